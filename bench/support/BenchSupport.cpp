@@ -1,0 +1,18 @@
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quillory::bench {
+
+void initHermeticEnvironment(int& argc, char** argv) {
+    static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-bench-XXXXXX"));
+    const QByteArray root = home.path().toUtf8();
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QCoreApplication app(argc, argv);
+}
+
+}  // namespace quillory::bench

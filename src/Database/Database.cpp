@@ -1,0 +1,112 @@
+#include "Database/Database.h"
+
+#include <sqlite3.h>
+
+namespace quillory {
+
+Database::Database(const QString& path)
+    : db_(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
+    db_.exec("PRAGMA foreign_keys = ON");
+}
+
+void Database::bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments) {
+    int index = 1;
+    for (const SqlValue& v : arguments) {
+        if (std::holds_alternative<std::monostate>(v)) {
+            statement.bind(index);
+        } else if (auto i = std::get_if<qint64>(&v)) {
+            statement.bind(index, static_cast<int64_t>(*i));
+        } else if (auto d = std::get_if<double>(&v)) {
+            statement.bind(index, *d);
+        } else if (auto t = std::get_if<QString>(&v)) {
+            // An empty text stays an empty text, never NULL.
+            statement.bind(index, t->toStdString());
+        } else if (auto b = std::get_if<QByteArray>(&v)) {
+            static const char empty = 0;
+            statement.bind(index, b->isEmpty() ? static_cast<const void*>(&empty) : b->constData(),
+                           int(b->size()));
+        }
+        ++index;
+    }
+}
+
+QString Database::quoted(const QString& identifier) {
+    QString q = identifier;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+void Database::execute(const QString& sql, const std::vector<SqlValue>& arguments) {
+    translatingSQLiteErrors([&] {
+        if (arguments.empty()) {
+            db_.exec(sql.toStdString());
+            return;
+        }
+        SQLite::Statement statement(db_, sql.toStdString());
+        bind(statement, arguments);
+        statement.exec();
+    });
+}
+
+std::unique_ptr<SQLite::Statement> Database::prepare(const QString& sql,
+                                                     const std::vector<SqlValue>& arguments) {
+    return translatingSQLiteErrors([&] {
+        auto statement = std::make_unique<SQLite::Statement>(db_, sql.toStdString());
+        bind(*statement, arguments);
+        return statement;
+    });
+}
+
+SqlValue Database::scalar(const QString& sql, const std::vector<SqlValue>& arguments) {
+    return translatingSQLiteErrors([&]() -> SqlValue {
+        SQLite::Statement statement(db_, sql.toStdString());
+        bind(statement, arguments);
+        if (!statement.executeStep()) return {};
+        const SQLite::Column c = statement.getColumn(0);
+        switch (c.getType()) {
+            case SQLITE_INTEGER:
+                return qint64(c.getInt64());
+            case SQLITE_FLOAT:
+                return c.getDouble();
+            case SQLITE_TEXT:
+                return QString::fromUtf8(c.getText(), c.getBytes());
+            case SQLITE_BLOB:
+                return QByteArray(static_cast<const char*>(c.getBlob()), c.getBytes());
+            default:
+                return {};
+        }
+    });
+}
+
+qint64 Database::lastInsertedRowId() const {
+    return db_.getLastInsertRowid();
+}
+
+int Database::changes() const {
+    return sqlite3_changes(db_.getHandle());
+}
+
+const QStringList& Database::columnsOf(const QString& table) {
+    auto it = columnCache_.find(table);
+    if (it != columnCache_.end()) return *it;
+    QStringList columns;
+    translatingSQLiteErrors([&] {
+        SQLite::Statement statement(db_, QString(u"PRAGMA table_info(" + quoted(table) + u")").toStdString());
+        while (statement.executeStep()) columns.append(QString::fromUtf8(statement.getColumn(1).getText()));
+    });
+    return *columnCache_.insert(table, columns);
+}
+
+bool Database::tableExists(const QString& table) {
+    const SqlValue v =
+        scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+    return !std::holds_alternative<std::monostate>(v);
+}
+
+void rethrowSQLite(const std::exception& e) {
+    if (auto s = dynamic_cast<const SQLite::Exception*>(&e))
+        throw SQLiteError(QString::fromUtf8(s->what()), s->getErrorCode(), s->getExtendedErrorCode());
+    throw SQLiteError(QString::fromUtf8(e.what()), SQLITE_ERROR, SQLITE_ERROR);
+}
+
+}  // namespace quillory

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+
+#include "Models/RecordCoding.h"
+#include "Platform/QuilloryError.h"
+
+namespace quillory {
+
+// An SQLite failure (constraint, I/O, syntax) with SQLite's own message.
+class SQLiteError : public QuilloryError {
+  public:
+    SQLiteError(const QString& message, int code, int extendedCode)
+        : QuilloryError(message), code_(code), extendedCode_(extendedCode) {}
+    int code() const { return code_; }
+    int extendedCode() const { return extendedCode_; }
+
+  private:
+    int code_;
+    int extendedCode_;
+};
+
+// The open connection handed to read and write closures.
+class Database {
+  public:
+    explicit Database(const QString& path);
+
+    SQLite::Database& sqlite() { return db_; }
+
+    void execute(const QString& sql, const std::vector<SqlValue>& arguments = {});
+    std::unique_ptr<SQLite::Statement> prepare(const QString& sql,
+                                               const std::vector<SqlValue>& arguments = {});
+    // First column of the first row, or NULL (monostate) when there is no row.
+    SqlValue scalar(const QString& sql, const std::vector<SqlValue>& arguments = {});
+    qint64 lastInsertedRowId() const;
+    int changes() const;
+
+    // Column names of a table as its schema declares them (cached until invalidated).
+    const QStringList& columnsOf(const QString& table);
+    bool tableExists(const QString& table);
+    void invalidateSchemaCache() { columnCache_.clear(); }
+
+    static void bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments);
+    static QString quoted(const QString& identifier);
+
+  private:
+    SQLite::Database db_;
+    QHash<QString, QStringList> columnCache_;
+};
+
+// Turns SQLiteCpp's exceptions into SQLiteError so callers see one error family.
+[[noreturn]] void rethrowSQLite(const std::exception& e);
+
+template <class F>
+auto translatingSQLiteErrors(F&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const QuilloryError&) {
+        throw;
+    } catch (const SQLite::Exception& e) {
+        rethrowSQLite(e);
+    }
+}
+
+}  // namespace quillory

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "Database/DatabaseMigrator.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/Persistence.h"
+#include "Platform/QuilloryError.h"
+
+namespace quillory {
+
+// The manager's own error: `recordNotFound("Scene 7")` reads "Scene 7 could not be found.".
+class DatabaseError : public QuilloryError {
+  public:
+    static DatabaseError recordNotFound(const QString& what) { return DatabaseError(what); }
+    const QString& subject() const { return subject_; }
+
+  private:
+    explicit DatabaseError(const QString& what)
+        : QuilloryError(what + QStringLiteral(" could not be found.")), subject_(what) {}
+    QString subject_;
+};
+
+// Owns the library database: opens and migrates it, and performs every fetch, save and delete.
+// Each operation is one read closure or one write transaction on the queue.
+class DatabaseManager {
+  public:
+    // Opens the library in the user's data folder on first use; a failure ends the process with
+    // "Failed to initialize database: …".
+    static DatabaseManager& shared();
+
+    // Opens (creating and migrating) the library in `folder`; throws on failure. The shared
+    // instance uses it; tests and benchmarks open private libraries through it.
+    static std::unique_ptr<DatabaseManager> openAt(const QString& folder);
+    static std::unique_ptr<DatabaseManager> openAt(const QString& folder, const DatabaseMigrator& migrator);
+
+    static DatabaseMigrator migrator();
+
+    QString applicationSupportDirectory() const;
+    const QString& databasePath() const { return dbPath_; }
+    DatabaseQueue& queue() { return *dbQueue_; }
+
+    template <class F>
+    auto writeTransaction(F&& fn) {
+        return dbQueue_->write(std::forward<F>(fn));
+    }
+
+    // Plain characters of a stored scene text ("RTF_BASE64:" payloads decoded); never fails.
+    static QString plainText(const QString& stored);
+
+    // --- Manuscripts, chapters and scenes ---
+
+    // --- Writing sessions ---
+
+    // --- Comments, versions and rewrites ---
+
+    // --- Characters, locations and subplots ---
+
+    // --- Relationships, outline and world bible ---
+
+    // --- Planning and world-building ---
+
+  private:
+    DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);
+
+    std::unique_ptr<DatabaseQueue> dbQueue_;
+    QString dbPath_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "Database/DatabaseQueue.h"
+
+namespace quillory {
+
+// Named migrations applied once each, in registration order. Applied identifiers are recorded
+// in "grdb_migrations" (the table name libraries written on the original platform use).
+class DatabaseMigrator {
+  public:
+    using Migration = std::function<void(Database&)>;
+
+    static constexpr const char* migrationsTable = "grdb_migrations";
+
+    void registerMigration(const QString& identifier, Migration migration);
+    QStringList identifiers() const;
+
+    // Each pending migration runs in its own transaction with foreign keys suspended and
+    // checked before commit. The first failure rolls back and stops; its error propagates.
+    void migrate(DatabaseQueue& queue) const;
+
+    // Applied identifiers in the order they were applied; empty when the table is missing.
+    static QStringList appliedIdentifiers(Database& db);
+
+  private:
+    struct Entry {
+        QString identifier;
+        Migration migration;
+    };
+    std::vector<Entry> migrations_;
+};
+
+}  // namespace quillory

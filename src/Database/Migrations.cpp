@@ -1,0 +1,7 @@
+#include "Database/Migrations.h"
+
+namespace quillory {
+
+void registerLibraryMigrations(DatabaseMigrator&) {}
+
+}  // namespace quillory

@@ -1,0 +1,57 @@
+#include "Database/Persistence.h"
+
+namespace quillory::Persistence {
+
+void insertRow(Database& db, const char* table, const RowValues& values) {
+    QString columns;
+    QString placeholders;
+    std::vector<SqlValue> arguments;
+    arguments.reserve(values.size());
+    for (const ColumnValue& v : values) {
+        if (!columns.isEmpty()) {
+            columns += u',';
+            placeholders += u',';
+        }
+        columns += Database::quoted(QString::fromLatin1(v.name));
+        placeholders += u'?';
+        arguments.push_back(v.value);
+    }
+    db.execute(QStringLiteral("INSERT INTO ") + Database::quoted(QString::fromLatin1(table)) + u" (" +
+                   columns + u") VALUES (" + placeholders + u')',
+               arguments);
+}
+
+bool updateRow(Database& db, const char* table, qint64 id, const RowValues& values) {
+    const QString tableName = QString::fromLatin1(table);
+    const QStringList& existing = db.columnsOf(tableName);
+    QString assignments;
+    std::vector<SqlValue> arguments;
+    arguments.reserve(values.size() + 1);
+    for (const ColumnValue& v : values) {
+        const QString name = QString::fromLatin1(v.name);
+        if (name == u"id" || !existing.contains(name)) continue;
+        if (!assignments.isEmpty()) assignments += u',';
+        assignments += Database::quoted(name) + u"=?";
+        arguments.push_back(v.value);
+    }
+    arguments.push_back(id);
+    if (assignments.isEmpty()) {
+        // Nothing to write; still report whether the row exists.
+        const SqlValue found = db.scalar(QStringLiteral("SELECT 1 FROM ") + Database::quoted(tableName) +
+                                             QStringLiteral(" WHERE \"id\" = ?"),
+                                         {id});
+        return !std::holds_alternative<std::monostate>(found);
+    }
+    db.execute(QStringLiteral("UPDATE ") + Database::quoted(tableName) + u" SET " + assignments +
+                   QStringLiteral(" WHERE \"id\" = ?"),
+               arguments);
+    return db.changes() > 0;
+}
+
+void deleteRow(Database& db, const char* table, qint64 id) {
+    db.execute(QStringLiteral("DELETE FROM ") + Database::quoted(QString::fromLatin1(table)) +
+                   QStringLiteral(" WHERE \"id\" = ?"),
+               {id});
+}
+
+}  // namespace quillory::Persistence
