@@ -75,4 +75,45 @@ inline qint64 insertRow(Database& db, const QString& table, Values values) {
     return db.lastInsertedRowId();
 }
 
+// The story core's rows with only their required columns.
+inline qint64 addManuscript(Database& db) {
+    return insertRow(db, QStringLiteral("manuscripts"),
+                     {{QStringLiteral("title"), QStringLiteral("Book")},
+                      {QStringLiteral("description"), QString()},
+                      {QStringLiteral("genre"), QString()},
+                      {QStringLiteral("target_word_count"), qint64(0)},
+                      {QStringLiteral("structure_template"), QString()},
+                      {QStringLiteral("status"), QString()}});
+}
+
+inline qint64 addChapter(Database& db, qint64 manuscript) {
+    return insertRow(db, QStringLiteral("chapters"),
+                     {{QStringLiteral("manuscript_id"), manuscript},
+                      {QStringLiteral("title"), QStringLiteral("One")},
+                      {QStringLiteral("summary"), QString()},
+                      {QStringLiteral("chapter_order"), qint64(0)},
+                      {QStringLiteral("status"), QString()}});
+}
+
+inline qint64 addScene(Database& db, qint64 chapter, SqlValue povCharacter = {}) {
+    return insertRow(db, QStringLiteral("scenes"),
+                     {{QStringLiteral("chapter_id"), chapter},
+                      {QStringLiteral("title"), QStringLiteral("Scene")},
+                      {QStringLiteral("content"), QString()},
+                      {QStringLiteral("summary"), QString()},
+                      {QStringLiteral("purpose"), QString()},
+                      {QStringLiteral("conflict"), QString()},
+                      {QStringLiteral("pov_character_id"), povCharacter},
+                      {QStringLiteral("scene_order"), qint64(0)},
+                      {QStringLiteral("status"), QString()}});
+}
+
+inline qint64 addCharacter(Database& db, SqlValue image = {}) {
+    return insertRow(db, QStringLiteral("characters"),
+                     {{QStringLiteral("name"), QStringLiteral("Ann")},
+                      {QStringLiteral("description"), QString()},
+                      {QStringLiteral("notes"), QString()},
+                      {QStringLiteral("image"), image}});
+}
+
 }  // namespace quillory::test

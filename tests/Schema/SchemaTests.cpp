@@ -106,3 +106,53 @@ TEST(Schema, NewLibraryMatchesGolden) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << goldenPath.toStdString();
     EXPECT_EQ(actual, file.readAll().toStdString());
 }
+
+TEST(Schema, FirstOpenLogsEachMigrationAndRecordsAllSecondOpenNothing) {
+    QTemporaryDir dir;
+    {
+        LogCapture log;
+        auto db = DatabaseManager::openAt(dir.path());
+        // v1 and the three additions its tables already hold stay silent on a new library.
+        EXPECT_EQ(migratedLines(log), (QStringList{
+                                          "✅ Migrated: Created outline_items table",
+                                          "✅ Migrated: Added group to characters table",
+                                          "✅ Migrated: Added images to characters table",
+                                          "✅ Migrated: Added images to locations table",
+                                          "✅ Migrated: Added pov_character_id to outline_items table",
+                                          "✅ Migrated: Added parent_id to outline_items table",
+                                          "✅ Migrated: Created scene_versions table",
+                                          "✅ Migrated: Created world_items table",
+                                          "✅ Migrated: Added story_date_label and story_sort_key to scenes",
+                                          "✅ Migrated: Created writing_sessions table",
+                                          "✅ Migrated: Added notes + tags to scenes and chapters",
+                                          "✅ Migrated: Created snowflake_projects, snowflake_characters, and "
+                                          "snowflake_scenes tables",
+                                          "✅ Migrated: Created subplots table",
+                                          "✅ Migrated: v15_magic_systems",
+                                          "✅ Migrated: v16_deities",
+                                          "✅ Migrated: v17_factions",
+                                          "✅ Migrated: v18_creatures",
+                                          "✅ Migrated: v19_technology",
+                                          "✅ Migrated: v20_starships",
+                                          "✅ Migrated: v21_planets",
+                                          "✅ Migrated: v22_ai_character_traits",
+                                          "✅ Migrated: v23_foreshadowing",
+                                          "✅ Migrated: v24_pov_knowledge",
+                                          "✅ Migrated: v25_scene_comments",
+                                          "✅ Migrated: v26_session_revision_tracking",
+                                          "✅ Migrated: v27_chapter_rewrite",
+                                      }));
+        EXPECT_EQ(log.lines.last(), "✅ Database initialized and migrated successfully");
+        EXPECT_EQ(DatabaseManager::migrator().identifiers(), allIdentifiers);
+        db->queue().read([](Database& d) {
+            EXPECT_EQ(DatabaseMigrator::appliedIdentifiers(d), allIdentifiers);
+            // The session back-fill finds no versions in a new library.
+            EXPECT_EQ(count(d, "SELECT COUNT(*) FROM \"writing_sessions\""), 0);
+        });
+    }
+    LogCapture log;
+    auto db = DatabaseManager::openAt(dir.path());
+    EXPECT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(migratedLines(log).isEmpty());
+    db->queue().read([](Database& d) { EXPECT_EQ(DatabaseMigrator::appliedIdentifiers(d), allIdentifiers); });
+}
