@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Platform/KeychainStore.h"
+#include "Services/AI/AIConfiguration.h"
 
 using namespace quillory;
 using namespace std::chrono_literals;
@@ -88,4 +89,20 @@ TEST(QtKeychainStore, ABusThatNeverAnswersCostsOneBoundedWait) {
             .error,
         first.error);
     EXPECT_LT(clock.elapsed(), 200);
+}
+
+TEST(KeychainReal, EnvironmentKeyMovesIntoTheKeyringAndStaysThere) {
+    if (qEnvironmentVariable("QUILLORY_REAL_KEYCHAIN") != u"1")
+        GTEST_SKIP() << "runs only inside tests/AIConfig/real-keychain.sh";
+    for (const char* variable : {"GEMINI_API_KEY", "ANTHROPIC_API_KEY", "OPENAI_API_KEY", "DEEPSEEK_API_KEY"})
+        qunsetenv(variable);
+    const auto store = std::make_shared<QtKeychainStore>();
+    qputenv("OPENAI_API_KEY", "sk-from-env");
+    EXPECT_EQ(AIConfiguration(store).openaiAPIKey(), QStringLiteral("sk-from-env"));
+    qunsetenv("OPENAI_API_KEY");
+    AIConfiguration next(store);
+    EXPECT_EQ(next.openaiAPIKey(), QStringLiteral("sk-from-env"));
+    EXPECT_TRUE(next.lastKeyError().isEmpty());
+    EXPECT_TRUE(next.deleteOpenAIKey());
+    EXPECT_TRUE(AIConfiguration(store).openaiAPIKey().isEmpty());
 }
