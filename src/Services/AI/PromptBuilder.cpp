@@ -1,6 +1,7 @@
 #include "Services/AI/PromptBuilder.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 
 namespace quillory {
@@ -14,7 +15,7 @@ QString sentence(qint64 value, std::initializer_list<const char*> fromOne, const
 }
 
 struct GenreDepth {
-    AICustomizerConfig::Genre genre;
+    std::initializer_list<AICustomizerConfig::Genre> genres;
     qint64 AICustomizerConfig::*depth;
     const char* a;
     const char* b;
@@ -25,25 +26,34 @@ using G = AICustomizerConfig::Genre;
 using C = AICustomizerConfig;
 
 const GenreDepth kGenreDepths[] = {
-    {G::fantasy, &C::worldBuilding, "Pay special attention to worldbuilding consistency and logic. ",
+    {{G::fantasy, G::scifi},
+     &C::worldBuilding,
+     "Pay special attention to worldbuilding consistency and logic. ",
      "Analyze magic systems/technology coherence. ",
      "Deeply analyze world rules, cultural implications, and systemic coherence."},
-    {G::scifi, &C::worldBuilding, "Pay special attention to worldbuilding consistency and logic. ",
-     "Analyze magic systems/technology coherence. ",
-     "Deeply analyze world rules, cultural implications, and systemic coherence."},
-    {G::romance, &C::romanticTension, "Analyze romantic tension and relationship development. ",
+    {{G::romance},
+     &C::romanticTension,
+     "Analyze romantic tension and relationship development. ",
      "Evaluate emotional stakes and chemistry. ",
      "Deeply analyze emotional beats, tension/resolution cycles, and intimacy progression."},
-    {G::mysteryThriller, &C::suspensePacing, "Analyze suspense building and revelation timing. ",
+    {{G::mysteryThriller},
+     &C::suspensePacing,
+     "Analyze suspense building and revelation timing. ",
      "Evaluate red herrings and clue placement. ",
      "Deeply analyze tension escalation, plot twists, and reader misdirection."},
-    {G::literaryFiction, &C::characterAuthenticity, "Analyze character authenticity and thematic depth. ",
+    {{G::literaryFiction},
+     &C::characterAuthenticity,
+     "Analyze character authenticity and thematic depth. ",
      "Evaluate psychological realism and symbolic resonance. ",
      "Deeply analyze character interiority, thematic coherence, and literary techniques."},
-    {G::horror, &C::atmosphericElements, "Analyze atmosphere and tension building. ",
+    {{G::horror},
+     &C::atmosphericElements,
+     "Analyze atmosphere and tension building. ",
      "Evaluate fear escalation and sensory details. ",
      "Deeply analyze dread progression, psychological horror, and visceral impact."},
-    {G::historicalFiction, &C::historicalAccuracy, "Consider historical authenticity and period details. ",
+    {{G::historicalFiction},
+     &C::historicalAccuracy,
+     "Consider historical authenticity and period details. ",
      "Evaluate cultural accuracy and anachronisms. ",
      "Deeply analyze historical plausibility, period language, and cultural nuance."},
 };
@@ -58,7 +68,7 @@ QString PromptBuilder::genreInstruction() const {
         return line +
                QStringLiteral("Consider the young adult audience and appropriate themes, voice, and pacing.");
     for (const GenreDepth& g : kGenreDepths) {
-        if (g.genre != config_.selectedGenre) continue;
+        if (std::find(g.genres.begin(), g.genres.end(), config_.selectedGenre) == g.genres.end()) continue;
         const qint64 v = config_.*g.depth;
         if (v >= 1) line += QString::fromUtf8(g.a);
         if (v >= 2) line += QString::fromUtf8(g.b);
