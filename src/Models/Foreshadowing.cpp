@@ -1,23 +1,15 @@
 #include "Models/Foreshadowing.h"
 
+#include "Models/CaseTexts.h"
+
 namespace quillory {
 
-namespace {
-struct Look {
-    const char* displayName;
-    const char* color;
-};
-// In declaration order of ForeshadowingStatus.
-constexpr Look looks[] = {{"Planted", "orange"}, {"Paid Off", "green"}, {"Abandoned", "gray"}};
-static_assert(std::size(looks) == size_t(ForeshadowingStatus::abandoned) + 1);
-}  // namespace
-
 QString displayName(ForeshadowingStatus status) {
-    return QString::fromLatin1(looks[size_t(status)].displayName);
+    return caseText(status, {"Planted", "Paid Off", "Abandoned"});
 }
 
 QString color(ForeshadowingStatus status) {
-    return QString::fromLatin1(looks[size_t(status)].color);
+    return caseText(status, {"orange", "green", "gray"});
 }
 
 }  // namespace quillory

@@ -1,28 +1,16 @@
 #include "Models/POVKnowledgeEntry.h"
 
+#include "Models/CaseTexts.h"
+
 namespace quillory {
 
-namespace {
-struct Look {
-    const char* icon;
-    const char* color;
-};
-// In declaration order of KnowledgeCategory.
-constexpr Look looks[] = {
-    {"lock.fill", "#8B5CF6"},       {"eye.fill", "#F59E0B"},
-    {"magnifyingglass", "#3B82F6"}, {"clock.arrow.circlepath", "#6B7280"},
-    {"star.fill", "#EC4899"},       {"arrow.triangle.2.circlepath", "#EF4444"},
-    {"tag.fill", "#10B981"},
-};
-static_assert(std::size(looks) == size_t(KnowledgeCategory::other) + 1);
-}  // namespace
-
 QString icon(KnowledgeCategory category) {
-    return QString::fromLatin1(looks[size_t(category)].icon);
+    return caseText(category, {"lock.fill", "eye.fill", "magnifyingglass", "clock.arrow.circlepath",
+                               "star.fill", "arrow.triangle.2.circlepath", "tag.fill"});
 }
 
 QString color(KnowledgeCategory category) {
-    return QString::fromLatin1(looks[size_t(category)].color);
+    return caseText(category, {"#8B5CF6", "#F59E0B", "#3B82F6", "#6B7280", "#EC4899", "#EF4444", "#10B981"});
 }
 
 }  // namespace quillory
