@@ -74,8 +74,8 @@ class DatabaseManager {
     // --- Relationships, outline and world bible ---
 
     // --- Planning and world-building ---
-    // Saves of fantasy, foreshadowing and Snowflake records stamp `updatedAt`; science-fiction
-    // saves write the record as given.
+    // Every save here stamps `updatedAt` except the science-fiction ones, which write the record
+    // as given.
     QList<SnowflakeProject> fetchSnowflakeProjects();
     SnowflakeProject saveSnowflakeProject(SnowflakeProject project);
     QList<SnowflakeCharacter> fetchSnowflakeCharacters(qint64 projectId);

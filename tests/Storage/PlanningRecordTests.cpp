@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Database/DatabaseManager.h"
 #include "Models/AICharacterTraits.h"
 #include "Support/TestSupport.h"
