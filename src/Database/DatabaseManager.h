@@ -8,6 +8,9 @@
 #include "Database/DatabaseMigrator.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Persistence.h"
+#include "Models/Character.h"
+#include "Models/Location.h"
+#include "Models/Subplot.h"
 #include "Platform/QuilloryError.h"
 
 namespace quillory {
@@ -58,6 +61,17 @@ class DatabaseManager {
     // --- Comments, versions and rewrites ---
 
     // --- Characters, locations and subplots ---
+    // Every save stamps `updatedAt` with now. A character whose row has gone is inserted again
+    // under its id; a location or subplot whose row has gone fails with RecordNotFoundError.
+
+    QList<Character> fetchCharacters();
+    Character saveCharacter(Character character);
+    QList<Location> fetchLocations();
+    Location saveLocation(Location location);
+    // All manuscripts' subplots when `manuscriptId` is absent.
+    QList<Subplot> fetchSubplots(std::optional<qint64> manuscriptId);
+    Subplot saveSubplot(Subplot subplot);
+    void deleteSubplot(qint64 id);
 
     // --- Relationships, outline and world bible ---
 
