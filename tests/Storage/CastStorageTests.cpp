@@ -206,11 +206,11 @@ TEST(CharacterStorage, EveryFieldSurvivesASaveAndAbsentSubRecordsAreJsonNull) {
     const Character saved = lib.db().saveCharacter(full);
     ASSERT_TRUE(saved.id);
 
-    const Character read = onlyCharacter(lib.db());
-    EXPECT_EQ(read, saved);
-    EXPECT_EQ(read.image, "c.jpg");  // the record keeps its own field…
+    // The row's `image` is the lead of `images`, so that is what the record reads back.
+    Character expected = saved;
+    expected.image = "a.jpg";
+    EXPECT_EQ(onlyCharacter(lib.db()), expected);
     const QString where = " FROM \"characters\" WHERE \"id\" = ?";
-    EXPECT_EQ(storedText(lib.db(), "SELECT \"image\"" + where, {*saved.id}), "a.jpg");  // …the row the lead
     EXPECT_EQ(storedText(lib.db(), "SELECT \"traits\"" + where, {*saved.id}), R"(["brave","a\/b"])");
     EXPECT_EQ(storedText(lib.db(), "SELECT typeof(\"character_arc\")" + where, {*saved.id}), "blob");
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <ostream>
 
 #include "Database/DatabaseManager.h"
 
@@ -40,3 +41,8 @@ inline QString storedText(DatabaseManager& db, const QString& sql,
 inline const QString kStoredTime = QStringLiteral("2024-01-01 00:00:00.000");
 
 }  // namespace quillory::test
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
