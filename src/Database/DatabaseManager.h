@@ -10,7 +10,10 @@
 #include "Database/Persistence.h"
 #include "Models/Character.h"
 #include "Models/Location.h"
+#include "Models/OutlineItem.h"
+#include "Models/Relationship.h"
 #include "Models/Subplot.h"
+#include "Models/WorldItem.h"
 #include "Platform/QuilloryError.h"
 
 namespace quillory {
@@ -74,6 +77,24 @@ class DatabaseManager {
     void deleteSubplot(qint64 id);
 
     // --- Relationships, outline and world bible ---
+    // Relationships and world entries belong to the whole library, outline items to a manuscript.
+
+    QList<Relationship> fetchRelationships();
+    // Stamps `updatedAt`; a relationship whose row has gone fails with RecordNotFoundError.
+    Relationship saveRelationship(Relationship relationship);
+    void deleteRelationship(qint64 id);
+    // The manuscript's items of every type and level, by `orderIndex`.
+    QList<OutlineItem> fetchOutlineItems(qint64 manuscriptId);
+    OutlineItem saveOutlineItem(const OutlineItem& item);
+    // Leaves the item's children in place.
+    void deleteOutlineItem(qint64 id);
+    void deleteAllOutlineItems(qint64 manuscriptId);
+    // Never throws: a failed read is logged and gives an empty list.
+    QList<WorldItem> getAllWorldItems();
+    // Stamps `updatedAt`; an item whose row has gone is inserted again under its id.
+    WorldItem saveWorldItem(WorldItem item);
+    // By the record's id; a record without one deletes nothing.
+    void deleteWorldItem(const WorldItem& item);
 
     // --- Planning and world-building ---
 

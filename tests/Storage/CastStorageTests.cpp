@@ -271,28 +271,12 @@ TEST(LocationStorage, DamagedColumnsReadLenientlyAndCoordinatesRoundTrip) {
 
 namespace {
 
-qint64 addManuscript(DatabaseManager& db, const QString& title) {
-    return insertRawRow(db, "manuscripts",
-                        {{"title", title},
-                         {"description", QString()},
-                         {"genre", QString("Fantasy")},
-                         {"target_word_count", qint64(80000)},
-                         {"structure_template", QString("Three-Act Structure")},
-                         {"status", QString("Planning")},
-                         {"created_at", kStoredTime},
-                         {"updated_at", kStoredTime}});
-}
-
 Subplot subplotOf(qint64 manuscriptId, const QString& name) {
     Subplot s;
     s.manuscriptId = manuscriptId;
     s.name = name;
     s.color = "#3366CC";
     return s;
-}
-
-qint64 rowCount(DatabaseManager& db, const char* table) {
-    return storedText(db, "SELECT COUNT(*) FROM " + Database::quoted(table)).toLongLong();
 }
 
 }  // namespace

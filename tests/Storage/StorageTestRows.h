@@ -40,6 +40,23 @@ inline QString storedText(DatabaseManager& db, const QString& sql,
 
 inline const QString kStoredTime = QStringLiteral("2024-01-01 00:00:00.000");
 
+// A parent row for subplots and outline items.
+inline qint64 addManuscript(DatabaseManager& db, const QString& title) {
+    return insertRawRow(db, "manuscripts",
+                        {{"title", title},
+                         {"description", QString()},
+                         {"genre", QString("Fantasy")},
+                         {"target_word_count", qint64(80000)},
+                         {"structure_template", QString("Three-Act Structure")},
+                         {"status", QString("Planning")},
+                         {"created_at", kStoredTime},
+                         {"updated_at", kStoredTime}});
+}
+
+inline qint64 rowCount(DatabaseManager& db, const char* table) {
+    return storedText(db, "SELECT COUNT(*) FROM " + Database::quoted(table)).toLongLong();
+}
+
 }  // namespace quillory::test
 
 // Readable failure messages for texts.
