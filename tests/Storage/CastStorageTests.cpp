@@ -389,12 +389,8 @@ TEST(SubplotStorage, ListsReadLenientlyAndFetchFiltersByManuscript) {
 TEST(RelationshipCoding, TypeAndStatusTextsReadBackAsStoredButTagsMustBeAList) {
     TempLibrary lib;
     DatabaseManager& db = lib.db();
-    Character a;
-    a.name = "A";
-    Character b;
-    b.name = "B";
-    const qint64 idA = *db.saveCharacter(a).id;
-    const qint64 idB = *db.saveCharacter(b).id;
+    const qint64 idA = addCharacter(db, "A");
+    const qint64 idB = addCharacter(db, "B");
     const RowValues base = {
         {"character_a_id", idA},     {"character_b_id", idB},    {"relationship_type", QString("friend")},
         {"description", QString()},  {"tags", QString("[]")},    {"status", QString("One-sided")},

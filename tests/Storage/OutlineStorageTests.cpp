@@ -189,13 +189,9 @@ TEST(WorldStorage, AFailedReadGivesAnEmptyListAndALogLine) {
 TEST(RelationshipStorage, InsertOrUpdateFailsOnUnknownIds) {
     TempLibrary lib;
     DatabaseManager& db = lib.db();
-    Character a;
-    a.name = "A";
-    Character b;
-    b.name = "B";
     Relationship r;
-    r.characterAId = *db.saveCharacter(a).id;
-    r.characterBId = *db.saveCharacter(b).id;
+    r.characterAId = addCharacter(db, "A");
+    r.characterBId = addCharacter(db, "B");
     r.relationshipType = toRaw(RelationshipType::mentor);
     r.status = toRaw(RelationshipStatus::oneSided);
     r.tags = {"b", "a"};

@@ -53,6 +53,12 @@ inline qint64 addManuscript(DatabaseManager& db, const QString& title) {
                          {"updated_at", kStoredTime}});
 }
 
+inline qint64 addCharacter(DatabaseManager& db, const QString& name) {
+    Character character;
+    character.name = name;
+    return *db.saveCharacter(character).id;
+}
+
 inline qint64 rowCount(DatabaseManager& db, const char* table) {
     return storedText(db, "SELECT COUNT(*) FROM " + Database::quoted(table)).toLongLong();
 }
