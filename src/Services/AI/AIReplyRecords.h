@@ -131,6 +131,6 @@ struct ChatMessage {
 }  // namespace quillory::AIReplies
 
 namespace quillory {
-QUILLORY_RAW_ENUM(AIReplies::ChatMessage::Role, {AIReplies::ChatMessage::Role::user, u"user"},
-                  {AIReplies::ChatMessage::Role::assistant, u"assistant"});
+QUILLORY_RAW_ENUM(AIReplies::ChatMessage::Role, {AIReplies::ChatMessage::Role::user, QStringLiteral("user")},
+                  {AIReplies::ChatMessage::Role::assistant, QStringLiteral("assistant")});
 }  // namespace quillory
