@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <functional>
 
+#include "ProviderReplies.h"
 #include "Services/AI/AIError.h"
 #include "Services/AI/AnthropicClient.h"
 #include "Services/AI/DeepSeekClient.h"
@@ -22,16 +23,8 @@ namespace {
 const QString kModel = QStringLiteral("model-x");
 const QString kKey = QStringLiteral("sk-test-0123456789");
 
-QByteArray json(const QJsonObject& object) {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 QJsonArray userTurn(const QString& prompt) {
     return {QJsonObject{{"role", "user"}, {"content", prompt}}};
-}
-
-QByteArray chatReply(const QString& text) {
-    return json({{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}});
 }
 
 // One provider as the tests see it: how to call it, what it must send, how it answers.
@@ -60,7 +53,7 @@ const QList<Provider>& providers() {
              return QJsonObject{
                  {"model", kModel}, {"messages", userTurn(p)}, {"temperature", 0.7}, {"max_tokens", 8192}};
          },
-         chatReply,
+         chatCompletionReply,
          "Unknown info",
          "✅ OpenAI response: "},
         {"DeepSeek",
@@ -72,7 +65,7 @@ const QList<Provider>& providers() {
          [](const QString& p) {
              return QJsonObject{{"model", kModel}, {"messages", userTurn(p)}, {"stream", false}};
          },
-         chatReply,
+         chatCompletionReply,
          "Unknown info",
          "✅ DeepSeek response: "},
         {"Anthropic",
@@ -86,9 +79,7 @@ const QList<Provider>& providers() {
          [](const QString& p) {
              return QJsonObject{{"model", kModel}, {"max_tokens", 8192}, {"messages", userTurn(p)}};
          },
-         [](const QString& text) {
-             return json({{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}});
-         },
+         anthropicReply,
          "Unknown error",
          "✅ Anthropic response: "},
         {"Gemini",
@@ -115,13 +106,7 @@ const QList<Provider>& providers() {
                                                QJsonObject{{"category", "HARM_CATEGORY_DANGEROUS_CONTENT"},
                                                            {"threshold", "BLOCK_MEDIUM_AND_ABOVE"}}}}};
          },
-         [](const QString& text) {
-             return json({{"candidates",
-                           QJsonArray{QJsonObject{
-                               {"content", QJsonObject{{"role", "model"},
-                                                       {"parts", QJsonArray{QJsonObject{{"text", text}}}}}},
-                               {"finishReason", "STOP"}}}}});
-         },
+         geminiReply,
          "Unknown error",
          ""},
     };

@@ -78,12 +78,6 @@ ProviderClient::ProviderClient(QNetworkAccessManager& network, QUrl baseUrl,
                                std::chrono::milliseconds timeout)
     : baseUrl(std::move(baseUrl)), timeout(timeout), network_(&network) {}
 
-bool ProviderClient::isUsableKey(const QString& key) {
-    for (QChar c : key)
-        if (c.category() == QChar::Other_Control) return false;
-    return true;
-}
-
 QFuture<QJsonValue> ProviderClient::post(Post request) const {
     QNetworkRequest http(endpoint(baseUrl, request.path));
     for (const auto& [name, value] : std::as_const(request.headers)) http.setRawHeader(name, value);

@@ -30,10 +30,6 @@ class ProviderClient {
     // Longest silence allowed while the request is in flight.
     std::chrono::milliseconds timeout;
 
-    // A key can only travel in a header when it has no control characters (a pasted line break
-    // would split the header).
-    static bool isUsableKey(const QString& key);
-
   protected:
     struct Post {
         QString path;
