@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "Platform/Log.h"
 
-// The statements are the exact text the original platform's toolkit wrote for the same
+// The statements spell out what the original platform's table builders generate for the same
 // definitions, so libraries from either side carry the same schema. Never edit a released
 // migration: a library that recorded its identifier will not run it again.
 
@@ -15,12 +16,6 @@ namespace {
 
 void migrated(const QString& what) {
     Log::line(QStringLiteral("✅ Migrated: ") + what);
-}
-
-// Exact, case-sensitive match, read fresh because earlier statements may have altered the table.
-bool hasColumn(Database& db, const QString& table, const QString& column) {
-    db.invalidateSchemaCache();
-    return db.columnsOf(table).contains(column, Qt::CaseSensitive);
 }
 
 // --- Table definitions, in migration order ---
@@ -461,58 +456,66 @@ void v2OutlineItems(Database& db) {
     migrated(QStringLiteral("Created outline_items table"));
 }
 
+// The older definitions some libraries were made with lacked these columns; others already have them.
+void ifColumnMissing(Database& db, const char* table, const char* column,
+                     std::initializer_list<const char*> statements, const char* what) {
+    db.invalidateSchemaCache();  // an earlier statement may have altered the table
+    if (db.columnsOf(QString::fromLatin1(table)).contains(QString::fromLatin1(column), Qt::CaseSensitive))
+        return;
+    for (const char* sql : statements) db.execute(sql);
+    migrated(QString::fromLatin1(what));
+}
+
 void v3AddCharacterRole(Database& db) {
-    if (hasColumn(db, QStringLiteral("characters"), QStringLiteral("character_role"))) return;
-    db.execute(R"(ALTER TABLE "characters" ADD COLUMN "character_role" TEXT)");
-    migrated(QStringLiteral("Added character_role to characters table"));
+    ifColumnMissing(db, "characters", "character_role",
+                    {R"(ALTER TABLE "characters" ADD COLUMN "character_role" TEXT)"},
+                    "Added character_role to characters table");
 }
 
 void v3AddLocationType(Database& db) {
-    if (hasColumn(db, QStringLiteral("locations"), QStringLiteral("location_type"))) return;
-    db.execute(R"(ALTER TABLE "locations" ADD COLUMN "location_type" TEXT)");
-    migrated(QStringLiteral("Added location_type to locations table"));
+    ifColumnMissing(db, "locations", "location_type",
+                    {R"(ALTER TABLE "locations" ADD COLUMN "location_type" TEXT)"},
+                    "Added location_type to locations table");
 }
 
 void v4AddLocationMapCoords(Database& db) {
     // Only map_x is tested: a table that has it is taken as already migrated.
-    if (hasColumn(db, QStringLiteral("locations"), QStringLiteral("map_x"))) return;
-    db.execute(R"(ALTER TABLE "locations" ADD COLUMN "map_x" DOUBLE)");
-    db.execute(R"(ALTER TABLE "locations" ADD COLUMN "map_y" DOUBLE)");
-    migrated(QStringLiteral("Added map coordinates to locations table"));
+    ifColumnMissing(db, "locations", "map_x",
+                    {R"(ALTER TABLE "locations" ADD COLUMN "map_x" DOUBLE)",
+                     R"(ALTER TABLE "locations" ADD COLUMN "map_y" DOUBLE)"},
+                    "Added map coordinates to locations table");
 }
 
 void v5AddCharacterGroup(Database& db) {
-    if (hasColumn(db, QStringLiteral("characters"), QStringLiteral("group"))) return;
-    db.execute(R"(ALTER TABLE "characters" ADD COLUMN "group" TEXT)");
-    migrated(QStringLiteral("Added group to characters table"));
+    ifColumnMissing(db, "characters", "group", {R"(ALTER TABLE "characters" ADD COLUMN "group" TEXT)"},
+                    "Added group to characters table");
 }
 
 void v6AddImagesColumn(Database& db) {
-    // The single older file name becomes a one-element list, copied verbatim.
-    if (!hasColumn(db, QStringLiteral("characters"), QStringLiteral("images"))) {
-        db.execute(R"(ALTER TABLE "characters" ADD COLUMN "images" TEXT)");
-        db.execute(
-            R"(UPDATE characters SET images = '["' || image || '"]' WHERE image IS NOT NULL AND image != '')");
-        migrated(QStringLiteral("Added images to characters table"));
-    }
-    if (!hasColumn(db, QStringLiteral("locations"), QStringLiteral("images"))) {
-        db.execute(R"(ALTER TABLE "locations" ADD COLUMN "images" TEXT)");
-        db.execute(
-            R"(UPDATE locations SET images = '["' || image || '"]' WHERE image IS NOT NULL AND image != '')");
-        migrated(QStringLiteral("Added images to locations table"));
-    }
+    // The single older file name becomes a one-element list, copied verbatim; only right after the
+    // column was added, so a library that already had the column keeps its lists.
+    ifColumnMissing(
+        db, "characters", "images",
+        {R"(ALTER TABLE "characters" ADD COLUMN "images" TEXT)",
+         R"(UPDATE characters SET images = '["' || image || '"]' WHERE image IS NOT NULL AND image != '')"},
+        "Added images to characters table");
+    ifColumnMissing(
+        db, "locations", "images",
+        {R"(ALTER TABLE "locations" ADD COLUMN "images" TEXT)",
+         R"(UPDATE locations SET images = '["' || image || '"]' WHERE image IS NOT NULL AND image != '')"},
+        "Added images to locations table");
 }
 
 void v7OutlinePovCharacter(Database& db) {
-    if (hasColumn(db, QStringLiteral("outline_items"), QStringLiteral("pov_character_id"))) return;
-    db.execute(R"(ALTER TABLE "outline_items" ADD COLUMN "pov_character_id" INTEGER)");
-    migrated(QStringLiteral("Added pov_character_id to outline_items table"));
+    ifColumnMissing(db, "outline_items", "pov_character_id",
+                    {R"(ALTER TABLE "outline_items" ADD COLUMN "pov_character_id" INTEGER)"},
+                    "Added pov_character_id to outline_items table");
 }
 
 void v8OutlineParentId(Database& db) {
-    if (hasColumn(db, QStringLiteral("outline_items"), QStringLiteral("parent_id"))) return;
-    db.execute(R"(ALTER TABLE "outline_items" ADD COLUMN "parent_id" INTEGER)");
-    migrated(QStringLiteral("Added parent_id to outline_items table"));
+    ifColumnMissing(db, "outline_items", "parent_id",
+                    {R"(ALTER TABLE "outline_items" ADD COLUMN "parent_id" INTEGER)"},
+                    "Added parent_id to outline_items table");
 }
 
 void v9SceneVersions(Database& db) {

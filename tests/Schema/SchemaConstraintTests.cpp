@@ -25,25 +25,17 @@ void populate(Database& db) {
     for (qint64 s : {s1, s2})
         insertRow(db, "scene_comments",
                   {{"scene_id", s}, {"range_location", qint64(0)}, {"range_length", qint64(1)}});
-    // Outline item 1: pov_character_id and parent_id hold ids but are not references.
-    insertRow(db, "outline_items",
-              {{"manuscript_id", m1},
-               {"title", QString("Act")},
-               {"synopsis", QString()},
-               {"type", QString()},
-               {"tension", QString()},
-               {"order_index", qint64(0)},
-               {"linked_chapter_id", c1},
-               {"pov_character_id", a},
-               {"parent_id", qint64(2)}});
-    insertRow(db, "outline_items",
-              {{"manuscript_id", m2},
-               {"title", QString("Act")},
-               {"synopsis", QString()},
-               {"type", QString()},
-               {"tension", QString()},
-               {"order_index", qint64(0)},
-               {"linked_chapter_id", c3}});
+    for (auto [m, chapter] : {std::pair{m1, c1}, std::pair{m2, c3}})
+        insertRow(db, "outline_items",
+                  {{"manuscript_id", m},
+                   {"title", QString("Act")},
+                   {"synopsis", QString()},
+                   {"type", QString()},
+                   {"tension", QString()},
+                   {"order_index", qint64(0)},
+                   {"linked_chapter_id", chapter}});
+    // These hold ids but are not references.
+    db.execute(R"(UPDATE "outline_items" SET "pov_character_id" = ?, "parent_id" = 2 WHERE "id" = 1)", {a});
     for (qint64 m : {m1, m2})
         insertRow(db, "writing_sessions", {{"date", QString("2024-03-05")}, {"manuscript_id", m}});
     for (auto [x, y] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
