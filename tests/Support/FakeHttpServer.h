@@ -9,9 +9,11 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
+
 #include <deque>
 #include <optional>
 #include <utility>
+#include "Support/QtPrinters.h"
 
 class QTcpSocket;
 
