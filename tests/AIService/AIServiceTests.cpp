@@ -146,10 +146,18 @@ TEST_F(AIServiceTest, BuildsTheGeminiClientOnlyWhenAskedTo) {
     EXPECT_EQ(UserDefaults::standard().string("selectedGeminiModel"), "gemini-2.5-pro");
     EXPECT_EQ(generate("Hi").result(), "hello");
     EXPECT_EQ(server.requests().last().target, "/v1beta/models/gemini-2.5-pro:generateContent");
-    const QJsonObject body = server.requests().last().json();
-    EXPECT_EQ(body.value("safetySettings").toArray().size(), 4);
-    EXPECT_EQ(body.value("safetySettings").toArray().at(1).toObject().value("category"),
-              "HARM_CATEGORY_HATE_SPEECH");
+    QJsonArray safety;
+    for (const char* category : {"HARM_CATEGORY_HARASSMENT", "HARM_CATEGORY_HATE_SPEECH",
+                                 "HARM_CATEGORY_SEXUALLY_EXPLICIT", "HARM_CATEGORY_DANGEROUS_CONTENT"})
+        safety.append(QJsonObject{{"category", category}, {"threshold", "BLOCK_MEDIUM_AND_ABOVE"}});
+    const QJsonObject expected{
+        {"contents",
+         QJsonArray{QJsonObject{{"role", "user"}, {"parts", QJsonArray{QJsonObject{{"text", "Hi"}}}}}}},
+        {"generationConfig",
+         QJsonObject{{"temperature", 0.7}, {"topP", 0.95}, {"topK", 40}, {"maxOutputTokens", 8192}}},
+        {"safetySettings", safety}};
+    EXPECT_EQ(server.requests().last().json(), expected);
+    EXPECT_EQ(server.requests().last().header("x-goog-api-key"), kKey.toUtf8());
 }
 
 TEST_F(AIServiceTest, ReadsTheWebProvidersModelAndKeyForEveryRequest) {
