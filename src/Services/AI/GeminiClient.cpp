@@ -10,15 +10,15 @@ namespace {
 // Every member optional: a blocked prompt comes back without candidates, a stopped candidate
 // without content.
 struct GenerateContentResponse {
-    struct Part {
+    struct Fragment {
         std::optional<QString> text;
         std::optional<bool> thought;
         static auto jsonFields() {
-            return std::tuple{jsonField("text", &Part::text), jsonField("thought", &Part::thought)};
+            return std::tuple{jsonField("text", &Fragment::text), jsonField("thought", &Fragment::thought)};
         }
     };
     struct Content {
-        std::optional<QList<Part>> parts;
+        std::optional<QList<Fragment>> parts;
         static auto jsonFields() { return std::tuple{jsonField("parts", &Content::parts)}; }
     };
     struct Candidate {
