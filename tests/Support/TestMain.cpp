@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Never reach the developer's own keyring; the real-keyring test brings a private bus.
+    if (qEnvironmentVariableIsEmpty("QUILLORY_REAL_KEYCHAIN")) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     quillory::Database::setDurableWritesForTesting(false);
