@@ -92,6 +92,10 @@ class AIService : public QObject {
     AIConfiguration& config() const { return *config_; }
     AICustomizerManager& customizer() const { return *customizer_; }
 
+    // --- Story records, analysis and writing assistance ---
+
+    // --- Plot, dialogue, outline, chat and drafting ---
+
   Q_SIGNALS:
     void changed(quillory::AIService::Field field);
 
