@@ -6,12 +6,27 @@
 #include <QUuid>
 
 #include "Models/Enumerations.h"
+#include "Models/Location.h"
 #include "Services/AI/JsonRecord.h"
 
 // Records decoded from AI replies, and the chat turn. AIService re-exports each of them under its
 // own name (AIService::ContinuityIssue, …). JSON keys are the member names exactly.
 
 namespace quillory::AIReplies {
+
+struct LocationResponse {
+    QString name;
+    QString description;
+    LocationType locationType = LocationType::other;  // exactly one of the raw texts, or the reply fails
+    QString notes;
+
+    static auto jsonFields() {
+        using R = LocationResponse;
+        return std::tuple{jsonField("name", &R::name), jsonField("description", &R::description),
+                          jsonField("locationType", &R::locationType), jsonField("notes", &R::notes)};
+    }
+    bool operator==(const LocationResponse&) const = default;
+};
 
 struct CharacterDossierResponse {
     QString name;

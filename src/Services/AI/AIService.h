@@ -8,8 +8,11 @@
 #include <chrono>
 #include <optional>
 
+#include "Models/Character.h"
+#include "Models/Location.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Services/AI/AIError.h"
+#include "Services/AI/AIMode.h"
 #include "Services/AI/AIReplyParsing.h"
 #include "Services/AI/AIReplyRecords.h"
 #include "Services/AI/AnthropicClient.h"
@@ -93,6 +96,52 @@ class AIService : public QObject {
     AICustomizerManager& customizer() const { return *customizer_; }
 
     // --- Story records, analysis and writing assistance ---
+    // Texts of a stored scene may be passed as stored (plain or encoded): prompts get the plain text.
+
+    using LocationResponse = AIReplies::LocationResponse;
+
+    // One request of the writing-assistant panel.
+    struct WritingAssistanceRequest {
+        AIMode mode = AIMode::question;
+        QString content;  // the open scene's text
+        std::optional<QString> question;
+        QList<Character> characters;
+        QList<Location> locations;
+        std::optional<QString> genre;
+        std::optional<QString> locationPrompt;
+    };
+
+    // A location invented from the user's idea. While it runs isProcessing is set; any failure is
+    // kept in lastError and fails as AIError::apiError carrying that text.
+    QFuture<LocationResponse> generateLocation(const QString& prompt);
+    // A character invented from the user's idea; runs and fails like generateLocation.
+    QFuture<CharacterDossierResponse> generateCharacterDossier(const QString& prompt);
+
+    // Contradictions between the text and the character and location records, in the reply's order.
+    // A failed request or an unreadable reply is logged ("Continuity Parse Error: …") and fails: an
+    // empty list always means the check ran and found nothing.
+    QFuture<QList<ContinuityIssue>> analyzeContinuity(const QString& text, const QList<Character>& characters,
+                                                      const QList<Location>& locations);
+    // A Markdown critique of the chapter, as the model wrote it. A failed request fails.
+    QFuture<QString> critiqueChapter(const QString& content);
+    // The revised draft judged against the original; `context` may be empty. Sets isProcessing while it
+    // runs; errors of the request and of the reply pass on unchanged.
+    QFuture<RewriteFeedbackResponse> analyzeRewrite(const QString& sceneTitle, const QString& original,
+                                                    const QString& revised, const QString& context);
+    // How the character speaks, from the sample, else from dialogue found in `context` (its first
+    // 30,000 characters), else from the traits alone. Runs and fails like generateLocation.
+    QFuture<VoiceAnalysisResponse> analyzeCharacterVoice(const Character& character,
+                                                         const QString& dialogueSample,
+                                                         const QString& context);
+
+    // Feedback of the requested kind, with the response-style settings of the moment in front of the
+    // prompt; the reply comes back untrimmed. Sets isProcessing while it runs; any failure is kept in
+    // lastError as "API Error: …" and fails as AIError::apiError carrying that text.
+    QFuture<QString> provideWritingAssistance(const WritingAssistanceRequest& request);
+    // The text rewritten by the instruction, trimmed; errors of the request pass on unchanged.
+    QFuture<QString> refineText(const QString& text, const QString& instruction);
+    // A short passage written from the prompt, trimmed; errors of the request pass on unchanged.
+    QFuture<QString> expandText(const QString& prompt);
 
     // --- Plot, dialogue, outline, chat and drafting ---
 
