@@ -43,48 +43,55 @@ TEST_F(WritingAssistance, SendsEachModesPromptBehindTheStyleOfTheMoment) {
 }
 
 TEST_F(WritingAssistance, FillsTheOptionalPartsOnlyWhenAbsent) {
+    using Text = std::optional<QString>;
     struct Case {
         const char* name;
-        std::function<void(AIService::WritingAssistanceRequest&)> change;
+        AIMode mode;
+        Text question, locationPrompt, genre;
         QString expected;  // a part of the prompt
     };
     const Case cases[] = {
-        {"no question", [](auto& r) { r.mode = AIMode::question; },
-         "\n\nWRITER'S QUESTION:\nNo question provided\n\nProvide honest"},
+        {"no question",
+         AIMode::question,
+         {},
+         {},
+         {},
+         "\n\nWRITER'S QUESTION:\nNo question provided\n\nProvide"},
         {"an empty question stays empty",
-         [](auto& r) {
-             r.mode = AIMode::question;
-             r.question = "";
-         },
-         "\n\nWRITER'S QUESTION:\n\n\nProvide honest"},
-        {"the writer's location idea and genre",
-         [](auto& r) {
-             r.mode = AIMode::location;
-             r.locationPrompt = "A %1 lighthouse";
-             r.genre = "";
-         },
+         AIMode::question,
+         "",
+         {},
+         {},
+         "\n\nWRITER'S QUESTION:\n\n\nProvide"},
+        {"the writer's location idea",
+         AIMode::location,
+         {},
+         "A %1 lighthouse",
+         {},
          "LOCATION PROMPT:\nA %1 lighthouse\n\nEXISTING LOCATIONS FOR CONTEXT:\n- Greyport"},
+        {"a genre", AIMode::location, {}, {}, "Gothic", "\n\nSTORY GENRE:\nGothic\n\nProvide feedback"},
         {"an empty genre stays empty",
-         [](auto& r) {
-             r.mode = AIMode::location;
-             r.genre = "";
-         },
+         AIMode::location,
+         {},
+         {},
+         "",
          "\n\nSTORY GENRE:\n\n\nProvide feedback"},
-        {"no characters, no locations",
-         [](auto& r) {
-             r.mode = AIMode::plot;
-             r.characters.clear();
-             r.locations.clear();
-         },
-         "\n\nCHARACTERS:\nNo characters defined yet.\n\nLOCATIONS:\nNo locations defined yet.\n\nAnalyze"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AIService::WritingAssistanceRequest r = request(AIMode::question);
-        c.change(r);
+        AIService::WritingAssistanceRequest r = request(c.mode);
+        r.question = c.question;
+        r.locationPrompt = c.locationPrompt;
+        r.genre = c.genre;
         const QString prompt = promptFor(r);
         EXPECT_TRUE(prompt.contains(c.expected)) << prompt.toStdString();
     }
+
+    AIService::WritingAssistanceRequest bare = request(AIMode::plot);
+    bare.characters.clear();
+    bare.locations.clear();
+    EXPECT_TRUE(promptFor(bare).contains(
+        "\n\nCHARACTERS:\nNo characters defined yet.\n\nLOCATIONS:\nNo locations defined yet.\n\nAnalyze"));
 }
 
 TEST_F(WritingAssistance, ReplyComesBackUntouchedAndIsLogged) {

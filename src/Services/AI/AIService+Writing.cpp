@@ -88,50 +88,59 @@ Provide feedback and suggestions on:
 
 Help make this location feel real, vivid, and purposeful to the story.)");
 
-const QString kCharactersLabel = QStringLiteral("\n\nCHARACTERS:\n");
-const QString kLocationsLabel = QStringLiteral("\n\nLOCATIONS:\n");
+// The four kinds of feedback on the open scene share one shape: opening, scene, lists, closing.
+struct FeedbackPrompt {
+    AIMode mode;
+    QString opening;
+    bool withLocations;
+    const QString& closing;
+};
+
+const FeedbackPrompt kFeedbackPrompts[] = {
+    {AIMode::polish,
+     QStringLiteral("You are a professional editor analyzing prose quality and style. Review this manuscript "
+                    "excerpt:\n\nMANUSCRIPT:\n"),
+     false, kPolishClosing},
+    {AIMode::plot,
+     QStringLiteral("You are a professional story editor analyzing plot development. Review this manuscript "
+                    "excerpt:\n\nMANUSCRIPT:\n"),
+     true, kPlotClosing},
+    {AIMode::character,
+     QStringLiteral("You are a professional character development editor. Review this manuscript "
+                    "excerpt:\n\nMANUSCRIPT:\n"),
+     false, kCharacterClosing},
+    {AIMode::consistency,
+     QStringLiteral("You are a professional continuity editor checking story consistency. Review this "
+                    "manuscript:\n\nMANUSCRIPT:\n"),
+     true, kConsistencyClosing},
+};
 
 // The base prompt of the request's mode, before the style instructions go in front.
 QString buildWritingPrompt(const AIService::WritingAssistanceRequest& request) {
+    if (request.mode == AIMode::location)
+        return QStringLiteral(
+                   "You are a professional worldbuilding consultant. Help develop this location:\n\n"
+                   "LOCATION PROMPT:\n") +
+               request.locationPrompt.value_or(QStringLiteral("No specific prompt provided")) +
+               QStringLiteral("\n\nEXISTING LOCATIONS FOR CONTEXT:\n") +
+               buildLocationContext(request.locations) + QStringLiteral("\n\nSTORY GENRE:\n") +
+               request.genre.value_or(QStringLiteral("Not specified")) + kLocationClosing;
+
     const QString content = SceneText::plainText(request.content);
-    const QString characters = kCharactersLabel + buildCharacterContext(request.characters);
-    const QString locations = kLocationsLabel + buildLocationContext(request.locations);
-    switch (request.mode) {
-        case AIMode::question:
-            return QStringLiteral(
-                       "You are a professional writing assistant helping with a novel manuscript. The writer "
-                       "has a specific question about their work.\n\nMANUSCRIPT EXCERPT:\n") +
-                   content + characters + locations + QStringLiteral("\n\nWRITER'S QUESTION:\n") +
-                   request.question.value_or(QStringLiteral("No question provided")) + kQuestionClosing;
-        case AIMode::polish:
-            return QStringLiteral(
-                       "You are a professional editor analyzing prose quality and style. Review this "
-                       "manuscript excerpt:\n\nMANUSCRIPT:\n") +
-                   content + characters + kPolishClosing;
-        case AIMode::plot:
-            return QStringLiteral(
-                       "You are a professional story editor analyzing plot development. Review this "
-                       "manuscript excerpt:\n\nMANUSCRIPT:\n") +
-                   content + characters + locations + kPlotClosing;
-        case AIMode::character:
-            return QStringLiteral(
-                       "You are a professional character development editor. Review this manuscript "
-                       "excerpt:\n\nMANUSCRIPT:\n") +
-                   content + characters + kCharacterClosing;
-        case AIMode::consistency:
-            return QStringLiteral(
-                       "You are a professional continuity editor checking story consistency. Review this "
-                       "manuscript:\n\nMANUSCRIPT:\n") +
-                   content + characters + locations + kConsistencyClosing;
-        case AIMode::location:
-            return QStringLiteral(
-                       "You are a professional worldbuilding consultant. Help develop this location:\n\n"
-                       "LOCATION PROMPT:\n") +
-                   request.locationPrompt.value_or(QStringLiteral("No specific prompt provided")) +
-                   QStringLiteral("\n\nEXISTING LOCATIONS FOR CONTEXT:\n") +
-                   buildLocationContext(request.locations) + QStringLiteral("\n\nSTORY GENRE:\n") +
-                   request.genre.value_or(QStringLiteral("Not specified")) + kLocationClosing;
-    }
+    const QString characters =
+        QStringLiteral("\n\nCHARACTERS:\n") + buildCharacterContext(request.characters);
+    const QString locations = QStringLiteral("\n\nLOCATIONS:\n") + buildLocationContext(request.locations);
+    if (request.mode == AIMode::question)
+        return QStringLiteral(
+                   "You are a professional writing assistant helping with a novel manuscript. The writer has "
+                   "a "
+                   "specific question about their work.\n\nMANUSCRIPT EXCERPT:\n") +
+               content + characters + locations + QStringLiteral("\n\nWRITER'S QUESTION:\n") +
+               request.question.value_or(QStringLiteral("No question provided")) + kQuestionClosing;
+
+    for (const FeedbackPrompt& p : kFeedbackPrompts)
+        if (p.mode == request.mode)
+            return p.opening + content + characters + (p.withLocations ? locations : QString()) + p.closing;
     return QString();
 }
 
