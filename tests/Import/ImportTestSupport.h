@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QStringList>
 
-#include "AIConfig/QtPrinters.h"
 #include "Schema/SchemaTestSupport.h"
 #include "Services/ImportService.h"
+#include "Support/QtPrinters.h"
 
 namespace quillory::test {
 
