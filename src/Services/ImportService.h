@@ -83,6 +83,7 @@ class ImportService {
     static Summary merge(const QString& database, const std::optional<QString>& images);
 
     // merge() on a worker thread; continuations attached with a context object run on its thread.
+    // `library` must outlive the returned future.
     static QFuture<Summary> mergeInBackground(DatabaseManager& library, const QString& database,
                                               const std::optional<QString>& images);
 };
