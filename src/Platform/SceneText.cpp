@@ -1,6 +1,7 @@
 #include "Platform/SceneText.h"
 
 #include "Platform/RtfReader.h"
+#include "Platform/RtfWriter.h"
 
 namespace quillory::SceneText {
 
@@ -31,11 +32,39 @@ std::optional<QByteArray> decodeBase64Strict(QStringView payload) {
     return *result;
 }
 
+namespace {
+
+std::optional<QByteArray> payload(const QString& stored) {
+    return decodeBase64Strict(QStringView(stored).mid(qsizetype(std::size(kPrefix) - 1)));
+}
+
+}  // namespace
+
 QString plainText(const QString& stored) {
     if (!isEncoded(stored)) return stored;
-    const auto bytes = decodeBase64Strict(QStringView(stored).mid(qsizetype(std::size(kPrefix) - 1)));
+    const auto bytes = payload(stored);
     if (!bytes) return QString();
     return RtfReader::plainText(*bytes).value_or(QString());
+}
+
+QString encode(const QTextDocument& document) {
+    const QByteArray base64 = RtfWriter::write(document).toBase64();
+    QString out;
+    out.reserve(qsizetype(std::size(kPrefix) - 1) + base64.size());
+    out.append(QStringView(kPrefix));
+    out.append(QLatin1String(base64));
+    return out;
+}
+
+std::unique_ptr<QTextDocument> toDocument(const QString& stored) {
+    if (!isEncoded(stored)) {
+        auto document = std::make_unique<QTextDocument>();
+        document->setPlainText(stored);
+        return document;
+    }
+    const auto bytes = payload(stored);
+    if (!bytes) return nullptr;
+    return RtfReader::read(*bytes);
 }
 
 }  // namespace quillory::SceneText
