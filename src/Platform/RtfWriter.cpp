@@ -217,7 +217,8 @@ class Writer {
     }
 
     void writeParagraphProps(const ParProps& p) {
-        word("\\pard");
+        // \uc0 again: pandoc resets the fallback count at \pard.
+        word("\\pard\\uc0");
         if (p.align) word(p.align);
         if (p.lineSpacing) {
             word("\\sl", p.lineSpacing);
@@ -241,7 +242,11 @@ class Writer {
         }
         if (s.strike != current_.strike) word(s.strike ? "\\strike" : "\\strike0");
         if (s.foreground != current_.foreground) word("\\cf", s.foreground);
-        if (s.background != current_.background) word("\\cb", s.background);
+        if (s.background != current_.background) {
+            // \cb for the macOS reader, \chcbpat for LibreOffice and Word.
+            word("\\cb", s.background);
+            word("\\chcbpat", s.background);
+        }
         current_ = s;
     }
 

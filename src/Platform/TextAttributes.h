@@ -35,9 +35,13 @@ inline QColor aiHighlightColor() {
 inline bool isAIHighlightColor(const QColor& color) {
     if (!color.isValid()) return false;
     const QColor rgb = color.toRgb();
-    return std::abs(rgb.redF() - kAIHighlightRed) < kAIHighlightTolerance &&
-           std::abs(rgb.greenF() - kAIHighlightGreen) < kAIHighlightTolerance &&
-           std::abs(rgb.blueF() - kAIHighlightBlue) < kAIHighlightTolerance;
+    // QColor keeps 16 bits a channel: a difference within one step of the tolerance has reached it.
+    constexpr double kStep = 1.0 / 65535.0;
+    auto near = [&](double component, double target) {
+        return std::abs(component - target) + kStep < kAIHighlightTolerance;
+    };
+    return near(rgb.redF(), kAIHighlightRed) && near(rgb.greenF(), kAIHighlightGreen) &&
+           near(rgb.blueF(), kAIHighlightBlue);
 }
 
 }  // namespace quillory::TextAttributes
