@@ -487,13 +487,15 @@ class Interpreter {
 
     void popGroup() {
         // The last paragraph takes the properties in force when the document ends.
-        if (stack_.size() == 1) lastPar_ = group().par;
+        if (stack_.size() == 1) lastRoot_ = group();
         stack_.pop_back();
     }
 
     void finish() {
+        // The last paragraph and a dangling surrogate take the state of the closed outermost group.
+        if (stack_.empty()) stack_.push_back(lastRoot_);
         flushSurrogate();
-        sink_.finish(stack_.empty() ? lastPar_ : group().par);
+        sink_.finish(group().par);
     }
 
     const CodePage* codePageFor(int font) const {
@@ -799,7 +801,7 @@ class Interpreter {
     std::vector<QColor> colors_;  // index 0 stands for the automatic colour wherever it is used
     PendingFont pendingFont_;
     PendingColor pendingColor_;
-    ParState lastPar_;
+    Group lastRoot_;
     const CodePage* documentCodePage_ = &kWindows1252;
     int defaultFont_ = -1;
     int skip_ = 0;
@@ -810,32 +812,74 @@ class Interpreter {
 
 // --- Plain text ---
 
+// Characters written straight into a QString sized up front: RTF never yields more UTF-16 units than it
+// has bytes, so growing is a fallback that well-formed input never takes.
+class TextBuffer {
+  public:
+    explicit TextBuffer(qsizetype capacity) : text_(std::max<qsizetype>(capacity, 16), Qt::Uninitialized) {
+        begin_ = reinterpret_cast<char16_t*>(text_.data());
+        end_ = begin_ + text_.size();
+        pos_ = begin_;
+    }
+    qsizetype size() const { return pos_ - begin_; }
+    void ascii(const char* p, qsizetype n) {
+        if (end_ - pos_ < n) grow(n);
+        for (qsizetype i = 0; i < n; ++i) pos_[i] = char16_t(static_cast<unsigned char>(p[i]));
+        pos_ += n;
+    }
+    void unit(char16_t c) {
+        if (pos_ == end_) grow(1);
+        *pos_++ = c;
+    }
+    QString take() {
+        text_.truncate(size());
+        return std::move(text_);
+    }
+    QString mid(qsizetype start, qsizetype length) const {
+        return QString(reinterpret_cast<const QChar*>(begin_ + start), length);
+    }
+
+  private:
+    void grow(qsizetype n) {
+        const qsizetype used = size();
+        text_.resize(std::max(text_.size() * 2, used + n));
+        begin_ = reinterpret_cast<char16_t*>(text_.data());
+        end_ = begin_ + text_.size();
+        pos_ = begin_ + used;
+    }
+
+    QString text_;
+    char16_t* begin_;
+    char16_t* end_;
+    char16_t* pos_;
+};
+
 class PlainSink {
   public:
-    explicit PlainSink(qsizetype expected) { out_.reserve(expected); }
+    explicit PlainSink(qsizetype expected) : out_(expected) {}
     void run(const CharState&) {}
-    void ascii(const char* p, qsizetype n) { out_.append(QLatin1String(p, n)); }
+    void ascii(const char* p, qsizetype n) { out_.ascii(p, n); }
     void unit(char16_t c) {
         // Same characters as QTextDocument::toPlainText of the formatted reading.
         if (c == QChar::Nbsp)
             c = u' ';
         else if (c == QChar::LineSeparator)
             c = u'\n';
-        out_.append(QChar(c));
+        out_.unit(c);
     }
-    void paragraph(const ParState&) { out_.append(u'\n'); }
+    void paragraph(const ParState&) { out_.unit(u'\n'); }
     void finish(const ParState&) {}
-    QString take() { return std::move(out_); }
+    QString take() { return out_.take(); }
 
   private:
-    QString out_;
+    TextBuffer out_;
 };
 
 // --- Formatted document ---
 
 class DocumentSink {
   public:
-    explicit DocumentSink(qsizetype expected) { text_.reserve(expected); }
+    explicit DocumentSink(qsizetype expected) : text_(expected) {}
 
     void run(const CharState& state) {
         if (runOpen_ && state == runState_) return;
@@ -844,8 +888,8 @@ class DocumentSink {
         runStart_ = text_.size();
         runOpen_ = true;
     }
-    void ascii(const char* p, qsizetype n) { text_.append(QLatin1String(p, n)); }
-    void unit(char16_t c) { text_.append(QChar(c)); }
+    void ascii(const char* p, qsizetype n) { text_.ascii(p, n); }
+    void unit(char16_t c) { text_.unit(c); }
     void paragraph(const ParState& par) {
         closeRun();
         paragraphs_.push_back({runs_.size(), par});
@@ -956,7 +1000,7 @@ class DocumentSink {
         return format;
     }
 
-    QString text_;
+    TextBuffer text_;
     std::vector<Run> runs_;
     std::vector<Paragraph> paragraphs_;
     std::unordered_map<CharState, QTextCharFormat, CharStateHash> formats_;

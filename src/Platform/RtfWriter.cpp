@@ -251,38 +251,44 @@ class Writer {
     }
 
     // Printable ASCII as is (with \ { } escaped), everything else as a control word or \uN.
+    // Writes through a pointer into room made up front: at most 9 bytes a unit ("\\u-12345" and a space).
     static void appendEscaped(QByteArray& out, QStringView text, bool& delimit, bool fontName) {
+        const qsizetype used = out.size();
+        out.resize(used + text.size() * 9 + 1);
+        char* p = out.data() + used;
+        auto put = [&p](const char* word) {
+            while (*word) *p++ = *word++;
+        };
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
             if (c >= 0x20 && c < 0x7f) {
+                if (fontName && c == u';') continue;
                 if (delimit) {
-                    out.append(' ');
+                    *p++ = ' ';
                     delimit = false;
                 }
-                if (c == u'\\' || c == u'{' || c == u'}')
-                    out.append('\\');
-                else if (fontName && c == u';')
-                    continue;
-                out.append(char(c));
+                if (c == u'\\' || c == u'{' || c == u'}') *p++ = '\\';
+                *p++ = char(c);
                 continue;
             }
             switch (c) {
                 case u'\t':
-                    out.append("\\tab");
+                    put("\\tab");
                     break;
                 case QChar::LineSeparator:
-                    out.append("\\line");
+                    put("\\line");
                     break;
                 case 0x000C:
-                    out.append("\\page");
+                    put("\\page");
                     break;
                 default:
-                    out.append("\\u");
-                    appendNumber(out, c >= 0x8000 ? int(c) - 65536 : int(c));
+                    put("\\u");
+                    p = std::to_chars(p, p + 6, c >= 0x8000 ? int(c) - 65536 : int(c)).ptr;
                     break;
             }
             delimit = true;
         }
+        out.truncate(p - out.data());
     }
 
     void writeText(QStringView text) { appendEscaped(body_, text, delimit_, false); }

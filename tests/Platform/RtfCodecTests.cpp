@@ -3,7 +3,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <functional>
-#include <iostream>
 
 #include "Platform/RtfReader.h"
 #include "Platform/RtfWriter.h"
@@ -126,12 +125,10 @@ TEST_P(RtfRoundTrip, ReadOfWriteEqualsDocumentAndPlainTextMatches) {
 
     const auto read = RtfReader::read(rtf);
     ASSERT_TRUE(read) << rtf.constData();
-    if (qEnvironmentVariableIsSet("SHOW"))
-        std::cout << rtf.constData() << "\n" << describe(*read).toStdString() << "\n";
     EXPECT_EQ(describe(*read), describe(*original)) << rtf.constData();
 
     const QString stored = SceneText::encode(*original);
-    ASSERT_TRUE(SceneText::isEncoded(stored));
+    EXPECT_EQ(stored, QStringLiteral("RTF_BASE64:") + QString::fromLatin1(rtf.toBase64()));
     EXPECT_EQ(SceneText::plainText(stored), original->toPlainText());
     const auto decoded = SceneText::toDocument(stored);
     ASSERT_TRUE(decoded);
@@ -291,6 +288,7 @@ TEST(RtfReader, PlainTextOfCharactersDestinationsAndBadInput) {
         {"\\uc fallback counts a control word", "{\\rtf1\\uc1 \\u233\\par x}", QStringLiteral("éx")},
         {"negative \\u", "{\\rtf1\\uc0 \\u-3 \\u-1280 }", QStringLiteral("\uFFFD\uFB00")},
         {"surrogate pair", "{\\rtf1\\uc0 \\u-10179\\u-8704 !}", QStringLiteral("😀!")},
+        {"high surrogate ends the document", "{\\rtf1\\uc0 x\\u-10179 }", QStringLiteral("x\uFFFD")},
         {"lone surrogates", "{\\rtf1\\uc0 \\u-10179 x\\u-8704 }", QStringLiteral("\uFFFDx\uFFFD")},
         {"skipped destinations",
          "{\\rtf1{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red1\\green2\\blue3;}{\\stylesheet{\\s0 Normal;}}"
