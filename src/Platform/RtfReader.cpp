@@ -182,7 +182,6 @@ struct Group {
 // --- Control words ---
 
 enum class Word : std::uint8_t {
-    Unknown,
     Skip,
     FontTable,
     ColorTable,
@@ -415,7 +414,10 @@ class Interpreter {
             }
             const bool groupStart = atGroupStart_;
             atGroupStart_ = false;
-            if (skip_ > 0 && skipFallback(token)) continue;
+            if (skip_ > 0) {
+                skipFallback(token);
+                continue;
+            }
             switch (token.type) {
                 case RtfToken::Type::ControlWord:
                     controlWord(token);
@@ -453,17 +455,16 @@ class Interpreter {
         return true;
     }
 
-    // Swallows one unit of a \u fallback; true when the whole token was used up.
-    bool skipFallback(const RtfToken& token) {
-        if (token.type == RtfToken::Type::Text) {
-            const auto n = std::min<std::size_t>(std::size_t(skip_), token.text.size());
-            skip_ -= int(n);
-            if (n == token.text.size()) return true;
-            text(token.text.substr(n));
-            return true;
+    // Swallows one unit of a \u fallback: a byte, a control word or symbol, or \bin data; of a text
+    // run only as many bytes as remain to be skipped.
+    void skipFallback(const RtfToken& token) {
+        if (token.type != RtfToken::Type::Text) {
+            --skip_;
+            return;
         }
-        --skip_;
-        return true;
+        const auto n = std::min<std::size_t>(std::size_t(skip_), token.text.size());
+        skip_ -= int(n);
+        if (n < token.text.size()) text(token.text.substr(n));
     }
 
     void endGroup() {
@@ -534,7 +535,6 @@ class Interpreter {
         const int param = token.param;
         const bool on = !token.hasParam || param != 0;
         switch (entry->word) {
-            case Word::Unknown:
             case Word::Rtf:
                 return;
             case Word::Skip:

@@ -5,8 +5,8 @@
 #include <cmath>
 
 // Custom text attributes of scene text, stored as QTextFormat user properties (bool values).
-// None of them is ever written to the stored form: the RTF writer skips the mark itself and every
-// piece of formatting that a display flag covers.
+// None of them is ever written to the stored form: the RTF writer skips the mark itself and all the
+// formatting that a display flag covers.
 namespace quillory::TextAttributes {
 
 enum Property : int {
