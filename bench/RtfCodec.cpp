@@ -66,6 +66,7 @@ BENCHMARK(BM_EncodeScene)->Unit(benchmark::kMicrosecond);
 void BM_DecodeScene(benchmark::State& state) {
     const QString& stored = storedScene();
     for (auto _ : state) benchmark::DoNotOptimize(SceneText::toDocument(stored));
+    state.counters["stored_chars"] = double(stored.size());
 }
 BENCHMARK(BM_DecodeScene)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/TextAttributes.h"
 #include "RtfTestSupport.h"
+#include "Support/QtPrinters.h"
 
 using namespace quillory;
 using namespace quillory::rtftest;

@@ -10,6 +10,7 @@
 
 #include "Platform/RtfWriter.h"
 #include "RtfTestSupport.h"
+#include "Support/QtPrinters.h"
 
 using namespace quillory;
 using namespace quillory::rtftest;
