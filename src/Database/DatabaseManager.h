@@ -8,6 +8,10 @@
 #include "Database/DatabaseMigrator.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Persistence.h"
+#include "Models/Chapter.h"
+#include "Models/Manuscript.h"
+#include "Models/Scene.h"
+#include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 
 namespace quillory {
@@ -52,8 +56,53 @@ class DatabaseManager {
     static QString plainText(const QString& stored);
 
     // --- Manuscripts, chapters and scenes ---
+    // Word totals are stored: a chapter's is the sum of its scenes', a manuscript's the sum of its
+    // chapters'. saveScene and deleteScene keep the affected ones right; updateWordCounts all.
+
+    struct SceneWithChapter {
+        Scene scene;
+        Chapter chapter;
+    };
+
+    // No order requested: the database's.
+    QList<Manuscript> fetchManuscripts();
+    std::optional<Manuscript> fetchManuscript(qint64 id);
+    // Stamps updatedAt; update, else insert. The word total is stored as given.
+    Manuscript saveManuscript(const Manuscript& manuscript);
+    void deleteManuscript(qint64 id);
+
+    QList<Chapter> fetchChapters(qint64 manuscriptId);
+    std::optional<Chapter> fetchChapter(qint64 id);
+    // Stamps updatedAt; inserts without id, else updates (a missing row is RecordNotFoundError).
+    Chapter saveChapter(const Chapter& chapter);
+    std::optional<Chapter> saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
+
+    QList<Scene> fetchScenes(qint64 chapterId);
+    std::optional<Scene> fetchScene(qint64 id);
+    // Counts the words of the content, stores the scene (insert without id, else update) and
+    // re-sums its chapter and manuscript, stamping both; a chapter the scene left is re-summed too.
+    Scene saveScene(const Scene& scene);
+    std::optional<Scene> saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                                        std::optional<qint64> povCharacterId, ContentStatus status);
+    // Leaves updated_at alone; an unknown id changes nothing.
+    void updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                              std::optional<qint64> sortKey);
+    // Re-sums the scene's chapter and manuscript without stamping them.
+    void deleteScene(qint64 id);
+    // Scenes of the manuscript, chapter by chapter (chapter_order), each chapter's by scene_order.
+    QList<SceneWithChapter> fetchAllScenesWithChapters(qint64 manuscriptId);
+    // Re-sums every chapter and manuscript; no updated_at changes.
+    void updateWordCounts();
 
     // --- Writing sessions ---
+    // One row per day key and manuscript; an absent manuscript means rows whose manuscript_id is NULL.
+
+    // Adds the amounts (unclamped) to the day's row, creating it when there is none.
+    WritingSession addWritingActivity(std::optional<qint64> manuscriptId, const QString& date,
+                                      qint64 wordsWritten, qint64 wordsRevised, qint64 durationSeconds);
+    std::optional<WritingSession> fetchTodaySession(std::optional<qint64> manuscriptId);
+    // Rows dated from the day `days - 1` days before today on (later days included), newest first.
+    QList<WritingSession> fetchWritingSessions(std::optional<qint64> manuscriptId, qint64 days);
 
     // --- Comments, versions and rewrites ---
 
