@@ -11,6 +11,8 @@
 #include "Models/Chapter.h"
 #include "Models/Manuscript.h"
 #include "Models/Scene.h"
+#include "Models/SceneComment.h"
+#include "Models/SceneVersion.h"
 #include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 
@@ -105,6 +107,36 @@ class DatabaseManager {
     QList<WritingSession> fetchWritingSessions(std::optional<qint64> manuscriptId, qint64 days);
 
     // --- Comments, versions and rewrites ---
+
+    // Ordered by range_location.
+    QList<SceneComment> fetchSceneComments(qint64 sceneId);
+    // Stamps updatedAt; update, else insert (under its id when it has one).
+    SceneComment saveSceneComment(const SceneComment& comment);
+    void deleteSceneComment(qint64 id);
+
+    // Newest first, automatic and manual alike.
+    QList<SceneVersion> fetchSceneVersions(qint64 sceneId);
+    std::optional<SceneVersion> fetchLatestSceneVersion(qint64 sceneId);
+    std::optional<SceneVersion> fetchSceneVersion(qint64 id);
+    // Always inserts; returns the version with its new id.
+    SceneVersion saveSceneVersion(const SceneVersion& version);
+    // Keeps the scene's `keepCount` newest automatic versions (a negative count keeps none) and
+    // deletes the rest, all or nothing; manual snapshots are neither counted nor deleted.
+    void pruneOldAutoSaves(qint64 sceneId, qint64 keepCount);
+
+    struct RewriteStart {
+        Scene scene;
+        SceneVersion baseline;
+    };
+    // The rewrite bookkeeping works on the stored scene; an unknown scene is
+    // DatabaseError::recordNotFound("Scene <id>") and writes nothing. Word totals are not re-summed.
+    // Freezes the text as "Draft N — original" and raises the revision to N + 1.
+    RewriteStart beginRewrite(qint64 sceneId);
+    // Stores the text as "Draft M — rewrite" and clears the rewrite mark.
+    Scene finishRewrite(qint64 sceneId);
+    // Restores the baseline's text (keeping a changed rewrite as "Draft M — abandoned"), lowers the
+    // revision to M - 1 (at least 1) and clears the mark.
+    Scene abandonRewrite(qint64 sceneId);
 
     // --- Characters, locations and subplots ---
 

@@ -1,67 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Database/DatabaseManager.h"
-#include "Support/TestSupport.h"
+#include "BookFixture.h"
 
 using namespace quillory;
 using namespace quillory::test;
-
-namespace {
-
-QString words(int n) {
-    QStringList list;
-    for (int i = 0; i < n; ++i) list.append(QStringLiteral("word"));
-    return list.join(u' ');
-}
-
-const QString kOldStamp = QStringLiteral("2001-01-01 00:00:00.000");
-
-class BookStorage : public ::testing::Test {
-  protected:
-    Manuscript manuscript(const QString& title) {
-        Manuscript m;
-        m.title = title;
-        return db.saveManuscript(m);
-    }
-    Chapter chapter(const Manuscript& m, qint64 order, const QString& title = QString()) {
-        Chapter c;
-        c.manuscriptId = *m.id;
-        c.chapterOrder = order;
-        c.title = title;
-        return db.saveChapter(c);
-    }
-    Scene scene(const Chapter& c, qint64 order, const QString& content, const QString& title = QString()) {
-        Scene s;
-        s.chapterId = *c.id;
-        s.sceneOrder = order;
-        s.content = content;
-        s.title = title;
-        return db.saveScene(s);
-    }
-    void execute(const QString& sql, const std::vector<SqlValue>& arguments = {}) {
-        db.queue().write([&](Database& d) { d.execute(sql, arguments); });
-    }
-    QString textOf(const QString& sql, const std::vector<SqlValue>& arguments = {}) {
-        return db.queue().read([&](Database& d) { return std::get<QString>(d.scalar(sql, arguments)); });
-    }
-    // Puts every chapter and manuscript stamp far in the past, to see which ones an operation moves.
-    void ageStamps() {
-        execute(QStringLiteral(R"(UPDATE "chapters" SET "updated_at" = ?)"), {kOldStamp});
-        execute(QStringLiteral(R"(UPDATE "manuscripts" SET "updated_at" = ?)"), {kOldStamp});
-    }
-    QString stampOf(const char* table, qint64 id) {
-        return textOf(
-            QStringLiteral(R"(SELECT "updated_at" FROM "%1" WHERE "id" = ?)").arg(QLatin1String(table)),
-            {id});
-    }
-    qint64 chapterTotal(const Chapter& c) { return db.fetchChapter(*c.id)->wordCount; }
-    qint64 manuscriptTotal(const Manuscript& m) { return db.fetchManuscript(*m.id)->currentWordCount; }
-
-    TempLibrary lib;
-    DatabaseManager& db = lib.db();
-};
-
-}  // namespace
 
 TEST_F(BookStorage, SaveSceneCountsWordsAndReSumsItsChapterAndManuscript) {
     const Manuscript m = manuscript("Book");
@@ -221,9 +163,7 @@ TEST_F(BookStorage, RejectedSceneSavesWriteNothing) {
     orphan.content = words(3);
     EXPECT_THROW(db.saveScene(orphan), SQLiteError);  // the chapter's foreign key
     EXPECT_THROW(db.saveScene(gone), RecordNotFoundError);
-    EXPECT_EQ(db.queue().read(
-                  [](Database& d) { return std::get<qint64>(d.scalar("SELECT COUNT(*) FROM \"scenes\"")); }),
-              0);
+    EXPECT_EQ(numberOf(R"(SELECT COUNT(*) FROM "scenes")"), 0);
     EXPECT_EQ(manuscriptTotal(m), 0);
 }
 
@@ -235,8 +175,7 @@ TEST_F(BookStorage, NotesAndStoryDateUpdatesTouchOnlyTheirFields) {
                 R"(VALUES ('Ann', '', '', ?, ?))"),
             {kOldStamp, kOldStamp});
     Scene s = scene(c, 0, words(6));
-    s.povCharacterId = db.queue().read(
-        [](Database& d) { return std::get<qint64>(d.scalar("SELECT MAX(\"id\") FROM \"characters\"")); });
+    s.povCharacterId = numberOf(R"(SELECT MAX("id") FROM "characters")");
     s = db.saveScene(s);
     execute(QStringLiteral(R"(UPDATE "scenes" SET "updated_at" = ?)"), {kOldStamp});
 

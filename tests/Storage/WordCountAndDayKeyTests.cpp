@@ -2,13 +2,14 @@
 
 #include <QLocale>
 #include <QTimeZone>
-#include <ctime>
 
 #include "Database/DatabaseManager.h"
+#include "LocalZone.h"
 #include "Models/WordCount.h"
 #include "Models/WritingSession.h"
 
 using namespace quillory;
+using quillory::test::LocalZone;
 
 TEST(WordCount, CountsPiecesBetweenWhiteSpaceClusters) {
     struct Case {
@@ -37,23 +38,6 @@ TEST(WordCount, CountsPiecesBetweenWhiteSpaceClusters) {
 }
 
 namespace {
-
-// Runs with the process's local time zone set to a POSIX TZ rule.
-struct LocalZone {
-    explicit LocalZone(const char* rule) : saved(qgetenv("TZ")), hadSaved(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", rule);
-        tzset();
-    }
-    ~LocalZone() {
-        if (hadSaved)
-            qputenv("TZ", saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-    QByteArray saved;
-    bool hadSaved;
-};
 
 QDateTime utc(int y, int m, int d, int h, int min) {
     return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::utc());
