@@ -2,11 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace quillory {
+
+namespace {
+std::atomic<bool> durableWrites{true};
+}
+
+void Database::setDurableWritesForTesting(bool durable) { durableWrites = durable; }
 
 Database::Database(const QString& path)
     : db_(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
     db_.exec("PRAGMA foreign_keys = ON");
+    if (!durableWrites) db_.exec("PRAGMA synchronous = OFF");
 }
 
 void Database::bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments) {

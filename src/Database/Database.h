@@ -47,6 +47,9 @@ class Database {
     void invalidateSchemaCache() { columnCache_.clear(); }
 
     static void bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments);
+
+    // Test processes skip fsync (their libraries are throwaway); never used by the application.
+    static void setDurableWritesForTesting(bool durable);
     static QString quoted(const QString& identifier);
 
   private:

@@ -9,10 +9,22 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/Persistence.h"
 #include "Models/Chapter.h"
+#include "Models/Creature.h"
+#include "Models/Deity.h"
+#include "Models/Faction.h"
+#include "Models/Foreshadowing.h"
+#include "Models/MagicSystem.h"
 #include "Models/Manuscript.h"
+#include "Models/POVKnowledgeEntry.h"
+#include "Models/Planet.h"
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Models/SceneVersion.h"
+#include "Models/SnowflakeCharacter.h"
+#include "Models/SnowflakeProject.h"
+#include "Models/SnowflakeScene.h"
+#include "Models/Starship.h"
+#include "Models/Technology.h"
 #include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 
@@ -143,6 +155,51 @@ class DatabaseManager {
     // --- Relationships, outline and world bible ---
 
     // --- Planning and world-building ---
+    // Every save here stamps `updatedAt` except the science-fiction ones, which write the record
+    // as given.
+    QList<SnowflakeProject> fetchSnowflakeProjects();
+    SnowflakeProject saveSnowflakeProject(SnowflakeProject project);
+    QList<SnowflakeCharacter> fetchSnowflakeCharacters(qint64 projectId);
+    SnowflakeCharacter saveSnowflakeCharacter(SnowflakeCharacter character);
+    void deleteSnowflakeCharacter(qint64 id);
+    QList<SnowflakeScene> fetchSnowflakeScenes(qint64 projectId);
+    SnowflakeScene saveSnowflakeScene(SnowflakeScene scene);
+    void deleteSnowflakeScene(qint64 id);
+
+    QList<MagicSystem> fetchMagicSystems(qint64 manuscriptId);
+    MagicSystem saveMagicSystem(MagicSystem system);
+    void deleteMagicSystem(qint64 id);
+    QList<Deity> fetchDeities(qint64 manuscriptId);
+    Deity saveDeity(Deity deity);
+    void deleteDeity(qint64 id);
+    QList<Faction> fetchFactions(qint64 manuscriptId);
+    Faction saveFaction(Faction faction);
+    void deleteFaction(qint64 id);
+    // Most threatening first, then by name.
+    QList<Creature> fetchCreatures(qint64 manuscriptId);
+    Creature saveCreature(Creature creature);
+    void deleteCreature(qint64 id);
+
+    QList<Technology> fetchTechnologies(qint64 manuscriptId);
+    Technology saveTechnology(const Technology& technology);
+    void deleteTechnology(qint64 id);
+    QList<Starship> fetchStarships(qint64 manuscriptId);
+    Starship saveStarship(const Starship& starship);
+    void deleteStarship(qint64 id);
+    QList<Planet> fetchPlanets(qint64 manuscriptId);
+    Planet savePlanet(const Planet& planet);
+    void deletePlanet(qint64 id);
+
+    // Newest first.
+    QList<Foreshadowing> fetchForeshadowing(qint64 manuscriptId);
+    Foreshadowing saveForeshadowing(Foreshadowing hint);
+    void deleteForeshadowing(qint64 id);
+    // Planted hints without a payoff scene.
+    QList<Foreshadowing> getUnpaidForeshadowing(qint64 manuscriptId);
+    // Oldest first.
+    QList<POVKnowledgeEntry> fetchPOVKnowledgeEntries(qint64 manuscriptId);
+    POVKnowledgeEntry savePOVKnowledgeEntry(POVKnowledgeEntry entry);
+    void deletePOVKnowledgeEntry(qint64 id);
 
   private:
     DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);

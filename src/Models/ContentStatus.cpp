@@ -1,19 +1,11 @@
 #include "Models/ContentStatus.h"
 
+#include "Models/CaseTexts.h"
+
 namespace quillory {
 
 QString displayName(ContentStatus status) {
-    switch (status) {
-        case ContentStatus::draft:
-            return QStringLiteral("Draft");
-        case ContentStatus::revision:
-            return QStringLiteral("Needs Work");
-        case ContentStatus::complete:
-            return QStringLiteral("Polished");
-        case ContentStatus::cut:
-            return QStringLiteral("Cut");
-    }
-    return QString();
+    return caseText(status, {"Draft", "Needs Work", "Polished", "Cut"});
 }
 
 }  // namespace quillory

@@ -43,7 +43,7 @@ QList<E> allCases() {
 
 }  // namespace quillory
 
-// QUILLORY_RAW_ENUM(ContentStatus, {ContentStatus::draft, u"Draft"}, ...) — at namespace quillory scope.
+// QUILLORY_RAW_ENUM(ContentStatus, {ContentStatus::draft, "Draft"}, ...) — at namespace quillory scope.
 #define QUILLORY_RAW_ENUM(E, ...)                                                  \
     template <>                                                                    \
     struct EnumTraits<E> {                                                         \

@@ -1,37 +1,20 @@
 #include "Models/Manuscript.h"
 
+#include "Models/CaseTexts.h"
+
 namespace quillory {
 
 QString displayName(StructureTemplate structure) {
-    switch (structure) {
-        case StructureTemplate::threeAct:
-            return QStringLiteral("3-Act Structure");
-        case StructureTemplate::herosJourney:
-            return QStringLiteral("Hero's Journey");
-        case StructureTemplate::saveTheCat:
-            return QStringLiteral("Save the Cat");
-        case StructureTemplate::fichteanCurve:
-            return QStringLiteral("Fichtean Curve");
-        case StructureTemplate::custom:
-            return QStringLiteral("Custom");
-    }
-    return QString();
+    return caseText(structure,
+                    {"3-Act Structure", "Hero's Journey", "Save the Cat", "Fichtean Curve", "Custom"});
 }
 
 QString description(StructureTemplate structure) {
-    switch (structure) {
-        case StructureTemplate::threeAct:
-            return QStringLiteral("Classic setup, confrontation, and resolution. 9 key beats.");
-        case StructureTemplate::herosJourney:
-            return QStringLiteral("Campbell's universal adventure cycle. 12 stages.");
-        case StructureTemplate::saveTheCat:
-            return QStringLiteral("Blake Snyder's precise beat sheet for any genre. 15 beats.");
-        case StructureTemplate::fichteanCurve:
-            return QStringLiteral("Series of crises building to a single climax. 5 beats.");
-        case StructureTemplate::custom:
-            return QStringLiteral("Start with a blank board.");
-    }
-    return QString();
+    return caseText(structure,
+                    {"Classic setup, confrontation, and resolution. 9 key beats.",
+                     "Campbell's universal adventure cycle. 12 stages.",
+                     "Blake Snyder's precise beat sheet for any genre. 15 beats.",
+                     "Series of crises building to a single climax. 5 beats.", "Start with a blank board."});
 }
 
 qint64 beatCount(StructureTemplate structure) {
@@ -45,7 +28,7 @@ qint64 beatCount(StructureTemplate structure) {
         case StructureTemplate::fichteanCurve:
             return 5;
         case StructureTemplate::custom:
-            return 0;
+            break;
     }
     return 0;
 }

@@ -177,6 +177,11 @@ QStringList RequiredLenientStringList::decode(const Row& row, const char* c) con
     return Json::parseStrings(row.bytes(c)).value_or(QStringList());
 }
 
+QList<qint64> RequiredLenientIdList::decode(const Row& row, const char* c) const {
+    row.requirePresent(c);
+    return Json::parseIds(row.bytes(c)).value_or(QList<qint64>());
+}
+
 bool textEquals(const QString& a, const QString& b) {
     if (a == b) return true;
     return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);

@@ -182,6 +182,10 @@ struct RequiredLenientStringList {
     SqlValue encode(const QStringList& v) const { return FieldCodec<QStringList>::encode(v); }
     QStringList decode(const Row& row, const char* c) const;
 };
+struct RequiredLenientIdList {
+    SqlValue encode(const QList<qint64>& v) const { return FieldCodec<QList<qint64>>::encode(v); }
+    QList<qint64> decode(const Row& row, const char* c) const;
+};
 
 // One field of a record: its column name, its member and its codec.
 template <class R, class T, class Codec>

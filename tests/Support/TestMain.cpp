@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "Database/Database.h"
+
 // Every test process gets fresh HOME and XDG folders and an offscreen display.
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-test-XXXXXX"));
@@ -18,7 +20,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Never reach the developer's own keyring; the real-keyring test brings a private bus.
+    if (qEnvironmentVariableIsEmpty("QUILLORY_REAL_KEYCHAIN")) qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    quillory::Database::setDurableWritesForTesting(false);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
