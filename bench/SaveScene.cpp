@@ -30,9 +30,10 @@ QString prose(int words, int seed) {
 }
 
 // A 500,000-word library: one manuscript, 50 chapters of 20 scenes of 500 words, one of them
-// grown to 5,000 words. Built once per variant in one transaction.
+// grown to 5,000 words, optionally with automatic versions of every scene. Built once per variant
+// in one transaction. `parentIndexes` adds indexes the schema lacks, to show what they would change.
 struct Library {
-    explicit Library(bool parentIndexes) {
+    Library(bool parentIndexes, int versionsPerScene) {
         Log::setSink([](const QString&) {});
         manager = DatabaseManager::openAt(dir.path());
         Log::setSink({});
@@ -52,6 +53,14 @@ struct Library {
                     scene.content = prose(500, c * 20 + s);
                     scene.wordCount = 500;
                     const qint64 id = insert(db, scene);
+                    for (int v = 0; v < versionsPerScene; ++v) {
+                        SceneVersion version;
+                        version.sceneId = id;
+                        version.content = scene.content;
+                        version.wordCount = 500;
+                        version.createdAt = version.createdAt.addSecs(v - versionsPerScene);
+                        insert(db, version);
+                    }
                     if (c == 25 && s == 10) {
                         scene.id = id;
                         target = scene;
@@ -61,6 +70,8 @@ struct Library {
             if (parentIndexes) {
                 db.execute(R"(CREATE INDEX "bench_scenes_chapter" ON "scenes"("chapter_id"))");
                 db.execute(R"(CREATE INDEX "bench_chapters_manuscript" ON "chapters"("manuscript_id"))");
+                db.execute(
+                    R"(CREATE INDEX "bench_versions_scene" ON "scene_versions"("scene_id", "created_at"))");
             }
         });
         manager->updateWordCounts();
@@ -82,9 +93,17 @@ struct Library {
 };
 
 Library& library(bool parentIndexes) {
-    static Library plain(false);
+    static Library plain(false, 0);
     if (!parentIndexes) return plain;
-    static Library indexed(true);
+    static Library indexed(true, 0);
+    return indexed;
+}
+
+// Ten automatic versions of every scene: 10,000 versions.
+Library& libraryWithVersions(bool parentIndexes) {
+    static Library plain(false, 10);
+    if (!parentIndexes) return plain;
+    static Library indexed(true, 10);
     return indexed;
 }
 
@@ -134,6 +153,29 @@ BENCHMARK(BM_SaveSceneBeforeCommit)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
+// The automatic-version step that follows each editor save: latest version, a new automatic
+// version, pruning to 50. Each call is its own transaction, as the editor makes them.
+void BM_AutomaticVersionStep(benchmark::State& state) {
+    Library& lib = libraryWithVersions(state.range(0) != 0);
+    DatabaseManager& db = *lib.manager;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.fetchLatestSceneVersion(*lib.target.id));
+        SceneVersion version;
+        version.sceneId = *lib.target.id;
+        version.content = lib.nextEdit().content;
+        version.wordCount = 5000;
+        db.saveSceneVersion(version);
+        db.pruneOldAutoSaves(*lib.target.id, 50);
+    }
+}
+BENCHMARK(BM_AutomaticVersionStep)
+    ->ArgName("parentIndexes")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
 // The part on the calling thread before the transaction.
 void BM_WordCountOf5000Words(benchmark::State& state) {
     const QString text = prose(5000, 3);
@@ -141,13 +183,14 @@ void BM_WordCountOf5000Words(benchmark::State& state) {
 }
 BENCHMARK(BM_WordCountOf5000Words)->Unit(benchmark::kMicrosecond);
 
-void printRollUpPlans() {
+void printQueryPlans() {
     Library& lib = library(false);
     lib.manager->queue().read([](Database& db) {
         for (
             const char* sql :
             {R"(EXPLAIN QUERY PLAN SELECT COALESCE(SUM("word_count"), 0) FROM "scenes" WHERE "chapter_id" = 1)",
-             R"(EXPLAIN QUERY PLAN SELECT COALESCE(SUM("word_count"), 0) FROM "chapters" WHERE "manuscript_id" = 1)"}) {
+             R"(EXPLAIN QUERY PLAN SELECT COALESCE(SUM("word_count"), 0) FROM "chapters" WHERE "manuscript_id" = 1)",
+             R"(EXPLAIN QUERY PLAN SELECT * FROM "scene_versions" WHERE "scene_id" = 1 ORDER BY "created_at" DESC LIMIT 1)"}) {
             auto statement = db.prepare(QString::fromLatin1(sql));
             while (statement->executeStep())
                 std::fprintf(stderr, "plan: %s\n", statement->getColumn(3).getText());
@@ -160,7 +203,7 @@ void printRollUpPlans() {
 int main(int argc, char** argv) {
     bench::initHermeticEnvironment(argc, argv);
     benchmark::Initialize(&argc, argv);
-    printRollUpPlans();
+    printQueryPlans();
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }
