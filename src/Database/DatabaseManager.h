@@ -9,14 +9,18 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/Persistence.h"
 #include "Models/Chapter.h"
+#include "Models/Character.h"
 #include "Models/Creature.h"
 #include "Models/Deity.h"
 #include "Models/Faction.h"
 #include "Models/Foreshadowing.h"
+#include "Models/Location.h"
 #include "Models/MagicSystem.h"
 #include "Models/Manuscript.h"
+#include "Models/OutlineItem.h"
 #include "Models/POVKnowledgeEntry.h"
 #include "Models/Planet.h"
+#include "Models/Relationship.h"
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Models/SceneVersion.h"
@@ -24,7 +28,9 @@
 #include "Models/SnowflakeProject.h"
 #include "Models/SnowflakeScene.h"
 #include "Models/Starship.h"
+#include "Models/Subplot.h"
 #include "Models/Technology.h"
+#include "Models/WorldItem.h"
 #include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 
@@ -151,8 +157,37 @@ class DatabaseManager {
     Scene abandonRewrite(qint64 sceneId);
 
     // --- Characters, locations and subplots ---
+    // Every save stamps `updatedAt` with now. A character whose row has gone is inserted again
+    // under its id; a location or subplot whose row has gone fails with RecordNotFoundError.
+
+    QList<Character> fetchCharacters();
+    Character saveCharacter(Character character);
+    QList<Location> fetchLocations();
+    Location saveLocation(Location location);
+    // All manuscripts' subplots when `manuscriptId` is absent.
+    QList<Subplot> fetchSubplots(std::optional<qint64> manuscriptId);
+    Subplot saveSubplot(Subplot subplot);
+    void deleteSubplot(qint64 id);
 
     // --- Relationships, outline and world bible ---
+    // Relationships and world entries belong to the whole library, outline items to a manuscript.
+
+    QList<Relationship> fetchRelationships();
+    // Stamps `updatedAt`; a relationship whose row has gone fails with RecordNotFoundError.
+    Relationship saveRelationship(Relationship relationship);
+    void deleteRelationship(qint64 id);
+    // The manuscript's items of every type and level, by `orderIndex`.
+    QList<OutlineItem> fetchOutlineItems(qint64 manuscriptId);
+    OutlineItem saveOutlineItem(const OutlineItem& item);
+    // Leaves the item's children in place.
+    void deleteOutlineItem(qint64 id);
+    void deleteAllOutlineItems(qint64 manuscriptId);
+    // Never throws: a failed read is logged and gives an empty list.
+    QList<WorldItem> getAllWorldItems();
+    // Stamps `updatedAt`; an item whose row has gone is inserted again under its id.
+    WorldItem saveWorldItem(WorldItem item);
+    // By the record's id; a record without one deletes nothing.
+    void deleteWorldItem(const WorldItem& item);
 
     // --- Planning and world-building ---
     // Every save here stamps `updatedAt` except the science-fiction ones, which write the record

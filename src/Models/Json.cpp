@@ -172,29 +172,40 @@ std::optional<QStringList> parseStrings(const QByteArray& bytes) {
     return toStrings(*v);
 }
 
+std::optional<qint64> toInteger(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const double d = value.toDouble();
+    if (d != std::floor(d)) return std::nullopt;
+    return value.toInteger();
+}
+
 std::optional<QList<qint64>> parseIds(const QByteArray& bytes) {
     const auto v = parse(bytes);
     if (!v || !v->isArray()) return std::nullopt;
     QList<qint64> out;
     for (const QJsonValue& e : v->toArray()) {
-        if (!e.isDouble()) return std::nullopt;
-        const double d = e.toDouble();
-        if (d != std::floor(d)) return std::nullopt;
-        out.append(e.toInteger());
+        const auto i = toInteger(e);
+        if (!i) return std::nullopt;
+        out.append(*i);
+    }
+    return out;
+}
+
+std::optional<QMap<QString, QString>> toMap(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    QMap<QString, QString> out;
+    const QJsonObject o = value.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!it.value().isString()) return std::nullopt;
+        out.insert(it.key(), it.value().toString());
     }
     return out;
 }
 
 std::optional<QMap<QString, QString>> parseMap(const QByteArray& bytes) {
     const auto v = parse(bytes);
-    if (!v || !v->isObject()) return std::nullopt;
-    QMap<QString, QString> out;
-    const QJsonObject o = v->toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (!it.value().isString()) return std::nullopt;
-        out.insert(it.key(), it.value().toString());
-    }
-    return out;
+    if (!v) return std::nullopt;
+    return toMap(*v);
 }
 
 }  // namespace quillory::Json

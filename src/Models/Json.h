@@ -29,5 +29,8 @@ std::optional<QMap<QString, QString>> parseMap(const QByteArray& bytes);
 
 // Element conversion used by lenient readers of sub-records.
 std::optional<QStringList> toStrings(const QJsonValue& value);
+std::optional<QMap<QString, QString>> toMap(const QJsonValue& value);
+// A JSON number without a fraction.
+std::optional<qint64> toInteger(const QJsonValue& value);
 
 }  // namespace quillory::Json

@@ -220,11 +220,6 @@ inline bool fieldEquals<QDateTime>(const QDateTime& a, const QDateTime& b) {
     return a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch();
 }
 template <class T>
-bool fieldEquals(const std::optional<T>& a, const std::optional<T>& b) {
-    if (a.has_value() != b.has_value()) return false;
-    return !a || fieldEquals<T>(*a, *b);
-}
-template <class T>
 bool fieldEquals(const QList<T>& a, const QList<T>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -238,6 +233,14 @@ bool fieldEquals(const QMap<K, V>& a, const QMap<K, V>& b) {
     for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
         if (!fieldEquals(ia.key(), ib.key()) || !fieldEquals(ia.value(), ib.value())) return false;
     return true;
+}
+
+// Declared after the list and map overloads so that an optional list or map compares its texts
+// as Unicode too.
+template <class T>
+bool fieldEquals(const std::optional<T>& a, const std::optional<T>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || fieldEquals(*a, *b);
 }
 
 // Generic row coding and equality over a record's column table (`R::columns()`).

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "Platform/UserDefaults.h"
-#include "QtPrinters.h"
 #include "Services/AI/AIConfiguration.h"
+#include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 
 using namespace quillory;

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "Platform/AppPaths.h"
-#include "QtPrinters.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/PromptBuilder.h"
+#include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 
 using namespace quillory;

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+#include "Services/AI/AIConfiguration.h"
+#include "Services/AI/AIError.h"
+#include "Services/AI/AIReplyParsing.h"
+#include "Services/AI/AIReplyRecords.h"
+#include "Services/AI/AnthropicClient.h"
+#include "Services/AI/DeepSeekClient.h"
+#include "Services/AI/GeminiClient.h"
+#include "Services/AI/OpenAIClient.h"
+
+namespace quillory {
+
+class AICustomizerManager;
+
+// Where the service sends its requests and how long it waits; tests point it at a local server.
+struct AIEndpoints {
+    QUrl gemini = GeminiClient::defaultBaseUrl();
+    QUrl anthropic = QUrl(QStringLiteral("https://api.anthropic.com"));
+    QUrl openAI = QUrl(QStringLiteral("https://api.openai.com"));
+    QUrl deepSeek = QUrl(QStringLiteral("https://api.deepseek.com"));
+    std::chrono::milliseconds webTimeout = std::chrono::seconds(60);
+    std::chrono::milliseconds geminiTimeout = std::chrono::seconds(300);
+};
+
+// The one gateway to the AI services: sends each prompt to the selected provider as one
+// non-streaming request and hands back the reply text. Lives on the GUI thread; every operation
+// returns at once with a future, and callers chain `.then(context, …)` / `.onFailed(context, …)`.
+// Failures arrive as exceptions: AIError, ReplyFormatError (a 200 reply of the wrong shape) or
+// TransportError (no answer at all).
+class AIService : public QObject {
+    Q_OBJECT
+
+  public:
+    using ContinuityIssue = AIReplies::ContinuityIssue;
+    using ContinuityAnalysisResponse = AIReplies::ContinuityAnalysisResponse;
+    using CharacterDossierResponse = AIReplies::CharacterDossierResponse;
+    using VoiceAnalysisResponse = AIReplies::VoiceAnalysisResponse;
+    using RewriteFeedbackResponse = AIReplies::RewriteFeedbackResponse;
+    using OutlineGenerationResponse = AIReplies::OutlineGenerationResponse;
+    using IdeasResponse = AIReplies::IdeasResponse;
+    using ChatMessage = AIReplies::ChatMessage;
+
+    // The observable members, as named by `changed`.
+    enum class Field { isProcessing, lastError };
+
+    // The process-wide service over AIConfiguration::shared() and AICustomizerManager::shared(),
+    // created on first use and never released.
+    static AIService& shared();
+
+    AIService(AIConfiguration& config, AICustomizerManager& customizer, AIEndpoints endpoints = {},
+              QObject* parent = nullptr);
+
+    // Set and cleared by the AI operations, never by the dispatch itself.
+    bool isProcessing() const { return isProcessing_; }
+    void setIsProcessing(bool processing);
+    const std::optional<QString>& lastError() const { return lastError_; }
+    void setLastError(const std::optional<QString>& error);
+
+    // Rebuilds the Gemini client from the configuration, or clears it when another provider is
+    // selected or Gemini has no key. Run after the provider changes and after the Gemini key is saved.
+    void initializeModel();
+    // Selects and stores the Gemini model, then rebuilds the client.
+    void updateModel(AIConfiguration::GeminiModel model);
+
+    // Sends the prompt to the selected provider and settles with the reply text, unchanged. Fails
+    // with AIError::notConfigured before any request when the provider has no key (for Gemini: when
+    // no client is built), with AIError::emptyResponse when the reply has no text. Never retried.
+    QFuture<QString> generate(const QString& prompt);
+
+    // generate(), then the reply decoded as T (see parseJSON).
+    template <JsonRecord T>
+    QFuture<T> generateJSON(const QString& prompt) {
+        return generate(prompt).then([](const QString& reply) { return parseJSON<T>(reply); });
+    }
+
+    // The reply decoded as T: the whole text, else a fenced block, else the first "{" to the last "}".
+    // Throws AIError::invalidResponse.
+    template <JsonRecord T>
+    static T parseJSON(const QString& reply) {
+        return quillory::parseJSON<T>(reply);
+    }
+
+    AIConfiguration& config() const { return *config_; }
+    AICustomizerManager& customizer() const { return *customizer_; }
+
+    // --- Story records, analysis and writing assistance ---
+
+    // --- Plot, dialogue, outline, chat and drafting ---
+
+  Q_SIGNALS:
+    void changed(quillory::AIService::Field field);
+
+  private:
+    QFuture<QString> callGemini(const QString& prompt);
+
+    bool isProcessing_ = false;
+    std::optional<QString> lastError_;
+    AIConfiguration* config_;
+    AICustomizerManager* customizer_;
+    AIEndpoints endpoints_;
+    QNetworkAccessManager network_;
+    std::optional<GeminiClient> geminiModel_;
+    OpenAIClient openAI_;
+    DeepSeekClient deepSeek_;
+    AnthropicClient anthropic_;
+};
+
+}  // namespace quillory
