@@ -87,6 +87,7 @@ TEST_F(ManuscriptAnalysis, StoredSceneTextReachesThePromptAsPlainText) {
         const QString fromPlain =
             promptOf([&](AIService& s) { return run(s, SceneText::plainText(stored)); });
         EXPECT_FALSE(fromStored.contains("RTF_BASE64:") || fromStored.contains(payload));
+        EXPECT_TRUE(fromStored.contains("Mara rowed hard."));
         EXPECT_EQ(fromStored, fromPlain);
     };
     sends([](AIService& s, const QString& t) { return settledOutcome(s.analyzeContinuity(t, {}, {})); });
@@ -96,7 +97,7 @@ TEST_F(ManuscriptAnalysis, StoredSceneTextReachesThePromptAsPlainText) {
     for (AIMode mode :
          {AIMode::question, AIMode::polish, AIMode::plot, AIMode::character, AIMode::consistency})
         sends([mode](AIService& s, const QString& t) {
-            return settledOutcome(s.provideWritingAssistance({mode, t, std::nullopt, {}, {}, {}, {}}));
+            return settledOutcome(s.provideWritingAssistance({mode, t, std::nullopt, {}, {}, {}, {}, {}}));
         });
 }
 

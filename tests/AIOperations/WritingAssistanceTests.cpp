@@ -9,7 +9,11 @@ namespace {
 class WritingAssistance : public StoryOperationTest {
   protected:
     static AIService::WritingAssistanceRequest request(AIMode mode) {
-        return {mode, kScene, std::nullopt, kCast, kPlaces, std::nullopt, std::nullopt};
+        Chapter chapter;
+        chapter.title = QStringLiteral("One");
+        // The chapters ride along unread: the golden prompts hold none of them.
+        return {mode,         kScene,      std::nullopt, kCast, kPlaces, QList<Chapter>{chapter},
+                std::nullopt, std::nullopt};
     }
 
     QString promptFor(const AIService::WritingAssistanceRequest& r) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+#include "Models/Chapter.h"
 #include "Models/Character.h"
 #include "Models/Location.h"
 #include "Services/AI/AIConfiguration.h"
@@ -107,6 +108,7 @@ class AIService : public QObject {
         std::optional<QString> question;
         QList<Character> characters;
         QList<Location> locations;
+        std::optional<QList<Chapter>> allChapters;  // carried along; no prompt reads it
         std::optional<QString> genre;
         std::optional<QString> locationPrompt;
     };
