@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 
 namespace quillory::bench {
@@ -12,7 +12,7 @@ void initHermeticEnvironment(int& argc, char** argv) {
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QCoreApplication app(argc, argv);
+    static QApplication app(argc, argv);  // documents and widgets need fonts
 }
 
 }  // namespace quillory::bench

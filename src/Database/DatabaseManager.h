@@ -8,6 +8,7 @@
 #include "Database/DatabaseMigrator.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Persistence.h"
+#include "Models/Chapter.h"
 #include "Models/Character.h"
 #include "Models/Creature.h"
 #include "Models/Deity.h"
@@ -15,10 +16,14 @@
 #include "Models/Foreshadowing.h"
 #include "Models/Location.h"
 #include "Models/MagicSystem.h"
+#include "Models/Manuscript.h"
 #include "Models/OutlineItem.h"
 #include "Models/POVKnowledgeEntry.h"
 #include "Models/Planet.h"
 #include "Models/Relationship.h"
+#include "Models/Scene.h"
+#include "Models/SceneComment.h"
+#include "Models/SceneVersion.h"
 #include "Models/SnowflakeCharacter.h"
 #include "Models/SnowflakeProject.h"
 #include "Models/SnowflakeScene.h"
@@ -26,6 +31,7 @@
 #include "Models/Subplot.h"
 #include "Models/Technology.h"
 #include "Models/WorldItem.h"
+#include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 
 namespace quillory {
@@ -70,10 +76,85 @@ class DatabaseManager {
     static QString plainText(const QString& stored);
 
     // --- Manuscripts, chapters and scenes ---
+    // Word totals are stored: a chapter's is the sum of its scenes', a manuscript's the sum of its
+    // chapters'. saveScene and deleteScene keep the affected ones right; updateWordCounts all.
+
+    struct SceneWithChapter {
+        Scene scene;
+        Chapter chapter;
+    };
+
+    // No order requested: the database's.
+    QList<Manuscript> fetchManuscripts();
+    std::optional<Manuscript> fetchManuscript(qint64 id);
+    // Stamps updatedAt; update, else insert. The word total is stored as given.
+    Manuscript saveManuscript(const Manuscript& manuscript);
+    void deleteManuscript(qint64 id);
+
+    QList<Chapter> fetchChapters(qint64 manuscriptId);
+    std::optional<Chapter> fetchChapter(qint64 id);
+    // Stamps updatedAt; inserts without id, else updates (a missing row is RecordNotFoundError).
+    Chapter saveChapter(const Chapter& chapter);
+    std::optional<Chapter> saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
+
+    QList<Scene> fetchScenes(qint64 chapterId);
+    std::optional<Scene> fetchScene(qint64 id);
+    // Counts the words of the content, stores the scene (insert without id, else update) and
+    // re-sums its chapter and manuscript, stamping both; a chapter the scene left is re-summed too.
+    Scene saveScene(const Scene& scene);
+    std::optional<Scene> saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                                        std::optional<qint64> povCharacterId, ContentStatus status);
+    // Leaves updated_at alone; an unknown id changes nothing.
+    void updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                              std::optional<qint64> sortKey);
+    // Re-sums the scene's chapter and manuscript without stamping them.
+    void deleteScene(qint64 id);
+    // Scenes of the manuscript, chapter by chapter (chapter_order), each chapter's by scene_order.
+    QList<SceneWithChapter> fetchAllScenesWithChapters(qint64 manuscriptId);
+    // Re-sums every chapter and manuscript; no updated_at changes.
+    void updateWordCounts();
 
     // --- Writing sessions ---
+    // One row per day key and manuscript; an absent manuscript means rows whose manuscript_id is NULL.
+
+    // Adds the amounts (unclamped) to the day's row, creating it when there is none.
+    WritingSession addWritingActivity(std::optional<qint64> manuscriptId, const QString& date,
+                                      qint64 wordsWritten, qint64 wordsRevised, qint64 durationSeconds);
+    std::optional<WritingSession> fetchTodaySession(std::optional<qint64> manuscriptId);
+    // Rows dated from the day `days - 1` days before today on (later days included), newest first.
+    QList<WritingSession> fetchWritingSessions(std::optional<qint64> manuscriptId, qint64 days);
 
     // --- Comments, versions and rewrites ---
+
+    // Ordered by range_location.
+    QList<SceneComment> fetchSceneComments(qint64 sceneId);
+    // Stamps updatedAt; update, else insert (under its id when it has one).
+    SceneComment saveSceneComment(const SceneComment& comment);
+    void deleteSceneComment(qint64 id);
+
+    // Newest first, automatic and manual alike.
+    QList<SceneVersion> fetchSceneVersions(qint64 sceneId);
+    std::optional<SceneVersion> fetchLatestSceneVersion(qint64 sceneId);
+    std::optional<SceneVersion> fetchSceneVersion(qint64 id);
+    // Always inserts; returns the version with its new id.
+    SceneVersion saveSceneVersion(const SceneVersion& version);
+    // Keeps the scene's `keepCount` newest automatic versions (a negative count keeps none) and
+    // deletes the rest, all or nothing; manual snapshots are neither counted nor deleted.
+    void pruneOldAutoSaves(qint64 sceneId, qint64 keepCount);
+
+    struct RewriteStart {
+        Scene scene;
+        SceneVersion baseline;
+    };
+    // The rewrite bookkeeping works on the stored scene; an unknown scene is
+    // DatabaseError::recordNotFound("Scene <id>") and writes nothing. Word totals are not re-summed.
+    // Freezes the text as "Draft N — original" and raises the revision to N + 1.
+    RewriteStart beginRewrite(qint64 sceneId);
+    // Stores the text as "Draft M — rewrite" and clears the rewrite mark.
+    Scene finishRewrite(qint64 sceneId);
+    // Restores the baseline's text (keeping a changed rewrite as "Draft M — abandoned"), lowers the
+    // revision to M - 1 (at least 1) and clears the mark.
+    Scene abandonRewrite(qint64 sceneId);
 
     // --- Characters, locations and subplots ---
     // Every save stamps `updatedAt` with now. A character whose row has gone is inserted again

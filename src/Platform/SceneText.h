@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextDocument>
+#include <memory>
 #include <optional>
 
 namespace quillory::SceneText {
@@ -17,6 +19,15 @@ std::optional<QByteArray> decodeBase64Strict(QStringView payload);
 
 // The characters of a stored scene text without formatting, paragraphs separated by "\n".
 // Never fails: an undecodable payload or unreadable document gives "".
+// Equals toDocument(stored)->toPlainText() for every readable encoded text.
 QString plainText(const QString& stored);
+
+// The stored form of a formatted document: the prefix followed by the Base64 of its RTF.
+QString encode(const QTextDocument& document);
+
+// The document a stored text stands for: plain text becomes a document holding exactly that text
+// (unformatted), an encoded text its formatted document. nullptr when the text is encoded but cannot be
+// decoded or read, so that callers can keep an unreadable scene instead of overwriting it.
+std::unique_ptr<QTextDocument> toDocument(const QString& stored);
 
 }  // namespace quillory::SceneText
