@@ -18,6 +18,7 @@ DatabaseManager::DatabaseManager(const QString& folder, const DatabaseMigrator& 
     Log::line(QStringLiteral("📁 Database path: ") + dbPath_);
     dbQueue_ = std::make_unique<DatabaseQueue>(dbPath_);
     migrator.migrate(*dbQueue_);
+    ensureSupportingIndexes();
     Log::line(QStringLiteral("✅ Database initialized and migrated successfully"));
 }
 
@@ -50,6 +51,25 @@ DatabaseMigrator DatabaseManager::migrator() {
     DatabaseMigrator m;
     registerLibraryMigrations(m);
     return m;
+}
+
+void DatabaseManager::ensureSupportingIndexes() {
+    // The schema has no indexes on the links the save road follows; without them every scene save
+    // and automatic version scans the whole library. Not a migration: the recorded schema version
+    // stays what other copies of the program expect, and older libraries get them on open.
+    static const char* const statements[] = {
+        R"(CREATE INDEX IF NOT EXISTS "idx_scenes_chapter_id" ON "scenes"("chapter_id"))",
+        R"(CREATE INDEX IF NOT EXISTS "idx_chapters_manuscript_id" ON "chapters"("manuscript_id"))",
+        R"(CREATE INDEX IF NOT EXISTS "idx_scene_versions_scene_created" ON "scene_versions"("scene_id", "created_at"))",
+    };
+    dbQueue_->write([&](Database& db) {
+        for (const char* sql : statements) {
+            const QString text = QString::fromLatin1(sql);
+            // Only where the migrations produced the table (a test migrator may register fewer).
+            const QString table = text.section(u'"', 3, 3);
+            if (db.tableExists(table)) db.execute(text);
+        }
+    });
 }
 
 QString DatabaseManager::applicationSupportDirectory() const {

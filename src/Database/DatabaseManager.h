@@ -238,6 +238,7 @@ class DatabaseManager {
 
   private:
     DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);
+    void ensureSupportingIndexes();
 
     std::unique_ptr<DatabaseQueue> dbQueue_;
     QString dbPath_;

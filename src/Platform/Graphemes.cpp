@@ -21,4 +21,14 @@ QString prefix(const QString& text, qsizetype n) {
     return end == -1 ? text : text.left(end);
 }
 
+QString suffix(const QString& text, qsizetype n) {
+    if (n <= 0) return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    qsizetype seen = 0;
+    qsizetype start = text.size();
+    while (seen < n && (start = finder.toPreviousBoundary()) != -1) ++seen;
+    return start == -1 ? text : text.mid(start);
+}
+
 }  // namespace quillory::Graphemes

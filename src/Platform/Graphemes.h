@@ -11,4 +11,7 @@ qsizetype count(QStringView text);
 // The first `n` user-perceived characters of `text` (all of it when shorter).
 QString prefix(const QString& text, qsizetype n);
 
+// The last `n` user-perceived characters of `text` (all of it when shorter).
+QString suffix(const QString& text, qsizetype n);
+
 }  // namespace quillory::Graphemes

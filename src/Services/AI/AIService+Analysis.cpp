@@ -3,6 +3,7 @@
 #include "Platform/SceneText.h"
 #include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
+#include "Services/AI/ProcessingRequest.h"
 #include "Services/AI/PromptContext.h"
 
 namespace quillory {
@@ -113,10 +114,13 @@ QFuture<QList<AIService::ContinuityIssue>> AIService::analyzeContinuity(const QS
                            QStringLiteral("\n\nCHARACTER BIBLE:\n") + buildCharacterContext(characters) +
                            QStringLiteral("\n\nLOCATION BIBLE:\n") + buildLocationContext(locations) +
                            kContinuityClosing;
-    QFuture<QList<ContinuityIssue>> issues = generateJSON<ContinuityAnalysisResponse>(prompt).then(
-        [](const ContinuityAnalysisResponse& reply) { return reply.issues; });
-    return onFailure(*this, std::move(issues), [](const QString& error) {
-        Log::line(QStringLiteral("Continuity Parse Error: ") + error);
+    return generate(prompt).then(this, [](QFuture<QString> reply) {
+        try {
+            return parseJSON<ContinuityAnalysisResponse>(reply.result()).issues;
+        } catch (const std::exception& error) {
+            Log::line(QStringLiteral("Continuity Parse Error: ") + errorText(error));
+            throw;
+        }
     });
 }
 
@@ -128,30 +132,31 @@ QFuture<AIService::RewriteFeedbackResponse> AIService::analyzeRewrite(const QStr
                                                                       const QString& original,
                                                                       const QString& revised,
                                                                       const QString& context) {
-    return whileProcessing(*this, [&] {
-        QString prompt = kRewriteOpening + sceneTitle + QStringLiteral("\".\n");
-        if (!context.isEmpty())
-            prompt += QStringLiteral("\nSTORY CONTEXT:\n") + context + QStringLiteral("\n");
-        prompt += QStringLiteral("\nORIGINAL DRAFT:\n") + SceneText::plainText(original) +
-                  QStringLiteral("\n\nREVISED DRAFT:\n") + SceneText::plainText(revised) + kRewriteClosing;
-        return generateJSON<RewriteFeedbackResponse>(prompt);
+    QString prompt = kRewriteOpening + sceneTitle + QStringLiteral("\".\n");
+    if (!context.isEmpty()) prompt += QStringLiteral("\nSTORY CONTEXT:\n") + context + QStringLiteral("\n");
+    prompt += QStringLiteral("\nORIGINAL DRAFT:\n") + SceneText::plainText(original) +
+              QStringLiteral("\n\nREVISED DRAFT:\n") + SceneText::plainText(revised) + kRewriteClosing;
+    return processing::send(*this, prompt, [](QFuture<QString> reply) {
+        return parseJSON<RewriteFeedbackResponse>(reply.result());
     });
 }
 
 QFuture<AIService::VoiceAnalysisResponse> AIService::analyzeCharacterVoice(const Character& character,
                                                                            const QString& dialogueSample,
                                                                            const QString& context) {
-    return whileProcessing(*this, [&] {
-        const QString prompt =
-            kVoiceOpening + character.name + QStringLiteral("\nPERSONALITY TRAITS: ") +
-            character.traits.join(QStringLiteral(", ")) + QStringLiteral("\nBACKGROUND: ") +
-            character.background.value_or(QStringLiteral("Not specified")) + QStringLiteral("\n\n") +
-            voiceSampleSection(character, dialogueSample, context) + kVoiceClosing;
-        QFuture<VoiceAnalysisResponse> analysis = generate(prompt).then(this, [](const QString& reply) {
-            Log::line(QStringLiteral("AI Voice Response: ") + reply);
-            return parseJSON<VoiceAnalysisResponse>(reply);
-        });
-        return failingAsApiError(*this, std::move(analysis));
+    const QString prompt = kVoiceOpening + character.name + QStringLiteral("\nPERSONALITY TRAITS: ") +
+                           character.traits.join(QStringLiteral(", ")) + QStringLiteral("\nBACKGROUND: ") +
+                           character.background.value_or(QStringLiteral("Not specified")) +
+                           QStringLiteral("\n\n") + voiceSampleSection(character, dialogueSample, context) +
+                           kVoiceClosing;
+    return processing::send(*this, prompt, [this](QFuture<QString> reply) {
+        try {
+            const QString text = reply.result();
+            Log::line(QStringLiteral("AI Voice Response: ") + text);
+            return parseJSON<VoiceAnalysisResponse>(text);
+        } catch (const std::exception& error) {
+            failAsApiError(*this, error);
+        }
     });
 }
 

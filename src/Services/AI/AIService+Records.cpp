@@ -1,5 +1,6 @@
 #include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
+#include "Services/AI/ProcessingRequest.h"
 
 namespace quillory {
 
@@ -45,8 +46,12 @@ Make the character feel real, complex, and interesting. Traits should be specifi
 template <class Record>
 QFuture<Record> generateRecord(AIService& service, const QString& opening, const QString& idea,
                                const QString& closing) {
-    return whileProcessing(service, [&] {
-        return failingAsApiError(service, service.generateJSON<Record>(opening + idea + closing));
+    return processing::send(service, opening + idea + closing, [&service](QFuture<QString> reply) {
+        try {
+            return AIService::parseJSON<Record>(reply.result());
+        } catch (const std::exception& error) {
+            failAsApiError(service, error);
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
+#include "Services/AI/ProcessingRequest.h"
 #include "Services/AI/PromptBuilder.h"
 #include "Services/AI/PromptContext.h"
 
@@ -151,19 +152,19 @@ QFuture<QString> trimmed(QFuture<QString> reply) {
 }  // namespace
 
 QFuture<QString> AIService::provideWritingAssistance(const WritingAssistanceRequest& request) {
-    return whileProcessing(*this, [&] {
-        // A fresh builder per request, so a style change applies to the very next one.
-        const QString prompt =
-            PromptBuilder(customizer().config()).buildPrompt(request.mode, buildWritingPrompt(request));
-        QFuture<QString> reply = generate(prompt).then(this, [](const QString& text) {
+    // A fresh builder per request, so a style change applies to the very next one.
+    const QString prompt =
+        PromptBuilder(customizer().config()).buildPrompt(request.mode, buildWritingPrompt(request));
+    return processing::send(*this, prompt, [this](QFuture<QString> reply) {
+        try {
+            const QString text = reply.result();
             Log::line(QStringLiteral("✅ Writing assistance response: ") + Graphemes::prefix(text, 100) +
                       QStringLiteral("..."));
             return text;
-        });
-        reply = onFailure(*this, std::move(reply), [](const QString& error) {
-            Log::line(QStringLiteral("❌ Writing assistance error: ") + error);
-        });
-        return failingAsApiError(*this, std::move(reply), QStringLiteral("API Error: "));
+        } catch (const std::exception& error) {
+            Log::line(QStringLiteral("❌ Writing assistance error: ") + errorText(error));
+            failAsApiError(*this, error, QStringLiteral("API Error: "));
+        }
     });
 }
 

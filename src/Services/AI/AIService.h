@@ -11,12 +11,14 @@
 #include "Models/Chapter.h"
 #include "Models/Character.h"
 #include "Models/Location.h"
+#include "Models/OutlineItem.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Services/AI/AIError.h"
 #include "Services/AI/AIMode.h"
 #include "Services/AI/AIReplyParsing.h"
 #include "Services/AI/AIReplyRecords.h"
 #include "Services/AI/AnthropicClient.h"
+#include "Services/AI/AppContext.h"
 #include "Services/AI/DeepSeekClient.h"
 #include "Services/AI/GeminiClient.h"
 #include "Services/AI/OpenAIClient.h"
@@ -146,6 +148,37 @@ class AIService : public QObject {
     QFuture<QString> expandText(const QString& prompt);
 
     // --- Plot, dialogue, outline, chat and drafting ---
+    // Each raises isProcessing while its request runs and lowers it on every way out.
+
+    using AppContext = AIRequests::AppContext;
+
+    // Five ideas for what could happen next, from the end of the story so far (the last 100,000
+    // characters). A reply that is not the JSON asked for yields its lines of more than 20
+    // characters. Fails with the request's error.
+    QFuture<QStringList> generatePlotIdeas(const QString& fullContext, const QList<Character>& characters,
+                                           const QString& genre);
+    // A script-format dialogue between the characters, trimmed. Fails with the request's error.
+    QFuture<QString> generateDialogue(const QList<Character>& characters, const QString& context,
+                                      const QString& topic);
+    // The outline items the model reads in the text (its first 150,000 characters). Fails with the
+    // request's error or AIError::invalidResponse.
+    QFuture<QList<OutlineGenerationResponse::GeneratedItem>> generateOutline(const QString& text);
+    // Scene pitches bridging two plot-board cards. Never fails: a failure gives a fixed text.
+    QFuture<QString> fillGap(const OutlineItem& cardA, const OutlineItem& cardB,
+                             const QList<Character>& characters);
+    // A Markdown critique of the board's pacing, items in board order. Never fails; an empty board
+    // is answered without a request and without touching isProcessing.
+    QFuture<QString> analyzePacing(const QList<OutlineItem>& items);
+    // Ideas for one beat, seen against the first ten items of the board. Never fails.
+    QFuture<QString> brainstormBeat(const OutlineItem& item, const QList<OutlineItem>& allItems,
+                                    const QList<Character>& characters);
+
+    // The assistant's next turn in the conversation (the writer's newest turn last), as received.
+    // Fails with the request's error.
+    QFuture<QString> chatWithAssistant(const QList<ChatMessage>& history, const AppContext& context);
+    // The next chapter of the manuscript, as received. Fails with the request's error.
+    QFuture<QString> draftChapter(const QString& priorContext, const QString& blueprintText,
+                                  const QString& customPrompt);
 
   Q_SIGNALS:
     void changed(quillory::AIService::Field field);
