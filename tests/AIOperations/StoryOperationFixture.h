@@ -3,18 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QJsonArray>
-#include <QTemporaryDir>
-#include <chrono>
 #include <functional>
-#include <memory>
 
-#include "AIService/ProviderReplies.h"
-#include "Platform/KeychainStore.h"
-#include "Services/AI/AICustomizerManager.h"
+#include "PlotChatFixture.h"
 #include "Services/AI/AIService.h"
-#include "Support/FakeHttpServer.h"
-#include "Support/TestSupport.h"
 
 namespace quillory::test {
 
@@ -70,60 +62,17 @@ QFuture<void> settledOutcome(QFuture<T> future) {
 }
 
 // The real service against a local server, with OpenAI selected and a key in memory.
-class StoryOperationTest : public ::testing::Test {
+class StoryOperationTest : public PlotChatFixture {
   protected:
-    using Provider = AIConfiguration::AIProvider;
+    StoryOperationTest() { reply(QStringLiteral("ok")); }
 
-    StoryOperationTest() {
-        for (const char* name : {"GEMINI_API_KEY", "ANTHROPIC_API_KEY", "OPENAI_API_KEY", "DEEPSEEK_API_KEY"})
-            qunsetenv(name);
-        config = std::make_unique<AIConfiguration>(std::make_shared<InMemoryKeychainStore>());
-        customizer = std::make_unique<AICustomizerManager>(folder.path());
-        config->setSelectedProvider(Provider::openai);
-        config->setOpenAIAPIKey(QStringLiteral("sk-operations-0123456789"));
-        AIEndpoints endpoints;
-        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = server.url();
-        endpoints.webTimeout = endpoints.geminiTimeout = std::chrono::seconds(5);
-        service = std::make_unique<AIService>(*config, *customizer, endpoints);
-        reply(QStringLiteral("ok"));
-    }
-
-    // Every request from now on is answered with this reply text.
-    void reply(const QString& text) { server.respond(200, chatCompletionReply(text)); }
     void removeKey() { config->setOpenAIAPIKey(QString()); }
-
-    // Waits until the future settles and hands it back.
-    template <class T>
-    QFuture<T> settled(QFuture<T> future) {
-        EXPECT_TRUE(settles(future));
-        return future;
-    }
-
-    // The prompt of the latest request.
-    QString lastPrompt() const {
-        if (server.requests().isEmpty()) return QString();
-        return server.requests()
-            .last()
-            .json()
-            .value("messages")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("content")
-            .toString();
-    }
 
     // The prompt sent by one operation, once it has settled.
     QString promptOf(const std::function<QFuture<void>(AIService&)>& run) {
-        EXPECT_TRUE(settles(run(*service)));
-        return lastPrompt();
+        EXPECT_TRUE(finishes(run(*service)));
+        return sentPrompt();
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<AIConfiguration> config;
-    std::unique_ptr<AICustomizerManager> customizer;
-    FakeHttpServer server;
-    std::unique_ptr<AIService> service;
 };
 
 // A table row: an operation call and the golden prompt it must send.
