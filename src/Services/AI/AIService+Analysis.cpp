@@ -1,7 +1,6 @@
 #include "Platform/Graphemes.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
-#include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
 #include "Services/AI/ProcessingRequest.h"
 #include "Services/AI/PromptContext.h"
@@ -155,7 +154,7 @@ QFuture<AIService::VoiceAnalysisResponse> AIService::analyzeCharacterVoice(const
             Log::line(QStringLiteral("AI Voice Response: ") + text);
             return parseJSON<VoiceAnalysisResponse>(text);
         } catch (const std::exception& error) {
-            failAsApiError(*this, error);
+            processing::failAsApiError(*this, error);
         }
     });
 }

@@ -1,4 +1,3 @@
-#include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
 #include "Services/AI/ProcessingRequest.h"
 
@@ -50,7 +49,7 @@ QFuture<Record> generateRecord(AIService& service, const QString& opening, const
         try {
             return AIService::parseJSON<Record>(reply.result());
         } catch (const std::exception& error) {
-            failAsApiError(service, error);
+            processing::failAsApiError(service, error);
         }
     });
 }

@@ -2,7 +2,6 @@
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Services/AI/AICustomizerManager.h"
-#include "Services/AI/AIOperationSupport.h"
 #include "Services/AI/AIService.h"
 #include "Services/AI/ProcessingRequest.h"
 #include "Services/AI/PromptBuilder.h"
@@ -163,7 +162,7 @@ QFuture<QString> AIService::provideWritingAssistance(const WritingAssistanceRequ
             return text;
         } catch (const std::exception& error) {
             Log::line(QStringLiteral("❌ Writing assistance error: ") + errorText(error));
-            failAsApiError(*this, error, QStringLiteral("API Error: "));
+            processing::failAsApiError(*this, error, QStringLiteral("API Error: "));
         }
     });
 }

@@ -2,10 +2,12 @@
 
 #include <QFuture>
 #include <QString>
+#include <exception>
 #include <utility>
 
 #include "Models/Character.h"
 #include "Platform/Graphemes.h"
+#include "Platform/QuilloryError.h"
 #include "Services/AI/AIService.h"
 
 // Shared by the service's operations that raise the processing flag around one request.
@@ -26,6 +28,15 @@ auto send(AIService& service, const QString& prompt, Handle handle) {
 // The reply as received; the request's error passes on unchanged.
 inline QString replyText(QFuture<QString> reply) {
     return reply.result();
+}
+
+// For operations that report failures themselves: keeps prefix + the user text of `error` in the
+// service's lastError and throws AIError::apiError carrying that same text.
+[[noreturn]] inline void failAsApiError(AIService& service, const std::exception& error,
+                                        const QString& prefix = {}) {
+    const QString message = prefix + errorText(error);
+    service.setLastError(message);
+    throw AIError::apiError(message);
 }
 
 // `text` whole when it has at most `limit` user-perceived characters, else its first `limit` of
