@@ -2,15 +2,15 @@
 
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
+#include "ViewModels/ContentViewModel.h"
 
 namespace quillory {
 
 QuilloryApp::QuilloryApp() {
     DatabaseManager::shared();
     Log::line(QStringLiteral("🚀 Quillory launching..."));
-    mainWindow_ = std::make_unique<QMainWindow>();
-    mainWindow_->setWindowTitle(QStringLiteral("Quillory Studio"));
-    mainWindow_->setMinimumSize(1000, 700);
+    viewModel_ = std::make_unique<ContentViewModel>();
+    mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
 }
 
 QuilloryApp::~QuilloryApp() = default;

@@ -1,20 +1,26 @@
 #pragma once
 
-#include <QMainWindow>
 #include <memory>
+
+#include "App/MainWindow.h"
 
 namespace quillory {
 
-// The application: opens the library before any window exists, then shows the main window.
+class ContentViewModel;
+
+// The application: opens the library before any window exists, keeps the one workspace state for
+// its whole life, then shows the main window.
 class QuilloryApp {
   public:
     QuilloryApp();
     ~QuilloryApp();
-    QMainWindow& mainWindow() { return *mainWindow_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    ContentViewModel& viewModel() { return *viewModel_; }
     void show();
 
   private:
-    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<ContentViewModel> viewModel_;
+    std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first
 };
 
 }  // namespace quillory

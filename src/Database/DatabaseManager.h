@@ -236,6 +236,20 @@ class DatabaseManager {
     POVKnowledgeEntry savePOVKnowledgeEntry(POVKnowledgeEntry entry);
     void deletePOVKnowledgeEntry(qint64 id);
 
+    // --- Workspace selection ---
+    // Picking the newest scene of a chapter without reading the chapter's text.
+
+    struct SceneStamp {
+        qint64 id = 0;
+        QDateTime updatedAt;
+        static auto columns() {
+            return std::make_tuple(column("id", &SceneStamp::id), column("updated_at", &SceneStamp::updatedAt));
+        }
+        static SceneStamp fromRow(const Row& row) { return decodeRow<SceneStamp>(row); }
+    };
+    // The chapter's scenes by scene_order, as fetchScenes returns them, with id and updatedAt only.
+    QList<SceneStamp> fetchSceneStamps(qint64 chapterId);
+
   private:
     DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);
     void ensureSupportingIndexes();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "App/QuilloryApp.h"
 #include "Platform/AppPaths.h"
@@ -35,4 +36,15 @@ TEST(Startup, UnreadableLibraryStopsWithMessageAndKeepsTheFile) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), garbage);
+}
+
+TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {
+    QuilloryApp app;
+    LogCapture log;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("✅ Loaded 0 manuscripts, 0 characters"); }, 5000));
+    app.mainWindow().hide();
+    app.show();
+    QTest::qWait(300);
+    EXPECT_EQ(log.lines.count("✅ Loaded 0 manuscripts, 0 characters"), 1);
 }

@@ -1,0 +1,207 @@
+#include <QPromise>
+#include <algorithm>
+
+#include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory {
+
+namespace {
+
+const QString kSampleDataKey = QStringLiteral("QuilloryCreateSampleData");
+
+// The most recently updated element; of equal stamps the earlier one in the list.
+template <class R>
+const R* newestByUpdatedAt(const QList<R>& list) {
+    const auto it = std::max_element(list.cbegin(), list.cend(),
+                                     [](const R& a, const R& b) { return b.updatedAt > a.updatedAt; });
+    return it == list.cend() ? nullptr : &*it;
+}
+
+// A read whose failure counts as an empty result.
+template <class F>
+auto orEmpty(F&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
+
+QFuture<void> ContentViewModel::loadInitialData() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> done = promise->future();
+    // Gives the window a moment to appear before the reads occupy the GUI thread.
+    QTimer::singleShot(100, Qt::PreciseTimer, this, [this, promise] {
+        loadInitialDataNow();
+        promise->finish();
+    });
+    return done;
+}
+
+void ContentViewModel::loadData() {
+    loadInitialData();
+}
+
+void ContentViewModel::loadInitialDataNow() {
+    setIsLoading(true);
+    try {
+        setManuscripts(db_->fetchManuscripts());
+        setHiddenManuscriptIDs(loadHiddenIDs());
+        setCharacters(db_->fetchCharacters());
+        setLocations(db_->fetchLocations());
+        setWorldItems(db_->getAllWorldItems());
+        setRelationships(db_->fetchRelationships());
+        loadManuscriptLists(selectedManuscript_ ? selectedManuscript_->id : std::nullopt,
+                            ListReadFailure::fails);
+        setSnowflakeProjects(db_->fetchSnowflakeProjects());
+        Log::line(QStringLiteral("✅ Loaded %1 manuscripts, %2 characters")
+                      .arg(manuscripts_.size())
+                      .arg(characters_.size()));
+
+        if (manuscripts_.isEmpty() && UserDefaults::standard().boolValue(kSampleDataKey)) {
+            createSampleData();
+            setManuscripts(db_->fetchManuscripts());
+            setCharacters(db_->fetchCharacters());
+            setLocations(db_->fetchLocations());
+        }
+
+        if (const Manuscript* newest = newestByUpdatedAt(manuscripts_)) {
+            const Manuscript manuscript = *newest;
+            selectManuscript(manuscript);
+            selectNewestChapterAndScene(manuscript);
+        }
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to load data: "));
+    }
+    setIsLoading(false);
+}
+
+void ContentViewModel::selectManuscript(const std::optional<Manuscript>& manuscript) {
+    setSelectedManuscript(manuscript);
+    loadManuscriptLists(manuscript ? manuscript->id : std::nullopt, ListReadFailure::empties);
+}
+
+void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
+                                           ListReadFailure outlineAndSubplots) {
+    if (!manuscriptId) {
+        clearManuscriptLists();
+        return;
+    }
+    const qint64 id = *manuscriptId;
+    if (outlineAndSubplots == ListReadFailure::fails) {
+        setOutlineItems(db_->fetchOutlineItems(id));
+        setSubplots(db_->fetchSubplots(id));
+    } else {
+        setOutlineItems(orEmpty([&] { return db_->fetchOutlineItems(id); }));
+        setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));
+    }
+    setPovKnowledgeEntries(orEmpty([&] { return db_->fetchPOVKnowledgeEntries(id); }));
+    setMagicSystems(orEmpty([&] { return db_->fetchMagicSystems(id); }));
+    setDeities(orEmpty([&] { return db_->fetchDeities(id); }));
+    setFactions(orEmpty([&] { return db_->fetchFactions(id); }));
+    setCreatures(orEmpty([&] { return db_->fetchCreatures(id); }));
+    setTechnologies(orEmpty([&] { return db_->fetchTechnologies(id); }));
+    setStarships(orEmpty([&] { return db_->fetchStarships(id); }));
+    setPlanets(orEmpty([&] { return db_->fetchPlanets(id); }));
+}
+
+void ContentViewModel::clearManuscriptLists() {
+    setOutlineItems({});
+    setSubplots({});
+    setPovKnowledgeEntries({});
+    setMagicSystems({});
+    setDeities({});
+    setFactions({});
+    setCreatures({});
+    setTechnologies({});
+    setStarships({});
+    setPlanets({});
+}
+
+// Selects nothing unless the newest chapter has a scene; a failed read ends the selection quietly.
+void ContentViewModel::selectNewestChapterAndScene(const Manuscript& manuscript) {
+    if (!manuscript.id) return;
+    try {
+        const QList<Chapter> chapters = db_->fetchChapters(*manuscript.id);
+        const Chapter* chapter = newestByUpdatedAt(chapters);
+        if (!chapter || !chapter->id) return;
+        // Stamps only: the chapter's other scenes' text is not needed to choose.
+        const QList<DatabaseManager::SceneStamp> stamps = db_->fetchSceneStamps(*chapter->id);
+        const DatabaseManager::SceneStamp* newest = newestByUpdatedAt(stamps);
+        if (!newest) return;
+        const std::optional<Scene> scene = db_->fetchScene(newest->id);
+        if (!scene) return;
+        setSelectedScene(scene);
+        setSelectedChapter(*chapter);
+        setSelectedChapterId(chapter->id);
+    } catch (...) {
+    }
+}
+
+void ContentViewModel::createSampleData() {
+    Log::line(QStringLiteral("📝 Creating sample data..."));
+    const QDateTime stamp = now();
+
+    Manuscript manuscript;
+    manuscript.title = QStringLiteral("The Dragon's Quest");
+    manuscript.description = QStringLiteral("An epic fantasy adventure");
+    manuscript.genre = QStringLiteral("Fantasy");
+    manuscript.targetWordCount = 80000;
+    manuscript.createdAt = manuscript.updatedAt = stamp;
+    manuscript = db_->saveManuscript(manuscript);
+
+    Chapter chapter;
+    chapter.manuscriptId = manuscript.id.value();
+    chapter.title = QStringLiteral("Chapter 1: The Beginning");
+    chapter.chapterOrder = 1;
+    chapter.createdAt = chapter.updatedAt = stamp;
+    chapter = db_->saveChapter(chapter);
+
+    Scene scene;
+    scene.chapterId = chapter.id.value();
+    scene.title = QStringLiteral("Opening Scene");
+    scene.content = QStringLiteral(
+        "The sun rose over the mountains, casting long shadows across the valley below. Elena stood at "
+        "the edge of the cliff, her hand resting on the hilt of her sword.");
+    scene.sceneOrder = 1;
+    scene.createdAt = scene.updatedAt = stamp;
+    db_->saveScene(scene);
+
+    const auto character = [&](const QString& name, const QString& description, const QStringList& traits,
+                               qint64 age, const QString& occupation, CharacterRole role) {
+        Character c;
+        c.name = name;
+        c.description = description;
+        c.traits = traits;
+        c.age = age;
+        c.occupation = occupation;
+        c.characterRole = role;
+        c.createdAt = c.updatedAt = stamp;
+        db_->saveCharacter(c);
+    };
+    character(QStringLiteral("Elena Stormwind"), QStringLiteral("A skilled warrior seeking to avenge her family"),
+              {QStringLiteral("Brave"), QStringLiteral("Determined"), QStringLiteral("Hot-headed")}, 25,
+              QStringLiteral("Knight"), CharacterRole::protagonist);
+    character(QStringLiteral("Marcus the Wise"), QStringLiteral("An old wizard with knowledge of ancient magic"),
+              {QStringLiteral("Wise"), QStringLiteral("Patient"), QStringLiteral("Mysterious")}, 156,
+              QStringLiteral("Wizard"), CharacterRole::supportingCharacter);
+
+    Location location;
+    location.name = QStringLiteral("Castle Silverstone");
+    location.description = QStringLiteral("A ancient fortress perched atop a granite mountain");
+    location.notes = QStringLiteral("Home of the Stormwind family for 300 years");
+    location.createdAt = location.updatedAt = stamp;
+    db_->saveLocation(location);
+
+    setManuscripts(db_->fetchManuscripts());
+    setCharacters(db_->fetchCharacters());
+    setLocations(db_->fetchLocations());
+    Log::line(QStringLiteral("✅ Sample data created successfully"));
+}
+
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#include "Platform/Log.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordLists.h"
+
+namespace quillory {
+
+void ContentViewModel::createNewSnowflakeProject() {
+    SnowflakeProject project;
+    project.createdAt = project.updatedAt = now();
+    try {
+        const SnowflakeProject stored = db_->saveSnowflakeProject(project);
+        QList<SnowflakeProject> list = snowflakeProjects_;
+        list.append(stored);
+        setSnowflakeProjects(std::move(list));
+        setSelectedSnowflakeProjectId(stored.id);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to create snowflake project: "));
+    }
+}
+
+void ContentViewModel::updateSnowflakeProject(const SnowflakeProject& project) {
+    try {
+        const SnowflakeProject stored = db_->saveSnowflakeProject(project);
+        QList<SnowflakeProject> list = snowflakeProjects_;
+        // A project saved for the first time joins the list, so that its next save updates this
+        // row instead of inserting another.
+        if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
+        setSnowflakeProjects(std::move(list));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to update snowflake project: "));
+    }
+}
+
+}  // namespace quillory

@@ -1,0 +1,158 @@
+#include "ViewModels/ContentViewModel.h"
+
+#include <algorithm>
+
+#include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
+#include "Services/AI/AIService.h"
+
+namespace quillory {
+
+ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clock, QObject* parent)
+    : QObject(parent), db_(&db), ai_(ai), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+ContentViewModel::~ContentViewModel() = default;
+
+AIService& ContentViewModel::ai() const {
+    // The shared service reads the keyring when it is made, so it is made only when first needed.
+    if (!ai_) ai_ = &AIService::shared();
+    return *ai_;
+}
+
+QString ContentViewModel::fieldName(Field field) {
+#define QUILLORY_FIELD_CASE(type, name, ...) \
+    case Field::name:                        \
+        return QStringLiteral(#name);
+    switch (field) {
+        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE, QUILLORY_FIELD_NONE)
+    }
+#undef QUILLORY_FIELD_CASE
+    return {};
+}
+
+QList<ContentViewModel::Field> ContentViewModel::allFields() {
+#define QUILLORY_FIELD_ITEM(type, name, ...) Field::name,
+    return {QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ITEM, QUILLORY_FIELD_ITEM, QUILLORY_FIELD_NONE)};
+#undef QUILLORY_FIELD_ITEM
+}
+
+qint64 ContentViewModel::readPreference(const QString& key, qint64 fallback) {
+    return UserDefaults::standard().integer(key, fallback);
+}
+
+QString ContentViewModel::readPreference(const QString& key, const QString& fallback) {
+    return UserDefaults::standard().string(key, fallback);
+}
+
+bool ContentViewModel::readPreference(const QString& key, bool fallback) {
+    return UserDefaults::standard().boolValue(key, fallback);
+}
+
+void ContentViewModel::writePreference(const QString& key, const QVariant& value) {
+    UserDefaults::standard().set(key, value);
+}
+
+void ContentViewModel::recordFailure(const QString& prefix) {
+    setError(std::current_exception());
+    Log::line(prefix + errorText(error_));
+}
+
+QStringList ContentViewModel::availableGroups() const {
+    // Names equal up to canonical equivalence are one group; the first spelling met is kept.
+    struct Group {
+        QString name;
+        QList<uint> key;  // code points of the composed form
+    };
+    QList<Group> groups;
+    for (const Character& character : characters_) {
+        const std::optional<QString> group = character.primaryGroup();
+        if (!group) continue;
+        QList<uint> key = group->normalized(QString::NormalizationForm_C).toUcs4();
+        if (std::none_of(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.key == key; }))
+            groups.append({*group, std::move(key)});
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return std::lexicographical_compare(a.key.cbegin(), a.key.cend(), b.key.cbegin(), b.key.cend());
+    });
+    QStringList names;
+    for (const Group& g : groups) names.append(g.name);
+    return names;
+}
+
+void ContentViewModel::showAlert(const QString& title, const QString& message) {
+    setAlertTitle(title);
+    setAlertMessage(message);
+    setShowingAlert(true);
+}
+
+void ContentViewModel::openAIPanel(AIPanelMode mode) {
+    if (showAIPanel_ && aiPanelMode_ == mode) {
+        setShowAIPanel(false);
+        return;
+    }
+    setAiPanelMode(mode);
+    setShowAIPanel(true);
+}
+
+QString title(ContentViewModel::AIPanelMode mode) {
+    using M = ContentViewModel::AIPanelMode;
+    switch (mode) {
+        case M::chat:
+            return QStringLiteral("Chat");
+        case M::assistant:
+            return QStringLiteral("Rewrite");
+        case M::analysis:
+            return QStringLiteral("Analysis");
+        case M::dialogue:
+            return QStringLiteral("Dialogue");
+        case M::draft:
+            return QStringLiteral("Draft");
+        case M::feedback:
+            return QStringLiteral("Feedback");
+    }
+    return {};
+}
+
+QString icon(ContentViewModel::AIPanelMode mode) {
+    using M = ContentViewModel::AIPanelMode;
+    switch (mode) {
+        case M::chat:
+            return QStringLiteral("bubble.left.and.bubble.right");
+        case M::assistant:
+            return QStringLiteral("wand.and.stars");
+        case M::analysis:
+            return QStringLiteral("chart.bar.doc.horizontal");
+        case M::dialogue:
+            return QStringLiteral("quote.bubble");
+        case M::draft:
+            return QStringLiteral("sparkles.rectangle.stack");
+        case M::feedback:
+            return QStringLiteral("text.magnifyingglass");
+    }
+    return {};
+}
+
+QString title(ContentViewModel::RelationshipLayoutMode mode) {
+    return mode == ContentViewModel::RelationshipLayoutMode::role ? QStringLiteral("By Role")
+                                                                  : QStringLiteral("By Faction");
+}
+
+QString icon(ContentViewModel::RelationshipLayoutMode mode) {
+    return mode == ContentViewModel::RelationshipLayoutMode::role ? QStringLiteral("circle.circle")
+                                                                  : QStringLiteral("person.3");
+}
+
+QString errorText(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}  // namespace quillory

@@ -1,0 +1,416 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Database/DatabaseManager.h"
+#include "Models/AICharacterTraits.h"
+#include "Services/AI/AIReplyRecords.h"
+
+namespace quillory {
+
+class AIService;
+
+// The phase of the Pomodoro cycle.
+enum class PomodoroPhase { writing, shortBreak, longBreak };
+
+// How the statistics panel times a session; stored by its raw text.
+enum class TimerMode { freeWrite, pomodoro };
+QUILLORY_RAW_ENUM(TimerMode, {TimerMode::freeWrite, QStringLiteral("freeWrite")},
+                  {TimerMode::pomodoro, QStringLiteral("pomodoro")});
+
+// One hit of a find across the manuscript; every search gives its hits new ids.
+struct SearchMatch {
+    QUuid id = QUuid::createUuid();
+    qint64 sceneId = 0;
+    qint64 chapterId = 0;
+    QString chapterTitle;
+    QString sceneTitle;
+    TextRange plainTextRange;
+    QString contextSnippet;
+    QString matchText;
+};
+
+// The published fields of ContentViewModel in declaration order, each once:
+//   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
+//   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
+//   PLAIN(type, name, default)                    private state that announces nothing
+// Types containing a comma go through an alias declared in the class.
+#define QUILLORY_CONTENT_FIELDS(PUBLISHED, PREFERENCE, PLAIN)                                               \
+    PUBLISHED(QList<Manuscript>, manuscripts, setManuscripts, {})                                           \
+    PUBLISHED(QList<Character>, characters, setCharacters, {})                                              \
+    PUBLISHED(QList<Location>, locations, setLocations, {})                                                 \
+    PUBLISHED(QList<Relationship>, relationships, setRelationships, {})                                     \
+    PUBLISHED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                        \
+    PUBLISHED(QList<WorldItem>, worldItems, setWorldItems, {})                                              \
+    PUBLISHED(QList<Subplot>, subplots, setSubplots, {})                                                    \
+    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                              \
+    PUBLISHED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                           \
+    PUBLISHED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                    \
+    PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})            \
+    PUBLISHED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                        \
+    PUBLISHED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                    \
+    PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
+    PUBLISHED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                        \
+    PUBLISHED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                        \
+    PUBLISHED(std::optional<MagicSystem>, selectedMagicSystem, setSelectedMagicSystem, {})                  \
+    PUBLISHED(QList<Deity>, deities, setDeities, {})                                                        \
+    PUBLISHED(std::optional<Deity>, selectedDeity, setSelectedDeity, {})                                    \
+    PUBLISHED(QList<Faction>, factions, setFactions, {})                                                    \
+    PUBLISHED(std::optional<Faction>, selectedFaction, setSelectedFaction, {})                              \
+    PUBLISHED(QList<Creature>, creatures, setCreatures, {})                                                 \
+    PUBLISHED(std::optional<Creature>, selectedCreature, setSelectedCreature, {})                           \
+    PUBLISHED(QList<Technology>, technologies, setTechnologies, {})                                         \
+    PUBLISHED(std::optional<Technology>, selectedTechnology, setSelectedTechnology, {})                     \
+    PUBLISHED(QList<Starship>, starships, setStarships, {})                                                 \
+    PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})                           \
+    PUBLISHED(QList<Planet>, planets, setPlanets, {})                                                       \
+    PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})                                 \
+    PUBLISHED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                 \
+    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                    \
+    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                  \
+    PUBLISHED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                     \
+    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})  \
+    PUBLISHED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                              \
+    PUBLISHED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                           \
+    PUBLISHED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                    \
+    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                       \
+    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                         \
+    PUBLISHED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                     \
+    PUBLISHED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                  \
+    PUBLISHED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                         \
+    PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})         \
+    PUBLISHED(bool, showWiki, setShowWiki, true)                                                            \
+    PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                       \
+    PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                       \
+    PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                   \
+    PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                      \
+    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                      \
+    PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                     \
+    PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                  \
+    PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                       \
+    PUBLISHED(bool, showContinuousRead, setShowContinuousRead, false)                                       \
+    PUBLISHED(bool, showImport, setShowImport, false)                                                       \
+    PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                             \
+    PUBLISHED(bool, showExport, setShowExport, false)                                                       \
+    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                               \
+    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                   \
+    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                     \
+    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                      \
+    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                    \
+              RelationshipLayoutMode::role)                                                                 \
+    PUBLISHED(bool, isLoading, setIsLoading, false)                                                         \
+    PUBLISHED(std::exception_ptr, error, setError, {})                                                      \
+    PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
+    PUBLISHED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                     \
+    PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
+    PUBLISHED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                       \
+    PUBLISHED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                       \
+    PUBLISHED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                           \
+    PUBLISHED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                           \
+    PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                   \
+    PUBLISHED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                       \
+    PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                         \
+    PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                               \
+    PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily", QStringLiteral("Georgia"))  \
+    PREFERENCE(bool, enableSpellCheck, setEnableSpellCheck, "enableSpellCheck", false)                      \
+    PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false) \
+    PLAIN(qint64, sessionActiveSeconds, 0)                                                                  \
+    PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                     \
+    PUBLISHED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                       \
+    PUBLISHED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                          \
+    PUBLISHED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                         \
+    PUBLISHED(bool, pomodoroRunning, setPomodoroRunning, false)                                             \
+    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                    \
+    PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))            \
+    PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                       \
+    PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                  \
+    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                    \
+    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                            \
+    PUBLISHED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                \
+    PUBLISHED(QString, alertTitle, setAlertTitle, {})                                                       \
+    PUBLISHED(QString, alertMessage, setAlertMessage, {})                                                   \
+    PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                   \
+    PUBLISHED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                 \
+    PUBLISHED(QList<SceneComment>, sceneComments, setSceneComments, {})                                     \
+    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                    \
+    PUBLISHED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                     \
+    PUBLISHED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())              \
+    PUBLISHED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                         \
+    PUBLISHED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})   \
+    PUBLISHED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                       \
+    PUBLISHED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                    \
+    PUBLISHED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
+
+// The one state object of the main window: every list, selection, flag and counter the screens
+// show, and the operations they call. GUI thread only. Screens connect to `changed` and refresh
+// what they show of the named field; every assignment announces itself, equal values included.
+//
+// The operations live in ContentViewModel+<Area>.cpp, declared below under their area's marker.
+class ContentViewModel : public QObject {
+    Q_OBJECT
+
+  public:
+    // The sidebar section; the raw value is the case name.
+    enum class MiddleSection {
+        chapters,
+        characters,
+        locations,
+        worldLore,
+        relationships,
+        outline,
+        timeline,
+        stats,
+        snowflake,
+        subplots,
+        foreshadowing,
+        povManager,
+        magicSystems,
+        deities,
+        factions,
+        creatures,
+        technologies,
+        starships,
+        planets
+    };
+    // The tool the AI side panel shows; the raw value and id are the case name.
+    enum class AIPanelMode { chat, assistant, analysis, dialogue, draft, feedback };
+    // How the relationship graph arranges characters.
+    enum class RelationshipLayoutMode { role, group };
+
+    // One balance entry per subplot.
+    struct SubplotAnalytics {
+        Subplot subplot;
+        qint64 sceneCount = 0;
+        qint64 wordCount = 0;
+        qint64 scenesSinceLastMention = 0;
+        qint64 wordsSinceLastMention = 0;
+
+        qint64 id() const { return subplot.id.value_or(-1); }
+        bool needsAttention() const { return scenesSinceLastMention >= 6; }
+    };
+
+    // Screen time of one point-of-view character.
+    struct POVCharacterStats {
+        Character character;
+        qint64 sceneCount = 0;
+        qint64 wordCount = 0;
+        QList<qint64> sceneIndices;
+        qint64 scenesSinceLastAppearance = 0;
+
+        qint64 id() const { return character.id.value_or(-1); }
+        bool needsAttention() const { return sceneCount >= 1 && scenesSinceLastAppearance >= 6; }
+    };
+
+    using TimelineItem = DatabaseManager::SceneWithChapter;
+    using AITraitsMap = QMap<qint64, AICharacterTraits>;
+    using ScenesByChapter = QMap<qint64, QList<Scene>>;
+    using SceneWordCounts = QMap<qint64, qint64>;
+    using Clock = std::function<QDateTime()>;
+
+#define QUILLORY_FIELD_ENUM(type, name, ...) name,
+#define QUILLORY_FIELD_NONE(...)
+    // The announced fields, in declaration order.
+    enum class Field {
+        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM, QUILLORY_FIELD_NONE)
+    };
+    static QString fieldName(Field field);
+    static QList<Field> allFields();
+
+    // The user-defaults key of the hidden manuscript ids.
+    static inline const QString hiddenKey = QStringLiteral("HiddenManuscriptIDs");
+    // The longest pause still counted as writing, in seconds.
+    static constexpr double writingIdleCutoff = 120;
+
+    // Creating the object loads nothing. `ai` is the shared AI service, obtained on first use,
+    // when null; `clock` is the current time when empty.
+    explicit ContentViewModel(DatabaseManager& db = DatabaseManager::shared(), AIService* ai = nullptr,
+                              Clock clock = {}, QObject* parent = nullptr);
+    ~ContentViewModel() override;
+
+    DatabaseManager& db() const { return *db_; }
+    AIService& ai() const;
+    QDateTime now() const { return clock_(); }
+
+#define QUILLORY_FIELD_ACCESSORS(type, name, setter, ...)  \
+    const type& name() const { return name##_; }           \
+    void setter(type value) {                              \
+        name##_ = std::move(value);                        \
+        Q_EMIT changed(Field::name);                       \
+    }
+#define QUILLORY_PREFERENCE_ACCESSORS(type, name, setter, key, fallback) \
+    type name() const { return readPreference(QStringLiteral(key), type(fallback)); } \
+    void setter(const type& value) {                                      \
+        writePreference(QStringLiteral(key), value);                      \
+        Q_EMIT changed(Field::name);                                      \
+    }
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_PREFERENCE_ACCESSORS, QUILLORY_FIELD_NONE)
+#undef QUILLORY_FIELD_ACCESSORS
+#undef QUILLORY_PREFERENCE_ACCESSORS
+
+    // The primary groups of the characters, each once, in code-point order (case-sensitive).
+    QStringList availableGroups() const;
+    qint64 currentSessionSeconds() const { return sessionActiveSeconds_; }
+
+    // Sets the title, then the message, then raises the flag; the main window shows the alert.
+    void showAlert(const QString& title, const QString& message);
+
+    // --- Navigation and panels ---
+
+    // Opens the AI panel on `mode`, or closes it when it already shows that mode.
+    void openAIPanel(AIPanelMode mode);
+
+    // --- Library load and manuscript selection ---
+
+    // After a 100 ms pause reloads the whole library and selects the newest manuscript, its newest
+    // chapter and that chapter's newest scene. Returns at once; the future finishes with the load.
+    QFuture<void> loadInitialData();
+    // The load without the pause.
+    void loadInitialDataNow();
+    // Starts loadInitialData() and returns at once.
+    void loadData();
+    // Selects the manuscript and reloads every list that belongs to one manuscript, so that no list
+    // keeps another book's records. A list whose read fails becomes empty.
+    void selectManuscript(const std::optional<Manuscript>& manuscript);
+
+    // --- Manuscripts and hidden books ---
+
+    void createNewManuscript();
+    void editManuscript(const Manuscript& manuscript);
+    void createManuscript(const Manuscript& manuscript);
+    void updateManuscript(const Manuscript& manuscript);
+    void renameManuscript(const Manuscript& manuscript, const QString& newTitle);
+    void deleteManuscript(const Manuscript& manuscript);
+    void hideManuscript(const Manuscript& manuscript);
+    void unhideManuscript(const Manuscript& manuscript);
+    void unhideAllManuscripts();
+
+    // --- Snowflake projects ---
+
+    void createNewSnowflakeProject();
+    void updateSnowflakeProject(const SnowflakeProject& project);
+
+    // --- Chapters and scenes ---
+
+    // --- Scene saving and writing activity ---
+
+    // --- Comments and notes ---
+
+    // --- Versions and rewrites ---
+
+    // --- Writing statistics and Pomodoro ---
+
+    // --- AI requests and drafting ---
+
+    // --- Export ---
+
+    // --- Characters, locations and relationships ---
+
+    // --- World building ---
+
+    // --- Outline ---
+
+    // --- Timeline ---
+
+    // --- Plot threads and point of view ---
+
+    // --- Find and replace ---
+
+  Q_SIGNALS:
+    void changed(quillory::ContentViewModel::Field field);
+
+  private:
+    // Inside a catch block: stores the exception being handled in `error` and logs `prefix`
+    // followed by its text.
+    void recordFailure(const QString& prefix);
+    // Runs `work` on this object after the current event, in posting order.
+    template <class F>
+    void post(F&& work) {
+        QMetaObject::invokeMethod(this, std::forward<F>(work), Qt::QueuedConnection);
+    }
+
+    static qint64 readPreference(const QString& key, qint64 fallback);
+    static QString readPreference(const QString& key, const QString& fallback);
+    static bool readPreference(const QString& key, bool fallback);
+    static void writePreference(const QString& key, const QVariant& value);
+
+    // Library load.
+    void createSampleData();
+    void selectNewestChapterAndScene(const Manuscript& manuscript);
+    enum class ListReadFailure { fails, empties };
+    void loadManuscriptLists(std::optional<qint64> manuscriptId, ListReadFailure outlineAndSubplots);
+    void clearManuscriptLists();
+
+    // Hidden books.
+    QSet<qint64> loadHiddenIDs() const;
+    void saveHiddenIDs();
+    // Stores the manuscript and puts the stored one in place of its list element and selection.
+    void storeEditedManuscript(const Manuscript& manuscript, const QString& failurePrefix);
+
+    DatabaseManager* db_;
+    mutable AIService* ai_;
+    Clock clock_;
+
+#define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
+#define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_NONE, QUILLORY_PLAIN_MEMBER)
+#undef QUILLORY_FIELD_MEMBER
+#undef QUILLORY_PLAIN_MEMBER
+};
+
+#undef QUILLORY_FIELD_ENUM
+
+QUILLORY_RAW_ENUM(ContentViewModel::MiddleSection,
+                  {ContentViewModel::MiddleSection::chapters, QStringLiteral("chapters")},
+                  {ContentViewModel::MiddleSection::characters, QStringLiteral("characters")},
+                  {ContentViewModel::MiddleSection::locations, QStringLiteral("locations")},
+                  {ContentViewModel::MiddleSection::worldLore, QStringLiteral("worldLore")},
+                  {ContentViewModel::MiddleSection::relationships, QStringLiteral("relationships")},
+                  {ContentViewModel::MiddleSection::outline, QStringLiteral("outline")},
+                  {ContentViewModel::MiddleSection::timeline, QStringLiteral("timeline")},
+                  {ContentViewModel::MiddleSection::stats, QStringLiteral("stats")},
+                  {ContentViewModel::MiddleSection::snowflake, QStringLiteral("snowflake")},
+                  {ContentViewModel::MiddleSection::subplots, QStringLiteral("subplots")},
+                  {ContentViewModel::MiddleSection::foreshadowing, QStringLiteral("foreshadowing")},
+                  {ContentViewModel::MiddleSection::povManager, QStringLiteral("povManager")},
+                  {ContentViewModel::MiddleSection::magicSystems, QStringLiteral("magicSystems")},
+                  {ContentViewModel::MiddleSection::deities, QStringLiteral("deities")},
+                  {ContentViewModel::MiddleSection::factions, QStringLiteral("factions")},
+                  {ContentViewModel::MiddleSection::creatures, QStringLiteral("creatures")},
+                  {ContentViewModel::MiddleSection::technologies, QStringLiteral("technologies")},
+                  {ContentViewModel::MiddleSection::starships, QStringLiteral("starships")},
+                  {ContentViewModel::MiddleSection::planets, QStringLiteral("planets")});
+
+QUILLORY_RAW_ENUM(ContentViewModel::AIPanelMode, {ContentViewModel::AIPanelMode::chat, QStringLiteral("chat")},
+                  {ContentViewModel::AIPanelMode::assistant, QStringLiteral("assistant")},
+                  {ContentViewModel::AIPanelMode::analysis, QStringLiteral("analysis")},
+                  {ContentViewModel::AIPanelMode::dialogue, QStringLiteral("dialogue")},
+                  {ContentViewModel::AIPanelMode::draft, QStringLiteral("draft")},
+                  {ContentViewModel::AIPanelMode::feedback, QStringLiteral("feedback")});
+
+QUILLORY_RAW_ENUM(ContentViewModel::RelationshipLayoutMode,
+                  {ContentViewModel::RelationshipLayoutMode::role, QStringLiteral("role")},
+                  {ContentViewModel::RelationshipLayoutMode::group, QStringLiteral("group")});
+
+// The panel's header and mode bar texts and system symbol names.
+QString title(ContentViewModel::AIPanelMode mode);
+QString icon(ContentViewModel::AIPanelMode mode);
+QString title(ContentViewModel::RelationshipLayoutMode mode);
+QString icon(ContentViewModel::RelationshipLayoutMode mode);
+
+// The text of a stored failure, for log lines; "" when there is none.
+QString errorText(const std::exception_ptr& error);
+
+}  // namespace quillory

@@ -1,0 +1,299 @@
+#include <QSignalSpy>
+
+#include "Platform/UserDefaults.h"
+#include "WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+using Section = ContentViewModel::MiddleSection;
+using Mode = ContentViewModel::AIPanelMode;
+using Layout = ContentViewModel::RelationshipLayoutMode;
+
+// One word per default, so that the whole field table reads as one list.
+QString render(bool v) { return v ? "true" : "false"; }
+QString render(qint64 v) { return QString::number(v); }
+QString render(const QString& v) { return QString(u'"') + v + u'"'; }
+QString render(const QUuid& v) { return v.isNull() ? "null" : "random"; }
+QString render(const std::exception_ptr& v) { return v ? "present" : "absent"; }
+QString render(PomodoroPhase v) {
+    return v == PomodoroPhase::writing ? "writing" : v == PomodoroPhase::shortBreak ? "shortBreak" : "longBreak";
+}
+template <RawEnum E>
+QString render(E v) { return toRaw(v); }
+template <class T>
+QString render(const std::optional<T>& v) { return v ? "present" : "absent"; }
+template <class C>
+    requires requires(const C& c) { c.isEmpty(); }
+QString render(const C& v) { return v.isEmpty() ? "empty" : "filled"; }
+
+const QList<std::pair<QString, QString>> kDefaults = {
+        {"manuscripts", "empty"},
+        {"characters", "empty"},
+        {"locations", "empty"},
+        {"relationships", "empty"},
+        {"outlineItems", "empty"},
+        {"worldItems", "empty"},
+        {"subplots", "empty"},
+        {"selectedSubplot", "absent"},
+        {"subplotAnalytics", "empty"},
+        {"foreshadowing", "empty"},
+        {"selectedForeshadowing", "absent"},
+        {"unpaidForeshadowing", "empty"},
+        {"povKnowledgeEntries", "empty"},
+        {"selectedPOVKnowledgeEntry", "absent"},
+        {"povCharacterStats", "empty"},
+        {"magicSystems", "empty"},
+        {"selectedMagicSystem", "absent"},
+        {"deities", "empty"},
+        {"selectedDeity", "absent"},
+        {"factions", "empty"},
+        {"selectedFaction", "absent"},
+        {"creatures", "empty"},
+        {"selectedCreature", "absent"},
+        {"technologies", "empty"},
+        {"selectedTechnology", "absent"},
+        {"starships", "empty"},
+        {"selectedStarship", "absent"},
+        {"planets", "empty"},
+        {"selectedPlanet", "absent"},
+        {"aiTraitsMap", "empty"},
+        {"editingOutlineItem", "absent"},
+        {"draggingOutlineItem", "absent"},
+        {"selectedManuscript", "absent"},
+        {"selectedLearningTemplate", "absent"},
+        {"selectedChapter", "absent"},
+        {"selectedChapterId", "absent"},
+        {"selectedScene", "absent"},
+        {"selectedCharacterId", "absent"},
+        {"selectedLocationId", "absent"},
+        {"scenesByChapter", "empty"},
+        {"expandedChapterIds", "empty"},
+        {"snowflakeProjects", "empty"},
+        {"selectedSnowflakeProjectId", "absent"},
+        {"showWiki", "true"},
+        {"showManuscriptEdit", "false"},
+        {"editingManuscript", "absent"},
+        {"showAllBooks", "false"},
+        {"middleSection", "chapters"},
+        {"locationsResetToken", "random"},
+        {"showAIPanel", "false"},
+        {"aiPanelMode", "chat"},
+        {"showSceneInspector", "false"},
+        {"showContinuousRead", "false"},
+        {"showImport", "false"},
+        {"showGlobalSearchReplace", "false"},
+        {"showExport", "false"},
+        {"relationshipShowGroups", "false"},
+        {"relationshipShowConflictOnly", "false"},
+        {"relationshipShowOrphansOnly", "false"},
+        {"selectedGroupFilter", "absent"},
+        {"relationshipLayoutMode", "role"},
+        {"isLoading", "false"},
+        {"error", "absent"},
+        {"pendingHighlightRange", "absent"},
+        {"timelineItems", "empty"},
+        {"isFocusMode", "false"},
+        {"sessionWordsWritten", "0"},
+        {"sessionWordsRevised", "0"},
+        {"todayWordsWritten", "0"},
+        {"todayWordsRevised", "0"},
+        {"writingStreak", "0"},
+        {"weeklyStats", "empty"},
+        {"dailyWordGoal", "500"},
+        {"editorFontFamily", "\"Georgia\""},
+        {"enableSpellCheck", "false"},
+        {"isTypewriterModeEnabled", "false"},
+        {"pomodoroPhase", "writing"},
+        {"pomodoroSecondsRemaining", "1500"},
+        {"pomodorosCompleted", "0"},
+        {"pomodoroRunning", "false"},
+        {"pomodoroAlertMessage", "absent"},
+        {"timerModeRaw", "\"freeWrite\""},
+        {"pomodoroDuration", "25"},
+        {"pomodoroShortBreak", "5"},
+        {"pomodoroLongBreak", "15"},
+        {"hiddenManuscriptIDs", "empty"},
+        {"alertTitle", "\"\""},
+        {"alertMessage", "\"\""},
+        {"showingAlert", "false"},
+        {"continuityIssues", "empty"},
+        {"sceneComments", "empty"},
+        {"pendingCommentFocus", "absent"},
+        {"sceneVersions", "empty"},
+        {"sceneContentReloadToken", "random"},
+        {"rewriteBaseline", "absent"},
+        {"rewriteFeedback", "absent"},
+        {"isAnalyzingRewrite", "false"},
+        {"rewriteFeedbackError", "absent"},
+        {"isGeneratingOutline", "false"}
+        
+};
+
+}  // namespace
+
+TEST_F(Workspace, NewObjectHoldsTheDefaultOfEveryFieldInDeclarationOrder) {
+    QList<std::pair<QString, QString>> actual;
+#define QUILLORY_TEST_RENDER(type, name, ...) actual.append({QStringLiteral(#name), render(vm.name())});
+    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER, QUILLORY_FIELD_NONE)
+#undef QUILLORY_TEST_RENDER
+    EXPECT_EQ(actual, kDefaults);
+
+    QStringList names;
+    for (Field f : ContentViewModel::allFields()) names.append(ContentViewModel::fieldName(f));
+    QStringList expectedNames;
+    for (const auto& [name, value] : kDefaults) expectedNames.append(name);
+    EXPECT_EQ(names, expectedNames);
+
+    ContentViewModel other(db, &ai);
+    EXPECT_NE(other.locationsResetToken(), vm.locationsResetToken());
+    EXPECT_NE(vm.sceneContentReloadToken(), vm.locationsResetToken());
+    EXPECT_FALSE(UserDefaults::standard().contains("dailyWordGoal")) << "construction writes no preference";
+}
+
+TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual) {
+#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                        \
+    {                                                                        \
+        QSignalSpy spy(&vm, &ContentViewModel::changed);                     \
+        vm.setter(vm.name());                                                \
+        EXPECT_EQ(announced(spy), QList<Field>{Field::name}) << #name;       \
+    }
+    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN, QUILLORY_FIELD_NONE)
+#undef QUILLORY_TEST_ASSIGN
+}
+
+TEST_F(Workspace, PreferencesReadTheirKeyOrTheDefaultAndWriteThrough) {
+    struct Case {
+        const char* key;
+        QVariant fallback;
+        QVariant stored;
+        std::function<QVariant()> read;
+        std::function<void(const QVariant&)> write;
+    };
+    const Case cases[] = {
+        {"dailyWordGoal", qint64(500), qint64(750), [&] { return QVariant(vm.dailyWordGoal()); },
+         [&](const QVariant& v) { vm.setDailyWordGoal(v.toLongLong()); }},
+        {"editorFontFamily", "Georgia", "Menlo", [&] { return QVariant(vm.editorFontFamily()); },
+         [&](const QVariant& v) { vm.setEditorFontFamily(v.toString()); }},
+        {"enableSpellCheck", false, true, [&] { return QVariant(vm.enableSpellCheck()); },
+         [&](const QVariant& v) { vm.setEnableSpellCheck(v.toBool()); }},
+        {"isTypewriterModeEnabled", false, true, [&] { return QVariant(vm.isTypewriterModeEnabled()); },
+         [&](const QVariant& v) { vm.setIsTypewriterModeEnabled(v.toBool()); }},
+        {"timerMode", "freeWrite", "pomodoro", [&] { return QVariant(vm.timerModeRaw()); },
+         [&](const QVariant& v) { vm.setTimerModeRaw(v.toString()); }},
+        {"pomodoroDuration", qint64(25), qint64(50), [&] { return QVariant(vm.pomodoroDuration()); },
+         [&](const QVariant& v) { vm.setPomodoroDuration(v.toLongLong()); }},
+        {"pomodoroShortBreak", qint64(5), qint64(7), [&] { return QVariant(vm.pomodoroShortBreak()); },
+         [&](const QVariant& v) { vm.setPomodoroShortBreak(v.toLongLong()); }},
+        {"pomodoroLongBreak", qint64(15), qint64(30), [&] { return QVariant(vm.pomodoroLongBreak()); },
+         [&](const QVariant& v) { vm.setPomodoroLongBreak(v.toLongLong()); }},
+    };
+    UserDefaults& defaults = UserDefaults::standard();
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.read(), c.fallback) << c.key;
+        defaults.set(c.key, c.stored);  // as another screen bound to the key does
+        EXPECT_EQ(c.read(), c.stored) << c.key;
+        c.write(c.fallback);
+        EXPECT_EQ(defaults.object(c.key), c.fallback) << c.key;
+        EXPECT_EQ(c.read(), c.fallback) << c.key;
+    }
+}
+
+TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointOrder) {
+    EXPECT_TRUE(vm.availableGroups().isEmpty());
+
+    const auto withGroups = [](const QList<std::optional<QString>>& groups) {
+        QList<Character> list;
+        for (const auto& group : groups) {
+            Character c;
+            c.group = group;
+            list.append(c);
+        }
+        return list;
+    };
+    vm.setCharacters(withGroups({"Crew", "Rebels, Nobles", "  crew ", "/Crew", " ; Nobles", std::nullopt}));
+    EXPECT_EQ(vm.availableGroups(), QStringList({"Crew", "Rebels", "crew"}));
+
+    // Canonically equal spellings are one group; order is by code point, not by UTF-16 unit
+    // (U+FF21 before U+1D49C although its first unit is larger).
+    const QString composed = QString::fromUtf8("\u00C9lite");
+    const QString decomposed = QString::fromUtf8("E\u0301lite");
+    vm.setCharacters(withGroups({QString::fromUtf8("\U0001D49C"), composed, decomposed, QString::fromUtf8("\uFF21"), "zeta"}));
+    EXPECT_EQ(vm.availableGroups(),
+              QStringList({"zeta", composed, QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001D49C")}));
+}
+
+TEST_F(Workspace, OpenAIPanelTogglesPerMode) {
+    struct Case {
+        bool open;
+        Mode mode;
+        Mode requested;
+        bool openAfter;
+        Mode modeAfter;
+        QList<Field> announced;
+    };
+    const Case cases[] = {
+        {false, Mode::chat, Mode::chat, true, Mode::chat, {Field::aiPanelMode, Field::showAIPanel}},
+        {true, Mode::chat, Mode::chat, false, Mode::chat, {Field::showAIPanel}},
+        {true, Mode::chat, Mode::draft, true, Mode::draft, {Field::aiPanelMode, Field::showAIPanel}},
+        // The mode is compared only while the panel is open.
+        {false, Mode::feedback, Mode::feedback, true, Mode::feedback, {Field::aiPanelMode, Field::showAIPanel}},
+    };
+    for (const Case& c : cases) {
+        vm.setShowAIPanel(c.open);
+        vm.setAiPanelMode(c.mode);
+        QSignalSpy spy(&vm, &ContentViewModel::changed);
+        vm.openAIPanel(c.requested);
+        EXPECT_EQ(vm.showAIPanel(), c.openAfter) << toRaw(c.requested).toStdString();
+        EXPECT_EQ(vm.aiPanelMode(), c.modeAfter);
+        EXPECT_EQ(announced(spy), c.announced);
+    }
+}
+
+TEST_F(Workspace, SelectorsConvertFromExactRawValuesOnly) {
+    EXPECT_EQ(fromRaw<Section>(u"Chapters"), std::nullopt);
+    EXPECT_EQ(fromRaw<Section>(u"chapters"), Section::chapters);
+    EXPECT_EQ(fromRaw<Section>(u"worldLore"), Section::worldLore);
+    EXPECT_EQ(allCases<Section>().size(), 19);
+    for (Section s : allCases<Section>()) EXPECT_EQ(fromRaw<Section>(toRaw(s)), s);
+    EXPECT_EQ(fromRaw<Layout>(u"Group"), std::nullopt);
+    EXPECT_EQ(fromRaw<Layout>(u"group"), Layout::group);
+
+    struct Row {
+        Mode mode;
+        const char* raw;
+        const char* title;
+        const char* icon;
+    };
+    const Row rows[] = {{Mode::chat, "chat", "Chat", "bubble.left.and.bubble.right"},
+                        {Mode::assistant, "assistant", "Rewrite", "wand.and.stars"},
+                        {Mode::analysis, "analysis", "Analysis", "chart.bar.doc.horizontal"},
+                        {Mode::dialogue, "dialogue", "Dialogue", "quote.bubble"},
+                        {Mode::draft, "draft", "Draft", "sparkles.rectangle.stack"},
+                        {Mode::feedback, "feedback", "Feedback", "text.magnifyingglass"}};
+    QList<Mode> modes;
+    for (const Row& r : rows) {
+        modes.append(r.mode);
+        EXPECT_EQ(toRaw(r.mode), r.raw);
+        EXPECT_EQ(title(r.mode), r.title);
+        EXPECT_EQ(icon(r.mode), r.icon);
+    }
+    EXPECT_EQ(allCases<Mode>(), modes);
+    EXPECT_EQ(title(Layout::role), "By Role");
+    EXPECT_EQ(icon(Layout::role), "circle.circle");
+    EXPECT_EQ(title(Layout::group), "By Faction");
+    EXPECT_EQ(icon(Layout::group), "person.3");
+}
+
+TEST_F(Workspace, AlertRequestSetsTitleThenMessageThenFlagAndTheLatestWins) {
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    vm.showAlert("First", "one");
+    vm.showAlert("Second", "two");
+    EXPECT_EQ(vm.alertTitle(), "Second");
+    EXPECT_EQ(vm.alertMessage(), "two");
+    EXPECT_TRUE(vm.showingAlert());
+    const QList<Field> once = {Field::alertTitle, Field::alertMessage, Field::showingAlert};
+    EXPECT_EQ(announced(spy), once + once);
+}

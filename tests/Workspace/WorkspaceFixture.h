@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "Platform/KeychainStore.h"
+#include "Services/AI/AICustomizerManager.h"
+#include "Services/AI/AIService.h"
+#include "Support/QtPrinters.h"
+#include "Support/TestSupport.h"
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory::test {
+
+inline const QString kOldStamp = QStringLiteral("2001-01-01 00:00:00.000");
+
+// A view model over a fresh temporary library, an AI service with an in-memory keyring and a
+// clock the test sets.
+class Workspace : public ::testing::Test {
+  protected:
+    using Field = ContentViewModel::Field;
+
+    Workspace() {
+        for (const char* name : {"GEMINI_API_KEY", "ANTHROPIC_API_KEY", "OPENAI_API_KEY", "DEEPSEEK_API_KEY"})
+            qunsetenv(name);
+    }
+
+    // The fields announced since the spy was made, in order.
+    static QList<Field> announced(const QSignalSpy& spy) {
+        QList<Field> fields;
+        for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<Field>());
+        return fields;
+    }
+
+    Manuscript manuscript(const QString& title, const QString& updatedAt = kOldStamp) {
+        Manuscript m;
+        m.title = title;
+        m = db.saveManuscript(m);
+        stamp("manuscripts", *m.id, updatedAt);
+        return *db.fetchManuscript(*m.id);
+    }
+    Chapter chapter(const Manuscript& m, qint64 order, const QString& updatedAt = kOldStamp) {
+        Chapter c;
+        c.manuscriptId = *m.id;
+        c.chapterOrder = order;
+        c.title = QStringLiteral("Chapter %1").arg(order);
+        c = db.saveChapter(c);
+        stamp("chapters", *c.id, updatedAt);
+        return *db.fetchChapter(*c.id);
+    }
+    Scene scene(const Chapter& c, qint64 order, const QString& updatedAt = kOldStamp) {
+        Scene s;
+        s.chapterId = *c.id;
+        s.sceneOrder = order;
+        s.title = QStringLiteral("Scene %1.%2").arg(c.chapterOrder).arg(order);
+        s = db.saveScene(s);
+        stamp("scenes", *s.id, updatedAt);
+        return *db.fetchScene(*s.id);
+    }
+
+    // Sets a row's updated_at (saves stamp the current time).
+    void stamp(const char* table, qint64 id, const QString& updatedAt) {
+        execute(QStringLiteral(R"(UPDATE "%1" SET "updated_at" = ? WHERE "id" = ?)").arg(QLatin1String(table)),
+                {updatedAt, id});
+    }
+    void execute(const QString& sql, const std::vector<SqlValue>& arguments = {}) {
+        db.queue().write([&](Database& d) { d.execute(sql, arguments); });
+    }
+    qint64 count(const char* table) {
+        return db.queue().read([&](Database& d) {
+            return std::get<qint64>(
+                d.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1")").arg(QLatin1String(table))));
+        });
+    }
+    // Every write of the table fails from now on; reads still work.
+    void refuseWrites(const char* table) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            execute(QStringLiteral(R"(CREATE TRIGGER "refuse_%1_%2" BEFORE %2 ON "%1" BEGIN SELECT RAISE(ABORT, 'refused'); END)")
+                        .arg(QLatin1String(table), QLatin1String(event)));
+    }
+
+    TempLibrary library;
+    DatabaseManager& db = library.db();
+    QTemporaryDir aiFolder;
+    AIConfiguration aiConfig{std::make_shared<InMemoryKeychainStore>()};
+    AICustomizerManager customizer{aiFolder.path()};
+    AIService ai{aiConfig, customizer};
+    QDateTime clock = QDateTime(QDate(2024, 5, 1), QTime(9, 30), QTimeZone::utc());
+    ContentViewModel vm{db, &ai, [this] { return clock; }};
+};
+
+}  // namespace quillory::test
