@@ -249,6 +249,7 @@ QByteArray documentPart(const FormattedManuscript& manuscript) {
         xml.writeStartElement(QStringLiteral("w:pPr"));
         emptyElement(xml, QStringLiteral("w:pStyle"), styleId(paragraph.style));
         if (paragraph.pageBreakBefore) xml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
+        writeRunProperties(xml, styles[std::size_t(paragraph.markStyle)]);  // the paragraph mark's
         xml.writeEndElement();
         for (; run < paragraph.runEnd; ++run) {
             xml.writeStartElement(QStringLiteral("w:r"));

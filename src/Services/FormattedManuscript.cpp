@@ -76,7 +76,7 @@ ManuscriptTextStyle sceneStyle(const QTextCharFormat& format) {
 class ManuscriptBuilder {
   public:
     FormattedManuscript take() {
-        if (out_.runs_.size() > openRunStart_) closeParagraph(openStyle_);
+        if (out_.runs_.size() > openRunStart_) closeParagraph(openStyle_, out_.runs_.back().style);
         return std::move(out_);
     }
 
@@ -95,9 +95,9 @@ class ManuscriptBuilder {
             if (c != u'\n' && c != u'\f' && c != u'\r' && c != 0x2029) continue;
             addRun(text.mid(start, i - start), style, paragraph);
             if (c == u'\f') {
-                pageBreak(paragraph);
+                pageBreak(paragraph, style);
             } else {
-                closeParagraph(paragraph);
+                closeParagraph(paragraph, style);
                 if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             }
             start = i + 1;
@@ -117,9 +117,10 @@ class ManuscriptBuilder {
         }
         // Formats repeat across fragments: map each of the document's formats once.
         QHash<int, int> styles;
+        const int bodyStyle = styleId(kBody);
         bool first = true;
         for (QTextBlock block = scene.document->begin(); block.isValid(); block = block.next()) {
-            if (!first) closeParagraph(body);
+            if (!first) closeParagraph(body, bodyStyle);
             first = false;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
@@ -144,18 +145,19 @@ class ManuscriptBuilder {
         out_.text_.append(text);
     }
 
-    // An empty paragraph takes the style of the break that ends it.
-    void closeParagraph(ManuscriptParagraphStyle paragraph) {
+    // An empty paragraph takes the paragraph style of the break that ends it.
+    void closeParagraph(ManuscriptParagraphStyle paragraph, int markStyle) {
         const bool empty = out_.runs_.size() == openRunStart_;
-        out_.paragraphs_.push_back({empty ? paragraph : openStyle_, openPageBreak_, out_.runs_.size()});
+        out_.paragraphs_.push_back(
+            {empty ? paragraph : openStyle_, openPageBreak_, markStyle, out_.runs_.size()});
         openRunStart_ = out_.runs_.size();
         openPageBreak_ = false;
     }
 
     // The text after a form feed starts the next page. A paragraph that has nothing yet simply starts
     // there; one that has text (or already starts a page) ends at the break.
-    void pageBreak(ManuscriptParagraphStyle paragraph) {
-        if (out_.runs_.size() > openRunStart_ || openPageBreak_) closeParagraph(paragraph);
+    void pageBreak(ManuscriptParagraphStyle paragraph, int markStyle) {
+        if (out_.runs_.size() > openRunStart_ || openPageBreak_) closeParagraph(paragraph, markStyle);
         openPageBreak_ = true;
     }
 

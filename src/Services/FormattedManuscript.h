@@ -69,6 +69,7 @@ class FormattedManuscript {
     struct Paragraph {
         ManuscriptParagraphStyle style;
         bool pageBreakBefore;
+        int markStyle;       // of the break that ends it; an empty paragraph is as tall as this style's line
         std::size_t runEnd;  // runs from the previous paragraph's runEnd up to this
     };
 

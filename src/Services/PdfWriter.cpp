@@ -57,7 +57,6 @@ void fill(QTextDocument& document, const FormattedManuscript& manuscript) {
             blocks[std::size_t(style * 2 + pageBreak)] =
                 blockFormat(ManuscriptParagraphStyle(style), pageBreak != 0);
 
-    const QTextCharFormat plain = charFormat(ManuscriptTextStyle{});
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     const auto& runs = manuscript.runs();
@@ -66,10 +65,13 @@ void fill(QTextDocument& document, const FormattedManuscript& manuscript) {
     for (const FormattedManuscript::Paragraph& paragraph : manuscript.paragraphs()) {
         const QTextBlockFormat& block =
             blocks[std::size_t(int(paragraph.style) * 2 + (paragraph.pageBreakBefore ? 1 : 0))];
-        if (first)
+        const QTextCharFormat& mark = formats[std::size_t(paragraph.markStyle)];
+        if (first) {
             cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block, plain);
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(block, mark);
+        }
         first = false;
         for (; run < paragraph.runEnd; ++run)
             cursor.insertText(manuscript.text(runs[run]).toString(), formats[std::size_t(runs[run].style)]);

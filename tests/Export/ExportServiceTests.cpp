@@ -32,7 +32,7 @@ QString describe(const ManuscriptTextStyle& style) {
 }
 
 // One line per paragraph: style, "^" for a page break before it, then the runs, formatted ones as
-// {tag|text}.
+// {tag|text}; an empty paragraph shows its mark's formatting as ¶tag.
 QStringList describe(const FormattedManuscript& m) {
     static const char* const kStyles[] = {"title", "body", "heading", "separator"};
     QStringList lines;
@@ -41,6 +41,9 @@ QStringList describe(const FormattedManuscript& m) {
         QString line = QString::fromLatin1(kStyles[int(paragraph.style)]);
         if (paragraph.pageBreakBefore) line += u" ^";
         line += u':';
+        if (const QString mark = describe(m.styles()[std::size_t(paragraph.markStyle)]);
+            run == paragraph.runEnd && !mark.isEmpty())
+            line += u"¶" + mark;
         for (; run < paragraph.runEnd; ++run) {
             const auto& r = m.runs()[run];
             const QString tag = describe(m.styles()[std::size_t(r.style)]);
@@ -87,15 +90,15 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
         "title:",
         "title:",
         "title:{24b|THE CAFÉ AT DUSK}",
-        "title:",
+        "title:¶24b",
         "title:by",
         "title:",
         "title:{b|Ada Lovelace}",
-        "title:",
+        "title:¶b",
         "title:1234 words",
         "title:Literary Fiction",
         "heading ^:{14b|THE ARRIVAL}",
-        "heading:",
+        "heading:¶14b",
         // Sizes become 12, colours (the AI one too) go; faces and the highlight stay.
         "body:Mara pushed the door open. The {b|bell} rang {i|softly}.",
         "body:A stranger waited by the {bg=#ffeb3b|window}.",
@@ -109,9 +112,9 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
         "body:",
         // Nothing printable in it: no page break after it.
         "heading ^:{14b|SILENCE}",
-        "heading:",
+        "heading:¶14b",
         "heading:{14b|DEPARTURE}",
-        "heading:",
+        "heading:¶14b",
         "body:Before the break.",
         "body ^:After the break.",
     };
@@ -121,9 +124,10 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
 TEST(FormattedManuscript, EdgesOfTheTitlePageAndChapters) {
     ExportDocument bare;
     bare.manuscript.title = QStringLiteral("straße");
+    // An empty author name leaves two empty lines of its face.
     const QStringList titleOnly = {
-        "title:", "title:",   "title:", "title:", "title:", "title:",       "title:{24b|STRASSE}",
-        "title:", "title:by", "title:", "title:", "title:", "title:0 words"};
+        "title:",     "title:",   "title:", "title:",   "title:",   "title:",       "title:{24b|STRASSE}",
+        "title:¶24b", "title:by", "title:", "title:¶b", "title:¶b", "title:0 words"};
     // Without chapters the title page ends the document; its page break opens no page.
     EXPECT_EQ(describe(FormattedManuscript::build(bare)), titleOnly);
 
@@ -132,12 +136,12 @@ TEST(FormattedManuscript, EdgesOfTheTitlePageAndChapters) {
                      chapter(QStringLiteral("Two"), {scene(QStringLiteral("\f\fD"))})};
     QStringList withChapters = titleOnly;
     withChapters << "heading ^:{14b|ONE}"
-                 << "heading:"
+                 << "heading:¶14b"
                  << "body:A"
                  << "body:B"
                  << "body ^:C"
                  << "heading ^:{14b|TWO}"
-                 << "heading:"
+                 << "heading:¶14b"
                  << "body ^:"  // two page breaks in a row leave a blank page
                  << "body ^:D";
     EXPECT_EQ(describe(FormattedManuscript::build(book)), withChapters);
