@@ -19,13 +19,7 @@ constexpr int kWordsPerParagraph = 100;  // 500,000 words in all
 // A scene as the editor stores it: paragraphs of prose with a bold or italic phrase every 20 words
 // and an AI-coloured run in each paragraph.
 QString storedScene(int seed) {
-    static const QStringList words = {
-        QStringLiteral("the"),       QStringLiteral("café"),    QStringLiteral("“quiet”"),
-        QStringLiteral("lantern"),   QStringLiteral("—"),       QStringLiteral("naïve"),
-        QStringLiteral("river’s"),   QStringLiteral("edge"),    QStringLiteral("whisper"),
-        QStringLiteral("of"),        QStringLiteral("morning"), QStringLiteral("Élodie"),
-        QStringLiteral("and"),       QStringLiteral("stone"),   QStringLiteral("walls"),
-        QStringLiteral("remembered")};
+    const QStringList& words = bench::proseWords();
     QTextDocument doc;
     QTextCursor cursor(&doc);
     QTextCharFormat body;

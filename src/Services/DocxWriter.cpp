@@ -26,23 +26,15 @@ constexpr char kContentTypes[] =
     R"(ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
     R"(</Types>)";
 
-constexpr char kPackageRelationships[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" )"
-    R"(Target="word/document.xml"/>)"
-    R"(</Relationships>)";
-
-constexpr char kDocumentRelationships[] =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    "\n"
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" )"
-    R"(Target="styles.xml"/>)"
-    R"(</Relationships>)";
+// A relationships part with its one relationship.
+QByteArray relationships(const char* type, const char* target) {
+    return QByteArray(
+               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+               "\n"
+               R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+               R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)") +
+           type + R"(" Target=")" + target + R"("/></Relationships>)";
+}
 
 // Word measures in twentieths of a point and font sizes in half points.
 QString twips(double points) {
@@ -56,32 +48,21 @@ QString halfPoints(double points) {
 // plus that space.
 constexpr double kSingleLineOf12Point = 12 * 1.15;
 
-QString styleId(ManuscriptParagraphStyle style) {
-    switch (style) {
-        case ManuscriptParagraphStyle::titlePage:
-            return QStringLiteral("TitlePage");
-        case ManuscriptParagraphStyle::body:
-            return QStringLiteral("ManuscriptBody");
-        case ManuscriptParagraphStyle::chapterHeading:
-            return QStringLiteral("ChapterHeading");
-        case ManuscriptParagraphStyle::separator:
-            return QStringLiteral("SceneSeparator");
-    }
-    return QString();
+struct StyleNames {
+    const char* id;
+    const char* name;
+};
+
+StyleNames names(ManuscriptParagraphStyle style) {
+    static constexpr StyleNames kNames[] = {{"TitlePage", "Title Page"},
+                                            {"ManuscriptBody", "Manuscript Body"},
+                                            {"ChapterHeading", "Chapter Heading"},
+                                            {"SceneSeparator", "Scene Separator"}};
+    return kNames[int(style)];
 }
 
-QString styleName(ManuscriptParagraphStyle style) {
-    switch (style) {
-        case ManuscriptParagraphStyle::titlePage:
-            return QStringLiteral("Title Page");
-        case ManuscriptParagraphStyle::body:
-            return QStringLiteral("Manuscript Body");
-        case ManuscriptParagraphStyle::chapterHeading:
-            return QStringLiteral("Chapter Heading");
-        case ManuscriptParagraphStyle::separator:
-            return QStringLiteral("Scene Separator");
-    }
-    return QString();
+QString styleId(ManuscriptParagraphStyle style) {
+    return QString::fromLatin1(names(style).id);
 }
 
 void emptyElement(QXmlStreamWriter& xml, const QString& name, const QString& value) {
@@ -133,7 +114,7 @@ QByteArray stylesPart() {
         xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("paragraph"));
         xml.writeAttribute(QStringLiteral("w:customStyle"), QStringLiteral("1"));
         xml.writeAttribute(QStringLiteral("w:styleId"), styleId(style));
-        emptyElement(xml, QStringLiteral("w:name"), styleName(style));
+        emptyElement(xml, QStringLiteral("w:name"), QString::fromLatin1(names(style).name));
         emptyElement(xml, QStringLiteral("w:basedOn"), QStringLiteral("Normal"));
         emptyElement(xml, QStringLiteral("w:qFormat"), QStringLiteral("1"));
         xml.writeStartElement(QStringLiteral("w:pPr"));
@@ -302,8 +283,8 @@ QByteArray write(const FormattedManuscript& manuscript) {
     const QString packageName = QStringLiteral("the package");
     if (!zip.open(QuaZip::mdCreate)) fail(packageName, zip.getZipError());
     addEntry(zip, QStringLiteral("[Content_Types].xml"), QByteArray(kContentTypes));
-    addEntry(zip, QStringLiteral("_rels/.rels"), QByteArray(kPackageRelationships));
-    addEntry(zip, QStringLiteral("word/_rels/document.xml.rels"), QByteArray(kDocumentRelationships));
+    addEntry(zip, QStringLiteral("_rels/.rels"), relationships("officeDocument", "word/document.xml"));
+    addEntry(zip, QStringLiteral("word/_rels/document.xml.rels"), relationships("styles", "styles.xml"));
     addEntry(zip, QStringLiteral("word/document.xml"), documentPart(manuscript));
     addEntry(zip, QStringLiteral("word/styles.xml"), stylesPart());
     zip.close();
