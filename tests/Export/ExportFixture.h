@@ -25,7 +25,7 @@ inline ExportChapter chapter(const QString& title, QList<Scene> scenes) {
 
 inline const QColor kHighlight{255, 235, 59};
 
-// Georgia 16 with bold, italic, an AI-coloured word and a highlighted word, two paragraphs.
+// Georgia 16 with bold, italic, an AI-coloured word and a highlighted, underlined word, two paragraphs.
 inline QString formattedScene() {
     using namespace rtftest;
     Char body = face(QStringLiteral("Georgia"), 16);
@@ -37,6 +37,7 @@ inline QString formattedScene() {
     ai.foreground = TextAttributes::aiHighlightColor();
     Char marked = body;
     marked.background = kHighlight;
+    marked.underline = QTextCharFormat::SingleUnderline;
     Char red = body;
     red.foreground = QColor(200, 0, 0);
     const auto doc = makeDocument({

@@ -75,6 +75,7 @@ TEST(DocxReaders, LibreOfficeReadsTextPageBreaksFacesAndInk) {
     EXPECT_TRUE(formatOf("softly").fontItalic());
     EXPECT_LT(formatOf("Mara").fontWeight(), QFont::Bold);
     EXPECT_EQ(formatOf("window").background().color(), kHighlight);
+    EXPECT_TRUE(formatOf("window").fontUnderline());
     for (const char* word : {"stranger", "waited", "Mara", "THE ARRIVAL"}) {
         const QTextCharFormat f = formatOf(word);
         if (f.hasProperty(QTextFormat::ForegroundBrush)) {

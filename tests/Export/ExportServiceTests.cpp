@@ -99,9 +99,9 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
         "title:Literary Fiction",
         "heading ^:{14b|THE ARRIVAL}",
         "heading:¶14b",
-        // Sizes become 12, colours (the AI one too) go; faces and the highlight stay.
+        // Sizes become 12, colours (the AI one too) go; faces, underline and highlight stay.
         "body:Mara pushed the door open. The {b|bell} rang {i|softly}.",
-        "body:A stranger waited by the {bg=#ffeb3b|window}.",
+        "body:A stranger waited by the {ubg=#ffeb3b|window}.",
         "separator:",
         "separator:* * *",
         "separator:",
