@@ -14,13 +14,7 @@ namespace {
 // A 10,000-word scene as the editor stores it: prose paragraphs of 100 words with accented words,
 // curly quotes and dashes, and a change of formatting (bold, italic, underline, AI colour) every 12 words.
 std::unique_ptr<QTextDocument> formattedScene() {
-    static const QStringList words = {
-        QStringLiteral("the"),       QStringLiteral("café"),    QStringLiteral("“quiet”"),
-        QStringLiteral("lantern"),   QStringLiteral("—"),       QStringLiteral("naïve"),
-        QStringLiteral("river’s"),   QStringLiteral("edge"),    QStringLiteral("whisper"),
-        QStringLiteral("of"),        QStringLiteral("morning"), QStringLiteral("Élodie"),
-        QStringLiteral("and"),       QStringLiteral("stone"),   QStringLiteral("walls"),
-        QStringLiteral("remembered")};
+    const QStringList& words = bench::proseWords();
     auto doc = std::make_unique<QTextDocument>();
     QTextCursor cursor(doc.get());
     QTextBlockFormat prose;

@@ -15,4 +15,15 @@ void initHermeticEnvironment(int& argc, char** argv) {
     static QApplication app(argc, argv);  // documents and widgets need fonts
 }
 
+const QStringList& proseWords() {
+    static const QStringList words = {
+        QStringLiteral("the"),       QStringLiteral("café"),    QStringLiteral("“quiet”"),
+        QStringLiteral("lantern"),   QStringLiteral("—"),       QStringLiteral("naïve"),
+        QStringLiteral("river’s"),   QStringLiteral("edge"),    QStringLiteral("whisper"),
+        QStringLiteral("of"),        QStringLiteral("morning"), QStringLiteral("Élodie"),
+        QStringLiteral("and"),       QStringLiteral("stone"),   QStringLiteral("walls"),
+        QStringLiteral("remembered")};
+    return words;
+}
+
 }  // namespace quillory::bench

@@ -2,26 +2,23 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include "Platform/RtfWriter.h"
 #include "RtfTestSupport.h"
+#include "Support/ExternalTools.h"
 #include "Support/QtPrinters.h"
 
 using namespace quillory;
 using namespace quillory::rtftest;
+using quillory::test::collapsed;
+using quillory::test::runTool;
 
 // Other programs must read what the writer produces: same characters, and (LibreOffice) the
 // formatting a reader is most likely to lose.
 namespace {
-
-QString collapsed(QString text) {
-    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")).trimmed();
-}
 
 std::unique_ptr<QTextDocument> sampleDocument(bool beyondBmp) {
     Char body;
@@ -63,18 +60,6 @@ QString writeSample(const QTemporaryDir& dir, const QTextDocument& doc) {
     return path;
 }
 
-QByteArray run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-        return {};
-    }
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-    return process.readAllStandardOutput();
-}
-
 TEST(RtfExternalReaders, PandocReadsTheSameCharacters) {
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
     if (pandoc.isEmpty()) GTEST_SKIP() << "pandoc is not installed";
@@ -82,8 +67,8 @@ TEST(RtfExternalReaders, PandocReadsTheSameCharacters) {
     // pandoc 2.17 garbles surrogate pairs, so characters beyond the BMP are left to LibreOffice.
     const auto doc = sampleDocument(false);
     const QString path = writeSample(dir, *doc);
-    const QByteArray out = run(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
-                                        QStringLiteral("plain"), QStringLiteral("--wrap=none"), path});
+    const QByteArray out = runTool(pandoc, {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                                            QStringLiteral("plain"), QStringLiteral("--wrap=none"), path});
     EXPECT_EQ(collapsed(QString::fromUtf8(out)), collapsed(doc->toPlainText()));
 }
 
@@ -93,11 +78,7 @@ TEST(RtfExternalReaders, LibreOfficeReadsCharactersBoldItalicAndColour) {
     QTemporaryDir dir;
     const auto doc = sampleDocument(true);
     const QString path = writeSample(dir, *doc);
-    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
-    run(soffice, {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                  QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("html"),
-                  QStringLiteral("--outdir"), dir.path(), path});
-    QFile html(dir.filePath(QStringLiteral("sample.html")));
+    QFile html(test::convertWithLibreOffice(soffice, path, QStringLiteral("html"), dir.path()));
     ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << "LibreOffice wrote no HTML";
     QTextDocument converted;
     converted.setHtml(QString::fromUtf8(html.readAll()));

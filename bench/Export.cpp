@@ -1,0 +1,103 @@
+#include <benchmark/benchmark.h>
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "BenchSupport.h"
+#include "Platform/SceneText.h"
+#include "Services/ExportService.h"
+
+using namespace quillory;
+
+namespace {
+
+constexpr int kChapters = 50;
+constexpr int kScenesPerChapter = 20;
+constexpr int kParagraphsPerScene = 5;
+constexpr int kWordsPerParagraph = 100;  // 500,000 words in all
+
+// A scene as the editor stores it: paragraphs of prose with a bold or italic phrase every 20 words
+// and an AI-coloured run in each paragraph.
+QString storedScene(int seed) {
+    const QStringList& words = bench::proseWords();
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat body;
+    body.setFontFamilies({QStringLiteral("Georgia")});
+    body.setFontPointSize(14);
+    QTextCharFormat formats[4] = {body, body, body, body};
+    formats[1].setFontWeight(QFont::Bold);
+    formats[2].setFontItalic(true);
+    formats[3].setForeground(QColor::fromRgbF(0.2f, 0.5f, 0.85f));
+    int word = seed;
+    for (int p = 0; p < kParagraphsPerScene; ++p) {
+        if (p > 0) cursor.insertBlock();
+        for (int run = 0; run < kWordsPerParagraph; run += 10) {
+            QString text;
+            for (int i = run; i < run + 10; ++i, ++word) {
+                text += words[word % words.size()];
+                if (i + 1 < kWordsPerParagraph) text += u' ';
+            }
+            cursor.insertText(text, formats[(run / 10) % 2 == 0 ? 0 : 1 + (run / 20) % 3]);
+        }
+    }
+    return SceneText::encode(doc);
+}
+
+const ExportDocument& book() {
+    static const ExportDocument document = [] {
+        ExportDocument d;
+        d.manuscript.title = QStringLiteral("The Long Book");
+        d.manuscript.genre = QStringLiteral("Fantasy");
+        d.manuscript.currentWordCount =
+            kChapters * kScenesPerChapter * kParagraphsPerScene * kWordsPerParagraph;
+        d.authorName = QStringLiteral("A. Writer");
+        for (int c = 0; c < kChapters; ++c) {
+            ExportChapter chapter;
+            chapter.chapter.title = QStringLiteral("Chapter %1").arg(c + 1);
+            for (int s = 0; s < kScenesPerChapter; ++s) {
+                Scene scene;
+                scene.content = storedScene(c * kScenesPerChapter + s);
+                chapter.scenes.append(scene);
+            }
+            d.chapters.append(chapter);
+        }
+        return d;
+    }();
+    return document;
+}
+
+void exportBook(benchmark::State& state, ExportFormat format) {
+    const ExportDocument& document = book();
+    qint64 size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = ExportService::shared().exportAs(document, format);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["bytes"] = double(size);
+}
+
+void BM_ExportMarkdown(benchmark::State& state) {
+    exportBook(state, ExportFormat::markdown);
+}
+void BM_ExportDocx(benchmark::State& state) {
+    exportBook(state, ExportFormat::docx);
+}
+void BM_ExportPdf(benchmark::State& state) {
+    exportBook(state, ExportFormat::pdf);
+}
+
+BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportDocx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::initHermeticEnvironment(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "Services/MarkdownWriter.h"
+
+#include <QStringEncoder>
+#include <vector>
+
+#include "Platform/SceneText.h"
+#include "Services/ExportService.h"
+
+namespace quillory::MarkdownWriter {
+
+QByteArray write(const ExportDocument& document) {
+    const Manuscript& m = document.manuscript;
+    qsizetype estimate = 256;
+    for (const ExportChapter& chapter : document.chapters)
+        for (const Scene& scene : chapter.scenes) estimate += scene.content.size();
+
+    QString out;
+    out.reserve(estimate);
+    out += u"# " + m.title + u"\n\n";
+    out += u"**Author:** " + document.authorName + u"  \n";
+    out += u"**Genre:** " + m.genre + u"  \n";
+    out += u"**Word count:** " + QString::number(m.currentWordCount) + u"  \n\n";
+    out += u"---\n\n";
+
+    std::vector<QString> texts;
+    for (const ExportChapter& chapter : document.chapters) {
+        out += u"## " + chapter.chapter.title + u"\n\n";
+        texts.clear();
+        std::size_t last = 0;  // one past the last non-empty scene
+        for (const Scene& scene : chapter.scenes) {
+            texts.push_back(SceneText::plainText(scene.content).trimmed());
+            if (!texts.back().isEmpty()) last = texts.size();
+        }
+        for (std::size_t j = 0; j < last; ++j) {
+            if (texts[j].isEmpty()) continue;
+            out += texts[j] + u"\n\n";
+            if (j + 1 < last) out += u"* * *\n\n";
+        }
+        if (last > 0) out += u"---\n\n";
+    }
+
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QByteArray bytes = encoder.encode(out);
+    if (encoder.hasError()) throw ExportError::conversionFailed(QStringLiteral("UTF-8 encoding failed"));
+    return bytes;
+}
+
+}  // namespace quillory::MarkdownWriter
