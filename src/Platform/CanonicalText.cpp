@@ -10,6 +10,10 @@ namespace {
 
 constexpr char16_t kZeroWidthJoiner = 0x200D;
 
+const char16_t* units(const QString& s) {
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
+
 // True when the code unit at `j` (> 0) belongs to the character that started before it. Close to
 // grapheme clusters, but decided from two neighbours so that a scan needs no boundary finder: marks,
 // Hangul vowel and final jamo (so a decomposed syllable stays one character), joiners and what follows a
@@ -79,7 +83,7 @@ std::uint32_t unitKey(UnitTable& table, char16_t u, CanonicalText::Case mode) {
 class KeyBuilder {
   public:
     KeyBuilder(const QString& text, CanonicalText::Case mode)
-        : text_(text), t_(text.utf16()), n_(text.size()), mode_(mode), table_(unitTable(mode)) {}
+        : text_(text), t_(units(text)), n_(text.size()), mode_(mode), table_(unitTable(mode)) {}
 
     void run() {
         for (qsizetype i = 0; i < n_;) {
@@ -177,7 +181,7 @@ qsizetype CanonicalText::keyOffset(qsizetype original) const {
 qsizetype CanonicalText::originalOffset(qsizetype at) const {
     if (!originalOfKey_.empty()) return originalOfKey_[std::size_t(at)];
     if (at == 0 || at == size_) return at;
-    return extendsCharacter(original_.utf16(), size_, at) ? -1 : at;
+    return extendsCharacter(units(original_), size_, at) ? -1 : at;
 }
 
 std::optional<CanonicalText::Span> CanonicalText::find(QStringView needleKey, qsizetype from) const {

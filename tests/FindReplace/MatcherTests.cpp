@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "Support/QtPrinters.h"
 #include "ViewModels/FindReplaceEngine.h"
 
 using namespace quillory;

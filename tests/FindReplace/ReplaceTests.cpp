@@ -6,7 +6,7 @@
 
 #include "Platform/SceneText.h"
 #include "Platform/TextAttributes.h"
-#include "QtPrinters.h"
+#include "Support/QtPrinters.h"
 #include "ViewModels/FindReplaceEngine.h"
 
 using namespace quillory;
@@ -26,15 +26,17 @@ QTextCharFormat aiText() {
     return f;
 }
 
-// "Plain start " + bold "the lantern glowed" + " end." / AI-marked italic "Lantern again".
+// "Plain start " + bold "lantern glowed" + " end." / AI-marked italic "Lan" + plain "tern again": the
+// first hit begins a run, the second one straddles two.
 QString formattedScene() {
     QTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QStringLiteral("Plain start "), QTextCharFormat());
-    c.insertText(QStringLiteral("the lantern glowed"), bold());
+    c.insertText(QStringLiteral("lantern glowed"), bold());
     c.insertText(QStringLiteral(" end."), QTextCharFormat());
     c.insertBlock();
-    c.insertText(QStringLiteral("Lantern again"), aiText());
+    c.insertText(QStringLiteral("Lan"), aiText());
+    c.insertText(QStringLiteral("tern again"), QTextCharFormat());
     return SceneText::encode(doc);
 }
 
@@ -53,20 +55,20 @@ TEST(ReplaceInSceneContent, FormattedSceneKeepsEachRunsFormat) {
     const auto doc = SceneText::toDocument(result.newContent);
     ASSERT_TRUE(doc);
     const QString plain = doc->toPlainText();
-    ASSERT_EQ(plain, QStringLiteral("Plain start the lamp glowed end.\nlamp again"));
+    ASSERT_EQ(plain, QStringLiteral("Plain start lamp glowed end.\nlamp again"));
     EXPECT_EQ(SceneText::plainText(result.newContent), plain);
 
-    const int boldWord = int(plain.indexOf(QStringLiteral("lamp")));
-    for (int i = boldWord - 4; i < boldWord + 11; ++i)  // "the lamp glowed"
-        EXPECT_TRUE(formatOf(*doc, i).fontWeight() == QFont::Bold) << i;
-    EXPECT_NE(formatOf(*doc, 0).fontWeight(), QFont::Bold);
-    EXPECT_NE(formatOf(*doc, boldWord + 12).fontWeight(), QFont::Bold);  // " end."
+    for (int i = 0; i < 28; ++i)  // bold exactly "lamp glowed"
+        EXPECT_EQ(formatOf(*doc, i).fontWeight() == QFont::Bold, i >= 12 && i < 23) << i;
 
-    const int aiWord = int(plain.lastIndexOf(QStringLiteral("lamp")));
-    const QTextCharFormat replaced = formatOf(*doc, aiWord);
-    EXPECT_TRUE(replaced.fontItalic());
-    EXPECT_TRUE(replaced.boolProperty(TextAttributes::AIGenerated));
-    EXPECT_TRUE(TextAttributes::isAIHighlightColor(replaced.foreground().color()));
+    // The whole replacement takes the format of the first character it replaces.
+    for (int i = 29; i < 33; ++i) {
+        const QTextCharFormat replaced = formatOf(*doc, i);
+        EXPECT_TRUE(replaced.fontItalic()) << i;
+        EXPECT_TRUE(replaced.boolProperty(TextAttributes::AIGenerated)) << i;
+        EXPECT_TRUE(TextAttributes::isAIHighlightColor(replaced.foreground().color())) << i;
+    }
+    EXPECT_FALSE(formatOf(*doc, 33).fontItalic());
 }
 
 TEST(ReplaceInSceneContent, PlainTextAndWhatIsLeftAlone) {
@@ -117,10 +119,10 @@ TEST(SceneMatches, HitsCarryTheirSceneAndPlainTextPositions) {
     EXPECT_EQ(hits[0].chapterId, 7);
     EXPECT_EQ(hits[0].chapterTitle, QString());
     EXPECT_EQ(hits[0].sceneTitle, QStringLiteral("Untitled Scene"));
-    EXPECT_EQ(hits[0].plainTextRange, (TextRange{16, 7}));
+    EXPECT_EQ(hits[0].plainTextRange, (TextRange{12, 7}));
     EXPECT_EQ(hits[0].matchText, QStringLiteral("lantern"));
-    EXPECT_EQ(hits[0].contextSnippet, QStringLiteral("Plain start the lantern glowed end.\nLantern again"));
-    EXPECT_EQ(hits[1].plainTextRange, (TextRange{36, 7}));
+    EXPECT_EQ(hits[0].contextSnippet, QStringLiteral("Plain start lantern glowed end.\nLantern again"));
+    EXPECT_EQ(hits[1].plainTextRange, (TextRange{32, 7}));
     EXPECT_EQ(hits[1].matchText, QStringLiteral("Lantern"));
     EXPECT_NE(hits[0].id, hits[1].id);
     EXPECT_EQ(hits[0].id.version(), QUuid::Random);
