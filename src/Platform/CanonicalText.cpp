@@ -1,0 +1,197 @@
+#include "Platform/CanonicalText.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace quillory {
+
+namespace {
+
+constexpr char16_t kZeroWidthJoiner = 0x200D;
+
+const char16_t* units(const QString& s) {
+    return reinterpret_cast<const char16_t*>(s.utf16());
+}
+
+// True when the code unit at `j` (> 0) belongs to the character that started before it. Close to
+// grapheme clusters, but decided from two neighbours so that a scan needs no boundary finder: marks,
+// Hangul vowel and final jamo (so a decomposed syllable stays one character), joiners and what follows a
+// zero-width joiner, skin-tone modifiers, the low half of a surrogate pair, LF after CR.
+bool extendsCharacter(const char16_t* t, qsizetype n, qsizetype j) {
+    const char16_t u = t[j], p = t[j - 1];
+    if (p == kZeroWidthJoiner) return true;
+    if (u < 0x300) return u == u'\n' && p == u'\r';
+    if (QChar::isLowSurrogate(u)) return QChar::isHighSurrogate(p);
+    char32_t cp = u;
+    if (QChar::isHighSurrogate(u) && j + 1 < n && QChar::isLowSurrogate(t[j + 1]))
+        cp = QChar::surrogateToUcs4(u, t[j + 1]);
+    if (cp == 0x200C || cp == kZeroWidthJoiner) return true;
+    if ((cp >= 0x1160 && cp <= 0x11FF) || (cp >= 0xD7B0 && cp <= 0xD7FF)) return true;
+    if (cp >= 0x1F3FB && cp <= 0x1F3FF) return true;
+    switch (QChar::category(cp)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Full case folding from Qt's simple folding: where the full upper case is longer (ß → SS, ligatures,
+// Greek letters with iota), fold that instead. Decomposing first lets a dotted capital I fold to i + dot.
+QString folded(const QString& s) {
+    QString f = s.normalized(QString::NormalizationForm_D).toCaseFolded();
+    const QString upper = f.toUpper();
+    return upper.size() != f.size() ? upper.toCaseFolded() : f;
+}
+
+// NFC rather than NFD: most stored text is already composed, so keys usually keep the text's length and
+// its offsets. Composition never reaches across characters as cut above, so per-character keys join up.
+QString characterKey(QStringView c, CanonicalText::Case mode) {
+    const QString s = c.toString();
+    return (mode == CanonicalText::Case::Insensitive ? folded(s) : s)
+        .normalized(QString::NormalizationForm_C);
+}
+
+// Keys of single code units, filled in as they are met. Entry: 0 not yet known; kSimple | unit when the
+// key is that one unit; kComplex when the key is longer (ß) or the unit is half a surrogate pair.
+constexpr std::uint32_t kSimple = 0x10000, kComplex = 0x20000;
+using UnitTable = std::array<std::atomic<std::uint32_t>, 0x10000>;
+
+UnitTable& unitTable(CanonicalText::Case mode) {
+    static UnitTable sensitive{}, insensitive{};
+    return mode == CanonicalText::Case::Insensitive ? insensitive : sensitive;
+}
+
+std::uint32_t unitKey(UnitTable& table, char16_t u, CanonicalText::Case mode) {
+    std::uint32_t entry = table[u].load(std::memory_order_relaxed);
+    if (entry) return entry;
+    if (u < 0x80 || QChar::isSurrogate(u)) {
+        const bool lower = mode == CanonicalText::Case::Insensitive && u >= u'A' && u <= u'Z';
+        entry = kSimple | (lower ? u + 0x20 : u);
+    } else {
+        const QString key = characterKey(QStringView(&u, 1), mode);
+        entry = key.size() == 1 ? kSimple | key.front().unicode() : kComplex;
+    }
+    table[u].store(entry, std::memory_order_relaxed);
+    return entry;
+}
+
+// Builds the key of a text character by character, with the offset tables once lengths diverge.
+class KeyBuilder {
+  public:
+    KeyBuilder(const QString& text, CanonicalText::Case mode)
+        : text_(text), t_(units(text)), n_(text.size()), mode_(mode), table_(unitTable(mode)) {}
+
+    void run() {
+        for (qsizetype i = 0; i < n_;) {
+            qsizetype j = i + 1;
+            while (j < n_ && extendsCharacter(t_, n_, j)) ++j;
+            const std::uint32_t entry = j == i + 1 ? unitKey(table_, t_[i], mode_) : kComplex;
+            if (entry & kSimple) {
+                const char16_t k = char16_t(entry & 0xFFFF);
+                if (mapped_ || diverged_ || k != t_[i]) append(i, j, QStringView(&k, 1));
+            } else {
+                const QString k = characterKey(QStringView(t_ + i, j - i), mode_);
+                if (mapped_ || diverged_ || k != QStringView(t_ + i, j - i)) append(i, j, k);
+            }
+            i = j;
+        }
+    }
+
+    QString key() { return diverged_ ? std::move(out_) : text_; }
+    bool mapped() const { return mapped_; }
+    std::vector<qsizetype> keyOfOriginal() {
+        keyOfOriginal_.push_back(out_.size());
+        return std::move(keyOfOriginal_);
+    }
+    std::vector<qsizetype> originalOfKey() {
+        originalOfKey_.push_back(n_);
+        return std::move(originalOfKey_);
+    }
+
+  private:
+    void append(qsizetype i, qsizetype j, QStringView k) {
+        if (!diverged_) {
+            out_.reserve(n_ + n_ / 8 + 8);
+            out_.append(QStringView(t_, i));
+            diverged_ = true;
+        }
+        if (!mapped_ && k.size() != j - i) startMapping(i);
+        if (mapped_) {
+            keyOfOriginal_.push_back(out_.size());
+            keyOfOriginal_.insert(keyOfOriginal_.end(), std::size_t(j - i - 1), -1);
+            originalOfKey_.push_back(i);
+            originalOfKey_.insert(originalOfKey_.end(), std::size_t(k.size() - 1), -1);
+        }
+        out_.append(k);
+    }
+
+    // Everything before `end` kept its length, character by character.
+    void startMapping(qsizetype end) {
+        mapped_ = true;
+        keyOfOriginal_.reserve(std::size_t(n_ + 1));
+        originalOfKey_.reserve(std::size_t(n_ + n_ / 8 + 8));
+        for (qsizetype i = 0; i < end; ++i) {
+            const qsizetype at = i == 0 || !extendsCharacter(t_, n_, i) ? i : -1;
+            keyOfOriginal_.push_back(at);
+            originalOfKey_.push_back(at);
+        }
+    }
+
+    const QString& text_;
+    const char16_t* t_;
+    qsizetype n_;
+    CanonicalText::Case mode_;
+    UnitTable& table_;
+    QString out_;
+    bool diverged_ = false;
+    bool mapped_ = false;
+    std::vector<qsizetype> keyOfOriginal_, originalOfKey_;
+};
+
+}  // namespace
+
+CanonicalText::CanonicalText(const QString& text, Case mode) : size_(text.size()) {
+    KeyBuilder builder(text, mode);
+    builder.run();
+    key_ = builder.key();
+    if (builder.mapped()) {
+        keyOfOriginal_ = builder.keyOfOriginal();
+        originalOfKey_ = builder.originalOfKey();
+    } else {
+        original_ = text;  // offsets coincide; character boundaries are read off the text itself
+    }
+}
+
+QString CanonicalText::key(const QString& needle, Case mode) {
+    KeyBuilder builder(needle, mode);
+    builder.run();
+    return builder.key();
+}
+
+qsizetype CanonicalText::keyOffset(qsizetype original) const {
+    if (keyOfOriginal_.empty()) return original;
+    while (keyOfOriginal_[std::size_t(original)] < 0) ++original;
+    return keyOfOriginal_[std::size_t(original)];
+}
+
+qsizetype CanonicalText::originalOffset(qsizetype at) const {
+    if (!originalOfKey_.empty()) return originalOfKey_[std::size_t(at)];
+    if (at == 0 || at == size_) return at;
+    return extendsCharacter(units(original_), size_, at) ? -1 : at;
+}
+
+std::optional<CanonicalText::Span> CanonicalText::find(QStringView needleKey, qsizetype from) const {
+    if (needleKey.isEmpty() || from < 0 || from >= size_) return std::nullopt;
+    const QStringView key(key_);
+    for (qsizetype at = keyOffset(from); (at = key.indexOf(needleKey, at)) >= 0; ++at) {
+        const qsizetype start = originalOffset(at), end = originalOffset(at + needleKey.size());
+        if (start >= 0 && end >= 0) return Span{start, end};
+    }
+    return std::nullopt;
+}
+
+}  // namespace quillory

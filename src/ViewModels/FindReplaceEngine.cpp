@@ -1,0 +1,177 @@
+#include "ViewModels/FindReplaceEngine.h"
+
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+#include "Database/DatabaseManager.h"
+#include "Platform/SceneText.h"
+
+namespace quillory {
+
+namespace {
+
+bool isWordCharacter(char32_t cp) {
+    return QChar::isLetterOrNumber(cp) || QChar::isMark(cp);
+}
+
+// Whole characters beside a candidate, so that a letter outside the Basic Multilingual Plane is a
+// letter; a lone surrogate is no letter.
+char32_t codePointBefore(QStringView text, qsizetype at) {
+    const char16_t u = text[at - 1].unicode();
+    if (QChar::isLowSurrogate(u) && at >= 2 && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2].unicode(), u);
+    return u;
+}
+
+char32_t codePointAt(QStringView text, qsizetype at) {
+    const char16_t u = text[at].unicode();
+    if (QChar::isHighSurrogate(u) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(u, text[at + 1].unicode());
+    return u;
+}
+
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end) {
+    return (start == 0 || !isWordCharacter(codePointBefore(text, start))) &&
+           (end == text.size() || !isWordCharacter(codePointAt(text, end)));
+}
+
+// A search of a whole book hands out tens of thousands of ids; a seeded generator spares a system
+// call for each.
+QUuid newMatchId() {
+    QRandomGenerator& random = *QRandomGenerator::global();
+    const quint64 high = random.generate64(), low = random.generate64();
+    const auto byte = [&](int i) { return uchar(low >> (56 - 8 * i)); };
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                 uchar((byte(0) & 0x3F) | 0x80), byte(1), byte(2), byte(3), byte(4), byte(5), byte(6),
+                 byte(7));
+}
+
+QString replaced(const QString& text, const std::vector<TextRange>& ranges, const QString& replacement) {
+    QString out;
+    out.reserve(text.size() + qsizetype(ranges.size()) * (replacement.size() + 1));
+    qsizetype at = 0;
+    for (const TextRange& r : ranges) {
+        out += QStringView(text).mid(at, r.location - at);
+        out += replacement;
+        at = r.location + r.length;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+// The format of the character at `position`; at a paragraph break, that of the break.
+QTextCharFormat formatAt(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(position)) return it.fragment().charFormat();
+    return block.charFormat();
+}
+
+template <class T, class Key>
+QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
+    QList<T> records;
+    try {
+        records = fetch();
+    } catch (const std::exception&) {
+        return {};
+    }
+    std::stable_sort(records.begin(), records.end(), [&](const T& a, const T& b) { return key(a) < key(b); });
+    return records;
+}
+
+}  // namespace
+
+TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord)
+    : mode_(caseSensitive ? CanonicalText::Case::Sensitive : CanonicalText::Case::Insensitive),
+      key_(CanonicalText::key(term, mode_)),
+      wholeWord_(wholeWord) {}
+
+std::vector<TextRange> TextMatcher::ranges(const QString& text) const {
+    std::vector<TextRange> out;
+    if (isEmpty() || text.isEmpty()) return out;
+    const CanonicalText index(text, mode_);
+    for (qsizetype from = 0; from < text.size();) {
+        const auto found = index.find(key_, from);
+        if (!found) break;
+        if (!wholeWord_ || isWholeWord(text, found->start, found->end))
+            out.push_back({found->start, found->end - found->start});
+        from = found->end;
+    }
+    return out;
+}
+
+namespace FindReplace {
+
+QString contextSnippet(QStringView text, TextRange hit, qsizetype context) {
+    const qsizetype size = text.size();
+    qsizetype start = std::max<qsizetype>(0, hit.location - context);
+    qsizetype end = std::min<qsizetype>(hit.location + hit.length + context, size);
+    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) ++start;
+    if (end < size && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate()) --end;
+    QString snippet;
+    snippet.reserve(end - start + 2);
+    if (start > 0) snippet += u'…';
+    snippet += text.mid(start, end - start);
+    if (end < size) snippet += u'…';
+    return snippet;
+}
+
+QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher) {
+    QList<SearchMatch> out;
+    if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
+    const QString plain = SceneText::plainText(scene.content);
+    const QString sceneTitle = scene.title.isEmpty() ? QStringLiteral("Untitled Scene") : scene.title;
+    for (const TextRange& r : matcher.ranges(plain))
+        out.append(SearchMatch{newMatchId(), *scene.id, *chapter.id, chapter.title, sceneTitle, r,
+                               contextSnippet(plain, r), plain.mid(r.location, r.length)});
+    return out;
+}
+
+SceneReplacement replaceInSceneContent(const QString& content, const TextMatcher& matcher,
+                                       const QString& replacement) {
+    if (!SceneText::isEncoded(content)) {
+        const auto ranges = matcher.ranges(content);
+        if (ranges.empty()) return {content, 0};
+        return {replaced(content, ranges, replacement), qint64(ranges.size())};
+    }
+    const auto document = SceneText::toDocument(content);
+    if (!document) return {content, 0};
+    const auto ranges = matcher.ranges(document->toPlainText());
+    if (ranges.empty()) return {content, 0};
+    QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
+    // Last to first, so that the earlier positions stay valid.
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        const QTextCharFormat format = formatAt(*document, int(r->location));
+        cursor.setPosition(int(r->location));
+        cursor.setPosition(int(r->location + r->length), QTextCursor::KeepAnchor);
+        cursor.insertText(replacement, format);
+    }
+    cursor.endEditBlock();
+    return {SceneText::encode(*document), qint64(ranges.size())};
+}
+
+void forEachSceneInReadingOrder(DatabaseManager& db, qint64 manuscriptId,
+                                const std::function<void(const Chapter&, const Scene&)>& visit) {
+    const auto chapters = fetchedInOrder<Chapter>([&] { return db.fetchChapters(manuscriptId); },
+                                                  [](const Chapter& c) { return c.chapterOrder; });
+    for (const Chapter& chapter : chapters) {
+        if (!chapter.id) continue;
+        const auto scenes = fetchedInOrder<Scene>([&] { return db.fetchScenes(*chapter.id); },
+                                                  [](const Scene& s) { return s.sceneOrder; });
+        for (const Scene& scene : scenes)
+            if (scene.id) visit(chapter, scene);
+    }
+}
+
+TextRange clamped(TextRange range, qsizetype size) {
+    const qint64 location = std::clamp<qint64>(range.location, 0, size);
+    return {location, std::clamp<qint64>(range.length, 0, size - location)};
+}
+
+}  // namespace FindReplace
+
+}  // namespace quillory

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <functional>
+#include <vector>
+
+#include "Models/Chapter.h"
+#include "Models/Scene.h"
+#include "Models/SceneComment.h"
+#include "Platform/CanonicalText.h"
+
+namespace quillory {
+
+class DatabaseManager;
+
+// One hit of a manuscript search. Hits are not compared: every search hands out new ids.
+struct SearchMatch {
+    QUuid id;
+    qint64 sceneId = 0;
+    qint64 chapterId = 0;
+    QString chapterTitle;
+    QString sceneTitle;  // "Untitled Scene" for a scene without a title
+    TextRange plainTextRange;
+    QString contextSnippet;
+    QString matchText;  // as it stands in the text, in its own letter case
+};
+
+// The find-and-replace rule. The term is literal text (never a pattern); canonically equivalent
+// spellings match, letter case only when asked; no other folding. Scanning resumes after each candidate,
+// accepted or not, so hits never overlap. A whole-word candidate needs a character that is not a letter,
+// mark or digit (or the end of the text) on both sides; punctuation of any kind is a boundary.
+class TextMatcher {
+  public:
+    TextMatcher(const QString& term, bool caseSensitive, bool wholeWord);
+
+    bool isEmpty() const { return key_.isEmpty(); }
+    std::vector<TextRange> ranges(const QString& text) const;
+
+  private:
+    CanonicalText::Case mode_;
+    QString key_;
+    bool wholeWord_;
+};
+
+namespace FindReplace {
+
+inline constexpr qsizetype kSnippetContext = 55;
+
+// The hit with up to `context` code units on either side and "…" where the text goes on. The cut never
+// halves a surrogate pair, so the context may come out one unit shorter.
+QString contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext);
+
+// The hits of one scene's stored text (plain or formatted), in text order.
+QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher);
+
+struct SceneReplacement {
+    QString newContent;
+    qint64 count = 0;
+};
+
+// Every accepted occurrence replaced, in the stored form the content came in. In a formatted scene
+// each replacement takes the character format of the first character it replaces, so fonts, styles,
+// colours and the AI mark survive. Content that cannot be read comes back unchanged with count 0.
+SceneReplacement replaceInSceneContent(const QString& content, const TextMatcher& matcher,
+                                       const QString& replacement);
+
+// The chapters of a manuscript by chapterOrder and each one's scenes by sceneOrder (both stable);
+// records without an id are skipped, and a failing fetch counts as an empty list.
+void forEachSceneInReadingOrder(DatabaseManager& db, qint64 manuscriptId,
+                                const std::function<void(const Chapter&, const Scene&)>& visit);
+
+// A range cut down to lie inside a text of `size` code units (a hit can go stale when its scene changes).
+TextRange clamped(TextRange range, qsizetype size);
+
+}  // namespace FindReplace
+
+}  // namespace quillory

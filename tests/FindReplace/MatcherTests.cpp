@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "Support/QtPrinters.h"
+#include "ViewModels/FindReplaceEngine.h"
+
+using namespace quillory;
+
+namespace quillory {
+inline void PrintTo(const TextRange& r, std::ostream* os) {
+    *os << "{" << r.location << ", " << r.length << "}";
+}
+}  // namespace quillory
+
+namespace {
+
+struct MatchCase {
+    const char* name;
+    QString term;
+    QString text;
+    bool caseSensitive;
+    bool wholeWord;
+    std::vector<TextRange> expected;
+};
+
+constexpr bool kCase = true, kNoCase = false, kWhole = true, kAny = false;
+
+TEST(TextMatcher, FindsLiteralTermsByCaseWholeWordAndCanonicalEquivalence) {
+    const QString cafeComposed = QStringLiteral("caf\u00E9");
+    const QString cafeDecomposed = QStringLiteral("cafe\u0301");
+    const MatchCase cases[] = {
+        {"whole word: comma and apostrophe end a word, a letter does not",
+         "Ann",
+         "Ann, Anna and Ann's hat",
+         kNoCase,
+         kWhole,
+         {{0, 3}, {14, 3}}},
+        {"a rejected candidate hides an overlapping later one", "a-a", "xa-a-a", kNoCase, kWhole, {}},
+        {"occurrences never overlap", "aa", "aaaa", kNoCase, kAny, {{0, 2}, {2, 2}}},
+        {"case-insensitive by default", "the", "The theme", kNoCase, kAny, {{0, 3}, {4, 3}}},
+        {"case-sensitive", "the", "The theme", kCase, kAny, {{4, 3}}},
+        {"whole word at both text ends, brackets, underscore; a digit joins",
+         "word",
+         "(word) word_ word2 word",
+         kNoCase,
+         kWhole,
+         {{1, 4}, {7, 4}, {19, 4}}},
+        {"whole word at the very start and end", "end", "end", kNoCase, kWhole, {{0, 3}}},
+        {"hyphen and curly apostrophe are boundaries",
+         "don",
+         "well-known don\u2019t",
+         kNoCase,
+         kWhole,
+         {{11, 3}}},
+        {"an accented neighbour is a letter", "ve", "na\u00EFve", kNoCase, kWhole, {}},
+        {"numbers are words", "2024", "in 2024. v2024", kNoCase, kWhole, {{3, 4}}},
+        {"composed term finds the decomposed spelling (longer hit)",
+         cafeComposed,
+         "un " + cafeDecomposed,
+         kCase,
+         kAny,
+         {{3, 5}}},
+        {"decomposed term finds the composed spelling (shorter hit)",
+         cafeDecomposed,
+         "un " + cafeComposed,
+         kCase,
+         kAny,
+         {{3, 4}}},
+        {"a hit never splits a letter from its accent",
+         "cafe",
+         cafeDecomposed + " cafe",
+         kCase,
+         kAny,
+         {{6, 4}}},
+        {"accents are not folded",
+         "resume",
+         QStringLiteral("r\u00E9sum\u00E9 resume"),
+         kNoCase,
+         kAny,
+         {{7, 6}}},
+        {"case folding with equivalence",
+         QStringLiteral("CAF\u00C9"),
+         cafeDecomposed,
+         kNoCase,
+         kWhole,
+         {{0, 5}}},
+        {"full case folding: sharp s", "STRASSE", QStringLiteral("Stra\u00DFe"), kNoCase, kAny, {{0, 6}}},
+        {"sharp s only without case", "STRASSE", QStringLiteral("Stra\u00DFe"), kCase, kAny, {}},
+        {"a letter outside the BMP is a letter",
+         "word",
+         QStringLiteral("\U0001D400word"),
+         kNoCase,
+         kWhole,
+         {}},
+        {"an emoji is a boundary",
+         "word",
+         QStringLiteral("\U0001F600word\U0001F600"),
+         kNoCase,
+         kWhole,
+         {{2, 4}}},
+        {"pattern characters are literal", "a.c", "abc a.c", kCase, kAny, {{4, 3}}},
+        {"brackets and backslashes are literal", "(\\d)", "1 (\\d) (1)", kCase, kAny, {{2, 4}}},
+        {"a term of spaces", "  ", "a  b", kCase, kAny, {{1, 2}}},
+        {"empty term", "", "anything", kNoCase, kAny, {}},
+        {"empty text", "a", "", kNoCase, kAny, {}},
+    };
+    for (const MatchCase& c : cases)
+        EXPECT_EQ(TextMatcher(c.term, c.caseSensitive, c.wholeWord).ranges(c.text), c.expected) << c.name;
+}
+
+TEST(TextMatcher, SnippetKeepsFiftyFiveUnitsAroundTheHit) {
+    QString hundred, long230;
+    for (int i = 0; i < 100; ++i) hundred += QChar(u'a' + i % 26);
+    for (int i = 0; i < 230; ++i) long230 += QChar(u'a' + i % 26);
+    // An emoji whose low half sits exactly where the context would begin.
+    const QString emoji = QStringLiteral("xx\U0001F600") + QString(54, u'y') + "hit";
+    struct Case {
+        const char* name;
+        QString text;
+        TextRange hit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"cut after", hundred, {10, 3}, hundred.left(68) + u'…'},
+        {"cut before", long230, {200, 5}, u'…' + long230.mid(145)},
+        {"cut on both sides", long230, {100, 2}, u'…' + long230.mid(45, 112) + u'…'},
+        {"whole text", "a short hit", {8, 3}, "a short hit"},
+        {"no half emoji", emoji, {58, 3}, u'…' + emoji.mid(4)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindReplace::contextSnippet(c.text, c.hit), c.expected) << c.name;
+}
+
+TEST(TextMatcher, ClampsStaleRanges) {
+    EXPECT_EQ(FindReplace::clamped({4, 3}, 10), (TextRange{4, 3}));
+    EXPECT_EQ(FindReplace::clamped({8, 5}, 10), (TextRange{8, 2}));
+    EXPECT_EQ(FindReplace::clamped({20, 5}, 10), (TextRange{10, 0}));
+    EXPECT_EQ(FindReplace::clamped({-3, 2}, 10), (TextRange{0, 2}));
+    EXPECT_EQ(FindReplace::clamped({2, 3}, 0), (TextRange{0, 0}));
+}
+
+}  // namespace
