@@ -104,7 +104,7 @@ QList<SearchMatch> search(Book& b, const TextMatcher& matcher) {
     QList<SearchMatch> hits;
     FindReplace::forEachSceneInReadingOrder(
         *b.manager, b.manuscriptId,
-        [&](const Chapter& c, const Scene& s) { hits += FindReplace::sceneMatches(c, s, matcher); });
+        [&](const Chapter& c, const Scene& s) { hits.append(FindReplace::sceneMatches(c, s, matcher)); });
     return hits;
 }
 

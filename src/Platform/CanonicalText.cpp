@@ -1,5 +1,6 @@
 #include "Platform/CanonicalText.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -80,6 +81,9 @@ std::uint32_t unitKey(UnitTable& table, char16_t u, CanonicalText::Case mode) {
 }
 
 // Builds the key of a text character by character, with the offset tables once lengths diverge.
+// Runs for every scene of a search, so the common case (a code unit below U+0300 followed by another:
+// one character that cannot extend) skips the boundary test, and nothing is copied until a key unit
+// differs from the text.
 class KeyBuilder {
   public:
     KeyBuilder(const QString& text, CanonicalText::Case mode)
@@ -87,24 +91,34 @@ class KeyBuilder {
 
     void run() {
         for (qsizetype i = 0; i < n_;) {
+            const char16_t u = t_[i];
             qsizetype j = i + 1;
-            while (j < n_ && extendsCharacter(t_, n_, j)) ++j;
-            const std::uint32_t entry = j == i + 1 ? unitKey(table_, t_[i], mode_) : kComplex;
+            const bool single = u < 0x300 && (j == n_ || (t_[j] < 0x300 && !(u == u'\r' && t_[j] == u'\n')));
+            if (!single)
+                while (j < n_ && extendsCharacter(t_, n_, j)) ++j;
+            const std::uint32_t entry = j == i + 1 ? unitKey(table_, u, mode_) : kComplex;
             if (entry & kSimple) {
                 const char16_t k = char16_t(entry & 0xFFFF);
-                if (mapped_ || diverged_ || k != t_[i]) append(i, j, QStringView(&k, 1));
+                if (out_ && !mapped_ && written_ < capacity_)
+                    out_[written_++] = k;
+                else if (out_ || k != u)
+                    append(i, j, &k, 1);
             } else {
                 const QString k = characterKey(QStringView(t_ + i, j - i), mode_);
-                if (mapped_ || diverged_ || k != QStringView(t_ + i, j - i)) append(i, j, k);
+                if (out_ || k != QStringView(t_ + i, j - i)) append(i, j, units(k), k.size());
             }
             i = j;
         }
     }
 
-    QString key() { return diverged_ ? std::move(out_) : text_; }
+    QString key() {
+        if (!out_) return text_;
+        buffer_.resize(written_);
+        return std::move(buffer_);
+    }
     bool mapped() const { return mapped_; }
     std::vector<qsizetype> keyOfOriginal() {
-        keyOfOriginal_.push_back(out_.size());
+        keyOfOriginal_.push_back(written_);
         return std::move(keyOfOriginal_);
     }
     std::vector<qsizetype> originalOfKey() {
@@ -113,20 +127,28 @@ class KeyBuilder {
     }
 
   private:
-    void append(qsizetype i, qsizetype j, QStringView k) {
-        if (!diverged_) {
-            out_.reserve(n_ + n_ / 8 + 8);
-            out_.append(QStringView(t_, i));
-            diverged_ = true;
+    void append(qsizetype i, qsizetype j, const char16_t* k, qsizetype size) {
+        if (!out_) {
+            reserve(n_ + n_ / 8 + 8);
+            std::copy(t_, t_ + i, out_);
+            written_ = i;
         }
-        if (!mapped_ && k.size() != j - i) startMapping(i);
+        if (!mapped_ && size != j - i) startMapping(i);
         if (mapped_) {
-            keyOfOriginal_.push_back(out_.size());
+            keyOfOriginal_.push_back(written_);
             keyOfOriginal_.insert(keyOfOriginal_.end(), std::size_t(j - i - 1), -1);
             originalOfKey_.push_back(i);
-            originalOfKey_.insert(originalOfKey_.end(), std::size_t(k.size() - 1), -1);
+            originalOfKey_.insert(originalOfKey_.end(), std::size_t(size - 1), -1);
         }
-        out_.append(k);
+        if (written_ + size > capacity_) reserve(2 * (written_ + size));
+        std::copy(k, k + size, out_ + written_);
+        written_ += size;
+    }
+
+    void reserve(qsizetype size) {
+        buffer_.resize(size);
+        out_ = reinterpret_cast<char16_t*>(buffer_.data());
+        capacity_ = size;
     }
 
     // Everything before `end` kept its length, character by character.
@@ -146,8 +168,10 @@ class KeyBuilder {
     qsizetype n_;
     CanonicalText::Case mode_;
     UnitTable& table_;
-    QString out_;
-    bool diverged_ = false;
+    QString buffer_;
+    char16_t* out_ = nullptr;  // into buffer_, once the key differs from the text
+    qsizetype written_ = 0;
+    qsizetype capacity_ = 0;
     bool mapped_ = false;
     std::vector<qsizetype> keyOfOriginal_, originalOfKey_;
 };

@@ -328,8 +328,19 @@ class ContentViewModel : public QObject {
 
     // --- Find and replace ---
 
+    // The accepted occurrences of `term` in the stored text of every scene of the selected manuscript,
+    // in reading order. The term is literal text; see TextMatcher for case and whole words.
+    QList<SearchMatch> searchManuscript(const QString& term, bool caseSensitive, bool wholeWord);
+    // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
+    // current text (a hit goes stale when its scene is edited).
+    void navigateToMatch(const SearchMatch& match);
+    // Asks the open editor to store the text it has not saved yet; the editor answers before this returns.
+    void flushPendingEditorSave();
+
   Q_SIGNALS:
     void changed(quillory::ContentViewModel::Field field);
+    // The editor saves its pending text at once (connect directly: the caller reads the store next).
+    void pendingSaveFlushRequested();
 
   private:
     // Inside a catch block: stores the exception being handled in `error` and logs `prefix`

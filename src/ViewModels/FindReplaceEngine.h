@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QUuid>
 #include <functional>
 #include <vector>
 
@@ -10,22 +9,9 @@
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Platform/CanonicalText.h"
+#include "ViewModels/ContentViewModel.h"  // SearchMatch
 
 namespace quillory {
-
-class DatabaseManager;
-
-// One hit of a manuscript search. Hits are not compared: every search hands out new ids.
-struct SearchMatch {
-    QUuid id;
-    qint64 sceneId = 0;
-    qint64 chapterId = 0;
-    QString chapterTitle;
-    QString sceneTitle;  // "Untitled Scene" for a scene without a title
-    TextRange plainTextRange;
-    QString contextSnippet;
-    QString matchText;  // as it stands in the text, in its own letter case
-};
 
 // The find-and-replace rule. The term is literal text (never a pattern); canonically equivalent
 // spellings match, letter case only when asked; no other folding. Scanning resumes after each candidate,
