@@ -108,18 +108,33 @@ QList<SearchMatch> search(Book& b, const TextMatcher& matcher) {
     return hits;
 }
 
-// The whole search as the sheet runs it: fetch every chapter and scene, decode, match, build the hits.
-void BM_FindCommonWord(benchmark::State& state) {
+void find(benchmark::State& state, const QString& term) {
     Book& b = book();
-    const TextMatcher matcher(QStringLiteral("the"), state.range(0) != 0, state.range(1) != 0);
+    const TextMatcher matcher(term, state.range(0) != 0, state.range(1) != 0);
     qsizetype hits = 0;
     for (auto _ : state) hits = search(b, matcher).size();
     state.counters["hits"] = double(hits);
+}
+
+// The whole search as the sheet runs it: fetch every chapter and scene, decode, match, build the hits.
+void BM_FindCommonWord(benchmark::State& state) {
+    find(state, QStringLiteral("the"));
 }
 BENCHMARK(BM_FindCommonWord)
     ->ArgNames({"caseSensitive", "wholeWord"})
     ->Args({0, 0})
     ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A name met once a scene: the same reading and matching with few hits to build.
+void BM_FindName(benchmark::State& state) {
+    find(state, QStringLiteral("Mirelle"));
+}
+BENCHMARK(BM_FindName)
+    ->ArgNames({"caseSensitive", "wholeWord"})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

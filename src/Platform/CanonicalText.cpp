@@ -91,6 +91,8 @@ class KeyBuilder {
 
     void run() {
         for (qsizetype i = 0; i < n_;) {
+            if (!mapped_) i = asciiRun(i);
+            if (i == n_) break;
             const char16_t u = t_[i];
             qsizetype j = i + 1;
             const bool single = u < 0x300 && (j == n_ || (t_[j] < 0x300 && !(u == u'\r' && t_[j] == u'\n')));
@@ -109,6 +111,22 @@ class KeyBuilder {
             }
             i = j;
         }
+    }
+
+    // Plain ASCII, each unit a character of its own (no mark or CR LF follows), in one tight loop; returns
+    // where the run ends.
+    qsizetype asciiRun(qsizetype i) {
+        const bool lower = mode_ == CanonicalText::Case::Insensitive;
+        for (; i + 1 < n_; ++i) {
+            const char16_t u = t_[i], next = t_[i + 1];
+            if (u >= 0x80 || next >= 0x300 || u == u'\r') break;
+            const char16_t k = lower && u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+            if (out_ && written_ < capacity_)
+                out_[written_++] = k;
+            else if (out_ || k != u)
+                append(i, i + 1, &k, 1);
+        }
+        return i;
     }
 
     QString key() {

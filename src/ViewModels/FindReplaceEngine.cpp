@@ -124,7 +124,9 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
     const QString plain = SceneText::plainText(scene.content);
     const QString sceneTitle = scene.title.isEmpty() ? QStringLiteral("Untitled Scene") : scene.title;
-    for (const TextRange& r : matcher.ranges(plain))
+    const auto ranges = matcher.ranges(plain);
+    out.reserve(qsizetype(ranges.size()));
+    for (const TextRange& r : ranges)
         out.append(SearchMatch{newMatchId(), *scene.id, *chapter.id, chapter.title, sceneTitle, r,
                                contextSnippet(plain, r), plain.mid(r.location, r.length)});
     return out;
