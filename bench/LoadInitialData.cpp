@@ -55,9 +55,4 @@ BENCHMARK(BM_LoadInitialData)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::initHermeticEnvironment(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+QUILLORY_BENCHMARK_MAIN()

@@ -8,3 +8,12 @@ namespace quillory::bench {
 void initHermeticEnvironment(int& argc, char** argv);
 
 }  // namespace quillory::bench
+
+// The main of a benchmark program: the hermetic environment, then the registered benchmarks.
+#define QUILLORY_BENCHMARK_MAIN()                               \
+    int main(int argc, char** argv) {                           \
+        ::quillory::bench::initHermeticEnvironment(argc, argv); \
+        ::benchmark::Initialize(&argc, argv);                   \
+        ::benchmark::RunSpecifiedBenchmarks();                  \
+        return 0;                                               \
+    }
