@@ -18,6 +18,7 @@
 #include "Database/DatabaseManager.h"
 #include "Models/AICharacterTraits.h"
 #include "Services/AI/AIReplyRecords.h"
+#include "Services/ExportService.h"
 
 namespace quillory {
 
@@ -327,6 +328,27 @@ class ContentViewModel : public QObject {
 
     // --- Export ---
 
+    // What the one-step PDF export asks of the screen; the main window provides it.
+    struct ExportPrompts {
+        // The save panel (PDF only, new folders allowed, confirm button "Export") offering the
+        // suggested name; nothing when cancelled.
+        std::function<std::optional<QString>(const QString& suggestedName)> chooseFile;
+        // A modal warning alert with the single default button.
+        std::function<void(const QString& message, const QString& detail)> warn;
+        // Shows the written file in the file browser.
+        std::function<void(const QString& path)> reveal;
+    };
+    void setExportPrompts(ExportPrompts prompts);
+    // The selected manuscript with its chapters by chapterOrder and each chapter's stored scenes by
+    // sceneOrder (equal orders as read); nothing when no stored manuscript is selected. A chapter or
+    // scene read that fails only leaves those records out.
+    std::optional<ExportDocument> gatherExportDocument(const QString& authorName);
+    // "Export as PDF…": asks for a file, then after the current event gathers, renders and writes it
+    // whole and shows it, or warns "Export Failed" with the failure's text.
+    void exportManuscriptAsPDF();
+    // The title's letters, marks, digits, spaces, "-" and "_", trimmed of spaces (or "Novel"), ".pdf".
+    static QString suggestedPDFFileName(const QString& title);
+
     // --- Characters, locations and relationships ---
 
     // --- World building ---
@@ -385,6 +407,7 @@ class ContentViewModel : public QObject {
     // --- AI requests and drafting ---
 
     // --- Export ---
+    ExportPrompts exportPrompts_;
 
     // --- Characters, locations and relationships ---
 
