@@ -20,9 +20,4 @@ static void BM_OpenAndMigrateNewLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndMigrateNewLibrary)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    bench::initHermeticEnvironment(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+QUILLORY_BENCHMARK_MAIN()

@@ -111,9 +111,4 @@ BENCHMARK(BM_ImportLibrary)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::initHermeticEnvironment(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+QUILLORY_BENCHMARK_MAIN()

@@ -72,9 +72,4 @@ BENCHMARK(BM_PlainTextOfScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::initHermeticEnvironment(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+QUILLORY_BENCHMARK_MAIN()

@@ -4,78 +4,33 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Models/WordCount.h"
-#include "Platform/Log.h"
 
 using namespace quillory;
 
 namespace {
 
-// Prose-like text: mixed word lengths, curly quotes, an em dash now and then, paragraph breaks.
-QString prose(int words, int seed) {
-    static const char16_t* const vocabulary[] = {u"the",    u"lantern",  u"swung", u"“Wait,”", u"she",
-                                                 u"said",   u"quietly",  u"and",   u"river—",  u"night",
-                                                 u"of",     u"harbour",  u"a",     u"stone.",  u"Nobody",
-                                                 u"answer", u"beneath,", u"café",  u"old",     u"windows"};
-    constexpr int n = int(std::size(vocabulary));
-    QString text;
-    text.reserve(words * 7);
-    for (int i = 0; i < words; ++i) {
-        if (i > 0) text += (i % 120 == 0) ? u'\n' : u' ';
-        text += QString::fromUtf16(vocabulary[(i * 7 + seed) % n]);
-    }
-    return text;
-}
-
 // A 500,000-word library: one manuscript, 50 chapters of 20 scenes of 500 words, one of them
-// grown to 5,000 words, optionally with automatic versions of every scene. Built once per variant
-// in one transaction. `parentIndexes` adds indexes the schema lacks, to show what they would change.
+// grown to 5,000 words, optionally with automatic versions of every scene. Built once per variant.
+// `parentIndexes` adds indexes the schema lacks, to show what they would change.
 struct Library {
-    Library(bool parentIndexes, int versionsPerScene) {
-        Log::setSink([](const QString&) {});
-        manager = DatabaseManager::openAt(dir.path());
-        Log::setSink({});
-        manager->writeTransaction([&](Database& db) {
-            Manuscript m;
-            m.title = QStringLiteral("Benchmark");
-            const qint64 manuscriptId = insert(db, m);
-            for (int c = 0; c < 50; ++c) {
-                Chapter chapter;
-                chapter.manuscriptId = manuscriptId;
-                chapter.chapterOrder = c;
-                const qint64 chapterId = insert(db, chapter);
-                for (int s = 0; s < 20; ++s) {
-                    Scene scene;
-                    scene.chapterId = chapterId;
-                    scene.sceneOrder = s;
-                    scene.content = prose(500, c * 20 + s);
-                    scene.wordCount = 500;
-                    const qint64 id = insert(db, scene);
-                    for (int v = 0; v < versionsPerScene; ++v) {
-                        SceneVersion version;
-                        version.sceneId = id;
-                        version.content = scene.content;
-                        version.wordCount = 500;
-                        version.createdAt = version.createdAt.addSecs(v - versionsPerScene);
-                        insert(db, version);
-                    }
-                    if (c == 25 && s == 10) {
-                        scene.id = id;
-                        target = scene;
-                    }
-                }
-            }
-            if (parentIndexes) {
+    Library(bool parentIndexes, int versionsPerScene) : manager(bench::openLibrary(dir.path())) {
+        bench::LibraryShape shape;
+        shape.versionsPerScene = versionsPerScene;
+        const bench::BuiltBook book = bench::buildLibrary(*manager, shape);
+        if (parentIndexes) {
+            manager->writeTransaction([](Database& db) {
                 db.execute(R"(CREATE INDEX "bench_scenes_chapter" ON "scenes"("chapter_id"))");
                 db.execute(R"(CREATE INDEX "bench_chapters_manuscript" ON "chapters"("manuscript_id"))");
                 db.execute(
                     R"(CREATE INDEX "bench_versions_scene" ON "scene_versions"("scene_id", "created_at"))");
-            }
-        });
-        manager->updateWordCounts();
-        target.content = prose(5000, 3);
+            });
+        }
+        target = *manager->fetchScene(book.sceneIds[25][10]);
+        target.content = bench::prose(5000, 3);
         target = manager->saveScene(target);
     }
 
@@ -178,7 +133,7 @@ BENCHMARK(BM_AutomaticVersionStep)
 
 // The part on the calling thread before the transaction.
 void BM_WordCountOf5000Words(benchmark::State& state) {
-    const QString text = prose(5000, 3);
+    const QString text = bench::prose(5000, 3);
     for (auto _ : state) benchmark::DoNotOptimize(wordCount(DatabaseManager::plainText(text)));
 }
 BENCHMARK(BM_WordCountOf5000Words)->Unit(benchmark::kMicrosecond);

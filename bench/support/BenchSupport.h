@@ -12,3 +12,12 @@ void initHermeticEnvironment(int& argc, char** argv);
 const QStringList& proseWords();
 
 }  // namespace quillory::bench
+
+// The main of a benchmark program: the hermetic environment, then the registered benchmarks.
+#define QUILLORY_BENCHMARK_MAIN()                               \
+    int main(int argc, char** argv) {                           \
+        ::quillory::bench::initHermeticEnvironment(argc, argv); \
+        ::benchmark::Initialize(&argc, argv);                   \
+        ::benchmark::RunSpecifiedBenchmarks();                  \
+        return 0;                                               \
+    }

@@ -10,7 +10,9 @@ namespace {
 std::atomic<bool> durableWrites{true};
 }
 
-void Database::setDurableWritesForTesting(bool durable) { durableWrites = durable; }
+void Database::setDurableWritesForTesting(bool durable) {
+    durableWrites = durable;
+}
 
 Database::Database(const QString& path)
     : db_(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {

@@ -243,7 +243,8 @@ class DatabaseManager {
         qint64 id = 0;
         QDateTime updatedAt;
         static auto columns() {
-            return std::make_tuple(column("id", &SceneStamp::id), column("updated_at", &SceneStamp::updatedAt));
+            return std::make_tuple(column("id", &SceneStamp::id),
+                                   column("updated_at", &SceneStamp::updatedAt));
         }
         static SceneStamp fromRow(const Row& row) { return decodeRow<SceneStamp>(row); }
     };

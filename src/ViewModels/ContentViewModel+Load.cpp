@@ -184,10 +184,12 @@ void ContentViewModel::createSampleData() {
         c.createdAt = c.updatedAt = stamp;
         db_->saveCharacter(c);
     };
-    character(QStringLiteral("Elena Stormwind"), QStringLiteral("A skilled warrior seeking to avenge her family"),
+    character(QStringLiteral("Elena Stormwind"),
+              QStringLiteral("A skilled warrior seeking to avenge her family"),
               {QStringLiteral("Brave"), QStringLiteral("Determined"), QStringLiteral("Hot-headed")}, 25,
               QStringLiteral("Knight"), CharacterRole::protagonist);
-    character(QStringLiteral("Marcus the Wise"), QStringLiteral("An old wizard with knowledge of ancient magic"),
+    character(QStringLiteral("Marcus the Wise"),
+              QStringLiteral("An old wizard with knowledge of ancient magic"),
               {QStringLiteral("Wise"), QStringLiteral("Patient"), QStringLiteral("Mysterious")}, 156,
               QStringLiteral("Wizard"), CharacterRole::supportingCharacter);
 

@@ -25,9 +25,7 @@ QString ContentViewModel::fieldName(Field field) {
 #define QUILLORY_FIELD_CASE(type, name, ...) \
     case Field::name:                        \
         return QStringLiteral(#name);
-    switch (field) {
-        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE, QUILLORY_FIELD_NONE)
-    }
+    switch (field) { QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE, QUILLORY_FIELD_NONE) }
 #undef QUILLORY_FIELD_CASE
     return {};
 }

@@ -18,6 +18,7 @@
 #include "Database/DatabaseManager.h"
 #include "Models/AICharacterTraits.h"
 #include "Services/AI/AIReplyRecords.h"
+#include "Services/ExportService.h"
 
 namespace quillory {
 
@@ -43,115 +44,116 @@ struct SearchMatch {
     QString matchText;
 };
 
-// The published fields of ContentViewModel in declaration order, each once:
+// Every field of ContentViewModel except the constants, in declaration order, each once:
 //   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
 //   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
 //   PLAIN(type, name, default)                    private state that announces nothing
 // Types containing a comma go through an alias declared in the class.
-#define QUILLORY_CONTENT_FIELDS(PUBLISHED, PREFERENCE, PLAIN)                                               \
-    PUBLISHED(QList<Manuscript>, manuscripts, setManuscripts, {})                                           \
-    PUBLISHED(QList<Character>, characters, setCharacters, {})                                              \
-    PUBLISHED(QList<Location>, locations, setLocations, {})                                                 \
-    PUBLISHED(QList<Relationship>, relationships, setRelationships, {})                                     \
-    PUBLISHED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                        \
-    PUBLISHED(QList<WorldItem>, worldItems, setWorldItems, {})                                              \
-    PUBLISHED(QList<Subplot>, subplots, setSubplots, {})                                                    \
-    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                              \
-    PUBLISHED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                           \
-    PUBLISHED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                    \
-    PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})            \
-    PUBLISHED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                        \
-    PUBLISHED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                    \
+#define QUILLORY_CONTENT_FIELDS(PUBLISHED, PREFERENCE, PLAIN)                                                \
+    PUBLISHED(QList<Manuscript>, manuscripts, setManuscripts, {})                                            \
+    PUBLISHED(QList<Character>, characters, setCharacters, {})                                               \
+    PUBLISHED(QList<Location>, locations, setLocations, {})                                                  \
+    PUBLISHED(QList<Relationship>, relationships, setRelationships, {})                                      \
+    PUBLISHED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                         \
+    PUBLISHED(QList<WorldItem>, worldItems, setWorldItems, {})                                               \
+    PUBLISHED(QList<Subplot>, subplots, setSubplots, {})                                                     \
+    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
+    PUBLISHED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                            \
+    PUBLISHED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                     \
+    PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})             \
+    PUBLISHED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                         \
+    PUBLISHED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                     \
     PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
-    PUBLISHED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                        \
-    PUBLISHED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                        \
-    PUBLISHED(std::optional<MagicSystem>, selectedMagicSystem, setSelectedMagicSystem, {})                  \
-    PUBLISHED(QList<Deity>, deities, setDeities, {})                                                        \
-    PUBLISHED(std::optional<Deity>, selectedDeity, setSelectedDeity, {})                                    \
-    PUBLISHED(QList<Faction>, factions, setFactions, {})                                                    \
-    PUBLISHED(std::optional<Faction>, selectedFaction, setSelectedFaction, {})                              \
-    PUBLISHED(QList<Creature>, creatures, setCreatures, {})                                                 \
-    PUBLISHED(std::optional<Creature>, selectedCreature, setSelectedCreature, {})                           \
-    PUBLISHED(QList<Technology>, technologies, setTechnologies, {})                                         \
-    PUBLISHED(std::optional<Technology>, selectedTechnology, setSelectedTechnology, {})                     \
-    PUBLISHED(QList<Starship>, starships, setStarships, {})                                                 \
-    PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})                           \
-    PUBLISHED(QList<Planet>, planets, setPlanets, {})                                                       \
-    PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})                                 \
-    PUBLISHED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                 \
-    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                    \
-    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                  \
-    PUBLISHED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                     \
-    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})  \
-    PUBLISHED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                              \
-    PUBLISHED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                           \
-    PUBLISHED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                    \
-    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                       \
-    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                         \
-    PUBLISHED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                     \
-    PUBLISHED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                  \
-    PUBLISHED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                         \
-    PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})         \
-    PUBLISHED(bool, showWiki, setShowWiki, true)                                                            \
-    PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                       \
-    PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                       \
-    PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                   \
-    PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                      \
-    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                      \
-    PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                     \
-    PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                  \
-    PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                       \
-    PUBLISHED(bool, showContinuousRead, setShowContinuousRead, false)                                       \
-    PUBLISHED(bool, showImport, setShowImport, false)                                                       \
-    PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                             \
-    PUBLISHED(bool, showExport, setShowExport, false)                                                       \
-    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                               \
-    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                   \
-    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                     \
-    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                      \
-    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                    \
-              RelationshipLayoutMode::role)                                                                 \
-    PUBLISHED(bool, isLoading, setIsLoading, false)                                                         \
-    PUBLISHED(std::exception_ptr, error, setError, {})                                                      \
-    PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
-    PUBLISHED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                     \
-    PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
-    PUBLISHED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                       \
-    PUBLISHED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                       \
-    PUBLISHED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                           \
-    PUBLISHED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                           \
-    PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                   \
-    PUBLISHED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                       \
-    PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                         \
-    PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                               \
-    PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily", QStringLiteral("Georgia"))  \
-    PREFERENCE(bool, enableSpellCheck, setEnableSpellCheck, "enableSpellCheck", false)                      \
-    PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false) \
-    PLAIN(qint64, sessionActiveSeconds, 0)                                                                  \
-    PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                     \
-    PUBLISHED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                       \
-    PUBLISHED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                          \
-    PUBLISHED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                         \
-    PUBLISHED(bool, pomodoroRunning, setPomodoroRunning, false)                                             \
-    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                    \
-    PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))            \
-    PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                       \
-    PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                  \
-    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                    \
-    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                            \
-    PUBLISHED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                \
-    PUBLISHED(QString, alertTitle, setAlertTitle, {})                                                       \
-    PUBLISHED(QString, alertMessage, setAlertMessage, {})                                                   \
-    PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                   \
-    PUBLISHED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                 \
-    PUBLISHED(QList<SceneComment>, sceneComments, setSceneComments, {})                                     \
-    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                    \
-    PUBLISHED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                     \
-    PUBLISHED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())              \
-    PUBLISHED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                         \
-    PUBLISHED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})   \
-    PUBLISHED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                       \
-    PUBLISHED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                    \
+    PUBLISHED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                         \
+    PUBLISHED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                         \
+    PUBLISHED(std::optional<MagicSystem>, selectedMagicSystem, setSelectedMagicSystem, {})                   \
+    PUBLISHED(QList<Deity>, deities, setDeities, {})                                                         \
+    PUBLISHED(std::optional<Deity>, selectedDeity, setSelectedDeity, {})                                     \
+    PUBLISHED(QList<Faction>, factions, setFactions, {})                                                     \
+    PUBLISHED(std::optional<Faction>, selectedFaction, setSelectedFaction, {})                               \
+    PUBLISHED(QList<Creature>, creatures, setCreatures, {})                                                  \
+    PUBLISHED(std::optional<Creature>, selectedCreature, setSelectedCreature, {})                            \
+    PUBLISHED(QList<Technology>, technologies, setTechnologies, {})                                          \
+    PUBLISHED(std::optional<Technology>, selectedTechnology, setSelectedTechnology, {})                      \
+    PUBLISHED(QList<Starship>, starships, setStarships, {})                                                  \
+    PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})                            \
+    PUBLISHED(QList<Planet>, planets, setPlanets, {})                                                        \
+    PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})                                  \
+    PUBLISHED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                  \
+    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                     \
+    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                   \
+    PUBLISHED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                      \
+    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})   \
+    PUBLISHED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                               \
+    PUBLISHED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                            \
+    PUBLISHED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                     \
+    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                        \
+    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                          \
+    PUBLISHED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                      \
+    PUBLISHED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                   \
+    PUBLISHED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                          \
+    PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})          \
+    PUBLISHED(bool, showWiki, setShowWiki, true)                                                             \
+    PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                        \
+    PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                        \
+    PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                    \
+    PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                       \
+    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                       \
+    PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                      \
+    PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                   \
+    PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                        \
+    PUBLISHED(bool, showContinuousRead, setShowContinuousRead, false)                                        \
+    PUBLISHED(bool, showImport, setShowImport, false)                                                        \
+    PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                              \
+    PUBLISHED(bool, showExport, setShowExport, false)                                                        \
+    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                                \
+    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                    \
+    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                      \
+    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                       \
+    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                     \
+              RelationshipLayoutMode::role)                                                                  \
+    PUBLISHED(bool, isLoading, setIsLoading, false)                                                          \
+    PUBLISHED(std::exception_ptr, error, setError, {})                                                       \
+    PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                 \
+    PUBLISHED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                      \
+    PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                      \
+    PUBLISHED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                        \
+    PUBLISHED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                        \
+    PUBLISHED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                            \
+    PUBLISHED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                            \
+    PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                    \
+    PUBLISHED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                        \
+    PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                          \
+    PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                                \
+    PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                           \
+               QStringLiteral("Georgia"))                                                                    \
+    PREFERENCE(bool, enableSpellCheck, setEnableSpellCheck, "enableSpellCheck", false)                       \
+    PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false)  \
+    PLAIN(qint64, sessionActiveSeconds, 0)                                                                   \
+    PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                      \
+    PUBLISHED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                        \
+    PUBLISHED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                           \
+    PUBLISHED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                          \
+    PUBLISHED(bool, pomodoroRunning, setPomodoroRunning, false)                                              \
+    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                     \
+    PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))             \
+    PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                        \
+    PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                   \
+    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                     \
+    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                             \
+    PUBLISHED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                 \
+    PUBLISHED(QString, alertTitle, setAlertTitle, {})                                                        \
+    PUBLISHED(QString, alertMessage, setAlertMessage, {})                                                    \
+    PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                    \
+    PUBLISHED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                  \
+    PUBLISHED(QList<SceneComment>, sceneComments, setSceneComments, {})                                      \
+    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                     \
+    PUBLISHED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                      \
+    PUBLISHED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())               \
+    PUBLISHED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                          \
+    PUBLISHED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})    \
+    PUBLISHED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                        \
+    PUBLISHED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                     \
     PUBLISHED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
 
 // The one state object of the main window: every list, selection, flag and counter the screens
@@ -240,21 +242,29 @@ class ContentViewModel : public QObject {
                               Clock clock = {}, QObject* parent = nullptr);
     ~ContentViewModel() override;
 
-    DatabaseManager& db() const { return *db_; }
+    DatabaseManager& db() const {
+        return *db_;
+    }
     AIService& ai() const;
-    QDateTime now() const { return clock_(); }
+    QDateTime now() const {
+        return clock_();
+    }
 
-#define QUILLORY_FIELD_ACCESSORS(type, name, setter, ...)  \
-    const type& name() const { return name##_; }           \
-    void setter(type value) {                              \
-        name##_ = std::move(value);                        \
-        Q_EMIT changed(Field::name);                       \
+#define QUILLORY_FIELD_ACCESSORS(type, name, setter, ...) \
+    const type& name() const {                            \
+        return name##_;                                   \
+    }                                                     \
+    void setter(type value) {                             \
+        name##_ = std::move(value);                       \
+        Q_EMIT changed(Field::name);                      \
     }
 #define QUILLORY_PREFERENCE_ACCESSORS(type, name, setter, key, fallback) \
-    type name() const { return readPreference(QStringLiteral(key), type(fallback)); } \
-    void setter(const type& value) {                                      \
-        writePreference(QStringLiteral(key), value);                      \
-        Q_EMIT changed(Field::name);                                      \
+    type name() const {                                                  \
+        return readPreference(QStringLiteral(key), type(fallback));      \
+    }                                                                    \
+    void setter(const type& value) {                                     \
+        writePreference(QStringLiteral(key), value);                     \
+        Q_EMIT changed(Field::name);                                     \
     }
     QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_PREFERENCE_ACCESSORS, QUILLORY_FIELD_NONE)
 #undef QUILLORY_FIELD_ACCESSORS
@@ -262,7 +272,9 @@ class ContentViewModel : public QObject {
 
     // The primary groups of the characters, each once, in code-point order (case-sensitive).
     QStringList availableGroups() const;
-    qint64 currentSessionSeconds() const { return sessionActiveSeconds_; }
+    qint64 currentSessionSeconds() const {
+        return sessionActiveSeconds_;
+    }
 
     // Sets the title, then the message, then raises the flag; the main window shows the alert.
     void showAlert(const QString& title, const QString& message);
@@ -315,6 +327,27 @@ class ContentViewModel : public QObject {
     // --- AI requests and drafting ---
 
     // --- Export ---
+
+    // What the one-step PDF export asks of the screen; the main window provides it.
+    struct ExportPrompts {
+        // The save panel (PDF only, new folders allowed, confirm button "Export") offering the
+        // suggested name; nothing when cancelled.
+        std::function<std::optional<QString>(const QString& suggestedName)> chooseFile;
+        // A modal warning alert with the single default button.
+        std::function<void(const QString& message, const QString& detail)> warn;
+        // Shows the written file in the file browser.
+        std::function<void(const QString& path)> reveal;
+    };
+    void setExportPrompts(ExportPrompts prompts);
+    // The selected manuscript with its chapters by chapterOrder and each chapter's stored scenes by
+    // sceneOrder (equal orders as read); nothing when no stored manuscript is selected. A chapter or
+    // scene read that fails only leaves those records out.
+    std::optional<ExportDocument> gatherExportDocument(const QString& authorName);
+    // "Export as PDF…": asks for a file, then after the current event gathers, renders and writes it
+    // whole and shows it, or warns "Export Failed" with the failure's text.
+    void exportManuscriptAsPDF();
+    // The title's letters, marks, digits, spaces, "-" and "_", trimmed of spaces (or "Novel"), ".pdf".
+    static QString suggestedPDFFileName(const QString& title);
 
     // --- Characters, locations and relationships ---
 
@@ -370,6 +403,35 @@ class ContentViewModel : public QObject {
     // Stores the manuscript and puts the stored one in place of its list element and selection.
     void storeEditedManuscript(const Manuscript& manuscript, const QString& failurePrefix);
 
+    // Private helpers of the other areas, under the same markers as their operations above.
+
+    // --- Chapters and scenes ---
+
+    // --- Scene saving and writing activity ---
+
+    // --- Comments and notes ---
+
+    // --- Versions and rewrites ---
+
+    // --- Writing statistics and Pomodoro ---
+
+    // --- AI requests and drafting ---
+
+    // --- Export ---
+    ExportPrompts exportPrompts_;
+
+    // --- Characters, locations and relationships ---
+
+    // --- World building ---
+
+    // --- Outline ---
+
+    // --- Timeline ---
+
+    // --- Plot threads and point of view ---
+
+    // --- Find and replace ---
+
     DatabaseManager* db_;
     mutable AIService* ai_;
     Clock clock_;
@@ -404,7 +466,8 @@ QUILLORY_RAW_ENUM(ContentViewModel::MiddleSection,
                   {ContentViewModel::MiddleSection::starships, QStringLiteral("starships")},
                   {ContentViewModel::MiddleSection::planets, QStringLiteral("planets")});
 
-QUILLORY_RAW_ENUM(ContentViewModel::AIPanelMode, {ContentViewModel::AIPanelMode::chat, QStringLiteral("chat")},
+QUILLORY_RAW_ENUM(ContentViewModel::AIPanelMode,
+                  {ContentViewModel::AIPanelMode::chat, QStringLiteral("chat")},
                   {ContentViewModel::AIPanelMode::assistant, QStringLiteral("assistant")},
                   {ContentViewModel::AIPanelMode::analysis, QStringLiteral("analysis")},
                   {ContentViewModel::AIPanelMode::dialogue, QStringLiteral("dialogue")},

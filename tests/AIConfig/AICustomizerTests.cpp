@@ -91,7 +91,8 @@ TEST_F(AICustomizerTest, AFileThatDoesNotDecodeStrictlyGivesTheDefaultsWithAWarn
         AICustomizerManager manager(dir.path());
         EXPECT_EQ(manager.config(), AICustomizerConfig());
         ASSERT_EQ(log.lines.size(), 1);
-        EXPECT_TRUE(log.lines[0].startsWith("⚠️ Failed to load AI Customizer config: ")) << log.lines[0].toStdString();
+        EXPECT_TRUE(log.lines[0].startsWith("⚠️ Failed to load AI Customizer config: "))
+            << log.lines[0].toStdString();
     }
 }
 
@@ -155,7 +156,8 @@ TEST_F(AICustomizerTest, ASaveThatCannotWriteIsLoggedAndKeepsTheSettingsInMemory
     manager.applyPreset(AICustomizerManager::Preset::professionalEditor);
     EXPECT_EQ(manager.config(), AICustomizerConfig::professionalEditor());
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith("❌ Failed to save AI Customizer config: ")) << log.lines[0].toStdString();
+    EXPECT_TRUE(log.lines[0].startsWith("❌ Failed to save AI Customizer config: "))
+        << log.lines[0].toStdString();
 }
 
 // --- Prompt builder ---

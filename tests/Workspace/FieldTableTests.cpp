@@ -13,123 +13,142 @@ using Mode = ContentViewModel::AIPanelMode;
 using Layout = ContentViewModel::RelationshipLayoutMode;
 
 // One word per default, so that the whole field table reads as one list.
-QString render(bool v) { return v ? "true" : "false"; }
-QString render(qint64 v) { return QString::number(v); }
-QString render(const QString& v) { return QString(u'"') + v + u'"'; }
-QString render(const QUuid& v) { return v.isNull() ? "null" : "random"; }
-QString render(const std::exception_ptr& v) { return v ? "present" : "absent"; }
+QString render(bool v) {
+    return v ? "true" : "false";
+}
+QString render(qint64 v) {
+    return QString::number(v);
+}
+QString render(const QString& v) {
+    return QString(u'"') + v + u'"';
+}
+QString render(const QUuid& v) {
+    return v.isNull() ? "null" : "random";
+}
+QString render(const std::exception_ptr& v) {
+    return v ? "present" : "absent";
+}
 QString render(PomodoroPhase v) {
-    return v == PomodoroPhase::writing ? "writing" : v == PomodoroPhase::shortBreak ? "shortBreak" : "longBreak";
+    return v == PomodoroPhase::writing      ? "writing"
+           : v == PomodoroPhase::shortBreak ? "shortBreak"
+                                            : "longBreak";
 }
 template <RawEnum E>
-QString render(E v) { return toRaw(v); }
+QString render(E v) {
+    return toRaw(v);
+}
 template <class T>
-QString render(const std::optional<T>& v) { return v ? "present" : "absent"; }
+QString render(const std::optional<T>& v) {
+    return v ? "present" : "absent";
+}
 template <class C>
-    requires requires(const C& c) { c.isEmpty(); }
-QString render(const C& v) { return v.isEmpty() ? "empty" : "filled"; }
+requires requires(const C& c) {
+    c.isEmpty();
+}
+QString render(const C& v) {
+    return v.isEmpty() ? "empty" : "filled";
+}
 
-const QList<std::pair<QString, QString>> kDefaults = {
-        {"manuscripts", "empty"},
-        {"characters", "empty"},
-        {"locations", "empty"},
-        {"relationships", "empty"},
-        {"outlineItems", "empty"},
-        {"worldItems", "empty"},
-        {"subplots", "empty"},
-        {"selectedSubplot", "absent"},
-        {"subplotAnalytics", "empty"},
-        {"foreshadowing", "empty"},
-        {"selectedForeshadowing", "absent"},
-        {"unpaidForeshadowing", "empty"},
-        {"povKnowledgeEntries", "empty"},
-        {"selectedPOVKnowledgeEntry", "absent"},
-        {"povCharacterStats", "empty"},
-        {"magicSystems", "empty"},
-        {"selectedMagicSystem", "absent"},
-        {"deities", "empty"},
-        {"selectedDeity", "absent"},
-        {"factions", "empty"},
-        {"selectedFaction", "absent"},
-        {"creatures", "empty"},
-        {"selectedCreature", "absent"},
-        {"technologies", "empty"},
-        {"selectedTechnology", "absent"},
-        {"starships", "empty"},
-        {"selectedStarship", "absent"},
-        {"planets", "empty"},
-        {"selectedPlanet", "absent"},
-        {"aiTraitsMap", "empty"},
-        {"editingOutlineItem", "absent"},
-        {"draggingOutlineItem", "absent"},
-        {"selectedManuscript", "absent"},
-        {"selectedLearningTemplate", "absent"},
-        {"selectedChapter", "absent"},
-        {"selectedChapterId", "absent"},
-        {"selectedScene", "absent"},
-        {"selectedCharacterId", "absent"},
-        {"selectedLocationId", "absent"},
-        {"scenesByChapter", "empty"},
-        {"expandedChapterIds", "empty"},
-        {"snowflakeProjects", "empty"},
-        {"selectedSnowflakeProjectId", "absent"},
-        {"showWiki", "true"},
-        {"showManuscriptEdit", "false"},
-        {"editingManuscript", "absent"},
-        {"showAllBooks", "false"},
-        {"middleSection", "chapters"},
-        {"locationsResetToken", "random"},
-        {"showAIPanel", "false"},
-        {"aiPanelMode", "chat"},
-        {"showSceneInspector", "false"},
-        {"showContinuousRead", "false"},
-        {"showImport", "false"},
-        {"showGlobalSearchReplace", "false"},
-        {"showExport", "false"},
-        {"relationshipShowGroups", "false"},
-        {"relationshipShowConflictOnly", "false"},
-        {"relationshipShowOrphansOnly", "false"},
-        {"selectedGroupFilter", "absent"},
-        {"relationshipLayoutMode", "role"},
-        {"isLoading", "false"},
-        {"error", "absent"},
-        {"pendingHighlightRange", "absent"},
-        {"timelineItems", "empty"},
-        {"isFocusMode", "false"},
-        {"sessionWordsWritten", "0"},
-        {"sessionWordsRevised", "0"},
-        {"todayWordsWritten", "0"},
-        {"todayWordsRevised", "0"},
-        {"writingStreak", "0"},
-        {"weeklyStats", "empty"},
-        {"dailyWordGoal", "500"},
-        {"editorFontFamily", "\"Georgia\""},
-        {"enableSpellCheck", "false"},
-        {"isTypewriterModeEnabled", "false"},
-        {"pomodoroPhase", "writing"},
-        {"pomodoroSecondsRemaining", "1500"},
-        {"pomodorosCompleted", "0"},
-        {"pomodoroRunning", "false"},
-        {"pomodoroAlertMessage", "absent"},
-        {"timerModeRaw", "\"freeWrite\""},
-        {"pomodoroDuration", "25"},
-        {"pomodoroShortBreak", "5"},
-        {"pomodoroLongBreak", "15"},
-        {"hiddenManuscriptIDs", "empty"},
-        {"alertTitle", "\"\""},
-        {"alertMessage", "\"\""},
-        {"showingAlert", "false"},
-        {"continuityIssues", "empty"},
-        {"sceneComments", "empty"},
-        {"pendingCommentFocus", "absent"},
-        {"sceneVersions", "empty"},
-        {"sceneContentReloadToken", "random"},
-        {"rewriteBaseline", "absent"},
-        {"rewriteFeedback", "absent"},
-        {"isAnalyzingRewrite", "false"},
-        {"rewriteFeedbackError", "absent"},
-        {"isGeneratingOutline", "false"}
-        
+const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
+                                                      {"characters", "empty"},
+                                                      {"locations", "empty"},
+                                                      {"relationships", "empty"},
+                                                      {"outlineItems", "empty"},
+                                                      {"worldItems", "empty"},
+                                                      {"subplots", "empty"},
+                                                      {"selectedSubplot", "absent"},
+                                                      {"subplotAnalytics", "empty"},
+                                                      {"foreshadowing", "empty"},
+                                                      {"selectedForeshadowing", "absent"},
+                                                      {"unpaidForeshadowing", "empty"},
+                                                      {"povKnowledgeEntries", "empty"},
+                                                      {"selectedPOVKnowledgeEntry", "absent"},
+                                                      {"povCharacterStats", "empty"},
+                                                      {"magicSystems", "empty"},
+                                                      {"selectedMagicSystem", "absent"},
+                                                      {"deities", "empty"},
+                                                      {"selectedDeity", "absent"},
+                                                      {"factions", "empty"},
+                                                      {"selectedFaction", "absent"},
+                                                      {"creatures", "empty"},
+                                                      {"selectedCreature", "absent"},
+                                                      {"technologies", "empty"},
+                                                      {"selectedTechnology", "absent"},
+                                                      {"starships", "empty"},
+                                                      {"selectedStarship", "absent"},
+                                                      {"planets", "empty"},
+                                                      {"selectedPlanet", "absent"},
+                                                      {"aiTraitsMap", "empty"},
+                                                      {"editingOutlineItem", "absent"},
+                                                      {"draggingOutlineItem", "absent"},
+                                                      {"selectedManuscript", "absent"},
+                                                      {"selectedLearningTemplate", "absent"},
+                                                      {"selectedChapter", "absent"},
+                                                      {"selectedChapterId", "absent"},
+                                                      {"selectedScene", "absent"},
+                                                      {"selectedCharacterId", "absent"},
+                                                      {"selectedLocationId", "absent"},
+                                                      {"scenesByChapter", "empty"},
+                                                      {"expandedChapterIds", "empty"},
+                                                      {"snowflakeProjects", "empty"},
+                                                      {"selectedSnowflakeProjectId", "absent"},
+                                                      {"showWiki", "true"},
+                                                      {"showManuscriptEdit", "false"},
+                                                      {"editingManuscript", "absent"},
+                                                      {"showAllBooks", "false"},
+                                                      {"middleSection", "chapters"},
+                                                      {"locationsResetToken", "random"},
+                                                      {"showAIPanel", "false"},
+                                                      {"aiPanelMode", "chat"},
+                                                      {"showSceneInspector", "false"},
+                                                      {"showContinuousRead", "false"},
+                                                      {"showImport", "false"},
+                                                      {"showGlobalSearchReplace", "false"},
+                                                      {"showExport", "false"},
+                                                      {"relationshipShowGroups", "false"},
+                                                      {"relationshipShowConflictOnly", "false"},
+                                                      {"relationshipShowOrphansOnly", "false"},
+                                                      {"selectedGroupFilter", "absent"},
+                                                      {"relationshipLayoutMode", "role"},
+                                                      {"isLoading", "false"},
+                                                      {"error", "absent"},
+                                                      {"pendingHighlightRange", "absent"},
+                                                      {"timelineItems", "empty"},
+                                                      {"isFocusMode", "false"},
+                                                      {"sessionWordsWritten", "0"},
+                                                      {"sessionWordsRevised", "0"},
+                                                      {"todayWordsWritten", "0"},
+                                                      {"todayWordsRevised", "0"},
+                                                      {"writingStreak", "0"},
+                                                      {"weeklyStats", "empty"},
+                                                      {"dailyWordGoal", "500"},
+                                                      {"editorFontFamily", "\"Georgia\""},
+                                                      {"enableSpellCheck", "false"},
+                                                      {"isTypewriterModeEnabled", "false"},
+                                                      {"pomodoroPhase", "writing"},
+                                                      {"pomodoroSecondsRemaining", "1500"},
+                                                      {"pomodorosCompleted", "0"},
+                                                      {"pomodoroRunning", "false"},
+                                                      {"pomodoroAlertMessage", "absent"},
+                                                      {"timerModeRaw", "\"freeWrite\""},
+                                                      {"pomodoroDuration", "25"},
+                                                      {"pomodoroShortBreak", "5"},
+                                                      {"pomodoroLongBreak", "15"},
+                                                      {"hiddenManuscriptIDs", "empty"},
+                                                      {"alertTitle", "\"\""},
+                                                      {"alertMessage", "\"\""},
+                                                      {"showingAlert", "false"},
+                                                      {"continuityIssues", "empty"},
+                                                      {"sceneComments", "empty"},
+                                                      {"pendingCommentFocus", "absent"},
+                                                      {"sceneVersions", "empty"},
+                                                      {"sceneContentReloadToken", "random"},
+                                                      {"rewriteBaseline", "absent"},
+                                                      {"rewriteFeedback", "absent"},
+                                                      {"isAnalyzingRewrite", "false"},
+                                                      {"rewriteFeedbackError", "absent"},
+                                                      {"isGeneratingOutline", "false"}
+
 };
 
 }  // namespace
@@ -153,12 +172,12 @@ TEST_F(Workspace, NewObjectHoldsTheDefaultOfEveryFieldInDeclarationOrder) {
     EXPECT_FALSE(UserDefaults::standard().contains("dailyWordGoal")) << "construction writes no preference";
 }
 
-TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual) {
-#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                        \
-    {                                                                        \
-        QSignalSpy spy(&vm, &ContentViewModel::changed);                     \
-        vm.setter(vm.name());                                                \
-        EXPECT_EQ(announced(spy), QList<Field>{Field::name}) << #name;       \
+TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual){
+#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                  \
+    {                                                                  \
+        QSignalSpy spy(&vm, &ContentViewModel::changed);               \
+        vm.setter(vm.name());                                          \
+        EXPECT_EQ(announced(spy), QList<Field>{Field::name}) << #name; \
     }
     QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN, QUILLORY_FIELD_NONE)
 #undef QUILLORY_TEST_ASSIGN
@@ -220,7 +239,8 @@ TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointO
     // (U+FF21 before U+1D49C although its first unit is larger).
     const QString composed = QString::fromUtf8("\u00C9lite");
     const QString decomposed = QString::fromUtf8("E\u0301lite");
-    vm.setCharacters(withGroups({QString::fromUtf8("\U0001D49C"), composed, decomposed, QString::fromUtf8("\uFF21"), "zeta"}));
+    vm.setCharacters(withGroups(
+        {QString::fromUtf8("\U0001D49C"), composed, decomposed, QString::fromUtf8("\uFF21"), "zeta"}));
     EXPECT_EQ(vm.availableGroups(),
               QStringList({"zeta", composed, QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001D49C")}));
 }
@@ -239,7 +259,12 @@ TEST_F(Workspace, OpenAIPanelTogglesPerMode) {
         {true, Mode::chat, Mode::chat, false, Mode::chat, {Field::showAIPanel}},
         {true, Mode::chat, Mode::draft, true, Mode::draft, {Field::aiPanelMode, Field::showAIPanel}},
         // The mode is compared only while the panel is open.
-        {false, Mode::feedback, Mode::feedback, true, Mode::feedback, {Field::aiPanelMode, Field::showAIPanel}},
+        {false,
+         Mode::feedback,
+         Mode::feedback,
+         true,
+         Mode::feedback,
+         {Field::aiPanelMode, Field::showAIPanel}},
     };
     for (const Case& c : cases) {
         vm.setShowAIPanel(c.open);

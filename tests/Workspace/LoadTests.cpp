@@ -50,7 +50,8 @@ class Load : public Workspace {
     QStringList listsNotOf(const std::optional<Manuscript>& m) {
         QStringList wrong;
         const auto check = [&](const char* name, const auto& list) {
-            if (m ? list.size() != 1 || list.first().manuscriptId != *m->id : !list.isEmpty()) wrong.append(name);
+            if (m ? list.size() != 1 || list.first().manuscriptId != *m->id : !list.isEmpty())
+                wrong.append(name);
         };
         check("outlineItems", vm.outlineItems());
         check("subplots", vm.subplots());
@@ -67,7 +68,7 @@ class Load : public Workspace {
 
     static inline const QList<ContentViewModel::Field> kBookLists = {
         Field::outlineItems, Field::subplots, Field::povKnowledgeEntries, Field::magicSystems,
-        Field::deities,      Field::factions, Field::creatures,          Field::technologies,
+        Field::deities,      Field::factions, Field::creatures,           Field::technologies,
         Field::starships,    Field::planets};
 };
 
@@ -78,10 +79,10 @@ TEST_F(Load, EmptyLibraryWritesEveryListInOrderAndSelectsNothing) {
     QSignalSpy spy(&vm, &ContentViewModel::changed);
     vm.loadInitialDataNow();
 
-    const QList<Field> expected = QList<Field>{Field::isLoading,  Field::manuscripts,   Field::hiddenManuscriptIDs,
-                                               Field::characters, Field::locations,     Field::worldItems,
-                                               Field::relationships} +
-                                  kBookLists + QList<Field>{Field::snowflakeProjects, Field::isLoading};
+    const QList<Field> expected =
+        QList<Field>{Field::isLoading, Field::manuscripts, Field::hiddenManuscriptIDs, Field::characters,
+                     Field::locations, Field::worldItems,  Field::relationships} +
+        kBookLists + QList<Field>{Field::snowflakeProjects, Field::isLoading};
     EXPECT_EQ(announced(spy), expected);
     EXPECT_EQ(log.lines, QStringList{"✅ Loaded 0 manuscripts, 0 characters"});
     EXPECT_FALSE(vm.selectedManuscript());
@@ -113,14 +114,16 @@ TEST_F(Load, EmptyLibraryWithThePreferenceGetsTheSampleBookSelected) {
 
     EXPECT_EQ(vm.manuscripts().size(), 1);
     ASSERT_EQ(vm.characters().size(), 2);
-    const Character& elena = vm.characters()[0].name == "Elena Stormwind" ? vm.characters()[0] : vm.characters()[1];
+    const Character& elena =
+        vm.characters()[0].name == "Elena Stormwind" ? vm.characters()[0] : vm.characters()[1];
     EXPECT_EQ(elena.traits, QStringList({"Brave", "Determined", "Hot-headed"}));
     EXPECT_EQ(elena.age, 25);
     EXPECT_EQ(elena.characterRole, CharacterRole::protagonist);
     ASSERT_EQ(vm.locations().size(), 1);
     EXPECT_EQ(vm.locations()[0].description, "A ancient fortress perched atop a granite mountain");
     EXPECT_EQ(vm.locations()[0].notes, "Home of the Stormwind family for 300 years");
-    for (const char* table : {"manuscripts", "chapters", "scenes", "locations"}) EXPECT_EQ(count(table), 1) << table;
+    for (const char* table : {"manuscripts", "chapters", "scenes", "locations"})
+        EXPECT_EQ(count(table), 1) << table;
     EXPECT_EQ(count("characters"), 2);
     EXPECT_EQ(count("relationships") + count("outline_items") + count("world_items"), 0);
 
@@ -177,7 +180,8 @@ TEST_F(Load, SelectsTheNewestChapterAndItsNewestSceneOnlyWhenThatChapterHasScene
         for (int i = 0; i < 2; ++i) {
             chapters.append(chapter(m, i + 1));
             scenes.append(QList<Scene>());
-            for (const QString& s : c.sceneStamps[i]) scenes[i].append(scene(chapters[i], scenes[i].size() + 1, s));
+            for (const QString& s : c.sceneStamps[i])
+                scenes[i].append(scene(chapters[i], scenes[i].size() + 1, s));
         }
         for (int i = 0; i < 2; ++i) stamp("chapters", *chapters[i].id, c.chapterStamps[i]);
         stamp("manuscripts", *m.id, QStringLiteral("2030-01-0%1 00:00:00.000").arg(book));
@@ -267,6 +271,7 @@ TEST_F(Load, LoadInitialDataReturnsAtOnceAndLoadsAfterThePause) {
     EXPECT_FALSE(done.isFinished());
     EXPECT_EQ(spy.count(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.lines.size() == 2; }, 5000)) << "each call runs the whole load";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.lines.size() == 2; }, 5000))
+        << "each call runs the whole load";
     EXPECT_EQ(log.lines.first(), "✅ Loaded 0 manuscripts, 0 characters");
 }

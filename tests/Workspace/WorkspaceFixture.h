@@ -63,8 +63,9 @@ class Workspace : public ::testing::Test {
 
     // Sets a row's updated_at (saves stamp the current time).
     void stamp(const char* table, qint64 id, const QString& updatedAt) {
-        execute(QStringLiteral(R"(UPDATE "%1" SET "updated_at" = ? WHERE "id" = ?)").arg(QLatin1String(table)),
-                {updatedAt, id});
+        execute(
+            QStringLiteral(R"(UPDATE "%1" SET "updated_at" = ? WHERE "id" = ?)").arg(QLatin1String(table)),
+            {updatedAt, id});
     }
     void execute(const QString& sql, const std::vector<SqlValue>& arguments = {}) {
         db.queue().write([&](Database& d) { d.execute(sql, arguments); });
@@ -78,8 +79,10 @@ class Workspace : public ::testing::Test {
     // Every write of the table fails from now on; reads still work.
     void refuseWrites(const char* table) {
         for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-            execute(QStringLiteral(R"(CREATE TRIGGER "refuse_%1_%2" BEFORE %2 ON "%1" BEGIN SELECT RAISE(ABORT, 'refused'); END)")
-                        .arg(QLatin1String(table), QLatin1String(event)));
+            execute(
+                QStringLiteral(
+                    R"(CREATE TRIGGER "refuse_%1_%2" BEFORE %2 ON "%1" BEGIN SELECT RAISE(ABORT, 'refused'); END)")
+                    .arg(QLatin1String(table), QLatin1String(event)));
     }
 
     TempLibrary library;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+#include "Database/DatabaseManager.h"
+
+namespace quillory::bench {
+
+// Prose-like text: mixed word lengths, curly quotes, an em dash now and then, paragraph breaks.
+QString prose(int words, int seed);
+
+struct LibraryShape {
+    int chapters = 50;
+    int scenesPerChapter = 20;
+    int wordsPerScene = 500;
+    int versionsPerScene = 0;  // automatic versions of every scene, one second apart
+    int castSize = 0;          // characters, and as many locations, relationships and world entries
+};
+
+struct BuiltBook {
+    Manuscript manuscript;
+    QList<Chapter> chapters;
+    QList<QList<qint64>> sceneIds;  // per chapter, in scene order
+};
+
+// Opens (creating) a library in `folder` without the opening's log lines.
+std::unique_ptr<DatabaseManager> openLibrary(const QString& folder);
+
+// Adds one manuscript of the given shape (500,000 words by default) and the cast in one
+// transaction, then rolls the word totals up.
+BuiltBook buildLibrary(DatabaseManager& library, const LibraryShape& shape = {});
+
+}  // namespace quillory::bench
