@@ -2,85 +2,30 @@
 
 #include <QTemporaryDir>
 #include <QTextCursor>
-#include <QTextDocument>
 
+#include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
-#include "Platform/Log.h"
 #include "Platform/SceneText.h"
-#include "Platform/TextAttributes.h"
 #include "ViewModels/FindReplaceEngine.h"
 
 using namespace quillory;
 
 namespace {
 
-constexpr int kChapters = 50, kScenesPerChapter = 20, kWordsPerScene = 500;
-
-// A 500-word formatted scene: prose with curly quotes, accents and dashes in paragraphs of 100 words,
-// a change of format (bold, italic, underline, AI colour) every 12 words, and the name "Mirelle" once.
-QString formattedScene(int seed) {
-    static const QStringList words = {
-        QStringLiteral("the"),       QStringLiteral("café"),    QStringLiteral("“quiet”"),
-        QStringLiteral("lantern"),   QStringLiteral("—"),       QStringLiteral("naïve"),
-        QStringLiteral("river’s"),   QStringLiteral("edge"),    QStringLiteral("whisper"),
-        QStringLiteral("of"),        QStringLiteral("morning"), QStringLiteral("Élodie"),
-        QStringLiteral("and"),       QStringLiteral("stone"),   QStringLiteral("walls"),
-        QStringLiteral("remembered")};
-    QTextDocument doc;
-    QTextCursor cursor(&doc);
-    QTextCharFormat body;
-    body.setFontFamilies({QStringLiteral("Georgia")});
-    body.setFontPointSize(14);
-    QTextCharFormat formats[5] = {body, body, body, body, body};
-    formats[1].setFontWeight(QFont::Bold);
-    formats[2].setFontItalic(true);
-    formats[3].setUnderlineStyle(QTextCharFormat::SingleUnderline);
-    formats[4].setForeground(TextAttributes::aiHighlightColor());
-    int word = 0;
-    for (int paragraph = 0; paragraph < kWordsPerScene / 100; ++paragraph) {
-        if (paragraph > 0) cursor.insertBlock();
-        for (int run = 0; run < 100; run += 12) {
-            QString text;
-            for (int i = run; i < std::min(run + 12, 100); ++i, ++word) {
-                text += word == kWordsPerScene / 2 ? QStringLiteral("Mirelle")
-                                                   : words[(word * 7 + seed) % words.size()];
-                if (i < 99) text += u' ';
-            }
-            cursor.insertText(text, formats[(word / 12 + seed) % 5]);
-        }
-    }
-    return SceneText::encode(doc);
-}
-
-// The 500,000-word book, built once in one transaction.
+// The 500,000-word book (50 chapters of 20 scenes of 500 words) of formatted scenes, each ending in the
+// name "Mirelle": a term with one hit in every scene.
 struct Book {
-    Book() {
-        Log::setSink([](const QString&) {});
-        manager = DatabaseManager::openAt(dir.path());
-        Log::setSink({});
-        manager->writeTransaction([&](Database& db) {
-            Manuscript m;
-            m.title = QStringLiteral("Benchmark");
-            manuscriptId = insert(db, m);
-            for (int c = 0; c < kChapters; ++c) {
-                Chapter chapter;
-                chapter.manuscriptId = manuscriptId;
-                chapter.chapterOrder = c;
-                chapter.title = QStringLiteral("Chapter %1").arg(c + 1);
-                const qint64 chapterId = insert(db, chapter);
-                for (int s = 0; s < kScenesPerChapter; ++s) {
-                    Scene scene;
-                    scene.chapterId = chapterId;
-                    scene.sceneOrder = s;
-                    scene.title = QStringLiteral("Scene %1").arg(s + 1);
-                    scene.content = formattedScene(c * kScenesPerChapter + s);
-                    scene.wordCount = kWordsPerScene;
-                    insert(db, scene);
-                }
-            }
-        });
-        manager->updateWordCounts();
+    Book() : manager(bench::openLibrary(dir.path())) {
+        bench::LibraryShape shape;
+        shape.sceneContent = [](int words, int seed) {
+            const auto doc = bench::formattedProse(words, seed);
+            QTextCursor end(doc.get());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral(" Mirelle"));
+            return SceneText::encode(*doc);
+        };
+        manuscriptId = *bench::buildLibrary(*manager, shape).manuscript.id;
     }
 
     QTemporaryDir dir;
@@ -91,13 +36,6 @@ struct Book {
 Book& book() {
     static Book b;
     return b;
-}
-
-void setSynchronous(DatabaseManager& db, bool on) {
-    db.queue().withoutTransaction([&](Database& d) {
-        d.execute(on ? QStringLiteral("PRAGMA synchronous = FULL")
-                     : QStringLiteral("PRAGMA synchronous = OFF"));
-    });
 }
 
 QList<SearchMatch> search(Book& b, const TextMatcher& matcher) {
@@ -168,7 +106,7 @@ BENCHMARK(BM_MatchPlainTexts)->Unit(benchmark::kMillisecond);
 // run changes every scene; each changed scene is its own save, as replace-all stores them.
 void BM_ReplaceAllThousandHits(benchmark::State& state) {
     Book& b = book();
-    setSynchronous(*b.manager, state.range(0) != 0);
+    bench::setSynchronous(*b.manager, state.range(0) != 0);
     QString names[2] = {QStringLiteral("Mirelle"), QStringLiteral("Josette")};
     qint64 replaced = 0;
     for (auto _ : state) {
@@ -186,7 +124,7 @@ void BM_ReplaceAllThousandHits(benchmark::State& state) {
         std::swap(names[0], names[1]);
     }
     state.counters["replaced"] = double(replaced);
-    setSynchronous(*b.manager, true);
+    bench::setSynchronous(*b.manager, true);
 }
 BENCHMARK(BM_ReplaceAllThousandHits)
     ->ArgName("sync")
@@ -199,9 +137,4 @@ BENCHMARK(BM_ReplaceAllThousandHits)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    bench::initHermeticEnvironment(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+QUILLORY_BENCHMARK_MAIN()

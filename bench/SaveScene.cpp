@@ -62,19 +62,12 @@ Library& libraryWithVersions(bool parentIndexes) {
     return indexed;
 }
 
-void setSynchronous(DatabaseManager& db, bool on) {
-    db.queue().withoutTransaction([&](Database& d) {
-        d.execute(on ? QStringLiteral("PRAGMA synchronous = FULL")
-                     : QStringLiteral("PRAGMA synchronous = OFF"));
-    });
-}
-
 // The whole save as the editor calls it: count, write, roll up, commit with the disk sync.
 void BM_SaveScene(benchmark::State& state) {
     Library& lib = library(state.range(1) != 0);
-    setSynchronous(*lib.manager, state.range(0) != 0);
+    bench::setSynchronous(*lib.manager, state.range(0) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(lib.manager->saveScene(lib.nextEdit()));
-    setSynchronous(*lib.manager, true);
+    bench::setSynchronous(*lib.manager, true);
 }
 BENCHMARK(BM_SaveScene)
     ->ArgNames({"sync", "parentIndexes"})

@@ -26,6 +26,13 @@ std::unique_ptr<DatabaseManager> openLibrary(const QString& folder) {
     return library;
 }
 
+void setSynchronous(DatabaseManager& library, bool on) {
+    library.queue().withoutTransaction([&](Database& d) {
+        d.execute(on ? QStringLiteral("PRAGMA synchronous = FULL")
+                     : QStringLiteral("PRAGMA synchronous = OFF"));
+    });
+}
+
 namespace {
 
 void addCast(Database& db, int size) {
@@ -74,7 +81,9 @@ BuiltBook buildLibrary(DatabaseManager& library, const LibraryShape& shape) {
                 Scene scene;
                 scene.chapterId = *chapter.id;
                 scene.sceneOrder = s;
-                scene.content = prose(shape.wordsPerScene, c * shape.scenesPerChapter + s);
+                const int seed = c * shape.scenesPerChapter + s;
+                scene.content = shape.sceneContent ? shape.sceneContent(shape.wordsPerScene, seed)
+                                                   : prose(shape.wordsPerScene, seed);
                 scene.wordCount = shape.wordsPerScene;
                 const qint64 id = insert(db, scene);
                 book.sceneIds.last().append(id);

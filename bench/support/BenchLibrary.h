@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "Database/DatabaseManager.h"
@@ -17,6 +18,8 @@ struct LibraryShape {
     int wordsPerScene = 500;
     int versionsPerScene = 0;  // automatic versions of every scene, one second apart
     int castSize = 0;          // characters, and as many locations, relationships and world entries
+    // The stored text of a scene of `words` words; prose(words, seed) when empty.
+    std::function<QString(int words, int seed)> sceneContent;
 };
 
 struct BuiltBook {
@@ -27,6 +30,9 @@ struct BuiltBook {
 
 // Opens (creating) a library in `folder` without the opening's log lines.
 std::unique_ptr<DatabaseManager> openLibrary(const QString& folder);
+
+// Turns the disk syncs of commits on (the application's setting) or off.
+void setSynchronous(DatabaseManager& library, bool on);
 
 // Adds one manuscript of the given shape (500,000 words by default) and the cast in one
 // transaction, then rolls the word totals up.

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTextCursor>
+
+#include "Platform/TextAttributes.h"
 
 namespace quillory::bench {
 
@@ -24,6 +27,40 @@ const QStringList& proseWords() {
         QStringLiteral("and"),       QStringLiteral("stone"),   QStringLiteral("walls"),
         QStringLiteral("remembered")};
     return words;
+}
+
+std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
+    const QStringList& vocabulary = proseWords();
+    auto doc = std::make_unique<QTextDocument>();
+    QTextCursor cursor(doc.get());
+    QTextBlockFormat prose;
+    prose.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    prose.setTextIndent(24);
+    QTextCharFormat body;
+    body.setFontFamilies({QStringLiteral("Georgia")});
+    body.setFontPointSize(14);
+    QTextCharFormat formats[5] = {body, body, body, body, body};
+    formats[1].setFontWeight(QFont::Bold);
+    formats[2].setFontItalic(true);
+    formats[3].setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    formats[4].setForeground(TextAttributes::aiHighlightColor());
+    for (int word = 0; word < words;) {
+        if (word == 0)
+            cursor.setBlockFormat(prose);
+        else
+            cursor.insertBlock(prose);
+        const int paragraphEnd = std::min(word + 100, words);
+        while (word < paragraphEnd) {
+            QString text;
+            const int runEnd = std::min(word + 12, paragraphEnd);
+            for (; word < runEnd; ++word) {
+                text += vocabulary[(word * 7 + seed) % vocabulary.size()];
+                if (word + 1 < paragraphEnd) text += u' ';
+            }
+            cursor.insertText(text, formats[(word / 12 + seed) % 5]);
+        }
+    }
+    return doc;
 }
 
 }  // namespace quillory::bench

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <memory>
 
 namespace quillory::bench {
 
@@ -10,6 +12,10 @@ void initHermeticEnvironment(int& argc, char** argv);
 
 // Words to build prose from: accented letters, curly quotes and dashes among plain words.
 const QStringList& proseWords();
+
+// A scene as the editor stores it: paragraphs of 100 words of proseWords() with a change of formatting
+// (bold, italic, underline, AI colour) every 12 words; `seed` varies words and formats.
+std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0);
 
 }  // namespace quillory::bench
 
