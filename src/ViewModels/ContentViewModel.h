@@ -363,6 +363,51 @@ class ContentViewModel : public QObject {
 
     // --- AI requests and drafting ---
 
+    // Each request below gathers its context now, returns at once and applies the reply on this
+    // object's thread. A completion runs at most once, after a reply, never after a failure, and never
+    // once this object is gone. Scene text is always sent as plain text.
+    using TextCompletion = std::function<void(const QString&)>;
+    // The editor's rewrite of a passage by an instruction; an empty passage sends nothing.
+    void performAIEdit(const QString& text, const QString& instruction, TextCompletion completion);
+    // A passage written from the prompt.
+    void expandText(const QString& prompt, TextCompletion completion);
+    // The selected scene checked against the characters and locations; the reply replaces
+    // `continuityIssues`. Nothing without a selected scene.
+    void analyzeContinuityForSelectedChapter();
+    // A critique of the selected scene; nothing without a selected scene.
+    void critiqueSelectedChapter(TextCompletion completion);
+    // Plot ideas from the whole selected manuscript; nothing without a stored selected manuscript.
+    void generateBrainstormingIdeas(std::function<void(const QStringList&)> completion);
+    // Profiles the character's voice from the sample, else from the scenes of the selected manuscript
+    // that name the character, else from the traits, and stores the profile in the character as it is
+    // stored when the reply comes (a character deleted meanwhile stays deleted).
+    void analyzeVoice(const Character& character, const std::optional<QString>& sample,
+                      std::function<void()> completion);
+    // A dialogue between the characters, set in the selected manuscript's text (the last 50,000
+    // characters of it), or in `context` when no manuscript is selected.
+    void generateDialogue(const QList<Character>& characters, const QString& context, const QString& topic,
+                          TextCompletion completion);
+    // Drafting without a selected stored manuscript or a selected chapter.
+    class DraftingError : public QuilloryError {
+      public:
+        DraftingError() : QuilloryError(QStringLiteral("No manuscript or chapter selected.")) {}
+        static QString domain() { return QStringLiteral("ContentViewModel"); }
+        static int code() { return 400; }
+    };
+    // The selected chapter written from its blueprint, in the voice of the chapters before it. Reports
+    // "Reading previous chapters for context..." and "Drafting chapter..." through `status` as it goes.
+    // Fails with DraftingError without a selected stored manuscript or a selected chapter, with the
+    // chapter read's error, or with the AI service's error; stores nothing.
+    QFuture<QString> draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
+                                  const std::function<void(const QString&)>& status);
+    // draftChapter(), then the draft appended after a blank line to the scene selected now (whatever is
+    // selected when the reply comes) in that scene's own formatting and stored; the editor showing the
+    // scene is told to reload. Fails, storing nothing, when the scene is gone or its text unreadable.
+    // With no stored scene selected the draft is only returned.
+    QFuture<QString> draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
+                                                   const QString& customPrompt,
+                                                   const std::function<void(const QString&)>& status);
+
     // --- Export ---
 
     // What the one-step PDF export asks of the screen; the main window provides it.
@@ -471,6 +516,23 @@ class ContentViewModel : public QObject {
     // --- Writing statistics and Pomodoro ---
 
     // --- AI requests and drafting ---
+    // Runs `apply` with the reply, or `fail` inside the catch block of its error (so recordFailure
+    // works there); neither runs once this object is gone or when the request ended unanswered.
+    template <class T, class Apply, class Fail>
+    void onReply(QFuture<T> reply, Apply apply, Fail fail);
+    // Inside a catch block: the editor requests' error, log line and alert.
+    void reportEditorFailure(const QString& logPrefix, const QString& title, const QString& messagePrefix);
+    // The plain text of a stored scene; a formatted scene is decoded once per stored text.
+    QString plainTextForRequest(const Scene& scene);
+    std::function<QString(const Scene&)> plainTextReader();
+    // Appends the draft to the stored scene and stores it through saveSceneContent; throws when it
+    // cannot.
+    void insertDraft(qint64 sceneId, const QString& draft);
+    struct DecodedScene {
+        QString stored;
+        QString plain;
+    };
+    QHash<qint64, DecodedScene> decodedScenes_;
 
     // --- Export ---
     ExportPrompts exportPrompts_;

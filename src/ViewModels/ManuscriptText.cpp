@@ -1,0 +1,130 @@
+#include "ViewModels/ManuscriptText.h"
+
+#include <algorithm>
+
+#include "Platform/Graphemes.h"
+
+namespace quillory::ManuscriptText {
+
+namespace {
+
+constexpr qsizetype kVoiceContextLimit = 30'000;
+constexpr qsizetype kDialogueContextLimit = 50'000;
+
+// The chapters, or none when the read fails.
+QList<Chapter> chaptersOrNone(DatabaseManager& db, qint64 manuscriptId) {
+    try {
+        return chaptersInOrder(db, manuscriptId);
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
+
+QList<Chapter> chaptersInOrder(DatabaseManager& db, qint64 manuscriptId) {
+    QList<Chapter> chapters = db.fetchChapters(manuscriptId);
+    std::stable_sort(chapters.begin(), chapters.end(),
+                     [](const Chapter& a, const Chapter& b) { return a.chapterOrder < b.chapterOrder; });
+    return chapters;
+}
+
+std::optional<QList<Scene>> scenesInOrder(DatabaseManager& db, qint64 chapterId) {
+    QList<Scene> scenes;
+    try {
+        scenes = db.fetchScenes(chapterId);
+    } catch (...) {
+        return std::nullopt;
+    }
+    std::stable_sort(scenes.begin(), scenes.end(),
+                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+    return scenes;
+}
+
+QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText) {
+    QString context;
+    for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {
+        context += QStringLiteral("\n\n### ") + chapter.title + u'\n';
+        if (!chapter.id) continue;
+        const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
+        if (!scenes) continue;
+        for (const Scene& scene : *scenes) context += plainText(scene) + u'\n';
+    }
+    return context;
+}
+
+QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& name,
+                     const PlainText& plainText) {
+    QList<Chapter> chapters;
+    try {
+        chapters = db.fetchChapters(manuscriptId);
+    } catch (...) {
+    }
+    QString context;
+    // Counted as the context grows: recounting it after every scene would cost its square. Each piece
+    // starts with a line feed, which begins a new character unless it follows a carriage return.
+    qsizetype length = 0;
+    const auto append = [&](const QString& piece) {
+        length += Graphemes::count(piece) - (context.endsWith(u'\r') ? 1 : 0);
+        context += piece;
+    };
+    for (const Chapter& chapter : chapters) {
+        if (length > kVoiceContextLimit) break;
+        if (!chapter.id) continue;
+        QList<Scene> scenes;
+        try {
+            scenes = db.fetchScenes(*chapter.id);
+        } catch (...) {
+            continue;
+        }
+        for (const Scene& scene : scenes) {
+            const QString text = plainText(scene);
+            if (text.contains(name))
+                append(QStringLiteral("\n\n(Scene: ") + scene.title + QStringLiteral(")\n") + text);
+            if (length > kVoiceContextLimit) break;
+        }
+    }
+    return context;
+}
+
+QString dialogueContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText) {
+    QString context;
+    for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {
+        if (!chapter.id) continue;
+        const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
+        if (!scenes) continue;
+        for (const Scene& scene : *scenes) context += u'\n' + plainText(scene);
+    }
+    // A text of no more code units than the limit cannot have more characters.
+    if (context.size() > kDialogueContextLimit && Graphemes::count(context) > kDialogueContextLimit)
+        return QStringLiteral("...(previous context truncated)...\n") +
+               Graphemes::suffix(context, kDialogueContextLimit);
+    return context;
+}
+
+QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder,
+                      const PlainText& plainText) {
+    QString context;
+    for (const Chapter& chapter : chaptersInOrder(db, manuscriptId)) {
+        if (chapter.chapterOrder >= chapterOrder) break;
+        if (!chapter.id) continue;
+        const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
+        if (!scenes) continue;
+        for (const Scene& scene : *scenes) context += QStringLiteral("\n\n") + plainText(scene);
+    }
+    return context;
+}
+
+QString blueprintText(const QList<OutlineItem>& scenes) {
+    if (scenes.isEmpty()) return QStringLiteral("None provided via Outline.");
+    QString text;
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        const OutlineItem& scene = scenes[i];
+        text += QStringLiteral("Scene ") + QString::number(i + 1) + QStringLiteral(": ") + scene.title +
+                QStringLiteral("\nSynopsis: ") + scene.synopsis + QStringLiteral("\nTension: ") +
+                toRaw(scene.tension) + QStringLiteral("\n\n");
+    }
+    return text;
+}
+
+}  // namespace quillory::ManuscriptText

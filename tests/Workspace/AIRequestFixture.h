@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+
+#include "AIService/ProviderReplies.h"
+#include "Platform/SceneText.h"
+#include "Support/FakeHttpServer.h"
+#include "WorkspaceFixture.h"
+
+namespace quillory::test {
+
+// A workspace whose AI service sends to OpenAI on a local fake server, with a key in memory, over a
+// small book: chapter "One" (a formatted scene naming Mara, then a plain one) and chapter "Two" (one
+// formatted scene), stored in the opposite order so that reading order has to be restored.
+class AIRequestTest : public Workspace {
+  protected:
+    AIRequestTest() {
+        aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        aiConfig.setOpenAIAPIKey(QStringLiteral("sk-workspace-0123456789"));
+        reply(QStringLiteral("ok"));
+
+        book = manuscript(QStringLiteral("Book"));
+        book.genre = QStringLiteral("Noir");
+        book = db.saveManuscript(book);
+        two = titledChapter(2, QStringLiteral("Two"));
+        one = titledChapter(1, QStringLiteral("One"));
+        fog = sceneWithText(two, 1, formatted(QStringLiteral("The fog lifts over Greyport.")));
+        tom = sceneWithText(one, 2, QStringLiteral("Tom waits by the ferry."));
+        mara = sceneWithText(one, 1, formatted(QStringLiteral("Mara rows north, \"fast\".")));
+
+        Character m;
+        m.name = QStringLiteral("Mara");
+        m.description = QStringLiteral("A smuggler.");
+        m.traits = {QStringLiteral("brave")};
+        maraCharacter = db.saveCharacter(m);
+        Location l;
+        l.name = QStringLiteral("Greyport");
+        l.description = QStringLiteral("A harbour town.");
+        model.setCharacters({maraCharacter});
+        model.setLocations({db.saveLocation(l)});
+    }
+
+    static AIEndpoints endpointsAt(const QUrl& url) {
+        AIEndpoints endpoints;
+        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
+        endpoints.webTimeout = endpoints.geminiTimeout = std::chrono::seconds(10);
+        return endpoints;
+    }
+
+    // The stored form of a formatted scene: the text in bold, then " end." in italics.
+    static QString formatted(const QString& text) {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.insertText(text, bold);
+        QTextCharFormat italic;
+        italic.setFontItalic(true);
+        cursor.insertText(QStringLiteral(" end."), italic);
+        return SceneText::encode(document);
+    }
+    static QString plain(const Scene& scene) { return ContentViewModel::decodePlainText(scene.content); }
+
+    Chapter titledChapter(qint64 order, const QString& title) {
+        Chapter c = chapter(book, order);
+        c.title = title;
+        return db.saveChapter(c);
+    }
+    Scene sceneWithText(const Chapter& c, qint64 order, const QString& content) {
+        Scene s = scene(c, order);
+        s.content = content;
+        return db.saveScene(s);
+    }
+
+    // Every later request is answered with this reply text.
+    void reply(const QString& text) { server.respond(200, chatCompletionReply(text)); }
+    void failWith(int status, const QByteArray& body) { server.respond(status, body); }
+
+    // Runs events until `done` holds (false after ten seconds).
+    static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    // Sends one more request and waits for its reply: a request started before it has arrived by then.
+    void sendMarker() {
+        bool answered = false;
+        model.expandText(QStringLiteral("marker"), [&](const QString&) { answered = true; });
+        ASSERT_TRUE(waitFor([&] { return answered; }));
+    }
+
+    // The prompt of the latest request.
+    QString sentPrompt() const {
+        if (server.requests().isEmpty()) return QString();
+        return server.requests()
+            .last()
+            .json()
+            .value("messages")
+            .toArray()
+            .at(0)
+            .toObject()
+            .value("content")
+            .toString();
+    }
+    // The part of the latest prompt between two texts around it.
+    QString sentBetween(const QString& before, const QString& after) const {
+        const QString prompt = sentPrompt();
+        const qsizetype start = prompt.indexOf(before);
+        if (start < 0) return QStringLiteral("<missing start>");
+        const qsizetype end = prompt.indexOf(after, start + before.size());
+        if (end < 0) return QStringLiteral("<missing end>");
+        return prompt.mid(start + before.size(), end - start - before.size());
+    }
+
+    void selectBook() { model.setSelectedManuscript(book); }
+
+    FakeHttpServer server;
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
+    ContentViewModel model{db, &service, [this] { return clock; }};
+    Manuscript book;
+    Chapter one, two;
+    Scene mara, tom, fog;
+    Character maraCharacter;
+};
+
+}  // namespace quillory::test
