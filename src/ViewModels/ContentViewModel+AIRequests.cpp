@@ -15,6 +15,9 @@ namespace {
 const QString kNoSample = QStringLiteral("No sample provided. Please infer from traits.");
 const QString kNoDialogueFound = QStringLiteral("No specific dialogue found. Please infer from traits.");
 
+// Characters kept by the decoded-scene memory: a few books of half a million words.
+constexpr qsizetype kDecodedScenesBudget = 32'000'000;
+
 // Inside a catch block: whether the error being handled says the provider has no key or model.
 bool notConfigured() {
     try {
@@ -103,6 +106,12 @@ QString ContentViewModel::plainTextForRequest(const Scene& scene) {
     const auto known = decodedScenes_.constFind(*scene.id);
     if (known != decodedScenes_.cend() && known->stored == scene.content) return known->plain;
     QString plain = decodePlainText(scene.content);
+    // Bounded so that a long session over many books cannot grow it without end.
+    if (decodedScenesSize_ > kDecodedScenesBudget) {
+        decodedScenes_.clear();
+        decodedScenesSize_ = 0;
+    }
+    decodedScenesSize_ += scene.content.size() + plain.size();
     decodedScenes_.insert(*scene.id, {scene.content, plain});
     return plain;
 }

@@ -533,6 +533,7 @@ class ContentViewModel : public QObject {
         QString plain;
     };
     QHash<qint64, DecodedScene> decodedScenes_;
+    qsizetype decodedScenesSize_ = 0;  // characters held, stored and plain, replaced entries included
 
     // --- Export ---
     ExportPrompts exportPrompts_;

@@ -104,15 +104,16 @@ QString dialogueContext(DatabaseManager& db, qint64 manuscriptId, const PlainTex
 
 QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder,
                       const PlainText& plainText) {
-    QString context;
+    // Joined once at the end: growing one text of megabytes scene by scene copies it again and again.
+    QStringList texts;
     for (const Chapter& chapter : chaptersInOrder(db, manuscriptId)) {
         if (chapter.chapterOrder >= chapterOrder) break;
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) context += QStringLiteral("\n\n") + plainText(scene);
+        for (const Scene& scene : *scenes) texts.append(plainText(scene));
     }
-    return context;
+    return texts.isEmpty() ? QString() : QStringLiteral("\n\n") + texts.join(QStringLiteral("\n\n"));
 }
 
 QString blueprintText(const QList<OutlineItem>& scenes) {
