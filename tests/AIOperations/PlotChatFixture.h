@@ -16,6 +16,7 @@
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/SentPrompt.h"
 #include "Support/TestSupport.h"
 
 namespace quillory::test {
@@ -64,27 +65,11 @@ class PlotChatFixture : public ::testing::Test {
     }
 
     // The prompt of the latest request.
-    QString sentPrompt() const {
-        if (server.requests().isEmpty()) return QString();
-        return server.requests()
-            .last()
-            .json()
-            .value("messages")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("content")
-            .toString();
-    }
+    QString sentPrompt() const { return latestChatPrompt(server); }
 
     // The part of the latest prompt between two texts around it.
     QString sentBetween(const QString& before, const QString& after) const {
-        const QString prompt = sentPrompt();
-        const qsizetype start = prompt.indexOf(before);
-        if (start < 0) return QStringLiteral("<missing start>");
-        const qsizetype end = prompt.indexOf(after, start + before.size());
-        if (end < 0) return QStringLiteral("<missing end>");
-        return prompt.mid(start + before.size(), end - start - before.size());
+        return textBetween(sentPrompt(), before, after);
     }
 
     QTemporaryDir folder;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonArray>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
@@ -8,6 +7,7 @@
 #include "AIService/ProviderReplies.h"
 #include "Platform/SceneText.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/SentPrompt.h"
 #include "WorkspaceFixture.h"
 
 namespace quillory::test {
@@ -89,26 +89,11 @@ class AIRequestTest : public Workspace {
     }
 
     // The prompt of the latest request.
-    QString sentPrompt() const {
-        if (server.requests().isEmpty()) return QString();
-        return server.requests()
-            .last()
-            .json()
-            .value("messages")
-            .toArray()
-            .at(0)
-            .toObject()
-            .value("content")
-            .toString();
-    }
+    QString sentPrompt() const { return latestChatPrompt(server); }
+
     // The part of the latest prompt between two texts around it.
     QString sentBetween(const QString& before, const QString& after) const {
-        const QString prompt = sentPrompt();
-        const qsizetype start = prompt.indexOf(before);
-        if (start < 0) return QStringLiteral("<missing start>");
-        const qsizetype end = prompt.indexOf(after, start + before.size());
-        if (end < 0) return QStringLiteral("<missing end>");
-        return prompt.mid(start + before.size(), end - start - before.size());
+        return textBetween(sentPrompt(), before, after);
     }
 
     void selectBook() { model.setSelectedManuscript(book); }
