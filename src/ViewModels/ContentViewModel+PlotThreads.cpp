@@ -37,6 +37,15 @@ void replaceListed(ContentViewModel& vm, const Listed<R>& at, const R& stored) {
     if (selected && selected->id == stored.id) (vm.*at.setSelection)(stored);
 }
 
+// A new record joins the end of the list and becomes the selection.
+template <class R>
+void appendSelected(ContentViewModel& vm, const Listed<R>& at, const R& stored) {
+    QList<R> list = (vm.*at.list)();
+    list.append(stored);
+    (vm.*at.setList)(std::move(list));
+    (vm.*at.setSelection)(stored);
+}
+
 template <class R>
 void removeListed(ContentViewModel& vm, const Listed<R>& at, qint64 id) {
     QList<R> list = (vm.*at.list)();
@@ -47,6 +56,18 @@ void removeListed(ContentViewModel& vm, const Listed<R>& at, qint64 id) {
 }
 
 }  // namespace
+
+bool ContentViewModel::deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                                    const QString& failurePrefix) {
+    if (!id) return false;
+    try {
+        (db_->*remove)(*id);
+        return true;
+    } catch (...) {
+        recordFailure(failurePrefix);
+        return false;
+    }
+}
 
 // Foreshadowing
 
@@ -79,13 +100,10 @@ void ContentViewModel::saveForeshadowing(const Foreshadowing& hint) {
 }
 
 void ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
-    if (!hint.id) return;
-    try {
-        db_->deleteForeshadowing(*hint.id);
-    } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to delete foreshadowing: "));
+    if (!deleteStored(hint.id, &DatabaseManager::deleteForeshadowing,
+                      QStringLiteral("❌ Failed to delete foreshadowing: ")))
         return;
-    }
+    // A hint already gone from the library still leaves the lists.
     QList<Foreshadowing> all = foreshadowing_;
     RecordLists::removeAll(all, hint.id);
     setForeshadowing(std::move(all));
@@ -121,11 +139,7 @@ void ContentViewModel::createSubplot(const QString& name, const QString& descrip
     subplot.color = color;
     subplot.createdAt = subplot.updatedAt = now();
     try {
-        const Subplot stored = db_->saveSubplot(subplot);
-        QList<Subplot> list = subplots_;
-        list.append(stored);
-        setSubplots(std::move(list));
-        setSelectedSubplot(stored);
+        appendSelected(*this, kSubplots, db_->saveSubplot(subplot));
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create subplot: "));
         return;
@@ -144,13 +158,9 @@ void ContentViewModel::updateSubplot(const Subplot& subplot) {
 }
 
 void ContentViewModel::deleteSubplot(const Subplot& subplot) {
-    if (!subplot.id) return;
-    try {
-        db_->deleteSubplot(*subplot.id);
-    } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to delete subplot: "));
+    if (!deleteStored(subplot.id, &DatabaseManager::deleteSubplot,
+                      QStringLiteral("❌ Failed to delete subplot: ")))
         return;
-    }
     removeListed(*this, kSubplots, *subplot.id);
     updateSubplotAnalytics();
 }
@@ -208,11 +218,7 @@ void ContentViewModel::createPOVKnowledgeEntry(const QString& title, KnowledgeCa
     entry.category = category;
     entry.createdAt = entry.updatedAt = now();
     try {
-        const POVKnowledgeEntry stored = db_->savePOVKnowledgeEntry(entry);
-        QList<POVKnowledgeEntry> list = povKnowledgeEntries_;
-        list.append(stored);
-        setPovKnowledgeEntries(std::move(list));
-        setSelectedPOVKnowledgeEntry(stored);
+        appendSelected(*this, kKnowledge, db_->savePOVKnowledgeEntry(entry));
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create POV knowledge entry: "));
     }
@@ -227,13 +233,9 @@ void ContentViewModel::updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
 }
 
 void ContentViewModel::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
-    if (!entry.id) return;
-    try {
-        db_->deletePOVKnowledgeEntry(*entry.id);
-    } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to delete POV knowledge entry: "));
+    if (!deleteStored(entry.id, &DatabaseManager::deletePOVKnowledgeEntry,
+                      QStringLiteral("❌ Failed to delete POV knowledge entry: ")))
         return;
-    }
     removeListed(*this, kKnowledge, *entry.id);
 }
 

@@ -468,6 +468,9 @@ class ContentViewModel : public QObject {
     // --- Plot threads and point of view ---
     // One balance entry per subplot, in list order.
     void updateSubplotAnalytics();
+    // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
+    bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                      const QString& failurePrefix);
 
     // --- Find and replace ---
 
