@@ -87,16 +87,22 @@ void ContentViewModel::loadForeshadowing() {
 }
 
 void ContentViewModel::saveForeshadowing(const Foreshadowing& hint) {
+    storeForeshadowing(hint);
+}
+
+std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshadowing& hint) {
+    std::optional<Foreshadowing> stored;
     try {
-        const Foreshadowing stored = db_->saveForeshadowing(hint);
+        stored = db_->saveForeshadowing(hint);
         QList<Foreshadowing> list = foreshadowing_;
-        if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
+        if (!RecordLists::replaceFirst(list, *stored)) list.append(*stored);
         setForeshadowing(std::move(list));
         if (const std::optional<qint64> manuscriptId = idOf(selectedManuscript_))
             setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));
     }
+    return stored;
 }
 
 void ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
@@ -124,7 +130,10 @@ void ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint, qint6
     Foreshadowing paid = hint;
     paid.status = ForeshadowingStatus::paidOff;
     paid.payoffSceneId = payoffSceneId;
-    saveForeshadowing(paid);
+    // The detail of the selected hint shows its payoff scene, so the selection takes the paid copy.
+    const std::optional<Foreshadowing> stored = storeForeshadowing(paid);
+    if (stored && selectedForeshadowing_ && selectedForeshadowing_->id == stored->id)
+        setSelectedForeshadowing(stored);
 }
 
 // Subplots

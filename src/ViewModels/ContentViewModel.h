@@ -376,7 +376,8 @@ class ContentViewModel : public QObject {
     void saveForeshadowing(const Foreshadowing& hint);
     void deleteForeshadowing(const Foreshadowing& hint);
     void markForeshadowingAbandoned(const Foreshadowing& hint);
-    // Saves the hint as paid off in the given scene, which takes it off the unpaid list.
+    // Saves the hint as paid off in the given scene, which takes it off the unpaid list; a selected
+    // copy of the hint is replaced by the stored one.
     void markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
 
     // Creates a subplot in the selected manuscript and selects it.
@@ -468,6 +469,8 @@ class ContentViewModel : public QObject {
     // --- Plot threads and point of view ---
     // One balance entry per subplot, in list order.
     void updateSubplotAnalytics();
+    // saveForeshadowing, giving the stored hint when the save itself succeeded.
+    std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
     // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
     bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
                       const QString& failurePrefix);

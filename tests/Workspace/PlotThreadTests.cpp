@@ -115,21 +115,24 @@ TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
     EXPECT_EQ(vm.foreshadowing()[2].hintText, "the locked drawer, again");
     EXPECT_EQ(vm.selectedForeshadowing(), selected);
 
-    // Paying off or abandoning keeps the hint in the list and takes it off the unpaid one.
+    // Paying off or abandoning keeps the hint in the list and takes it off the unpaid one; the
+    // selected copy shows the payoff scene of a paid hint.
     struct Mark {
         std::function<void(const Foreshadowing&)> run;
         ForeshadowingStatus status;
         std::optional<qint64> payoff;
+        bool selectionFollows;
     };
     const Mark marks[] = {
         {[&](const Foreshadowing& h) { vm.markForeshadowingPaidOff(h, sceneIds[2]); },
-         ForeshadowingStatus::paidOff, sceneIds[2]},
+         ForeshadowingStatus::paidOff, sceneIds[2], true},
         {[&](const Foreshadowing& h) { vm.markForeshadowingAbandoned(h); }, ForeshadowingStatus::abandoned,
-         std::nullopt},
+         std::nullopt, false},
     };
     for (const Mark& m : marks) {
         const Foreshadowing target = hint("target", 5);
         vm.loadForeshadowing();
+        vm.setSelectedForeshadowing(target);
         m.run(target);
         const Foreshadowing saved = db.fetchForeshadowing(*book.id).constLast();
         EXPECT_EQ(saved.id, target.id);
@@ -139,6 +142,7 @@ TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
         EXPECT_EQ(vm.foreshadowing().constLast(), saved);
         EXPECT_FALSE(texts(vm.unpaidForeshadowing()).contains("target"));
         EXPECT_EQ(vm.unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
+        EXPECT_EQ(vm.selectedForeshadowing(), m.selectionFollows ? saved : target);
         vm.deleteForeshadowing(saved);
     }
 
