@@ -155,3 +155,17 @@ TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpandingOrReading) {
     vm.navigateToSceneFromTimeline(item.scene, Chapter());
     EXPECT_EQ(vm.selectedChapterId(), std::nullopt);
 }
+
+TEST_F(Timeline, ASceneAddedToAColumnJoinsTheEndOfItsChapter) {
+    vm.setSelectedManuscript(book);
+    vm.loadTimeline();
+    const Chapter first = vm.timelineItems()[0].chapter;
+    vm.createNewScene(first);
+    vm.loadTimeline();
+    ASSERT_EQ(vm.timelineItems().size(), 4);
+    const Scene added = vm.timelineItems()[1].scene;
+    EXPECT_FALSE(readingOrder.contains(*added.id));
+    EXPECT_EQ(vm.timelineItems()[1].chapter.id, first.id);
+    drainEvents();
+    EXPECT_EQ(vm.selectedScene(), added);
+}
