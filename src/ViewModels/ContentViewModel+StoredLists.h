@@ -32,14 +32,19 @@ QUILLORY_LIST_OF(Planet, planets, setPlanets)
 #undef QUILLORY_LIST_OF
 
 template <class R, class Save>
-std::optional<R> ContentViewModel::appendSaved(const R& record, Save save, const QString& failurePrefix) {
-    std::optional<R> stored;
+std::optional<R> ContentViewModel::trySave(const R& record, Save save, const QString& failurePrefix) {
     try {
-        stored = std::invoke(save, db_, record);
+        return std::invoke(save, db_, record);
     } catch (...) {
         recordFailure(failurePrefix);
         return std::nullopt;
     }
+}
+
+template <class R, class Save>
+std::optional<R> ContentViewModel::appendSaved(const R& record, Save save, const QString& failurePrefix) {
+    const std::optional<R> stored = trySave(record, save, failurePrefix);
+    if (!stored) return std::nullopt;
     QList<R> list = (this->*ListOf<R>::get)();
     list.append(*stored);
     (this->*ListOf<R>::set)(std::move(list));
@@ -48,13 +53,8 @@ std::optional<R> ContentViewModel::appendSaved(const R& record, Save save, const
 
 template <class R, class Save>
 std::optional<R> ContentViewModel::replaceSaved(const R& record, Save save, const QString& failurePrefix) {
-    std::optional<R> stored;
-    try {
-        stored = std::invoke(save, db_, record);
-    } catch (...) {
-        recordFailure(failurePrefix);
-        return std::nullopt;
-    }
+    const std::optional<R> stored = trySave(record, save, failurePrefix);
+    if (!stored) return std::nullopt;
     QList<R> list = (this->*ListOf<R>::get)();
     if (!RecordLists::replaceFirst(list, *stored)) return std::nullopt;
     (this->*ListOf<R>::set)(std::move(list));

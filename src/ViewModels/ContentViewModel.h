@@ -469,6 +469,9 @@ class ContentViewModel : public QObject {
     // published list; `save` and `remove` are DatabaseManager calls, invoked on db_.
     template <class R>
     struct ListOf;
+    // The stored record, or nothing when the save failed (recorded under `failurePrefix`).
+    template <class R, class Save>
+    std::optional<R> trySave(const R& record, Save save, const QString& failurePrefix);
     // Saves the record and appends the stored one (with its id); nothing when the save fails.
     template <class R, class Save>
     std::optional<R> appendSaved(const R& record, Save save, const QString& failurePrefix);
