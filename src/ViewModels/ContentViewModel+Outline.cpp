@@ -133,38 +133,34 @@ void ContentViewModel::createNewOutlineItem(const QString& title, const QString&
                                             OutlineItemType type, TensionLevel tension,
                                             std::optional<qint64> povCharacterId,
                                             std::optional<qint64> parentId) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
     OutlineItem item;
-    item.manuscriptId = *selectedManuscript_->id;
     item.title = title;
     item.synopsis = synopsis;
     item.type = type;
     item.tension = tension;
-    item.orderIndex = nextOrderIndex(parentId ? childItems(*parentId) : topLevelItems());
     item.povCharacterId = povCharacterId;
     item.parentId = parentId;
-    try {
-        db_->saveOutlineItem(item);
-    } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to create outline item: "));
-        return;
-    }
-    loadOutlineItems();
+    insertOutlineItem(item, QStringLiteral("❌ Failed to create outline item: "));
 }
 
 void ContentViewModel::addScene(const OutlineItem& beat) {
-    if (!beat.id || !selectedManuscript_ || !selectedManuscript_->id) return;
+    if (!beat.id) return;
     OutlineItem item;
-    item.manuscriptId = *selectedManuscript_->id;
     item.title = QStringLiteral("New Scene");
     item.type = OutlineItemType::scene;
     item.tension = beat.tension;
-    item.orderIndex = nextOrderIndex(childItems(*beat.id));
     item.parentId = beat.id;
+    insertOutlineItem(item, QStringLiteral("❌ Failed to add scene: "));
+}
+
+void ContentViewModel::insertOutlineItem(OutlineItem item, const QString& failurePrefix) {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+    item.manuscriptId = *selectedManuscript_->id;
+    item.orderIndex = nextOrderIndex(item.parentId ? childItems(*item.parentId) : topLevelItems());
     try {
         db_->saveOutlineItem(item);
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to add scene: "));
+        recordFailure(failurePrefix);
         return;
     }
     loadOutlineItems();

@@ -465,6 +465,8 @@ class ContentViewModel : public QObject {
     // --- World building ---
 
     // --- Outline ---
+    // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
+    void insertOutlineItem(OutlineItem item, const QString& failurePrefix);
     struct OutlineRun;
     void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
     void addGeneratedItems(OutlineRun& run,
