@@ -141,14 +141,7 @@ void ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask
                                            std::function<void(const QString&)> completion) {
     // The lists are read when the request leaves, after the current event.
     post([this, ask = std::move(ask), fallback, completion = std::move(completion)] {
-        QFuture<QString> reply;
-        try {
-            reply = ask();
-        } catch (...) {
-            completion(fallback);
-            return;
-        }
-        reply.then(this, [fallback, completion](QFuture<QString> settled) {
+        ask().then(this, [fallback, completion](QFuture<QString> settled) {
             QString text;
             try {
                 text = settled.result();
