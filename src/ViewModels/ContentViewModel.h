@@ -316,7 +316,44 @@ class ContentViewModel : public QObject {
 
     // --- Chapters and scenes ---
 
+    // The manuscript's stored chapters by chapterOrder (equal orders as read); read at every call.
+    QList<Chapter> chapters(const Manuscript& manuscript);
+    // The cached scenes of the chapter, by sceneOrder; empty when never read.
+    QList<Scene> scenes(qint64 chapterId) const;
+    void refreshScenes(qint64 chapterId);
+    void refreshAllScenes(const Manuscript& manuscript);
+    bool isChapterExpanded(qint64 chapterId) const;
+    void toggleChapterExpansion(qint64 chapterId);
+    // Adds "New Chapter n" with its first scene; both become selected after the current event.
+    void createNewChapter(const Manuscript& manuscript);
+    // Adds an empty scene at the end of the chapter; it becomes selected after the current event.
+    void createNewScene(const Chapter& chapter);
+    void selectChapter(const Chapter& chapter);
+    void selectScene(const Scene& scene);
+    // A blank title is ignored; the title is stored as given.
+    void renameChapter(const Chapter& chapter, const QString& newTitle);
+    // Stored trimmed; a blank title clears it.
+    void renameScene(const Scene& scene, const QString& newTitle);
+    void setSceneStatus(const Scene& scene, ContentStatus status);
+    // Refused for the only scene of its chapter (as cached).
+    void deleteScene(const Scene& scene);
+    // Moves the scenes at `source` (positions in the cached list) before the scene at `destination`,
+    // or to the end when it equals the count; out-of-range positions change nothing.
+    void moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination);
+    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
+    static QString sceneDisplayTitle(const Scene& scene);
+
     // --- Scene saving and writing activity ---
+
+    // The plain characters of a stored scene text; "" when it is encoded but undecodable.
+    static QString decodePlainText(const QString& stored);
+    // Stores the scene's text and books the words it added or removed, the writing time and an
+    // automatic version. Returns whether the text was stored.
+    bool saveSceneContent(qint64 sceneId, const QString& content);
+    // Focus mode entered or shown: the writing clock starts from now.
+    void startWritingTimer();
+    // Focus mode left: counts the time up to now and stops the clock.
+    void pauseWritingTimer();
 
     // --- Comments and notes ---
 
@@ -404,6 +441,11 @@ class ContentViewModel : public QObject {
     // The accepted occurrences of `term` in the stored text of every scene of the selected manuscript,
     // in reading order. The term is literal text; see TextMatcher for case and whole words.
     QList<SearchMatch> searchManuscript(const QString& term, bool caseSensitive, bool wholeWord);
+    // Replaces every accepted occurrence in every scene of the selected manuscript, each changed scene
+    // through saveSceneContent, after the open editor stored its pending text. Returns how many
+    // replacements were stored; the open editor is told to reload when its scene changed.
+    qint64 replaceAllInManuscript(const QString& find, const QString& replace, bool caseSensitive,
+                                  bool wholeWord);
     // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
     // current text (a hit goes stale when its scene is edited).
     void navigateToMatch(const SearchMatch& match);
@@ -446,8 +488,21 @@ class ContentViewModel : public QObject {
     // Private helpers of the other areas, under the same markers as their operations above.
 
     // --- Chapters and scenes ---
+    // Renumbers the chapter's cached scenes 1, 2, 3, … storing only those whose number changes.
+    void resequenceScenes(qint64 chapterId);
+    void storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered);
+    // Re-reads the stored scene and stores it with `change` applied; updates the selection and cache.
+    template <class Change>
+    void changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change);
+    // Puts the stored scene into its chapter's cache entry and into the selection when selected.
+    void adoptStoredScene(const Scene& stored);
+    // The chapter's and manuscript's word totals as stored now, into the selection and lists.
+    void refreshTotals(qint64 chapterId);
 
     // --- Scene saving and writing activity ---
+    void recordWritingActivity(qint64 wordsAdded, qint64 wordsCut);
+    qint64 accrueWritingTime();
+    void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
 
     // --- Comments and notes ---
 

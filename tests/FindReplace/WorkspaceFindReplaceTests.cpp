@@ -86,3 +86,65 @@ TEST_F(FindAcrossBook, NavigateSelectsTheHitAndCutsAStaleRange) {
     EXPECT_TRUE(vm.expandedChapterIds().contains(9999));
     EXPECT_EQ(vm.pendingHighlightRange(), (TextRange{2, 7}));
 }
+
+TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
+    const Manuscript book = manuscript("Book");
+    const Chapter first = chapter(book, 1);
+    const Chapter second = chapter(book, 2);
+    const Scene plain = withText(scene(first, 1), "the cat and the dog", "Plain");
+    const Scene open = withText(scene(second, 1), bold("the lamp"), "Open");
+    const Scene none = withText(scene(second, 2), "nothing here", "None");
+    const Scene elsewhere = withText(scene(chapter(manuscript("Other"), 1), 1), "the other", "X");
+    vm.setSelectedManuscript(book);
+    vm.setSelectedScene(open);
+    // The editor still holds typed text with one more hit.
+    int flushes = 0;
+    QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, [&] {
+        ++flushes;
+        vm.saveSceneContent(*open.id, bold("the lamp, the wick"));
+    });
+    const QUuid token = vm.sceneContentReloadToken();
+
+    EXPECT_EQ(vm.replaceAllInManuscript("the", "a", false, true), 4);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(db.fetchScene(*plain.id)->content, "a cat and a dog");
+    const QString stored = db.fetchScene(*open.id)->content;
+    EXPECT_TRUE(SceneText::isEncoded(stored));
+    EXPECT_EQ(SceneText::plainText(stored), "a lamp, a wick");
+    EXPECT_EQ(vm.selectedScene()->content, stored);
+    EXPECT_NE(vm.sceneContentReloadToken(), token);
+    EXPECT_EQ(db.fetchScene(*none.id)->updatedAt, none.updatedAt);
+    EXPECT_EQ(db.fetchScene(*elsewhere.id)->content, "the other");
+    drainEvents();
+    EXPECT_EQ(vm.selectedScene()->id, open.id);  // saves of other scenes do not take the editor away
+
+    // Nothing replaced in the open scene: its editor is left alone.
+    const QUuid after = vm.sceneContentReloadToken();
+    EXPECT_EQ(vm.replaceAllInManuscript("cat", "lion", true, false), 1);
+    EXPECT_EQ(vm.sceneContentReloadToken(), after);
+
+    EXPECT_EQ(vm.replaceAllInManuscript("", "x", false, false), 0);
+    EXPECT_EQ(flushes, 2);  // an empty term touches nothing, not even the editor
+}
+
+TEST_F(FindAcrossBook, ReplaceAllCountsOnlyWhatWasStored) {
+    const Manuscript book = manuscript("Book");
+    const Scene s = withText(scene(chapter(book, 1), 1), "one one", "S");
+    vm.setSelectedManuscript(book);
+    refuseWrites("scenes");
+    LogCapture log;
+    EXPECT_EQ(vm.replaceAllInManuscript("one", "two", false, false), 0);
+    EXPECT_EQ(db.fetchScene(*s.id)->content, "one one");
+    EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to save scene: ")));
+}
+
+TEST_F(FindAcrossBook, NavigateRefreshesTheChaptersSceneList) {
+    const Manuscript book = manuscript("Book");
+    const Chapter ch = chapter(book, 1);
+    withText(scene(ch, 1), "a lantern", "First");
+    withText(scene(ch, 2), "dark", "Second");
+    vm.setSelectedManuscript(book);
+    vm.navigateToMatch(vm.searchManuscript("dark", false, false).value(0));
+    ASSERT_EQ(vm.scenes(*ch.id).size(), 2);
+    EXPECT_EQ(vm.scenes(*ch.id)[1].title, "Second");
+}

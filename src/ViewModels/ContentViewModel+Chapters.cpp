@@ -1,0 +1,365 @@
+#include <algorithm>
+
+#include "Platform/Log.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordLists.h"
+
+namespace quillory {
+
+namespace {
+
+template <class R, class Order>
+qint64 nextNumber(const QList<R>& records, Order order) {
+    qint64 greatest = 0;
+    for (const R& r : records) greatest = std::max(greatest, r.*order);
+    return greatest + 1;
+}
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+}  // namespace
+
+QList<Chapter> ContentViewModel::chapters(const Manuscript& manuscript) {
+    if (!manuscript.id) return {};
+    QList<Chapter> list;
+    try {
+        list = db_->fetchChapters(*manuscript.id);
+    } catch (...) {
+        return {};
+    }
+    list.removeIf([](const Chapter& c) { return !c.id; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Chapter& a, const Chapter& b) { return a.chapterOrder < b.chapterOrder; });
+    return list;
+}
+
+QList<Scene> ContentViewModel::scenes(qint64 chapterId) const {
+    return scenesByChapter_.value(chapterId);
+}
+
+void ContentViewModel::refreshScenes(qint64 chapterId) {
+    QList<Scene> list;
+    try {
+        list = db_->fetchScenes(chapterId);
+    } catch (...) {
+        list.clear();
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+    ScenesByChapter cache = scenesByChapter_;
+    cache.insert(chapterId, std::move(list));
+    setScenesByChapter(std::move(cache));
+}
+
+void ContentViewModel::refreshAllScenes(const Manuscript& manuscript) {
+    for (const Chapter& chapter : chapters(manuscript)) refreshScenes(*chapter.id);
+}
+
+bool ContentViewModel::isChapterExpanded(qint64 chapterId) const {
+    return expandedChapterIds_.contains(chapterId);
+}
+
+void ContentViewModel::toggleChapterExpansion(qint64 chapterId) {
+    QSet<qint64> expanded = expandedChapterIds_;
+    if (expanded.remove(chapterId)) {
+        setExpandedChapterIds(std::move(expanded));
+        return;
+    }
+    expanded.insert(chapterId);
+    setExpandedChapterIds(std::move(expanded));
+    refreshScenes(chapterId);
+}
+
+void ContentViewModel::createNewChapter(const Manuscript& manuscript) {
+    if (!manuscript.id) {
+        Log::line(QStringLiteral("❌ Cannot create chapter: Manuscript has no ID"));
+        return;
+    }
+    QList<Chapter> existing;
+    try {
+        existing = db_->fetchChapters(*manuscript.id);
+    } catch (...) {
+    }
+    Chapter chapter;
+    chapter.manuscriptId = *manuscript.id;
+    chapter.chapterOrder = nextNumber(existing, &Chapter::chapterOrder);
+    chapter.title = QStringLiteral("New Chapter %1").arg(chapter.chapterOrder);
+    chapter.createdAt = chapter.updatedAt = now();
+    Chapter stored;
+    try {
+        stored = db_->saveChapter(chapter);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to create chapter: "));
+        return;
+    }
+    if (!stored.id) {
+        Log::line(QStringLiteral("❌ Failed to create chapter: ID was nil after save"));
+        return;
+    }
+    post([this, stored] {
+        setSelectedChapter(stored);
+        setSelectedChapterId(stored.id);
+    });
+    createNewScene(stored);
+    post([this] {
+        try {
+            setManuscripts(db_->fetchManuscripts());
+        } catch (...) {
+        }
+    });
+}
+
+void ContentViewModel::createNewScene(const Chapter& chapter) {
+    if (!chapter.id) {
+        Log::line(QStringLiteral("❌ Cannot create scene: Chapter has no ID"));
+        return;
+    }
+    QList<Scene> existing;
+    try {
+        existing = db_->fetchScenes(*chapter.id);
+    } catch (...) {
+    }
+    Scene scene;
+    scene.chapterId = *chapter.id;
+    scene.sceneOrder = nextNumber(existing, &Scene::sceneOrder);
+    scene.createdAt = scene.updatedAt = now();
+    Scene stored;
+    try {
+        stored = db_->saveScene(scene);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to create scene: "));
+        return;
+    }
+    post([this, stored, chapter] {
+        setSelectedScene(stored);
+        setSelectedChapter(chapter);
+        setSelectedChapterId(chapter.id);
+        QSet<qint64> expanded = expandedChapterIds_;
+        expanded.insert(*chapter.id);
+        setExpandedChapterIds(std::move(expanded));
+        refreshScenes(*chapter.id);
+    });
+}
+
+void ContentViewModel::selectChapter(const Chapter& chapter) {
+    setSelectedChapter(chapter);
+    if (!chapter.id) {
+        setSelectedScene(std::nullopt);
+        return;
+    }
+    const qint64 id = *chapter.id;
+    setSelectedChapterId(id);
+    refreshScenes(id);
+    QSet<qint64> expanded = expandedChapterIds_;
+    expanded.insert(id);
+    setExpandedChapterIds(std::move(expanded));
+    const QList<Scene> list = scenes(id);
+    if (list.isEmpty()) {
+        createNewScene(chapter);
+        return;
+    }
+    if (selectedScene_ && selectedScene_->chapterId == id) return;
+    setSelectedScene(list.first());
+}
+
+void ContentViewModel::selectScene(const Scene& scene) {
+    // A list's copy can be older than the stored row; the editor gets what is stored.
+    std::optional<Scene> current;
+    if (scene.id) {
+        try {
+            current = db_->fetchScene(*scene.id);
+        } catch (...) {
+        }
+    }
+    setSelectedScene(current ? *current : scene);
+    setSelectedChapterId(scene.chapterId);
+    if (selectedChapter_ && selectedChapter_->id == scene.chapterId) return;
+    std::optional<Chapter> chapter;
+    try {
+        chapter = db_->fetchChapter(scene.chapterId);
+    } catch (...) {
+    }
+    setSelectedChapter(chapter);
+}
+
+void ContentViewModel::renameChapter(const Chapter& chapter, const QString& newTitle) {
+    if (isBlank(newTitle)) return;
+    Chapter renamed = chapter;
+    renamed.title = newTitle;
+    try {
+        // Only the title changes: the caller's copy may hold totals older than the stored ones.
+        if (chapter.id) {
+            const std::optional<Chapter> row = db_->fetchChapter(*chapter.id);
+            if (!row) throw DatabaseError::recordNotFound(QStringLiteral("Chapter %1").arg(*chapter.id));
+            renamed = *row;
+            renamed.title = newTitle;
+        }
+        const Chapter stored = db_->saveChapter(renamed);
+        if (selectedChapter_ && selectedChapter_->id == stored.id) setSelectedChapter(stored);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to rename chapter: "));
+    }
+}
+
+template <class Change>
+void ContentViewModel::changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change) {
+    if (!scene.id) return;
+    Scene stored;
+    try {
+        // The caller's copy can be older than the row (text saves do not reach the lists), so the
+        // change is applied to the stored scene.
+        std::optional<Scene> row = db_->fetchScene(*scene.id);
+        if (!row) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(*scene.id));
+        change(*row);
+        stored = db_->saveScene(*row);
+    } catch (...) {
+        recordFailure(failurePrefix);
+        return;
+    }
+    if (selectedScene_ && selectedScene_->id == stored.id) setSelectedScene(stored);
+    refreshScenes(stored.chapterId);
+}
+
+void ContentViewModel::renameScene(const Scene& scene, const QString& newTitle) {
+    const QString title = newTitle.trimmed();
+    changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
+                      [&](Scene& s) { s.title = title; });
+}
+
+void ContentViewModel::setSceneStatus(const Scene& scene, ContentStatus status) {
+    changeStoredScene(scene, QStringLiteral("❌ Failed to update scene status: "),
+                      [&](Scene& s) { s.status = status; });
+}
+
+void ContentViewModel::deleteScene(const Scene& scene) {
+    if (!scene.id) return;
+    const qint64 chapterId = scene.chapterId;
+    const QList<Scene> before = scenes(chapterId);
+    if (before.size() < 2) {
+        Log::line(QStringLiteral("⚠️ Refusing to delete the only scene in chapter %1").arg(chapterId));
+        return;
+    }
+    try {
+        db_->deleteScene(*scene.id);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to delete scene: "));
+        return;
+    }
+    refreshScenes(chapterId);
+    resequenceScenes(chapterId);
+    refreshTotals(chapterId);
+    if (selectedScene_ && selectedScene_->id == scene.id) {
+        qsizetype position = 0;
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            if (before[i].id == scene.id) {
+                position = i;
+                break;
+            }
+        }
+        const QList<Scene> after = scenes(chapterId);
+        if (after.isEmpty())
+            setSelectedScene(std::nullopt);
+        else
+            setSelectedScene(after.at(std::min(position, after.size() - 1)));
+    }
+}
+
+void ContentViewModel::moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination) {
+    const QList<Scene> list = scenes(chapterId);
+    const qint64 count = list.size();
+    if (source.isEmpty() || destination < 0 || destination > count) return;
+    for (const qint64 position : source)
+        if (position < 0 || position >= count) return;
+
+    QList<Scene> moved;
+    QList<Scene> reordered;
+    qsizetype insertAt = -1;
+    for (qint64 i = 0; i < count; ++i) {
+        if (i == destination) insertAt = reordered.size();
+        if (source.contains(i))
+            moved.append(list[i]);
+        else
+            reordered.append(list[i]);
+    }
+    if (insertAt < 0) insertAt = reordered.size();
+    for (qsizetype i = 0; i < moved.size(); ++i) reordered.insert(insertAt + i, moved[i]);
+    storeSceneOrder(chapterId, reordered);
+    if (selectedScene_ && selectedScene_->id) {
+        const QList<Scene> now = scenes(chapterId);
+        const auto it = std::find_if(now.cbegin(), now.cend(),
+                                     [&](const Scene& s) { return s.id == selectedScene_->id; });
+        setSelectedScene(it != now.cend() ? *it : *selectedScene_);
+    }
+}
+
+void ContentViewModel::resequenceScenes(qint64 chapterId) {
+    storeSceneOrder(chapterId, scenes(chapterId));
+}
+
+void ContentViewModel::storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered) {
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        const Scene& scene = ordered[i];
+        if (scene.sceneOrder == i + 1 || !scene.id) continue;
+        try {
+            // Renumbering changes the number only; text and fields stay as stored.
+            if (std::optional<Scene> row = db_->fetchScene(*scene.id)) {
+                row->sceneOrder = i + 1;
+                db_->saveScene(*row);
+            }
+        } catch (...) {
+        }
+    }
+    refreshScenes(chapterId);
+}
+
+void ContentViewModel::adoptStoredScene(const Scene& stored) {
+    const auto entry = scenesByChapter_.constFind(stored.chapterId);
+    if (entry != scenesByChapter_.cend()) {
+        QList<Scene> list = *entry;
+        if (RecordLists::replaceFirst(list, stored)) {
+            ScenesByChapter cache = scenesByChapter_;
+            cache.insert(stored.chapterId, std::move(list));
+            setScenesByChapter(std::move(cache));
+        }
+    }
+    if (selectedScene_ && selectedScene_->id == stored.id) setSelectedScene(stored);
+}
+
+void ContentViewModel::refreshTotals(qint64 chapterId) {
+    std::optional<Chapter> chapter;
+    std::optional<Manuscript> manuscript;
+    try {
+        chapter = db_->fetchChapter(chapterId);
+        if (chapter) manuscript = db_->fetchManuscript(chapter->manuscriptId);
+    } catch (...) {
+        return;
+    }
+    if (chapter && selectedChapter_ && selectedChapter_->id == chapter->id) setSelectedChapter(*chapter);
+    if (!manuscript) return;
+    QList<Manuscript> list = manuscripts_;
+    if (RecordLists::replaceFirst(list, *manuscript)) setManuscripts(std::move(list));
+    if (selectedManuscript_ && selectedManuscript_->id == manuscript->id) setSelectedManuscript(*manuscript);
+}
+
+QString ContentViewModel::sceneDisplayTitle(const Scene& scene) {
+    const QString title = scene.title.trimmed();
+    if (!title.isEmpty()) return title;
+    const QString plain = decodePlainText(scene.content);
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= plain.size() && words.size() < 6; ++i) {
+        const bool space = i == plain.size() || plain.at(i).isSpace();
+        if (space && start >= 0) {
+            words.append(plain.mid(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    if (!words.isEmpty()) return words.join(u' ') + u'…';
+    return QStringLiteral("Untitled Scene");
+}
+
+}  // namespace quillory
