@@ -436,6 +436,46 @@ class ContentViewModel : public QObject {
 
     // --- Outline ---
 
+    // The cards without a parent, by orderIndex; equal values keep their order in outlineItems.
+    QList<OutlineItem> topLevelItems() const;
+    // The cards filed under the card with that id, ordered likewise.
+    QList<OutlineItem> childItems(qint64 parentId) const;
+    void loadOutlineItems();
+    // A new card after the last top-level card, or after the last child of `parentId` when given.
+    void createNewOutlineItem(const QString& title, const QString& synopsis, OutlineItemType type,
+                              TensionLevel tension, std::optional<qint64> povCharacterId = std::nullopt,
+                              std::optional<qint64> parentId = std::nullopt);
+    // A "New Scene" card after the beat's last child, with the beat's tension.
+    void addScene(const OutlineItem& beat);
+    // Stores the card and puts it in place of the listed one. A parent that would file the card
+    // under itself (directly or through its own cards) is refused: such a card shows nowhere.
+    void updateOutlineItem(const OutlineItem& item);
+    // Moves the top-level cards at the `from` positions, in their order, before the card at `to`
+    // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
+    // 0, 1, 2, … in one transaction. A position out of range moves nothing.
+    void reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
+    // Deletes the card's direct children, then the card. A child that cannot be deleted keeps
+    // the card and its remaining children, so nothing is left under a parent that has gone.
+    void deleteOutlineItem(const OutlineItem& item);
+    // Deletes every card of the selected manuscript; the list empties only when that worked.
+    void clearAllOutlineItems();
+    // Adds the template's built-in beats after every card on the board (custom has none).
+    void applyStructureTemplate(StructureTemplate structureTemplate);
+    // A new last chapter from the card with an "Opening Scene", the card linked to it; the chapter
+    // is shown after the current event.
+    void convertOutlineItemToChapter(const OutlineItem& item);
+
+    // Asks the AI service for the outline of each written chapter, one after the other, and adds
+    // the cards whose titles the board does not hold yet. Returns at once; isGeneratingOutline
+    // stays up until the last chapter is done.
+    void generateRetroactiveOutline();
+    // Each helper asks the AI service after the current event (reading the board and characters
+    // then) and hands its text, or a fallback text when the call fails, to `completion` once.
+    void fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB,
+                             std::function<void(const QString&)> completion);
+    void requestPacingAnalysis(std::function<void(const QString&)> completion);
+    void brainstormBeat(const OutlineItem& item, std::function<void(const QString&)> completion);
+
     // --- Timeline ---
 
     // Every scene of the selected manuscript with its chapter, in reading order; empty without a
@@ -594,6 +634,17 @@ class ContentViewModel : public QObject {
     void deleteGenreRecord(const R& record);
 
     // --- Outline ---
+    // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
+    void insertOutlineItem(OutlineItem item, const QString& failurePrefix);
+    struct OutlineRun;
+    void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
+    void addGeneratedItems(OutlineRun& run,
+                           const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
+    // After the current event: the reply of `ask`, or `fallback` when it fails, to `completion`.
+    void answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback,
+                             std::function<void(const QString&)> completion);
+    // Inside a catch block: recordFailure() and an alert with the failure's text.
+    void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
 
     // --- Timeline ---
 
