@@ -217,29 +217,32 @@ void ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to)
 
 void ContentViewModel::deleteOutlineItem(const OutlineItem& item) {
     if (!item.id) return;
+    QSet<qint64> visited;
+    deleteOutlineSubtree(item, true, visited);
+}
+
+bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited) {
+    // Grandchildren go too, deepest first: a card left under a deleted parent shows nowhere.
+    visited.insert(*item.id);
     for (const OutlineItem& child : childItems(*item.id)) {
-        if (!child.id) continue;
-        try {
-            db_->deleteOutlineItem(*child.id);
-        } catch (...) {
-            // The card stays: deleting it would leave this child under a parent that has gone.
-            alertOutlineFailure(QStringLiteral("❌ Failed to delete outline item: "),
-                                QStringLiteral("Delete Failed"));
-            return;
-        }
-        QList<OutlineItem> list = outlineItems_;
-        RecordLists::removeAll(list, child.id);
-        setOutlineItems(std::move(list));
+        if (!child.id || visited.contains(*child.id)) continue;
+        if (!deleteOutlineSubtree(child, false, visited)) return false;
     }
     try {
         db_->deleteOutlineItem(*item.id);
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to delete outline item: "));
-        return;
+        // The card stays, and so does its parent: deleting that would strand this card.
+        if (isTop)
+            recordFailure(QStringLiteral("❌ Failed to delete outline item: "));
+        else
+            alertOutlineFailure(QStringLiteral("❌ Failed to delete outline item: "),
+                                QStringLiteral("Delete Failed"));
+        return false;
     }
     QList<OutlineItem> list = outlineItems_;
     RecordLists::removeAll(list, item.id);
     setOutlineItems(std::move(list));
+    return true;
 }
 
 void ContentViewModel::clearAllOutlineItems() {

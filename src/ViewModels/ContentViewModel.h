@@ -454,8 +454,8 @@ class ContentViewModel : public QObject {
     // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
     // 0, 1, 2, … in one transaction. A position out of range moves nothing.
     void reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
-    // Deletes the card's direct children, then the card. A child that cannot be deleted keeps
-    // the card and its remaining children, so nothing is left under a parent that has gone.
+    // Deletes the card's descendants, deepest first, then the card. A descendant that cannot be deleted
+    // keeps its ancestors and the rest, so nothing is left under a parent that has gone.
     void deleteOutlineItem(const OutlineItem& item);
     // Deletes every card of the selected manuscript; the list empties only when that worked.
     void clearAllOutlineItems();
@@ -645,6 +645,8 @@ class ContentViewModel : public QObject {
                              std::function<void(const QString&)> completion);
     // Inside a catch block: recordFailure() and an alert with the failure's text.
     void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
+    // Deletes the card after its descendants; false (logged) when a delete failed.
+    bool deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited);
 
     // --- Timeline ---
 

@@ -223,10 +223,11 @@ TEST_F(OutlineBoard, UpdatesReplaceTheListedCardButNeverFileACardUnderItself) {
     }
 }
 
-TEST_F(OutlineBoard, DeletingACardTakesItsDirectChildrenAndClearingEmptiesTheBoard) {
+TEST_F(OutlineBoard, DeletingACardTakesItsDescendantsAndClearingEmptiesTheBoard) {
     const OutlineItem beat = card(QStringLiteral("Beat"), 0);
-    card(QStringLiteral("Child 1"), 0, beat.id);
+    const OutlineItem child = card(QStringLiteral("Child 1"), 0, beat.id);
     card(QStringLiteral("Child 2"), 1, beat.id);
+    card(QStringLiteral("Grandchild"), 0, child.id);
     card(QStringLiteral("Keep"), 1);
     vm.loadOutlineItems();
 
