@@ -143,12 +143,19 @@ void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& conten
     version.isManualSnapshot = false;
     version.revisionNumber = 0;
     version.createdAt = moment;
+    // The copy and the pruning share one commit (each commit waits for the disk); a failure of either
+    // leaves the other standing.
     try {
-        db_->saveSceneVersion(version);
-    } catch (...) {
-    }
-    try {
-        db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
+        db_->writeTransaction([&](Database&) {
+            try {
+                db_->saveSceneVersion(version);
+            } catch (...) {
+            }
+            try {
+                db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
+            } catch (...) {
+            }
+        });
     } catch (...) {
     }
 }

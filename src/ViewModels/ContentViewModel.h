@@ -442,7 +442,45 @@ class ContentViewModel : public QObject {
 
     // --- Timeline ---
 
+    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
+    // stored manuscript or when the read fails.
+    void loadTimeline();
+    // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
+    // timeline; the open scene is re-read when it is that scene. A failed store is dropped.
+    void updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                              std::optional<qint64> sortKey);
+    // Shows the scene in the chapters column and the editor; reads nothing.
+    void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
+
     // --- Plot threads and point of view ---
+
+    // Both hint lists of the selected manuscript (empty without one).
+    void loadForeshadowing();
+    // Stores the hint, puts the stored one in place of its list element (or at the end) and
+    // re-reads the unpaid hints of the selected manuscript. The selection is left alone.
+    void saveForeshadowing(const Foreshadowing& hint);
+    void deleteForeshadowing(const Foreshadowing& hint);
+    void markForeshadowingAbandoned(const Foreshadowing& hint);
+    // Saves the hint as paid off in the given scene, which takes it off the unpaid list; a selected
+    // copy of the hint is replaced by the stored one.
+    void markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
+
+    // Creates a subplot in the selected manuscript and selects it.
+    void createSubplot(const QString& name, const QString& description, const QString& color);
+    // Stores it and puts the stored one in place of its list element and selection (a subplot
+    // missing from the list is not added).
+    void updateSubplot(const Subplot& subplot);
+    void deleteSubplot(const Subplot& subplot);
+
+    // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
+    // first (equal counts in order of first appearance).
+    void refreshPOVStats();
+    // Creates an entry in the selected manuscript and selects it.
+    void createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category);
+    // Stores it and puts the stored one in place of its list element and selection (an entry
+    // missing from the list is not added).
+    void updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+    void deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
 
     // --- Find and replace ---
 
@@ -540,6 +578,13 @@ class ContentViewModel : public QObject {
     // --- Timeline ---
 
     // --- Plot threads and point of view ---
+    // One balance entry per subplot, in list order.
+    void updateSubplotAnalytics();
+    // saveForeshadowing, giving the stored hint when the save itself succeeded.
+    std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
+    // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
+    bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                      const QString& failurePrefix);
 
     // --- Find and replace ---
 
