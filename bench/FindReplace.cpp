@@ -85,7 +85,7 @@ void BM_FetchBook(benchmark::State& state) {
     for (auto _ : state)
         FindReplace::forEachSceneInReadingOrder(
             *b.manager, b.manuscriptId, [&](const Chapter&, const Scene& s) {
-                if (decode) benchmark::DoNotOptimize(SceneText::plainText(s.content));
+                if (decode) benchmark::DoNotOptimize(ContentViewModel::decodePlainText(s.content));
             });
 }
 BENCHMARK(BM_FetchBook)->ArgName("plainText")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -435,8 +435,52 @@ class ContentViewModel : public QObject {
     static QString suggestedPDFFileName(const QString& title);
 
     // --- Characters, locations and relationships ---
+    // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.
+
+    // "New Character", described "A character in your story".
+    void createNewCharacter();
+    // Stores a new supporting character and reloads the whole list; the new one is not selected.
+    void createNewCharacter(const QString& name, const QString& description);
+    void updateCharacter(const Character& character);
+    // Starts the AI generation of a character from the user's idea and returns at once; the stored
+    // character joins the end of the list. `isLoading` while it runs; a failure raises an alert.
+    void generateCharacter(const QString& prompt);
+    // Stores a new location at the end of the list and selects it.
+    void createNewLocation(const QString& name, const QString& description);
+    void updateLocation(const Location& location);
+    // As generateCharacter; the generated location becomes selected.
+    void generateLocation(const QString& prompt);
+    // No check that the characters exist, differ or are already related.
+    void createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
+                            RelationshipStatus status, const QString& description, qint64 intensity);
+    void updateRelationship(const Relationship& relationship);
+    void deleteRelationship(const Relationship& relationship);
 
     // --- World building ---
+    // Fantasy and science-fiction records belong to the manuscript selected when they are made:
+    // without a stored one selected their creates do nothing. Updates and deletes leave the
+    // selections to the caller. Failures set `error` and log a line.
+
+    void createMagicSystem(const QString& name, const QString& description);
+    void updateMagicSystem(const MagicSystem& system);
+    void deleteMagicSystem(const MagicSystem& system);
+    void createDeity(const QString& name, const QString& title);
+    void updateDeity(const Deity& deity);
+    void deleteDeity(const Deity& deity);
+    void createFaction(const QString& name, const QString& factionType);
+    void updateFaction(const Faction& faction);
+    void deleteFaction(const Faction& faction);
+    void createCreature(const QString& name, const QString& species);
+    void updateCreature(const Creature& creature);
+    void deleteCreature(const Creature& creature);
+    // A world-bible entry, defined "New <category>" until the user writes one.
+    void createNewWorldItem(const QString& name, WorldCategory category);
+    void updateWorldItem(const WorldItem& item);
+    // The entry leaves the list only once its row is gone; a failed delete raises an alert.
+    void deleteWorldItem(const WorldItem& item);
+    void createTechnology(const QString& name, const QString& category);
+    void createStarship(const QString& name, const QString& shipClass);
+    void createPlanet(const QString& name, const QString& planetType);
 
     // --- Outline ---
 
@@ -570,8 +614,40 @@ class ContentViewModel : public QObject {
     ExportPrompts exportPrompts_;
 
     // --- Characters, locations and relationships ---
+    // The roads of the story-bible records (ContentViewModel+StoredLists.h). ListOf<R> names R's
+    // published list; `save` and `remove` are DatabaseManager calls, invoked on db_.
+    template <class R>
+    struct ListOf;
+    // The stored record, or nothing when the save failed (recorded under `failurePrefix`).
+    template <class R, class Save>
+    std::optional<R> trySave(const R& record, Save save, const QString& failurePrefix);
+    // Saves the record and appends the stored one (with its id); nothing when the save fails.
+    template <class R, class Save>
+    std::optional<R> appendSaved(const R& record, Save save, const QString& failurePrefix);
+    // Saves the record and puts the stored one in place of the first element with its id; the
+    // stored record when an element was replaced.
+    template <class R, class Save>
+    std::optional<R> replaceSaved(const R& record, Save save, const QString& failurePrefix);
+    // Deletes the record's row, then removes every element with its id. False, changing nothing,
+    // when the record has no id or the delete fails.
+    template <class R, class Remove>
+    bool removeDeleted(const R& record, Remove remove, const QString& failurePrefix);
+    // Runs one AI generation: `isLoading` until it settles, the record built from the reply stored
+    // and appended, then `done` with the stored record; a failure raises an alert.
+    template <class R, class Reply, class Build, class Save, class Done>
+    void generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
     // --- World building ---
+    // Each genre record kind's database calls and log words (ContentViewModel+WorldBuilding.cpp).
+    template <class R>
+    struct GenreKind;
+    // A new record named `name` whose second field, the one its create sheet asks for, is `value`.
+    template <class R>
+    void createGenreRecord(const QString& name, QString R::*second, const QString& value);
+    template <class R>
+    void updateGenreRecord(const R& record);
+    template <class R>
+    void deleteGenreRecord(const R& record);
 
     // --- Outline ---
 
