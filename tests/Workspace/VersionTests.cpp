@@ -55,11 +55,6 @@ class Versions : public Workspace {
         }
         return found;
     }
-    void allowWrites(const char* table) {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-            execute(QStringLiteral(R"(DROP TRIGGER "refuse_%1_%2")")
-                        .arg(QLatin1String(table), QLatin1String(event)));
-    }
 
     Manuscript book;
     Chapter ch;
