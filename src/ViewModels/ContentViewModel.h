@@ -357,9 +357,57 @@ class ContentViewModel : public QObject {
 
     // --- Comments and notes ---
 
+    // The scene's comments by rangeLocation; empty when the read fails.
+    void loadSceneComments(qint64 sceneId);
+    // Every comment operation shows its scene's comments afterwards; a failed write is logged and
+    // leaves the list as it was.
+    void addSceneComment(qint64 sceneId, TextRange range, const QString& quoted, const QString& body);
+    void updateSceneComment(const SceneComment& comment, const QString& body);
+    void toggleSceneCommentResolved(const SceneComment& comment);
+    // A comment without an id is ignored.
+    void deleteSceneComment(const SceneComment& comment);
+    // Applies `change` to the stored scene and stores it; a missing scene is ignored.
+    void updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
+    // The selection follows after the current event; a missing record or a failure changes nothing.
+    void saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                        std::optional<qint64> povCharacterId, ContentStatus status);
+    void saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
+
     // --- Versions and rewrites ---
 
+    // The scene's versions, newest first; empty when the read fails.
+    void loadVersionHistory(qint64 sceneId);
+    // Keeps the scene's text as passed as a named (or unlabeled) manual snapshot.
+    void createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
+    // Makes the version's text the scene's, through the save road, after keeping the stored text as
+    // "Before restore"; without that copy nothing is restored.
+    void restoreVersion(const SceneVersion& version, const Scene& scene);
+    // The frozen original of the scene when it is being rewritten, else nothing.
+    void loadRewriteBaseline(const std::optional<Scene>& scene);
+    // Freezes the stored text as the original; refused while the scene is already being rewritten.
+    void beginRewrite(const Scene& scene);
+    // Keeps the stored text as the rewrite.
+    void finishRewrite(const Scene& scene);
+    // Puts the original back (keeping a changed rewrite) and makes the editor reload.
+    void abandonRewrite(const Scene& scene);
+    // Asks the AI to judge the scene's text (the editor's draft) against the frozen original; returns
+    // at once and publishes the verdict or the failure.
+    void analyzeRewrite(const Scene& scene);
+
     // --- Writing statistics and Pomodoro ---
+
+    // Today's counts, the last seven days and the streak of the selected manuscript, published
+    // together after the current event.
+    void loadWritingStats();
+    // freeWrite unless "pomodoro" is stored.
+    TimerMode timerMode() const;
+    // A fresh writing phase of the full length, ticking every second.
+    void startPomodoro();
+    // Stops the ticking; there is no resume.
+    void stopPomodoro();
+    void skipPomodoroPhase();
+    // The one-second step of the running cycle (the timer calls it; so may a test, without waiting).
+    void tickPomodoro();
 
     // --- AI requests and drafting ---
 
@@ -587,10 +635,18 @@ class ContentViewModel : public QObject {
     void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
 
     // --- Comments and notes ---
+    // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
+    void storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
 
     // --- Versions and rewrites ---
+    // Word totals re-summed (the rewrite steps leave them alone) and the chapter's scenes re-read.
+    void refreshScenesAfterRewrite(qint64 chapterId);
 
     // --- Writing statistics and Pomodoro ---
+    qint64 computeStreak(const QList<WritingSession>& sessions) const;
+    void advancePomodoroPhase();
+    // The preference's minutes for the phase, kept within the range the settings offer.
+    qint64 pomodoroMinutes(PomodoroPhase phase) const;
 
     // --- AI requests and drafting ---
 
