@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
 
@@ -84,7 +85,7 @@ void BM_FetchBook(benchmark::State& state) {
     for (auto _ : state)
         FindReplace::forEachSceneInReadingOrder(
             *b.manager, b.manuscriptId, [&](const Chapter&, const Scene& s) {
-                if (decode) benchmark::DoNotOptimize(SceneText::plainText(s.content));
+                if (decode) benchmark::DoNotOptimize(ContentViewModel::decodePlainText(s.content));
             });
 }
 BENCHMARK(BM_FetchBook)->ArgName("plainText")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -102,25 +103,19 @@ void BM_MatchPlainTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchPlainTexts)->Unit(benchmark::kMillisecond);
 
-// Replace-all of 1,000 hits (the name once in every scene), swapping the name back and forth so that every
-// run changes every scene; each changed scene is its own save, as replace-all stores them.
+// Replace-all of 1,000 hits (the name once in every scene) as the sheet runs it, swapping the name back
+// and forth so that every run changes every scene: each changed scene goes through the full save with
+// its bookkeeping, then the work items the saves posted run.
 void BM_ReplaceAllThousandHits(benchmark::State& state) {
     Book& b = book();
     bench::setSynchronous(*b.manager, state.range(0) != 0);
+    ContentViewModel vm(*b.manager);
+    vm.setSelectedManuscript(b.manager->fetchManuscript(b.manuscriptId));
     QString names[2] = {QStringLiteral("Mirelle"), QStringLiteral("Josette")};
     qint64 replaced = 0;
     for (auto _ : state) {
-        const TextMatcher matcher(names[0], true, true);
-        replaced = 0;
-        FindReplace::forEachSceneInReadingOrder(
-            *b.manager, b.manuscriptId, [&](const Chapter&, const Scene& s) {
-                const auto result = FindReplace::replaceInSceneContent(s.content, matcher, names[1]);
-                if (result.count == 0) return;
-                Scene changed = s;
-                changed.content = result.newContent;
-                b.manager->saveScene(changed);
-                replaced += result.count;
-            });
+        replaced = vm.replaceAllInManuscript(names[0], names[1], true, true);
+        QCoreApplication::processEvents();
         std::swap(names[0], names[1]);
     }
     state.counters["replaced"] = double(replaced);

@@ -27,6 +27,12 @@ OutlineItem DatabaseManager::saveOutlineItem(const OutlineItem& item) {
     return dbQueue_->write([&](Database& db) { return saveAndReturn(db, item); });
 }
 
+void DatabaseManager::saveOutlineItems(const QList<OutlineItem>& items) {
+    dbQueue_->write([&](Database& db) {
+        for (const OutlineItem& item : items) save(db, item);
+    });
+}
+
 void DatabaseManager::deleteOutlineItem(qint64 id) {
     dbQueue_->write([&](Database& db) { deleteById<OutlineItem>(db, id); });
 }

@@ -179,6 +179,8 @@ class DatabaseManager {
     // The manuscript's items of every type and level, by `orderIndex`.
     QList<OutlineItem> fetchOutlineItems(qint64 manuscriptId);
     OutlineItem saveOutlineItem(const OutlineItem& item);
+    // Stores every item in one transaction: all of them or none.
+    void saveOutlineItems(const QList<OutlineItem>& items);
     // Leaves the item's children in place.
     void deleteOutlineItem(qint64 id);
     void deleteAllOutlineItems(qint64 manuscriptId);

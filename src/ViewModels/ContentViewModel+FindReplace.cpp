@@ -60,7 +60,7 @@ void ContentViewModel::navigateToMatch(const SearchMatch& match) {
         if (const auto scene = db_->fetchScene(match.sceneId)) setSelectedScene(*scene);
     } catch (...) {
     }
-    const qsizetype size = selectedScene_ ? SceneText::plainText(selectedScene_->content).size() : 0;
+    const qsizetype size = selectedScene_ ? decodePlainText(selectedScene_->content).size() : 0;
     setPendingHighlightRange(FindReplace::clamped(match.plainTextRange, size));
 }
 

@@ -1,3 +1,5 @@
+#include <QCache>
+#include <QMutex>
 #include <cmath>
 
 #include "Models/WordCount.h"
@@ -14,10 +16,40 @@ namespace {
 constexpr double kAutoVersionInterval = 300.0;
 constexpr qint64 kAutoVersionsKept = 50;
 
+// Decoding a formatted scene costs far more than hashing its stored text, and the same texts are read
+// over and over: every search, every redraw of untitled scenes in a list, every AI context. Entries are
+// keyed by the stored text's 64-bit hash and length and evicted oldest-used first.
+class PlainTextCache {
+  public:
+    QString plainText(const QString& stored) {
+        const Key key{qHash(stored), stored.size()};
+        {
+            QMutexLocker lock(&mutex_);
+            if (const QString* hit = cache_.object(key)) return *hit;
+        }
+        QString plain = SceneText::plainText(stored);
+        QMutexLocker lock(&mutex_);
+        cache_.insert(key, new QString(plain), std::max<qsizetype>(plain.size(), 1));
+        return plain;
+    }
+
+  private:
+    struct Key {
+        size_t hash;
+        qsizetype size;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.hash, key.size); }
+    };
+    QMutex mutex_;
+    QCache<Key, QString> cache_{16 * 1024 * 1024};  // characters of plain text: several books' worth
+};
+
 }  // namespace
 
 QString ContentViewModel::decodePlainText(const QString& stored) {
-    return SceneText::plainText(stored);
+    if (!SceneText::isEncoded(stored)) return stored;
+    static PlainTextCache cache;
+    return cache.plainText(stored);
 }
 
 bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) {
@@ -143,12 +175,19 @@ void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& conten
     version.isManualSnapshot = false;
     version.revisionNumber = 0;
     version.createdAt = moment;
+    // The copy and the pruning share one commit (each commit waits for the disk); a failure of either
+    // leaves the other standing.
     try {
-        db_->saveSceneVersion(version);
-    } catch (...) {
-    }
-    try {
-        db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
+        db_->writeTransaction([&](Database&) {
+            try {
+                db_->saveSceneVersion(version);
+            } catch (...) {
+            }
+            try {
+                db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
+            } catch (...) {
+            }
+        });
     } catch (...) {
     }
 }

@@ -357,9 +357,57 @@ class ContentViewModel : public QObject {
 
     // --- Comments and notes ---
 
+    // The scene's comments by rangeLocation; empty when the read fails.
+    void loadSceneComments(qint64 sceneId);
+    // Every comment operation shows its scene's comments afterwards; a failed write is logged and
+    // leaves the list as it was.
+    void addSceneComment(qint64 sceneId, TextRange range, const QString& quoted, const QString& body);
+    void updateSceneComment(const SceneComment& comment, const QString& body);
+    void toggleSceneCommentResolved(const SceneComment& comment);
+    // A comment without an id is ignored.
+    void deleteSceneComment(const SceneComment& comment);
+    // Applies `change` to the stored scene and stores it; a missing scene is ignored.
+    void updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
+    // The selection follows after the current event; a missing record or a failure changes nothing.
+    void saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                        std::optional<qint64> povCharacterId, ContentStatus status);
+    void saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
+
     // --- Versions and rewrites ---
 
+    // The scene's versions, newest first; empty when the read fails.
+    void loadVersionHistory(qint64 sceneId);
+    // Keeps the scene's text as passed as a named (or unlabeled) manual snapshot.
+    void createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
+    // Makes the version's text the scene's, through the save road, after keeping the stored text as
+    // "Before restore"; without that copy nothing is restored.
+    void restoreVersion(const SceneVersion& version, const Scene& scene);
+    // The frozen original of the scene when it is being rewritten, else nothing.
+    void loadRewriteBaseline(const std::optional<Scene>& scene);
+    // Freezes the stored text as the original; refused while the scene is already being rewritten.
+    void beginRewrite(const Scene& scene);
+    // Keeps the stored text as the rewrite.
+    void finishRewrite(const Scene& scene);
+    // Puts the original back (keeping a changed rewrite) and makes the editor reload.
+    void abandonRewrite(const Scene& scene);
+    // Asks the AI to judge the scene's text (the editor's draft) against the frozen original; returns
+    // at once and publishes the verdict or the failure.
+    void analyzeRewrite(const Scene& scene);
+
     // --- Writing statistics and Pomodoro ---
+
+    // Today's counts, the last seven days and the streak of the selected manuscript, published
+    // together after the current event.
+    void loadWritingStats();
+    // freeWrite unless "pomodoro" is stored.
+    TimerMode timerMode() const;
+    // A fresh writing phase of the full length, ticking every second.
+    void startPomodoro();
+    // Stops the ticking; there is no resume.
+    void stopPomodoro();
+    void skipPomodoroPhase();
+    // The one-second step of the running cycle (the timer calls it; so may a test, without waiting).
+    void tickPomodoro();
 
     // --- AI requests and drafting ---
 
@@ -432,14 +480,136 @@ class ContentViewModel : public QObject {
     static QString suggestedPDFFileName(const QString& title);
 
     // --- Characters, locations and relationships ---
+    // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.
+
+    // "New Character", described "A character in your story".
+    void createNewCharacter();
+    // Stores a new supporting character and reloads the whole list; the new one is not selected.
+    void createNewCharacter(const QString& name, const QString& description);
+    void updateCharacter(const Character& character);
+    // Starts the AI generation of a character from the user's idea and returns at once; the stored
+    // character joins the end of the list. `isLoading` while it runs; a failure raises an alert.
+    void generateCharacter(const QString& prompt);
+    // Stores a new location at the end of the list and selects it.
+    void createNewLocation(const QString& name, const QString& description);
+    void updateLocation(const Location& location);
+    // As generateCharacter; the generated location becomes selected.
+    void generateLocation(const QString& prompt);
+    // No check that the characters exist, differ or are already related.
+    void createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
+                            RelationshipStatus status, const QString& description, qint64 intensity);
+    void updateRelationship(const Relationship& relationship);
+    void deleteRelationship(const Relationship& relationship);
 
     // --- World building ---
+    // Fantasy and science-fiction records belong to the manuscript selected when they are made:
+    // without a stored one selected their creates do nothing. Updates and deletes leave the
+    // selections to the caller. Failures set `error` and log a line.
+
+    void createMagicSystem(const QString& name, const QString& description);
+    void updateMagicSystem(const MagicSystem& system);
+    void deleteMagicSystem(const MagicSystem& system);
+    void createDeity(const QString& name, const QString& title);
+    void updateDeity(const Deity& deity);
+    void deleteDeity(const Deity& deity);
+    void createFaction(const QString& name, const QString& factionType);
+    void updateFaction(const Faction& faction);
+    void deleteFaction(const Faction& faction);
+    void createCreature(const QString& name, const QString& species);
+    void updateCreature(const Creature& creature);
+    void deleteCreature(const Creature& creature);
+    // A world-bible entry, defined "New <category>" until the user writes one.
+    void createNewWorldItem(const QString& name, WorldCategory category);
+    void updateWorldItem(const WorldItem& item);
+    // The entry leaves the list only once its row is gone; a failed delete raises an alert.
+    void deleteWorldItem(const WorldItem& item);
+    void createTechnology(const QString& name, const QString& category);
+    void createStarship(const QString& name, const QString& shipClass);
+    void createPlanet(const QString& name, const QString& planetType);
 
     // --- Outline ---
 
+    // The cards without a parent, by orderIndex; equal values keep their order in outlineItems.
+    QList<OutlineItem> topLevelItems() const;
+    // The cards filed under the card with that id, ordered likewise.
+    QList<OutlineItem> childItems(qint64 parentId) const;
+    void loadOutlineItems();
+    // A new card after the last top-level card, or after the last child of `parentId` when given.
+    void createNewOutlineItem(const QString& title, const QString& synopsis, OutlineItemType type,
+                              TensionLevel tension, std::optional<qint64> povCharacterId = std::nullopt,
+                              std::optional<qint64> parentId = std::nullopt);
+    // A "New Scene" card after the beat's last child, with the beat's tension.
+    void addScene(const OutlineItem& beat);
+    // Stores the card and puts it in place of the listed one. A parent that would file the card
+    // under itself (directly or through its own cards) is refused: such a card shows nowhere.
+    void updateOutlineItem(const OutlineItem& item);
+    // Moves the top-level cards at the `from` positions, in their order, before the card at `to`
+    // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
+    // 0, 1, 2, … in one transaction. A position out of range moves nothing.
+    void reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
+    // Deletes the card's descendants, deepest first, then the card. A descendant that cannot be deleted
+    // keeps its ancestors and the rest, so nothing is left under a parent that has gone.
+    void deleteOutlineItem(const OutlineItem& item);
+    // Deletes every card of the selected manuscript; the list empties only when that worked.
+    void clearAllOutlineItems();
+    // Adds the template's built-in beats after every card on the board (custom has none).
+    void applyStructureTemplate(StructureTemplate structureTemplate);
+    // A new last chapter from the card with an "Opening Scene", the card linked to it; the chapter
+    // is shown after the current event.
+    void convertOutlineItemToChapter(const OutlineItem& item);
+
+    // Asks the AI service for the outline of each written chapter, one after the other, and adds
+    // the cards whose titles the board does not hold yet. Returns at once; isGeneratingOutline
+    // stays up until the last chapter is done.
+    void generateRetroactiveOutline();
+    // Each helper asks the AI service after the current event (reading the board and characters
+    // then) and hands its text, or a fallback text when the call fails, to `completion` once.
+    void fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB,
+                             std::function<void(const QString&)> completion);
+    void requestPacingAnalysis(std::function<void(const QString&)> completion);
+    void brainstormBeat(const OutlineItem& item, std::function<void(const QString&)> completion);
+
     // --- Timeline ---
 
+    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
+    // stored manuscript or when the read fails.
+    void loadTimeline();
+    // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
+    // timeline; the open scene is re-read when it is that scene. A failed store is dropped.
+    void updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                              std::optional<qint64> sortKey);
+    // Shows the scene in the chapters column and the editor; reads nothing.
+    void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
+
     // --- Plot threads and point of view ---
+
+    // Both hint lists of the selected manuscript (empty without one).
+    void loadForeshadowing();
+    // Stores the hint, puts the stored one in place of its list element (or at the end) and
+    // re-reads the unpaid hints of the selected manuscript. The selection is left alone.
+    void saveForeshadowing(const Foreshadowing& hint);
+    void deleteForeshadowing(const Foreshadowing& hint);
+    void markForeshadowingAbandoned(const Foreshadowing& hint);
+    // Saves the hint as paid off in the given scene, which takes it off the unpaid list; a selected
+    // copy of the hint is replaced by the stored one.
+    void markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
+
+    // Creates a subplot in the selected manuscript and selects it.
+    void createSubplot(const QString& name, const QString& description, const QString& color);
+    // Stores it and puts the stored one in place of its list element and selection (a subplot
+    // missing from the list is not added).
+    void updateSubplot(const Subplot& subplot);
+    void deleteSubplot(const Subplot& subplot);
+
+    // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
+    // first (equal counts in order of first appearance).
+    void refreshPOVStats();
+    // Creates an entry in the selected manuscript and selects it.
+    void createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category);
+    // Stores it and puts the stored one in place of its list element and selection (an entry
+    // missing from the list is not added).
+    void updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+    void deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
 
     // --- Find and replace ---
 
@@ -510,10 +680,18 @@ class ContentViewModel : public QObject {
     void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
 
     // --- Comments and notes ---
+    // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
+    void storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
 
     // --- Versions and rewrites ---
+    // Word totals re-summed (the rewrite steps leave them alone) and the chapter's scenes re-read.
+    void refreshScenesAfterRewrite(qint64 chapterId);
 
     // --- Writing statistics and Pomodoro ---
+    qint64 computeStreak(const QList<WritingSession>& sessions) const;
+    void advancePomodoroPhase();
+    // The preference's minutes for the phase, kept within the range the settings offer.
+    qint64 pomodoroMinutes(PomodoroPhase phase) const;
 
     // --- AI requests and drafting ---
     // Runs `apply` with the reply, or `fail` inside the catch block of its error (so recordFailure
@@ -539,14 +717,66 @@ class ContentViewModel : public QObject {
     ExportPrompts exportPrompts_;
 
     // --- Characters, locations and relationships ---
+    // The roads of the story-bible records (ContentViewModel+StoredLists.h). ListOf<R> names R's
+    // published list; `save` and `remove` are DatabaseManager calls, invoked on db_.
+    template <class R>
+    struct ListOf;
+    // The stored record, or nothing when the save failed (recorded under `failurePrefix`).
+    template <class R, class Save>
+    std::optional<R> trySave(const R& record, Save save, const QString& failurePrefix);
+    // Saves the record and appends the stored one (with its id); nothing when the save fails.
+    template <class R, class Save>
+    std::optional<R> appendSaved(const R& record, Save save, const QString& failurePrefix);
+    // Saves the record and puts the stored one in place of the first element with its id; the
+    // stored record when an element was replaced.
+    template <class R, class Save>
+    std::optional<R> replaceSaved(const R& record, Save save, const QString& failurePrefix);
+    // Deletes the record's row, then removes every element with its id. False, changing nothing,
+    // when the record has no id or the delete fails.
+    template <class R, class Remove>
+    bool removeDeleted(const R& record, Remove remove, const QString& failurePrefix);
+    // Runs one AI generation: `isLoading` until it settles, the record built from the reply stored
+    // and appended, then `done` with the stored record; a failure raises an alert.
+    template <class R, class Reply, class Build, class Save, class Done>
+    void generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
     // --- World building ---
+    // Each genre record kind's database calls and log words (ContentViewModel+WorldBuilding.cpp).
+    template <class R>
+    struct GenreKind;
+    // A new record named `name` whose second field, the one its create sheet asks for, is `value`.
+    template <class R>
+    void createGenreRecord(const QString& name, QString R::*second, const QString& value);
+    template <class R>
+    void updateGenreRecord(const R& record);
+    template <class R>
+    void deleteGenreRecord(const R& record);
 
     // --- Outline ---
+    // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
+    void insertOutlineItem(OutlineItem item, const QString& failurePrefix);
+    struct OutlineRun;
+    void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
+    void addGeneratedItems(OutlineRun& run,
+                           const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
+    // After the current event: the reply of `ask`, or `fallback` when it fails, to `completion`.
+    void answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback,
+                             std::function<void(const QString&)> completion);
+    // Inside a catch block: recordFailure() and an alert with the failure's text.
+    void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
+    // Deletes the card after its descendants; false (logged) when a delete failed.
+    bool deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited);
 
     // --- Timeline ---
 
     // --- Plot threads and point of view ---
+    // One balance entry per subplot, in list order.
+    void updateSubplotAnalytics();
+    // saveForeshadowing, giving the stored hint when the save itself succeeded.
+    std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
+    // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
+    bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                      const QString& failurePrefix);
 
     // --- Find and replace ---
 

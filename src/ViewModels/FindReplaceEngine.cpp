@@ -122,7 +122,7 @@ QString contextSnippet(QStringView text, TextRange hit, qsizetype context) {
 QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher) {
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
-    const QString plain = SceneText::plainText(scene.content);
+    const QString plain = ContentViewModel::decodePlainText(scene.content);
     const QString sceneTitle = scene.title.isEmpty() ? QStringLiteral("Untitled Scene") : scene.title;
     const auto ranges = matcher.ranges(plain);
     out.reserve(qsizetype(ranges.size()));

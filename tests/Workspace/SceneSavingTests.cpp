@@ -156,8 +156,7 @@ TEST_F(SceneSaving, FailedSaveBooksNothingAndKeepsTheBaseline) {
     EXPECT_EQ(todayRow(), std::nullopt);
     EXPECT_EQ(versionCount(*s.id, false), 0);
 
-    for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-        execute(QStringLiteral(R"(DROP TRIGGER "refuse_scenes_%1")").arg(QLatin1String(event)));
+    allowWrites("scenes");
     EXPECT_TRUE(vm.saveSceneContent(*s.id, words(5)));
     drainEvents();
     EXPECT_EQ(vm.sessionWordsWritten(), 5);  // measured from the stored 0, not from the lost save

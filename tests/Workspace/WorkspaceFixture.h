@@ -84,6 +84,12 @@ class Workspace : public ::testing::Test {
                     R"(CREATE TRIGGER "refuse_%1_%2" BEFORE %2 ON "%1" BEGIN SELECT RAISE(ABORT, 'refused'); END)")
                     .arg(QLatin1String(table), QLatin1String(event)));
     }
+    // Undoes refuseWrites(table).
+    void allowWrites(const char* table) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            execute(QStringLiteral(R"(DROP TRIGGER "refuse_%1_%2")")
+                        .arg(QLatin1String(table), QLatin1String(event)));
+    }
 
     TempLibrary library;
     DatabaseManager& db = library.db();

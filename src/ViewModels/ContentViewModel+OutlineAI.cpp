@@ -1,0 +1,156 @@
+#include <QSet>
+#include <QTimer>
+#include <algorithm>
+
+#include "Platform/Log.h"
+#include "Services/AI/AIService.h"
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory {
+
+using GeneratedItem = AIReplies::OutlineGenerationResponse::GeneratedItem;
+
+// One generation run. The manuscript is the one selected when the run was started: its chapters are
+// read and its board receives the cards, even when another book is selected meanwhile.
+struct ContentViewModel::OutlineRun {
+    Manuscript manuscript;
+    QList<Chapter> chapters;
+    qsizetype next = 0;
+    qint64 added = 0;
+};
+
+void ContentViewModel::generateRetroactiveOutline() {
+    if (!selectedManuscript_ || !selectedManuscript_->id) {
+        Log::line(QStringLiteral("❌ Cannot generate outline: No manuscript selected"));
+        return;
+    }
+    setIsGeneratingOutline(true);
+    auto run = std::make_shared<OutlineRun>();
+    run->manuscript = *selectedManuscript_;
+    post([this, run] {
+        run->chapters = chapters(run->manuscript);
+        analyzeNextChapter(run);
+    });
+}
+
+void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run) {
+    while (run->next < run->chapters.size()) {
+        const qsizetype position = run->next++;
+        const Chapter& chapter = run->chapters[position];
+        QList<Scene> scenes;
+        try {
+            scenes = db_->fetchScenes(chapter.id.value());
+        } catch (...) {
+            continue;
+        }
+        std::stable_sort(scenes.begin(), scenes.end(),
+                         [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+        QString text = QStringLiteral("CHAPTER: ") + chapter.title + u'\n';
+        bool hasContent = false;
+        for (const Scene& scene : scenes) {
+            const QString plain = decodePlainText(scene.content);
+            if (plain.trimmed().isEmpty()) continue;
+            text += u'\n' + QStringLiteral("SCENE: ") + scene.title + u'\n' + plain + u'\n';
+            hasContent = true;
+        }
+        if (!hasContent) continue;
+
+        const QString title = chapter.title;
+        Log::line(QStringLiteral("📝 Analyzing Chapter %1/%2: \"%3\"...")
+                      .arg(position + 1)
+                      .arg(run->chapters.size())
+                      .arg(title));
+        ai().generateOutline(text).then(this, [this, run, title](QFuture<QList<GeneratedItem>> reply) {
+            QList<GeneratedItem> entries;
+            try {
+                entries = reply.result();
+            } catch (...) {
+                Log::line(QStringLiteral("⚠️ Failed to generate outline for chapter ") + title +
+                          QStringLiteral(": ") + errorText(std::current_exception()));
+                analyzeNextChapter(run);
+                return;
+            }
+            addGeneratedItems(*run, entries);
+            QTimer::singleShot(500, this, [this, run] { analyzeNextChapter(run); });
+        });
+        return;
+    }
+    setIsGeneratingOutline(false);
+    Log::line(QStringLiteral("✅ Generation Complete. Added %1 items.").arg(run->added));
+}
+
+void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedItem>& entries) {
+    const qint64 manuscriptId = run.manuscript.id.value();
+    // The board shows the run's book unless another was selected meanwhile; then that book's
+    // stored cards stand in for it, and the board is left alone.
+    const bool onBoard = selectedManuscript_ && selectedManuscript_->id == manuscriptId;
+    QList<OutlineItem> items;
+    if (onBoard) {
+        items = outlineItems_;
+    } else {
+        try {
+            items = db_->fetchOutlineItems(manuscriptId);
+        } catch (...) {
+        }
+    }
+    QSet<QString> titles;
+    for (const OutlineItem& item : items) titles.insert(item.title);
+
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const GeneratedItem& entry = entries[i];
+        if (titles.contains(entry.title)) continue;
+        OutlineItem item;
+        item.manuscriptId = manuscriptId;
+        item.title = entry.title;
+        item.synopsis = entry.synopsis;
+        item.type = fromRaw<OutlineItemType>(entry.type).value_or(OutlineItemType::scene);
+        item.tension = fromRaw<TensionLevel>(entry.tension).value_or(TensionLevel::medium);
+        item.orderIndex = items.size() + i;
+        try {
+            items.append(db_->saveOutlineItem(item));
+        } catch (...) {
+            continue;
+        }
+        ++run.added;
+        if (onBoard) {
+            QList<OutlineItem> list = outlineItems_;
+            list.append(items.last());
+            setOutlineItems(std::move(list));
+        }
+    }
+}
+
+void ContentViewModel::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB,
+                                           std::function<void(const QString&)> completion) {
+    answerOutlineHelper([this, cardA, cardB] { return ai().fillGap(cardA, cardB, characters_); },
+                        QStringLiteral("Could not generate gap suggestions."), std::move(completion));
+}
+
+void ContentViewModel::requestPacingAnalysis(std::function<void(const QString&)> completion) {
+    answerOutlineHelper([this] { return ai().analyzePacing(outlineItems_); },
+                        QStringLiteral("Could not analyze pacing."), std::move(completion));
+}
+
+void ContentViewModel::brainstormBeat(const OutlineItem& item,
+                                      std::function<void(const QString&)> completion) {
+    answerOutlineHelper([this, item] { return ai().brainstormBeat(item, outlineItems_, characters_); },
+                        QStringLiteral("Could not generate beat ideas."), std::move(completion));
+}
+
+void ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback,
+                                           std::function<void(const QString&)> completion) {
+    // The lists are read when the request leaves, after the current event.
+    post([this, ask = std::move(ask), fallback, completion = std::move(completion)] {
+        ask().then(this, [fallback, completion](QFuture<QString> settled) {
+            QString text;
+            try {
+                text = settled.result();
+            } catch (...) {
+                text = fallback;
+            }
+            completion(text);
+        });
+    });
+}
+
+}  // namespace quillory

@@ -1,0 +1,251 @@
+#include <QHash>
+#include <algorithm>
+
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordLists.h"
+
+namespace quillory {
+
+namespace {
+
+std::optional<qint64> idOf(const std::optional<Manuscript>& manuscript) {
+    return manuscript ? manuscript->id : std::nullopt;
+}
+
+// A published list and the selection taken from it.
+template <class R>
+struct Listed {
+    const QList<R>& (ContentViewModel::*list)() const;
+    void (ContentViewModel::*setList)(QList<R>);
+    const std::optional<R>& (ContentViewModel::*selection)() const;
+    void (ContentViewModel::*setSelection)(std::optional<R>);
+};
+
+const Listed<Subplot> kSubplots{&ContentViewModel::subplots, &ContentViewModel::setSubplots,
+                                &ContentViewModel::selectedSubplot, &ContentViewModel::setSelectedSubplot};
+const Listed<POVKnowledgeEntry> kKnowledge{
+    &ContentViewModel::povKnowledgeEntries, &ContentViewModel::setPovKnowledgeEntries,
+    &ContentViewModel::selectedPOVKnowledgeEntry, &ContentViewModel::setSelectedPOVKnowledgeEntry};
+
+// Puts the stored record in place of its list element and of the selection; a record the list
+// does not hold is not added.
+template <class R>
+void replaceListed(ContentViewModel& vm, const Listed<R>& at, const R& stored) {
+    QList<R> list = (vm.*at.list)();
+    if (RecordLists::replaceFirst(list, stored)) (vm.*at.setList)(std::move(list));
+    const std::optional<R>& selected = (vm.*at.selection)();
+    if (selected && selected->id == stored.id) (vm.*at.setSelection)(stored);
+}
+
+// A new record joins the end of the list and becomes the selection.
+template <class R>
+void appendSelected(ContentViewModel& vm, const Listed<R>& at, const R& stored) {
+    QList<R> list = (vm.*at.list)();
+    list.append(stored);
+    (vm.*at.setList)(std::move(list));
+    (vm.*at.setSelection)(stored);
+}
+
+template <class R>
+void removeListed(ContentViewModel& vm, const Listed<R>& at, qint64 id) {
+    QList<R> list = (vm.*at.list)();
+    RecordLists::removeAll(list, id);
+    (vm.*at.setList)(std::move(list));
+    const std::optional<R>& selected = (vm.*at.selection)();
+    if (selected && selected->id == id) (vm.*at.setSelection)(std::nullopt);
+}
+
+}  // namespace
+
+bool ContentViewModel::deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                                    const QString& failurePrefix) {
+    if (!id) return false;
+    try {
+        (db_->*remove)(*id);
+        return true;
+    } catch (...) {
+        recordFailure(failurePrefix);
+        return false;
+    }
+}
+
+// Foreshadowing
+
+void ContentViewModel::loadForeshadowing() {
+    const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
+    if (!manuscriptId) {
+        setForeshadowing({});
+        setUnpaidForeshadowing({});
+        return;
+    }
+    try {
+        setForeshadowing(db_->fetchForeshadowing(*manuscriptId));
+        setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to load foreshadowing: "));
+    }
+}
+
+void ContentViewModel::saveForeshadowing(const Foreshadowing& hint) {
+    storeForeshadowing(hint);
+}
+
+std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshadowing& hint) {
+    std::optional<Foreshadowing> stored;
+    try {
+        stored = db_->saveForeshadowing(hint);
+        QList<Foreshadowing> list = foreshadowing_;
+        if (!RecordLists::replaceFirst(list, *stored)) list.append(*stored);
+        setForeshadowing(std::move(list));
+        if (const std::optional<qint64> manuscriptId = idOf(selectedManuscript_))
+            setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));
+    }
+    return stored;
+}
+
+void ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
+    if (!deleteStored(hint.id, &DatabaseManager::deleteForeshadowing,
+                      QStringLiteral("❌ Failed to delete foreshadowing: ")))
+        return;
+    // A hint already gone from the library still leaves the lists.
+    QList<Foreshadowing> all = foreshadowing_;
+    RecordLists::removeAll(all, hint.id);
+    setForeshadowing(std::move(all));
+    QList<Foreshadowing> unpaid = unpaidForeshadowing_;
+    RecordLists::removeAll(unpaid, hint.id);
+    setUnpaidForeshadowing(std::move(unpaid));
+    if (selectedForeshadowing_ && selectedForeshadowing_->id == hint.id)
+        setSelectedForeshadowing(std::nullopt);
+}
+
+void ContentViewModel::markForeshadowingAbandoned(const Foreshadowing& hint) {
+    Foreshadowing abandoned = hint;
+    abandoned.status = ForeshadowingStatus::abandoned;
+    saveForeshadowing(abandoned);
+}
+
+void ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId) {
+    Foreshadowing paid = hint;
+    paid.status = ForeshadowingStatus::paidOff;
+    paid.payoffSceneId = payoffSceneId;
+    // The detail of the selected hint shows its payoff scene, so the selection takes the paid copy.
+    const std::optional<Foreshadowing> stored = storeForeshadowing(paid);
+    if (stored && selectedForeshadowing_ && selectedForeshadowing_->id == stored->id)
+        setSelectedForeshadowing(stored);
+}
+
+// Subplots
+
+void ContentViewModel::createSubplot(const QString& name, const QString& description, const QString& color) {
+    const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
+    if (!manuscriptId) return;
+    Subplot subplot;
+    subplot.manuscriptId = *manuscriptId;
+    subplot.name = name;
+    subplot.description = description;
+    subplot.color = color;
+    subplot.createdAt = subplot.updatedAt = now();
+    try {
+        appendSelected(*this, kSubplots, db_->saveSubplot(subplot));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to create subplot: "));
+        return;
+    }
+    updateSubplotAnalytics();
+}
+
+void ContentViewModel::updateSubplot(const Subplot& subplot) {
+    try {
+        replaceListed(*this, kSubplots, db_->saveSubplot(subplot));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to update subplot: "));
+        return;
+    }
+    updateSubplotAnalytics();
+}
+
+void ContentViewModel::deleteSubplot(const Subplot& subplot) {
+    if (!deleteStored(subplot.id, &DatabaseManager::deleteSubplot,
+                      QStringLiteral("❌ Failed to delete subplot: ")))
+        return;
+    removeListed(*this, kSubplots, *subplot.id);
+    updateSubplotAnalytics();
+}
+
+void ContentViewModel::updateSubplotAnalytics() {
+    // Neither a scene nor a subplot records which scenes carry the subplot, and no screen sets a
+    // subplot's characters or tags, so there is nothing to count: the counters stay 0, which also
+    // keeps every subplot out of the "not mentioned" warnings.
+    QList<SubplotAnalytics> analytics;
+    analytics.reserve(subplots_.size());
+    for (const Subplot& subplot : subplots_) analytics.append(SubplotAnalytics{subplot});
+    setSubplotAnalytics(std::move(analytics));
+}
+
+// Point of view
+
+void ContentViewModel::refreshPOVStats() {
+    const qint64 total = timelineItems_.size();
+    QList<POVCharacterStats> stats;  // in order of first appearance
+    QHash<qint64, qsizetype> statsByCharacter;
+    for (qint64 position = 0; position < total; ++position) {
+        const Scene& scene = timelineItems_[position].scene;
+        if (!scene.povCharacterId) continue;
+        const qint64 characterId = *scene.povCharacterId;
+        auto known = statsByCharacter.constFind(characterId);
+        if (known == statsByCharacter.cend()) {
+            const auto character = std::find_if(characters_.cbegin(), characters_.cend(),
+                                                [&](const Character& c) { return c.id == characterId; });
+            // A deleted or unloaded character counts for nobody.
+            if (character == characters_.cend()) continue;
+            known = statsByCharacter.insert(characterId, stats.size());
+            stats.append(POVCharacterStats());
+            stats.last().character = *character;
+        }
+        POVCharacterStats& entry = stats[*known];
+        entry.sceneIndices.append(position);
+        entry.wordCount += scene.wordCount;
+    }
+    for (POVCharacterStats& entry : stats) {
+        entry.sceneCount = entry.sceneIndices.size();
+        entry.scenesSinceLastAppearance = total - 1 - entry.sceneIndices.last();
+    }
+    std::stable_sort(stats.begin(), stats.end(), [](const POVCharacterStats& a, const POVCharacterStats& b) {
+        return a.sceneCount > b.sceneCount;
+    });
+    setPovCharacterStats(std::move(stats));
+}
+
+void ContentViewModel::createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category) {
+    const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
+    if (!manuscriptId) return;
+    POVKnowledgeEntry entry;
+    entry.manuscriptId = *manuscriptId;
+    entry.title = title;
+    entry.category = category;
+    entry.createdAt = entry.updatedAt = now();
+    try {
+        appendSelected(*this, kKnowledge, db_->savePOVKnowledgeEntry(entry));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to create POV knowledge entry: "));
+    }
+}
+
+void ContentViewModel::updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
+    try {
+        replaceListed(*this, kKnowledge, db_->savePOVKnowledgeEntry(entry));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to update POV knowledge entry: "));
+    }
+}
+
+void ContentViewModel::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
+    if (!deleteStored(entry.id, &DatabaseManager::deletePOVKnowledgeEntry,
+                      QStringLiteral("❌ Failed to delete POV knowledge entry: ")))
+        return;
+    removeListed(*this, kKnowledge, *entry.id);
+}
+
+}  // namespace quillory

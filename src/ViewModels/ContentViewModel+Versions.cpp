@@ -1,0 +1,194 @@
+#include "Platform/Log.h"
+#include "Services/AI/AIService.h"
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory {
+
+namespace {
+
+SceneVersion manualSnapshot(const Scene& scene, const std::optional<QString>& label, const QDateTime& at) {
+    SceneVersion version;
+    version.sceneId = *scene.id;
+    version.content = scene.content;
+    version.wordCount = scene.wordCount;
+    version.label = label;
+    version.isManualSnapshot = true;
+    version.revisionNumber = 0;
+    version.createdAt = at;
+    return version;
+}
+
+}  // namespace
+
+void ContentViewModel::loadVersionHistory(qint64 sceneId) {
+    QList<SceneVersion> versions;
+    try {
+        versions = db_->fetchSceneVersions(sceneId);
+    } catch (...) {
+        versions.clear();
+    }
+    setSceneVersions(std::move(versions));
+}
+
+void ContentViewModel::createManualSnapshot(const Scene& scene, const std::optional<QString>& label) {
+    if (!scene.id) return;
+    try {
+        db_->saveSceneVersion(manualSnapshot(scene, label, now()));
+    } catch (...) {
+        Log::line(QStringLiteral("❌ Failed to create snapshot: ") + errorText(std::current_exception()));
+        return;
+    }
+    loadVersionHistory(*scene.id);
+    Log::line(QStringLiteral("✅ Manual snapshot saved: ") + label.value_or(QStringLiteral("unlabeled")));
+}
+
+void ContentViewModel::restoreVersion(const SceneVersion& version, const Scene& scene) {
+    if (!scene.id) return;
+    const qint64 sceneId = *scene.id;
+    // Another scene's version would overwrite this scene with a foreign text.
+    if (version.sceneId != sceneId) return;
+    // Text typed but not yet stored belongs in the copy below, not dropped by the reload.
+    flushPendingEditorSave();
+    try {
+        // The copy keeps the text the restore overwrites, which is the stored one: the caller's
+        // copy of the scene can be older than the last save.
+        const std::optional<Scene> current = db_->fetchScene(sceneId);
+        if (!current) return;
+        db_->saveSceneVersion(manualSnapshot(*current, QStringLiteral("Before restore"), now()));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to restore version: "));
+        return;
+    }
+    if (!saveSceneContent(sceneId, version.content)) {
+        // The save logged its failure; the history shows the copy that was kept.
+        loadVersionHistory(sceneId);
+        return;
+    }
+    setSceneContentReloadToken(QUuid::createUuid());
+    loadVersionHistory(sceneId);
+    Log::line(QStringLiteral("✅ Restored version from ") + version.relativeTimeString(now()));
+}
+
+void ContentViewModel::loadRewriteBaseline(const std::optional<Scene>& scene) {
+    std::optional<SceneVersion> baseline;
+    if (scene && scene->rewriteBaselineVersionId) {
+        try {
+            baseline = db_->fetchSceneVersion(*scene->rewriteBaselineVersionId);
+        } catch (...) {
+            baseline.reset();
+        }
+    }
+    setRewriteBaseline(std::move(baseline));
+}
+
+void ContentViewModel::refreshScenesAfterRewrite(qint64 chapterId) {
+    try {
+        db_->updateWordCounts();
+    } catch (...) {
+    }
+    refreshScenes(chapterId);
+}
+
+void ContentViewModel::beginRewrite(const Scene& scene) {
+    if (!scene.id) return;
+    const qint64 sceneId = *scene.id;
+    try {
+        // A second start would freeze the half-done rewrite as the original and lose the way back.
+        const std::optional<Scene> current = db_->fetchScene(sceneId);
+        if (current && current->isRewriting()) {
+            Log::line(
+                QStringLiteral("⚠️ Refusing to start a rewrite: scene %1 is already being rewritten")
+                    .arg(sceneId));
+            return;
+        }
+    } catch (...) {
+        // The start below reads the scene again and reports the failure.
+    }
+    DatabaseManager::RewriteStart start;
+    try {
+        start = db_->beginRewrite(sceneId);
+    } catch (...) {
+        setError(std::current_exception());
+        return;
+    }
+    setRewriteBaseline(start.baseline);
+    setRewriteFeedback(std::nullopt);
+    setRewriteFeedbackError(std::nullopt);
+    setSelectedScene(start.scene);
+    refreshScenesAfterRewrite(start.scene.chapterId);
+    loadVersionHistory(sceneId);
+    Log::line(
+        QStringLiteral("✅ Rewrite started — original frozen as Draft %1").arg(start.baseline.revisionNumber));
+}
+
+void ContentViewModel::finishRewrite(const Scene& scene) {
+    if (!scene.id) return;
+    Scene kept;
+    try {
+        kept = db_->finishRewrite(*scene.id);
+    } catch (...) {
+        setError(std::current_exception());
+        return;
+    }
+    setRewriteBaseline(std::nullopt);
+    setSelectedScene(kept);
+    refreshScenesAfterRewrite(kept.chapterId);
+    loadVersionHistory(*scene.id);
+    Log::line(QStringLiteral("✅ Rewrite kept as Draft %1").arg(kept.revisionNumber));
+}
+
+void ContentViewModel::abandonRewrite(const Scene& scene) {
+    if (!scene.id) return;
+    Scene restored;
+    try {
+        restored = db_->abandonRewrite(*scene.id);
+    } catch (...) {
+        setError(std::current_exception());
+        return;
+    }
+    // The text changed behind the save road: the next save measures its words from the original.
+    lastSavedWordCounts_.insert(*scene.id, restored.wordCount);
+    setRewriteBaseline(std::nullopt);
+    setRewriteFeedback(std::nullopt);
+    setSelectedScene(restored);
+    setSceneContentReloadToken(QUuid::createUuid());
+    refreshScenesAfterRewrite(restored.chapterId);
+    loadVersionHistory(*scene.id);
+    Log::line(QStringLiteral("✅ Rewrite abandoned — original restored"));
+}
+
+void ContentViewModel::analyzeRewrite(const Scene& scene) {
+    if (!rewriteBaseline_) return;
+    const QString original = decodePlainText(rewriteBaseline_->content);
+    const QString revised = decodePlainText(scene.content);
+    // The toggle would close a panel that already shows the feedback the user asks for.
+    const auto showFeedback = [this] {
+        if (!showAIPanel_ || aiPanelMode_ != AIPanelMode::feedback) openAIPanel(AIPanelMode::feedback);
+    };
+    if (revised.trimmed().isEmpty()) {
+        setRewriteFeedbackError(
+            QStringLiteral("Write some of the new draft first — there's nothing to compare yet."));
+        showFeedback();
+        return;
+    }
+    showFeedback();
+    setIsAnalyzingRewrite(true);
+    setRewriteFeedback(std::nullopt);
+    setRewriteFeedbackError(std::nullopt);
+    QString context;
+    if (selectedManuscript_) {
+        context = QStringLiteral("Novel: ") + selectedManuscript_->title + QStringLiteral(" — ") +
+                  selectedManuscript_->genre + QStringLiteral(". ") + selectedManuscript_->description;
+    }
+    ai().analyzeRewrite(scene.title, original, revised, context)
+        .then(this, [this](QFuture<AIService::RewriteFeedbackResponse> reply) {
+            try {
+                setRewriteFeedback(reply.result());
+            } catch (...) {
+                setRewriteFeedbackError(errorText(std::current_exception()));
+            }
+            setIsAnalyzingRewrite(false);
+        });
+}
+
+}  // namespace quillory

@@ -1,0 +1,446 @@
+#include <QSignalSpy>
+
+#include "WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A selected book of one chapter with three scenes, and another book.
+class PlotThreads : public Workspace {
+  protected:
+    PlotThreads() {
+        book = manuscript("Book");
+        const Chapter c = chapter(book, 1);
+        for (int i = 1; i <= 3; ++i) sceneIds.append(*scene(c, i).id);
+        other = manuscript("Other");
+        otherScene = *scene(chapter(other, 1), 1).id;
+        vm.setSelectedManuscript(book);
+    }
+
+    // A stored hint of the book, created `daysAgo` days before the clock.
+    Foreshadowing hint(const QString& text, int daysAgo,
+                       ForeshadowingStatus status = ForeshadowingStatus::planted,
+                       std::optional<qint64> payoff = {}) {
+        Foreshadowing h;
+        h.manuscriptId = *book.id;
+        h.setupSceneId = sceneIds[0];
+        h.payoffSceneId = payoff;
+        h.hintText = text;
+        h.status = status;
+        h.createdAt = clock.addDays(-daysAgo);
+        return db.saveForeshadowing(h);
+    }
+    static QStringList texts(const QList<Foreshadowing>& hints) {
+        QStringList out;
+        for (const Foreshadowing& h : hints) out.append(h.hintText);
+        return out;
+    }
+    Character character(const QString& name) {
+        Character c;
+        c.name = name;
+        return db.saveCharacter(c);
+    }
+    POVKnowledgeEntry storedEntry(qint64 id) {
+        for (const POVKnowledgeEntry& e : db.fetchPOVKnowledgeEntries(*book.id))
+            if (e.id == id) return e;
+        ADD_FAILURE() << "no entry " << id;
+        return {};
+    }
+
+    Manuscript book;
+    Manuscript other;
+    QList<qint64> sceneIds;
+    qint64 otherScene = 0;
+};
+
+}  // namespace
+
+// Foreshadowing
+
+TEST_F(PlotThreads, HintsLoadNewestFirstBesideTheUnpaidOnes) {
+    hint("old unpaid", 3);
+    hint("paid", 2, ForeshadowingStatus::planted, sceneIds[2]);
+    hint("abandoned", 1, ForeshadowingStatus::abandoned);
+    hint("new unpaid", 0);
+    Foreshadowing elsewhere;
+    elsewhere.manuscriptId = *other.id;
+    elsewhere.setupSceneId = otherScene;
+    elsewhere.hintText = "other book";
+    db.saveForeshadowing(elsewhere);
+
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    vm.loadForeshadowing();
+    EXPECT_EQ(texts(vm.foreshadowing()), QStringList({"new unpaid", "abandoned", "paid", "old unpaid"}));
+    QStringList unpaid = texts(vm.unpaidForeshadowing());
+    unpaid.sort();
+    EXPECT_EQ(unpaid, QStringList({"new unpaid", "old unpaid"}));
+    EXPECT_EQ(announced(spy), QList<Field>({Field::foreshadowing, Field::unpaidForeshadowing}));
+
+    // Without a stored book both lists empty, even when they held hints.
+    for (const std::optional<Manuscript>& selected :
+         {std::optional<Manuscript>(), std::optional(Manuscript())}) {
+        vm.setSelectedManuscript(book);
+        vm.loadForeshadowing();
+        vm.setSelectedManuscript(selected);
+        vm.loadForeshadowing();
+        EXPECT_TRUE(vm.foreshadowing().isEmpty());
+        EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+    }
+}
+
+TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
+    hint("older", 2);
+    hint("newer", 1);
+    vm.loadForeshadowing();
+    vm.setSelectedForeshadowing(vm.foreshadowing()[0]);
+    const auto selected = vm.selectedForeshadowing();
+
+    Foreshadowing planted;
+    planted.manuscriptId = *book.id;
+    planted.setupSceneId = sceneIds[0];
+    planted.hintText = "the locked drawer";
+    planted.createdAt = clock;
+    vm.saveForeshadowing(planted);
+    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"newer", "older", "the locked drawer"}));
+    const Foreshadowing stored = vm.foreshadowing()[2];
+    ASSERT_TRUE(stored.id);
+    EXPECT_EQ(vm.unpaidForeshadowing().size(), 3);
+
+    Foreshadowing edited = stored;
+    edited.hintText = "the locked drawer, again";
+    vm.saveForeshadowing(edited);
+    EXPECT_EQ(vm.foreshadowing().size(), 3);
+    EXPECT_EQ(vm.foreshadowing()[2].hintText, "the locked drawer, again");
+    EXPECT_EQ(vm.selectedForeshadowing(), selected);
+
+    // Paying off or abandoning keeps the hint in the list and takes it off the unpaid one; the
+    // selected copy shows the payoff scene of a paid hint.
+    struct Mark {
+        std::function<void(const Foreshadowing&)> run;
+        ForeshadowingStatus status;
+        std::optional<qint64> payoff;
+        bool selectionFollows;
+    };
+    const Mark marks[] = {
+        {[&](const Foreshadowing& h) { vm.markForeshadowingPaidOff(h, sceneIds[2]); },
+         ForeshadowingStatus::paidOff, sceneIds[2], true},
+        {[&](const Foreshadowing& h) { vm.markForeshadowingAbandoned(h); }, ForeshadowingStatus::abandoned,
+         std::nullopt, false},
+    };
+    for (const Mark& m : marks) {
+        const Foreshadowing target = hint("target", 5);
+        vm.loadForeshadowing();
+        vm.setSelectedForeshadowing(target);
+        m.run(target);
+        const Foreshadowing saved = db.fetchForeshadowing(*book.id).constLast();
+        EXPECT_EQ(saved.id, target.id);
+        EXPECT_EQ(saved.status, m.status);
+        EXPECT_EQ(saved.payoffSceneId, m.payoff);
+        EXPECT_EQ(saved.hintText, "target");
+        EXPECT_EQ(vm.foreshadowing().constLast(), saved);
+        EXPECT_FALSE(texts(vm.unpaidForeshadowing()).contains("target"));
+        EXPECT_EQ(vm.unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
+        EXPECT_EQ(vm.selectedForeshadowing(), m.selectionFollows ? saved : target);
+        vm.deleteForeshadowing(saved);
+    }
+
+    // Without a selected book the hint is stored but the unpaid list is not read.
+    const QList<Foreshadowing> unpaidBefore = vm.unpaidForeshadowing();
+    vm.setSelectedManuscript(std::nullopt);
+    Foreshadowing loose = planted;
+    loose.hintText = "loose";
+    vm.saveForeshadowing(loose);
+    EXPECT_EQ(vm.foreshadowing().constLast().hintText, "loose");
+    EXPECT_EQ(vm.unpaidForeshadowing(), unpaidBefore);
+    EXPECT_EQ(db.getUnpaidForeshadowing(*book.id).size(), unpaidBefore.size() + 1);
+}
+
+TEST_F(PlotThreads, DeletingAHintTakesItOutOfBothListsAndClearsOnlyItsOwnSelection) {
+    const Foreshadowing a = hint("a", 2);
+    const Foreshadowing b = hint("b", 1);
+    vm.loadForeshadowing();
+    vm.setSelectedForeshadowing(a);
+
+    vm.deleteForeshadowing(b);
+    EXPECT_EQ(texts(vm.foreshadowing()), QStringList{"a"});
+    EXPECT_EQ(texts(vm.unpaidForeshadowing()), QStringList{"a"});
+    EXPECT_EQ(vm.selectedForeshadowing(), a);
+
+    // A hint already gone from the library still leaves the lists; one without an id does nothing.
+    execute(R"(DELETE FROM "foreshadowing")");
+    vm.deleteForeshadowing(a);
+    EXPECT_TRUE(vm.foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+    EXPECT_FALSE(vm.selectedForeshadowing());
+
+    vm.setForeshadowing({Foreshadowing()});
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    vm.deleteForeshadowing(Foreshadowing());
+    EXPECT_TRUE(spy.isEmpty());
+}
+
+// Subplots
+
+TEST_F(PlotThreads, ANewSubplotTakesItsDefaultsAndIsSelected) {
+    vm.createSubplot("The heist", "Who took the map", "#AA3300");
+    vm.createSubplot("Romance", "", "not a colour");
+    ASSERT_EQ(vm.subplots().size(), 2);
+    const Subplot& first = vm.subplots()[0];
+    ASSERT_TRUE(first.id);
+    EXPECT_EQ(first.manuscriptId, *book.id);
+    EXPECT_EQ(first.name, "The heist");
+    EXPECT_EQ(first.description, "Who took the map");
+    EXPECT_EQ(first.color, "#AA3300");
+    EXPECT_EQ(first.arcPosition, ArcPosition::setup);
+    EXPECT_TRUE(first.characterIds.isEmpty());
+    EXPECT_EQ(first.priority, 3);
+    EXPECT_FALSE(first.targetSceneCount);
+    EXPECT_TRUE(first.tags.isEmpty());
+    EXPECT_EQ(first.createdAt, clock);
+    EXPECT_EQ(vm.subplots()[1].color, "not a colour");
+    EXPECT_EQ(vm.selectedSubplot(), vm.subplots()[1]);
+    EXPECT_EQ(db.fetchSubplots(*book.id), vm.subplots());
+
+    // Without a stored book nothing happens.
+    for (const std::optional<Manuscript>& selected :
+         {std::optional<Manuscript>(), std::optional(Manuscript())}) {
+        vm.setSelectedManuscript(selected);
+        QSignalSpy spy(&vm, &ContentViewModel::changed);
+        vm.createSubplot("Lost", "", "#000000");
+        EXPECT_TRUE(spy.isEmpty());
+    }
+    EXPECT_EQ(count("subplots"), 2);
+}
+
+TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
+    const auto analyticsIds = [&] {
+        QList<qint64> ids;
+        for (const auto& entry : vm.subplotAnalytics()) {
+            ids.append(entry.id());
+            EXPECT_EQ(entry.sceneCount, 0);
+            EXPECT_EQ(entry.wordCount, 0);
+            EXPECT_EQ(entry.scenesSinceLastMention, 0);
+            EXPECT_EQ(entry.wordsSinceLastMention, 0);
+            EXPECT_FALSE(entry.needsAttention());
+        }
+        return ids;
+    };
+    vm.createSubplot("A", "", "#111111");
+    vm.createSubplot("B", "", "#222222");
+    const Subplot a = vm.subplots()[0];
+    const Subplot b = vm.subplots()[1];
+    EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id, *b.id}));
+
+    // Editing the unselected one replaces it in the list only.
+    Subplot edited = a;
+    edited.arcPosition = ArcPosition::climax;
+    vm.updateSubplot(edited);
+    EXPECT_EQ(vm.subplots()[0].arcPosition, ArcPosition::climax);
+    EXPECT_GE(vm.subplots()[0].updatedAt, a.updatedAt);
+    EXPECT_EQ(vm.selectedSubplot(), b);
+    EXPECT_EQ(vm.subplotAnalytics()[0].subplot, vm.subplots()[0]);
+
+    // The selected one follows its stored copy.
+    Subplot renamed = b;
+    renamed.name = "B2";
+    vm.updateSubplot(renamed);
+    EXPECT_EQ(vm.selectedSubplot()->name, "B2");
+
+    // A subplot missing from the list is stored but not listed; the balance is still rebuilt.
+    vm.setSubplots({vm.subplots()[0]});
+    vm.setSubplotAnalytics({});
+    vm.updateSubplot(renamed);
+    EXPECT_EQ(vm.subplots().size(), 1);
+    EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id}));
+    vm.setSubplots(db.fetchSubplots(*book.id));
+
+    vm.deleteSubplot(b);
+    EXPECT_FALSE(vm.selectedSubplot());
+    EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id}));
+    EXPECT_EQ(count("subplots"), 1);
+
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    vm.deleteSubplot(Subplot());
+    EXPECT_TRUE(spy.isEmpty());
+}
+
+// Point of view
+
+TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
+    const Character a = character("A");
+    const Character b = character("B");
+    const Character unloaded = character("Unloaded");
+    const Character c = character("C");
+    vm.setCharacters({a, b, c});
+
+    // Ten scenes over two chapters; scene i has i + 1 words.
+    const Chapter one = chapter(book, 10);
+    const Chapter two = chapter(book, 11);
+    const std::optional<qint64> pov[10] = {a.id,        b.id, b.id,         a.id,         std::nullopt,
+                                           unloaded.id, c.id, std::nullopt, std::nullopt, b.id};
+    execute(R"(DELETE FROM "scenes" WHERE "id" IN (?, ?, ?))", {sceneIds[0], sceneIds[1], sceneIds[2]});
+    for (int i = 0; i < 10; ++i) {
+        Scene s;
+        s.chapterId = *(i < 4 ? one : two).id;
+        s.sceneOrder = i;
+        s.povCharacterId = pov[i];
+        s.content = QStringLiteral("word ").repeated(i + 1);
+        db.saveScene(s);
+    }
+    vm.loadTimeline();
+    ASSERT_EQ(vm.timelineItems().size(), 10);
+    // An edit after the load does not count until the next load.
+    Scene edited = vm.timelineItems()[9].scene;
+    edited.content = "many more words than before";
+    db.saveScene(edited);
+
+    vm.refreshPOVStats();
+    struct Expected {
+        QString name;
+        qint64 sceneCount;
+        qint64 wordCount;
+        QList<qint64> sceneIndices;
+        qint64 scenesSinceLastAppearance;
+        bool needsAttention;
+    };
+    const Expected expected[] = {
+        {"B", 3, 2 + 3 + 10, {1, 2, 9}, 0, false},
+        {"A", 2, 1 + 4, {0, 3}, 6, true},
+        {"C", 1, 7, {6}, 3, false},
+    };
+    const auto& stats = vm.povCharacterStats();
+    ASSERT_EQ(stats.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(stats[i].character.name, e.name);
+        EXPECT_EQ(stats[i].id(), *stats[i].character.id);
+        EXPECT_EQ(stats[i].sceneCount, e.sceneCount);
+        EXPECT_EQ(stats[i].wordCount, e.wordCount);
+        EXPECT_EQ(stats[i].sceneIndices, e.sceneIndices);
+        EXPECT_EQ(stats[i].scenesSinceLastAppearance, e.scenesSinceLastAppearance);
+        EXPECT_EQ(stats[i].needsAttention(), e.needsAttention);
+    }
+
+    vm.setTimelineItems({});
+    vm.refreshPOVStats();
+    EXPECT_TRUE(vm.povCharacterStats().isEmpty());
+}
+
+TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
+    vm.createPOVKnowledgeEntry("The will is forged", KnowledgeCategory::secret);
+    vm.createPOVKnowledgeEntry("The butler's past", KnowledgeCategory::backstory);
+    ASSERT_EQ(vm.povKnowledgeEntries().size(), 2);
+    const POVKnowledgeEntry secret = vm.povKnowledgeEntries()[0];
+    const POVKnowledgeEntry past = vm.povKnowledgeEntries()[1];
+    EXPECT_EQ(secret.manuscriptId, *book.id);
+    EXPECT_EQ(secret.category, KnowledgeCategory::secret);
+    EXPECT_TRUE(secret.notes.isEmpty());
+    EXPECT_FALSE(secret.sceneId);
+    EXPECT_TRUE(secret.knownByCharacterIds.isEmpty());
+    EXPECT_TRUE(secret.unknownToCharacterIds.isEmpty());
+    EXPECT_EQ(secret.createdAt, clock);
+    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), past);
+    EXPECT_EQ(db.fetchPOVKnowledgeEntries(*book.id), vm.povKnowledgeEntries());
+
+    // Awareness changes as the knowledge map makes them, one character at a time.
+    vm.setSelectedPOVKnowledgeEntry(secret);
+    struct Toggle {
+        qint64 character;
+        bool knows;
+        QList<qint64> known;
+        QList<qint64> unknown;
+    };
+    const Toggle toggles[] = {
+        {1, true, {1}, {}},  {2, false, {1}, {2}}, {1, false, {}, {2, 1}},
+        {2, true, {2}, {1}}, {2, true, {2}, {1}},
+    };
+    for (const Toggle& t : toggles) {
+        POVKnowledgeEntry entry = *vm.selectedPOVKnowledgeEntry();
+        QList<qint64>& add = t.knows ? entry.knownByCharacterIds : entry.unknownToCharacterIds;
+        QList<qint64>& drop = t.knows ? entry.unknownToCharacterIds : entry.knownByCharacterIds;
+        if (!add.contains(t.character)) add.append(t.character);
+        drop.removeAll(t.character);
+        vm.updatePOVKnowledgeEntry(entry);
+        const POVKnowledgeEntry stored = storedEntry(*secret.id);
+        EXPECT_EQ(stored.knownByCharacterIds, t.known);
+        EXPECT_EQ(stored.unknownToCharacterIds, t.unknown);
+        EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), stored);
+        EXPECT_EQ(vm.povKnowledgeEntries()[0], stored);
+    }
+    EXPECT_EQ(vm.povKnowledgeEntries()[1], past);
+
+    // An entry missing from the list is stored but not listed, and the selection stays.
+    POVKnowledgeEntry unlisted = past;
+    unlisted.notes = "stored only";
+    vm.setPovKnowledgeEntries({vm.povKnowledgeEntries()[0]});
+    vm.updatePOVKnowledgeEntry(unlisted);
+    EXPECT_EQ(vm.povKnowledgeEntries().size(), 1);
+    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->id, secret.id);
+    EXPECT_EQ(storedEntry(*past.id).notes, "stored only");
+
+    vm.deletePOVKnowledgeEntry(past);
+    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->id, secret.id);
+    vm.deletePOVKnowledgeEntry(*vm.selectedPOVKnowledgeEntry());
+    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
+    EXPECT_TRUE(vm.povKnowledgeEntries().isEmpty());
+    EXPECT_EQ(count("pov_knowledge_entries"), 0);
+
+    // Without a stored book nothing is created.
+    vm.setSelectedManuscript(std::nullopt);
+    vm.createPOVKnowledgeEntry("Lost", KnowledgeCategory::clue);
+    EXPECT_EQ(count("pov_knowledge_entries"), 0);
+    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
+}
+
+// Failures
+
+TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {
+    const Foreshadowing h = hint("kept", 1);
+    vm.loadForeshadowing();
+    vm.setSelectedForeshadowing(h);
+    vm.createSubplot("Kept", "", "#123456");
+    vm.createPOVKnowledgeEntry("Kept", KnowledgeCategory::clue);
+    const Subplot subplot = vm.subplots()[0];
+    const POVKnowledgeEntry entry = vm.povKnowledgeEntries()[0];
+    vm.setSubplotAnalytics({});  // as after the start-up load: a failure must not build it
+    for (const char* table : {"foreshadowing", "subplots", "pov_knowledge_entries"}) refuseWrites(table);
+
+    struct Case {
+        const char* prefix;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"❌ Failed to save foreshadowing: ", [&] { vm.saveForeshadowing(h); }},
+        {"❌ Failed to save foreshadowing: ", [&] { vm.markForeshadowingAbandoned(h); }},
+        {"❌ Failed to save foreshadowing: ", [&] { vm.markForeshadowingPaidOff(h, sceneIds[1]); }},
+        {"❌ Failed to delete foreshadowing: ", [&] { vm.deleteForeshadowing(h); }},
+        {"❌ Failed to create subplot: ", [&] { vm.createSubplot("New", "", "#000000"); }},
+        {"❌ Failed to update subplot: ", [&] { vm.updateSubplot(subplot); }},
+        {"❌ Failed to delete subplot: ", [&] { vm.deleteSubplot(subplot); }},
+        {"❌ Failed to create POV knowledge entry: ",
+         [&] { vm.createPOVKnowledgeEntry("New", KnowledgeCategory::other); }},
+        {"❌ Failed to update POV knowledge entry: ", [&] { vm.updatePOVKnowledgeEntry(entry); }},
+        {"❌ Failed to delete POV knowledge entry: ", [&] { vm.deletePOVKnowledgeEntry(entry); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        LogCapture log;
+        vm.setError({});
+        QSignalSpy spy(&vm, &ContentViewModel::changed);
+        c.run();
+        ASSERT_TRUE(vm.error());
+        EXPECT_EQ(log.lines, QStringList{c.prefix + errorText(vm.error())});
+        EXPECT_EQ(announced(spy), QList<Field>{Field::error});
+    }
+
+    // A failed read keeps both hint lists.
+    execute(R"(ALTER TABLE "foreshadowing" RENAME TO "gone")");
+    LogCapture log;
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    vm.loadForeshadowing();
+    EXPECT_EQ(log.lines, QStringList{"❌ Failed to load foreshadowing: " + errorText(vm.error())});
+    EXPECT_EQ(announced(spy), QList<Field>{Field::error});
+}

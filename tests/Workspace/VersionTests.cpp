@@ -1,0 +1,368 @@
+#include <QJsonArray>
+#include <functional>
+
+#include "AIService/ProviderReplies.h"
+#include "Support/FakeHttpServer.h"
+#include "WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+QString words(int n) {
+    QStringList list;
+    for (int i = 0; i < n; ++i) list.append(QStringLiteral("w%1").arg(i));
+    return list.join(u' ');
+}
+
+// A selected book, chapter and four-word scene.
+class Versions : public Workspace {
+  protected:
+    Versions() {
+        book = manuscript("Book");
+        book.genre = QStringLiteral("Fantasy");
+        book.description = QStringLiteral("A river tale.");
+        book = db.saveManuscript(book);
+        ch = chapter(book, 1);
+        s = scene(ch, 1);
+        s.content = words(4);
+        s = db.saveScene(s);
+        select(vm);
+    }
+
+    void select(ContentViewModel& model) {
+        model.setSelectedManuscript(book);
+        model.setSelectedChapter(ch);
+        model.setSelectedScene(s);
+        model.refreshScenes(*ch.id);
+    }
+
+    QList<SceneVersion> history() { return db.fetchSceneVersions(*s.id); }
+    QStringList labels() {
+        QStringList list;
+        for (const SceneVersion& v : history()) list.append(v.label.value_or(QStringLiteral("(automatic)")));
+        list.sort();
+        return list;
+    }
+    // The one version with this label (an automatic one for an absent label).
+    std::optional<SceneVersion> versionLabelled(const std::optional<QString>& label) {
+        std::optional<SceneVersion> found;
+        for (const SceneVersion& v : history()) {
+            if (v.label != label) continue;
+            EXPECT_FALSE(found) << "two versions labelled " << label.value_or("(automatic)").toStdString();
+            found = v;
+        }
+        return found;
+    }
+
+    Manuscript book;
+    Chapter ch;
+    Scene s;
+};
+
+}  // namespace
+
+TEST_F(Versions, ManualSnapshotsKeepThePassedTextAndLabel) {
+    const struct {
+        std::optional<QString> label;
+        const char* line;
+    } cases[] = {{QStringLiteral("Before the duel"), "✅ Manual snapshot saved: Before the duel"},
+                 {std::nullopt, "✅ Manual snapshot saved: unlabeled"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        clock = clock.addSecs(1);
+        Scene passed = s;
+        passed.content = QStringLiteral("Passed text");
+        passed.wordCount = 2;
+        LogCapture log;
+        vm.createManualSnapshot(passed, c.label);
+        EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.line)});
+        EXPECT_EQ(vm.sceneVersions(), history());
+        const SceneVersion v = history().at(0);
+        EXPECT_EQ(
+            std::tuple(v.content, v.wordCount, v.label, v.isManualSnapshot, v.revisionNumber, v.createdAt),
+            std::tuple(QStringLiteral("Passed text"), qint64(2), c.label, true, qint64(0), clock));
+    }
+
+    // A failure is logged; nothing else moves, not even the error field.
+    const QList<SceneVersion> before = vm.sceneVersions();
+    refuseWrites("scene_versions");
+    LogCapture log;
+    vm.createManualSnapshot(s, QStringLiteral("lost"));
+    Scene unsaved = s;
+    unsaved.id.reset();
+    vm.createManualSnapshot(unsaved, QStringLiteral("never"));
+    EXPECT_EQ(log.lines, QStringList{"❌ Failed to create snapshot: refused"});
+    EXPECT_FALSE(vm.error());
+    EXPECT_EQ(vm.sceneVersions(), before);
+}
+
+TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
+    SceneVersion opening;
+    opening.sceneId = *s.id;
+    opening.content = words(2);
+    opening.wordCount = 2;
+    opening.label = QStringLiteral("Opening");
+    opening.isManualSnapshot = true;
+    opening.createdAt = clock.addSecs(-2 * 3600);
+    opening = db.saveSceneVersion(opening);
+
+    const Scene callersCopy = s;  // taken before the next save
+    vm.saveSceneContent(*s.id, words(6));
+    drainEvents();
+    // The editor holds typed text it has not stored yet; it stores it when asked.
+    QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
+                     [&] { vm.saveSceneContent(*s.id, words(7)); });
+    clock = clock.addSecs(10);
+    const QUuid token = vm.sceneContentReloadToken();
+    LogCapture log;
+
+    vm.restoreVersion(opening, callersCopy);
+    drainEvents();
+    EXPECT_EQ(db.fetchScene(*s.id)->content, words(2));
+    EXPECT_EQ(vm.selectedScene()->content, words(2));
+    EXPECT_NE(vm.sceneContentReloadToken(), token);
+    EXPECT_TRUE(log.contains(QStringLiteral("✅ Restored version from 2 hours ago")));
+
+    const std::optional<SceneVersion> copy = versionLabelled(QStringLiteral("Before restore"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(std::tuple(copy->content, copy->wordCount, copy->isManualSnapshot, copy->revisionNumber),
+              std::tuple(words(7), qint64(7), true, qint64(0)));
+    EXPECT_EQ(vm.sceneVersions(), history());
+    QStringList automatic;
+    for (const SceneVersion& v : history())
+        if (!v.isManualSnapshot) automatic.append(v.content);
+    EXPECT_TRUE(automatic.contains(words(2)));
+    // Booked like typing: +2, +1, then 7 words down to 2.
+    EXPECT_EQ(vm.sessionWordsWritten(), 3);
+    EXPECT_EQ(vm.sessionWordsRevised(), 5);
+}
+
+TEST_F(Versions, RestoreThatCannotGoAheadKeepsTheText) {
+    const Scene other = scene(ch, 2);
+    const struct {
+        const char* name;
+        const char* refused;  // table whose writes fail, or none
+        qint64 versionScene;
+        QStringList lines;
+        bool errorSet;
+        qint64 copiesKept;
+    } cases[] = {
+        {"safety copy cannot be stored",
+         "scene_versions",
+         *s.id,
+         {"❌ Failed to restore version: refused"},
+         true,
+         0},
+        {"scene cannot be stored", "scenes", *s.id, {"❌ Failed to save scene: refused"}, true, 1},
+        {"version of another scene", nullptr, *other.id, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneVersion old;
+        old.sceneId = c.versionScene;
+        old.content = QStringLiteral("older text");
+        vm.setError({});
+        if (c.refused) refuseWrites(c.refused);
+        const qint64 versionsBefore = count("scene_versions");
+        const QUuid token = vm.sceneContentReloadToken();
+        LogCapture log;
+
+        vm.restoreVersion(old, s);
+        drainEvents();
+        EXPECT_EQ(db.fetchScene(*s.id)->content, words(4));
+        EXPECT_EQ(vm.sceneContentReloadToken(), token);
+        EXPECT_EQ(log.lines, c.lines);
+        EXPECT_EQ(bool(vm.error()), c.errorSet);
+        EXPECT_EQ(count("scene_versions") - versionsBefore, c.copiesKept);
+        if (c.refused) allowWrites(c.refused);
+    }
+}
+
+namespace {
+
+const QString kFeedbackJson = QStringLiteral(
+    R"({"verdict": "Sharper.", "direction": "better", "improvements": ["pace"], "losses": ["the fog"], "suggestions": ["cut one adverb"]})");
+
+// Rewrite mode through a workspace whose AI service talks to a local fake server.
+class Rewrites : public Versions {
+  protected:
+    Rewrites() {
+        aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        aiConfig.setOpenAIAPIKey(QStringLiteral("sk-rewrite-0123456789"));
+        server.respond(200, chatCompletionReply(kFeedbackJson));
+        select(editor);
+    }
+
+    static AIEndpoints at(const QUrl& url) {
+        AIEndpoints endpoints;
+        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
+        return endpoints;
+    }
+    bool analysisFinishes() {
+        return QTest::qWaitFor([&] { return !editor.isAnalyzingRewrite(); }, 10000);
+    }
+    QString sentPrompt() const {
+        return server.requests().last().json()["messages"].toArray().at(0)["content"].toString();
+    }
+    Scene draftOf(const QString& text) const {
+        Scene draft = *editor.selectedScene();
+        draft.content = text;
+        return draft;
+    }
+
+    FakeHttpServer server;
+    AIService service{aiConfig, customizer, at(server.url())};
+    ContentViewModel editor{db, &service, [this] { return clock; }};
+};
+
+}  // namespace
+
+TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
+    LogCapture log;
+    editor.beginRewrite(s);
+    EXPECT_EQ(log.lines, QStringList{"✅ Rewrite started — original frozen as Draft 1"});
+    ASSERT_TRUE(editor.rewriteBaseline());
+    EXPECT_EQ(editor.rewriteBaseline()->label, "Draft 1 — original");
+    EXPECT_EQ(editor.rewriteBaseline()->content, words(4));
+    EXPECT_EQ(std::tuple(editor.selectedScene()->revisionNumber, editor.selectedScene()->isRewriting()),
+              std::tuple(qint64(2), true));
+    EXPECT_TRUE(editor.scenes(*ch.id).at(0).isRewriting());
+    EXPECT_EQ(editor.sceneVersions(), history());
+
+    // Starting again, even from a copy taken before the start, would freeze the draft as the original.
+    log.lines.clear();
+    editor.beginRewrite(s);
+    EXPECT_EQ(
+        log.lines,
+        QStringList{QStringLiteral("⚠️ Refusing to start a rewrite: scene %1 is already being rewritten")
+                        .arg(*s.id)});
+    EXPECT_EQ(labels(), QStringList{"Draft 1 — original"});
+    EXPECT_EQ(db.fetchScene(*s.id)->revisionNumber, 2);
+
+    clock = clock.addSecs(60);
+    editor.saveSceneContent(*s.id, QStringLiteral("She rowed hard."));
+    drainEvents();
+    editor.analyzeRewrite(draftOf(QStringLiteral("She rowed hard, 100%1.")));
+    EXPECT_TRUE(editor.isAnalyzingRewrite());
+    EXPECT_TRUE(editor.showAIPanel());
+    EXPECT_EQ(editor.aiPanelMode(), ContentViewModel::AIPanelMode::feedback);
+    ASSERT_TRUE(analysisFinishes());
+    EXPECT_EQ(editor.rewriteFeedback(),
+              (AIService::RewriteFeedbackResponse{
+                  "Sharper.", "better", {"pace"}, {"the fog"}, {"cut one adverb"}}));
+    EXPECT_TRUE(
+        sentPrompt().contains(QStringLiteral("STORY CONTEXT:\nNovel: Book — Fantasy. A river tale.\n\n"
+                                             "ORIGINAL DRAFT:\n") +
+                              words(4) + QStringLiteral("\n\nREVISED DRAFT:\nShe rowed hard, 100%1.\n")));
+
+    // Asking again keeps the feedback panel open instead of toggling it shut.
+    editor.analyzeRewrite(draftOf(QStringLiteral("She rowed harder.")));
+    EXPECT_TRUE(editor.showAIPanel());
+    ASSERT_TRUE(analysisFinishes());
+    EXPECT_EQ(server.requests().size(), 2);
+
+    log.lines.clear();
+    editor.finishRewrite(*editor.selectedScene());
+    EXPECT_EQ(log.lines, QStringList{"✅ Rewrite kept as Draft 2"});
+    EXPECT_FALSE(editor.rewriteBaseline());
+    EXPECT_TRUE(editor.rewriteFeedback());
+    EXPECT_FALSE(editor.selectedScene()->isRewriting());
+    EXPECT_EQ(editor.selectedScene()->content, "She rowed hard.");
+    EXPECT_EQ(labels(), (QStringList{"(automatic)", "Draft 1 — original", "Draft 2 — rewrite"}));
+    EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — rewrite"))->content, "She rowed hard.");
+    EXPECT_EQ(editor.sceneVersions(), history());
+}
+
+TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
+    editor.beginRewrite(s);
+    clock = clock.addSecs(60);
+    editor.saveSceneContent(*s.id, words(10));
+    drainEvents();
+    editor.setRewriteFeedback(AIService::RewriteFeedbackResponse{});
+    editor.setRewriteFeedbackError(QStringLiteral("earlier failure"));
+    const QUuid token = editor.sceneContentReloadToken();
+    LogCapture log;
+
+    editor.abandonRewrite(*editor.selectedScene());
+    EXPECT_EQ(log.lines, QStringList{"✅ Rewrite abandoned — original restored"});
+    EXPECT_EQ(std::tuple(editor.selectedScene()->content, editor.selectedScene()->revisionNumber,
+                         editor.selectedScene()->isRewriting()),
+              std::tuple(words(4), qint64(1), false));
+    EXPECT_NE(editor.sceneContentReloadToken(), token);
+    EXPECT_FALSE(editor.rewriteBaseline());
+    EXPECT_FALSE(editor.rewriteFeedback());
+    EXPECT_EQ(editor.rewriteFeedbackError(), "earlier failure");
+    EXPECT_EQ(editor.scenes(*ch.id).at(0).content, words(4));
+    EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 4);
+    EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — abandoned"))->content, words(10));
+    EXPECT_EQ(editor.sceneVersions(), history());
+
+    // Two words typed into the restored original are two words written, not six revised.
+    editor.saveSceneContent(*s.id, words(6));
+    drainEvents();
+    EXPECT_EQ(editor.sessionWordsWritten(), 6 + 2);
+    EXPECT_EQ(editor.sessionWordsRevised(), 0);
+}
+
+TEST_F(Rewrites, FailedRewriteStepsOnlySetTheError) {
+    editor.beginRewrite(s);
+    const Scene rewriting = *editor.selectedScene();
+    const std::optional<SceneVersion> baseline = editor.rewriteBaseline();
+    refuseWrites("scenes");
+    const std::function<void()> steps[] = {[&] { editor.finishRewrite(rewriting); },
+                                           [&] { editor.abandonRewrite(rewriting); }};
+    for (const auto& step : steps) {
+        editor.setError({});
+        QSignalSpy spy(&editor, &ContentViewModel::changed);
+        LogCapture log;
+        step();
+        EXPECT_TRUE(editor.error());
+        EXPECT_EQ(announced(spy), QList<Field>{Field::error});
+        EXPECT_TRUE(log.lines.isEmpty());
+    }
+    EXPECT_EQ(editor.rewriteBaseline(), baseline);
+    EXPECT_EQ(db.fetchScene(*s.id), rewriting);
+
+    allowWrites("scenes");
+    editor.abandonRewrite(rewriting);
+    refuseWrites("scene_versions");
+    editor.setError({});
+    editor.beginRewrite(s);
+    EXPECT_TRUE(editor.error());
+    EXPECT_FALSE(editor.rewriteBaseline());
+    EXPECT_FALSE(db.fetchScene(*s.id)->isRewriting());
+}
+
+TEST_F(Rewrites, ComparisonNeedsABaselineADraftAndAnAnswer) {
+    // Without a frozen original nothing at all happens.
+    QSignalSpy spy(&editor, &ContentViewModel::changed);
+    editor.analyzeRewrite(draftOf(QStringLiteral("New text")));
+    EXPECT_TRUE(spy.isEmpty());
+
+    editor.beginRewrite(s);
+    const struct {
+        const char* name;
+        QString draft;
+        QString error;
+        qsizetype requests;
+    } cases[] = {
+        {"blank draft", QStringLiteral(" \n\t "),
+         QStringLiteral("Write some of the new draft first — there's nothing to compare yet."), 0},
+        {"failed request", QStringLiteral("New text"), QStringLiteral("API error: HTTP 500: boom"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.setShowAIPanel(false);
+        server.respond(500, "boom");
+        const qsizetype before = server.requests().size();
+        editor.analyzeRewrite(draftOf(c.draft));
+        ASSERT_TRUE(analysisFinishes());
+        EXPECT_TRUE(editor.showAIPanel());
+        EXPECT_EQ(editor.aiPanelMode(), ContentViewModel::AIPanelMode::feedback);
+        EXPECT_FALSE(editor.rewriteFeedback());
+        EXPECT_EQ(editor.rewriteFeedbackError(), c.error);
+        EXPECT_EQ(server.requests().size() - before, c.requests);
+    }
+}

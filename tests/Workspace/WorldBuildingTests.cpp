@@ -1,0 +1,391 @@
+#include <QSignalSpy>
+#include <functional>
+
+#include "StoryBibleFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class WorldBuilding : public StoryBible {
+  protected:
+    qint64 onlyId(const char* table) {
+        return db.queue().read([&](Database& d) {
+            return std::get<qint64>(
+                d.scalar(QStringLiteral(R"(SELECT "id" FROM "%1")").arg(QLatin1String(table))));
+        });
+    }
+};
+
+// A published list as "id name" lines.
+template <class R>
+std::function<QStringList(const ContentViewModel&)> listing(const QList<R>& (ContentViewModel::*list)()
+                                                                const) {
+    return [list](const ContentViewModel& vm) {
+        QStringList lines;
+        for (const R& r : (vm.*list)()) lines.append(QString::number(r.id.value_or(-1)) + u' ' + r.name);
+        return lines;
+    };
+}
+
+struct GenreCase {
+    const char* table;
+    const char* createdLine;
+    std::function<void(ContentViewModel&)> create;
+    std::function<QStringList(const ContentViewModel&)> listed;
+    StoredCells stored;  // besides the manuscript and the timestamps
+    bool stampedOnSave;  // the fantasy saves stamp updated_at; the science-fiction ones keep it
+};
+
+const GenreCase kGenreCases[] = {
+    {"magic_systems",
+     "✅ Created magic system: Leyfire",
+     [](ContentViewModel& vm) { vm.createMagicSystem("Leyfire", "Drawn from ley lines"); },
+     listing(&ContentViewModel::magicSystems),
+     {{"name", "'Leyfire'"},
+      {"description", "'Drawn from ley lines'"},
+      {"source", "''"},
+      {"cost", "''"},
+      {"limitations", "''"},
+      {"visual_effects", "''"},
+      {"cultural_perception", "''"},
+      {"rules", "'[]'"}},
+     true},
+    {"deities",
+     "✅ Created deity: Orun",
+     [](ContentViewModel& vm) { vm.createDeity("Orun", "the Smith"); },
+     listing(&ContentViewModel::deities),
+     {{"name", "'Orun'"},
+      {"title", "'the Smith'"},
+      {"domain", "''"},
+      {"description", "''"},
+      {"myths", "''"},
+      {"powers", "''"},
+      {"appearance", "''"},
+      {"alignment", "'Neutral'"},
+      {"symbols", "'[]'"},
+      {"holy_sites", "'[]'"},
+      {"followers", "'[]'"}},
+     true},
+    {"factions",
+     "✅ Created faction: Iron Hand",
+     [](ContentViewModel& vm) { vm.createFaction("Iron Hand", "Guild"); },
+     listing(&ContentViewModel::factions),
+     {{"name", "'Iron Hand'"},
+      {"faction_type", "'Guild'"},
+      {"description", "''"},
+      {"government_type", "''"},
+      {"resources", "''"},
+      {"goals", "''"},
+      {"secrets", "''"},
+      {"leader_ids", "'[]'"},
+      {"territory_ids", "'[]'"},
+      {"symbols", "'[]'"},
+      {"military_strength", "5"},
+      {"wealth_level", "5"},
+      {"relationships", "'{}'"}},
+     true},
+    {"creatures",
+     "✅ Created creature: Marsh Wyrm",
+     [](ContentViewModel& vm) { vm.createCreature("Marsh Wyrm", "Wyrm"); },
+     listing(&ContentViewModel::creatures),
+     {{"name", "'Marsh Wyrm'"},
+      {"species", "'Wyrm'"},
+      {"description", "''"},
+      {"behavior", "''"},
+      {"diet", "''"},
+      {"lifespan", "''"},
+      {"appearance", "''"},
+      {"habitat_ids", "'[]'"},
+      {"abilities", "'[]'"},
+      {"weaknesses", "'[]'"},
+      {"intelligence_level", "'Animal'"},
+      {"threat_level", "5"},
+      {"size_category", "'Medium'"}},
+     true},
+    {"technologies",
+     "✅ Created technology: Fold Drive",
+     [](ContentViewModel& vm) { vm.createTechnology("Fold Drive", "Propulsion"); },
+     listing(&ContentViewModel::technologies),
+     {{"name", "'Fold Drive'"},
+      {"category", "'Propulsion'"},
+      {"description", "''"},
+      {"scientific_principle", "''"},
+      {"limitations", "''"},
+      {"energy_requirements", "''"},
+      {"side_effects", "''"},
+      {"inventor", "''"},
+      {"year_invented", "''"},
+      {"tech_level", "5"},
+      {"availability", "'Common'"},
+      {"related_tech_ids", "'[]'"}},
+     false},
+    {"starships",
+     "✅ Created starship: Kestrel",
+     [](ContentViewModel& vm) { vm.createStarship("Kestrel", "Frigate"); },
+     listing(&ContentViewModel::starships),
+     {{"name", "'Kestrel'"},
+      {"ship_class", "'Frigate'"},
+      {"designation", "''"},
+      {"description", "''"},
+      {"max_speed", "''"},
+      {"ftl_type", "''"},
+      {"current_location", "''"},
+      {"affiliation", "''"},
+      {"length_meters", "0.0"},
+      {"crew_capacity", "0"},
+      {"passenger_capacity", "0"},
+      {"cargo_capacity_tons", "0.0"},
+      {"ftl_capable", "0"},
+      {"armament", "'[]'"},
+      {"defensive_systems", "'[]'"},
+      {"special_features", "'[]'"},
+      {"crew_member_ids", "'[]'"},
+      {"status", "'Active'"}},
+     false},
+    {"planets",
+     "✅ Created planet: Tessaly",
+     [](ContentViewModel& vm) { vm.createPlanet("Tessaly", "Ocean World"); },
+     listing(&ContentViewModel::planets),
+     {{"name", "'Tessaly'"},
+      {"planet_type", "'Ocean World'"},
+      {"system_name", "''"},
+      {"description", "''"},
+      {"atmosphere", "''"},
+      {"temperature_range", "''"},
+      {"dominant_species", "''"},
+      {"government_type", "''"},
+      {"affiliation", "''"},
+      {"coordinates", "''"},
+      {"diameter_km", "0.0"},
+      {"gravity", "1.0"},
+      {"atmosphere_breathable", "0"},
+      {"day_length_hours", "24.0"},
+      {"year_length_days", "365.0"},
+      {"moons", "'[]'"},
+      {"resources", "'[]'"},
+      {"hazards", "'[]'"},
+      {"notable_locations", "'[]'"},
+      {"population", "0"},
+      {"tech_level", "5"}},
+     false},
+};
+
+}  // namespace
+
+TEST_F(WorldBuilding, GenreRecordsNeedAStoredManuscriptAndStartWithTheirDefaults) {
+    const Manuscript book = manuscript("Book");
+    for (const GenreCase& c : kGenreCases) {
+        SCOPED_TRACE(c.table);
+        for (const std::optional<Manuscript>& missing :
+             {std::optional<Manuscript>(), std::optional(Manuscript())}) {
+            vm.setSelectedManuscript(missing);
+            LogCapture log;
+            QSignalSpy spy(&vm, &ContentViewModel::changed);
+            c.create(vm);
+            EXPECT_EQ(count(c.table), 0);
+            EXPECT_TRUE(spy.isEmpty());
+            EXPECT_TRUE(log.lines.isEmpty());
+        }
+
+        vm.setSelectedManuscript(book);
+        LogCapture log;
+        c.create(vm);
+        ASSERT_EQ(count(c.table), 1);
+        const qint64 id = onlyId(c.table);
+        const QStringList listed = c.listed(vm);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_TRUE(listed[0].startsWith(QString::number(id) + u' '));
+        EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.createdLine)});
+
+        StoredCells expected = c.stored;
+        expected.push_back({"manuscript_id", QString::number(*book.id)});
+        expected.push_back({"created_at", clockText});
+        if (!c.stampedOnSave) expected.push_back({"updated_at", clockText});
+        expectStored(c.table, id, expected);
+
+        // What the create listed is what a reload of the manuscript's lists reads.
+        vm.selectManuscript(book);
+        EXPECT_EQ(c.listed(vm), listed);
+    }
+}
+
+// Update and delete of the fantasy kinds, which share one road.
+template <class R>
+struct Fantasy;
+#define QUILLORY_FANTASY_KIND(Type, kindWords, getter, setter, creator, updater, deleter) \
+    template <>                                                                           \
+    struct Fantasy<Type> {                                                                \
+        static constexpr const char* words = kindWords;                                   \
+        static constexpr auto list = &ContentViewModel::getter;                           \
+        static constexpr auto setList = &ContentViewModel::setter;                        \
+        static constexpr auto create = &ContentViewModel::creator;                        \
+        static constexpr auto update = &ContentViewModel::updater;                        \
+        static constexpr auto remove = &ContentViewModel::deleter;                        \
+    };
+QUILLORY_FANTASY_KIND(MagicSystem, "magic system", magicSystems, setMagicSystems, createMagicSystem,
+                      updateMagicSystem, deleteMagicSystem)
+QUILLORY_FANTASY_KIND(Deity, "deity", deities, setDeities, createDeity, updateDeity, deleteDeity)
+QUILLORY_FANTASY_KIND(Faction, "faction", factions, setFactions, createFaction, updateFaction, deleteFaction)
+QUILLORY_FANTASY_KIND(Creature, "creature", creatures, setCreatures, createCreature, updateCreature,
+                      deleteCreature)
+#undef QUILLORY_FANTASY_KIND
+
+template <class R>
+class FantasyRecords : public WorldBuilding {
+  protected:
+    using Kind = Fantasy<R>;
+    const QList<R>& listed() { return (vm.*Kind::list)(); }
+    // Two records of the selected manuscript, as listed.
+    std::pair<R, R> createTwo() {
+        vm.setSelectedManuscript(manuscript("Book"));
+        (vm.*Kind::create)("One", "");
+        (vm.*Kind::create)("Two", "");
+        EXPECT_EQ(listed().size(), 2);
+        return {listed().value(0), listed().value(1)};
+    }
+    QString storedName(const R& record) {
+        return db.queue().read([&](Database& d) {
+            return std::get<QString>(d.scalar(
+                QStringLiteral(R"(SELECT "name" FROM "%1" WHERE "id" = ?)").arg(QLatin1String(R::tableName)),
+                {*record.id}));
+        });
+    }
+};
+using FantasyKinds = ::testing::Types<MagicSystem, Deity, Faction, Creature>;
+TYPED_TEST_SUITE(FantasyRecords, FantasyKinds);
+
+TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
+    using Kind = typename TestFixture::Kind;
+    ContentViewModel& vm = this->vm;
+    auto [one, two] = this->createTwo();
+    LogCapture log;
+
+    two.name = "Renamed";
+    (vm.*Kind::update)(two);
+    ASSERT_EQ(this->listed().size(), 2);
+    EXPECT_EQ(this->listed()[0], one);
+    EXPECT_EQ(this->listed()[1].name, "Renamed");
+    EXPECT_EQ(this->listed()[1].id, two.id);
+
+    // Stored but not listed: the list stays as it is.
+    (vm.*Kind::setList)({two});
+    one.name = "Quiet";
+    (vm.*Kind::update)(one);
+    EXPECT_EQ(this->storedName(one), "Quiet");
+    EXPECT_EQ(this->listed().size(), 1);
+    EXPECT_EQ(this->listed()[0].name, "Renamed");
+
+    (vm.*Kind::setList)({one, two, one});
+    {
+        QSignalSpy spy(&vm, &ContentViewModel::changed);
+        (vm.*Kind::remove)(TypeParam{});
+        EXPECT_TRUE(spy.isEmpty());
+    }
+    (vm.*Kind::remove)(one);
+    ASSERT_EQ(this->listed().size(), 1);
+    EXPECT_EQ(this->listed()[0].id, two.id);
+    EXPECT_EQ(this->count(TypeParam::tableName), 1);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TYPED_TEST(FantasyRecords, FailedWritesSetErrorLogTheirLineAndKeepTheList) {
+    using Kind = typename TestFixture::Kind;
+    ContentViewModel& vm = this->vm;
+    const auto [one, two] = this->createTwo();
+    const QList<TypeParam> before = this->listed();
+    this->refuseWrites(TypeParam::tableName);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"create", [&] { (vm.*Kind::create)("Three", ""); }},
+        {"update", [&] { (vm.*Kind::update)(two); }},
+        {"delete", [&] { (vm.*Kind::remove)(one); }},
+    };
+    for (const auto& [verb, run] : cases) {
+        SCOPED_TRACE(verb);
+        vm.setError({});
+        LogCapture log;
+        run();
+        ASSERT_TRUE(vm.error());
+        EXPECT_EQ(
+            log.lines,
+            QStringList{
+                QStringLiteral("❌ Failed to %1 %2: ").arg(QLatin1String(verb), QLatin1String(Kind::words)) +
+                errorText(vm.error())});
+        EXPECT_EQ(this->listed(), before);
+    }
+    EXPECT_EQ(this->count(TypeParam::tableName), 2);
+}
+
+TEST_F(WorldBuilding, WorldEntriesAreDefinedByTheirCategoryWithoutAManuscript) {
+    const std::pair<WorldCategory, const char*> cases[] = {
+        {WorldCategory::species, "'New Species/Race'"},
+        {WorldCategory::other, "'New Other'"},
+        {WorldCategory::magicSystem, "'New Magic System'"},
+        {WorldCategory::history, "'New History/Timeline'"},
+    };
+    LogCapture log;
+    for (const auto& [category, definition] : cases) {
+        SCOPED_TRACE(definition);
+        vm.createNewWorldItem("Lore", category);
+        const WorldItem& made = vm.worldItems().last();
+        ASSERT_TRUE(made.id);
+        expectStored("world_items", *made.id,
+                     {{"name", "'Lore'"},
+                      {"category", quoted(toRaw(category))},
+                      {"definition", definition},
+                      {"content", "''"},
+                      {"tags", "'[]'"},
+                      {"related_items", "'[]'"},
+                      {"created_at", clockText}});
+    }
+    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(WorldBuilding, WorldEntryUpdatesReplaceAndDeletesRemoveTheEntry) {
+    vm.createNewWorldItem("Tides", WorldCategory::history);
+    vm.createNewWorldItem("Salt Guild", WorldCategory::faction);
+    WorldItem guild = vm.worldItems()[1];
+    guild.content = "They own the harbour.";
+    vm.updateWorldItem(guild);
+    EXPECT_EQ(vm.worldItems()[1].content, "They own the harbour.");
+    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+
+    vm.deleteWorldItem(vm.worldItems()[0]);
+    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    ASSERT_EQ(vm.worldItems().size(), 1);
+    EXPECT_EQ(vm.worldItems()[0].name, "Salt Guild");
+}
+
+TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheEntry) {
+    vm.createNewWorldItem("Tides", WorldCategory::history);
+    const QList<WorldItem> before = vm.worldItems();
+    refuseWrites("world_items");
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"❌ Failed to create world item: ",
+         [&] { vm.createNewWorldItem("Salt Guild", WorldCategory::faction); }},
+        {"❌ Failed to update world item: ", [&] { vm.updateWorldItem(before[0]); }},
+    };
+    for (const auto& [prefix, run] : writes) {
+        SCOPED_TRACE(prefix);
+        vm.setError({});
+        LogCapture log;
+        run();
+        ASSERT_TRUE(vm.error());
+        EXPECT_EQ(log.lines, QStringList{prefix + errorText(vm.error())});
+        EXPECT_EQ(vm.worldItems(), before);
+        EXPECT_FALSE(vm.showingAlert());
+    }
+
+    LogCapture log;
+    vm.deleteWorldItem(before[0]);
+    ASSERT_TRUE(vm.error());
+    const QString text = errorText(vm.error());
+    EXPECT_EQ(vm.worldItems(), before);
+    EXPECT_EQ(count("world_items"), 1);
+    EXPECT_EQ(log.lines, QStringList{"❌ Failed to delete world item: " + text});
+    EXPECT_TRUE(vm.showingAlert());
+    EXPECT_EQ(vm.alertTitle(), "Delete Failed");
+    EXPECT_EQ(vm.alertMessage(), "Could not delete \"Tides\": " + text);
+}
