@@ -51,32 +51,40 @@ Book& book() {
     return b;
 }
 
-// The text of the 39 chapters before chapter 40 (780 scenes, 390,000 words) with every scene decoded
-// (`decode` 1), and the same reads and joins with nothing decoded (`decode` 0): the difference is the
-// share of decoding.
+// The stored texts of the 780 scenes of the 39 chapters before chapter 40 (390,000 words).
+const QStringList& earlierScenes() {
+    static const QStringList texts = [] {
+        Book& b = book();
+        QStringList list;
+        for (int c = 0; c < kChapter - 1; ++c)
+            for (const qint64 id : b.built.sceneIds.at(c)) list.append(b.manager->fetchScene(id)->content);
+        return list;
+    }();
+    return texts;
+}
+
+// What decoding costs when nothing is remembered: every earlier scene's RTF read anew.
+void BM_DecodeEarlierScenes(benchmark::State& state) {
+    const QStringList& texts = earlierScenes();
+    for (auto _ : state)
+        for (const QString& stored : texts) benchmark::DoNotOptimize(SceneText::plainText(stored));
+}
+BENCHMARK(BM_DecodeEarlierScenes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The drafting context of chapter 40 as the workspace gathers it: the reads, and each scene's plain
+// text, decoded once per stored text and remembered (so from the second run on, read back).
 void BM_PriorChapters(benchmark::State& state) {
     Book& b = book();
     const qint64 order = b.built.chapters.at(kChapter - 1).chapterOrder;
-    const bool decode = state.range(0) != 0;
-    const auto text = [decode](const Scene& s) {
-        return decode ? ContentViewModel::decodePlainText(s.content) : QString();
-    };
     qsizetype size = 0;
     for (auto _ : state)
-        size = ManuscriptText::priorChapters(*b.manager, *b.built.manuscript.id, order, text).size();
+        size = ManuscriptText::priorChapters(*b.manager, *b.built.manuscript.id, order).size();
     state.counters["chars"] = double(size);
 }
-BENCHMARK(BM_PriorChapters)
-    ->ArgName("decode")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PriorChapters)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A draft request of chapter 40 up to the moment it is sent: the workspace's gathering, then the
-// service's prompt. `repeat` 0: the first request of a workspace; 1: a later one, the scenes unchanged,
-// so nothing is decoded again.
+// A draft request of chapter 40 up to the moment it is sent: the gathering above, then the service's
+// prompt (the first 1,000,000 characters of the context).
 //
 // These runs allocate and free megabytes; glibc's heap trimming then makes single runs swing several
 // times over. For steady numbers run with
@@ -84,27 +92,11 @@ BENCHMARK(BM_PriorChapters)
 void BM_DraftRequestOfChapter40(benchmark::State& state) {
     Book& b = book();
     Log::setSink([](const QString&) {});
-    std::unique_ptr<ContentViewModel> reused = b.workspace();
-    if (state.range(0)) reused->draftChapter({}, {}, {});
-    for (auto _ : state) {
-        std::unique_ptr<ContentViewModel> fresh;
-        if (!state.range(0)) {
-            state.PauseTiming();
-            fresh = b.workspace();
-            state.ResumeTiming();
-        }
-        QFuture<QString> request = (fresh ? fresh : reused)->draftChapter({}, {}, {});
-        benchmark::DoNotOptimize(request);
-        state.PauseTiming();
-        fresh.reset();
-        state.ResumeTiming();
-    }
+    const std::unique_ptr<ContentViewModel> vm = b.workspace();
+    for (auto _ : state) benchmark::DoNotOptimize(vm->draftChapter({}, {}, {}));
     Log::setSink({});
 }
 BENCHMARK(BM_DraftRequestOfChapter40)
-    ->ArgName("repeat")
-    ->Arg(0)
-    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -15,9 +15,6 @@ namespace {
 const QString kNoSample = QStringLiteral("No sample provided. Please infer from traits.");
 const QString kNoDialogueFound = QStringLiteral("No specific dialogue found. Please infer from traits.");
 
-// Characters kept by the decoded-scene memory: a few books of half a million words.
-constexpr qsizetype kDecodedScenesBudget = 32'000'000;
-
 // Inside a catch block: whether the error being handled says the provider has no key or model.
 bool notConfigured() {
     try {
@@ -101,25 +98,6 @@ void ContentViewModel::reportEditorFailure(const QString& logPrefix, const QStri
         showAlert(title, messagePrefix + errorText(error_));
 }
 
-QString ContentViewModel::plainTextForRequest(const Scene& scene) {
-    if (!scene.id || !SceneText::isEncoded(scene.content)) return decodePlainText(scene.content);
-    const auto known = decodedScenes_.constFind(*scene.id);
-    if (known != decodedScenes_.cend() && known->stored == scene.content) return known->plain;
-    QString plain = decodePlainText(scene.content);
-    // Bounded so that a long session over many books cannot grow it without end.
-    if (decodedScenesSize_ > kDecodedScenesBudget) {
-        decodedScenes_.clear();
-        decodedScenesSize_ = 0;
-    }
-    decodedScenesSize_ += scene.content.size() + plain.size();
-    decodedScenes_.insert(*scene.id, {scene.content, plain});
-    return plain;
-}
-
-std::function<QString(const Scene&)> ContentViewModel::plainTextReader() {
-    return [this](const Scene& scene) { return plainTextForRequest(scene); };
-}
-
 void ContentViewModel::performAIEdit(const QString& text, const QString& instruction,
                                      TextCompletion completion) {
     if (text.isEmpty()) return;
@@ -139,21 +117,21 @@ void ContentViewModel::expandText(const QString& prompt, TextCompletion completi
 void ContentViewModel::analyzeContinuityForSelectedChapter() {
     if (!selectedScene_) return;
     onReply(
-        ai().analyzeContinuity(plainTextForRequest(*selectedScene_), characters_, locations_),
+        ai().analyzeContinuity(decodePlainText(selectedScene_->content), characters_, locations_),
         [this](QList<AIService::ContinuityIssue> issues) { setContinuityIssues(std::move(issues)); },
         [] { logFailure(QStringLiteral("❌ Continuity Check Failed: ")); });
 }
 
 void ContentViewModel::critiqueSelectedChapter(TextCompletion completion) {
     if (!selectedScene_) return;
-    onReply(ai().critiqueChapter(plainTextForRequest(*selectedScene_)), handOver(std::move(completion)),
+    onReply(ai().critiqueChapter(decodePlainText(selectedScene_->content)), handOver(std::move(completion)),
             [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
 }
 
 void ContentViewModel::generateBrainstormingIdeas(std::function<void(const QStringList&)> completion) {
     if (!selectedManuscript_ || !selectedManuscript_->id) return;
     const Manuscript manuscript = *selectedManuscript_;
-    const QString context = ManuscriptText::brainstormingContext(*db_, *manuscript.id, plainTextReader());
+    const QString context = ManuscriptText::brainstormingContext(*db_, *manuscript.id);
     onReply(ai().generatePlotIdeas(context, characters_, manuscript.genre), handOver(std::move(completion)),
             [this] { recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
 }
@@ -168,7 +146,7 @@ void ContentViewModel::analyzeVoice(const Character& character, const std::optio
     } else if (!manuscriptId) {
         dialogueSample = kNoSample;
     } else {
-        context = ManuscriptText::voiceContext(*db_, *manuscriptId, character.name, plainTextReader());
+        context = ManuscriptText::voiceContext(*db_, *manuscriptId, character.name);
         if (context.isEmpty()) dialogueSample = kNoDialogueFound;
     }
     onReply(
@@ -188,8 +166,7 @@ void ContentViewModel::analyzeVoice(const Character& character, const std::optio
 void ContentViewModel::generateDialogue(const QList<Character>& characters, const QString& context,
                                         const QString& topic, TextCompletion completion) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
-    const QString sent =
-        manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId, plainTextReader()) : context;
+    const QString sent = manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId) : context;
     onReply(ai().generateDialogue(characters, sent, topic), handOver(std::move(completion)),
             [this] { recordFailure(QStringLiteral("❌ Dialogue Generation Failed: ")); });
 }

@@ -49,7 +49,7 @@ QFuture<QString> ContentViewModel::draftChapter(const QList<OutlineItem>& bluepr
     report(QStringLiteral("Reading previous chapters for context..."));
     QString priorContext;
     try {
-        priorContext = ManuscriptText::priorChapters(*db_, manuscriptId, chapterOrder, plainTextReader());
+        priorContext = ManuscriptText::priorChapters(*db_, manuscriptId, chapterOrder);
     } catch (...) {
         return QtFuture::makeExceptionalFuture<QString>(std::current_exception());
     }

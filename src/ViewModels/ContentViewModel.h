@@ -700,18 +700,9 @@ class ContentViewModel : public QObject {
     void onReply(QFuture<T> reply, Apply apply, Fail fail);
     // Inside a catch block: the editor requests' error, log line and alert.
     void reportEditorFailure(const QString& logPrefix, const QString& title, const QString& messagePrefix);
-    // The plain text of a stored scene; a formatted scene is decoded once per stored text.
-    QString plainTextForRequest(const Scene& scene);
-    std::function<QString(const Scene&)> plainTextReader();
     // Appends the draft to the stored scene and stores it through saveSceneContent; throws when it
     // cannot.
     void insertDraft(qint64 sceneId, const QString& draft);
-    struct DecodedScene {
-        QString stored;
-        QString plain;
-    };
-    QHash<qint64, DecodedScene> decodedScenes_;
-    qsizetype decodedScenesSize_ = 0;  // characters held, stored and plain, replaced entries included
 
     // --- Export ---
     ExportPrompts exportPrompts_;

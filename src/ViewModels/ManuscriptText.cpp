@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Graphemes.h"
+#include "ViewModels/ContentViewModel.h"
 
 namespace quillory::ManuscriptText {
 
@@ -41,20 +42,20 @@ std::optional<QList<Scene>> scenesInOrder(DatabaseManager& db, qint64 chapterId)
     return scenes;
 }
 
-QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText) {
+QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId) {
     QString context;
     for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {
         context += QStringLiteral("\n\n### ") + chapter.title + u'\n';
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) context += plainText(scene) + u'\n';
+        for (const Scene& scene : *scenes)
+            context += ContentViewModel::decodePlainText(scene.content) + u'\n';
     }
     return context;
 }
 
-QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& name,
-                     const PlainText& plainText) {
+QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& name) {
     QList<Chapter> chapters;
     try {
         chapters = db.fetchChapters(manuscriptId);
@@ -78,7 +79,7 @@ QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& na
             continue;
         }
         for (const Scene& scene : scenes) {
-            const QString text = plainText(scene);
+            const QString text = ContentViewModel::decodePlainText(scene.content);
             if (text.contains(name))
                 append(QStringLiteral("\n\n(Scene: ") + scene.title + QStringLiteral(")\n") + text);
             if (length > kVoiceContextLimit) break;
@@ -87,13 +88,14 @@ QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& na
     return context;
 }
 
-QString dialogueContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText) {
+QString dialogueContext(DatabaseManager& db, qint64 manuscriptId) {
     QString context;
     for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) context += u'\n' + plainText(scene);
+        for (const Scene& scene : *scenes)
+            context += u'\n' + ContentViewModel::decodePlainText(scene.content);
     }
     // A text of no more code units than the limit cannot have more characters.
     if (context.size() > kDialogueContextLimit && Graphemes::count(context) > kDialogueContextLimit)
@@ -102,8 +104,7 @@ QString dialogueContext(DatabaseManager& db, qint64 manuscriptId, const PlainTex
     return context;
 }
 
-QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder,
-                      const PlainText& plainText) {
+QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder) {
     // Joined once at the end: growing one text of megabytes scene by scene copies it again and again.
     QStringList texts;
     for (const Chapter& chapter : chaptersInOrder(db, manuscriptId)) {
@@ -111,7 +112,7 @@ QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOr
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) texts.append(plainText(scene));
+        for (const Scene& scene : *scenes) texts.append(ContentViewModel::decodePlainText(scene.content));
     }
     return texts.isEmpty() ? QString() : QStringLiteral("\n\n") + texts.join(QStringLiteral("\n\n"));
 }

@@ -2,17 +2,13 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 #include "Database/DatabaseManager.h"
 
 // The texts of a manuscript that the AI requests of the workspace send: scene text is always plain
-// text, and lengths are counted in user-perceived characters.
+// text (ContentViewModel::decodePlainText), and lengths are counted in user-perceived characters.
 namespace quillory::ManuscriptText {
-
-// The plain text of a stored scene (the workspace decodes, and may remember, each one).
-using PlainText = std::function<QString(const Scene&)>;
 
 // The manuscript's chapters by chapterOrder; equal orders keep the order of the read. Throws the
 // read's error.
@@ -22,22 +18,20 @@ std::optional<QList<Scene>> scenesInOrder(DatabaseManager& db, qint64 chapterId)
 
 // Every chapter as "\n\n### <title>\n" followed by each of its scenes' text and "\n", in reading
 // order. A failed read leaves out what it would have given.
-QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText);
+QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId);
 
 // The scenes whose text holds `name` (exactly, case-sensitive) as "\n\n(Scene: <title>)\n<text>", in
 // the order the reads return them, up to and including the scene after which the text has more than
 // 30,000 characters; no scene after that one is read.
-QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& name,
-                     const PlainText& plainText);
+QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& name);
 
 // "\n" followed by each scene's text, in reading order; past 50,000 characters only the last 50,000
 // stay, behind "...(previous context truncated)...\n".
-QString dialogueContext(DatabaseManager& db, qint64 manuscriptId, const PlainText& plainText);
+QString dialogueContext(DatabaseManager& db, qint64 manuscriptId);
 
 // "\n\n" followed by each scene's text, in reading order, for every chapter whose chapterOrder is below
 // `chapterOrder`. Throws the error of the chapter read; a failed scene read leaves its chapter out.
-QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder,
-                      const PlainText& plainText);
+QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOrder);
 
 // The planned scenes numbered from 1 with their synopsis and tension, an empty line after each; or
 // "None provided via Outline." when there are none.

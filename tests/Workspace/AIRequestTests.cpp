@@ -339,7 +339,7 @@ TEST_F(AIRequestTest, VoiceContextStopsAfterTheSceneThatPassesThirtyThousandChar
     sceneWithText(second, 1, QStringLiteral("Mara in a chapter never read."));
 
     const auto piece = [](const Scene& s) -> QString { return "\n\n(Scene: " + s.title + ")\n" + plain(s); };
-    EXPECT_EQ(ManuscriptText::voiceContext(db, *other.id, QStringLiteral("Mara"), &AIRequestTest::plain),
+    EXPECT_EQ(ManuscriptText::voiceContext(db, *other.id, QStringLiteral("Mara")),
               piece(a) + piece(c) + piece(d));
 }
 
