@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "Platform/Log.h"
-#include "Platform/SceneText.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
@@ -13,6 +12,7 @@ namespace {
 
 // What the AI service reads as "no sample given".
 const QString kNoSample = QStringLiteral("No sample provided. Please infer from traits.");
+// Sent as the sample when the book has no scene naming the character.
 const QString kNoDialogueFound = QStringLiteral("No specific dialogue found. Please infer from traits.");
 
 // Inside a catch block: whether the error being handled says the provider has no key or model.

@@ -448,10 +448,10 @@ class ContentViewModel : public QObject {
     // chapter read's error, or with the AI service's error; stores nothing.
     QFuture<QString> draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
                                   const std::function<void(const QString&)>& status);
-    // draftChapter(), then the draft appended after a blank line to the scene selected now (whatever is
-    // selected when the reply comes) in that scene's own formatting and stored; the editor showing the
-    // scene is told to reload. Fails, storing nothing, when the scene is gone or its text unreadable.
-    // With no stored scene selected the draft is only returned.
+    // draftChapter(), then the draft appended after a blank line to the scene selected at this call (not
+    // the one selected when the reply comes), in that scene's own formatting, and stored; an editor
+    // showing the scene is told to reload. Fails, storing nothing, when the scene is gone or its text
+    // unreadable. With no stored scene selected the draft is only returned.
     QFuture<QString> draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
                                                    const QString& customPrompt,
                                                    const std::function<void(const QString&)>& status);
