@@ -1,6 +1,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel+StoredLists.h"
+#include "ViewModels/Settled.h"
 
 namespace quillory {
 
@@ -15,7 +16,7 @@ const QString kGenerationFailedTitle = QStringLiteral("AI Generation Failed");
 template <class R, class Reply, class Build, class Save, class Done>
 void ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save save, Done done) {
     setIsLoading(true);
-    reply.then(this, [this, build, save, done](QFuture<Reply> settled) {
+    whenSettled(this, reply, [this, build, save, done](QFuture<Reply> settled) {
         std::optional<R> record;
         try {
             record = build(settled.result());

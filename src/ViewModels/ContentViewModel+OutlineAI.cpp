@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/Settled.h"
 
 namespace quillory {
 
@@ -60,19 +61,20 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
                       .arg(position + 1)
                       .arg(run->chapters.size())
                       .arg(title));
-        ai().generateOutline(text).then(this, [this, run, title](QFuture<QList<GeneratedItem>> reply) {
-            QList<GeneratedItem> entries;
-            try {
-                entries = reply.result();
-            } catch (...) {
-                Log::line(QStringLiteral("⚠️ Failed to generate outline for chapter ") + title +
-                          QStringLiteral(": ") + errorText(std::current_exception()));
-                analyzeNextChapter(run);
-                return;
-            }
-            addGeneratedItems(*run, entries);
-            QTimer::singleShot(500, this, [this, run] { analyzeNextChapter(run); });
-        });
+        whenSettled(this, ai().generateOutline(text),
+                    [this, run, title](QFuture<QList<GeneratedItem>> reply) {
+                        QList<GeneratedItem> entries;
+                        try {
+                            entries = reply.result();
+                        } catch (...) {
+                            Log::line(QStringLiteral("⚠️ Failed to generate outline for chapter ") +
+                                      title + QStringLiteral(": ") + errorText(std::current_exception()));
+                            analyzeNextChapter(run);
+                            return;
+                        }
+                        addGeneratedItems(*run, entries);
+                        QTimer::singleShot(500, this, [this, run] { analyzeNextChapter(run); });
+                    });
         return;
     }
     setIsGeneratingOutline(false);
@@ -141,7 +143,7 @@ void ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask
                                            std::function<void(const QString&)> completion) {
     // The lists are read when the request leaves, after the current event.
     post([this, ask = std::move(ask), fallback, completion = std::move(completion)] {
-        ask().then(this, [fallback, completion](QFuture<QString> settled) {
+        whenSettled(this, ask(), [fallback, completion](QFuture<QString> settled) {
             QString text;
             try {
                 text = settled.result();

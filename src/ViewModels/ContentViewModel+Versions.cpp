@@ -1,6 +1,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/Settled.h"
 
 namespace quillory {
 
@@ -180,15 +181,15 @@ void ContentViewModel::analyzeRewrite(const Scene& scene) {
         context = QStringLiteral("Novel: ") + selectedManuscript_->title + QStringLiteral(" — ") +
                   selectedManuscript_->genre + QStringLiteral(". ") + selectedManuscript_->description;
     }
-    ai().analyzeRewrite(scene.title, original, revised, context)
-        .then(this, [this](QFuture<AIService::RewriteFeedbackResponse> reply) {
-            try {
-                setRewriteFeedback(reply.result());
-            } catch (...) {
-                setRewriteFeedbackError(errorText(std::current_exception()));
-            }
-            setIsAnalyzingRewrite(false);
-        });
+    whenSettled(this, ai().analyzeRewrite(scene.title, original, revised, context),
+                [this](QFuture<AIService::RewriteFeedbackResponse> reply) {
+                    try {
+                        setRewriteFeedback(reply.result());
+                    } catch (...) {
+                        setRewriteFeedbackError(errorText(std::current_exception()));
+                    }
+                    setIsAnalyzingRewrite(false);
+                });
 }
 
 }  // namespace quillory

@@ -43,13 +43,6 @@ class AIRequestTest : public Workspace {
         model.setLocations({db.saveLocation(l)});
     }
 
-    static AIEndpoints endpointsAt(const QUrl& url) {
-        AIEndpoints endpoints;
-        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
-        endpoints.webTimeout = endpoints.geminiTimeout = std::chrono::seconds(10);
-        return endpoints;
-    }
-
     // The stored form of a formatted scene: the text in bold, then " end." in italics.
     static QString formatted(const QString& text) {
         QTextDocument document;

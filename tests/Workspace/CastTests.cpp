@@ -41,10 +41,7 @@ class CastGeneration : public Cast {
     CastGeneration() {
         aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
         aiConfig.setOpenAIAPIKey(kKey);
-        AIEndpoints endpoints;
-        endpoints.openAI = server.url();
-        endpoints.webTimeout = std::chrono::seconds(10);
-        served = std::make_unique<AIService>(aiConfig, customizer, endpoints);
+        served = std::make_unique<AIService>(aiConfig, customizer, endpointsAt(server.url()));
         withAI = std::make_unique<ContentViewModel>(db, served.get(), [this] { return clock; });
     }
 

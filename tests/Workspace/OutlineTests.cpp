@@ -355,11 +355,6 @@ class OutlineAI : public OutlineBoard {
         board.selectManuscript(book);
     }
 
-    static AIEndpoints at(const QUrl& url) {
-        AIEndpoints endpoints;
-        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
-        return endpoints;
-    }
     static QByteArray outlineReply(const QList<QStringList>& entries) {
         QJsonArray items;
         for (const QStringList& e : entries)
@@ -380,7 +375,7 @@ class OutlineAI : public OutlineBoard {
     }
 
     FakeHttpServer server;
-    AIService service{aiConfig, customizer, at(server.url())};
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
     ContentViewModel board{db, &service, [this] { return clock; }};
 };
 

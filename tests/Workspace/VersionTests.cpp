@@ -195,11 +195,6 @@ class Rewrites : public Versions {
         select(editor);
     }
 
-    static AIEndpoints at(const QUrl& url) {
-        AIEndpoints endpoints;
-        endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
-        return endpoints;
-    }
     bool analysisFinishes() {
         return QTest::qWaitFor([&] { return !editor.isAnalyzingRewrite(); }, 10000);
     }
@@ -213,7 +208,7 @@ class Rewrites : public Versions {
     }
 
     FakeHttpServer server;
-    AIService service{aiConfig, customizer, at(server.url())};
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
     ContentViewModel editor{db, &service, [this] { return clock; }};
 };
 

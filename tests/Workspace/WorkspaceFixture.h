@@ -17,6 +17,14 @@ namespace quillory::test {
 
 inline const QString kOldStamp = QStringLiteral("2001-01-01 00:00:00.000");
 
+// Every provider pointed at one local server.
+inline AIEndpoints endpointsAt(const QUrl& url) {
+    AIEndpoints endpoints;
+    endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = url;
+    endpoints.webTimeout = endpoints.geminiTimeout = std::chrono::seconds(10);
+    return endpoints;
+}
+
 // A view model over a fresh temporary library, an AI service with an in-memory keyring and a
 // clock the test sets.
 class Workspace : public ::testing::Test {
