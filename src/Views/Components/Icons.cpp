@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace quillory::Icons {
@@ -321,6 +322,13 @@ QIcon tinted(const QString& symbol, const QColor& color) {
 }
 
 void setScheme(ColorScheme scheme) {
+    // Platforms without a desktop theme (offscreen) search no system folder for icon themes.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        if (!paths.contains(folder)) paths << folder;
+    if (paths != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(scheme == ColorScheme::dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
 }
 
