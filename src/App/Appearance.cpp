@@ -41,7 +41,8 @@ constexpr int kPortalTimeoutMs = 500;
 
 // The portal's Read wraps the value in one or two variants.
 std::optional<ColorScheme> schemeFromPortal(QVariant value) {
-    while (value.metaType() == QMetaType::fromType<QDBusVariant>()) value = value.value<QDBusVariant>().variant();
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
     bool ok = false;
     const uint number = value.toUInt(&ok);
     if (!ok) return std::nullopt;
@@ -59,8 +60,8 @@ std::optional<ColorScheme> DesktopPortalAppearance::colorScheme() {
     if (!bus.isConnected()) return answer_;
     bus.connect(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings,
-                                                       QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalSettings, QStringLiteral("Read"));
     call << kAppearanceGroup << kColorSchemeKey;
     const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
@@ -68,7 +69,8 @@ std::optional<ColorScheme> DesktopPortalAppearance::colorScheme() {
     return answer_;
 }
 
-void DesktopPortalAppearance::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+void DesktopPortalAppearance::onSettingChanged(const QString& group, const QString& key,
+                                               const QDBusVariant& value) {
     if (group != kAppearanceGroup || key != kColorSchemeKey) return;
     answer_ = schemeFromPortal(value.variant());
     Q_EMIT changed();
@@ -104,7 +106,8 @@ bool Appearance::systemAnswers() const {
 }
 
 QString Appearance::systemUnavailableNote() {
-    return QStringLiteral("This desktop does not report a light or dark setting, so Match System shows Light.");
+    return QStringLiteral(
+        "This desktop does not report a light or dark setting, so Match System shows Light.");
 }
 
 void Appearance::refresh() {

@@ -32,7 +32,9 @@ class Color {
   public:
     constexpr Color(Rgb light, Rgb dark) : light_(light), dark_(dark) {}
     constexpr explicit Color(Rgb both) : light_(both), dark_(both) {}
-    QColor resolved(ColorScheme scheme) const { return (scheme == ColorScheme::dark ? dark_ : light_).toColor(); }
+    QColor resolved(ColorScheme scheme) const {
+        return (scheme == ColorScheme::dark ? dark_ : light_).toColor();
+    }
     operator QColor() const { return resolved(currentScheme()); }
     QColor color() const { return resolved(currentScheme()); }
 

@@ -54,7 +54,8 @@ TEST(AppearancePreference, RawValuesAreExactAndTitled) {
         {"bogus", std::nullopt},
         {" dark", std::nullopt},
     };
-    for (const auto& [raw, expected] : cases) EXPECT_EQ(fromRaw<AppearancePreference>(raw), expected) << raw.toStdString();
+    for (const auto& [raw, expected] : cases)
+        EXPECT_EQ(fromRaw<AppearancePreference>(raw), expected) << raw.toStdString();
     EXPECT_EQ(allCases<AppearancePreference>(),
               (QList{AppearancePreference::light, AppearancePreference::dark, AppearancePreference::system}));
     EXPECT_EQ(title(AppearancePreference::light), "Light");
@@ -88,7 +89,8 @@ TEST(Appearance, EffectiveSchemeForEachStoredValue) {
         EXPECT_EQ(QApplication::palette().color(QPalette::Window), Theme::Colors::paper.resolved(c.expected))
             << label.toStdString();
         // An unknown stored text is shown as light and left as it is.
-        EXPECT_EQ(UserDefaults::standard().contains(Appearance::key), c.stored.has_value()) << label.toStdString();
+        EXPECT_EQ(UserDefaults::standard().contains(Appearance::key), c.stored.has_value())
+            << label.toStdString();
         if (c.stored) {
             EXPECT_EQ(UserDefaults::standard().string(Appearance::key), *c.stored) << label.toStdString();
         }
@@ -114,7 +116,8 @@ TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(UserDefaults::standard().string(Appearance::key), "dark");
     for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), darkPaper);
-    EXPECT_EQ(field->palette().color(field->foregroundRole()), Theme::Colors::ink.resolved(ColorScheme::dark));
+    EXPECT_EQ(field->palette().color(field->foregroundRole()),
+              Theme::Colors::ink.resolved(ColorScheme::dark));
     EXPECT_FALSE(field->hasFrame());
     EXPECT_EQ(field->font().pixelSize(), 14);
 
@@ -143,6 +146,7 @@ TEST(ThemeSwatchView, PaintsInLightAndDark) {
     ThemeSwatchView view;
     for (AppearancePreference preference : {AppearancePreference::light, AppearancePreference::dark}) {
         appearance.setPreference(preference);
+        QCoreApplication::sendPostedEvents();
         const QImage picture = view.grab().toImage();
         EXPECT_EQ(picture.pixelColor(2, 2).rgb(), QColor(Theme::Colors::paper).rgb());
         const QString folder = qEnvironmentVariable("QUILLORY_SCREENS_DIR");
@@ -151,4 +155,13 @@ TEST(ThemeSwatchView, PaintsInLightAndDark) {
                                      QStringLiteral(".png")));
         }
     }
+}
+
+// Without a session bus the desktop answers nothing and "Match System" shows light, with the note.
+TEST(Appearance, MatchSystemWithoutDesktopPortalIsLight) {
+    store(QStringLiteral("system"));
+    Appearance appearance;
+    EXPECT_EQ(appearance.effectiveScheme(), ColorScheme::light);
+    EXPECT_FALSE(appearance.systemAnswers());
+    EXPECT_FALSE(Appearance::systemUnavailableNote().isEmpty());
 }

@@ -47,7 +47,8 @@ TEST(Theme, ColoursInBothAppearances) {
         {"slate", C::slate, rgb(0.239, 0.298, 0.369), rgb(0.239, 0.298, 0.369)},
         {"dustyRose", C::dustyRose, rgb(0.722, 0.471, 0.471), rgb(0.722, 0.471, 0.471)},
         {"town", C::forLocationType(LocationType::town), town, town},
-        {"region", C::forLocationType(LocationType::region), rgb(0.357, 0.298, 0.486), rgb(0.357, 0.298, 0.486)},
+        {"region", C::forLocationType(LocationType::region), rgb(0.357, 0.298, 0.486),
+         rgb(0.357, 0.298, 0.486)},
         {"wilderness", C::forLocationType(LocationType::wilderness), rgb(0.424, 0.341, 0.208),
          rgb(0.424, 0.341, 0.208)},
     };
@@ -132,7 +133,8 @@ TEST(Fonts, EveryFamilyDrawsAnInstalledFaceAndDocumentsKeepTheirNames) {
         }
     }
     EXPECT_EQ(QFontInfo(Theme::Typography::displayTitle()).family(), QStringLiteral("TeX Gyre Schola"));
-    EXPECT_EQ(QFontInfo(Theme::Typography::body()).family(), QFontInfo(QFont(Fonts::systemFamily())).family());
+    EXPECT_EQ(QFontInfo(Theme::Typography::body()).family(),
+              QFontInfo(QFont(Fonts::systemFamily())).family());
 
     QTextDocument document;
     QTextCursor cursor(&document);

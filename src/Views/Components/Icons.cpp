@@ -78,10 +78,10 @@ const QList<Entry> kTable = {
     {"crown.fill", "games-highscores"},
     {"d.circle", nullptr},
     {"doc.on.doc", "edit-copy"},
-    {"doc.plaintext", "text-plain"},
-    {"doc.richtext", "text-rtf"},
-    {"doc.text", "text-x-generic"},
-    {"doc.text.fill", "text-x-generic"},
+    {"doc.plaintext", "document-single"},
+    {"doc.richtext", "document-edit"},
+    {"doc.text", "document-single"},
+    {"doc.text.fill", "document-single"},
     {"doc.text.magnifyingglass", "document-preview"},
     {"dollarsign.circle", "format-currency"},
     {"ellipsis", "overflow-menu"},
@@ -162,7 +162,7 @@ const QList<Entry> kTable = {
     {"person.slash", "im-ban-user"},
     {"photo", "insert-image"},
     {"photo.badge.plus", "insert-image"},
-    {"photo.on.rectangle.angled", "image-x-generic"},
+    {"photo.on.rectangle.angled", "view-preview"},
     {"play.fill", "media-playback-start"},
     {"plus", "list-add"},
     {"plus.circle", "list-add"},
@@ -185,7 +185,7 @@ const QList<Entry> kTable = {
     {"shield.slash", "security-low"},
     {"sidebar.right", "sidebar-expand-right"},
     {"slider.horizontal.3", "view-media-equalizer"},
-    {"snowflake", "weather-snow"},
+    {"snowflake", "temperature-cold"},
     {"sparkles", "tools-wizard"},
     {"sparkles.rectangle.stack", "tools-wizard"},
     {"sparkles.rectangle.stack.fill", "tools-wizard"},
@@ -220,8 +220,9 @@ const QList<Entry> kTable = {
 
 const Entry* find(const QString& symbol) {
     const QByteArray key = symbol.toUtf8();
-    auto it = std::lower_bound(kTable.begin(), kTable.end(), key,
-                               [](const Entry& e, const QByteArray& k) { return qstrcmp(e.symbol, k.constData()) < 0; });
+    auto it = std::lower_bound(kTable.begin(), kTable.end(), key, [](const Entry& e, const QByteArray& k) {
+        return qstrcmp(e.symbol, k.constData()) < 0;
+    });
     return it != kTable.end() && key == it->symbol ? &*it : nullptr;
 }
 
@@ -234,6 +235,7 @@ class GlyphEngine : public QIconEngine {
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
         QColor color = letter_.isNull() ? Theme::Colors::inkDust.color() : Theme::Colors::ink.color();
         if (mode == QIcon::Disabled) color.setAlphaF(0.4f);
         const qreal side = qMin(rect.width(), rect.height());
@@ -324,12 +326,12 @@ QIcon tinted(const QString& symbol, const QColor& color) {
 void setScheme(ColorScheme scheme) {
     // Platforms without a desktop theme (offscreen) search no system folder for icon themes.
     QStringList paths = QIcon::themeSearchPaths();
-    for (const QString& folder :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                   QStandardPaths::LocateDirectory))
+    for (const QString& folder : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
         if (!paths.contains(folder)) paths << folder;
     if (paths != QIcon::themeSearchPaths()) QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(scheme == ColorScheme::dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze"));
+    QIcon::setThemeName(scheme == ColorScheme::dark ? QStringLiteral("breeze-dark")
+                                                    : QStringLiteral("breeze"));
 }
 
 }  // namespace quillory::Icons

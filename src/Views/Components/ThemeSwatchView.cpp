@@ -17,27 +17,35 @@ struct NamedColor {
 
 constexpr int kMargin = 24;
 constexpr int kChip = 44;
-constexpr int kChipStride = 92;
+constexpr int kChipStride = 100;
 constexpr int kWidth = 960;
 
 QList<NamedColor> themeColors() {
     namespace C = Theme::Colors;
-    return {{"paper", C::paper},         {"parchment", C::parchment},
-            {"vellum", C::vellum},       {"leather", C::leather},
-            {"leatherMid", C::leatherMid}, {"leatherAccent", C::leatherAccent},
-            {"ink", C::ink},             {"sepia", C::sepia},
-            {"inkDust", C::inkDust},     {"gold", C::gold},
-            {"inkOnLeather", C::inkOnLeather}, {"sepiaOnLeather", C::sepiaOnLeather},
-            {"burgundy", C::burgundy},   {"forest", C::forest},
-            {"slate", C::slate},         {"dustyRose", C::dustyRose},
+    return {{"paper", C::paper},
+            {"parchment", C::parchment},
+            {"vellum", C::vellum},
+            {"leather", C::leather},
+            {"leatherMid", C::leatherMid},
+            {"leatherAccent", C::leatherAccent},
+            {"ink", C::ink},
+            {"sepia", C::sepia},
+            {"inkDust", C::inkDust},
+            {"gold", C::gold},
+            {"inkOnLeather", C::inkOnLeather},
+            {"sepiaOnLeather", C::sepiaOnLeather},
+            {"burgundy", C::burgundy},
+            {"forest", C::forest},
+            {"slate", C::slate},
+            {"dustyRose", C::dustyRose},
             {"aiHighlightNS", C::aiHighlightNS()}};
 }
 
 QList<NamedColor> systemColors() {
     namespace S = Theme::SystemColors;
-    return {{"primary", S::primary}, {"secondary", S::secondary}, {"red", S::red},       {"orange", S::orange},
-            {"yellow", S::yellow},   {"green", S::green},         {"cyan", S::cyan},     {"blue", S::blue},
-            {"purple", S::purple},   {"brown", S::brown},         {"gray", S::gray},     {"black", S::black},
+    return {{"primary", S::primary}, {"secondary", S::secondary}, {"red", S::red},   {"orange", S::orange},
+            {"yellow", S::yellow},   {"green", S::green},         {"cyan", S::cyan}, {"blue", S::blue},
+            {"purple", S::purple},   {"brown", S::brown},         {"gray", S::gray}, {"black", S::black},
             {"white", S::white}};
 }
 
@@ -60,10 +68,17 @@ QList<NamedFont> typeStyles() {
 
 QList<NamedFont> textStyles() {
     namespace S = Theme::TextStyles;
-    return {{"largeTitle", S::largeTitle()}, {"title", S::title()},       {"title2", S::title2()},
-            {"title3", S::title3()},         {"headline", S::headline()}, {"subheadline", S::subheadline()},
-            {"body", S::body()},             {"callout", S::callout()},   {"footnote", S::footnote()},
-            {"caption", S::caption()},       {"caption2", S::caption2()}};
+    return {{"largeTitle", S::largeTitle()},
+            {"title", S::title()},
+            {"title2", S::title2()},
+            {"title3", S::title3()},
+            {"headline", S::headline()},
+            {"subheadline", S::subheadline()},
+            {"body", S::body()},
+            {"callout", S::callout()},
+            {"footnote", S::footnote()},
+            {"caption", S::caption()},
+            {"caption2", S::caption2()}};
 }
 
 // Draws a section heading and answers the y below it.
@@ -86,8 +101,8 @@ int chips(QPainter& p, int y, const QList<NamedColor>& colors) {
         p.setBrush(colors[i].color);
         p.drawRoundedRect(QRect(x, top, kChip, kChip), 6, 6);
         p.setPen(Theme::Colors::ink.color());
-        p.drawText(QRect(x - 20, top + kChip + 2, kChip + 40, labelHeight), Qt::AlignHCenter,
-                   QString::fromLatin1(colors[i].name));
+        p.drawText(QRect(x + kChip / 2 - kChipStride / 2, top + kChip + 2, kChipStride, labelHeight),
+                   Qt::AlignHCenter, QString::fromLatin1(colors[i].name));
     }
     const int rows = (int(colors.size()) + perRow - 1) / perRow;
     return y + rows * (kChip + labelHeight + 12) + 8;
@@ -98,7 +113,7 @@ int fonts(QPainter& p, int y, const QList<NamedFont>& styles, int x) {
         p.setFont(style.font);
         p.setPen(Theme::Colors::ink.color());
         const QFontMetrics metrics = p.fontMetrics();
-        p.drawText(x, y + metrics.ascent(), QString::fromLatin1(style.name) + QStringLiteral(" — The Quiet Harbour"));
+        p.drawText(x, y + metrics.ascent(), QString::fromLatin1(style.name) + QStringLiteral(" — Harbour"));
         y += metrics.height() + 4;
     }
     return y;
@@ -145,7 +160,8 @@ void ThemeSwatchView::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(sidebar.x(), y, 3, 36), Theme::Colors::gold.color());
     p.setFont(Theme::Typography::manuscriptTitle());
     p.setPen(Theme::Colors::inkOnLeather.color());
-    p.drawText(QRect(sidebar.x() + 12, y, 228, 36), Qt::AlignVCenter, QStringLiteral("Selected: The Quiet Harbour"));
+    p.drawText(QRect(sidebar.x() + 12, y, 228, 36), Qt::AlignVCenter,
+               QStringLiteral("Selected: The Quiet Harbour"));
     p.setPen(Theme::Colors::sepiaOnLeather.color());
     p.drawText(QRect(sidebar.x() + 252, y, 400, 36), Qt::AlignVCenter, QStringLiteral("Idle: Salt and Iron"));
     y += 48;
