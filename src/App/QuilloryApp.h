@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "App/Appearance.h"
 #include "App/MainWindow.h"
 
 namespace quillory {
@@ -16,9 +17,11 @@ class QuilloryApp {
     ~QuilloryApp();
     MainWindow& mainWindow() { return *mainWindow_; }
     ContentViewModel& viewModel() { return *viewModel_; }
+    Appearance& appearance() { return *appearance_; }
     void show();
 
   private:
+    std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<ContentViewModel> viewModel_;
     std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first
 };

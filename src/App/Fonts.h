@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace quillory::Fonts {
+
+// A family the stored documents and the screens name, and the installed family drawn for it.
+struct Substitute {
+    QString family;
+    QString installed;  // empty for "System": the platform's general family
+};
+
+// Georgia, Palatino, Baskerville, Helvetica Neue, Avenir, System, Times New Roman.
+const QList<Substitute>& table();
+
+// The family the screen draws for `family`: the table's substitute, `family` itself when it is
+// not in the table.
+QString installedFamily(const QString& family);
+// The platform's general user-interface family.
+QString systemFamily();
+// The family of the serif design of the system font.
+QString serifFamily();
+
+// Registers the table with QFont's substitutions, so text keeps the family it names (and writes it
+// back so) while the screen draws an installed face. Call once after the application exists.
+void install();
+
+}  // namespace quillory::Fonts

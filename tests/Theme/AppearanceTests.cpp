@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QWidget>
+
+#include "App/Appearance.h"
+#include "Platform/UserDefaults.h"
+#include "Support/QtPrinters.h"
+#include "Views/Components/ThemeSwatchView.h"
+
+using namespace quillory;
+
+namespace {
+
+// The desktop's setting as a test chooses it.
+class FakeSystemAppearance : public SystemAppearance {
+  public:
+    explicit FakeSystemAppearance(std::optional<ColorScheme> answer) : answer_(answer) {}
+    std::optional<ColorScheme> colorScheme() override { return answer_; }
+    void set(std::optional<ColorScheme> answer) {
+        answer_ = answer;
+        Q_EMIT changed();
+    }
+
+  private:
+    std::optional<ColorScheme> answer_;
+};
+
+void store(const std::optional<QString>& raw) {
+    if (raw)
+        UserDefaults::standard().set(Appearance::key, *raw);
+    else
+        UserDefaults::standard().remove(Appearance::key);
+}
+
+// The application palette reaches widgets through posted events, within the event-loop turn.
+QColor windowColor(const QWidget& widget) {
+    QCoreApplication::sendPostedEvents();
+    return widget.palette().color(QPalette::Window);
+}
+
+}  // namespace
+
+TEST(AppearancePreference, RawValuesAreExactAndTitled) {
+    const std::pair<QString, std::optional<AppearancePreference>> cases[] = {
+        {"light", AppearancePreference::light},
+        {"dark", AppearancePreference::dark},
+        {"system", AppearancePreference::system},
+        {"Dark", std::nullopt},
+        {"", std::nullopt},
+        {"bogus", std::nullopt},
+        {" dark", std::nullopt},
+    };
+    for (const auto& [raw, expected] : cases)
+        EXPECT_EQ(fromRaw<AppearancePreference>(raw), expected) << raw.toStdString();
+    EXPECT_EQ(allCases<AppearancePreference>(),
+              (QList{AppearancePreference::light, AppearancePreference::dark, AppearancePreference::system}));
+    EXPECT_EQ(title(AppearancePreference::light), "Light");
+    EXPECT_EQ(title(AppearancePreference::dark), "Dark (in progress)");
+    EXPECT_EQ(title(AppearancePreference::system), "Match System");
+}
+
+TEST(Appearance, EffectiveSchemeForEachStoredValue) {
+    struct Case {
+        std::optional<QString> stored;
+        std::optional<ColorScheme> desktop;
+        ColorScheme expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, ColorScheme::dark, ColorScheme::light},
+        {"light", ColorScheme::dark, ColorScheme::light},
+        {"dark", std::nullopt, ColorScheme::dark},
+        {"system", ColorScheme::dark, ColorScheme::dark},
+        {"system", ColorScheme::light, ColorScheme::light},
+        {"system", std::nullopt, ColorScheme::light},
+        {"bogus", ColorScheme::dark, ColorScheme::light},
+        {"", ColorScheme::dark, ColorScheme::light},
+        {"Dark", ColorScheme::dark, ColorScheme::light},
+    };
+    for (const Case& c : cases) {
+        store(c.stored);
+        Appearance appearance(std::make_unique<FakeSystemAppearance>(c.desktop));
+        const QString label = c.stored.value_or(QStringLiteral("(absent)"));
+        EXPECT_EQ(appearance.effectiveScheme(), c.expected) << label.toStdString();
+        EXPECT_EQ(Theme::currentScheme(), c.expected) << label.toStdString();
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), Theme::Colors::paper.resolved(c.expected))
+            << label.toStdString();
+        // An unknown stored text is shown as light and left as it is.
+        EXPECT_EQ(UserDefaults::standard().contains(Appearance::key), c.stored.has_value())
+            << label.toStdString();
+        if (c.stored) {
+            EXPECT_EQ(UserDefaults::standard().string(Appearance::key), *c.stored) << label.toStdString();
+        }
+    }
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+}
+
+TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
+    store(std::nullopt);
+    auto* desktop = new FakeSystemAppearance(ColorScheme::light);
+    Appearance appearance{std::unique_ptr<SystemAppearance>(desktop)};
+    QWidget main, brainstorm, settings;
+    auto* field = new QLineEdit(&settings);
+    Theme::editFieldStyle(field);
+    for (QWidget* window : {&main, &brainstorm, &settings}) window->show();
+    QSignalSpy changed(&appearance, &Appearance::changed);
+
+    const QColor lightPaper = Theme::Colors::paper.resolved(ColorScheme::light);
+    const QColor darkPaper = Theme::Colors::paper.resolved(ColorScheme::dark);
+    for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), lightPaper);
+
+    appearance.setPreference(AppearancePreference::dark);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(UserDefaults::standard().string(Appearance::key), "dark");
+    for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), darkPaper);
+    EXPECT_EQ(field->palette().color(field->foregroundRole()),
+              Theme::Colors::ink.resolved(ColorScheme::dark));
+    EXPECT_FALSE(field->hasFrame());
+    EXPECT_EQ(field->font().pixelSize(), 14);
+
+    // "Match System" while the desktop is light, then the desktop turns dark.
+    appearance.setPreference(AppearancePreference::system);
+    EXPECT_EQ(changed.count(), 2);
+    for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), lightPaper);
+    desktop->set(ColorScheme::dark);
+    EXPECT_EQ(changed.count(), 3);
+    for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), darkPaper);
+
+    // Choosing what is already shown changes nothing.
+    appearance.setPreference(AppearancePreference::system);
+    desktop->set(ColorScheme::dark);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_TRUE(appearance.systemAnswers());
+    desktop->set(std::nullopt);
+    EXPECT_FALSE(appearance.systemAnswers());
+    EXPECT_EQ(appearance.effectiveScheme(), ColorScheme::light);
+}
+
+// The swatch page draws on paper in each appearance; QUILLORY_SCREENS_DIR keeps its pictures.
+TEST(ThemeSwatchView, PaintsInLightAndDark) {
+    store(std::nullopt);
+    Appearance appearance(std::make_unique<FakeSystemAppearance>(std::nullopt));
+    ThemeSwatchView view;
+    for (AppearancePreference preference : {AppearancePreference::light, AppearancePreference::dark}) {
+        appearance.setPreference(preference);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = view.grab().toImage();
+        EXPECT_EQ(picture.pixelColor(2, 2).rgb(), QColor(Theme::Colors::paper).rgb());
+        const QString folder = qEnvironmentVariable("QUILLORY_SCREENS_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(picture.save(folder + QStringLiteral("/theme-swatch-") + toRaw(preference) +
+                                     QStringLiteral(".png")));
+        }
+    }
+}
+
+// Without a session bus the desktop answers nothing and "Match System" shows light, with the note.
+TEST(Appearance, MatchSystemWithoutDesktopPortalIsLight) {
+    store(QStringLiteral("system"));
+    Appearance appearance;
+    EXPECT_EQ(appearance.effectiveScheme(), ColorScheme::light);
+    EXPECT_FALSE(appearance.systemAnswers());
+    EXPECT_FALSE(Appearance::systemUnavailableNote().isEmpty());
+}
