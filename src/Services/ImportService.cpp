@@ -149,13 +149,11 @@ bool copyEntry(const QString& source, const QString& target, ImageCopy& tally) {
         return false;
     }
     if (!QDir().mkdir(target)) return false;
-    bool complete = true;
     for (const QFileInfo& child : QDir(source).entryInfoList(allEntries)) {
         const auto name = ImageStore::safeFileName(child.fileName());
-        if (!name) continue;
-        complete = copyEntry(child.filePath(), QDir(target).filePath(*name), tally) && complete;
+        if (name) copyEntry(child.filePath(), QDir(target).filePath(*name), tally);
     }
-    return complete;
+    return true;
 }
 
 bool existsOrLinks(const QString& path) {
@@ -166,7 +164,10 @@ bool existsOrLinks(const QString& path) {
 // Copies the images the current library lacks; an existing name is never overwritten.
 ImageCopy copyImages(const QString& source, const QString& destination) {
     ImageCopy tally;
-    if (!isRealFolder(source)) return tally;
+    if (!isRealFolder(source)) {
+        tally.skipped = isLink(source) ? 1 : 0;
+        return tally;
+    }
     for (const QFileInfo& entry : visibleEntries(source)) {
         const auto name = ImageStore::safeFileName(entry.fileName());
         if (!name) continue;

@@ -59,8 +59,8 @@ inline RowValues recordDefaults(const QString& table) {
     return make ? make() : RowValues{};
 }
 
-// Inserts a row; required columns without a default that `fields` leaves out get what a new
-// record of the table holds, else "" or 0.
+// Inserts a row. Columns that `fields` leaves out get what a new record of the table holds (so the
+// application can read the row), else, when required without a default, "" or 0.
 inline qint64 add(Database& db, const QString& table, const Fields& fields = {}) {
     Values values;
     for (const auto& [name, field] : fields) values.emplace_back(name, field.value);
@@ -71,14 +71,14 @@ inline qint64 add(Database& db, const QString& table, const Fields& fields = {})
         const bool required = info->getColumn(3).getInt() == 1 && info->getColumn(4).isNull();
         const bool given =
             std::any_of(values.begin(), values.end(), [&](auto& v) { return v.first == name; });
-        if (!required || given || name == u"created_at" || name == u"updated_at") continue;
+        if (given || name == u"id" || name == u"created_at" || name == u"updated_at") continue;
         const auto fallback = std::find_if(defaults.begin(), defaults.end(), [&](const ColumnValue& c) {
             return name == QLatin1String(c.name);
         });
         const bool integer = QString::fromUtf8(info->getColumn(2).getText()) == u"INTEGER";
         if (fallback != defaults.end() && !std::holds_alternative<std::monostate>(fallback->value))
             values.emplace_back(name, fallback->value);
-        else
+        else if (required)
             values.emplace_back(name, integer ? SqlValue(qint64(0)) : SqlValue(QString()));
     }
     info.reset();
