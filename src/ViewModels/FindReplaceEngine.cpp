@@ -8,6 +8,7 @@
 
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 
 namespace quillory {
 
@@ -82,6 +83,15 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
     return records;
 }
 
+void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
+                   const QString& plain, const std::vector<TextRange>& ranges) {
+    const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
+    out.reserve(out.size() + qsizetype(ranges.size()));
+    for (const TextRange& r : ranges)
+        out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
+                               FindReplace::contextSnippet(plain, r), plain.mid(r.location, r.length)});
+}
+
 }  // namespace
 
 TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord)
@@ -90,9 +100,13 @@ TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord
       wholeWord_(wholeWord) {}
 
 std::vector<TextRange> TextMatcher::ranges(const QString& text) const {
+    if (isEmpty() || text.isEmpty()) return {};
+    return ranges(CanonicalText(text, mode_), text);
+}
+
+std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringView text) const {
     std::vector<TextRange> out;
     if (isEmpty() || text.isEmpty()) return out;
-    const CanonicalText index(text, mode_);
     for (qsizetype from = 0; from < text.size();) {
         const auto found = index.find(key_, from);
         if (!found) break;
@@ -123,12 +137,42 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
     const QString plain = ContentViewModel::decodePlainText(scene.content);
-    const QString sceneTitle = scene.title.isEmpty() ? QStringLiteral("Untitled Scene") : scene.title;
-    const auto ranges = matcher.ranges(plain);
-    out.reserve(qsizetype(ranges.size()));
-    for (const TextRange& r : ranges)
-        out.append(SearchMatch{newMatchId(), *scene.id, *chapter.id, chapter.title, sceneTitle, r,
-                               contextSnippet(plain, r), plain.mid(r.location, r.length)});
+    appendMatches(out, chapter, *scene.id, scene.title, plain, matcher.ranges(plain));
+    return out;
+}
+
+QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher) {
+    QList<SearchMatch> out;
+    if (matcher.isEmpty()) return out;
+    const auto chapters = fetchedInOrder<Chapter>([&] { return db.fetchChapters(manuscriptId); },
+                                                  [](const Chapter& c) { return c.chapterOrder; });
+    SceneTextCache& cache = SceneTextCache::shared();
+    for (const Chapter& chapter : chapters) {
+        if (!chapter.id) continue;
+        QList<DatabaseManager::SceneHeading> headings;
+        try {
+            headings = db.fetchSceneHeadings(*chapter.id);
+        } catch (const std::exception&) {
+            continue;
+        }
+        for (const DatabaseManager::SceneHeading& heading : headings) {
+            const SceneTextCache::Key key =
+                SceneTextCache::sceneKey(heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
+            // A scene changed or gone since its heading was read counts as empty for this search.
+            const auto text = cache.searchable(key, matcher.mode(), [&] {
+                try {
+                    const auto stored = db.fetchSceneText(heading.id);
+                    if (stored && stored->updatedAt == heading.updatedAt && stored->wordCount == heading.wordCount)
+                        return stored->content;
+                } catch (const std::exception&) {
+                }
+                return QString();
+            });
+            if (text.plain.isEmpty()) continue;
+            appendMatches(out, chapter, heading.id, heading.title, text.plain,
+                          matcher.ranges(*text.index, text.plain));
+        }
+    }
     return out;
 }
 
