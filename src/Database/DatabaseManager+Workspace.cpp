@@ -26,7 +26,8 @@ QList<DatabaseManager::SceneHeading> DatabaseManager::fetchSceneHeadings(qint64 
 std::optional<DatabaseManager::StoredSceneText> DatabaseManager::fetchSceneText(qint64 sceneId) {
     const QList<StoredSceneText> rows = dbQueue_->read([&](Database& db) {
         return Persistence::fetchRows<StoredSceneText>(
-            db, QStringLiteral(R"(SELECT "content", "word_count", "updated_at" FROM "scenes" WHERE "id" = ?)"),
+            db,
+            QStringLiteral(R"(SELECT "content", "word_count", "updated_at" FROM "scenes" WHERE "id" = ?)"),
             {sceneId});
     });
     if (rows.isEmpty()) return std::nullopt;

@@ -28,7 +28,8 @@ void DatabaseQueue::release() {
 void DatabaseQueue::rollbackToSavepoint() noexcept {
     // A failure that ended the whole transaction leaves no savepoint; the outer write sees that.
     if (sqlite3_get_autocommit(db_->sqlite().getHandle())) return;
-    sqlite3_exec(db_->sqlite().getHandle(), "ROLLBACK TO \"step\"; RELEASE \"step\"", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_->sqlite().getHandle(), "ROLLBACK TO \"step\"; RELEASE \"step\"", nullptr, nullptr,
+                 nullptr);
 }
 
 void DatabaseQueue::close() {

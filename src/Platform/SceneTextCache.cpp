@@ -20,7 +20,8 @@ SceneTextCache& SceneTextCache::shared() {
     return cache;
 }
 
-std::shared_ptr<SceneTextCache::Entry> SceneTextCache::entry(const Key& key, const std::function<QString()>& stored,
+std::shared_ptr<SceneTextCache::Entry> SceneTextCache::entry(const Key& key,
+                                                             const std::function<QString()>& stored,
                                                              qsizetype storedLength) {
     {
         QMutexLocker lock(&mutex_);
@@ -41,7 +42,8 @@ void SceneTextCache::put(const Key& key, const std::shared_ptr<Entry>& entry) {
     cache_.insert(key, new std::shared_ptr<Entry>(entry), footprint(*entry));
 }
 
-QString SceneTextCache::plainText(const Key& key, const std::function<QString()>& stored, qsizetype storedLength) {
+QString SceneTextCache::plainText(const Key& key, const std::function<QString()>& stored,
+                                  qsizetype storedLength) {
     return entry(key, stored, storedLength)->plain;
 }
 

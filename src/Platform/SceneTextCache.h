@@ -60,7 +60,8 @@ class SceneTextCache {
     static constexpr qsizetype kDefaultBudget = 64 * 1024 * 1024;
 
   private:
-    std::shared_ptr<Entry> entry(const Key& key, const std::function<QString()>& stored, qsizetype storedLength);
+    std::shared_ptr<Entry> entry(const Key& key, const std::function<QString()>& stored,
+                                 qsizetype storedLength);
     void put(const Key& key, const std::shared_ptr<Entry>& entry);
 
     mutable QMutex mutex_;

@@ -16,7 +16,8 @@ QString plainText(const Scene& scene) {
     if (!SceneText::isEncoded(scene.content) || !scene.id) return SceneText::plainText(scene.content);
     const auto key =
         SceneTextCache::sceneKey(*scene.id, scene.updatedAt.toMSecsSinceEpoch(), scene.wordCount);
-    return SceneTextCache::shared().plainText(key, [&] { return scene.content; }, scene.content.size());
+    return SceneTextCache::shared().plainText(
+        key, [&] { return scene.content; }, scene.content.size());
 }
 
 }  // namespace

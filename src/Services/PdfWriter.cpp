@@ -112,7 +112,8 @@ std::vector<std::vector<PageLines>> linesByPage(const QTextDocument& document) {
 // layout's own.
 double pageTop(const PageLines& lines) {
     const QTextLine line = lines.layout->lineAt(lines.first);
-    return std::floor((lines.layout->position().y() + line.y() + line.height() / 2) / kTextHeight) * kTextHeight;
+    return std::floor((lines.layout->position().y() + line.y() + line.height() / 2) / kTextHeight) *
+           kTextHeight;
 }
 
 }  // namespace
@@ -148,6 +149,9 @@ QByteArray write(const FormattedManuscript& manuscript) {
         for (const PageLines& lines : pages[page]) {
             const QPointF at = lines.layout->position() + QPointF(kPageMargin, kPageMargin - top);
             for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
+            // Drawing shapes the paragraph's text again and keeps the glyphs; a paragraph that ends here
+            // is not drawn again, so its glyphs go and memory stays that of a page, not of the book.
+            if (lines.end == lines.layout->lineCount()) lines.layout->clearLayout();
         }
     }
     if (!painter.end()) throw ExportError::pdfGenerationFailed();

@@ -156,13 +156,14 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
             continue;
         }
         for (const DatabaseManager::SceneHeading& heading : headings) {
-            const SceneTextCache::Key key =
-                SceneTextCache::sceneKey(heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
+            const SceneTextCache::Key key = SceneTextCache::sceneKey(
+                heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
             // A scene changed or gone since its heading was read counts as empty for this search.
             const auto text = cache.searchable(key, matcher.mode(), [&] {
                 try {
                     const auto stored = db.fetchSceneText(heading.id);
-                    if (stored && stored->updatedAt == heading.updatedAt && stored->wordCount == heading.wordCount)
+                    if (stored && stored->updatedAt == heading.updatedAt &&
+                        stored->wordCount == heading.wordCount)
                         return stored->content;
                 } catch (const std::exception&) {
                 }

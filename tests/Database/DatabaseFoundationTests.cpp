@@ -112,7 +112,8 @@ TEST(DatabaseManager, WriteAheadLogWhileOpenOneFileWhenClosed) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("quillory.db"));
     const auto journalMode = [](DatabaseManager& db) {
-        return std::get<QString>(db.queue().read([](Database& d) { return d.scalar("PRAGMA journal_mode"); }));
+        return std::get<QString>(
+            db.queue().read([](Database& d) { return d.scalar("PRAGMA journal_mode"); }));
     };
     {
         auto db = DatabaseManager::openAt(dir.path(), notesMigrator());

@@ -136,8 +136,9 @@ TEST(PdfReaders, EveryWordOnceAcrossPageBoundaries) {
     QTextDocument formatted;
     formatted.setPlainText(paragraphs(12, 90));
     ExportDocument book = fixtureBook();
-    book.chapters = {chapter(QStringLiteral("One"), {scene(paragraphs(40, 90)), scene(SceneText::encode(formatted))}),
-                     chapter(QStringLiteral("Two"), {scene(paragraphs(3, 7))})};
+    book.chapters = {
+        chapter(QStringLiteral("One"), {scene(paragraphs(40, 90)), scene(SceneText::encode(formatted))}),
+        chapter(QStringLiteral("Two"), {scene(paragraphs(3, 7))})};
     const QString path = writeExport(dir, ExportFormat::pdf, book);
     const QString text = QString::fromUtf8(runTool(pdftotext, {path, QStringLiteral("-")}));
     QHash<QString, int> seen;

@@ -171,7 +171,8 @@ TEST_F(ImportMerge, ReadsALibraryInEitherJournalMode) {
         old.exec(R"(UPDATE "characters" SET "name" = 'Journal')");
     }
     EXPECT_EQ(merge().charactersAdded, 1);
-    EXPECT_THAT(query(target.db(), "SELECT name FROM characters ORDER BY id"), ElementsAre("Open", "Journal"));
+    EXPECT_THAT(query(target.db(), "SELECT name FROM characters ORDER BY id"),
+                ElementsAre("Open", "Journal"));
 }
 
 TEST_F(ImportMerge, FailureMidMergeLeavesTheLibraryAsItWasAndTheNextImportWorks) {

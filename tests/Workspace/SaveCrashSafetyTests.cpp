@@ -96,8 +96,10 @@ TEST(SaveCrashSafety, KilledMidSaveReopensIntactWithTheLastOrInFlightSave) {
         ::close(fds[0]);
 
         for (const Report& report : reports) {
-            if (report.done) allowed = {textOfSave(report.save)};
-            else allowed.append(textOfSave(report.save));
+            if (report.done)
+                allowed = {textOfSave(report.save)};
+            else
+                allowed.append(textOfSave(report.save));
             next = std::max(next, report.save + 1);
         }
         if (!reports.isEmpty() && !reports.last().done) ++killedMidSave;
@@ -109,7 +111,8 @@ TEST(SaveCrashSafety, KilledMidSaveReopensIntactWithTheLastOrInFlightSave) {
         ASSERT_EQ(check, u"ok") << "round " << round;
         const std::optional<Scene> scene = library->fetchScene(sceneId);
         ASSERT_TRUE(scene);
-        ASSERT_TRUE(allowed.contains(scene->content)) << "round " << round << ": " << scene->content.toStdString();
+        ASSERT_TRUE(allowed.contains(scene->content))
+            << "round " << round << ": " << scene->content.toStdString();
         allowed = {scene->content};
         if (scene->content != textOfSave(0)) {
             const auto version = library->fetchLatestSceneVersion(sceneId);
