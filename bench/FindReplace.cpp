@@ -98,11 +98,13 @@ BENCHMARK(BM_FindRareName)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The rare name found as searches were made before the held texts: every scene fetched with all its
-// columns, its stored text hashed to find its plain text, its comparison key built anew.
-void BM_FindRareNameReadingEveryScene(benchmark::State& state) {
+// Found as searches were made before the held texts: every scene fetched with all its columns, its
+// stored text hashed to find its plain text, its comparison key built anew. Term 0 the rare name,
+// 1 the common word.
+void BM_FindReadingEveryScene(benchmark::State& state) {
     Book& b = book();
-    const TextMatcher matcher(QStringLiteral("Thessaly"), false, false);
+    const TextMatcher matcher(state.range(0) ? QStringLiteral("the") : QStringLiteral("Thessaly"), false,
+                              false);
     qsizetype hits = 0;
     for (auto _ : state) {
         QList<SearchMatch> found;
@@ -114,7 +116,10 @@ void BM_FindRareNameReadingEveryScene(benchmark::State& state) {
     }
     state.counters["hits"] = double(hits);
 }
-BENCHMARK(BM_FindRareNameReadingEveryScene)
+BENCHMARK(BM_FindReadingEveryScene)
+    ->ArgName("commonWord")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

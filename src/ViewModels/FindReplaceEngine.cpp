@@ -1,5 +1,6 @@
 #include "ViewModels/FindReplaceEngine.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -86,7 +87,6 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
                    const QString& plain, const std::vector<TextRange>& ranges) {
     const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
-    out.reserve(out.size() + qsizetype(ranges.size()));
     for (const TextRange& r : ranges)
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
                                FindReplace::contextSnippet(plain, r), plain.mid(r.location, r.length)});
@@ -146,16 +146,33 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
     if (matcher.isEmpty()) return out;
     const auto chapters = fetchedInOrder<Chapter>([&] { return db.fetchChapters(manuscriptId); },
                                                   [](const Chapter& c) { return c.chapterOrder; });
+    QList<DatabaseManager::SceneHeading> headings;
+    try {
+        headings = db.fetchSceneHeadings(manuscriptId);
+    } catch (const std::exception&) {
+        return out;
+    }
+    QHash<qint64, std::pair<qsizetype, qsizetype>> byChapter;  // first heading and count
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        auto& range = byChapter[headings[i].chapterId];
+        if (range.second++ == 0) range.first = i;
+    }
+    // Matched first and listed after, so the list of hits is allocated once: a common word has tens of
+    // thousands of them.
+    struct SceneHits {
+        const Chapter* chapter;
+        const DatabaseManager::SceneHeading* heading;
+        QString plain;
+        std::vector<TextRange> ranges;
+    };
+    std::vector<SceneHits> found;
+    qsizetype total = 0;
     SceneTextCache& cache = SceneTextCache::shared();
     for (const Chapter& chapter : chapters) {
         if (!chapter.id) continue;
-        QList<DatabaseManager::SceneHeading> headings;
-        try {
-            headings = db.fetchSceneHeadings(*chapter.id);
-        } catch (const std::exception&) {
-            continue;
-        }
-        for (const DatabaseManager::SceneHeading& heading : headings) {
+        const auto [first, count] = byChapter.value(*chapter.id);
+        for (qsizetype i = first; i < first + count; ++i) {
+            const DatabaseManager::SceneHeading& heading = headings[i];
             const SceneTextCache::Key key = SceneTextCache::sceneKey(
                 heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
             // A scene changed or gone since its heading was read counts as empty for this search.
@@ -170,10 +187,15 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
                 return QString();
             });
             if (text.plain.isEmpty()) continue;
-            appendMatches(out, chapter, heading.id, heading.title, text.plain,
-                          matcher.ranges(*text.index, text.plain));
+            auto ranges = matcher.ranges(*text.index, text.plain);
+            if (ranges.empty()) continue;
+            total += qsizetype(ranges.size());
+            found.push_back({&chapter, &heading, text.plain, std::move(ranges)});
         }
     }
+    out.reserve(total);
+    for (const SceneHits& hits : found)
+        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.ranges);
     return out;
 }
 
