@@ -150,8 +150,12 @@ QByteArray write(const FormattedManuscript& manuscript) {
             const QPointF at = lines.layout->position() + QPointF(kPageMargin, kPageMargin - top);
             for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
             // Drawing shapes the paragraph's text again and keeps the glyphs; a paragraph that ends here
-            // is not drawn again, so its glyphs go and memory stays that of a page, not of the book.
-            if (lines.end == lines.layout->lineCount()) lines.layout->clearLayout();
+            // is not drawn again, so its glyphs go (an empty layout pass frees them; clearLayout() keeps
+            // them) and memory stays that of a page, not of the book.
+            if (lines.end == lines.layout->lineCount()) {
+                lines.layout->beginLayout();
+                lines.layout->endLayout();
+            }
         }
     }
     if (!painter.end()) throw ExportError::pdfGenerationFailed();
