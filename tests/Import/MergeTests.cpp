@@ -170,7 +170,7 @@ TEST_F(ImportMerge, ReadsALibraryInEitherJournalMode) {
         old.exec("PRAGMA journal_mode = DELETE");
         old.exec(R"(UPDATE "characters" SET "name" = 'Journal')");
     }
-    EXPECT_EQ(merge().charactersAdded, 1);
+    EXPECT_EQ(ImportService::merge(target.db(), file, std::nullopt).charactersAdded, 1);
     EXPECT_THAT(query(target.db(), "SELECT name FROM characters ORDER BY id"),
                 ElementsAre("Open", "Journal"));
 }

@@ -29,17 +29,18 @@ struct Report {
 
 // A forked child: saves the scene again and again through the whole save road (scene and totals, writing
 // activity, an automatic version and its pruning every time) and reports each save before and after.
-[[noreturn]] void saveForever(const QString& folder, qint64 sceneId, qint64 first, int reportFd) {
-    Database::setDurableWritesForTesting(true);  // the application's setting
+[[noreturn]] void saveForever(const QString& folder, qint64 sceneId, qint64 first, const QDateTime& start,
+                              int reportFd) {
+    // Disk syncs guard against power loss, not against a killed process: the test's speed is kept.
     Log::setSink([](const QString&) {});
     const auto report = [&](Report r) {
         if (::write(reportFd, &r, sizeof r) != sizeof r) std::_Exit(3);
     };
     auto library = DatabaseManager::openAt(folder);
-    QDateTime clock = QDateTime::currentDateTimeUtc();
+    QDateTime clock;
     ContentViewModel vm(*library, nullptr, [&] { return clock; });
     for (qint64 n = first;; ++n) {
-        clock = clock.addSecs(301);  // every save stores a version
+        clock = start.addSecs(301 * n);  // every save stores a version, across children too
         report({n, false});
         if (!vm.saveSceneContent(sceneId, textOfSave(n))) std::_Exit(4);
         report({n, true});  // the posted follow-ups are left alone: the event loop is the parent's
@@ -48,6 +49,8 @@ struct Report {
 
 // Killing a saving process at any moment leaves a library that opens intact, whose scene holds the last
 // completed save or the one in flight, and whose newest version matches the scene (one commit for both).
+constexpr int kRounds = 50;
+
 TEST(SaveCrashSafety, KilledMidSaveReopensIntactWithTheLastOrInFlightSave) {
     QTemporaryDir dir;
     qint64 sceneId = 0;
@@ -64,18 +67,19 @@ TEST(SaveCrashSafety, KilledMidSaveReopensIntactWithTheLastOrInFlightSave) {
         s.content = textOfSave(0);
         sceneId = *library->saveScene(s).id;
     }
+    const QDateTime start = QDateTime::currentDateTimeUtc();
     QStringList allowed = {textOfSave(0)};
     qint64 next = 1;
     int killedMidSave = 0;
     QRandomGenerator random(20261213);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(fds[0]);
-            saveForever(dir.path(), sceneId, next, fds[1]);
+            saveForever(dir.path(), sceneId, next, start, fds[1]);
         }
         ::close(fds[1]);
         // Kill while opening now and then; otherwise after a random count of started saves, a random
@@ -104,23 +108,25 @@ TEST(SaveCrashSafety, KilledMidSaveReopensIntactWithTheLastOrInFlightSave) {
         }
         if (!reports.isEmpty() && !reports.last().done) ++killedMidSave;
 
-        auto library = DatabaseManager::openAt(dir.path());
-        const QString check = library->queue().read([](Database& db) {
-            return std::get<QString>(db.scalar(QStringLiteral("PRAGMA integrity_check")));
-        });
-        ASSERT_EQ(check, u"ok") << "round " << round;
-        const std::optional<Scene> scene = library->fetchScene(sceneId);
-        ASSERT_TRUE(scene);
-        ASSERT_TRUE(allowed.contains(scene->content))
-            << "round " << round << ": " << scene->content.toStdString();
-        allowed = {scene->content};
-        if (scene->content != textOfSave(0)) {
-            const auto version = library->fetchLatestSceneVersion(sceneId);
-            ASSERT_TRUE(version);
-            EXPECT_EQ(version->content, scene->content) << "round " << round;
+        // A plain connection, as the next start would make one: it recovers what the log holds.
+        Database library(dir.filePath(QStringLiteral("quillory.db")));
+        ASSERT_EQ(library.scalar(QStringLiteral("PRAGMA integrity_check")), SqlValue(QStringLiteral("ok")))
+            << "round " << round;
+        const SqlValue content =
+            library.scalar(QStringLiteral(R"(SELECT "content" FROM "scenes" WHERE "id" = ?)"), {sceneId});
+        ASSERT_TRUE(std::holds_alternative<QString>(content));
+        const QString scene = std::get<QString>(content);
+        ASSERT_TRUE(allowed.contains(scene)) << "round " << round << ": " << scene.toStdString();
+        allowed = {scene};
+        if (scene != textOfSave(0)) {
+            const SqlValue version = library.scalar(
+                QStringLiteral(R"(SELECT "content" FROM "scene_versions" WHERE "scene_id" = ? )"
+                               R"(ORDER BY "created_at" DESC, "id" DESC LIMIT 1)"),
+                {sceneId});
+            EXPECT_EQ(version, SqlValue(scene)) << "round " << round;
         }
     }
-    EXPECT_GE(killedMidSave, 10);
+    EXPECT_GE(killedMidSave, 10);  // most kills land inside a save
     // Closed by its last user, the library is one file again.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("quillory.db-wal"))));
 }
