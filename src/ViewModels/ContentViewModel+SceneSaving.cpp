@@ -89,9 +89,10 @@ bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) 
         });
     }
 
-    // A late save of a scene the user has left must not pull the editor back to it.
-    post([this, stored] {
-        adoptStoredScene(stored);
+    // A late save of a scene the user has left must not pull the editor back to it, nor put back a
+    // row that a later operation on the scene (a rewrite finished or abandoned, a restore) replaced.
+    post([this, stored, epoch = sceneRowEpochs_.value(sceneId)] {
+        if (sceneRowEpochs_.value(*stored.id) == epoch) adoptStoredScene(stored);
         Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(stored.wordCount));
     });
 
