@@ -166,7 +166,8 @@ QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
             // meanwhile is not stored again.
             std::optional<Character> profiled = storedVersion(*db_, character);
             if (!profiled)
-                throw DatabaseError::recordNotFound(QStringLiteral("Character %1").arg(character.id.value_or(-1)));
+                throw DatabaseError::recordNotFound(
+                    QStringLiteral("Character %1").arg(character.id.value_or(-1)));
             addVoiceProfile(*profiled, reply);
             if (!profiled->id) return *profiled;
             const std::optional<Character> stored = updateCharacter(*profiled);
@@ -176,8 +177,8 @@ QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
         [this] { recordFailure(QStringLiteral("❌ Voice Analysis Failed: ")); });
 }
 
-QFuture<QString> ContentViewModel::generateDialogue(const QList<Character>& characters, const QString& context,
-                                                    const QString& topic) {
+QFuture<QString> ContentViewModel::generateDialogue(const QList<Character>& characters,
+                                                    const QString& context, const QString& topic) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     const QString sent = manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId) : context;
     return onReply(ai().generateDialogue(characters, sent, topic), passOn,

@@ -72,7 +72,9 @@ std::optional<Character> ContentViewModel::createNewCharacter(const QString& nam
         recordFailure(QStringLiteral("❌ Failed to create character: "));
         return std::nullopt;
     }
-    Log::line(QStringLiteral("✅ Created new character: %1 with ID: %2").arg(stored.name).arg(stored.id.value_or(-1)));
+    Log::line(QStringLiteral("✅ Created new character: %1 with ID: %2")
+                  .arg(stored.name)
+                  .arg(stored.id.value_or(-1)));
     try {
         setCharacters(db_->fetchCharacters());
     } catch (...) {
@@ -84,8 +86,8 @@ std::optional<Character> ContentViewModel::createNewCharacter(const QString& nam
 
 std::optional<Character> ContentViewModel::updateCharacter(const Character& character) {
     const bool listed = isListed(characters_, character.id);
-    const auto stored =
-        replaceSaved(character, &DatabaseManager::saveCharacter, QStringLiteral("❌ Failed to update character: "));
+    const auto stored = replaceSaved(character, &DatabaseManager::saveCharacter,
+                                     QStringLiteral("❌ Failed to update character: "));
     if (stored && listed) Log::line(QStringLiteral("✅ Character updated: ") + stored->name);
     return stored;
 }
@@ -116,16 +118,16 @@ std::optional<Location> ContentViewModel::createNewLocation(const QString& name,
     location.name = name;
     location.description = description;
     location.createdAt = location.updatedAt = now();
-    const auto stored =
-        appendSaved(location, &DatabaseManager::saveLocation, QStringLiteral("❌ Failed to create location: "));
+    const auto stored = appendSaved(location, &DatabaseManager::saveLocation,
+                                    QStringLiteral("❌ Failed to create location: "));
     if (stored) setSelectedLocationId(stored->id);
     return stored;
 }
 
 std::optional<Location> ContentViewModel::updateLocation(const Location& location) {
     const bool listed = isListed(locations_, location.id);
-    const auto stored =
-        replaceSaved(location, &DatabaseManager::saveLocation, QStringLiteral("❌ Failed to update location: "));
+    const auto stored = replaceSaved(location, &DatabaseManager::saveLocation,
+                                     QStringLiteral("❌ Failed to update location: "));
     if (stored && listed) Log::line(QStringLiteral("✅ Location updated: ") + stored->name);
     return stored;
 }
@@ -149,9 +151,11 @@ QFuture<Location> ContentViewModel::generateLocation(const QString& prompt) {
         });
 }
 
-std::optional<Relationship> ContentViewModel::createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
-                                          RelationshipStatus status, const QString& description,
-                                          qint64 intensity) {
+std::optional<Relationship> ContentViewModel::createRelationship(qint64 characterAId, qint64 characterBId,
+                                                                 RelationshipType type,
+                                                                 RelationshipStatus status,
+                                                                 const QString& description,
+                                                                 qint64 intensity) {
     Relationship relationship;
     relationship.characterAId = characterAId;
     relationship.characterBId = characterBId;

@@ -230,12 +230,12 @@ bool ContentViewModel::changeStoredScene(const Scene& scene, const QString& fail
 bool ContentViewModel::renameScene(const Scene& scene, const QString& newTitle) {
     const QString title = newTitle.trimmed();
     return changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
-                      [&](Scene& s) { s.title = title; });
+                             [&](Scene& s) { s.title = title; });
 }
 
 bool ContentViewModel::setSceneStatus(const Scene& scene, ContentStatus status) {
     return changeStoredScene(scene, QStringLiteral("❌ Failed to update scene status: "),
-                      [&](Scene& s) { s.status = status; });
+                             [&](Scene& s) { s.status = status; });
 }
 
 bool ContentViewModel::deleteScene(const Scene& scene) {

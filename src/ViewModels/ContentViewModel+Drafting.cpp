@@ -104,7 +104,8 @@ bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const 
     const std::exception_ptr earlierError = error_;
     if (!saveSceneContent(sceneId, content)) {
         if (error_ == earlierError)
-            setError(std::make_exception_ptr(DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId))));
+            setError(std::make_exception_ptr(
+                DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId))));
         return false;
     }
     // The editor holds its own copy of the open scene's text; the selection takes the stored row and

@@ -137,7 +137,8 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
 
 bool ContentViewModel::openChapterBelongsTo(const std::optional<qint64>& manuscriptId) {
     if (selectedChapter_) return selectedChapter_->manuscriptId == manuscriptId;
-    const std::optional<qint64> chapterId = selectedScene_ ? std::optional(selectedScene_->chapterId) : selectedChapterId_;
+    const std::optional<qint64> chapterId =
+        selectedScene_ ? std::optional(selectedScene_->chapterId) : selectedChapterId_;
     if (!chapterId) return true;
     try {
         const std::optional<Chapter> chapter = db_->fetchChapter(*chapterId);

@@ -129,7 +129,8 @@ void ContentViewModel::loadOutlineItems() {
     }
 }
 
-std::optional<OutlineItem> ContentViewModel::createNewOutlineItem(const QString& title, const QString& synopsis,
+std::optional<OutlineItem> ContentViewModel::createNewOutlineItem(const QString& title,
+                                                                  const QString& synopsis,
                                                                   OutlineItemType type, TensionLevel tension,
                                                                   std::optional<qint64> povCharacterId,
                                                                   std::optional<qint64> parentId) {
@@ -153,7 +154,8 @@ std::optional<OutlineItem> ContentViewModel::addScene(const OutlineItem& beat) {
     return insertOutlineItem(item, QStringLiteral("❌ Failed to add scene: "));
 }
 
-std::optional<OutlineItem> ContentViewModel::insertOutlineItem(OutlineItem item, const QString& failurePrefix) {
+std::optional<OutlineItem> ContentViewModel::insertOutlineItem(OutlineItem item,
+                                                               const QString& failurePrefix) {
     if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
     item.manuscriptId = *selectedManuscript_->id;
     item.orderIndex = nextOrderIndex(item.parentId ? childItems(*item.parentId) : topLevelItems());

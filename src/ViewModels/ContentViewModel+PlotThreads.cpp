@@ -133,7 +133,8 @@ std::optional<Foreshadowing> ContentViewModel::markForeshadowingAbandoned(const 
     return saveForeshadowing(abandoned);
 }
 
-std::optional<Foreshadowing> ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId) {
+std::optional<Foreshadowing> ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint,
+                                                                        qint64 payoffSceneId) {
     Foreshadowing paid = hint;
     paid.status = ForeshadowingStatus::paidOff;
     paid.payoffSceneId = payoffSceneId;
@@ -147,7 +148,7 @@ std::optional<Foreshadowing> ContentViewModel::markForeshadowingPaidOff(const Fo
 // Subplots
 
 std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, const QString& description,
-                                                      const QString& color) {
+                                                       const QString& color) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
     if (!manuscriptId) return std::nullopt;
     Subplot subplot;
@@ -235,7 +236,7 @@ void ContentViewModel::refreshPOVStats() {
 }
 
 std::optional<POVKnowledgeEntry> ContentViewModel::createPOVKnowledgeEntry(const QString& title,
-                                                                          KnowledgeCategory category) {
+                                                                           KnowledgeCategory category) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
     if (!manuscriptId) return std::nullopt;
     POVKnowledgeEntry entry;

@@ -42,7 +42,8 @@ std::optional<R> ContentViewModel::createGenreRecord(const QString& name, QStrin
     record.manuscriptId = *selectedManuscript_->id;
     record.createdAt = record.updatedAt = now();
     const auto stored = appendSaved(record, GenreKind<R>::save, failureLine("create", GenreKind<R>::words));
-    if (stored) Log::line(QStringLiteral("✅ Created %1: ").arg(QLatin1String(GenreKind<R>::words)) + stored->name);
+    if (stored)
+        Log::line(QStringLiteral("✅ Created %1: ").arg(QLatin1String(GenreKind<R>::words)) + stored->name);
     return stored;
 }
 
@@ -56,7 +57,8 @@ bool ContentViewModel::deleteGenreRecord(const R& record) {
     return removeDeleted(record, GenreKind<R>::remove, failureLine("delete", GenreKind<R>::words));
 }
 
-std::optional<MagicSystem> ContentViewModel::createMagicSystem(const QString& name, const QString& description) {
+std::optional<MagicSystem> ContentViewModel::createMagicSystem(const QString& name,
+                                                               const QString& description) {
     return createGenreRecord(name, &MagicSystem::description, description);
 }
 
@@ -124,11 +126,13 @@ std::optional<WorldItem> ContentViewModel::createNewWorldItem(const QString& nam
     item.category = category;
     item.definition = QStringLiteral("New ") + toRaw(category);
     item.createdAt = item.updatedAt = now();
-    return appendSaved(item, &DatabaseManager::saveWorldItem, QStringLiteral("❌ Failed to create world item: "));
+    return appendSaved(item, &DatabaseManager::saveWorldItem,
+                       QStringLiteral("❌ Failed to create world item: "));
 }
 
 std::optional<WorldItem> ContentViewModel::updateWorldItem(const WorldItem& item) {
-    return replaceSaved(item, &DatabaseManager::saveWorldItem, QStringLiteral("❌ Failed to update world item: "));
+    return replaceSaved(item, &DatabaseManager::saveWorldItem,
+                        QStringLiteral("❌ Failed to update world item: "));
 }
 
 // An entry whose row survived stays listed, so the bible never shows less than it will after a restart.

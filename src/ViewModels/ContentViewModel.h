@@ -266,7 +266,6 @@ class ContentViewModel : public QObject {
     }                                                                    \
     void setter(const type& value) {                                     \
         writePreference(QStringLiteral(key), value);                     \
-        Q_EMIT changed(Field::name);                                     \
     }
     QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_PREFERENCE_ACCESSORS, QUILLORY_FIELD_NONE)
 #undef QUILLORY_FIELD_ACCESSORS
@@ -473,7 +472,8 @@ class ContentViewModel : public QObject {
     // row into the selection and moves `sceneContentReloadToken`. False, storing nothing and with the
     // reason in `error` (no alert: the caller reports it), when the scene is gone, its formatted text
     // cannot be read or the save fails.
-    bool appendTextToScene(qint64 sceneId, const QString& text, const QString& separator = QStringLiteral("\n\n"));
+    bool appendTextToScene(qint64 sceneId, const QString& text,
+                           const QString& separator = QStringLiteral("\n\n"));
 
     // --- Export ---
 
@@ -488,9 +488,9 @@ class ContentViewModel : public QObject {
         std::function<void(const QString& path)> reveal;
     };
     void setExportPrompts(ExportPrompts prompts);
-    // After the open editor stored its pending text, the selected manuscript with its chapters by chapterOrder and each chapter's stored scenes by
-    // sceneOrder (equal orders as read); nothing when no stored manuscript is selected. A chapter or
-    // scene read that fails only leaves those records out.
+    // After the open editor stored its pending text, the selected manuscript with its chapters by
+    // chapterOrder and each chapter's stored scenes by sceneOrder (equal orders as read); nothing when no
+    // stored manuscript is selected. A chapter or scene read that fails only leaves those records out.
     std::optional<ExportDocument> gatherExportDocument(const QString& authorName);
     // "Export as PDF…": asks for a file, then after the current event gathers, renders and writes it
     // whole and shows it, or warns "Export Failed" with the failure's text.
@@ -517,8 +517,9 @@ class ContentViewModel : public QObject {
     // As generateCharacter; the generated location becomes selected.
     QFuture<Location> generateLocation(const QString& prompt);
     // No check that the characters exist, differ or are already related.
-    std::optional<Relationship> createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
-                            RelationshipStatus status, const QString& description, qint64 intensity);
+    std::optional<Relationship> createRelationship(qint64 characterAId, qint64 characterBId,
+                                                   RelationshipType type, RelationshipStatus status,
+                                                   const QString& description, qint64 intensity);
     std::optional<Relationship> updateRelationship(const Relationship& relationship);
     bool deleteRelationship(const Relationship& relationship);
 
@@ -556,9 +557,10 @@ class ContentViewModel : public QObject {
     QList<OutlineItem> childItems(qint64 parentId) const;
     void loadOutlineItems();
     // A new card after the last top-level card, or after the last child of `parentId` when given.
-    std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis, OutlineItemType type,
-                              TensionLevel tension, std::optional<qint64> povCharacterId = std::nullopt,
-                              std::optional<qint64> parentId = std::nullopt);
+    std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
+                                                    OutlineItemType type, TensionLevel tension,
+                                                    std::optional<qint64> povCharacterId = std::nullopt,
+                                                    std::optional<qint64> parentId = std::nullopt);
     // A "New Scene" card after the beat's last child, with the beat's tension.
     std::optional<OutlineItem> addScene(const OutlineItem& beat);
     // Stores the card and puts it in place of the listed one. A parent that would file the card
@@ -618,7 +620,8 @@ class ContentViewModel : public QObject {
     std::optional<Foreshadowing> markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
 
     // Creates a subplot in the selected manuscript and selects it.
-    std::optional<Subplot> createSubplot(const QString& name, const QString& description, const QString& color);
+    std::optional<Subplot> createSubplot(const QString& name, const QString& description,
+                                         const QString& color);
     // Stores it and puts the stored one in place of its list element and selection (a subplot
     // missing from the list is not added).
     std::optional<Subplot> updateSubplot(const Subplot& subplot);
@@ -628,7 +631,8 @@ class ContentViewModel : public QObject {
     // first (equal counts in order of first appearance).
     void refreshPOVStats();
     // Creates an entry in the selected manuscript and selects it.
-    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category);
+    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title,
+                                                             KnowledgeCategory category);
     // Stores it and puts the stored one in place of its list element and selection (an entry
     // missing from the list is not added).
     std::optional<POVKnowledgeEntry> updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);

@@ -62,8 +62,8 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
          "SCENE CONTEXT:\n", "\n\nTOPIC/GOAL OF CONVERSATION:\nThe debt",
          "\n" + plain(mara) + "\n" + plain(tom) + "\n" + plain(fog)},
         {"voice: the scenes naming the character",
-         [&](ContentViewModel& m) { m.analyzeVoice(maraCharacter, std::nullopt); },
-         "MANUSCRIPT CONTEXT:\n", " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
+         [&](ContentViewModel& m) { m.analyzeVoice(maraCharacter, std::nullopt); }, "MANUSCRIPT CONTEXT:\n",
+         " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
     };
     for (const ContextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,10 +96,11 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
     } cases[] = {
         {"rewrite, trimmed", " Rain fell hard.\n",
          [&] { return settlements(model.performAIEdit("Rain fell.", "Stronger")); }, "Rain fell hard."},
-        {"expansion, trimmed", "\nThe storm broke.  ", [&] { return settlements(model.expandText("A storm")); },
-         "The storm broke."},
+        {"expansion, trimmed", "\nThe storm broke.  ",
+         [&] { return settlements(model.expandText("A storm")); }, "The storm broke."},
         {"continuity", R"({"issues": [{"segment": "lifts", "issueDescription": "d", "severity": "Low"}]})",
-         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); }, "issues: lifts"},
+         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); },
+         "issues: lifts"},
         {"continuity, none found", R"({"issues": []})",
          [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); }, "issues: "},
         {"critique", "## Pacing\nGood.\n", [&] { return settlements(model.critiqueSelectedChapter()); },
@@ -107,7 +108,8 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
         {"dialogue, trimmed", "\nMARA: \"Row.\"\n",
          [&] { return settlements(model.generateDialogue({}, "", "Escape")); }, "MARA: \"Row.\""},
         {"plot ideas, as listed", R"({"ideas": ["The ferry sinks.", "Tom lies."]})",
-         [&] { return settlements(model.generateBrainstormingIdeas(), joined); }, "The ferry sinks.|Tom lies."},
+         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
+         "The ferry sinks.|Tom lies."},
         {"voice", R"({"analysis": "Wary.", "consistency_score": 0.8, "voice_traits": [], "suggestions": []})",
          [&] {
              return settlements(model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")),
@@ -120,17 +122,28 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
          "Unable to analyze pacing."},
         {"beat brainstorming", "Twist.", [&] { return settlements(model.brainstormBeat(cardA)); }, "Twist.",
          "Unable to generate beat ideas."},
-        {"outline generation", R"({"items": [{"title": "Fog", "synopsis": "s", "type": "scene", "tension": "low"}]})",
-         [&] { return settlements(model.generateRetroactiveOutline(), [](qint64 n) { return QString::number(n); }); },
+        {"outline generation",
+         R"({"items": [{"title": "Fog", "synopsis": "s", "type": "scene", "tension": "low"}]})",
+         [&] {
+             return settlements(model.generateRetroactiveOutline(),
+                                [](qint64 n) { return QString::number(n); });
+         },
          "1", "0"},
         {"character generation",
          R"({"name": "Ivo", "description": "d", "traits": [], "backstory": "b", "suggestions": []})",
-         [&] { return settlements(model.generateCharacter("a ferryman"), [](const Character& c) { return c.name; }); },
+         [&] {
+             return settlements(model.generateCharacter("a ferryman"),
+                                [](const Character& c) { return c.name; });
+         },
          "Ivo"},
-        {"location generation", R"({"name": "Quay", "description": "d", "locationType": "City", "notes": ""})",
-         [&] { return settlements(model.generateLocation("a quay"), [](const Location& l) { return l.name; }); },
+        {"location generation",
+         R"({"name": "Quay", "description": "d", "locationType": "City", "notes": ""})",
+         [&] {
+             return settlements(model.generateLocation("a quay"), [](const Location& l) { return l.name; });
+         },
          "Quay"},
-        {"chapter drafting", "Draft.", [&] {
+        {"chapter drafting", "Draft.",
+         [&] {
              model.setSelectedChapter(two);
              return settlements(model.draftChapter({}, QString(), {}));
          },
@@ -155,7 +168,8 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
             else if (!c.failure.isEmpty())
                 EXPECT_EQ(seen->first(), c.failure);
             else
-                EXPECT_TRUE(seen->first().startsWith("failed: API error: ") && seen->first().contains("overloaded"))
+                EXPECT_TRUE(seen->first().startsWith("failed: API error: ") &&
+                            seen->first().contains("overloaded"))
                     << seen->first().toStdString();
         }
         model.setShowingAlert(false);
@@ -195,7 +209,8 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
         {"critique without a scene", [&] { return settlements(model.critiqueSelectedChapter()); },
          "failed: No scene selected."},
         {"brainstorming without a manuscript",
-         [&] { return settlements(model.generateBrainstormingIdeas(), joined); }, "failed: No manuscript selected."},
+         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
+         "failed: No manuscript selected."},
         {"brainstorming with a manuscript never stored",
          [&] {
              model.setSelectedManuscript(unsaved);
@@ -204,7 +219,8 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
              return seen;
          },
          "failed: No manuscript selected."},
-        {"rewrite of an empty passage", [&] { return settlements(model.performAIEdit(QString(), "Shorter")); },
+        {"rewrite of an empty passage",
+         [&] { return settlements(model.performAIEdit(QString(), "Shorter")); },
          "failed: There is no text to rewrite."},
     };
     for (const auto& c : cases) {

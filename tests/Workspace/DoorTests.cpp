@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -112,12 +113,16 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"scenes", [&] { return vm.updateSceneMetadata(*first.id, [](Scene& s) { s.purpose = "p"; }); }},
         {"scenes", [&] { return vm.appendTextToScene(*first.id, "More"); }},
         {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
-        {"scene_comments", [&] { return vm.addSceneComment(*first.id, {0, 1}, "O", "b"); }},
+        {"scene_comments",
+         [&] {
+             return vm.addSceneComment(*first.id, {0, 1}, "O", "b");
+         }},
         {"scene_comments", [&] { return vm.updateSceneComment(note, "changed"); }},
         {"scene_comments", [&] { return vm.toggleSceneCommentResolved(note); }},
         {"scene_comments", [&] { return vm.deleteSceneComment(note); }},
         {"scene_versions", [&] { return vm.createManualSnapshot(first, QStringLiteral("snap")); }},
-        {"scene_versions", [&] {
+        {"scene_versions",
+         [&] {
              SceneVersion v;
              v.sceneId = *first.id;
              v.content = "Old";
@@ -192,7 +197,8 @@ TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) 
     editorHolds("Typed");
     QString selectedAtReload;
     QObject::connect(&vm, &ContentViewModel::changed, &vm, [&](ContentViewModel::Field field) {
-        if (field == ContentViewModel::Field::sceneContentReloadToken) selectedAtReload = vm.selectedScene()->content;
+        if (field == ContentViewModel::Field::sceneContentReloadToken)
+            selectedAtReload = vm.selectedScene()->content;
     });
     ASSERT_TRUE(vm.appendTextToScene(*first.id, "Appended"));
     EXPECT_EQ(db.fetchScene(*first.id)->content, "Typed\n\nAppended");
@@ -297,4 +303,17 @@ TEST_F(Door, ManuscriptEditsStoreOnlyTheirFields) {
     EXPECT_EQ(stored.genre, "Noir");
     EXPECT_EQ(stored.title, "New title");
     EXPECT_EQ(vm.selectedManuscript(), stored);
+}
+
+// A preference changed anywhere (Settings writes the store directly) reaches every open screen through
+// the view model, once per change.
+TEST_F(Door, PreferencesAnnounceEveryChangeWhereverItIsMade) {
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    UserDefaults::standard().set(QStringLiteral("dailyWordGoal"), 900);
+    vm.setIsTypewriterModeEnabled(true);
+    UserDefaults::standard().remove(QStringLiteral("editorFontFamily"));
+    UserDefaults::standard().set(QStringLiteral("unrelatedKey"), 1);
+    EXPECT_EQ(announced(spy),
+              QList<Field>({Field::dailyWordGoal, Field::isTypewriterModeEnabled, Field::editorFontFamily}));
+    EXPECT_EQ(vm.dailyWordGoal(), 900);
 }
