@@ -166,8 +166,7 @@ void ContentViewModel::selectChapter(const Chapter& chapter) {
     setSelectedScene(list.first());
 }
 
-void ContentViewModel::selectScene(const Scene& scene) {
-    // A list's copy can be older than the stored row; the editor gets what is stored.
+Scene ContentViewModel::storedScene(const Scene& scene) {
     std::optional<Scene> current;
     if (scene.id) {
         try {
@@ -175,7 +174,12 @@ void ContentViewModel::selectScene(const Scene& scene) {
         } catch (...) {
         }
     }
-    setSelectedScene(current ? *current : scene);
+    return current ? *current : scene;
+}
+
+void ContentViewModel::selectScene(const Scene& scene) {
+    // A list's copy can be older than the stored row; the editor gets what is stored.
+    setSelectedScene(storedScene(scene));
     setSelectedChapterId(scene.chapterId);
     if (selectedChapter_ && selectedChapter_->id == scene.chapterId) return;
     std::optional<Chapter> chapter;

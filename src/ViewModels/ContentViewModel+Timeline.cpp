@@ -40,14 +40,7 @@ void ContentViewModel::navigateToSceneFromTimeline(const Scene& scene, const Cha
     setSelectedChapterId(chapter.id);
     // The timeline's copy was read when the timeline was; the editor must start from the stored text,
     // or its next save would put the older text back.
-    std::optional<Scene> row;
-    if (scene.id) {
-        try {
-            row = db_->fetchScene(*scene.id);
-        } catch (...) {
-        }
-    }
-    setSelectedScene(row ? *row : scene);
+    setSelectedScene(storedScene(scene));
 }
 
 }  // namespace quillory

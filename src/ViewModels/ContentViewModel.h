@@ -708,6 +708,8 @@ class ContentViewModel : public QObject {
     // Re-reads the stored scene and stores it with `change` applied; updates the selection and cache.
     template <class Change>
     bool changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change);
+    // The scene as stored now; as given when it is not stored or cannot be read.
+    Scene storedScene(const Scene& scene);
     // Puts the stored scene into its chapter's cache entry and into the selection when selected.
     void adoptStoredScene(const Scene& stored);
     // Saves already queued for the scene no longer put their row into the selection and cache.
