@@ -1,25 +1,79 @@
 #include "App/QuilloryApp.h"
 
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include "App/AppSettingsView.h"
 #include "App/Fonts.h"
+#include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/AI/BrainstormView.h"
 
 namespace quillory {
+
+namespace {
+
+void bringForward(QWidget* window) {
+    // Closing the main window ends the application even while this one is open.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
 
 QuilloryApp::QuilloryApp() {
     DatabaseManager::shared();
     Log::line(QStringLiteral("🚀 Quillory launching..."));
     Fonts::install();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory Studio"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
     appearance_ = std::make_unique<Appearance>();
     viewModel_ = std::make_unique<ContentViewModel>();
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
+    commands_ =
+        new QuilloryCommands(*viewModel_, *mainWindow_,
+                             {[this] { openBrainstorm(); }, [this] { openSettings(); }, [this] { quit(); }});
+    AppSettingsOpener::setHandler([this](AppSettingsTab tab) { openSettings(tab); });
+    // A quit that no window saw (the session ending) still stores the text being written.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewModel_.get(),
+                     [vm = viewModel_.get()] { vm->flushPendingEditorSave(); });
 }
 
-QuilloryApp::~QuilloryApp() = default;
+QuilloryApp::~QuilloryApp() {
+    AppSettingsOpener::setHandler({});
+}
 
 void QuilloryApp::show() {
     mainWindow_->show();
+}
+
+void QuilloryApp::openBrainstorm() {
+    if (!brainstorm_) {
+        brainstorm_ = std::make_unique<QWidget>();
+        brainstorm_->setObjectName(QStringLiteral("brainstorm"));
+        brainstorm_->setWindowTitle(QStringLiteral("Brainstorming Partner"));
+        auto* layout = new QVBoxLayout(brainstorm_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The window takes the size its content asks for.
+        layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+        layout->addWidget(new BrainstormView(*viewModel_));
+    }
+    bringForward(brainstorm_.get());
+}
+
+void QuilloryApp::openSettings(AppSettingsTab tab) {
+    if (!settings_) settings_ = std::make_unique<AppSettingsView>(*viewModel_, *appearance_);
+    settings_->showTab(tab);
+    bringForward(settings_.get());
+}
+
+void QuilloryApp::quit() {
+    mainWindow_->close();
 }
 
 }  // namespace quillory

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 
+#include "App/AppSettingsOpener.h"
 #include "App/Appearance.h"
 #include "App/MainWindow.h"
 
 namespace quillory {
 
+class AppSettingsView;
 class ContentViewModel;
+class QuilloryCommands;
 
 // The application: opens the library before any window exists, keeps the one workspace state for
-// its whole life, then shows the main window.
+// its whole life, shows the main window and opens the "Brainstorming Partner" and settings windows
+// on request, one of each.
 class QuilloryApp {
   public:
     QuilloryApp();
@@ -18,12 +23,26 @@ class QuilloryApp {
     MainWindow& mainWindow() { return *mainWindow_; }
     ContentViewModel& viewModel() { return *viewModel_; }
     Appearance& appearance() { return *appearance_; }
+    QuilloryCommands& commands() { return *commands_; }
     void show();
+
+    // Shows the window, bringing the existing one forward.
+    void openBrainstorm();
+    void openSettings(AppSettingsTab tab = AppSettingsTab::general);
+    // Null until first opened.
+    QWidget* brainstormWindow() const { return brainstorm_.get(); }
+    AppSettingsView* settingsWindow() const { return settings_.get(); }
+    // Closes the main window, which stores pending text first (the writer may refuse when that
+    // fails); the application ends with it.
+    void quit();
 
   private:
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<ContentViewModel> viewModel_;
     std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first
+    QuilloryCommands* commands_;              // owned by the main window
+    std::unique_ptr<QWidget> brainstorm_;
+    std::unique_ptr<AppSettingsView> settings_;
 };
 
 }  // namespace quillory
