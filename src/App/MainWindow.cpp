@@ -1,13 +1,14 @@
 #include "App/MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
-#include <QTextDocument>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "Views/AI/AIPanelView.h"
@@ -30,25 +31,33 @@ using Field = ContentViewModel::Field;
 // A sheet of the main window: raised by its flag, lowering it when it closes.
 struct MainWindow::Sheet {
     Field field;
-    const bool& (ContentViewModel::*flag)() const;
-    void (ContentViewModel::*setFlag)(bool);
+    bool (*raised)(const ContentViewModel&);
+    void (*lower)(ContentViewModel&);
     QDialog* (*build)(ContentViewModel&, QWidget*);
+    // The command that raises the sheet and, pressed again inside it, closes it.
+    const char* toggle = nullptr;
 };
 
 const QList<MainWindow::Sheet>& MainWindow::sheets() {
     using VM = ContentViewModel;
     static const QList<Sheet> table = {
-        {Field::showManuscriptEdit, &VM::showManuscriptEdit, &VM::setShowManuscriptEdit,
+        {Field::showManuscriptEdit, [](const VM& vm) { return vm.showManuscriptEdit(); },
+         [](VM& vm) { vm.setShowManuscriptEdit(false); },
          [](VM& vm, QWidget* parent) -> QDialog* {
              return new ManuscriptEditSheet(vm, vm.editingManuscript(), parent);
          }},
-        {Field::showExport, &VM::showExport, &VM::setShowExport,
+        {Field::showExport, [](const VM& vm) { return vm.showExport(); },
+         [](VM& vm) { vm.setShowExport(false); },
          [](VM& vm, QWidget* parent) -> QDialog* { return new ExportOptionsView(vm, parent); }},
-        {Field::showGlobalSearchReplace, &VM::showGlobalSearchReplace, &VM::setShowGlobalSearchReplace,
-         [](VM& vm, QWidget* parent) -> QDialog* { return new ManuscriptSearchView(vm, parent); }},
-        {Field::showImport, &VM::showImport, &VM::setShowImport,
+        {Field::showGlobalSearchReplace, [](const VM& vm) { return vm.showGlobalSearchReplace(); },
+         [](VM& vm) { vm.setShowGlobalSearchReplace(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ManuscriptSearchView(vm, parent); },
+         "globalSearchReplace"},
+        {Field::showImport, [](const VM& vm) { return vm.showImport(); },
+         [](VM& vm) { vm.setShowImport(false); },
          [](VM& vm, QWidget* parent) -> QDialog* { return new ImportView(vm, parent); }},
-        {Field::showContinuousRead, &VM::showContinuousRead, &VM::setShowContinuousRead,
+        {Field::showContinuousRead, [](const VM& vm) { return vm.showContinuousRead(); },
+         [](VM& vm) { vm.setShowContinuousRead(false); },
          [](VM& vm, QWidget* parent) -> QDialog* { return new ContinuousReadView(vm, parent); }},
     };
     return table;
@@ -256,20 +265,23 @@ void MainWindow::refreshAIPanel() {
 void MainWindow::refreshSheets() {
     for (qsizetype i = 0; i < sheets().size(); ++i) {
         const Sheet& sheet = sheets()[i];
-        const bool raised = (viewModel_->*sheet.flag)() && mainLayout_;
+        const bool raised = sheet.raised(*viewModel_) && mainLayout_;
         QPointer<QDialog>& open = openSheets_[i];
         if (raised && !open) {
             QDialog* dialog = sheet.build(*viewModel_, this);
             dialog->setWindowModality(Qt::WindowModal);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             open = dialog;
+            if (sheet.toggle)
+                if (QAction* toggle = findChild<QAction*>(QString::fromLatin1(sheet.toggle)))
+                    dialog->addAction(toggle);
             connect(dialog, &QDialog::finished, this, [this, i, dialog] {
                 if (openSheets_[i] == dialog) openSheets_[i] = nullptr;
                 const Sheet& closed = sheets()[i];
-                if ((viewModel_->*closed.flag)()) (viewModel_->*closed.setFlag)(false);
+                if (closed.raised(*viewModel_)) closed.lower(*viewModel_);
             });
             dialog->open();
-        } else if (!(viewModel_->*sheet.flag)() && open) {
+        } else if (!sheet.raised(*viewModel_) && open) {
             open->done(QDialog::Rejected);
         }
     }

@@ -33,6 +33,7 @@ GeneralSettingsView::GeneralSettingsView(ContentViewModel& viewModel, Appearance
     : QWidget(parent), viewModel_(&viewModel), appearance_(&appearance) {
     setObjectName(QStringLiteral("generalSettingsView"));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
 
     auto* appearanceBox = new QGroupBox(QStringLiteral("Appearance"));
     auto* appearanceLayout = new QVBoxLayout(appearanceBox);
