@@ -25,15 +25,16 @@ void bringForward(QWidget* window) {
 
 }  // namespace
 
-QuilloryApp::QuilloryApp() {
-    DatabaseManager::shared();
+QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
+
+QuilloryApp::QuilloryApp(DatabaseManager& library) {
     Log::line(QStringLiteral("🚀 Quillory launching..."));
     Fonts::install();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory Studio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
     appearance_ = std::make_unique<Appearance>();
-    viewModel_ = std::make_unique<ContentViewModel>();
+    viewModel_ = std::make_unique<ContentViewModel>(library);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
     commands_ =
         new QuilloryCommands(*viewModel_, *mainWindow_,

@@ -11,6 +11,7 @@ namespace quillory {
 
 class AppSettingsView;
 class ContentViewModel;
+class DatabaseManager;
 class QuilloryCommands;
 
 // The application: opens the library before any window exists, keeps the one workspace state for
@@ -18,7 +19,10 @@ class QuilloryCommands;
 // on request, one of each.
 class QuilloryApp {
   public:
+    // Opens the library in the application folder first; failing that, the process stops.
     QuilloryApp();
+    // On a library already open (for measuring the start).
+    explicit QuilloryApp(DatabaseManager& library);
     ~QuilloryApp();
     MainWindow& mainWindow() { return *mainWindow_; }
     ContentViewModel& viewModel() { return *viewModel_; }
