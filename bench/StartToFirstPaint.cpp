@@ -1,14 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "App/QuilloryApp.h"
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 
@@ -16,11 +20,12 @@ using namespace quillory;
 
 namespace {
 
-// The 500,000-word book with a cast of 200, closed again once built.
-QString libraryFolder() {
+// The data folder holding Quillory/quillory.db: the 500,000-word book with a cast of 200, closed
+// again once built.
+QString dataFolder() {
     static QTemporaryDir dir;
     static const bool built = [] {
-        auto library = bench::openLibrary(dir.path());
+        auto library = bench::openLibrary(dir.path() + QStringLiteral("/Quillory"));
         bench::LibraryShape shape;
         shape.castSize = 200;
         bench::buildLibrary(*library, shape);
@@ -28,6 +33,10 @@ QString libraryFolder() {
     }();
     (void)built;
     return dir.path();
+}
+
+QString libraryFolder() {
+    return dataFolder() + QStringLiteral("/Quillory");
 }
 
 // Notes the first paint of a window.
@@ -118,6 +127,71 @@ BENCHMARK(BM_StartToLoadedPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The whole start as the desktop runs it, one process per iteration until its first paint: range 0 is
+// Qt's own (QApplication and an empty QMainWindow), range 1 the application on the 500,000-word
+// library, exactly as its main() starts it.
+void BM_ProcessStartToFirstPaint(benchmark::State& state) {
+    const bool application = state.range(0) == 1;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {application ? QStringLiteral("--child=application") : QStringLiteral("--child=bare")});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not paint");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_ProcessStartToFirstPaint)
+    ->ArgName("quillory")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The child of BM_ProcessStartToFirstPaint: starts, paints once, and ends at once.
+int runChild(int argc, char** argv, bool application) {
+    QApplication qt(argc, argv);
+    Log::setSink([](const QString&) {});
+    std::unique_ptr<QuilloryApp> app;
+    std::unique_ptr<QMainWindow> bare;
+    QWidget* window = nullptr;
+    if (application) {
+        QApplication::setApplicationName(QStringLiteral("Quillory"));
+        QApplication::setOrganizationName(QStringLiteral("Quillory"));
+        app = std::make_unique<QuilloryApp>();
+        window = &app->mainWindow();
+    } else {
+        bare = std::make_unique<QMainWindow>();
+        window = bare.get();
+    }
+    window->resize(1280, 820);
+    FirstPaint paint(*window);
+    window->show();
+    paint.wait();
+    std::_Exit(0);
+}
+
 }  // namespace
 
-QUILLORY_BENCHMARK_MAIN()
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--child=bare") return runChild(argc, argv, false);
+        if (argument == "--child=application") return runChild(argc, argv, true);
+    }
+    quillory::bench::initHermeticEnvironment(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
