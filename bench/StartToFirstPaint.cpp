@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "App/QuilloryApp.h"
@@ -90,6 +91,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         app.show();
         paint.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QThreadPool::globalInstance()->waitForDone();  // the library check started by show()
     }
     Log::setSink({});
 }
@@ -117,6 +119,7 @@ void BM_StartToLoadedPaint(benchmark::State& state) {
         app.mainWindow().update();
         paint.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QThreadPool::globalInstance()->waitForDone();
         if (!app.viewModel().selectedScene()) state.SkipWithError("nothing selected");
     }
     Log::setSink({});

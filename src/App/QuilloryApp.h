@@ -28,6 +28,8 @@ class QuilloryApp {
     ContentViewModel& viewModel() { return *viewModel_; }
     Appearance& appearance() { return *appearance_; }
     QuilloryCommands& commands() { return *commands_; }
+    // Shows the main window; the first time also checks, off the GUI thread where it takes long,
+    // that the library can be saved to and is undamaged, and raises an alert when not.
     void show();
 
     // Shows the window, bringing the existing one forward.
@@ -41,6 +43,9 @@ class QuilloryApp {
     void quit();
 
   private:
+    void checkLibrary();
+    bool checksStarted_ = false;
+    DatabaseManager* library_;
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<ContentViewModel> viewModel_;
     std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first

@@ -72,6 +72,13 @@ class DatabaseManager {
         return dbQueue_->write(std::forward<F>(fn));
     }
 
+    // Why changes cannot be saved to the library (the file or its folder cannot be written, or
+    // the connection is read-only), or nullopt when they can.
+    std::optional<QString> writeProblem();
+    // The first problem PRAGMA quick_check finds, or nullopt when the library is sound. Reads every
+    // page: call it off the GUI thread. Changes nothing.
+    std::optional<QString> integrityProblem();
+
     // Plain characters of a stored scene text ("RTF_BASE64:" payloads decoded); never fails.
     static QString plainText(const QString& stored);
 

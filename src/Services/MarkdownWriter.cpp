@@ -28,7 +28,10 @@ QByteArray write(const ExportDocument& document) {
         texts.clear();
         std::size_t last = 0;  // one past the last non-empty scene
         for (const Scene& scene : chapter.scenes) {
-            texts.push_back(SceneText::plainText(scene.content).trimmed());
+            // A line break inside a paragraph is Markdown's hard break; no-break spaces stay.
+            texts.push_back(SceneText::plainText(scene.content)
+                                .trimmed()
+                                .replace(QChar::LineSeparator, QStringLiteral("  \n")));
             if (!texts.back().isEmpty()) last = texts.size();
         }
         for (std::size_t j = 0; j < last; ++j) {

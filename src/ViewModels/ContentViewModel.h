@@ -648,9 +648,11 @@ class ContentViewModel : public QObject {
     static void writePreference(const QString& key, const QVariant& value);
 
     // Library load.
+    bool loadReported(const std::function<void()>& read);
     void createSampleData();
     void selectNewestChapterAndScene(const Manuscript& manuscript);
-    enum class ListReadFailure { fails, empties };
+    // A list whose read fails is reported (log line and `error`) and keeps its value, or empties.
+    enum class ListReadFailure { reported, empties };
     void loadManuscriptLists(std::optional<qint64> manuscriptId, ListReadFailure outlineAndSubplots);
     void clearManuscriptLists();
 

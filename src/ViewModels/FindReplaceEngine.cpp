@@ -141,7 +141,7 @@ SceneReplacement replaceInSceneContent(const QString& content, const TextMatcher
     }
     const auto document = SceneText::toDocument(content);
     if (!document) return {content, 0};
-    const auto ranges = matcher.ranges(document->toPlainText());
+    const auto ranges = matcher.ranges(SceneText::documentText(*document));
     if (ranges.empty()) return {content, 0};
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();
