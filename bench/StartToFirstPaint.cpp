@@ -76,24 +76,43 @@ BENCHMARK(BM_BareMainWindowStart)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The application's start on the 500,000-word library: the library opened, the workspace, main
-// window and menus built, the window shown and painted. The library load runs after this paint.
-void BM_StartToFirstPaint(benchmark::State& state) {
+// The application started on the library in `folder` as main() starts it: the library opened, the
+// workspace, main window and menus built, the window shown and painted once.
+struct StartedApplication {
+    explicit StartedApplication(const QString& folder)
+        : library(DatabaseManager::openAt(folder)), app(*library) {
+        app.mainWindow().resize(1280, 820);
+        paint = std::make_unique<FirstPaint>(app.mainWindow());
+        app.show();
+        paint->wait();
+    }
+    // The library check that the first showing started ends before the library closes.
+    ~StartedApplication() { QThreadPool::globalInstance()->waitForDone(); }
+
+    std::unique_ptr<DatabaseManager> library;
+    QuilloryApp app;
+    std::unique_ptr<FirstPaint> paint;
+};
+
+// Times starts of the application on the 500,000-word library, each with `more` done on it before
+// the clock stops.
+template <class More>
+void timeStarts(benchmark::State& state, More more) {
     const QString folder = libraryFolder();
     Log::setSink([](const QString&) {});
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        auto library = DatabaseManager::openAt(folder);
-        QuilloryApp app(*library);
-        app.mainWindow().resize(1280, 820);
-        FirstPaint paint(app.mainWindow());
-        app.show();
-        paint.wait();
+        StartedApplication started(folder);
+        more(started);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QThreadPool::globalInstance()->waitForDone();  // the library check started by show()
     }
     Log::setSink({});
+}
+
+// The application's start. The library load runs after this paint.
+void BM_StartToFirstPaint(benchmark::State& state) {
+    timeStarts(state, [](StartedApplication&) {});
 }
 BENCHMARK(BM_StartToFirstPaint)
     ->UseManualTime()
@@ -101,28 +120,15 @@ BENCHMARK(BM_StartToFirstPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// For comparison: start, then the library load without its pause, then the repaint that shows it.
+// For comparison: the start, then the library load without its pause and the repaint that shows it.
 void BM_StartToLoadedPaint(benchmark::State& state) {
-    const QString folder = libraryFolder();
-    Log::setSink([](const QString&) {});
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        auto library = DatabaseManager::openAt(folder);
-        QuilloryApp app(*library);
-        app.mainWindow().resize(1280, 820);
-        FirstPaint paint(app.mainWindow());
-        app.show();
-        paint.wait();
-        app.viewModel().loadInitialDataNow();
-        paint.painted = false;
-        app.mainWindow().update();
-        paint.wait();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QThreadPool::globalInstance()->waitForDone();
-        if (!app.viewModel().selectedScene()) state.SkipWithError("nothing selected");
-    }
-    Log::setSink({});
+    timeStarts(state, [&state](StartedApplication& started) {
+        started.app.viewModel().loadInitialDataNow();
+        started.paint->painted = false;
+        started.app.mainWindow().update();
+        started.paint->wait();
+        if (!started.app.viewModel().selectedScene()) state.SkipWithError("nothing selected");
+    });
 }
 BENCHMARK(BM_StartToLoadedPaint)
     ->UseManualTime()
