@@ -68,7 +68,11 @@ std::unique_ptr<DatabaseManager> DatabaseManager::openAt(const QString& folder,
 DatabaseManager& DatabaseManager::shared() {
     static DatabaseManager* instance = [] {
         try {
-            return openAt(AppPaths::libraryFolder()).release();
+            DatabaseManager* opened = openAt(AppPaths::libraryFolder()).release();
+            // The instance lives until the process ends; at a normal end the library is left as one
+            // self-contained file, without the write-ahead log and its index beside it.
+            std::atexit([] { instance->dbQueue_->close(); });
+            return opened;
         } catch (const std::exception& e) {
             const QByteArray text =
                 (QStringLiteral("Failed to initialize database: ") + errorText(e)).toUtf8();
@@ -93,6 +97,8 @@ void DatabaseManager::ensureSupportingIndexes() {
     // stays what other copies of the program expect, and older libraries get them on open.
     static const char* const statements[] = {
         R"(CREATE INDEX IF NOT EXISTS "idx_scenes_chapter_id" ON "scenes"("chapter_id"))",
+        // Covers what a search lists, so that it reads no scene text it already holds decoded.
+        R"(CREATE INDEX IF NOT EXISTS "idx_scenes_headings" ON "scenes"("chapter_id", "scene_order", "id", "word_count", "updated_at", "title"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_chapters_manuscript_id" ON "chapters"("manuscript_id"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_scene_versions_scene_created" ON "scene_versions"("scene_id", "created_at"))",
     };

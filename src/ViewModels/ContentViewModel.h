@@ -776,6 +776,8 @@ class ContentViewModel : public QObject {
     DatabaseManager* db_;
     mutable AIService* ai_;
     Clock clock_;
+    // The day's written and revised totals booked by the save in progress, shown once it has committed.
+    std::optional<std::pair<qint64, qint64>> pendingTodayCounts_;
 
 #define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
 #define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;
