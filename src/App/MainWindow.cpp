@@ -1,13 +1,325 @@
 #include "App/MainWindow.h"
 
-#include "ViewModels/ContentViewModel.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "Views/AI/AIPanelView.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Editor/ContinuousReadView.h"
+#include "Views/Editor/FocusModeView.h"
+#include "Views/EditorView.h"
+#include "Views/LiterarySidebarView.h"
+#include "Views/MiddleBrowserView.h"
+#include "Views/Revisions/ManuscriptSearchView.h"
+#include "Views/Sheets/ExportOptionsView.h"
+#include "Views/Sheets/ImportView.h"
+#include "Views/Sheets/ManuscriptEditSheet.h"
 
 namespace quillory {
 
+using Field = ContentViewModel::Field;
+
+// A sheet of the main window: raised by its flag, lowering it when it closes.
+struct MainWindow::Sheet {
+    Field field;
+    bool (*raised)(const ContentViewModel&);
+    void (*lower)(ContentViewModel&);
+    QDialog* (*build)(ContentViewModel&, QWidget*);
+    // The command that raises the sheet and, pressed again inside it, closes it.
+    const char* toggle = nullptr;
+};
+
+const QList<MainWindow::Sheet>& MainWindow::sheets() {
+    using VM = ContentViewModel;
+    static const QList<Sheet> table = {
+        {Field::showManuscriptEdit, [](const VM& vm) { return vm.showManuscriptEdit(); },
+         [](VM& vm) { vm.setShowManuscriptEdit(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* {
+             return new ManuscriptEditSheet(vm, vm.editingManuscript(), parent);
+         }},
+        {Field::showExport, [](const VM& vm) { return vm.showExport(); },
+         [](VM& vm) { vm.setShowExport(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ExportOptionsView(vm, parent); }},
+        {Field::showGlobalSearchReplace, [](const VM& vm) { return vm.showGlobalSearchReplace(); },
+         [](VM& vm) { vm.setShowGlobalSearchReplace(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ManuscriptSearchView(vm, parent); },
+         "globalSearchReplace"},
+        {Field::showImport, [](const VM& vm) { return vm.showImport(); },
+         [](VM& vm) { vm.setShowImport(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ImportView(vm, parent); }},
+        {Field::showContinuousRead, [](const VM& vm) { return vm.showContinuousRead(); },
+         [](VM& vm) { vm.setShowContinuousRead(false); },
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ContinuousReadView(vm, parent); }},
+    };
+    return table;
+}
+
 MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     : QMainWindow(parent), viewModel_(&viewModel) {
-    setWindowTitle(QStringLiteral("Quillory Studio"));
+    setObjectName(QStringLiteral("contentView"));
     setMinimumSize(1000, 700);
+    resize(1280, 820);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    messageBar_ = new MessageBar;
+    messageBar_->reportFailuresOf(viewModel);
+    layout->addWidget(messageBar_);
+    faces_ = new QStackedWidget;
+    layout->addWidget(faces_, 1);
+    setCentralWidget(central);
+    openSheets_.resize(sheets().size());
+
+    unsavedQuestion_ = [this](const QString& failure) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillory Studio"),
+                        QStringLiteral("Your latest writing could not be saved."), QMessageBox::NoButton,
+                        this);
+        box.setInformativeText(Qt::convertFromPlainText(failure));
+        QPushButton* discard =
+            box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        box.exec();
+        return box.clickedButton() == discard;
+    };
+
+    buildMainLayout();
+    followFields(this, viewModel, {Field::isFocusMode}, [this] { refreshFace(); });
+    followFields(this, viewModel, {Field::middleSection}, [this] { refreshColumns(); });
+    followFields(this, viewModel, {Field::middleSection, Field::selectedManuscript, Field::isFocusMode},
+                 [this] { refreshTitle(); });
+    followFields(this, viewModel, {Field::showAIPanel}, [this] { refreshAIPanel(); });
+    QSet<Field> sheetFlags;
+    for (const Sheet& sheet : sheets()) sheetFlags.insert(sheet.field);
+    followFields(this, viewModel, sheetFlags, [this] { refreshSheets(); });
+    followFields(this, viewModel, {Field::showingAlert}, [this] { refreshAlert(); });
+    refreshTitle();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::isThreeColumnLayout(MiddleSection section) {
+    switch (section) {
+        case MiddleSection::locations:
+        case MiddleSection::worldLore:
+        case MiddleSection::timeline:
+        case MiddleSection::stats:
+        case MiddleSection::snowflake:
+        case MiddleSection::povManager:
+            return false;
+        default:
+            return true;
+    }
+}
+
+QString MainWindow::navigationTitle(MiddleSection section, const std::optional<Manuscript>& manuscript) {
+    switch (section) {
+        case MiddleSection::chapters:
+            return manuscript ? QStringLiteral("Chapters — ") + manuscript->title
+                              : QStringLiteral("Chapters");
+        case MiddleSection::characters:
+            return QStringLiteral("Characters");
+        case MiddleSection::locations:
+            return QStringLiteral("Locations");
+        case MiddleSection::worldLore:
+            return QStringLiteral("World Bible");
+        case MiddleSection::relationships:
+            return QStringLiteral("Relationships");
+        case MiddleSection::outline:
+            return QStringLiteral("Blueprint");
+        case MiddleSection::timeline:
+            return QStringLiteral("Timeline");
+        case MiddleSection::stats:
+            return QStringLiteral("Writing Stats");
+        case MiddleSection::snowflake:
+            return QStringLiteral("Snowflake Method");
+        case MiddleSection::subplots:
+            return QStringLiteral("Subplots");
+        case MiddleSection::foreshadowing:
+            return QStringLiteral("Foreshadowing");
+        case MiddleSection::povManager:
+            return QStringLiteral("POV Manager");
+        case MiddleSection::magicSystems:
+            return QStringLiteral("Magic Systems");
+        case MiddleSection::deities:
+            return QStringLiteral("Pantheon");
+        case MiddleSection::factions:
+            return QStringLiteral("Factions & Organizations");
+        case MiddleSection::creatures:
+            return QStringLiteral("Bestiary");
+        case MiddleSection::technologies:
+            return QStringLiteral("Technology Registry");
+        case MiddleSection::starships:
+            return QStringLiteral("Starships & Vehicles");
+        case MiddleSection::planets:
+            return QStringLiteral("Planets & Systems");
+    }
+    return {};
+}
+
+void MainWindow::buildMainLayout() {
+    mainLayout_ = new QWidget;
+    mainLayout_->setObjectName(QStringLiteral("mainLayout"));
+    auto* row = new QHBoxLayout(mainLayout_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    columns_ = new QSplitter(Qt::Horizontal);
+    columns_->setObjectName(QStringLiteral("columns"));
+    sidebar_ = new LiterarySidebarView(*viewModel_);
+    sidebar_->setMinimumWidth(260);
+    middle_ = new MiddleBrowserView(*viewModel_);
+    middle_->setMinimumWidth(300);
+    middle_->setAutoFillBackground(true);
+    middle_->setBackgroundRole(QPalette::AlternateBase);  // parchment
+    detail_ = new EditorView(*viewModel_);
+    detail_->setAutoFillBackground(true);
+    detail_->setBackgroundRole(QPalette::Window);  // paper
+    columns_->addWidget(sidebar_);
+    columns_->addWidget(middle_);
+    columns_->addWidget(detail_);
+    columns_->setStretchFactor(2, 1);
+    row->addWidget(columns_, 1);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    aiDivider_ = divider;
+    row->addWidget(aiDivider_);
+    aiPanel_ = new AIPanelView(*viewModel_);
+    aiPanel_->setFixedWidth(aiPanelWidth);
+    row->addWidget(aiPanel_);
+
+    faces_->addWidget(mainLayout_);
+    faces_->setCurrentWidget(mainLayout_);
+    if (!columnState_.isEmpty()) {
+        columns_->restoreState(columnState_);
+    } else {
+        columns_->setSizes({280, 340, 640});
+    }
+    refreshColumns();
+    refreshAIPanel();
+}
+
+void MainWindow::removeMainLayout() {
+    columnState_ = columns_->saveState();
+    delete mainLayout_;
+    mainLayout_ = nullptr;
+    columns_ = nullptr;
+    sidebar_ = nullptr;
+    middle_ = nullptr;
+    detail_ = nullptr;
+    aiDivider_ = nullptr;
+    aiPanel_ = nullptr;
+}
+
+// Focus mode replaces the main layout with everything in it; leaving builds the layout anew from
+// the view model as it is, so the selection stays and nothing is loaded again.
+void MainWindow::refreshFace() {
+    const bool focus = viewModel_->isFocusMode();
+    if (focus == (focusMode_ != nullptr)) return;
+    // The editor being removed stores what it holds first.
+    viewModel_->flushPendingEditorSave();
+    if (focus) {
+        removeMainLayout();
+        focusMode_ = new FocusModeView(*viewModel_, faces_->width());
+        faces_->addWidget(focusMode_);
+        faces_->setCurrentWidget(focusMode_);
+        focusMode_->setFocus();
+    } else {
+        delete focusMode_;
+        focusMode_ = nullptr;
+        buildMainLayout();
+        refreshSheets();
+    }
+}
+
+void MainWindow::refreshColumns() {
+    if (middle_) middle_->setVisible(isThreeColumnLayout(viewModel_->middleSection()));
+}
+
+void MainWindow::refreshTitle() {
+    setWindowTitle(viewModel_->isFocusMode()
+                       ? QStringLiteral("Quillory Studio")
+                       : navigationTitle(viewModel_->middleSection(), viewModel_->selectedManuscript()));
+}
+
+void MainWindow::refreshAIPanel() {
+    if (!aiPanel_) return;
+    const bool shown = viewModel_->showAIPanel();
+    aiDivider_->setVisible(shown);
+    aiPanel_->setVisible(shown);
+}
+
+void MainWindow::refreshSheets() {
+    for (qsizetype i = 0; i < sheets().size(); ++i) {
+        const Sheet& sheet = sheets()[i];
+        const bool raised = sheet.raised(*viewModel_) && mainLayout_;
+        QPointer<QDialog>& open = openSheets_[i];
+        if (raised && !open) {
+            QDialog* dialog = sheet.build(*viewModel_, this);
+            dialog->setWindowModality(Qt::WindowModal);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            open = dialog;
+            if (sheet.toggle)
+                if (QAction* toggle = findChild<QAction*>(QString::fromLatin1(sheet.toggle)))
+                    dialog->addAction(toggle);
+            connect(dialog, &QDialog::finished, this, [this, i, dialog] {
+                if (openSheets_[i] == dialog) openSheets_[i] = nullptr;
+                const Sheet& closed = sheets()[i];
+                if (closed.raised(*viewModel_)) closed.lower(*viewModel_);
+            });
+            dialog->open();
+        } else if (!sheet.raised(*viewModel_) && open) {
+            open->done(QDialog::Rejected);
+        }
+    }
+}
+
+void MainWindow::refreshAlert() {
+    if (viewModel_->showingAlert() && !alert_) {
+        auto* box = new QMessageBox(QMessageBox::Warning, viewModel_->alertTitle(), viewModel_->alertTitle(),
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("alert"));
+        box->setTextFormat(Qt::PlainText);
+        box->setInformativeText(Qt::convertFromPlainText(viewModel_->alertMessage()));
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        alert_ = box;
+        connect(box, &QMessageBox::finished, this, [this, box] {
+            if (alert_ == box) alert_ = nullptr;
+            if (viewModel_->showingAlert()) viewModel_->setShowingAlert(false);
+        });
+        box->open();
+    } else if (!viewModel_->showingAlert() && alert_) {
+        alert_->done(QMessageBox::Ok);
+    }
+}
+
+bool MainWindow::storePendingEdits() {
+    std::exception_ptr failure;
+    const QMetaObject::Connection watch =
+        connect(viewModel_, &ContentViewModel::changed, this, [this, &failure](Field field) {
+            if (field == Field::error && viewModel_->error()) failure = viewModel_->error();
+        });
+    {
+        // The question below reports this failure; the bar stays quiet.
+        MessageBar::Scope claimed;
+        viewModel_->flushPendingEditorSave();
+    }
+    disconnect(watch);
+    return !failure || unsavedQuestion_(errorText(failure));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -15,6 +327,19 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shownBefore_) return;
     shownBefore_ = true;
     viewModel_->loadInitialData();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!storePendingEdits()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (focusMode_) focusMode_->setPreferredWidth(faces_->width());
 }
 
 }  // namespace quillory

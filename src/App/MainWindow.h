@@ -1,25 +1,90 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "ViewModels/ContentViewModel.h"
+
+class QDialog;
+class QMessageBox;
+class QSplitter;
+class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class AIPanelView;
+class EditorView;
+class FocusModeView;
+class LiterarySidebarView;
+class MessageBar;
+class MiddleBrowserView;
 
-// The main window "Quillory Studio". Showing it the first time starts the library load.
+// The main window (the root of the writing workspace): focus mode or the main layout of sidebar,
+// middle browser and detail with the AI panel at the right edge; the sheets and the alert the view
+// model's flags ask for; the failure bar. Showing it the first time loads the library.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
+    using MiddleSection = ContentViewModel::MiddleSection;
+
     explicit MainWindow(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    ~MainWindow() override;
     ContentViewModel& viewModel() const { return *viewModel_; }
+    MessageBar& messageBar() const { return *messageBar_; }
+
+    // Whether the section lists its records in a middle column.
+    static bool isThreeColumnLayout(MiddleSection section);
+    // The window title for the section ("Chapters — <title>" with a selected manuscript).
+    static QString navigationTitle(MiddleSection section, const std::optional<Manuscript>& manuscript);
+
+    // Asked when the text being written could not be stored before closing; `failure` is its text.
+    // True closes anyway. The default asks the writer.
+    using UnsavedQuestion = std::function<bool(const QString& failure)>;
+    void setUnsavedQuestion(UnsavedQuestion question) { unsavedQuestion_ = std::move(question); }
+
+    // Stores what the editors hold; false when that failed and the writer chose to stay.
+    bool storePendingEdits();
+
+    static constexpr int aiPanelWidth = 380;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void buildMainLayout();
+    void removeMainLayout();
+    void refreshFace();
+    void refreshColumns();
+    void refreshTitle();
+    void refreshAIPanel();
+    void refreshSheets();
+    void refreshAlert();
+
+    struct Sheet;
+    static const QList<Sheet>& sheets();
+
     ContentViewModel* viewModel_;
     bool shownBefore_ = false;
+    MessageBar* messageBar_;
+    QStackedWidget* faces_;
+    // The main layout; absent while focus mode shows.
+    QWidget* mainLayout_ = nullptr;
+    QSplitter* columns_ = nullptr;
+    LiterarySidebarView* sidebar_ = nullptr;
+    MiddleBrowserView* middle_ = nullptr;
+    EditorView* detail_ = nullptr;
+    QWidget* aiDivider_ = nullptr;
+    AIPanelView* aiPanel_ = nullptr;
+    QByteArray columnState_;
+    FocusModeView* focusMode_ = nullptr;
+    QList<QPointer<QDialog>> openSheets_;
+    QPointer<QMessageBox> alert_;
+    UnsavedQuestion unsavedQuestion_;
 };
 
 }  // namespace quillory

@@ -1,18 +1,31 @@
 #include "App/QuilloryApp.h"
 
+#include <QApplication>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <optional>
 
+#include "App/AppSettingsView.h"
 #include "App/Fonts.h"
+#include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
+#include "Views/AI/BrainstormView.h"
 
 namespace quillory {
 
 namespace {
+
+void bringForward(QWidget* window) {
+    // Closing the main window ends the application even while this one is open.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // One alert at a time: a second one waits until the first is dismissed.
 void raiseAlert(ContentViewModel& viewModel, const QString& title, const QString& message) {
@@ -33,16 +46,29 @@ void raiseAlert(ContentViewModel& viewModel, const QString& title, const QString
 
 }  // namespace
 
-QuilloryApp::QuilloryApp() {
-    DatabaseManager::shared();
+QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
+
+QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     Log::line(QStringLiteral("🚀 Quillory launching..."));
     Fonts::install();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory Studio"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
     appearance_ = std::make_unique<Appearance>();
-    viewModel_ = std::make_unique<ContentViewModel>();
+    viewModel_ = std::make_unique<ContentViewModel>(library);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
+    commands_ =
+        new QuilloryCommands(*viewModel_, *mainWindow_,
+                             {[this] { openBrainstorm(); }, [this] { openSettings(); }, [this] { quit(); }});
+    AppSettingsOpener::setHandler([this](AppSettingsTab tab) { openSettings(tab); });
+    // A quit that no window saw (the session ending) still stores the text being written.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewModel_.get(),
+                     [vm = viewModel_.get()] { vm->flushPendingEditorSave(); });
 }
 
-QuilloryApp::~QuilloryApp() = default;
+QuilloryApp::~QuilloryApp() {
+    AppSettingsOpener::setHandler({});
+}
 
 void QuilloryApp::show() {
     mainWindow_->show();
@@ -53,7 +79,7 @@ void QuilloryApp::show() {
 
 // Neither check changes the library; the user keeps working either way.
 void QuilloryApp::checkLibrary() {
-    DatabaseManager& library = DatabaseManager::shared();
+    DatabaseManager& library = *library_;
     const QString path = library.databasePath();
     if (const std::optional<QString> problem = library.writeProblem())
         raiseAlert(*viewModel_, QStringLiteral("Changes Cannot Be Saved"),
@@ -71,6 +97,30 @@ void QuilloryApp::checkLibrary() {
                                    u"). Quillory has not deleted or rewritten anything; keep a copy of "
                                    u"the file before you go on working.");
                 });
+}
+
+void QuilloryApp::openBrainstorm() {
+    if (!brainstorm_) {
+        brainstorm_ = std::make_unique<QWidget>();
+        brainstorm_->setObjectName(QStringLiteral("brainstorm"));
+        brainstorm_->setWindowTitle(QStringLiteral("Brainstorming Partner"));
+        auto* layout = new QVBoxLayout(brainstorm_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        // The window takes the size its content asks for.
+        layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+        layout->addWidget(new BrainstormView(*viewModel_));
+    }
+    bringForward(brainstorm_.get());
+}
+
+void QuilloryApp::openSettings(AppSettingsTab tab) {
+    if (!settings_) settings_ = std::make_unique<AppSettingsView>(*viewModel_, *appearance_);
+    settings_->showTab(tab);
+    bringForward(settings_.get());
+}
+
+void QuilloryApp::quit() {
+    mainWindow_->close();
 }
 
 }  // namespace quillory

@@ -1,33 +1,57 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 
+#include "App/AppSettingsOpener.h"
 #include "App/Appearance.h"
 #include "App/MainWindow.h"
 
 namespace quillory {
 
+class AppSettingsView;
 class ContentViewModel;
+class DatabaseManager;
+class QuilloryCommands;
 
 // The application: opens the library before any window exists, keeps the one workspace state for
-// its whole life, then shows the main window.
+// its whole life, shows the main window and opens the "Brainstorming Partner" and settings windows
+// on request, one of each.
 class QuilloryApp {
   public:
+    // Opens the library in the application folder first; failing that, the process stops.
     QuilloryApp();
+    // On a library already open (for measuring the start).
+    explicit QuilloryApp(DatabaseManager& library);
     ~QuilloryApp();
     MainWindow& mainWindow() { return *mainWindow_; }
     ContentViewModel& viewModel() { return *viewModel_; }
     Appearance& appearance() { return *appearance_; }
+    QuilloryCommands& commands() { return *commands_; }
     // Shows the main window; the first time also checks, off the GUI thread where it takes long,
     // that the library can be saved to and is undamaged, and raises an alert when not.
     void show();
 
+    // Shows the window, bringing the existing one forward.
+    void openBrainstorm();
+    void openSettings(AppSettingsTab tab = AppSettingsTab::general);
+    // Null until first opened.
+    QWidget* brainstormWindow() const { return brainstorm_.get(); }
+    AppSettingsView* settingsWindow() const { return settings_.get(); }
+    // Closes the main window, which stores pending text first (the writer may refuse when that
+    // fails); the application ends with it.
+    void quit();
+
   private:
     void checkLibrary();
     bool checksStarted_ = false;
+    DatabaseManager* library_;
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<ContentViewModel> viewModel_;
     std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first
+    QuilloryCommands* commands_;              // owned by the main window
+    std::unique_ptr<QWidget> brainstorm_;
+    std::unique_ptr<AppSettingsView> settings_;
 };
 
 }  // namespace quillory

@@ -90,7 +90,8 @@ TEST(Startup, OpensLibraryBeforeLaunchLineAndShowsMainWindow) {
     EXPECT_EQ(log.lines[log.lines.size() - 2], "✅ Database initialized and migrated successfully");
     EXPECT_EQ(log.lines.last(), "🚀 Quillory launching...");
     EXPECT_TRUE(QFile::exists(AppPaths::libraryFolder() + "/quillory.db"));
-    EXPECT_EQ(app.mainWindow().windowTitle(), "Quillory Studio");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Quillory Studio");  // shown after every title
+    EXPECT_EQ(app.mainWindow().windowTitle(), "Chapters");
     EXPECT_EQ(app.mainWindow().minimumSize(), QSize(1000, 700));
 }
 

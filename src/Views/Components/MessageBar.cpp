@@ -1,0 +1,101 @@
+#include "Views/Components/MessageBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/Icons.h"
+
+namespace quillory {
+
+namespace {
+int scopes = 0;
+}
+
+MessageBar::Scope::Scope() {
+    ++scopes;
+}
+
+MessageBar::Scope::~Scope() {
+    --scopes;
+}
+
+bool MessageBar::Scope::active() {
+    return scopes > 0;
+}
+
+MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("messageBar"));
+    setAccessibleName(QStringLiteral("Message"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 6, 6, 6);
+    icon_ = new QLabel;
+    icon_->setPixmap(Icons::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16, 16));
+    layout->addWidget(icon_);
+    label_ = new QLabel;
+    label_->setObjectName(QStringLiteral("messageText"));
+    label_->setTextFormat(Qt::PlainText);
+    label_->setWordWrap(true);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label_, 1);
+    auto* dismiss = new QToolButton;
+    dismiss->setObjectName(QStringLiteral("dismissMessage"));
+    dismiss->setAccessibleName(QStringLiteral("Dismiss"));
+    dismiss->setToolTip(QStringLiteral("Dismiss"));
+    dismiss->setAutoRaise(true);
+    dismiss->setText(QStringLiteral("✕"));
+    connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
+    layout->addWidget(dismiss);
+    hide();
+}
+
+void MessageBar::show(const QString& text) {
+    label_->setText(text);
+    setAccessibleDescription(text);
+    QFrame::show();
+}
+
+QString MessageBar::text() const {
+    return label_->text();
+}
+
+void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
+    using Field = ContentViewModel::Field;
+    connect(&viewModel, &ContentViewModel::changed, this, [this, &viewModel](Field field) {
+        if (field == Field::error) {
+            // Claimed now, while the operation that failed is still on the stack.
+            if (!viewModel.error() || Scope::active()) return;
+            pending_ = viewModel.error();
+        } else if (field == Field::showingAlert && viewModel.showingAlert()) {
+            alertRaised_ = true;
+        } else {
+            return;
+        }
+        if (settling_) return;
+        settling_ = true;
+        QMetaObject::invokeMethod(this, &MessageBar::settleTurn, Qt::QueuedConnection);
+    });
+}
+
+void MessageBar::settleTurn() {
+    settling_ = false;
+    if (pending_ && !alertRaised_) show(errorText(pending_));
+    pending_ = nullptr;
+    alertRaised_ = false;
+}
+
+void MessageBar::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Theme::SystemColors::orange;
+    fill.setAlphaF(0.16f);
+    painter.fillRect(rect(), Theme::Colors::parchment.color());
+    painter.fillRect(rect(), fill);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::Colors::inkDust.color());
+    QFrame::paintEvent(event);
+}
+
+}  // namespace quillory

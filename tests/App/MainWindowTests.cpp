@@ -1,0 +1,295 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+
+#include "App/MainWindow.h"
+#include "Platform/QuilloryError.h"
+#include "ShellFixture.h"
+#include "Support/QtPrinters.h"
+#include "Views/AI/AIPanelView.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Editor/FocusModeView.h"
+#include "Views/MiddleBrowserView.h"
+#include "Views/Sheets/ManuscriptEditSheet.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+std::exception_ptr failure(const QString& text) {
+    return std::make_exception_ptr(QuilloryError(text));
+}
+
+}  // namespace
+
+using MainWindowTest = ShellTest;
+
+TEST_F(MainWindowTest, EachSectionSetsColumnsAndTitle) {
+    const struct {
+        Section section;
+        bool threeColumns;
+        const char* title;
+    } cases[] = {
+        {Section::chapters, true, "Chapters"},
+        {Section::characters, true, "Characters"},
+        {Section::locations, false, "Locations"},
+        {Section::worldLore, false, "World Bible"},
+        {Section::relationships, true, "Relationships"},
+        {Section::outline, true, "Blueprint"},
+        {Section::timeline, false, "Timeline"},
+        {Section::stats, false, "Writing Stats"},
+        {Section::snowflake, false, "Snowflake Method"},
+        {Section::subplots, true, "Subplots"},
+        {Section::foreshadowing, true, "Foreshadowing"},
+        {Section::povManager, false, "POV Manager"},
+        {Section::magicSystems, true, "Magic Systems"},
+        {Section::deities, true, "Pantheon"},
+        {Section::factions, true, "Factions & Organizations"},
+        {Section::creatures, true, "Bestiary"},
+        {Section::technologies, true, "Technology Registry"},
+        {Section::starships, true, "Starships & Vehicles"},
+        {Section::planets, true, "Planets & Systems"},
+    };
+    ASSERT_EQ(std::size(cases), size_t(allCases<Section>().size()));
+    showLoaded();
+    for (const auto& c : cases) {
+        vm().setMiddleSection(c.section);
+        drainEvents();
+        auto* middle = window().findChild<MiddleBrowserView*>();
+        ASSERT_TRUE(middle);
+        EXPECT_EQ(middle->isVisible(), c.threeColumns) << toRaw(c.section).toStdString();
+        EXPECT_EQ(window().windowTitle(), QString::fromUtf8(c.title)) << toRaw(c.section).toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, ChaptersTitleNamesTheSelectedBookAndFollowsItsRename) {
+    showLoaded();
+    Manuscript book;
+    book.title = QStringLiteral("Salt Road");
+    vm().createManuscript(book);
+    drainEvents();
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters — Salt Road"));
+    vm().renameManuscript(*vm().selectedManuscript(), QStringLiteral("  The Salt Road "));
+    drainEvents();
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters — The Salt Road"));
+    vm().setSelectedManuscript(std::nullopt);
+    drainEvents();
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters"));
+}
+
+TEST_F(MainWindowTest, EachFlagOpensItsWindowModalSheetAndClosingLowersIt) {
+    showLoaded();
+    const struct {
+        const char* sheet;
+        const bool& (ContentViewModel::*flag)() const;
+        void (ContentViewModel::*raise)(bool);
+    } cases[] = {
+        {"manuscriptEditSheet", &ContentViewModel::showManuscriptEdit,
+         &ContentViewModel::setShowManuscriptEdit},
+        {"exportOptionsView", &ContentViewModel::showExport, &ContentViewModel::setShowExport},
+        {"manuscriptSearchView", &ContentViewModel::showGlobalSearchReplace,
+         &ContentViewModel::setShowGlobalSearchReplace},
+        {"importView", &ContentViewModel::showImport, &ContentViewModel::setShowImport},
+        {"continuousReadView", &ContentViewModel::showContinuousRead,
+         &ContentViewModel::setShowContinuousRead},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.sheet);
+        (vm().*c.raise)(true);
+        drainEvents();
+        QDialog* sheet = openSheet(name);
+        ASSERT_TRUE(sheet) << c.sheet;
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        sheet->reject();
+        drainEvents();
+        EXPECT_FALSE((vm().*c.flag)()) << c.sheet;
+        EXPECT_FALSE(openSheet(name)) << c.sheet;
+
+        // Lowering the flag elsewhere closes it too.
+        (vm().*c.raise)(true);
+        drainEvents();
+        ASSERT_TRUE(openSheet(name));
+        (vm().*c.raise)(false);
+        drainEvents();
+        EXPECT_FALSE(openSheet(name)) << c.sheet;
+    }
+}
+
+TEST_F(MainWindowTest, NewManuscriptOpensAnEmptySheetRightAfterAnEdit) {
+    addBooks();
+    showLoaded();
+    vm().editManuscript(*vm().selectedManuscript());
+    drainEvents();
+    auto* edit = qobject_cast<ManuscriptEditSheet*>(openSheet(QStringLiteral("manuscriptEditSheet")));
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->manuscript().has_value());
+    edit->reject();
+    drainEvents();
+    press(&window(), Qt::Key_N, Qt::ControlModifier);
+    drainEvents();
+    edit = qobject_cast<ManuscriptEditSheet*>(openSheet(QStringLiteral("manuscriptEditSheet")));
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->manuscript().has_value());
+}
+
+TEST_F(MainWindowTest, FindAndReplaceKeyOpensTheSheetAndClosesItFromInside) {
+    showLoaded();
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    drainEvents();
+    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
+    ASSERT_TRUE(sheet);
+    press(sheet, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    drainEvents();
+    EXPECT_FALSE(vm().showGlobalSearchReplace());
+    EXPECT_FALSE(openSheet(QStringLiteral("manuscriptSearchView")));
+}
+
+TEST_F(MainWindowTest, AIPanelIs380WideAndFollowsItsFlag) {
+    showLoaded();
+    auto* columns = window().findChild<QSplitter*>(QStringLiteral("columns"));
+    const int fullWidth = columns->width();
+    vm().setShowAIPanel(true);
+    drainEvents();
+    auto* panel = window().findChild<AIPanelView*>();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 380);
+    EXPECT_LE(columns->width(), fullWidth - 380);
+    vm().setShowAIPanel(false);
+    drainEvents();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(MainWindowTest, LeavingFocusModeKeepsTheSelectionAndLoadsNothing) {
+    addBooks();
+    showLoaded();
+    // Choose the book the start-up load did not choose, so a second load would show.
+    const QString loaded = vm().selectedManuscript()->title;
+    for (const Manuscript& book : vm().manuscripts())
+        if (book.title != loaded) vm().selectManuscript(book);
+    const Chapter chapter = vm().chapters(*vm().selectedManuscript()).constFirst();
+    vm().selectChapter(chapter);
+    drainEvents();
+    const std::optional<Scene> chosen = vm().selectedScene();
+    ASSERT_TRUE(chosen);
+    int flushes = 0;
+    QObject::connect(
+        &vm(), &ContentViewModel::pendingSaveFlushRequested, &vm(), [&] { ++flushes; }, Qt::DirectConnection);
+
+    LogCapture log;
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    drainEvents();
+    EXPECT_TRUE(vm().isFocusMode());
+    ASSERT_TRUE(window().findChild<FocusModeView*>());
+    EXPECT_FALSE(window().findChild<AIPanelView*>());  // nothing of the main layout exists
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Quillory Studio"));
+    EXPECT_GE(flushes, 1);  // the editor leaving stored its text
+
+    press(window().findChild<FocusModeView*>(), Qt::Key_Escape, Qt::NoModifier);
+    drainEvents();
+    QTest::qWait(150);  // longer than the load's pause
+    EXPECT_FALSE(vm().isFocusMode());
+    EXPECT_FALSE(window().findChild<FocusModeView*>());
+    EXPECT_TRUE(window().findChild<AIPanelView*>());
+    EXPECT_FALSE(log.contains(QStringLiteral("✅ Loaded")));
+    ASSERT_TRUE(vm().selectedScene());
+    EXPECT_EQ(vm().selectedScene()->id, chosen->id);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters — ") + vm().selectedManuscript()->title);
+}
+
+TEST_F(MainWindowTest, AlertShowsTitleAndMessageAndDismissalLowersTheFlag) {
+    showLoaded();
+    vm().showAlert(QStringLiteral("Export Failed"), QStringLiteral("<b>disk</b> full"));
+    drainEvents();
+    auto* alert = window().findChild<QMessageBox*>(QStringLiteral("alert"));
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->text(), QStringLiteral("Export Failed"));
+    // The message is shown as plain text.
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("&lt;b&gt;disk&lt;/b&gt;")));
+    EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("<b>")));
+    alert->button(QMessageBox::Ok)->click();
+    drainEvents();
+    EXPECT_FALSE(vm().showingAlert());
+    EXPECT_FALSE(window().messageBar().isVisible());  // the alert was the report
+}
+
+TEST_F(MainWindowTest, FailureBarShowsUnclaimedFailuresOnce) {
+    showLoaded();
+    MessageBar& bar = window().messageBar();
+
+    {
+        MessageBar::Scope sheetRunsItsOperation;
+        vm().setError(failure(QStringLiteral("claimed by the sheet")));
+    }
+    drainEvents();
+    EXPECT_FALSE(bar.isVisible());
+
+    vm().setError(failure(QStringLiteral("alerted")));
+    vm().showAlert(QStringLiteral("Delete Failed"), QStringLiteral("alerted"));
+    drainEvents();
+    EXPECT_FALSE(bar.isVisible());
+    vm().setShowingAlert(false);
+    drainEvents();
+
+    vm().setError(failure(QStringLiteral("Failed to rename chapter")));
+    drainEvents();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.text(), QStringLiteral("Failed to rename chapter"));
+    QTest::mouseClick(bar.findChild<QWidget*>(QStringLiteral("dismissMessage")), Qt::LeftButton);
+    EXPECT_FALSE(bar.isVisible());
+}
+
+// The editor stub stores its pending text when asked; closing and Ctrl+Q ask first.
+TEST_F(MainWindowTest, CloseAndQuitStoreThePendingEdit) {
+    addBooks();
+    showLoaded();
+    const qint64 sceneId = *vm().selectedScene()->id;
+    QString pending;
+    QObject::connect(
+        &vm(), &ContentViewModel::pendingSaveFlushRequested, &vm(),
+        [&] {
+            if (pending.isEmpty()) return;
+            vm().saveSceneContent(sceneId, pending);
+            pending.clear();
+        },
+        Qt::DirectConnection);
+
+    pending = QStringLiteral("Typed just before closing.");
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(db.fetchScene(sceneId)->content, QStringLiteral("Typed just before closing."));
+
+    app.show();
+    pending = QStringLiteral("Typed just before Ctrl+Q.");
+    press(&window(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(db.fetchScene(sceneId)->content, QStringLiteral("Typed just before Ctrl+Q."));
+
+    pending = QStringLiteral("Typed as the session ends.");
+    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
+    EXPECT_EQ(db.fetchScene(sceneId)->content, QStringLiteral("Typed as the session ends."));
+}
+
+TEST_F(MainWindowTest, AFailedStoreAsksBeforeClosing) {
+    showLoaded();
+    QObject::connect(
+        &vm(), &ContentViewModel::pendingSaveFlushRequested, &vm(),
+        [&] { vm().setError(failure(QStringLiteral("disk I/O error"))); }, Qt::DirectConnection);
+    QStringList asked;
+    bool closeAnyway = false;
+    window().setUnsavedQuestion([&](const QString& text) {
+        asked.append(text);
+        return closeAnyway;
+    });
+
+    EXPECT_FALSE(window().close());
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("disk I/O error")});
+    closeAnyway = true;
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(asked.size(), 2);
+    drainEvents();
+    EXPECT_FALSE(window().messageBar().isVisible());  // the question was the report
+}
