@@ -1,0 +1,281 @@
+#include "Views/Editor/RichTextEditor.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App/Theme.h"
+#include "Platform/SceneText.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Editor/HoverableTextView.h"
+
+namespace quillory {
+
+namespace {
+
+bool isEditorPreference(ContentViewModel::Field field) {
+    using Field = ContentViewModel::Field;
+    switch (field) {
+        case Field::editorFontFamily:
+        case Field::editorLineHeight:
+        case Field::editorFirstLineIndent:
+        case Field::editorParagraphSpacing:
+        case Field::editorMaxMeasure:
+        case Field::smartQuotesEnabled:
+        case Field::smartDashesEnabled:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+QString RichTextEditor::unreadableNotice() {
+    return QStringLiteral("This scene's text could not be read. It is shown read-only and will not be changed.");
+}
+
+RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    notice_ = new QLabel(unreadableNotice(), this);
+    notice_->setObjectName(QStringLiteral("unreadableNotice"));
+    notice_->setAccessibleName(unreadableNotice());
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setContentsMargins(16, 10, 16, 10);
+    notice_->setFont(Theme::TextStyles::callout());
+    notice_->setAutoFillBackground(true);
+    notice_->hide();
+    layout->addWidget(notice_);
+
+    view_ = new HoverableTextView(this);
+    view_->setObjectName(QStringLiteral("hoverableTextView"));
+    view_->setAccessibleName(QStringLiteral("Scene text"));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setUndoRedoEnabled(true);
+    view_->setAcceptRichText(true);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(view_, 1);
+
+    selections_ = std::make_unique<ExtraSelectionLayers>(*view_);
+    display_ = new LayoutHighlighter(this);
+
+    typewriterTimer_ = new QTimer(this);
+    typewriterTimer_->setSingleShot(true);
+    typewriterTimer_->setInterval(100);
+    connect(typewriterTimer_, &QTimer::timeout, this, &RichTextEditor::applyTypewriterScroll);
+    scrollAnimation_ = new QPropertyAnimation(view_->verticalScrollBar(), "value", this);
+    scrollAnimation_->setDuration(150);
+    scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+
+    connect(view_, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (typewriter_) applyTypewriterScroll();
+    });
+    connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (extendingRange_) return;
+        naturalMaximum_ = max;
+        extendScrollRange();
+    });
+    view_->installEventFilter(this);
+
+    if (viewModel_) {
+        connect(viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
+            if (isEditorPreference(field)) refreshPreferences();
+        });
+    }
+
+    preferences_ = EditorPreferences::read();
+    showDocument(std::make_unique<QTextDocument>());
+    updatePass();
+}
+
+RichTextEditor::~RichTextEditor() {
+    // The highlighter and the marks refer to the document: let go of it before the view goes.
+    display_->follow(nullptr);
+    selections_.reset();
+    delete view_;
+}
+
+void RichTextEditor::setStoredText(const QString& stored) {
+    if (lastPushedText_ && *lastPushedText_ == stored) return;
+    if (rich_)
+        load(stored);
+    else
+        loadPlain(stored);
+    updatePass();
+}
+
+void RichTextEditor::setRichText(bool rich) {
+    rich_ = rich;
+    view_->setAcceptRichText(rich);
+}
+
+void RichTextEditor::setFontSize(double points) {
+    fontSize_ = points;
+    view_->document()->setDefaultFont(baseFont());
+}
+
+void RichTextEditor::setTypewriterModeEnabled(bool enabled) {
+    if (enabled == typewriter_) return;
+    typewriter_ = enabled;
+    updatePass();
+}
+
+void RichTextEditor::setForcedTextColor(std::optional<QColor> color) {
+    display_->setForcedColor(std::move(color));
+    updatePass();
+}
+
+void RichTextEditor::refreshPreferences() {
+    preferences_ = EditorPreferences::read();
+    updatePass();
+}
+
+QFont RichTextEditor::baseFont() const {
+    QFont font(preferences_.fontFamily);
+    font.setPointSizeF(fontSize_);
+    return font;
+}
+
+void RichTextEditor::updatePass() {
+    view_->setSmartSubstitution(preferences_.smartQuotes, preferences_.smartDashes);
+
+    const int contentWidth = view_->viewport()->width() + 2 * view_->horizontalInset();
+    view_->setHorizontalInset(int(std::lround(measureInset(contentWidth, preferences_.maxMeasure))));
+    verticalInset_ = typewriter_ ? int(std::lround(typewriterInset(view_->height()))) : 0;
+    extendScrollRange();
+
+    // What new typing looks like: the base font, and the forced colour for the caret and text.
+    view_->document()->setDefaultFont(baseFont());
+    QPalette palette = this->palette();
+    if (const auto& forced = display_->forcedColor()) palette.setColor(QPalette::Text, *forced);
+    view_->setPalette(palette);
+    notice_->setPalette(palette);
+
+    if (typewriter_) typewriterTimer_->start();
+}
+
+void RichTextEditor::load(const QString& stored) {
+    std::unique_ptr<QTextDocument> document = SceneText::toDocument(stored);
+    if (!document) {
+        // Never written back: the writer's typing is refused and nothing is answered.
+        lastPushedText_ = stored;
+        shownText_.reset();
+        showDocument(std::make_unique<QTextDocument>());
+        setUnreadable(true);
+        return;
+    }
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(baseFont());
+    preferences_.applyFontFamily(*document);
+    preferences_.applyProseStyle(*document);
+    QString shown = SceneText::encode(*document);
+    lastPushedText_ = stored;
+    if (!unreadable_ && shownText_ == shown) return;
+    shownText_ = std::move(shown);
+    showDocument(std::move(document));
+    setUnreadable(false);
+}
+
+void RichTextEditor::loadPlain(const QString& stored) {
+    lastPushedText_ = stored;
+    shownText_.reset();
+    if (!unreadable_ && view_->toPlainText() == stored) return;
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(stored);
+    document->setDefaultFont(baseFont());
+    showDocument(std::move(document));
+    setUnreadable(false);
+}
+
+void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
+    const QTextCursor before = view_->textCursor();
+    const int start = before.selectionStart();
+    const int end = before.selectionEnd();
+
+    loading_ = true;
+    document->setUndoRedoEnabled(true);
+    document->clearUndoRedoStacks();
+    QTextDocument* old = view_->document();
+    QTextDocument* shown = document.release();
+    shown->setParent(this);
+    disconnect(old, nullptr, this, nullptr);
+    selections_->clear();
+    view_->setDocument(shown);
+    shown->setDefaultFont(baseFont());
+    display_->follow(shown);
+    if (old->parent() == this) delete old;
+    connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
+
+    const int length = shown->characterCount() - 1;
+    if (start <= length && (start > 0 || end > 0)) {
+        QTextCursor cursor(shown);
+        cursor.setPosition(start);
+        cursor.setPosition(std::min(end, length), QTextCursor::KeepAnchor);
+        view_->setTextCursor(cursor);
+    }
+    loading_ = false;
+}
+
+void RichTextEditor::setUnreadable(bool unreadable) {
+    unreadable_ = unreadable;
+    view_->setReadOnly(unreadable);
+    notice_->setVisible(unreadable);
+}
+
+void RichTextEditor::onContentsChange(int, int removed, int added) {
+    if (loading_ || unreadable_ || (removed == 0 && added == 0)) return;
+    if (rich_) {
+        QString stored = SceneText::encode(*view_->document());
+        shownText_ = stored;
+        push(stored);
+    } else {
+        push(view_->toPlainText());
+    }
+}
+
+void RichTextEditor::push(const QString& stored) {
+    lastPushedText_ = stored;
+    Q_EMIT storedTextEdited(stored);
+}
+
+void RichTextEditor::extendScrollRange() {
+    extendingRange_ = true;
+    view_->verticalScrollBar()->setRange(-verticalInset_, naturalMaximum_ + verticalInset_);
+    extendingRange_ = false;
+}
+
+void RichTextEditor::applyTypewriterScroll() {
+    if (!typewriter_) return;
+    QScrollBar* bar = view_->verticalScrollBar();
+    const QRect caret = view_->cursorRect();
+    const int offset = scrollAnimation_->state() == QAbstractAnimation::Running
+                           ? scrollAnimation_->endValue().toInt()
+                           : bar->value();
+    const double target = typewriterScrollTarget(caret.top() + bar->value(), caret.height(), verticalInset_,
+                                                 view_->viewport()->height());
+    if (std::abs(offset + verticalInset_ - target) <= 5) return;
+    scrollAnimation_->stop();
+    scrollAnimation_->setStartValue(bar->value());
+    scrollAnimation_->setEndValue(int(std::lround(target)) - verticalInset_);
+    scrollAnimation_->start();
+}
+
+bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Resize) updatePass();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quillory
