@@ -35,8 +35,8 @@ void EditorPreferences::applyProseStyle(QTextDocument& document) const {
 }
 
 void EditorPreferences::applyFontFamily(QTextDocument& document) const {
-    const bool known = Fonts::installedFamily(fontFamily) != fontFamily ||
-                       QFontDatabase::hasFamily(fontFamily);
+    const bool known =
+        Fonts::installedFamily(fontFamily) != fontFamily || QFontDatabase::hasFamily(fontFamily);
     if (!known) return;
     QTextCharFormat family;
     family.setFontFamilies(QStringList{fontFamily});

@@ -24,7 +24,8 @@ QString listMarker(const QTextList& list, const QTextBlock& block) {
 
 QTextCharFormat storableCharFormat(const QTextCharFormat& source) {
     QTextCharFormat kept;
-    if (source.hasProperty(QTextFormat::FontFamilies)) kept.setFontFamilies(source.fontFamilies().toStringList());
+    if (source.hasProperty(QTextFormat::FontFamilies))
+        kept.setFontFamilies(source.fontFamilies().toStringList());
     if (source.hasProperty(QTextFormat::FontPointSize)) kept.setFontPointSize(source.fontPointSize());
     if (source.hasProperty(QTextFormat::FontWeight)) kept.setFontWeight(source.fontWeight());
     if (source.hasProperty(QTextFormat::FontItalic)) kept.setFontItalic(source.fontItalic());
@@ -67,10 +68,9 @@ void HoverableTextView::setHorizontalInset(int inset) {
 
 void HoverableTextView::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
-    const bool plainKey =
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if ((smartQuotes_ || smartDashes_) && plainKey && !isReadOnly() && !overwriteMode() &&
-        text.size() == 1 && text.at(0).isPrint()) {
+    const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((smartQuotes_ || smartDashes_) && plainKey && !isReadOnly() && !overwriteMode() && text.size() == 1 &&
+        text.at(0).isPrint()) {
         type(text.at(0));
         event->accept();
         return;

@@ -39,7 +39,8 @@ bool isEditorPreference(ContentViewModel::Field field) {
 }  // namespace
 
 QString RichTextEditor::unreadableNotice() {
-    return QStringLiteral("This scene's text could not be read. It is shown read-only and will not be changed.");
+    return QStringLiteral(
+        "This scene's text could not be read. It is shown read-only and will not be changed.");
 }
 
 RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
@@ -87,7 +88,7 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
         naturalMaximum_ = max;
         extendScrollRange();
     });
-    view_->installEventFilter(this);
+    view_->viewport()->installEventFilter(this);
 
     if (viewModel_) {
         connect(viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
@@ -104,6 +105,7 @@ RichTextEditor::~RichTextEditor() {
     // The highlighter and the marks refer to the document: let go of it before the view goes.
     display_->follow(nullptr);
     selections_.reset();
+    view_->viewport()->removeEventFilter(this);
     delete view_;
 }
 
@@ -151,7 +153,8 @@ QFont RichTextEditor::baseFont() const {
 void RichTextEditor::updatePass() {
     view_->setSmartSubstitution(preferences_.smartQuotes, preferences_.smartDashes);
 
-    const int contentWidth = view_->viewport()->width() + 2 * view_->horizontalInset();
+    // The width without the scroll bar, so that the bar coming and going does not move the text.
+    const int contentWidth = view_->maximumViewportSize().width() + 2 * view_->horizontalInset();
     view_->setHorizontalInset(int(std::lround(measureInset(contentWidth, preferences_.maxMeasure))));
     verticalInset_ = typewriter_ ? int(std::lround(typewriterInset(view_->height()))) : 0;
     extendScrollRange();
@@ -209,14 +212,15 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
     document->setUndoRedoEnabled(true);
     document->clearUndoRedoStacks();
     QTextDocument* old = view_->document();
+    const bool ownOld = old->parent() == this;  // else the view's own first document, which it deletes
     QTextDocument* shown = document.release();
     shown->setParent(this);
-    disconnect(old, nullptr, this, nullptr);
+    if (ownOld) disconnect(old, nullptr, this, nullptr);
     selections_->clear();
     view_->setDocument(shown);
     shown->setDefaultFont(baseFont());
     display_->follow(shown);
-    if (old->parent() == this) delete old;
+    if (ownOld) delete old;
     connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
 
     const int length = shown->characterCount() - 1;
@@ -274,7 +278,7 @@ void RichTextEditor::applyTypewriterScroll() {
 }
 
 bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_ && event->type() == QEvent::Resize) updatePass();
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) updatePass();
     return QWidget::eventFilter(watched, event);
 }
 
