@@ -1,6 +1,7 @@
 #include "Views/Editor/RichTextEditor.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include "App/Theme.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/Icons.h"
 #include "Views/Editor/HoverableTextView.h"
 
 namespace quillory {
@@ -49,16 +51,23 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    notice_ = new QLabel(unreadableNotice(), this);
+    noticeBar_ = new QWidget(this);
+    noticeBar_->setObjectName(QStringLiteral("unreadableNoticeBar"));
+    noticeBar_->setAutoFillBackground(true);
+    auto* noticeLayout = new QHBoxLayout(noticeBar_);
+    noticeLayout->setContentsMargins(16, 10, 16, 10);
+    noticeLayout->setSpacing(8);
+    noticeIcon_ = new QLabel(noticeBar_);
+    noticeLayout->addWidget(noticeIcon_, 0, Qt::AlignTop);
+    notice_ = new QLabel(unreadableNotice(), noticeBar_);
     notice_->setObjectName(QStringLiteral("unreadableNotice"));
     notice_->setAccessibleName(unreadableNotice());
     notice_->setTextFormat(Qt::PlainText);
     notice_->setWordWrap(true);
-    notice_->setContentsMargins(16, 10, 16, 10);
     notice_->setFont(Theme::TextStyles::callout());
-    notice_->setAutoFillBackground(true);
-    notice_->hide();
-    layout->addWidget(notice_);
+    noticeLayout->addWidget(notice_, 1);
+    noticeBar_->hide();
+    layout->addWidget(noticeBar_);
 
     view_ = new HoverableTextView(this);
     view_->setObjectName(QStringLiteral("hoverableTextView"));
@@ -67,6 +76,8 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
     view_->setUndoRedoEnabled(true);
     view_->setAcceptRichText(true);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No background of its own: the owner's page shows through, insets included.
+    view_->viewport()->setAutoFillBackground(false);
     layout->addWidget(view_, 1);
 
     selections_ = std::make_unique<ExtraSelectionLayers>(*view_);
@@ -164,7 +175,13 @@ void RichTextEditor::updatePass() {
     QPalette palette = this->palette();
     if (const auto& forced = display_->forcedColor()) palette.setColor(QPalette::Text, *forced);
     view_->setPalette(palette);
-    notice_->setPalette(palette);
+    QPalette noticePalette = this->palette();
+    noticePalette.setColor(QPalette::Window, Theme::Colors::parchment);
+    noticePalette.setColor(QPalette::WindowText, Theme::Colors::ink);
+    noticeBar_->setPalette(noticePalette);
+    noticeIcon_->setPixmap(
+        Icons::tinted(QStringLiteral("exclamationmark.triangle"), Theme::SystemColors::orange)
+            .pixmap(16, 16));
 
     if (typewriter_) typewriterTimer_->start();
 }
@@ -236,7 +253,7 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
 void RichTextEditor::setUnreadable(bool unreadable) {
     unreadable_ = unreadable;
     view_->setReadOnly(unreadable);
-    notice_->setVisible(unreadable);
+    noticeBar_->setVisible(unreadable);
 }
 
 void RichTextEditor::onContentsChange(int, int removed, int added) {

@@ -94,6 +94,8 @@ class RichTextEditor : public QWidget {
 
     ContentViewModel* viewModel_;
     HoverableTextView* view_;
+    QWidget* noticeBar_;
+    QLabel* noticeIcon_;
     QLabel* notice_;
     std::unique_ptr<ExtraSelectionLayers> selections_;
     LayoutHighlighter* display_;
