@@ -116,6 +116,35 @@ TEST_F(Editor, TypingAnswersTheStoredFormAndEchoesAndOutsideTextsAreTold) {
     EXPECT_EQ(document(), before);
 }
 
+TEST_F(Editor, PlainModePassesTheStringThrough) {
+    editor.setRichText(false);
+    const QString markup = "# Title\n\n*RTF_BASE64:* stays";
+    editor.setStoredText(markup);
+    EXPECT_EQ(view()->toPlainText(), markup);
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    view()->setTextCursor(end);
+    QTest::keyClicks(view(), "!");
+    EXPECT_EQ(lastStored(), markup + "!");
+}
+
+TEST_F(Editor, TypewriterScrollingBringsTheCaretLineToTheMiddle) {
+    QStringList paragraphs;
+    for (int i = 0; i < 80; ++i) paragraphs << QString("Paragraph %1 of the scene.").arg(i);
+    editor.setStoredText(stored({{paragraphs.join('\n')}}));
+    editor.setTypewriterModeEnabled(true);
+    QTextCursor cursor(document()->findBlockByNumber(60));
+    view()->setTextCursor(cursor);
+    const auto centred = [&] {
+        return std::abs(view()->cursorRect().center().y() - view()->viewport()->height() / 2) <= 6;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(centred, 2000));
+    // The first line can reach the middle too: the view reaches into the room above the text.
+    view()->setTextCursor(QTextCursor(document()));
+    EXPECT_TRUE(QTest::qWaitFor(centred, 2000));
+    EXPECT_LT(view()->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(Editor, ASelectionOutlivesALoadOnlyWhereItStillFits) {
     struct Case {
         int start, end;
