@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include "BenchLibrary.h"
 
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
@@ -19,5 +22,22 @@ static void BM_OpenAndMigrateNewLibrary(benchmark::State& state) {
     Log::setSink({});
 }
 BENCHMARK(BM_OpenAndMigrateNewLibrary)->Unit(benchmark::kMillisecond);
+
+// The start-up integrity check (PRAGMA quick_check, off the GUI thread) of the 500,000-word library
+// with a cast of 200 and three automatic versions of every scene.
+static void BM_IntegrityCheck(benchmark::State& state) {
+    QTemporaryDir dir;
+    const auto library = bench::openLibrary(dir.path());
+    bench::LibraryShape shape;
+    shape.castSize = 200;
+    shape.versionsPerScene = 3;
+    bench::buildLibrary(*library, shape);
+    for (auto _ : state) {
+        const std::optional<QString> problem = library->integrityProblem();
+        if (problem) state.SkipWithError(problem->toStdString().c_str());
+    }
+    state.counters["MB"] = double(QFileInfo(library->databasePath()).size()) / 1e6;
+}
+BENCHMARK(BM_IntegrityCheck)->Unit(benchmark::kMillisecond);
 
 QUILLORY_BENCHMARK_MAIN()

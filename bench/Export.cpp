@@ -2,9 +2,11 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimeZone>
 
 #include "BenchSupport.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 #include "Services/ExportService.h"
 
 using namespace quillory;
@@ -57,6 +59,11 @@ const ExportDocument& book() {
             chapter.chapter.title = QStringLiteral("Chapter %1").arg(c + 1);
             for (int s = 0; s < kScenesPerChapter; ++s) {
                 Scene scene;
+                // As gathered from the library: an id, the moment of the last save and the word count.
+                scene.id = c * kScenesPerChapter + s + 1;
+                scene.updatedAt =
+                    QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + *scene.id, Qt::UTC);
+                scene.wordCount = kParagraphsPerScene * kWordsPerParagraph;
                 scene.content = storedScene(c * kScenesPerChapter + s);
                 chapter.scenes.append(scene);
             }
@@ -67,10 +74,18 @@ const ExportDocument& book() {
     return document;
 }
 
-void exportBook(benchmark::State& state, ExportFormat format) {
+// Markdown reads the scenes' plain texts held since an earlier export, search or AI request (the first
+// run of the loop decodes them); `cold` measures that first run.
+void exportBook(benchmark::State& state, ExportFormat format, bool cold = false) {
     const ExportDocument& document = book();
     qint64 size = 0;
+    if (cold) SceneTextCache::shared().clear();
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            SceneTextCache::shared().clear();
+            state.ResumeTiming();
+        }
         const QByteArray bytes = ExportService::shared().exportAs(document, format);
         size = bytes.size();
         benchmark::DoNotOptimize(bytes.constData());
@@ -81,6 +96,9 @@ void exportBook(benchmark::State& state, ExportFormat format) {
 void BM_ExportMarkdown(benchmark::State& state) {
     exportBook(state, ExportFormat::markdown);
 }
+void BM_ExportMarkdownFirst(benchmark::State& state) {
+    exportBook(state, ExportFormat::markdown, true);
+}
 void BM_ExportDocx(benchmark::State& state) {
     exportBook(state, ExportFormat::docx);
 }
@@ -88,9 +106,14 @@ void BM_ExportPdf(benchmark::State& state) {
     exportBook(state, ExportFormat::pdf);
 }
 
-BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportDocx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExportMarkdownFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDocx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExportPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 #include "ViewModels/FindReplaceEngine.h"
 
 using namespace quillory;
@@ -15,7 +16,7 @@ using namespace quillory;
 namespace {
 
 // The 500,000-word book (50 chapters of 20 scenes of 500 words) of formatted scenes, each ending in the
-// name "Mirelle": a term with one hit in every scene.
+// name "Mirelle": a term with one hit in every scene; three scenes also name "Thessaly".
 struct Book {
     Book() : manager(bench::openLibrary(dir.path())) {
         bench::LibraryShape shape;
@@ -24,6 +25,7 @@ struct Book {
             QTextCursor end(doc.get());
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral(" Mirelle"));
+            if (seed == 10 || seed == 500 || seed == 990) end.insertText(QStringLiteral(" Thessaly"));
             return SceneText::encode(*doc);
         };
         manuscriptId = *bench::buildLibrary(*manager, shape).manuscript.id;
@@ -40,22 +42,29 @@ Book& book() {
 }
 
 QList<SearchMatch> search(Book& b, const TextMatcher& matcher) {
-    QList<SearchMatch> hits;
-    FindReplace::forEachSceneInReadingOrder(
-        *b.manager, b.manuscriptId,
-        [&](const Chapter& c, const Scene& s) { hits.append(FindReplace::sceneMatches(c, s, matcher)); });
-    return hits;
+    return FindReplace::searchManuscript(*b.manager, b.manuscriptId, matcher);
 }
 
-void find(benchmark::State& state, const QString& term) {
+// `cold`: the first search after start, every scene read and decoded; otherwise the texts are held
+// from the searches before. The counter is what the held texts and indexes take.
+void find(benchmark::State& state, const QString& term, bool cold = false) {
     Book& b = book();
     const TextMatcher matcher(term, state.range(0) != 0, state.range(1) != 0);
     qsizetype hits = 0;
-    for (auto _ : state) hits = search(b, matcher).size();
+    if (!cold) search(b, matcher);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            SceneTextCache::shared().clear();
+            state.ResumeTiming();
+        }
+        hits = search(b, matcher).size();
+    }
     state.counters["hits"] = double(hits);
+    state.counters["cacheMB"] = double(SceneTextCache::shared().bytes()) / (1024 * 1024);
 }
 
-// The whole search as the sheet runs it: fetch every chapter and scene, decode, match, build the hits.
+// The whole search as the sheet runs it: the scene list, the held texts, match, build the hits.
 void BM_FindCommonWord(benchmark::State& state) {
     find(state, QStringLiteral("the"));
 }
@@ -72,6 +81,53 @@ void BM_FindName(benchmark::State& state) {
     find(state, QStringLiteral("Mirelle"));
 }
 BENCHMARK(BM_FindName)
+    ->ArgNames({"caseSensitive", "wholeWord"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A rare name: three hits in the book.
+void BM_FindRareName(benchmark::State& state) {
+    find(state, QStringLiteral("Thessaly"));
+}
+BENCHMARK(BM_FindRareName)
+    ->ArgNames({"caseSensitive", "wholeWord"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Found as searches were made before the held texts: every scene fetched with all its columns, its
+// stored text hashed to find its plain text, its comparison key built anew. Term 0 the rare name,
+// 1 the common word.
+void BM_FindReadingEveryScene(benchmark::State& state) {
+    Book& b = book();
+    const TextMatcher matcher(state.range(0) ? QStringLiteral("the") : QStringLiteral("Thessaly"), false,
+                              false);
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        QList<SearchMatch> found;
+        FindReplace::forEachSceneInReadingOrder(*b.manager, b.manuscriptId,
+                                                [&](const Chapter& c, const Scene& s) {
+                                                    found.append(FindReplace::sceneMatches(c, s, matcher));
+                                                });
+        hits = found.size();
+    }
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_FindReadingEveryScene)
+    ->ArgName("commonWord")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_FindNameFirstSearch(benchmark::State& state) {
+    find(state, QStringLiteral("Thessaly"), true);
+}
+BENCHMARK(BM_FindNameFirstSearch)
     ->ArgNames({"caseSensitive", "wholeWord"})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)

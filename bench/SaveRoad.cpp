@@ -10,6 +10,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
+#include "SyncCounter.h"
 #include "ViewModels/ContentViewModel.h"
 
 using namespace quillory;
@@ -21,7 +22,7 @@ int commits = 0;
 // A library of `chapters` chapters of 20 formatted scenes of 500 words, one scene grown to 5,000
 // formatted words and open in the editor. Built once per size.
 struct Library {
-    explicit Library(int chapters) : manager(bench::openLibrary(dir.path())) {
+    explicit Library(int chapters) : manager((bench::installSyncCounter(), bench::openLibrary(dir.path()))) {
         Log::setSink([](const QString&) {});  // one line per save would drown the report
         bench::LibraryShape shape;
         shape.chapters = chapters;
@@ -81,6 +82,7 @@ void BM_SaveSceneContent(benchmark::State& state) {
     const qint64 step = state.range(2);
     bench::setSynchronous(*lib.manager, state.range(0) != 0);
     const int before = commits;
+    const long syncsBefore = bench::syncCount();
     int saves = 0;
     for (auto _ : state) {
         lib.moment = lib.moment.addSecs(step);
@@ -89,6 +91,7 @@ void BM_SaveSceneContent(benchmark::State& state) {
         ++saves;
     }
     state.counters["commitsPerSave"] = double(commits - before) / saves;
+    state.counters["syncsPerSave"] = double(bench::syncCount() - syncsBefore) / saves;
     bench::setSynchronous(*lib.manager, true);
 }
 BENCHMARK(BM_SaveSceneContent)

@@ -17,7 +17,14 @@ void Database::setDurableWritesForTesting(bool durable) {
 Database::Database(const QString& path)
     : db_(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
     db_.exec("PRAGMA foreign_keys = ON");
-    if (!durableWrites) db_.exec("PRAGMA synchronous = OFF");
+    // A commit appends to the write-ahead log and syncs it once, rather than syncing the rollback journal
+    // and the database file several times; FULL keeps every commit durable. A library another process
+    // holds open stays in its own mode (the switch needs the file to itself).
+    try {
+        db_.exec("PRAGMA journal_mode = WAL");
+    } catch (const SQLite::Exception&) {
+    }
+    db_.exec(durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
 }
 
 void Database::bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments) {

@@ -1,9 +1,16 @@
 #include "Database/DatabaseManager.h"
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Database/Migrations.h"
 #include "Platform/AppPaths.h"
@@ -12,10 +19,37 @@
 
 namespace quillory {
 
+namespace {
+
+// The applied migrations of an existing library, read without any chance of writing to it; empty
+// when there is no readable library (opening it properly then reports why).
+QStringList appliedIdentifiersReadOnly(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        if (!db.tableExists(DatabaseMigrator::migrationsTable)) return {};
+        SQLite::Statement statement(db, R"(SELECT "identifier" FROM "grdb_migrations" ORDER BY rowid)");
+        QStringList out;
+        while (statement.executeStep()) out.append(QString::fromUtf8(statement.getColumn(0).getText()));
+        return out;
+    } catch (const SQLite::Exception&) {
+        return {};
+    }
+}
+
+QString accessFailure(const QString& path) {
+    if (::access(QFile::encodeName(path).constData(), W_OK) == 0) return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
 DatabaseManager::DatabaseManager(const QString& folder, const DatabaseMigrator& migrator) {
     QDir().mkpath(folder);  // failure (usually: exists) is ignored; opening reports a real problem
     dbPath_ = QDir(folder).filePath(QStringLiteral("quillory.db"));
     Log::line(QStringLiteral("📁 Database path: ") + dbPath_);
+    // Before the queue opens the file: opening read-write may already change it.
+    migrator.refuseUnknown(appliedIdentifiersReadOnly(dbPath_));
     dbQueue_ = std::make_unique<DatabaseQueue>(dbPath_);
     migrator.migrate(*dbQueue_);
     ensureSupportingIndexes();
@@ -34,7 +68,11 @@ std::unique_ptr<DatabaseManager> DatabaseManager::openAt(const QString& folder,
 DatabaseManager& DatabaseManager::shared() {
     static DatabaseManager* instance = [] {
         try {
-            return openAt(AppPaths::libraryFolder()).release();
+            DatabaseManager* opened = openAt(AppPaths::libraryFolder()).release();
+            // The instance lives until the process ends; at a normal end the library is left as one
+            // self-contained file, without the write-ahead log and its index beside it.
+            std::atexit([] { instance->dbQueue_->close(); });
+            return opened;
         } catch (const std::exception& e) {
             const QByteArray text =
                 (QStringLiteral("Failed to initialize database: ") + errorText(e)).toUtf8();
@@ -59,6 +97,8 @@ void DatabaseManager::ensureSupportingIndexes() {
     // stays what other copies of the program expect, and older libraries get them on open.
     static const char* const statements[] = {
         R"(CREATE INDEX IF NOT EXISTS "idx_scenes_chapter_id" ON "scenes"("chapter_id"))",
+        // Covers what a search lists, so that it reads no scene text it already holds decoded.
+        R"(CREATE INDEX IF NOT EXISTS "idx_scenes_headings" ON "scenes"("chapter_id", "scene_order", "id", "word_count", "updated_at", "title"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_chapters_manuscript_id" ON "chapters"("manuscript_id"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_scene_versions_scene_created" ON "scene_versions"("scene_id", "created_at"))",
     };
@@ -74,6 +114,46 @@ void DatabaseManager::ensureSupportingIndexes() {
 
 QString DatabaseManager::applicationSupportDirectory() const {
     return QFileInfo(dbPath_).absolutePath();
+}
+
+std::optional<QString> DatabaseManager::writeProblem() {
+    if (const QString why = accessFailure(dbPath_); !why.isEmpty())
+        return QStringLiteral("the file cannot be written (%1)").arg(why);
+    const QString folder = applicationSupportDirectory();
+    if (const QString why = accessFailure(folder); !why.isEmpty())
+        return QStringLiteral("its folder %1 cannot be written (%2), and saving needs it for the journal")
+            .arg(folder, why);
+    const bool readOnly =
+        queue().read([](Database& db) { return sqlite3_db_readonly(db.sqlite().getHandle(), "main") == 1; });
+    if (readOnly) return QStringLiteral("the database could only be opened read-only");
+    return std::nullopt;
+}
+
+std::optional<QString> DatabaseManager::integrityProblem() {
+    const auto check = [](SQLite::Database& db) -> std::optional<QString> {
+        SQLite::Statement statement(db, "PRAGMA quick_check(1)");
+        if (!statement.executeStep()) return std::nullopt;
+        const QString result = QString::fromUtf8(statement.getColumn(0).getText());
+        if (result == u"ok") return std::nullopt;
+        return result;
+    };
+    try {
+        // With a write-ahead log a second connection reads beside the writer without blocking it;
+        // with a rollback journal its read lock would make the writer's commits fail, so the check
+        // then waits its turn on the queue instead.
+        const bool writeAheadLog = queue().read([](Database& db) {
+            const SqlValue mode = db.scalar(QStringLiteral("PRAGMA journal_mode"));
+            const QString* text = std::get_if<QString>(&mode);
+            return text && text->compare(u"wal", Qt::CaseInsensitive) == 0;
+        });
+        if (!writeAheadLog) return queue().read([&](Database& db) { return check(db.sqlite()); });
+        SQLite::Database reader(dbPath_.toStdString(), SQLite::OPEN_READONLY);
+        reader.setBusyTimeout(5000);
+        return check(reader);
+    } catch (const std::exception& e) {
+        // A library too damaged for the check to run at all.
+        return errorText(e);
+    }
 }
 
 QString DatabaseManager::plainText(const QString& stored) {

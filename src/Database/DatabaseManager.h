@@ -72,6 +72,13 @@ class DatabaseManager {
         return dbQueue_->write(std::forward<F>(fn));
     }
 
+    // Why changes cannot be saved to the library (the file or its folder cannot be written, or
+    // the connection is read-only), or nullopt when they can.
+    std::optional<QString> writeProblem();
+    // The first problem PRAGMA quick_check finds, or nullopt when the library is sound. Reads every
+    // page: call it off the GUI thread. Changes nothing.
+    std::optional<QString> integrityProblem();
+
     // Plain characters of a stored scene text ("RTF_BASE64:" payloads decoded); never fails.
     static QString plainText(const QString& stored);
 
@@ -252,6 +259,39 @@ class DatabaseManager {
     };
     // The chapter's scenes by scene_order, as fetchScenes returns them, with id and updatedAt only.
     QList<SceneStamp> fetchSceneStamps(qint64 chapterId);
+
+    // What a search lists of a scene, read from an index without the scene's text.
+    struct SceneHeading {
+        qint64 id = 0;
+        qint64 chapterId = 0;
+        QString title;
+        qint64 sceneOrder = 0;
+        qint64 wordCount = 0;
+        QDateTime updatedAt;
+        static auto columns() {
+            return std::make_tuple(
+                column("id", &SceneHeading::id), column("chapter_id", &SceneHeading::chapterId),
+                column("title", &SceneHeading::title), column("scene_order", &SceneHeading::sceneOrder),
+                column("word_count", &SceneHeading::wordCount),
+                column("updated_at", &SceneHeading::updatedAt));
+        }
+        static SceneHeading fromRow(const Row& row) { return decodeRow<SceneHeading>(row); }
+    };
+    // The scenes of the manuscript's chapters, each chapter's by scene_order as fetchScenes returns them.
+    QList<SceneHeading> fetchSceneHeadings(qint64 manuscriptId);
+    // A scene's stored text with what identifies that version of it; nothing for an unknown id.
+    struct StoredSceneText {
+        QString content;
+        qint64 wordCount = 0;
+        QDateTime updatedAt;
+        static auto columns() {
+            return std::make_tuple(column("content", &StoredSceneText::content),
+                                   column("word_count", &StoredSceneText::wordCount),
+                                   column("updated_at", &StoredSceneText::updatedAt));
+        }
+        static StoredSceneText fromRow(const Row& row) { return decodeRow<StoredSceneText>(row); }
+    };
+    std::optional<StoredSceneText> fetchSceneText(qint64 sceneId);
 
   private:
     DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);

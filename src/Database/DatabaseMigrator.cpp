@@ -24,11 +24,18 @@ QStringList DatabaseMigrator::appliedIdentifiers(Database& db) {
     return out;
 }
 
+void DatabaseMigrator::refuseUnknown(const QStringList& applied) const {
+    const QStringList known = identifiers();
+    for (const QString& identifier : applied)
+        if (!known.contains(identifier)) throw NewerLibraryError(identifier);
+}
+
 void DatabaseMigrator::migrate(DatabaseQueue& queue) const {
     queue.withoutTransaction([&](Database& db) {
+        const QStringList appliedList = appliedIdentifiers(db);
+        refuseUnknown(appliedList);
         db.execute(QStringLiteral(
             "CREATE TABLE IF NOT EXISTS \"grdb_migrations\" (\"identifier\" TEXT NOT NULL PRIMARY KEY)"));
-        const QStringList appliedList = appliedIdentifiers(db);
         const QSet<QString> applied(appliedList.begin(), appliedList.end());
         for (const Entry& entry : migrations_) {
             if (applied.contains(entry.identifier)) continue;

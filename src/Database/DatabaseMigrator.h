@@ -6,8 +6,20 @@
 #include <vector>
 
 #include "Database/DatabaseQueue.h"
+#include "Platform/QuilloryError.h"
 
 namespace quillory {
+
+// A library whose applied migrations include one this version does not know: a newer version
+// wrote it, and this one must not write to it.
+class NewerLibraryError : public QuilloryError {
+  public:
+    explicit NewerLibraryError(const QString& identifier)
+        : QuilloryError(QStringLiteral("The library was written by a newer version of Quillory (its "
+                                       "migration \"%1\" is unknown to this version). Update Quillory "
+                                       "to open it; the library has not been changed.")
+                            .arg(identifier)) {}
+};
 
 // Named migrations applied once each, in registration order. Applied identifiers are recorded
 // in "grdb_migrations" (the table name libraries written on the original platform use).
@@ -26,6 +38,8 @@ class DatabaseMigrator {
 
     // Applied identifiers in the order they were applied; empty when the table is missing.
     static QStringList appliedIdentifiers(Database& db);
+    // Throws NewerLibraryError when `applied` holds an identifier this migrator does not register.
+    void refuseUnknown(const QStringList& applied) const;
 
   private:
     struct Entry {

@@ -10,7 +10,8 @@
 namespace quillory {
 
 // One connection serialised by a lock. A write closure is one transaction: committed when it
-// returns, rolled back when it throws. A write nested in a write joins the outer transaction.
+// returns, rolled back when it throws. A write nested in a write is a step of the outer transaction:
+// when it throws, only its own changes are undone, and the caller decides whether the whole fails.
 class DatabaseQueue {
   public:
     explicit DatabaseQueue(const QString& path);
@@ -26,23 +27,27 @@ class DatabaseQueue {
     template <class F>
     auto write(F&& fn) -> std::invoke_result_t<F, Database&> {
         std::lock_guard lock(mutex_);
-        if (depth_ > 0) return translatingSQLiteErrors([&]() -> decltype(auto) { return fn(*db_); });
-        begin();
+        const bool nested = depth_ > 0;
+        nested ? savepoint() : begin();
         Depth guard(depth_);
         try {
             if constexpr (std::is_void_v<std::invoke_result_t<F, Database&>>) {
                 translatingSQLiteErrors([&] { fn(*db_); });
-                commit();
+                nested ? release() : commit();
             } else {
                 auto result = translatingSQLiteErrors([&]() -> decltype(auto) { return fn(*db_); });
-                commit();
+                nested ? release() : commit();
                 return result;
             }
         } catch (...) {
-            rollback();
+            nested ? rollbackToSavepoint() : rollback();
             throw;
         }
     }
+
+    // Copies what the write-ahead log holds into the database file and closes the connection, so the
+    // file alone is the whole library again. Nothing may use the queue afterwards.
+    void close();
 
     // For work that manages transactions itself (the migrator, ATTACH/DETACH).
     template <class F>
@@ -60,6 +65,9 @@ class DatabaseQueue {
     void begin();
     void commit();
     void rollback() noexcept;
+    void savepoint();
+    void release();
+    void rollbackToSavepoint() noexcept;
 
     QString path_;
     std::unique_ptr<Database> db_;

@@ -214,6 +214,12 @@ QString CanonicalText::key(const QString& needle, Case mode) {
     return builder.key();
 }
 
+qsizetype CanonicalText::footprint() const {
+    const qsizetype key = key_.isSharedWith(original_) ? 0 : key_.size() * qsizetype(sizeof(QChar));
+    return qsizetype(sizeof(*this)) + key +
+           qsizetype((keyOfOriginal_.capacity() + originalOfKey_.capacity()) * sizeof(qsizetype));
+}
+
 qsizetype CanonicalText::keyOffset(qsizetype original) const {
     if (keyOfOriginal_.empty()) return original;
     while (keyOfOriginal_[std::size_t(original)] < 0) ++original;

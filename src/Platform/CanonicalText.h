@@ -32,6 +32,9 @@ class CanonicalText {
     // An empty needle never matches.
     std::optional<Span> find(QStringView needleKey, qsizetype from) const;
 
+    // Bytes this index holds beyond the text it was built from (which it shares).
+    qsizetype footprint() const;
+
   private:
     qsizetype keyOffset(qsizetype original) const;
     qsizetype originalOffset(qsizetype keyOffset) const;

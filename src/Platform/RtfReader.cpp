@@ -859,14 +859,8 @@ class PlainSink {
     explicit PlainSink(qsizetype expected) : out_(expected) {}
     void run(const CharState&) {}
     void ascii(const char* p, qsizetype n) { out_.ascii(p, n); }
-    void unit(char16_t c) {
-        // Same characters as QTextDocument::toPlainText of the formatted reading.
-        if (c == QChar::Nbsp)
-            c = u' ';
-        else if (c == QChar::LineSeparator)
-            c = u'\n';
-        out_.unit(c);
-    }
+    // No-break spaces and line breaks stay what they are: searches and exports need them.
+    void unit(char16_t c) { out_.unit(c); }
     void paragraph(const ParState&) { out_.unit(u'\n'); }
     void finish(const ParState&) {}
     QString take() { return out_.take(); }

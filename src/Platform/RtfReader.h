@@ -19,9 +19,9 @@
 // the page break of the manuscript export); \tab and \cell are tabs; \- is dropped.
 namespace quillory::RtfReader {
 
-// The characters of the document in order, exactly as read(rtf)->toPlainText() gives them:
-// paragraphs separated by "\n" (a final paragraph break leaves a trailing "\n"), U+2028 as "\n" and
-// no-break spaces as ordinary spaces. nullopt when the bytes are not a readable RTF document: they do
+// The characters of the document in order, as SceneText::documentText(*read(rtf)) gives them:
+// paragraphs separated by "\n" (a final paragraph break leaves a trailing "\n"); line breaks (U+2028)
+// and no-break spaces stay as they are. nullopt when the bytes are not a readable RTF document: they do
 // not start with "{\rtf", groups are left open (only the outermost brace may be missing), nesting goes
 // deeper than 256 groups or a \bin reaches past the end.
 std::optional<QString> plainText(const QByteArray& rtf);

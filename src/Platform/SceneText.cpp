@@ -80,6 +80,22 @@ QString plainText(const QString& stored) {
     return RtfReader::plainText(*bytes).value_or(QString());
 }
 
+QString documentText(const QTextDocument& document) {
+    QString text = document.toRawText();
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+            case 0xFDD0:  // frame start
+            case 0xFDD1:  // frame end
+            case QChar::ParagraphSeparator:
+                c = u'\n';
+                break;
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
 // Base64 written straight into the stored text, without an intermediate byte array.
 QString encode(const QTextDocument& document) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -17,10 +17,14 @@ bool isEncoded(const QString& stored);
 // Strict standard Base64: alphabet with padding, no white space, length a multiple of 4.
 std::optional<QByteArray> decodeBase64Strict(QStringView payload);
 
-// The characters of a stored scene text without formatting, paragraphs separated by "\n".
-// Never fails: an undecodable payload or unreadable document gives "".
-// Equals toDocument(stored)->toPlainText() for every readable encoded text.
+// The characters of a stored scene text without formatting, paragraphs separated by "\n"; no-break
+// spaces and line breaks (U+2028) are kept. Never fails: an undecodable payload or unreadable
+// document gives "". Equals documentText(*toDocument(stored)) for every readable encoded text.
 QString plainText(const QString& stored);
+
+// A document's characters, positions as in the document: paragraphs separated by "\n", no-break
+// spaces and line breaks kept (QTextDocument::toPlainText turns them into spaces and newlines).
+QString documentText(const QTextDocument& document);
 
 // The stored form of a formatted document: the prefix followed by the Base64 of its RTF.
 QString encode(const QTextDocument& document);

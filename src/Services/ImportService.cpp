@@ -2,10 +2,15 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "Database/Database.h"
@@ -21,8 +26,58 @@ const QString unknownVersion = QStringLiteral("unknown");
 
 constexpr auto allEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// The other library; never created when missing. Reading its schema at once makes a file that
-// is not a database fail here rather than look like an empty library.
+// Copies `source` to `target` when it is a regular file, without following a symbolic link unless
+// asked to. Opened without blocking and checked on the open descriptor, so a pipe or device (or
+// one swapped in after a check) is never read from and cannot stall the import.
+bool copyRegularFile(const QString& source, const QString& target, bool followLink) {
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    const int fd = ::open(QFile::encodeName(source).constData(), flags);
+    if (fd < 0) return false;
+    struct stat info {};
+    QFile in;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n == 0) return out.flush();
+        if (n < 0 || out.write(buffer, n) != n) {
+            out.remove();
+            return false;
+        }
+    }
+}
+
+// A private copy of the other library: the database with its write-ahead log (whose committed
+// frames may not be in the database file yet) or its rollback journal (which opening rolls back),
+// so that reading it never changes the user's export, its -wal or its -shm.
+class SourceCopy {
+  public:
+    explicit SourceCopy(const QString& database) {
+        path_ = folder_.filePath(QStringLiteral("quillory.db"));
+        // What SQLite says of a file it cannot open; a pipe or device is not opened at all.
+        if (!folder_.isValid() || !copyRegularFile(database, path_, true))
+            throw SQLiteError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN,
+                              SQLITE_CANTOPEN);
+        for (const char* companion : {"-wal", "-journal"}) {
+            const QString from = database + QLatin1String(companion);
+            if (QFileInfo(from).exists()) copyRegularFile(from, path_ + QLatin1String(companion), true);
+        }
+    }
+    const QString& path() const { return path_; }
+
+  private:
+    QTemporaryDir folder_;
+    QString path_;
+};
+
+// The copy of the other library. Reading its schema at once makes a file that is not a database
+// fail here rather than look like an empty library.
 std::unique_ptr<SQLite::Database> openOther(const QString& path) {
     return translatingSQLiteErrors([&] {
         auto db = std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE);
@@ -69,19 +124,36 @@ void attach(Database& db, const QString& path) {
     db.execute(u"ATTACH DATABASE ? AS " + Database::quoted(LibraryMerge::sourceSchema), {path});
 }
 
-// A file, or a folder with its contents; symbolic links and names that are not bare file names
-// are left out, so nothing outside the two image folders is read or written.
-bool copyEntry(const QFileInfo& entry, const QString& target) {
-    if (entry.isSymLink()) return false;
-    if (!entry.isDir()) return QFile::copy(entry.filePath(), target);
-    if (!QDir().mkdir(target)) return false;
-    bool complete = true;
-    for (const QFileInfo& child : QDir(entry.filePath()).entryInfoList(allEntries)) {
-        const auto name = ImageStore::safeFileName(child.fileName());
-        if (!name) continue;
-        complete = copyEntry(child, QDir(target).filePath(*name)) && complete;
+bool isLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isRealFolder(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+struct ImageCopy {
+    int copied = 0;
+    int skipped = 0;  // neither a plain file nor a folder
+};
+
+// A plain file, or a folder with its contents. Symbolic links, pipes, devices and names that are
+// not bare file names are left out, so nothing outside the two image folders is read or written
+// and nothing can block the copy.
+bool copyEntry(const QString& source, const QString& target, ImageCopy& tally) {
+    if (!isRealFolder(source)) {
+        if (copyRegularFile(source, target, false)) return true;
+        if (isLink(source) || !QFileInfo(source).isFile()) ++tally.skipped;
+        return false;
     }
-    return complete;
+    if (!QDir().mkdir(target)) return false;
+    for (const QFileInfo& child : QDir(source).entryInfoList(allEntries)) {
+        const auto name = ImageStore::safeFileName(child.fileName());
+        if (name) copyEntry(child.filePath(), QDir(target).filePath(*name), tally);
+    }
+    return true;
 }
 
 bool existsOrLinks(const QString& path) {
@@ -90,16 +162,20 @@ bool existsOrLinks(const QString& path) {
 }
 
 // Copies the images the current library lacks; an existing name is never overwritten.
-int copyImages(const QString& source, const QString& destination) {
-    int copied = 0;
+ImageCopy copyImages(const QString& source, const QString& destination) {
+    ImageCopy tally;
+    if (!isRealFolder(source)) {
+        tally.skipped = isLink(source) ? 1 : 0;
+        return tally;
+    }
     for (const QFileInfo& entry : visibleEntries(source)) {
         const auto name = ImageStore::safeFileName(entry.fileName());
         if (!name) continue;
         const QString target = QDir(destination).filePath(*name);
         if (existsOrLinks(target)) continue;
-        if (copyEntry(entry, target)) ++copied;
+        if (copyEntry(entry.filePath(), target, tally)) ++tally.copied;
     }
-    return copied;
+    return tally;
 }
 
 }  // namespace
@@ -135,12 +211,19 @@ std::optional<QString> ImportService::resolveImages(const QString& database, con
     for (const QString& candidate : {QFileInfo(database).dir().filePath(QStringLiteral("Images")),
                                      QDir(pickedRoot).filePath(QStringLiteral("_raw/Images")),
                                      QDir(pickedRoot).filePath(QStringLiteral("Images"))}) {
-        if (QFileInfo(candidate).isDir()) return candidate;
+        // A linked folder is not followed: it could lead anywhere.
+        if (isRealFolder(candidate)) return candidate;
     }
     return std::nullopt;
 }
 
 ImportService::Preview ImportService::inspect(const QString& database, const std::optional<QString>& images) {
+    const SourceCopy copy(database);
+    return inspectCopy(copy.path(), images);
+}
+
+ImportService::Preview ImportService::inspectCopy(const QString& database,
+                                                  const std::optional<QString>& images) {
     Preview preview;
     {
         const std::unique_ptr<SQLite::Database> other = openOther(database);
@@ -166,7 +249,7 @@ ImportService::Preview ImportService::inspect(const QString& database, const std
                 preview.schemaVersion = QString::fromUtf8(statement.getColumn(0).getText());
         });
     }
-    if (images) preview.images = int(visibleEntries(*images).size());
+    if (images && isRealFolder(*images)) preview.images = int(visibleEntries(*images).size());
     preview.isNewerSchema = preview.schemaVersion != unknownVersion &&
                             !DatabaseManager::migrator().identifiers().contains(preview.schemaVersion);
     return preview;
@@ -174,14 +257,17 @@ ImportService::Preview ImportService::inspect(const QString& database, const std
 
 ImportService::Summary ImportService::merge(DatabaseManager& library, const QString& database,
                                             const std::optional<QString>& images) {
-    const Preview preview = inspect(database, images);
+    // Read from a private copy: attaching the export itself would roll its journal back or
+    // checkpoint its log into it.
+    const SourceCopy copy(database);
+    const Preview preview = inspectCopy(copy.path(), images);
     if (preview.isNewerSchema) throw ImportError::newerSchema(preview.schemaVersion);
 
     Summary summary;
     // ATTACH and DETACH cannot run inside a transaction, and a rollback does not undo ATTACH:
     // both stay outside the write, and holding the queue keeps the alias private to this merge.
     library.queue().withoutTransaction([&](Database& db) {
-        attach(db, database);
+        attach(db, copy.path());
         try {
             library.writeTransaction(
                 [&](Database& inTransaction) { LibraryMerge::mergeTables(inTransaction, summary); });
@@ -200,7 +286,9 @@ ImportService::Summary ImportService::merge(DatabaseManager& library, const QStr
                                u" could not be created, so no images were copied.";
         return summary;
     }
-    summary.images = copyImages(*images, destination);
+    const ImageCopy tally = copyImages(*images, destination);
+    summary.images = tally.copied;
+    summary.imagesSkipped = tally.skipped;
     return summary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -40,6 +41,12 @@ class ImportService {
         int worldItems = 0;
         int images = 0;
         QStringList skipped = {};
+        // Rows left out per table because they could not be read as records (a status or date
+        // this version does not know, a broken list), or because a row they belong to was.
+        QMap<QString, int> skippedRows = {};
+        // Entries of the image folder that were not copied because they are neither plain files
+        // nor folders (symbolic links, pipes, devices).
+        int imagesSkipped = 0;
         // Set when the records were committed but the images could not be copied. The import
         // then happened (partly): trying it again would add every record a second time.
         QString imageFailure = {};
@@ -63,6 +70,10 @@ class ImportService {
 
     ImportService() = delete;
 
+  private:
+    static Preview inspectCopy(const QString& database, const std::optional<QString>& images);
+
+  public:
     // The database file inside a picked folder ("_raw/quillory.db", "quillory.db",
     // "database.sqlite", the first that exists), or the picked file itself when its extension is
     // db, sqlite or sqlite3.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <QHash>
+#include <QSet>
 #include <QUtf8StringView>
 #include <cmath>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "Database/Database.h"
+#include "Database/DatabaseManager.h"
+#include "Models/AICharacterTraits.h"
 #include "Models/Json.h"
 
 namespace quillory::LibraryMerge {
@@ -16,6 +19,7 @@ namespace quillory::LibraryMerge {
 namespace {
 
 using IdMap = QHash<qint64, qint64>;
+using IdSet = QSet<qint64>;
 using ColumnMaps = std::vector<std::pair<QString, QString>>;  // column → map name
 
 // How one table is carried over. Every map named in `scalars` or `jsonArrays` is produced by an
@@ -101,6 +105,45 @@ const std::vector<TableSpec>& tableSpecs() {
          .scalars = {{"project_id", "snowflake"}, {"pov_character_id", "snowflakeCharacter"}}},
     };
     return specs;
+}
+
+// Reads a stored row as the application will: throws when the record cannot be decoded.
+using RowCheck = void (*)(const Row&);
+
+template <class R>
+void decodes(const Row& row) {
+    (void)R::fromRow(row);
+}
+
+RowCheck rowCheckFor(const QString& table) {
+    static const QHash<QString, RowCheck> checks = {
+        {QStringLiteral("characters"), &decodes<Character>},
+        {QStringLiteral("locations"), &decodes<Location>},
+        {QStringLiteral("world_items"), &decodes<WorldItem>},
+        {QStringLiteral("relationships"), &decodes<Relationship>},
+        {QStringLiteral("ai_character_traits"), &decodes<AICharacterTraits>},
+        {QStringLiteral("manuscripts"), &decodes<Manuscript>},
+        {QStringLiteral("chapters"), &decodes<Chapter>},
+        {QStringLiteral("scenes"), &decodes<Scene>},
+        {QStringLiteral("scene_versions"), &decodes<SceneVersion>},
+        {QStringLiteral("scene_comments"), &decodes<SceneComment>},
+        {QStringLiteral("outline_items"), &decodes<OutlineItem>},
+        {QStringLiteral("subplots"), &decodes<Subplot>},
+        {QStringLiteral("foreshadowing"), &decodes<Foreshadowing>},
+        {QStringLiteral("pov_knowledge_entries"), &decodes<POVKnowledgeEntry>},
+        {QStringLiteral("writing_sessions"), &decodes<WritingSession>},
+        {QStringLiteral("magic_systems"), &decodes<MagicSystem>},
+        {QStringLiteral("deities"), &decodes<Deity>},
+        {QStringLiteral("factions"), &decodes<Faction>},
+        {QStringLiteral("creatures"), &decodes<Creature>},
+        {QStringLiteral("technologies"), &decodes<Technology>},
+        {QStringLiteral("starships"), &decodes<Starship>},
+        {QStringLiteral("planets"), &decodes<Planet>},
+        {QStringLiteral("snowflake_projects"), &decodes<SnowflakeProject>},
+        {QStringLiteral("snowflake_characters"), &decodes<SnowflakeCharacter>},
+        {QStringLiteral("snowflake_scenes"), &decodes<SnowflakeScene>},
+    };
+    return checks.value(table, nullptr);
 }
 
 // One stored value, copied out of the source so the whole table can be read before writing.
@@ -215,13 +258,15 @@ bool tableExists(Database& db, const QString& schema, const QString& table) {
     }
 }
 
-QStringList columns(Database& db, const QString& schema, const QString& table) {
+// Column names in the table's order; with `notNull`, only those declared NOT NULL.
+QStringList columns(Database& db, const QString& schema, const QString& table, bool notNull = false) {
     QStringList names;
     try {
         auto statement = db.prepare(u"PRAGMA " + Database::quoted(schema) + u".table_info(" +
                                     Database::quoted(table) + u")");
         while (statement->executeStep()) {
             const SQLite::Column name = statement->getColumn(1);
+            if (notNull && statement->getColumn(3).getInt() == 0) continue;
             if (!name.isNull()) names.append(QString::fromUtf8(name.getText()));
         }
     } catch (const std::exception&) {
@@ -249,10 +294,16 @@ const QString* mapNameFor(const ColumnMaps& maps, const QString& column) {
     return nullptr;
 }
 
+// The identifier maps of the tables merged so far, and per map the old ids of rows left out
+// because they could not be read.
+struct Maps {
+    QHash<QString, IdMap> ids;
+    QHash<QString, IdSet> leftOut;
+};
+
 class TableMerge {
   public:
-    TableMerge(Database& db, const TableSpec& spec, QHash<QString, IdMap>& maps,
-               ImportService::Summary& summary)
+    TableMerge(Database& db, const TableSpec& spec, Maps& maps, ImportService::Summary& summary)
         : db_(db), spec_(spec), maps_(maps), summary_(summary) {}
 
     void run() {
@@ -263,7 +314,10 @@ class TableMerge {
         }
         readRows();
         insertRows();
-        if (!spec_.producesMap.isEmpty()) maps_.insert(spec_.producesMap, map_);
+        if (!spec_.producesMap.isEmpty()) {
+            maps_.ids.insert(spec_.producesMap, map_);
+            maps_.leftOut.insert(spec_.producesMap, leftOut_);
+        }
         fixSelfReferences();
     }
 
@@ -273,6 +327,8 @@ class TableMerge {
         QString name;
         Action action = Action::pass;
         const IdMap* map = nullptr;
+        const IdSet* leftOut = nullptr;  // old ids of the referred table's unreadable rows
+        bool required = false;           // NOT NULL in the current schema
     };
     struct SelfReference {
         QString name;
@@ -282,6 +338,7 @@ class TableMerge {
     // Splits the columns both libraries have into those inserted and those fixed afterwards.
     bool planColumns() {
         const QStringList target = columns(db_, QStringLiteral("main"), spec_.name);
+        const QStringList required = columns(db_, QStringLiteral("main"), spec_.name, true);
         const QStringList source = columns(db_, sourceSchema, spec_.name);
         hasSourceId_ = source.contains(QStringLiteral("id"));
         bool any = false;
@@ -293,9 +350,12 @@ class TableMerge {
                 continue;
             }
             Column column{name};
+            column.required = required.contains(name);
             if (const QString* map = mapNameFor(spec_.scalars, name)) {
                 column.action = Action::scalar;
                 column.map = storedMap(*map);
+                const auto leftOut = maps_.leftOut.constFind(*map);
+                if (leftOut != maps_.leftOut.constEnd()) column.leftOut = &*leftOut;
             } else if (const QString* map = mapNameFor(spec_.jsonArrays, name)) {
                 column.action = Action::jsonArray;
                 column.map = storedMap(*map);
@@ -310,8 +370,8 @@ class TableMerge {
     }
 
     const IdMap* storedMap(const QString& name) const {
-        const auto it = maps_.constFind(name);
-        return it == maps_.constEnd() ? nullptr : &*it;
+        const auto it = maps_.ids.constFind(name);
+        return it == maps_.ids.constEnd() ? nullptr : &*it;
     }
 
     // Row layout: id, the inserted columns, then the self-referencing ones.
@@ -349,6 +409,17 @@ class TableMerge {
             findExisting = db_.prepare(u"SELECT 1 FROM " + table + u" WHERE " +
                                        Database::quoted(spec_.keepExistingOn) + u" = ? LIMIT 1");
 
+        // Each inserted row is read back as the application will read it; one that cannot be is
+        // taken out again, so that one damaged row cannot hide a whole list of the library.
+        const RowCheck check = rowCheckFor(spec_.name);
+        std::unique_ptr<SQLite::Statement> readBack, remove;
+        std::optional<ColumnIndex> readBackColumns;
+        if (check) {
+            readBack = db_.prepare(u"SELECT * FROM " + table + u" WHERE id = ?");
+            readBackColumns.emplace(*readBack);
+            remove = db_.prepare(u"DELETE FROM " + table + u" WHERE id = ?");
+        }
+
         std::vector<Cell> values(inserted_.size());
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             const std::vector<Cell>& row = rows_[r];
@@ -361,7 +432,18 @@ class TableMerge {
                     continue;
                 }
             }
-            for (std::size_t i = 0; i < inserted_.size(); ++i) values[i] = valueFor(inserted_[i], row[i + 1]);
+            bool orphaned = false;  // a required reference names a row left out
+            for (std::size_t i = 0; i < inserted_.size(); ++i) {
+                values[i] = valueFor(inserted_[i], row[i + 1]);
+                if (refersToLeftOut(inserted_[i], row[i + 1])) {
+                    if (inserted_[i].required) orphaned = true;
+                    values[i] = Cell::null();
+                }
+            }
+            if (orphaned) {
+                leaveOut(oldId);
+                continue;
+            }
             if (findExisting && isTaken(*findExisting, values[std::size_t(keepExistingColumn_)])) continue;
 
             insert->reset();
@@ -369,10 +451,44 @@ class TableMerge {
             for (std::size_t i = 0; i < values.size(); ++i) bindCell(*insert, int(i) + 1, values[i]);
             insert->exec();
             const qint64 newId = db_.lastInsertedRowId();
+            if (check && !readsBack(*readBack, *readBackColumns, check, newId)) {
+                remove->reset();
+                remove->bind(1, static_cast<int64_t>(newId));
+                remove->exec();
+                leaveOut(oldId);
+                continue;
+            }
             if (oldId) map_.insert(*oldId, newId);
             insertedRows_.emplace_back(r, newId);
             countRow(spec_.name, summary_);
         }
+    }
+
+    static bool refersToLeftOut(const Column& column, const Cell& old) {
+        if (column.action != Action::scalar || !column.leftOut) return false;
+        const std::optional<qint64> id = asInteger(old);
+        return id && column.leftOut->contains(*id);
+    }
+
+    void leaveOut(std::optional<qint64> oldId) {
+        if (oldId) leftOut_.insert(*oldId);
+        ++summary_.skippedRows[spec_.name];
+    }
+
+    static bool readsBack(SQLite::Statement& read, const ColumnIndex& columns, RowCheck check, qint64 id) {
+        read.reset();
+        read.bind(1, static_cast<int64_t>(id));
+        bool readable = read.executeStep();
+        try {
+            if (readable) check(Row(read, columns));
+        } catch (const SQLite::Exception&) {
+            read.reset();
+            throw;
+        } catch (const std::exception&) {
+            readable = false;
+        }
+        read.reset();  // no statement stays open on the row about to be removed
+        return readable;
     }
 
     std::optional<qint64> lookUpDuplicate(SQLite::Statement& find, const std::vector<Cell>& row) const {
@@ -427,7 +543,7 @@ class TableMerge {
 
     Database& db_;
     const TableSpec& spec_;
-    QHash<QString, IdMap>& maps_;
+    Maps& maps_;
     ImportService::Summary& summary_;
 
     bool hasSourceId_ = false;
@@ -438,12 +554,13 @@ class TableMerge {
     std::vector<std::vector<Cell>> rows_;
     std::vector<std::pair<std::size_t, qint64>> insertedRows_;  // source row, new id
     IdMap map_;
+    IdSet leftOut_;
 };
 
 }  // namespace
 
 void mergeTables(Database& db, ImportService::Summary& summary) {
-    QHash<QString, IdMap> maps;
+    Maps maps;
     for (const TableSpec& spec : tableSpecs()) TableMerge(db, spec, maps, summary).run();
 }
 

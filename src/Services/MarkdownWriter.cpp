@@ -4,9 +4,23 @@
 #include <vector>
 
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 #include "Services/ExportService.h"
 
 namespace quillory::MarkdownWriter {
+
+namespace {
+
+// A stored scene's text decoded earlier (by a search, an AI request or an export) is taken as it is.
+QString plainText(const Scene& scene) {
+    if (!SceneText::isEncoded(scene.content) || !scene.id) return SceneText::plainText(scene.content);
+    const auto key =
+        SceneTextCache::sceneKey(*scene.id, scene.updatedAt.toMSecsSinceEpoch(), scene.wordCount);
+    return SceneTextCache::shared().plainText(
+        key, [&] { return scene.content; }, scene.content.size());
+}
+
+}  // namespace
 
 QByteArray write(const ExportDocument& document) {
     const Manuscript& m = document.manuscript;
@@ -28,7 +42,8 @@ QByteArray write(const ExportDocument& document) {
         texts.clear();
         std::size_t last = 0;  // one past the last non-empty scene
         for (const Scene& scene : chapter.scenes) {
-            texts.push_back(SceneText::plainText(scene.content).trimmed());
+            // A line break inside a paragraph is Markdown's hard break; no-break spaces stay.
+            texts.push_back(plainText(scene).trimmed().replace(QChar::LineSeparator, QStringLiteral("  \n")));
             if (!texts.back().isEmpty()) last = texts.size();
         }
         for (std::size_t j = 0; j < last; ++j) {

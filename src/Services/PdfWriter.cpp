@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kTextWidth = kPageWidth - 2 * kPageMargin;
 constexpr double kTextHeight = kPageHeight - 2 * kPageMargin;
-constexpr double kEdge = 0.01;
 
 QTextCharFormat charFormat(const ManuscriptTextStyle& style) {
     QTextCharFormat format;
@@ -79,19 +78,42 @@ void fill(QTextDocument& document, const FormattedManuscript& manuscript) {
     cursor.endEditBlock();
 }
 
-// Which pages received any line; a page the layout left without one is not printed.
-std::vector<bool> pagesWithLines(const QTextDocument& document, int pageCount) {
-    std::vector<bool> used(std::size_t(pageCount), false);
+// The lines of one page: a block's lines from `first` up to `end`, at the block's layout position.
+struct PageLines {
+    QTextLayout* layout;
+    int first;
+    int end;
+};
+
+// Every line goes to the page its middle lies on, so a page holds only its own lines and a line the
+// layout pushed past a page break is on the next page alone. Pages that received no line are left out.
+std::vector<std::vector<PageLines>> linesByPage(const QTextDocument& document) {
+    std::vector<std::vector<PageLines>> pages;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
+        QTextLayout* layout = block.layout();
         const double top = layout->position().y();
+        int lastPage = -1;
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            const int page = int(std::floor((top + line.y() + line.height() / 2) / kTextHeight));
-            if (page >= 0 && page < pageCount) used[std::size_t(page)] = true;
+            const int page = std::max(0, int(std::floor((top + line.y() + line.height() / 2) / kTextHeight)));
+            if (std::size_t(page) >= pages.size()) pages.resize(std::size_t(page) + 1);
+            if (page == lastPage)
+                pages[std::size_t(page)].back().end = i + 1;
+            else
+                pages[std::size_t(page)].push_back({layout, i, i + 1});
+            lastPage = page;
         }
     }
-    return used;
+    std::erase_if(pages, [](const std::vector<PageLines>& page) { return page.empty(); });
+    return pages;
+}
+
+// Page numbers of the layout are not those of the PDF once empty pages are gone; the offset is the
+// layout's own.
+double pageTop(const PageLines& lines) {
+    const QTextLine line = lines.layout->lineAt(lines.first);
+    return std::floor((lines.layout->position().y() + line.y() + line.height() / 2) / kTextHeight) *
+           kTextHeight;
 }
 
 }  // namespace
@@ -112,29 +134,29 @@ QByteArray write(const FormattedManuscript& manuscript) {
     QFont font(QString::fromUtf16(kManuscriptFontFamily));
     font.setPointSizeF(12);
     document.setDefaultFont(font);
-    fill(document, manuscript);
-    // Laid out once, paginated into text areas of the page's size.
+    // The page size first: the text is laid out once, as it is filled, in text areas of the page's size.
     document.setPageSize(QSizeF(kTextWidth, kTextHeight));
-    const int pageCount = document.pageCount();
-    const std::vector<bool> used = pagesWithLines(document, pageCount);
+    fill(document, manuscript);
+    document.documentLayout()->documentSize();  // finishes any layout the filling left to do
+    const std::vector<std::vector<PageLines>> pages = linesByPage(document);
 
     QPainter painter;
     if (!painter.begin(&writer)) throw ExportError::pdfGenerationFailed();
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    bool firstPage = true;
-    for (int page = 0; page < pageCount; ++page) {
-        if (!used[std::size_t(page)]) continue;
-        if (!firstPage && !writer.newPage()) throw ExportError::pdfGenerationFailed();
-        firstPage = false;
-        painter.save();
-        painter.translate(kPageMargin, kPageMargin - page * kTextHeight);
-        // Lines that merely touch the page's top or bottom edge belong to the neighbouring page;
-        // glyphs may overhang the sides.
-        context.clip = QRectF(-kPageMargin, page * kTextHeight + kEdge, kPageWidth, kTextHeight - 2 * kEdge);
-        painter.setClipRect(context.clip);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
+    painter.setPen(Qt::black);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page > 0 && !writer.newPage()) throw ExportError::pdfGenerationFailed();
+        const double top = pageTop(pages[page].front());
+        for (const PageLines& lines : pages[page]) {
+            const QPointF at = lines.layout->position() + QPointF(kPageMargin, kPageMargin - top);
+            for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
+            // Drawing shapes the paragraph's text again and keeps the glyphs; a paragraph that ends here
+            // is not drawn again, so its glyphs go (an empty layout pass frees them; clearLayout() keeps
+            // them) and memory stays that of a page, not of the book.
+            if (lines.end == lines.layout->lineCount()) {
+                lines.layout->beginLayout();
+                lines.layout->endLayout();
+            }
+        }
     }
     if (!painter.end()) throw ExportError::pdfGenerationFailed();
     return bytes;

@@ -6,14 +6,9 @@ namespace quillory {
 
 QList<SearchMatch> ContentViewModel::searchManuscript(const QString& term, bool caseSensitive,
                                                       bool wholeWord) {
-    QList<SearchMatch> hits;
-    if (term.isEmpty() || !selectedManuscript_ || !selectedManuscript_->id) return hits;
-    const TextMatcher matcher(term, caseSensitive, wholeWord);
-    FindReplace::forEachSceneInReadingOrder(
-        *db_, *selectedManuscript_->id, [&](const Chapter& chapter, const Scene& scene) {
-            hits.append(FindReplace::sceneMatches(chapter, scene, matcher));
-        });
-    return hits;
+    if (term.isEmpty() || !selectedManuscript_ || !selectedManuscript_->id) return {};
+    return FindReplace::searchManuscript(*db_, *selectedManuscript_->id,
+                                         TextMatcher(term, caseSensitive, wholeWord));
 }
 
 qint64 ContentViewModel::replaceAllInManuscript(const QString& find, const QString& replace,

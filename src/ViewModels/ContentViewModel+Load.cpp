@@ -47,36 +47,49 @@ void ContentViewModel::loadData() {
     loadInitialData();
 }
 
-void ContentViewModel::loadInitialDataNow() {
-    setIsLoading(true);
+// Each list is read on its own: one that cannot be read (a row this version cannot decode) is
+// reported and keeps its value, and the other lists and the selection still load.
+bool ContentViewModel::loadReported(const std::function<void()>& read) {
     try {
-        setManuscripts(db_->fetchManuscripts());
-        setHiddenManuscriptIDs(loadHiddenIDs());
-        setCharacters(db_->fetchCharacters());
-        setLocations(db_->fetchLocations());
-        setWorldItems(db_->getAllWorldItems());
-        setRelationships(db_->fetchRelationships());
-        loadManuscriptLists(selectedManuscript_ ? selectedManuscript_->id : std::nullopt,
-                            ListReadFailure::fails);
-        setSnowflakeProjects(db_->fetchSnowflakeProjects());
-        Log::line(QStringLiteral("✅ Loaded %1 manuscripts, %2 characters")
-                      .arg(manuscripts_.size())
-                      .arg(characters_.size()));
-
-        if (manuscripts_.isEmpty() && UserDefaults::standard().boolValue(kSampleDataKey)) {
-            createSampleData();
-            setManuscripts(db_->fetchManuscripts());
-            setCharacters(db_->fetchCharacters());
-            setLocations(db_->fetchLocations());
-        }
-
-        if (const Manuscript* newest = newestByUpdatedAt(manuscripts_)) {
-            const Manuscript manuscript = *newest;
-            selectManuscript(manuscript);
-            selectNewestChapterAndScene(manuscript);
-        }
+        read();
+        return true;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to load data: "));
+        return false;
+    }
+}
+
+void ContentViewModel::loadInitialDataNow() {
+    setIsLoading(true);
+    loadReported([&] { setManuscripts(db_->fetchManuscripts()); });
+    setHiddenManuscriptIDs(loadHiddenIDs());
+    loadReported([&] { setCharacters(db_->fetchCharacters()); });
+    loadReported([&] { setLocations(db_->fetchLocations()); });
+    loadReported([&] { setWorldItems(db_->getAllWorldItems()); });
+    loadReported([&] { setRelationships(db_->fetchRelationships()); });
+    loadManuscriptLists(selectedManuscript_ ? selectedManuscript_->id : std::nullopt,
+                        ListReadFailure::reported);
+    loadReported([&] { setSnowflakeProjects(db_->fetchSnowflakeProjects()); });
+    Log::line(QStringLiteral("✅ Loaded %1 manuscripts, %2 characters")
+                  .arg(manuscripts_.size())
+                  .arg(characters_.size()));
+
+    if (manuscripts_.isEmpty() && UserDefaults::standard().boolValue(kSampleDataKey)) {
+        if (!loadReported([&] { createSampleData(); })) {
+            setIsLoading(false);
+            return;
+        }
+        loadReported([&] { setManuscripts(db_->fetchManuscripts()); });
+        loadReported([&] { setCharacters(db_->fetchCharacters()); });
+        loadReported([&] { setLocations(db_->fetchLocations()); });
+    }
+
+    if (const Manuscript* newest = newestByUpdatedAt(manuscripts_)) {
+        const Manuscript manuscript = *newest;
+        loadReported([&] {
+            selectManuscript(manuscript);
+            selectNewestChapterAndScene(manuscript);
+        });
     }
     setIsLoading(false);
 }
@@ -93,9 +106,9 @@ void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
         return;
     }
     const qint64 id = *manuscriptId;
-    if (outlineAndSubplots == ListReadFailure::fails) {
-        setOutlineItems(db_->fetchOutlineItems(id));
-        setSubplots(db_->fetchSubplots(id));
+    if (outlineAndSubplots == ListReadFailure::reported) {
+        loadReported([&] { setOutlineItems(db_->fetchOutlineItems(id)); });
+        loadReported([&] { setSubplots(db_->fetchSubplots(id)); });
     } else {
         setOutlineItems(orEmpty([&] { return db_->fetchOutlineItems(id); }));
         setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));

@@ -1,10 +1,9 @@
-#include <QCache>
-#include <QMutex>
 #include <cmath>
 
 #include "Models/WordCount.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"
 
@@ -16,124 +15,111 @@ namespace {
 constexpr double kAutoVersionInterval = 300.0;
 constexpr qint64 kAutoVersionsKept = 50;
 
-// Decoding a formatted scene costs far more than hashing its stored text, and the same texts are read
-// over and over: every search, every redraw of untitled scenes in a list, every AI context. Entries are
-// keyed by the stored text's 64-bit hash and length and evicted oldest-used first.
-class PlainTextCache {
-  public:
-    QString plainText(const QString& stored) {
-        const Key key{qHash(stored), stored.size()};
-        {
-            QMutexLocker lock(&mutex_);
-            if (const QString* hit = cache_.object(key)) return *hit;
-        }
-        QString plain = SceneText::plainText(stored);
-        QMutexLocker lock(&mutex_);
-        cache_.insert(key, new QString(plain), std::max<qsizetype>(plain.size(), 1));
-        return plain;
-    }
-
-  private:
-    struct Key {
-        size_t hash;
-        qsizetype size;
-        bool operator==(const Key&) const = default;
-        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.hash, key.size); }
-    };
-    QMutex mutex_;
-    QCache<Key, QString> cache_{16 * 1024 * 1024};  // characters of plain text: several books' worth
-};
-
 }  // namespace
 
 QString ContentViewModel::decodePlainText(const QString& stored) {
     if (!SceneText::isEncoded(stored)) return stored;
-    static PlainTextCache cache;
-    return cache.plainText(stored);
+    // Hashing the text costs far less than decoding it again.
+    return SceneTextCache::shared().plainText(SceneTextCache::textKey(stored), [&] { return stored; });
 }
 
+// The scene, the day's activity, the automatic version and its pruning are stored in one transaction:
+// one commit and one disk sync per save. Inside a caller's transaction the save is a step of it.
 bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) {
-    std::optional<Scene> row;
+    // Restored when nothing was stored, so a failed save leaves the writing clock as it was.
+    const std::optional<QDateTime> lastActivity = lastActivityAt_;
+    const qint64 activeSeconds = sessionActiveSeconds_;
+    std::optional<Scene> stored;
+    qint64 added = 0, cut = 0;
+    bool textChanged = false;
+    std::optional<Manuscript> manuscript;
+    std::optional<Chapter> chapter;
     try {
-        row = db_->fetchScene(sceneId);
-    } catch (...) {
-        return false;
-    }
-    if (!row) return false;
-
-    Scene scene = std::move(*row);
-    const bool textChanged = scene.content != content;
-    const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
-    scene.content = content;
-
-    // The store counts the words by the one rule; its count is the count of this save.
-    Scene stored;
-    try {
-        stored = db_->saveScene(scene);
+        db_->writeTransaction([&](Database&) {
+            std::optional<Scene> row;
+            try {
+                row = db_->fetchScene(sceneId);
+            } catch (const std::exception&) {
+                return;
+            }
+            if (!row) return;
+            Scene scene = std::move(*row);
+            textChanged = scene.content != content;
+            const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
+            scene.content = content;
+            // The store counts the words by the one rule; its count is the count of this save.
+            stored = db_->saveScene(scene);
+            if (textChanged) {
+                const qint64 delta = stored->wordCount - baseline;
+                added = std::max<qint64>(delta, 0);
+                cut = std::max<qint64>(-delta, 0);
+                recordWritingActivity(added, cut);
+            }
+            if (selectedManuscript_ && selectedManuscript_->id) {
+                try {
+                    manuscript = db_->fetchManuscript(*selectedManuscript_->id);
+                } catch (const std::exception&) {
+                }
+            }
+            if (selectedChapter_ && selectedChapter_->id) {
+                try {
+                    chapter = db_->fetchChapter(*selectedChapter_->id);
+                } catch (const std::exception&) {
+                }
+            }
+            saveVersionIfNeeded(sceneId, content, stored->wordCount);
+        });
     } catch (...) {
         // Nothing was stored, so nothing is booked and the baseline stays that of the stored text.
+        lastActivityAt_ = lastActivity;
+        sessionActiveSeconds_ = activeSeconds;
+        pendingTodayCounts_.reset();
         recordFailure(QStringLiteral("❌ Failed to save scene: "));
         return false;
     }
-    const qint64 newCount = stored.wordCount;
-    lastSavedWordCounts_.insert(sceneId, newCount);
+    if (!stored) return false;
+    lastSavedWordCounts_.insert(sceneId, stored->wordCount);
 
     if (textChanged) {
-        const qint64 delta = newCount - baseline;
-        const qint64 added = std::max<qint64>(delta, 0);
-        const qint64 cut = std::max<qint64>(-delta, 0);
         post([this, added, cut] {
             if (added > 0) setSessionWordsWritten(sessionWordsWritten_ + added);
             if (cut > 0) setSessionWordsRevised(sessionWordsRevised_ + cut);
-            recordWritingActivity(added, cut);
         });
     }
-
     // A late save of a scene the user has left must not pull the editor back to it.
-    post([this, stored] {
-        adoptStoredScene(stored);
-        Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(stored.wordCount));
+    post([this, s = *stored] {
+        adoptStoredScene(s);
+        Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(s.wordCount));
     });
-
-    if (selectedManuscript_ && selectedManuscript_->id) {
-        try {
-            if (const auto manuscript = db_->fetchManuscript(*selectedManuscript_->id)) {
-                post([this, m = *manuscript] {
-                    QList<Manuscript> list = manuscripts_;
-                    if (RecordLists::replaceFirst(list, m)) setManuscripts(std::move(list));
-                    setSelectedManuscript(m);
-                });
-            }
-        } catch (...) {
-        }
+    if (manuscript) {
+        post([this, m = *manuscript] {
+            QList<Manuscript> list = manuscripts_;
+            if (RecordLists::replaceFirst(list, m)) setManuscripts(std::move(list));
+            setSelectedManuscript(m);
+        });
     }
-    if (selectedChapter_ && selectedChapter_->id) {
-        try {
-            if (const auto chapter = db_->fetchChapter(*selectedChapter_->id))
-                post([this, c = *chapter] { setSelectedChapter(c); });
-        } catch (...) {
-        }
+    if (chapter) post([this, c = *chapter] { setSelectedChapter(c); });
+    // The day's counters follow the booked row, after the other follow-ups.
+    if (const auto today = std::exchange(pendingTodayCounts_, std::nullopt)) {
+        post([this, written = today->first, revised = today->second] {
+            if (todayWordsWritten_ != written) setTodayWordsWritten(written);
+            if (todayWordsRevised_ != revised) setTodayWordsRevised(revised);
+        });
     }
-
-    saveVersionIfNeeded(sceneId, content, newCount);
     return true;
 }
 
+// Runs inside the save's transaction; a failure to book leaves the save standing.
 void ContentViewModel::recordWritingActivity(qint64 wordsAdded, qint64 wordsCut) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     const qint64 seconds = accrueWritingTime();
     if (wordsAdded <= 0 && wordsCut <= 0 && seconds < 1) return;
-    WritingSession row;
     try {
-        row = db_->addWritingActivity(manuscriptId, WritingSession::dayString(now()), wordsAdded, wordsCut,
-                                      seconds);
-    } catch (...) {
-        return;
+        const WritingSession row = db_->addWritingActivity(manuscriptId, WritingSession::dayString(now()),
+                                                           wordsAdded, wordsCut, seconds);
+        pendingTodayCounts_ = std::make_pair(row.wordsWritten, row.wordsRevised);
+    } catch (const std::exception&) {
     }
-    post([this, written = row.wordsWritten, revised = row.wordsRevised] {
-        if (todayWordsWritten_ != written) setTodayWordsWritten(written);
-        if (todayWordsRevised_ != revised) setTodayWordsRevised(revised);
-    });
 }
 
 qint64 ContentViewModel::accrueWritingTime() {
@@ -175,20 +161,14 @@ void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& conten
     version.isManualSnapshot = false;
     version.revisionNumber = 0;
     version.createdAt = moment;
-    // The copy and the pruning share one commit (each commit waits for the disk); a failure of either
-    // leaves the other standing.
+    // Inside the save's transaction; a failure of either step leaves the other and the save standing.
     try {
-        db_->writeTransaction([&](Database&) {
-            try {
-                db_->saveSceneVersion(version);
-            } catch (...) {
-            }
-            try {
-                db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
-            } catch (...) {
-            }
-        });
-    } catch (...) {
+        db_->saveSceneVersion(version);
+    } catch (const std::exception&) {
+    }
+    try {
+        db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
+    } catch (const std::exception&) {
     }
 }
 

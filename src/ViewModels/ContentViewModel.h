@@ -655,9 +655,11 @@ class ContentViewModel : public QObject {
     static void writePreference(const QString& key, const QVariant& value);
 
     // Library load.
+    bool loadReported(const std::function<void()>& read);
     void createSampleData();
     void selectNewestChapterAndScene(const Manuscript& manuscript);
-    enum class ListReadFailure { fails, empties };
+    // A list whose read fails is reported (log line and `error`) and keeps its value, or empties.
+    enum class ListReadFailure { reported, empties };
     void loadManuscriptLists(std::optional<qint64> manuscriptId, ListReadFailure outlineAndSubplots);
     void clearManuscriptLists();
 
@@ -781,6 +783,8 @@ class ContentViewModel : public QObject {
     DatabaseManager* db_;
     mutable AIService* ai_;
     Clock clock_;
+    // The day's written and revised totals booked by the save in progress, shown once it has committed.
+    std::optional<std::pair<qint64, qint64>> pendingTodayCounts_;
 
 #define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
 #define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;

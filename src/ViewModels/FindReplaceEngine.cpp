@@ -1,5 +1,6 @@
 #include "ViewModels/FindReplaceEngine.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -8,6 +9,7 @@
 
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
 
 namespace quillory {
 
@@ -82,6 +84,14 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
     return records;
 }
 
+void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
+                   const QString& plain, const std::vector<TextRange>& ranges) {
+    const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
+    for (const TextRange& r : ranges)
+        out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
+                               FindReplace::contextSnippet(plain, r), plain.mid(r.location, r.length)});
+}
+
 }  // namespace
 
 TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord)
@@ -90,9 +100,13 @@ TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord
       wholeWord_(wholeWord) {}
 
 std::vector<TextRange> TextMatcher::ranges(const QString& text) const {
+    if (isEmpty() || text.isEmpty()) return {};
+    return ranges(CanonicalText(text, mode_), text);
+}
+
+std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringView text) const {
     std::vector<TextRange> out;
     if (isEmpty() || text.isEmpty()) return out;
-    const CanonicalText index(text, mode_);
     for (qsizetype from = 0; from < text.size();) {
         const auto found = index.find(key_, from);
         if (!found) break;
@@ -123,12 +137,65 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
     const QString plain = ContentViewModel::decodePlainText(scene.content);
-    const QString sceneTitle = scene.title.isEmpty() ? QStringLiteral("Untitled Scene") : scene.title;
-    const auto ranges = matcher.ranges(plain);
-    out.reserve(qsizetype(ranges.size()));
-    for (const TextRange& r : ranges)
-        out.append(SearchMatch{newMatchId(), *scene.id, *chapter.id, chapter.title, sceneTitle, r,
-                               contextSnippet(plain, r), plain.mid(r.location, r.length)});
+    appendMatches(out, chapter, *scene.id, scene.title, plain, matcher.ranges(plain));
+    return out;
+}
+
+QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher) {
+    QList<SearchMatch> out;
+    if (matcher.isEmpty()) return out;
+    const auto chapters = fetchedInOrder<Chapter>([&] { return db.fetchChapters(manuscriptId); },
+                                                  [](const Chapter& c) { return c.chapterOrder; });
+    QList<DatabaseManager::SceneHeading> headings;
+    try {
+        headings = db.fetchSceneHeadings(manuscriptId);
+    } catch (const std::exception&) {
+        return out;
+    }
+    QHash<qint64, std::pair<qsizetype, qsizetype>> byChapter;  // first heading and count
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        auto& range = byChapter[headings[i].chapterId];
+        if (range.second++ == 0) range.first = i;
+    }
+    // Matched first and listed after, so the list of hits is allocated once: a common word has tens of
+    // thousands of them.
+    struct SceneHits {
+        const Chapter* chapter;
+        const DatabaseManager::SceneHeading* heading;
+        QString plain;
+        std::vector<TextRange> ranges;
+    };
+    std::vector<SceneHits> found;
+    qsizetype total = 0;
+    SceneTextCache& cache = SceneTextCache::shared();
+    for (const Chapter& chapter : chapters) {
+        if (!chapter.id) continue;
+        const auto [first, count] = byChapter.value(*chapter.id);
+        for (qsizetype i = first; i < first + count; ++i) {
+            const DatabaseManager::SceneHeading& heading = headings[i];
+            const SceneTextCache::Key key = SceneTextCache::sceneKey(
+                heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
+            // A scene changed or gone since its heading was read counts as empty for this search.
+            const auto text = cache.searchable(key, matcher.mode(), [&] {
+                try {
+                    const auto stored = db.fetchSceneText(heading.id);
+                    if (stored && stored->updatedAt == heading.updatedAt &&
+                        stored->wordCount == heading.wordCount)
+                        return stored->content;
+                } catch (const std::exception&) {
+                }
+                return QString();
+            });
+            if (text.plain.isEmpty()) continue;
+            auto ranges = matcher.ranges(*text.index, text.plain);
+            if (ranges.empty()) continue;
+            total += qsizetype(ranges.size());
+            found.push_back({&chapter, &heading, text.plain, std::move(ranges)});
+        }
+    }
+    out.reserve(total);
+    for (const SceneHits& hits : found)
+        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.ranges);
     return out;
 }
 
@@ -141,7 +208,7 @@ SceneReplacement replaceInSceneContent(const QString& content, const TextMatcher
     }
     const auto document = SceneText::toDocument(content);
     if (!document) return {content, 0};
-    const auto ranges = matcher.ranges(document->toPlainText());
+    const auto ranges = matcher.ranges(SceneText::documentText(*document));
     if (ranges.empty()) return {content, 0};
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();

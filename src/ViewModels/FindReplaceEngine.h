@@ -22,7 +22,10 @@ class TextMatcher {
     TextMatcher(const QString& term, bool caseSensitive, bool wholeWord);
 
     bool isEmpty() const { return key_.isEmpty(); }
+    CanonicalText::Case mode() const { return mode_; }
     std::vector<TextRange> ranges(const QString& text) const;
+    // With the text's index built already (in this matcher's mode).
+    std::vector<TextRange> ranges(const CanonicalText& index, QStringView text) const;
 
   private:
     CanonicalText::Case mode_;
@@ -45,6 +48,10 @@ struct SceneReplacement {
     QString newContent;
     qint64 count = 0;
 };
+
+// The hits of every scene of the manuscript in reading order (see forEachSceneInReadingOrder). Scene
+// texts come decoded and indexed from the shared cache; only texts it lacks are read and decoded.
+QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher);
 
 // Every accepted occurrence replaced, in the stored form the content came in. In a formatted scene
 // each replacement takes the character format of the first character it replaces, so fonts, styles,

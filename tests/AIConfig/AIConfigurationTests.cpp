@@ -223,12 +223,11 @@ TEST_F(AIConfigurationTest, KeysThatCouldBreakARequestHeaderAreRefused) {
     const auto config = start();
     ASSERT_TRUE(config->updateGeminiKey("good-key"));
     log.lines.clear();
-    const QStringList bad = {"abc\n",
-                             "abc\r\nX-Injected: 1",
+    const QStringList bad = {"abc\r\nX-Injected: 1",
                              "a\tb",
                              QString("a") + QChar(0x2028) + "b",
                              QString("a") + QChar(0x7f),
-                             QString("a") + QChar(0x85),
+                             QString("a") + QChar(0x85) + "b",
                              QString(QChar(0))};
     for (const QString& key : bad) {
         SCOPED_TRACE(key.toUtf8().toHex().toStdString());
@@ -239,10 +238,13 @@ TEST_F(AIConfigurationTest, KeysThatCouldBreakARequestHeaderAreRefused) {
         EXPECT_FALSE(config->lastKeyError().isEmpty());
     }
     EXPECT_TRUE(log.lines.isEmpty());
-    // Spaces and letters beyond ASCII are taken as typed.
+    // Letters beyond ASCII and inner spaces are taken as typed; white space around a key is not
+    // part of it.
     EXPECT_TRUE(config->updateGeminiKey(" clé ✓ "));
-    EXPECT_EQ(item("com.quillory.gemini"), " clé ✓ ");
+    EXPECT_EQ(item("com.quillory.gemini"), "clé ✓");
     EXPECT_TRUE(config->lastKeyError().isEmpty());
+    EXPECT_TRUE(config->updateGeminiKey("abc\n"));
+    EXPECT_EQ(item("com.quillory.gemini"), "abc");
 
     // Neither the keyring nor the environment can smuggle one in at start-up.
     store->write("com.quillory.openai", "api-key", "stored\nkey");
@@ -251,6 +253,28 @@ TEST_F(AIConfigurationTest, KeysThatCouldBreakARequestHeaderAreRefused) {
     EXPECT_TRUE(next->openaiAPIKey().isEmpty());
     EXPECT_EQ(item("com.quillory.openai"), "stored\nkey");
     EXPECT_FALSE(next->lastKeyError().isEmpty());
+}
+
+TEST_F(AIConfigurationTest, KeysAreKeptWithoutTheWhiteSpaceAroundThem) {
+    const auto config = start();
+    EXPECT_TRUE(config->updateGeminiKey("  sk-gem-123\t\n"));
+    EXPECT_EQ(config->geminiAPIKey(), "sk-gem-123");
+    EXPECT_EQ(item("com.quillory.gemini"), "sk-gem-123");
+    EXPECT_TRUE(config->setGeminiAPIKey(" typed "));
+    EXPECT_EQ(config->geminiAPIKey(), "typed");
+    // White space alone is no key.
+    EXPECT_TRUE(config->updateGeminiKey("   "));
+    EXPECT_FALSE(config->isConfigured());
+
+    // Items stored before keys were trimmed, and the environment, are read trimmed; an item of
+    // white space alone yields to the environment.
+    store->write("com.quillory.gemini", "api-key", " old-key \n");
+    store->write("com.quillory.openai", "api-key", "  ");
+    qputenv("OPENAI_API_KEY", " env-key ");
+    const auto next = start();
+    EXPECT_EQ(next->geminiAPIKey(), "old-key");
+    EXPECT_EQ(next->openaiAPIKey(), "env-key");
+    EXPECT_EQ(item("com.quillory.openai"), "env-key");
 }
 
 TEST_F(AIConfigurationTest, AFailingKeyringIsReportedAndTheKeyServesThisRunOnly) {

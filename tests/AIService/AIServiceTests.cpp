@@ -199,3 +199,24 @@ TEST_F(AIServiceTest, DecodesJsonReplies) {
     EXPECT_EQ(failureOf<AIError>(none),
               AIError::invalidResponse("Failed to parse JSON response. Raw text: No ideas today...."));
 }
+
+TEST_F(AIServiceTest, AKeySavedWithSpacesAroundItIsStoredTrimmedAndNeverEchoedBack) {
+    const QString typed = QStringLiteral("  sk-QZXJ7731KQVW \n");
+    const QString key = typed.trimmed();
+    server.respond({401, {}, {}, false, false, true});
+    for (const Route& route : kRoutes) {
+        SCOPED_TRACE(route.name.toStdString());
+        config->setSelectedProvider(route.provider);
+        ASSERT_TRUE(config->updateKey(route.provider, typed));
+        EXPECT_EQ(config->apiKey(route.provider), key);
+        service().initializeModel();
+        LogCapture log;
+        const auto error = failureOf<AIError>(generate(QStringLiteral("Hi")));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->message().contains("[API key]")) << error->message().toStdString();
+        // No piece of the key, in the error or in any line logged.
+        const QString traces = error->message() + u'\n' + log.lines.join(u'\n');
+        for (qsizetype i = 0; i + 4 <= key.size(); ++i)
+            EXPECT_FALSE(traces.contains(key.mid(i, 4))) << traces.toStdString();
+    }
+}

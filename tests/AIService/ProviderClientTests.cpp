@@ -31,7 +31,7 @@ QJsonArray userTurn(const QString& prompt) {
 struct Provider {
     const char* name;
     std::function<QFuture<QString>(QNetworkAccessManager&, const QUrl&, std::chrono::milliseconds,
-                                   const QString&)>
+                                   const QString& prompt, const QString& key)>
         send;
     QByteArray path;
     QList<std::pair<QByteArray, QByteArray>> headers;
@@ -44,9 +44,8 @@ struct Provider {
 const QList<Provider>& providers() {
     static const QList<Provider> list = {
         {"OpenAI",
-         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p) {
-             return OpenAIClient(n, url, t).send(p, kModel, kKey);
-         },
+         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
+            const QString& key) { return OpenAIClient(n, url, t).send(p, kModel, key); },
          "/v1/chat/completions",
          {{"Authorization", "Bearer " + kKey.toUtf8()}, {"Content-Type", "application/json"}},
          [](const QString& p) {
@@ -57,9 +56,8 @@ const QList<Provider>& providers() {
          "Unknown info",
          "✅ OpenAI response: "},
         {"DeepSeek",
-         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p) {
-             return DeepSeekClient(n, url, t).send(p, kModel, kKey);
-         },
+         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
+            const QString& key) { return DeepSeekClient(n, url, t).send(p, kModel, key); },
          "/chat/completions",
          {{"Authorization", "Bearer " + kKey.toUtf8()}, {"Content-Type", "application/json"}},
          [](const QString& p) {
@@ -69,9 +67,8 @@ const QList<Provider>& providers() {
          "Unknown info",
          "✅ DeepSeek response: "},
         {"Anthropic",
-         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p) {
-             return AnthropicClient(n, url, t).send(p, kModel, kKey);
-         },
+         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
+            const QString& key) { return AnthropicClient(n, url, t).send(p, kModel, key); },
          "/v1/messages",
          {{"x-api-key", kKey.toUtf8()},
           {"anthropic-version", "2023-06-01"},
@@ -83,8 +80,9 @@ const QList<Provider>& providers() {
          "Unknown error",
          "✅ Anthropic response: "},
         {"Gemini",
-         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p) {
-             GeminiClient client(n, kModel, kKey, {0.7, 0.95, 40, 8192},
+         [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
+            const QString& key) {
+             GeminiClient client(n, kModel, key, {0.7, 0.95, 40, 8192},
                                  {{"HARM_CATEGORY_HARASSMENT", "BLOCK_MEDIUM_AND_ABOVE"},
                                   {"HARM_CATEGORY_DANGEROUS_CONTENT", "BLOCK_MEDIUM_AND_ABOVE"}},
                                  {t, "v1beta"}, url);
@@ -116,8 +114,8 @@ const QList<Provider>& providers() {
 class ProviderClients : public ::testing::Test {
   protected:
     QFuture<QString> send(const Provider& provider, const QString& prompt = QStringLiteral("Hi"),
-                          std::chrono::milliseconds timeout = 10s) {
-        return provider.send(network, server.url(), timeout, prompt);
+                          std::chrono::milliseconds timeout = 10s, const QString& key = kKey) {
+        return provider.send(network, server.url(), timeout, prompt, key);
     }
 
     // The settled future's error, or a failed expectation when it succeeded.
@@ -141,7 +139,7 @@ TEST_F(ProviderClients, SendExactlyTheirRequestAndReturnTheTextUnchanged) {
         FakeHttpServer fresh;
         fresh.respond(200, provider.reply(text));
         LogCapture log;
-        QFuture<QString> reply = provider.send(network, fresh.url(), 10s, prompt);
+        QFuture<QString> reply = provider.send(network, fresh.url(), 10s, prompt, kKey);
         ASSERT_TRUE(settles(reply));
         EXPECT_EQ(reply.result(), text);
 
@@ -292,12 +290,42 @@ TEST_F(ProviderClients, KeepTheKeyOutOfErrorsAndNeverFollowRedirects) {
     }
 }
 
+TEST_F(ProviderClients, MaskKeysOfEveryLengthInTheFormsTheServerEchoes) {
+    // The last one as a client given an untrimmed key would send it; servers echo it trimmed.
+    for (const QString key : {"Q", "Z9", "QZ7X", "sk-QZ7X9W2V4", " QZ7X9 "}) {
+        for (const Provider& provider : providers()) {
+            SCOPED_TRACE(std::string(provider.name) + " " + key.toStdString());
+            server.respond(401, "{\"error\": \"bad key '" + key.trimmed().toUtf8() + "'\"}");
+            const auto rejected = failure<AIError>(send(provider, "Hi", 10s, key));
+            ASSERT_TRUE(rejected);
+            EXPECT_EQ(rejected->message(), "API error: HTTP 401: {\"error\": \"bad key '[API key]'\"}");
+        }
+    }
+}
+
+// A gateway that drops a long generation reads the request and closes the connection: the
+// prompt must reach the server once, however the network stack handles the closed connection.
+TEST_F(ProviderClients, SendTheRequestOnceWhenTheServerClosesWithoutAnswering) {
+    for (const Provider& provider : providers()) {
+        SCOPED_TRACE(provider.name);
+        FakeHttpServer closing;
+        closing.respond({200, "", {}, false, true});
+        const auto lost =
+            failure<TransportError>(provider.send(network, closing.url(), 10s, "Write a chapter", kKey));
+        ASSERT_TRUE(lost);
+        EXPECT_EQ(lost->message(), "The network connection was lost.");
+        EXPECT_EQ(closing.requests().size(), 1);
+        ASSERT_FALSE(closing.requests().isEmpty());
+        EXPECT_EQ(closing.requests().first().json(), provider.body("Write a chapter"));
+    }
+}
+
 TEST_F(ProviderClients, PassTransportFailuresOn) {
     server.respond({200, "", {}, true});
     for (const Provider& provider : providers()) {
         SCOPED_TRACE(provider.name);
         const auto refused =
-            failure<TransportError>(provider.send(network, FakeHttpServer::refusingUrl(), 10s, "Hi"));
+            failure<TransportError>(provider.send(network, FakeHttpServer::refusingUrl(), 10s, "Hi", kKey));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), "Could not connect to the server.");
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -7,9 +12,75 @@
 #include "App/QuilloryApp.h"
 #include "Platform/AppPaths.h"
 #include "Support/TestSupport.h"
+#include "ViewModels/ContentViewModel.h"
 
 using namespace quillory;
 using namespace quillory::test;
+
+namespace {
+
+QString libraryPath() {
+    return AppPaths::libraryFolder() + "/quillory.db";
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Shows the window and waits (bounded) for the start-up checks to raise an alert.
+bool raisesAlert(QuilloryApp& app) {
+    app.show();
+    return QTest::qWaitFor([&] { return app.viewModel().showingAlert(); }, 5000);
+}
+
+// Makes a file or folder unwritable for this process for the guard's life: by its mode bits, or
+// for root (whom mode bits do not stop) by the immutable attribute.
+class Unwritable {
+  public:
+    explicit Unwritable(const QString& path) : path_(QFile::encodeName(path)) {
+        struct stat info {};
+        ::stat(path_.constData(), &info);
+        mode_ = info.st_mode & 07777;
+        if (::geteuid() != 0) {
+            active_ = ::chmod(path_.constData(), mode_ & ~0222) == 0;
+        } else {
+            active_ = setImmutable(true);
+        }
+    }
+    ~Unwritable() {
+        if (!active_) return;
+        if (::geteuid() != 0)
+            ::chmod(path_.constData(), mode_);
+        else
+            setImmutable(false);
+    }
+    bool active() const { return active_; }
+
+  private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QByteArray path_;
+    mode_t mode_ = 0;
+    bool active_ = false;
+};
+
+void createLibrary() {
+    LogCapture quiet;
+    DatabaseManager::openAt(AppPaths::libraryFolder());
+}
+
+}  // namespace
 
 TEST(Startup, OpensLibraryBeforeLaunchLineAndShowsMainWindow) {
     LogCapture log;
@@ -47,4 +118,76 @@ TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {
     app.show();
     QTest::qWait(300);
     EXPECT_EQ(log.lines.count("✅ Loaded 0 manuscripts, 0 characters"), 1);
+}
+
+TEST(Startup, LibraryOfANewerVersionIsRefusedAndLeftUntouched) {
+    {
+        LogCapture quiet;
+        auto library = DatabaseManager::openAt(AppPaths::libraryFolder());
+        library->queue().write([](Database& db) {
+            db.execute(R"(INSERT INTO "grdb_migrations" ("identifier") VALUES ('v99_from_a_newer_version'))");
+        });
+    }
+    const QByteArray before = contents(libraryPath());
+    EXPECT_EXIT({ QuilloryApp app; }, ::testing::ExitedWithCode(1),
+                "Failed to initialize database: The library was written by a newer version of Quillory "
+                "\\(its migration \"v99_from_a_newer_version\" is unknown");
+    EXPECT_EQ(contents(libraryPath()), before);
+    EXPECT_EQ(QDir(AppPaths::libraryFolder()).entryList(QDir::Files), QStringList{"quillory.db"});
+}
+
+TEST(Startup, ADamagedPageTheLoadNeverReadsRaisesAnAlertAndIsLeftAlone) {
+    int page = 0, pageSize = 0;
+    {
+        LogCapture quiet;
+        auto library = DatabaseManager::openAt(AppPaths::libraryFolder());
+        library->queue().read([&](Database& db) {
+            page = int(std::get<qint64>(
+                db.scalar(R"(SELECT "rootpage" FROM "sqlite_master" WHERE "name" = 'scene_versions')")));
+            pageSize = int(std::get<qint64>(db.scalar("PRAGMA page_size")));
+        });
+    }
+    {
+        QFile f(libraryPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+        f.write(QByteArray(16, '\x77'));  // no page type; the rest of the page is as it was
+    }
+    const QByteArray damaged = contents(libraryPath());
+
+    QuilloryApp app;
+    LogCapture log;
+    ASSERT_TRUE(raisesAlert(app));
+    EXPECT_EQ(app.viewModel().alertTitle(), "Library Damaged");
+    EXPECT_TRUE(app.viewModel().alertMessage().contains(libraryPath() + " is damaged"))
+        << app.viewModel().alertMessage().toStdString();
+    // The user keeps working: the load runs, and the file is not repaired or rewritten.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("✅ Loaded 0 manuscripts, 0 characters"); }, 5000));
+    EXPECT_EQ(contents(libraryPath()), damaged);
+}
+
+TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {
+    struct Case {
+        const char* name;
+        QString unwritable;
+        QString reason;
+    };
+    createLibrary();
+    const Case cases[] = {
+        {"file", libraryPath(), "the file cannot be written"},
+        {"folder", AppPaths::libraryFolder(),
+         "its folder " + AppPaths::libraryFolder() + " cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Unwritable guard(c.unwritable);
+        if (!guard.active()) GTEST_SKIP() << "cannot make the library unwritable here";
+        QuilloryApp app;
+        ASSERT_TRUE(raisesAlert(app));
+        EXPECT_EQ(app.viewModel().alertTitle(), "Changes Cannot Be Saved");
+        EXPECT_TRUE(app.viewModel().alertMessage().startsWith(u"Quillory cannot write to the library " +
+                                                              libraryPath() + u": " + c.reason))
+            << app.viewModel().alertMessage().toStdString();
+        EXPECT_TRUE(app.viewModel().alertMessage().endsWith("Changes you make will not be saved."));
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -85,6 +86,57 @@ TEST(DatabaseQueue, WriteCommitsOrRollsBackAsOneTransaction) {
     auto notes = lib.db().queue().read([](Database& db) { return fetchAll<Note>(db); });
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes[0].title, "kept");
+}
+
+// A failing step inside a write undoes only its own statements; the caller may go on and commit.
+TEST(DatabaseQueue, NestedWriteIsAStepUndoneAloneWhenItFails) {
+    TempLibrary lib(notesMigrator());
+    lib.db().writeTransaction([&](Database& db) {
+        insert(db, Note{std::nullopt, "outer"});
+        EXPECT_THROW(lib.db().writeTransaction([](Database& inner) {
+            insert(inner, Note{std::nullopt, "step"});
+            throw QuilloryError("boom");
+        }),
+                     QuilloryError);
+        lib.db().writeTransaction([](Database& inner) { insert(inner, Note{std::nullopt, "next step"}); });
+    });
+    auto notes = lib.db().queue().read([](Database& db) { return fetchAll<Note>(db); });
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[0].title, "outer");
+    EXPECT_EQ(notes[1].title, "next step");
+}
+
+// The library runs with a write-ahead log; closed, it is one self-contained file again, and a library
+// written in the older rollback-journal mode opens and is switched over.
+TEST(DatabaseManager, WriteAheadLogWhileOpenOneFileWhenClosed) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("quillory.db"));
+    const auto journalMode = [](DatabaseManager& db) {
+        return std::get<QString>(
+            db.queue().read([](Database& d) { return d.scalar("PRAGMA journal_mode"); }));
+    };
+    {
+        auto db = DatabaseManager::openAt(dir.path(), notesMigrator());
+        EXPECT_EQ(journalMode(*db), u"wal");
+        db->writeTransaction([](Database& d) { insert(d, Note{std::nullopt, "kept"}); });
+        EXPECT_TRUE(QFile::exists(file + "-wal"));
+    }
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_FALSE(QFile::exists(file + "-shm"));
+    {
+        SQLite::Database old(file.toStdString(), SQLite::OPEN_READWRITE);
+        old.exec("PRAGMA journal_mode = DELETE");
+    }
+    {
+        auto db = DatabaseManager::openAt(dir.path(), notesMigrator());
+        EXPECT_EQ(journalMode(*db), u"wal");
+        db->writeTransaction([](Database& d) { insert(d, Note{std::nullopt, "added"}); });
+    }
+    // The file alone, moved elsewhere, holds everything.
+    QTemporaryDir moved;
+    ASSERT_TRUE(QFile::copy(file, moved.filePath(QStringLiteral("quillory.db"))));
+    auto copy = DatabaseManager::openAt(moved.path(), notesMigrator());
+    EXPECT_EQ(countRows(*copy, "notes"), 2);
 }
 
 TEST(DatabaseMigrator, SkipsRecordsAndRollsBackOnForeignKeyViolation) {

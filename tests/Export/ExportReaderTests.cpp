@@ -115,4 +115,38 @@ TEST(PdfReaders, LetterPagesWithTheTextInOrder) {
     }
 }
 
+// Every page draws only its own lines, so text taken from the PDF holds each word as often as the
+// manuscript does: none doubled at a page boundary, none lost. Plain and formatted scenes, body lines
+// with their extra line spacing and a page break inside a chapter.
+TEST(PdfReaders, EveryWordOnceAcrossPageBoundaries) {
+    const QString pdftotext = tool("pdftotext");
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    QTemporaryDir dir;
+    int next = 0;
+    // Paragraphs of distinct words, so a doubled or lost line shows in the counts.
+    const auto paragraphs = [&](int count, int words) {
+        QStringList out;
+        for (int p = 0; p < count; ++p) {
+            QStringList line;
+            for (int w = 0; w < words; ++w) line.append(QStringLiteral("w%1").arg(next++));
+            out.append(line.join(u' '));
+        }
+        return out.join(u'\n');
+    };
+    QTextDocument formatted;
+    formatted.setPlainText(paragraphs(12, 90));
+    ExportDocument book = fixtureBook();
+    book.chapters = {
+        chapter(QStringLiteral("One"), {scene(paragraphs(40, 90)), scene(SceneText::encode(formatted))}),
+        chapter(QStringLiteral("Two"), {scene(paragraphs(3, 7))})};
+    const QString path = writeExport(dir, ExportFormat::pdf, book);
+    const QString text = QString::fromUtf8(runTool(pdftotext, {path, QStringLiteral("-")}));
+    QHash<QString, int> seen;
+    const QRegularExpression token(QStringLiteral("\\bw\\d+\\b"));
+    for (auto it = token.globalMatch(text); it.hasNext();) ++seen[it.next().captured()];
+    EXPECT_EQ(seen.size(), next);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    EXPECT_GE(text.count(u'\f'), 8);  // several pages, so several boundaries were crossed
+}
+
 }  // namespace

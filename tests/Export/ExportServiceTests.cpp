@@ -178,6 +178,16 @@ TEST(MarkdownExport, HeaderAloneWithoutChaptersAndNoUtf8Form) {
     }
 }
 
+TEST(MarkdownExport, KeepsNoBreakSpacesAndWritesLineBreaksAsHardBreaks) {
+    ExportDocument book;
+    book.manuscript.title = QStringLiteral("T");
+    const QString rtf = QStringLiteral("{\\rtf1 Dr.\\~Who\\line next\\par}");
+    book.chapters = {chapter(QStringLiteral("One"),
+                             {scene(u"RTF_BASE64:" + QString::fromLatin1(rtf.toLatin1().toBase64()))})};
+    const QString text = QString::fromUtf8(ExportService::shared().exportAs(book, ExportFormat::markdown));
+    EXPECT_TRUE(text.contains(u"## One\n\nDr.\u00A0Who  \nnext\n\n---")) << text.toStdString();
+}
+
 std::map<QString, QByteArray> unzip(const QByteArray& package) {
     QByteArray copy = package;
     QBuffer device(&copy);

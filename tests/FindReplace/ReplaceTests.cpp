@@ -71,6 +71,18 @@ TEST(ReplaceInSceneContent, FormattedSceneKeepsEachRunsFormat) {
     EXPECT_FALSE(formatOf(*doc, 33).fontItalic());
 }
 
+// A no-break space is a character of its own (typographic and French text use it), and a line
+// break inside a paragraph stays one: a term holding either finds and replaces what it names.
+TEST(ReplaceInSceneContent, NoBreakSpacesAndLineBreaksOfFormattedScenesAreMatched) {
+    const QByteArray rtf = "{\\rtf1 Dr.\\~Who\\line came, Dr. Who left}";
+    const QString stored = u"RTF_BASE64:" + QString::fromLatin1(rtf.toBase64());
+    EXPECT_EQ(SceneText::plainText(stored), QStringLiteral("Dr.\u00A0Who\u2028came, Dr. Who left"));
+    const auto result = FindReplace::replaceInSceneContent(
+        stored, TextMatcher(QStringLiteral("Dr.\u00A0Who\u2028"), true, false), QStringLiteral("He "));
+    EXPECT_EQ(result.count, 1);
+    EXPECT_EQ(SceneText::plainText(result.newContent), QStringLiteral("He came, Dr. Who left"));
+}
+
 TEST(ReplaceInSceneContent, PlainTextAndWhatIsLeftAlone) {
     const QString decomposedCafe = QStringLiteral("un cafe\u0301 noir");
     const QString formatted = formattedScene();

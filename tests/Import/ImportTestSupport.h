@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "Database/DatabaseManager.h"
+#include "Models/AICharacterTraits.h"
 #include "Schema/SchemaTestSupport.h"
 #include "Services/ImportService.h"
 #include "Support/QtPrinters.h"
@@ -23,19 +25,61 @@ struct Field {
 };
 using Fields = std::vector<std::pair<QString, Field>>;
 
-// Inserts a row; required columns without a default that `fields` leaves out get "" or 0.
+// The columns of a new record of the table as the application writes them (none for a table
+// without a record type).
+inline RowValues recordDefaults(const QString& table) {
+    static const QHash<QString, RowValues (*)()> rows = {
+        {"characters", [] { return Character{}.toRow(); }},
+        {"locations", [] { return Location{}.toRow(); }},
+        {"world_items", [] { return WorldItem{}.toRow(); }},
+        {"relationships", [] { return Relationship{}.toRow(); }},
+        {"ai_character_traits", [] { return AICharacterTraits{}.toRow(); }},
+        {"manuscripts", [] { return Manuscript{}.toRow(); }},
+        {"chapters", [] { return Chapter{}.toRow(); }},
+        {"scenes", [] { return Scene{}.toRow(); }},
+        {"scene_versions", [] { return SceneVersion{}.toRow(); }},
+        {"scene_comments", [] { return SceneComment{}.toRow(); }},
+        {"outline_items", [] { return OutlineItem{}.toRow(); }},
+        {"subplots", [] { return Subplot{}.toRow(); }},
+        {"foreshadowing", [] { return Foreshadowing{}.toRow(); }},
+        {"pov_knowledge_entries", [] { return POVKnowledgeEntry{}.toRow(); }},
+        {"writing_sessions", [] { return WritingSession{}.toRow(); }},
+        {"magic_systems", [] { return MagicSystem{}.toRow(); }},
+        {"deities", [] { return Deity{}.toRow(); }},
+        {"factions", [] { return Faction{}.toRow(); }},
+        {"creatures", [] { return Creature{}.toRow(); }},
+        {"technologies", [] { return Technology{}.toRow(); }},
+        {"starships", [] { return Starship{}.toRow(); }},
+        {"planets", [] { return Planet{}.toRow(); }},
+        {"snowflake_projects", [] { return SnowflakeProject{}.toRow(); }},
+        {"snowflake_characters", [] { return SnowflakeCharacter{}.toRow(); }},
+        {"snowflake_scenes", [] { return SnowflakeScene{}.toRow(); }},
+    };
+    const auto make = rows.value(table);
+    return make ? make() : RowValues{};
+}
+
+// Inserts a row. Columns that `fields` leaves out get what a new record of the table holds (so the
+// application can read the row), else, when required without a default, "" or 0.
 inline qint64 add(Database& db, const QString& table, const Fields& fields = {}) {
     Values values;
     for (const auto& [name, field] : fields) values.emplace_back(name, field.value);
+    const RowValues defaults = recordDefaults(table);
     auto info = db.prepare(u"PRAGMA table_info(" + Database::quoted(table) + u")");
     while (info->executeStep()) {
         const QString name = QString::fromUtf8(info->getColumn(1).getText());
         const bool required = info->getColumn(3).getInt() == 1 && info->getColumn(4).isNull();
         const bool given =
             std::any_of(values.begin(), values.end(), [&](auto& v) { return v.first == name; });
-        if (!required || given || name == u"created_at" || name == u"updated_at") continue;
+        if (given || name == u"id" || name == u"created_at" || name == u"updated_at") continue;
+        const auto fallback = std::find_if(defaults.begin(), defaults.end(), [&](const ColumnValue& c) {
+            return name == QLatin1String(c.name);
+        });
         const bool integer = QString::fromUtf8(info->getColumn(2).getText()) == u"INTEGER";
-        values.emplace_back(name, integer ? SqlValue(qint64(0)) : SqlValue(QString()));
+        if (fallback != defaults.end() && !std::holds_alternative<std::monostate>(fallback->value))
+            values.emplace_back(name, fallback->value);
+        else if (required)
+            values.emplace_back(name, integer ? SqlValue(qint64(0)) : SqlValue(QString()));
     }
     info.reset();
     return insertRow(db, table, std::move(values));
@@ -90,7 +134,11 @@ inline void PrintTo(const ImportService::Summary& s, std::ostream* os) {
         << ", charactersAdded " << s.charactersAdded << ", charactersMatched " << s.charactersMatched
         << ", locations " << s.locations << ", relationships " << s.relationships << ", worldItems "
         << s.worldItems << ", images " << s.images << ", skipped [" << s.skipped.join(", ").toStdString()
-        << "], imageFailure \"" << s.imageFailure.toStdString() << "\"}";
+        << "], skippedRows {";
+    for (auto it = s.skippedRows.begin(); it != s.skippedRows.end(); ++it)
+        *os << it.key().toStdString() << ": " << *it << " ";
+    *os << "}, imagesSkipped " << s.imagesSkipped << ", imageFailure \"" << s.imageFailure.toStdString()
+        << "\"}";
 }
 
 inline void PrintTo(const ImportService::Preview& p, std::ostream* os) {

@@ -111,7 +111,9 @@ TEST(ImportBadInput, IsReportedAndChangesNothing) {
             add(db, "scenes",
                 {{"chapter_id", add(db, "chapters", {{"manuscript_id", add(db, "manuscripts")}})}});
     });
-    const QByteArray complete = readFile(other.db().databasePath());
+    const QString otherPath = other.db().databasePath();
+    other.manager.reset();  // closed, the file alone holds the library (no write-ahead log beside it)
+    const QByteArray complete = readFile(otherPath);
 
     struct Case {
         const char* name;

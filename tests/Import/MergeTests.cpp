@@ -156,6 +156,25 @@ TEST_F(ImportMerge, SameLibraryTwiceAddsTheBooksAgainAndReusesTheCast) {
     EXPECT_EQ(attachedSchemas(target.db()), QStringList{"main"});
 }
 
+// The other library may be open in another copy of the program (its latest rows still in the write-ahead
+// log beside it), closed, or written before the log was used (rollback journal).
+TEST_F(ImportMerge, ReadsALibraryInEitherJournalMode) {
+    const QString file = source.db().databasePath();
+    fillSource([](Database& db) { addNamed(db, "characters", "Open"); });
+    ASSERT_TRUE(QFile::exists(file + "-wal"));
+    EXPECT_EQ(merge().charactersAdded, 1);
+
+    source.manager.reset();
+    {
+        SQLite::Database old(file.toStdString(), SQLite::OPEN_READWRITE);
+        old.exec("PRAGMA journal_mode = DELETE");
+        old.exec(R"(UPDATE "characters" SET "name" = 'Journal')");
+    }
+    EXPECT_EQ(ImportService::merge(target.db(), file, std::nullopt).charactersAdded, 1);
+    EXPECT_THAT(query(target.db(), "SELECT name FROM characters ORDER BY id"),
+                ElementsAre("Open", "Journal"));
+}
+
 TEST_F(ImportMerge, FailureMidMergeLeavesTheLibraryAsItWasAndTheNextImportWorks) {
     fillTarget([](Database& db) {
         addNamed(db, "characters", "Ann");

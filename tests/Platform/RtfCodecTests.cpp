@@ -130,7 +130,7 @@ TEST_P(RtfRoundTrip, ReadOfWriteEqualsDocumentAndPlainTextMatches) {
 
     const QString stored = SceneText::encode(*original);
     EXPECT_EQ(stored, QStringLiteral("RTF_BASE64:") + QString::fromLatin1(rtf.toBase64()));
-    EXPECT_EQ(SceneText::plainText(stored), original->toPlainText());
+    EXPECT_EQ(SceneText::plainText(stored), SceneText::documentText(*original));
     const auto decoded = SceneText::toDocument(stored);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(describe(*decoded), describe(*original));
@@ -270,11 +270,11 @@ TEST(RtfReader, PlainTextOfCharactersDestinationsAndBadInput) {
         {"backslash + line break ends a paragraph", "{\\rtf1 a\\\nb\\\r\nc}", QStringLiteral("a\nb\nc")},
         {"source line breaks carry no text", "{\\rtf1 a\r\nb\nc}", QStringLiteral("abc")},
         {"breaks", "{\\rtf1 a\\tab b\\line c\\page d\\sect e\\cell f\\row g}",
-         QStringLiteral("a\tb\nc\fd\ne\tf\ng")},
+         QStringLiteral("a\tb\u2028c\fd\ne\tf\ng")},
         {"special characters", "{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
          QStringLiteral("—–‘’“”•")},
         {"no-break space, optional and non-breaking hyphen", "{\\rtf1 a\\~b co\\-op x\\_y}",
-         QStringLiteral("a b coop x\u2011y")},
+         QStringLiteral("a\u00A0b coop x\u2011y")},
         {"escaped characters", "{\\rtf1 \\\\ \\{ \\}}", QStringLiteral("\\ { }")},
         {"code page 1252", "{\\rtf1\\ansi caf\\'e9 \\'93q\\'94 \\'80}", QStringLiteral("café “q” €")},
         {"raw 8-bit bytes", "{\\rtf1\\ansi caf\xe9}", QStringLiteral("café")},
@@ -316,7 +316,7 @@ TEST(RtfReader, PlainTextOfCharactersDestinationsAndBadInput) {
         const auto doc = RtfReader::read(c.rtf);
         EXPECT_EQ(bool(doc), bool(text)) << c.name;
         if (doc && text) {
-            EXPECT_EQ(doc->toPlainText(), *text) << c.name;
+            EXPECT_EQ(SceneText::documentText(*doc), *text) << c.name;
         }
     }
 }

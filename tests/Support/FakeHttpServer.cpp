@@ -74,6 +74,14 @@ void FakeHttpServer::read(QTcpSocket* socket) {
         response = std::move(queue_.front());
         queue_.pop_front();
     }
+    if (response.hangUp) {
+        socket->disconnectFromHost();
+        return;
+    }
+    if (response.echoHeaders) {
+        response.body.clear();
+        for (const auto& [name, value] : request.headers) response.body += name + ": " + value + "\n";
+    }
     if (!response.silent) answer(socket, response);
 }
 

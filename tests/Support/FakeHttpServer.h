@@ -38,6 +38,8 @@ struct ScriptedResponse {
     QByteArray body = "{}";
     QList<std::pair<QByteArray, QByteArray>> headers;  // besides Content-Length and Connection
     bool silent = false;                               // read the request, never answer
+    bool hangUp = false;       // read the request, then close the connection without answering
+    bool echoHeaders = false;  // the body is the request's headers, one "name: value" a line
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 (any free port) for tests: records every request and plays

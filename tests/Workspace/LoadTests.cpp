@@ -206,12 +206,13 @@ TEST_F(Load, SelectsTheNewestChapterAndItsNewestSceneOnlyWhenThatChapterHasScene
     }
 }
 
-TEST_F(Load, FailingReadKeepsEarlierListsSetsErrorAndLeavesLaterFieldsAlone) {
+TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     const Manuscript m = manuscript("Kept");
     Character character;
     character.name = "Ada";
     db.saveCharacter(character);
     execute(R"(ALTER TABLE "relationships" RENAME TO "relationships_away")");
+    vm.setRelationships({Relationship{}});
     vm.setOutlineItems({OutlineItem{}});
     vm.setSnowflakeProjects({SnowflakeProject{}});
 
@@ -220,20 +221,35 @@ TEST_F(Load, FailingReadKeepsEarlierListsSetsErrorAndLeavesLaterFieldsAlone) {
 
     EXPECT_EQ(vm.manuscripts(), QList<Manuscript>{m});
     EXPECT_EQ(vm.characters().size(), 1);
-    EXPECT_EQ(vm.outlineItems().size(), 1);
-    EXPECT_EQ(vm.snowflakeProjects().size(), 1);
-    EXPECT_FALSE(vm.selectedManuscript());
+    EXPECT_EQ(vm.relationships().size(), 1);  // the failed list keeps what it held
+    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.snowflakeProjects().isEmpty());
+    ASSERT_TRUE(vm.selectedManuscript());
+    EXPECT_EQ(vm.selectedManuscript()->id, m.id);
     ASSERT_TRUE(vm.error());
     const QString text = errorText(vm.error());
     EXPECT_TRUE(text.contains("relationships")) << text.toStdString();
-    EXPECT_EQ(log.lines, QStringList{"❌ Failed to load data: " + text});
+    EXPECT_EQ(log.lines,
+              (QStringList{"❌ Failed to load data: " + text, "✅ Loaded 1 manuscripts, 1 characters"}));
     EXPECT_FALSE(vm.isLoading());
 
-    // A later run that succeeds does not clear the stored failure.
+    // Rows this version cannot read fail their own list only.
     execute(R"(ALTER TABLE "relationships_away" RENAME TO "relationships")");
+    execute(R"(UPDATE "characters" SET "created_at" = 'yesterday')");
+    log.lines.clear();
+    vm.loadInitialDataNow();
+    EXPECT_EQ(vm.manuscripts(), QList<Manuscript>{m});
+    EXPECT_TRUE(vm.selectedManuscript());
+    EXPECT_EQ(vm.characters().size(), 1);
+    ASSERT_EQ(log.lines.size(), 2);
+    EXPECT_TRUE(log.lines.first().startsWith("❌ Failed to load data: ")) << log.lines.first().toStdString();
+    execute(R"(DELETE FROM "characters")");
+
+    // A later run that succeeds does not clear the stored failure.
+    const QString last = errorText(vm.error());
     vm.loadInitialDataNow();
     EXPECT_TRUE(vm.selectedManuscript());
-    EXPECT_EQ(errorText(vm.error()), text);
+    EXPECT_EQ(errorText(vm.error()), last);
 }
 
 TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -118,6 +120,42 @@ TEST_F(SceneSaving, BooksTheNetChangeOfEachSave) {
         EXPECT_EQ(vm.todayWordsRevised(), revised);
         EXPECT_EQ(todayRow(), std::make_tuple(written, revised, qint64(0)));
     }
+}
+
+// The scene with its totals, the day's activity and the automatic version go to disk in one commit; a
+// step that cannot be stored (activity, version) is left out and the save stands.
+TEST_F(SceneSaving, OneCommitPerSaveAndAFailingStepLeavesTheSaveStanding) {
+    const Scene s = sceneWithText(QString());
+    int commits = 0;
+    db.queue().read([&](Database& d) {
+        sqlite3_commit_hook(
+            d.sqlite().getHandle(),
+            [](void* count) {
+                ++*static_cast<int*>(count);
+                return 0;
+            },
+            &commits);
+    });
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(3)));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(versionCount(*s.id, false), 1);
+    EXPECT_EQ(todayRow(), std::make_tuple(qint64(3), qint64(0), qint64(0)));
+
+    refuseWrites("writing_sessions");
+    refuseWrites("scene_versions");
+    clock = clock.addSecs(400);
+    commits = 0;
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(7)));
+    drainEvents();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(db.fetchScene(*s.id)->content, words(7));
+    EXPECT_EQ(db.fetchManuscript(*book.id)->currentWordCount, 7);
+    EXPECT_EQ(versionCount(*s.id, false), 1);
+    EXPECT_EQ(todayRow(), std::make_tuple(qint64(3), qint64(0), qint64(0)));
+    EXPECT_EQ(vm.sessionWordsWritten(), 7);  // the run's own counters still count the save
+    EXPECT_FALSE(vm.error());
+    db.queue().read(
+        [](Database& d) { return sqlite3_commit_hook(d.sqlite().getHandle(), nullptr, nullptr); });
 }
 
 TEST_F(SceneSaving, LaterSavesCompareWithThePreviousSaveOfTheRun) {

@@ -140,9 +140,11 @@ void AIConfiguration::loadKey(AIProvider provider) {
     };
     const KeychainReadResult stored = store_->read(service, keychainAccount);
     noteFailure(stored.error);
-    if (stored.value && !stored.value->isEmpty()) {
-        if (isAcceptableKey(*stored.value)) {
-            assignKey(provider, *stored.value);
+    // White space around a key is never part of it (a key stored before keys were trimmed).
+    const QString storedKey = stored.value ? stored.value->trimmed() : QString();
+    if (!storedKey.isEmpty()) {
+        if (isAcceptableKey(storedKey)) {
+            assignKey(provider, storedKey);
             Log::line(QStringLiteral("🔑 ") + label(provider) + QStringLiteral(" key loaded from Keychain"));
             return;
         }
@@ -150,7 +152,7 @@ void AIConfiguration::loadKey(AIProvider provider) {
     }
     const char* variable = environmentVariable(provider);
     if (!qEnvironmentVariableIsSet(variable)) return;
-    const QString key = qEnvironmentVariable(variable);
+    const QString key = qEnvironmentVariable(variable).trimmed();
     if (!isAcceptableKey(key)) {
         noteFailure(refusedKeyText(provider));
         return;
@@ -250,7 +252,8 @@ void AIConfiguration::assignKey(AIProvider provider, const QString& key) {
     Q_EMIT changed(keyFieldName(provider));
 }
 
-bool AIConfiguration::setAPIKey(AIProvider provider, const QString& key) {
+bool AIConfiguration::setAPIKey(AIProvider provider, const QString& typed) {
+    const QString key = typed.trimmed();
     if (!isAcceptableKey(key)) {
         setLastKeyError(refusedKeyText(provider));
         return false;
@@ -259,7 +262,10 @@ bool AIConfiguration::setAPIKey(AIProvider provider, const QString& key) {
     return true;
 }
 
-bool AIConfiguration::updateKey(AIProvider provider, const QString& key) {
+// A pasted key often brings a space or a line break along; servers echo the trimmed form, which
+// the masking of the sent key would then miss.
+bool AIConfiguration::updateKey(AIProvider provider, const QString& typed) {
+    const QString key = typed.trimmed();
     if (!isAcceptableKey(key)) {
         setLastKeyError(refusedKeyText(provider));
         return false;

@@ -4,8 +4,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QPromise>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "Models/Json.h"
@@ -25,8 +28,45 @@ QUrl endpoint(const QUrl& base, const QString& path) {
     return url;
 }
 
+// The request body. Qt's HTTP stack sends a request again on a new connection when the server
+// closes the first one without answering, rewinding the body first; before any response has
+// arrived this body refuses to be rewound, so Qt gives up instead and the server never sees a
+// prompt twice (a second generation the user would pay for). After a response (a redirect Qt
+// then hands back unfollowed) rewinding is harmless and allowed.
+class OneShotBody : public QIODevice {
+  public:
+    explicit OneShotBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    void watch(QNetworkReply* reply) { reply_ = reply; }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return bytes_.size() - position_ + QIODevice::bytesAvailable(); }
+    qint64 size() const override { return bytes_.size(); }
+    bool reset() override {
+        if (!reply_ || !reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return false;
+        position_ = 0;
+        return true;
+    }
+    bool seek(qint64) override { return false; }
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min(maxSize, qint64(bytes_.size()) - position_);
+        std::memcpy(data, bytes_.constData() + position_, std::size_t(n));
+        position_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray bytes_;
+    qint64 position_ = 0;
+    QPointer<QNetworkReply> reply_;
+};
+
 QString transportErrorText(const QNetworkReply& reply) {
     switch (reply.error()) {
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError:
+            return QStringLiteral("The network connection was lost.");
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:
             return QStringLiteral("The request timed out.");
@@ -40,17 +80,20 @@ QString transportErrorText(const QNetworkReply& reply) {
 }
 
 bool isTransportFailure(QNetworkReply::NetworkError error) {
-    // Below 200: connection and proxy failures, where no HTTP status can be trusted.
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+    // Below 200: connection and proxy failures, where no HTTP status can be trusted; and the
+    // refused resend of a request whose connection closed.
+    return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+           error == QNetworkReply::ContentReSendError;
 }
 
 QString errorBodyText(const QByteArray& body, const QString& undecodableText, const QString& key) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(body);
     if (decoder.hasError()) text = undecodableText;
-    // Some services echo the rejected key; keep it out of the message. Very short texts are not real
-    // keys, and masking them would garble the body instead.
-    if (key.size() >= 8) text.replace(key, QStringLiteral("[API key]"));
+    // Some services echo the rejected key, some in its trimmed form; keep both out of the message,
+    // however short the key (a garbled body is better than a leaked key).
+    for (const QString& form : {key, key.trimmed()})
+        if (!form.isEmpty()) text.replace(form, QStringLiteral("[API key]"));
     return Graphemes::prefix(text, 300);
 }
 
@@ -88,7 +131,12 @@ QFuture<QJsonValue> ProviderClient::post(Post request) const {
     QFuture<QJsonValue> future = promise->future();
     promise->start();
 
-    QNetworkReply* reply = network_->post(http, QJsonDocument(request.body).toJson(QJsonDocument::Compact));
+    auto* body = new OneShotBody(QJsonDocument(request.body).toJson(QJsonDocument::Compact));
+    http.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply* reply = network_->post(http, body);
+    body->setParent(reply);
+    body->watch(reply);
     QObject::connect(
         reply, &QNetworkReply::finished, reply,
         [reply, promise, fallback = std::move(request.undecodableErrorText), key = std::move(request.key)] {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QCache>
+#include <QMutex>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "Platform/CanonicalText.h"
+
+namespace quillory {
+
+// The decoded plain text of stored scene texts, and for searching its comparison index, kept between
+// searches, exports and AI requests. Decoding a formatted scene costs far more than any look-up, and a
+// look-up must not cost what it saves: a stored scene is found by its id, the moment of its last save
+// and its word count, all read without its text; a text without a scene by its hash. Entries are
+// evicted oldest-used first once their decoded forms pass the byte budget.
+class SceneTextCache {
+  public:
+    struct Key {
+        qint64 sceneId = -1;  // -1: keyed by the text's hash
+        qint64 updatedAtMs = 0;
+        qint64 wordCount = 0;
+        size_t hash = 0;
+
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHashMulti(seed, k.sceneId, k.updatedAtMs, k.wordCount, k.hash);
+        }
+    };
+    static Key sceneKey(qint64 sceneId, qint64 updatedAtMs, qint64 wordCount) {
+        return {sceneId, updatedAtMs, wordCount, 0};
+    }
+    static Key textKey(const QString& stored) { return {-1, stored.size(), 0, qHash(stored)}; }
+
+    // The plain text and, once asked for, its comparison index in each case mode.
+    struct Entry {
+        QString plain;
+        qsizetype storedLength = 0;
+        std::shared_ptr<const CanonicalText> index[2];
+    };
+
+    explicit SceneTextCache(qsizetype budgetBytes = kDefaultBudget) : cache_(budgetBytes) {}
+    static SceneTextCache& shared();
+
+    // The plain text of the stored text under `key`; `stored` is called only on a miss. A hit whose
+    // stored text had another length than `storedLength` (when given) counts as a miss.
+    QString plainText(const Key& key, const std::function<QString()>& stored, qsizetype storedLength = -1);
+
+    struct Searchable {
+        QString plain;
+        std::shared_ptr<const CanonicalText> index;
+    };
+    Searchable searchable(const Key& key, CanonicalText::Case mode, const std::function<QString()>& stored);
+
+    // Bytes held by the decoded texts and indexes.
+    qsizetype bytes() const;
+    void clear();
+
+    static constexpr qsizetype kDefaultBudget = 64 * 1024 * 1024;
+
+  private:
+    std::shared_ptr<Entry> entry(const Key& key, const std::function<QString()>& stored,
+                                 qsizetype storedLength);
+    void put(const Key& key, const std::shared_ptr<Entry>& entry);
+
+    mutable QMutex mutex_;
+    QCache<Key, std::shared_ptr<Entry>> cache_;
+};
+
+}  // namespace quillory
