@@ -190,8 +190,7 @@ TEST_F(Editor, InsetsCentreTheMeasureAndGiveTypewriterScrollingItsRoom) {
     // The widget applies them, and follows a preference change told through the view model.
     ASSERT_EQ(editor.width(), 900);
     EXPECT_EQ(view()->horizontalInset(), 100);
-    UserDefaults::standard().set("editorMaxMeasure", 0.0);
-    editor.refreshPreferences();
+    UserDefaults::standard().set("editorMaxMeasure", 0.0);  // as Settings writes it
     EXPECT_EQ(view()->horizontalInset(), 0);
 
     editor.setTypewriterModeEnabled(true);

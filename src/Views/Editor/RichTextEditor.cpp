@@ -14,7 +14,7 @@
 
 #include "App/Theme.h"
 #include "Platform/SceneText.h"
-#include "ViewModels/ContentViewModel.h"
+#include "Platform/UserDefaults.h"
 #include "Views/Components/Icons.h"
 #include "Views/Editor/HoverableTextView.h"
 
@@ -22,20 +22,11 @@ namespace quillory {
 
 namespace {
 
-bool isEditorPreference(ContentViewModel::Field field) {
-    using Field = ContentViewModel::Field;
-    switch (field) {
-        case Field::editorFontFamily:
-        case Field::editorLineHeight:
-        case Field::editorFirstLineIndent:
-        case Field::editorParagraphSpacing:
-        case Field::editorMaxMeasure:
-        case Field::smartQuotesEnabled:
-        case Field::smartDashesEnabled:
-            return true;
-        default:
-            return false;
-    }
+bool isEditorPreference(const QString& key) {
+    static const QStringList keys = {"editorFontFamily",       "editorLineHeight", "editorFirstLineIndent",
+                                     "editorParagraphSpacing", "editorMaxMeasure", "smartQuotesEnabled",
+                                     "smartDashesEnabled"};
+    return keys.contains(key);
 }
 
 }  // namespace
@@ -101,11 +92,12 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
     });
     view_->viewport()->installEventFilter(this);
 
-    if (viewModel_) {
-        connect(viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
-            if (isEditorPreference(field)) refreshPreferences();
-        });
-    }
+    // A preference changed anywhere (Settings, the scene editor's controls, the view model) reaches
+    // open editors, also those without a view model.
+    connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
+            [this](const QString& key) {
+                if (isEditorPreference(key)) refreshPreferences();
+            });
 
     preferences_ = EditorPreferences::read();
     showDocument(std::make_unique<QTextDocument>());
