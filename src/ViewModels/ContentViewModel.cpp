@@ -58,6 +58,10 @@ bool ContentViewModel::readPreference(const QString& key, bool fallback) {
     return UserDefaults::standard().boolValue(key, fallback);
 }
 
+double ContentViewModel::readPreference(const QString& key, double fallback) {
+    return UserDefaults::standard().doubleValue(key, fallback);
+}
+
 void ContentViewModel::writePreference(const QString& key, const QVariant& value) {
     UserDefaults::standard().set(key, value);
 }

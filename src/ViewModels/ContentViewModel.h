@@ -130,6 +130,12 @@ struct SearchMatch {
                QStringLiteral("Georgia"))                                                                    \
     PREFERENCE(bool, enableSpellCheck, setEnableSpellCheck, "enableSpellCheck", false)                       \
     PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false)  \
+    PREFERENCE(double, editorLineHeight, setEditorLineHeight, "editorLineHeight", 1.5)                       \
+    PREFERENCE(double, editorFirstLineIndent, setEditorFirstLineIndent, "editorFirstLineIndent", 24)         \
+    PREFERENCE(double, editorParagraphSpacing, setEditorParagraphSpacing, "editorParagraphSpacing", 0)       \
+    PREFERENCE(double, editorMaxMeasure, setEditorMaxMeasure, "editorMaxMeasure", 700)                       \
+    PREFERENCE(bool, smartQuotesEnabled, setSmartQuotesEnabled, "smartQuotesEnabled", true)                  \
+    PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled, "smartDashesEnabled", true)                  \
     PLAIN(qint64, sessionActiveSeconds, 0)                                                                   \
     PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                      \
     PUBLISHED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                        \
@@ -676,6 +682,7 @@ class ContentViewModel : public QObject {
     static qint64 readPreference(const QString& key, qint64 fallback);
     static QString readPreference(const QString& key, const QString& fallback);
     static bool readPreference(const QString& key, bool fallback);
+    static double readPreference(const QString& key, double fallback);
     static void writePreference(const QString& key, const QVariant& value);
 
     // Library load.

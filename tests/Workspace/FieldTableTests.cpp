@@ -19,6 +19,9 @@ QString render(bool v) {
 QString render(qint64 v) {
     return QString::number(v);
 }
+QString render(double v) {
+    return QString::number(v);
+}
 QString render(const QString& v) {
     return QString(u'"') + v + u'"';
 }
@@ -125,6 +128,12 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"editorFontFamily", "\"Georgia\""},
                                                       {"enableSpellCheck", "false"},
                                                       {"isTypewriterModeEnabled", "false"},
+                                                      {"editorLineHeight", "1.5"},
+                                                      {"editorFirstLineIndent", "24"},
+                                                      {"editorParagraphSpacing", "0"},
+                                                      {"editorMaxMeasure", "700"},
+                                                      {"smartQuotesEnabled", "true"},
+                                                      {"smartDashesEnabled", "true"},
                                                       {"pomodoroPhase", "writing"},
                                                       {"pomodoroSecondsRemaining", "1500"},
                                                       {"pomodorosCompleted", "0"},
@@ -200,6 +209,18 @@ TEST_F(Workspace, PreferencesReadTheirKeyOrTheDefaultAndWriteThrough) {
          [&](const QVariant& v) { vm.setEnableSpellCheck(v.toBool()); }},
         {"isTypewriterModeEnabled", false, true, [&] { return QVariant(vm.isTypewriterModeEnabled()); },
          [&](const QVariant& v) { vm.setIsTypewriterModeEnabled(v.toBool()); }},
+        {"editorLineHeight", 1.5, 2.0, [&] { return QVariant(vm.editorLineHeight()); },
+         [&](const QVariant& v) { vm.setEditorLineHeight(v.toDouble()); }},
+        {"editorFirstLineIndent", 24.0, 0.0, [&] { return QVariant(vm.editorFirstLineIndent()); },
+         [&](const QVariant& v) { vm.setEditorFirstLineIndent(v.toDouble()); }},
+        {"editorParagraphSpacing", 0.0, 12.5, [&] { return QVariant(vm.editorParagraphSpacing()); },
+         [&](const QVariant& v) { vm.setEditorParagraphSpacing(v.toDouble()); }},
+        {"editorMaxMeasure", 700.0, 0.0, [&] { return QVariant(vm.editorMaxMeasure()); },
+         [&](const QVariant& v) { vm.setEditorMaxMeasure(v.toDouble()); }},
+        {"smartQuotesEnabled", true, false, [&] { return QVariant(vm.smartQuotesEnabled()); },
+         [&](const QVariant& v) { vm.setSmartQuotesEnabled(v.toBool()); }},
+        {"smartDashesEnabled", true, false, [&] { return QVariant(vm.smartDashesEnabled()); },
+         [&](const QVariant& v) { vm.setSmartDashesEnabled(v.toBool()); }},
         {"timerMode", "freeWrite", "pomodoro", [&] { return QVariant(vm.timerModeRaw()); },
          [&](const QVariant& v) { vm.setTimerModeRaw(v.toString()); }},
         {"pomodoroDuration", qint64(25), qint64(50), [&] { return QVariant(vm.pomodoroDuration()); },

@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <algorithm>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Platform/SceneText.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+
+using namespace quillory;
+
+namespace {
+
+const QString& storedScene(int seed) {
+    static const QString scenes[2] = {SceneText::encode(*bench::formattedProse(10000, 0)),
+                                      SceneText::encode(*bench::formattedProse(10000, 1))};
+    return scenes[seed];
+}
+
+// An editor the size of a laptop window's text area, shown offscreen, bound as its owner binds it.
+struct ShownEditor {
+    explicit ShownEditor(bool dark) {
+        if (dark) editor.setForcedTextColor(QColor::fromRgbF(0.925f, 0.875f, 0.785f));
+        editor.resize(900, 700);
+        editor.show();
+        QObject::connect(&editor, &RichTextEditor::storedTextEdited, &editor,
+                         [this](const QString& text) { editor.setStoredText(text); });
+    }
+    void paint() { editor.textView()->viewport()->repaint(); }
+    RichTextEditor editor{nullptr};
+};
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[std::size_t(double(values.size() - 1) * p)];
+}
+
+// Opening a 10,000-word formatted scene: decode, style, show and paint the first screen.
+void BM_EditorLoadScene(benchmark::State& state) {
+    ShownEditor shown(false);
+    int seed = 0;
+    for (auto _ : state) {
+        shown.editor.setStoredText(storedScene(seed));
+        shown.paint();
+        seed = 1 - seed;
+    }
+}
+BENCHMARK(BM_EditorLoadScene)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the middle of the scene: the text change, its encoding, the owner's echo and the
+// repaint. Letters and backspaces alternate so that the scene keeps its size. Arg 1: dark (forced ink).
+void BM_EditorKeystroke(benchmark::State& state) {
+    ShownEditor shown(state.range(0) == 1);
+    shown.editor.setStoredText(storedScene(0));
+    QTextCursor cursor(shown.editor.textView()->document());
+    cursor.setPosition(shown.editor.textView()->document()->characterCount() / 2);
+    shown.editor.textView()->setTextCursor(cursor);
+    shown.editor.textView()->ensureCursorVisible();
+    shown.paint();
+
+    int answers = 0;
+    QObject::connect(&shown.editor, &RichTextEditor::storedTextEdited, [&answers] { ++answers; });
+    std::vector<double> millis;
+    bool letter = true;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(shown.editor.textView(), &press);
+        shown.paint();
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        letter = !letter;
+    }
+    state.counters["p50_ms"] = percentile(millis, 0.5);
+    state.counters["p95_ms"] = percentile(millis, 0.95);
+    state.counters["answers"] = answers;
+}
+BENCHMARK(BM_EditorKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

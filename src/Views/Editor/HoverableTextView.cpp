@@ -1,0 +1,157 @@
+#include "Views/Editor/HoverableTextView.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
+
+#include "Views/Editor/SmartPunctuation.h"
+
+namespace quillory {
+
+namespace {
+
+const QString kRichTextMime = QStringLiteral("application/x-qt-richtext");
+
+// The list marker of `block` as text: its number or letter, or a bullet.
+QString listMarker(const QTextList& list, const QTextBlock& block) {
+    const QString marker = list.itemText(block);
+    return marker.isEmpty() ? QStringLiteral("\u2022") : marker;
+}
+
+QTextCharFormat storableCharFormat(const QTextCharFormat& source) {
+    QTextCharFormat kept;
+    if (source.hasProperty(QTextFormat::FontFamilies))
+        kept.setFontFamilies(source.fontFamilies().toStringList());
+    if (source.hasProperty(QTextFormat::FontPointSize)) kept.setFontPointSize(source.fontPointSize());
+    if (source.hasProperty(QTextFormat::FontWeight)) kept.setFontWeight(source.fontWeight());
+    if (source.hasProperty(QTextFormat::FontItalic)) kept.setFontItalic(source.fontItalic());
+    if (source.hasProperty(QTextFormat::FontStrikeOut)) kept.setFontStrikeOut(source.fontStrikeOut());
+    if (source.hasProperty(QTextFormat::BackgroundBrush)) kept.setBackground(source.background());
+    // A link's colour and underline say "link", which the text no longer is.
+    if (source.isAnchor()) return kept;
+    if (source.hasProperty(QTextFormat::ForegroundBrush)) kept.setForeground(source.foreground());
+    if (source.hasProperty(QTextFormat::TextUnderlineStyle))
+        kept.setUnderlineStyle(source.underlineStyle());
+    else if (source.hasProperty(QTextFormat::FontUnderline))
+        kept.setFontUnderline(source.fontUnderline());
+    return kept;
+}
+
+// Frame boundaries of tables and object characters of images.
+QString withoutObjects(QString text) {
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.remove(QChar(0xFDD0));
+    text.remove(QChar(0xFDD1));
+    return text;
+}
+
+}  // namespace
+
+HoverableTextView::HoverableTextView(QWidget* parent) : QTextEdit(parent) {
+    connect(this, &QTextEdit::textChanged, this, [this] { ++changes_; });
+}
+
+void HoverableTextView::setSmartSubstitution(bool quotes, bool dashes) {
+    smartQuotes_ = quotes;
+    smartDashes_ = dashes;
+}
+
+void HoverableTextView::setHorizontalInset(int inset) {
+    if (inset == horizontalInset_) return;
+    horizontalInset_ = inset;
+    setViewportMargins(inset, 0, inset, 0);
+}
+
+void HoverableTextView::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if ((smartQuotes_ || smartDashes_) && plainKey && !isReadOnly() && !overwriteMode() && text.size() == 1 &&
+        text.at(0).isPrint()) {
+        type(text.at(0));
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void HoverableTextView::type(QChar typed) {
+    QTextCursor cursor = textCursor();
+    const bool continues =
+        !cursor.hasSelection() && cursor.position() == typingEnd_ && changes_ == typingChanges_;
+    if (continues)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (cursor.hasSelection()) cursor.removeSelectedText();
+    const int position = cursor.position();
+    const QChar before = cursor.atBlockStart() ? QChar() : document()->characterAt(position - 1);
+    const auto substitution = SmartPunctuation::substitute(typed, before, smartQuotes_, smartDashes_);
+    if (substitution) {
+        for (int i = 0; i < substitution->removeBefore; ++i) cursor.deletePreviousChar();
+        cursor.insertText(substitution->insert);
+    } else {
+        cursor.insertText(QString(typed));
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    typingEnd_ = cursor.position();
+    typingChanges_ = changes_;
+}
+
+bool HoverableTextView::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText() || source->hasHtml() || source->hasFormat(kRichTextMime);
+}
+
+void HoverableTextView::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly()) return;
+    QString html;
+    if (source->hasFormat(kRichTextMime))
+        html = QString::fromUtf8(source->data(kRichTextMime));
+    else if (source->hasHtml())
+        html = source->html();
+    if (html.isEmpty() || !acceptRichText()) {
+        if (source->hasText()) textCursor().insertText(source->text());
+        ensureCursorVisible();
+        return;
+    }
+    textCursor().insertFragment(storableFragment(html));
+    ensureCursorVisible();
+}
+
+QTextDocumentFragment HoverableTextView::storableFragment(const QString& html) {
+    QTextDocument source;
+    source.setHtml(html);
+    QTextDocument kept;
+    QTextCursor out(&kept);
+    bool first = true;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat paragraph;
+        if (block.blockFormat().hasProperty(QTextFormat::BlockAlignment))
+            paragraph.setAlignment(block.blockFormat().alignment());
+        if (first)
+            out.setBlockFormat(paragraph);
+        else
+            out.insertBlock(paragraph, QTextCharFormat());
+        first = false;
+        bool markerDue = block.textList() != nullptr;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = withoutObjects(fragment.text());
+            if (text.isEmpty()) continue;
+            const QTextCharFormat format = storableCharFormat(fragment.charFormat());
+            if (markerDue) {
+                out.insertText(listMarker(*block.textList(), block) + u' ', format);
+                markerDue = false;
+            }
+            out.insertText(text, format);
+        }
+    }
+    return QTextDocumentFragment(&kept);
+}
+
+}  // namespace quillory

@@ -1,0 +1,294 @@
+#include "Views/Editor/RichTextEditor.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "App/Theme.h"
+#include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
+#include "Views/Components/Icons.h"
+#include "Views/Editor/HoverableTextView.h"
+
+namespace quillory {
+
+namespace {
+
+bool isEditorPreference(const QString& key) {
+    static const QStringList keys = {"editorFontFamily",       "editorLineHeight", "editorFirstLineIndent",
+                                     "editorParagraphSpacing", "editorMaxMeasure", "smartQuotesEnabled",
+                                     "smartDashesEnabled"};
+    return keys.contains(key);
+}
+
+}  // namespace
+
+QString RichTextEditor::unreadableNotice() {
+    return QStringLiteral(
+        "This scene's text could not be read. It is shown read-only and will not be changed.");
+}
+
+RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    noticeBar_ = new QWidget(this);
+    noticeBar_->setObjectName(QStringLiteral("unreadableNoticeBar"));
+    noticeBar_->setAutoFillBackground(true);
+    auto* noticeLayout = new QHBoxLayout(noticeBar_);
+    noticeLayout->setContentsMargins(16, 10, 16, 10);
+    noticeLayout->setSpacing(8);
+    noticeIcon_ = new QLabel(noticeBar_);
+    noticeLayout->addWidget(noticeIcon_, 0, Qt::AlignTop);
+    notice_ = new QLabel(unreadableNotice(), noticeBar_);
+    notice_->setObjectName(QStringLiteral("unreadableNotice"));
+    notice_->setAccessibleName(unreadableNotice());
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setFont(Theme::TextStyles::callout());
+    noticeLayout->addWidget(notice_, 1);
+    noticeBar_->hide();
+    layout->addWidget(noticeBar_);
+
+    view_ = new HoverableTextView(this);
+    view_->setObjectName(QStringLiteral("hoverableTextView"));
+    view_->setAccessibleName(QStringLiteral("Scene text"));
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setUndoRedoEnabled(true);
+    view_->setAcceptRichText(true);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No background of its own: the owner's page shows through, insets included.
+    view_->viewport()->setAutoFillBackground(false);
+    layout->addWidget(view_, 1);
+
+    selections_ = std::make_unique<ExtraSelectionLayers>(*view_);
+    display_ = new LayoutHighlighter(this);
+
+    typewriterTimer_ = new QTimer(this);
+    typewriterTimer_->setSingleShot(true);
+    typewriterTimer_->setInterval(100);
+    connect(typewriterTimer_, &QTimer::timeout, this, &RichTextEditor::applyTypewriterScroll);
+    scrollAnimation_ = new QPropertyAnimation(view_->verticalScrollBar(), "value", this);
+    scrollAnimation_->setDuration(150);
+    scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+
+    connect(view_, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (typewriter_) applyTypewriterScroll();
+    });
+    connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        if (extendingRange_) return;
+        naturalMaximum_ = max;
+        extendScrollRange();
+    });
+    view_->viewport()->installEventFilter(this);
+
+    // A preference changed anywhere (Settings, the scene editor's controls, the view model) reaches
+    // open editors, also those without a view model.
+    connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
+            [this](const QString& key) {
+                if (isEditorPreference(key)) refreshPreferences();
+            });
+
+    preferences_ = EditorPreferences::read();
+    showDocument(std::make_unique<QTextDocument>());
+    updatePass();
+}
+
+RichTextEditor::~RichTextEditor() {
+    // The highlighter and the marks refer to the document: let go of it before the view goes.
+    display_->follow(nullptr);
+    selections_.reset();
+    view_->viewport()->removeEventFilter(this);
+    delete view_;
+}
+
+void RichTextEditor::setStoredText(const QString& stored) {
+    if (lastPushedText_ && *lastPushedText_ == stored) return;
+    if (rich_)
+        load(stored);
+    else
+        loadPlain(stored);
+    updatePass();
+}
+
+void RichTextEditor::setRichText(bool rich) {
+    rich_ = rich;
+    view_->setAcceptRichText(rich);
+}
+
+void RichTextEditor::setFontSize(double points) {
+    fontSize_ = points;
+    view_->document()->setDefaultFont(baseFont());
+}
+
+void RichTextEditor::setTypewriterModeEnabled(bool enabled) {
+    if (enabled == typewriter_) return;
+    typewriter_ = enabled;
+    updatePass();
+}
+
+void RichTextEditor::setForcedTextColor(std::optional<QColor> color) {
+    display_->setForcedColor(std::move(color));
+    updatePass();
+}
+
+void RichTextEditor::refreshPreferences() {
+    preferences_ = EditorPreferences::read();
+    updatePass();
+}
+
+QFont RichTextEditor::baseFont() const {
+    QFont font(preferences_.fontFamily);
+    font.setPointSizeF(fontSize_);
+    return font;
+}
+
+void RichTextEditor::updatePass() {
+    view_->setSmartSubstitution(preferences_.smartQuotes, preferences_.smartDashes);
+
+    // The width without the scroll bar, so that the bar coming and going does not move the text.
+    const int contentWidth = view_->maximumViewportSize().width() + 2 * view_->horizontalInset();
+    view_->setHorizontalInset(int(std::lround(measureInset(contentWidth, preferences_.maxMeasure))));
+    verticalInset_ = typewriter_ ? int(std::lround(typewriterInset(view_->height()))) : 0;
+    extendScrollRange();
+
+    // What new typing looks like: the base font, and the forced colour for the caret and text.
+    view_->document()->setDefaultFont(baseFont());
+    QPalette palette = this->palette();
+    if (const auto& forced = display_->forcedColor()) palette.setColor(QPalette::Text, *forced);
+    view_->setPalette(palette);
+    QPalette noticePalette = this->palette();
+    noticePalette.setColor(QPalette::Window, Theme::Colors::parchment);
+    noticePalette.setColor(QPalette::WindowText, Theme::Colors::ink);
+    noticeBar_->setPalette(noticePalette);
+    noticeIcon_->setPixmap(
+        Icons::tinted(QStringLiteral("exclamationmark.triangle"), Theme::SystemColors::orange)
+            .pixmap(16, 16));
+
+    if (typewriter_) typewriterTimer_->start();
+}
+
+void RichTextEditor::load(const QString& stored) {
+    std::unique_ptr<QTextDocument> document = SceneText::toDocument(stored);
+    if (!document) {
+        // Never written back: the writer's typing is refused and nothing is answered.
+        lastPushedText_ = stored;
+        shownText_.reset();
+        showDocument(std::make_unique<QTextDocument>());
+        setUnreadable(true);
+        return;
+    }
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(baseFont());
+    preferences_.applyFontFamily(*document);
+    preferences_.applyProseStyle(*document);
+    QString shown = SceneText::encode(*document);
+    lastPushedText_ = stored;
+    if (!unreadable_ && shownText_ == shown) return;
+    shownText_ = std::move(shown);
+    showDocument(std::move(document));
+    setUnreadable(false);
+}
+
+void RichTextEditor::loadPlain(const QString& stored) {
+    lastPushedText_ = stored;
+    shownText_.reset();
+    if (!unreadable_ && view_->toPlainText() == stored) return;
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->setPlainText(stored);
+    document->setDefaultFont(baseFont());
+    showDocument(std::move(document));
+    setUnreadable(false);
+}
+
+void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
+    const QTextCursor before = view_->textCursor();
+    const int start = before.selectionStart();
+    const int end = before.selectionEnd();
+
+    loading_ = true;
+    document->setUndoRedoEnabled(true);
+    document->clearUndoRedoStacks();
+    QTextDocument* old = view_->document();
+    const bool ownOld = old->parent() == this;  // else the view's own first document, which it deletes
+    QTextDocument* shown = document.release();
+    shown->setParent(this);
+    if (ownOld) disconnect(old, nullptr, this, nullptr);
+    selections_->clear();
+    view_->setDocument(shown);
+    shown->setDefaultFont(baseFont());
+    display_->follow(shown);
+    if (ownOld) delete old;
+    connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
+
+    const int length = shown->characterCount() - 1;
+    if (start <= length && (start > 0 || end > 0)) {
+        QTextCursor cursor(shown);
+        cursor.setPosition(start);
+        cursor.setPosition(std::min(end, length), QTextCursor::KeepAnchor);
+        view_->setTextCursor(cursor);
+    }
+    loading_ = false;
+}
+
+void RichTextEditor::setUnreadable(bool unreadable) {
+    unreadable_ = unreadable;
+    view_->setReadOnly(unreadable);
+    noticeBar_->setVisible(unreadable);
+}
+
+void RichTextEditor::onContentsChange(int, int removed, int added) {
+    if (loading_ || unreadable_ || (removed == 0 && added == 0)) return;
+    if (rich_) {
+        QString stored = SceneText::encode(*view_->document());
+        shownText_ = stored;
+        push(stored);
+    } else {
+        push(view_->toPlainText());
+    }
+}
+
+void RichTextEditor::push(const QString& stored) {
+    lastPushedText_ = stored;
+    Q_EMIT storedTextEdited(stored);
+}
+
+void RichTextEditor::extendScrollRange() {
+    extendingRange_ = true;
+    view_->verticalScrollBar()->setRange(-verticalInset_, naturalMaximum_ + verticalInset_);
+    extendingRange_ = false;
+}
+
+void RichTextEditor::applyTypewriterScroll() {
+    if (!typewriter_) return;
+    QScrollBar* bar = view_->verticalScrollBar();
+    const QRect caret = view_->cursorRect();
+    const int offset = scrollAnimation_->state() == QAbstractAnimation::Running
+                           ? scrollAnimation_->endValue().toInt()
+                           : bar->value();
+    const double target = typewriterScrollTarget(caret.top() + bar->value(), caret.height(), verticalInset_,
+                                                 view_->viewport()->height());
+    if (std::abs(offset + verticalInset_ - target) <= 5) return;
+    scrollAnimation_->stop();
+    scrollAnimation_->setStartValue(bar->value());
+    scrollAnimation_->setEndValue(int(std::lround(target)) - verticalInset_);
+    scrollAnimation_->start();
+}
+
+bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) updatePass();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quillory

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Views/Editor/DisplayLayer.h"
+#include "Views/Editor/EditorPreferences.h"
+
+class QLabel;
+class QPropertyAnimation;
+class QTextDocument;
+class QTimer;
+
+namespace quillory {
+
+class ContentViewModel;
+class HoverableTextView;
+
+// The surface scene text is written on. It shows the stored text given to `setStoredText` and
+// answers every change of the writer's with the whole text in the stored form (`storedTextEdited`);
+// the owner decides when to save it. A stored text it cannot read is shown read-only with a notice
+// and is never answered, so it cannot be written over.
+class RichTextEditor : public QWidget {
+    Q_OBJECT
+
+  public:
+    // `viewModel` (may be null) supplies the names the editor marks; without it none are marked.
+    explicit RichTextEditor(ContentViewModel* viewModel, QWidget* parent = nullptr);
+    ~RichTextEditor() override;
+
+    static QString unreadableNotice();
+
+    // The bound text in: loaded unless it is the text this editor last answered.
+    void setStoredText(const QString& stored);
+    // Rich mode stores "RTF_BASE64:…"; plain mode passes the string through unchanged.
+    void setRichText(bool rich);
+    bool isRichText() const { return rich_; }
+    // Point size of the base font of new text.
+    void setFontSize(double points);
+    double fontSize() const { return fontSize_; }
+    void setTypewriterModeEnabled(bool enabled);
+    bool isTypewriterModeEnabled() const { return typewriter_; }
+    void setCharacterHoverEnabled(bool enabled) { characterHover_ = enabled; }
+    bool isCharacterHoverEnabled() const { return characterHover_; }
+    // Shows all text in `color` (the dark appearance's ink); the stored colours stay as they are.
+    void setForcedTextColor(std::optional<QColor> color);
+    std::optional<QColor> forcedTextColor() const { return display_->forcedColor(); }
+
+    // The AI text actions: the selected text with an instruction, and a marker's text to expand.
+    void setOnAIEdit(std::function<void(const QString& text, const QString& instruction)> action) {
+        onAIEdit_ = std::move(action);
+    }
+    void setOnAIExpand(std::function<void(const QString& text)> action) { onAIExpand_ = std::move(action); }
+    const auto& onAIEdit() const { return onAIEdit_; }
+    const auto& onAIExpand() const { return onAIExpand_; }
+
+    ContentViewModel* viewModel() const { return viewModel_; }
+    HoverableTextView* textView() const { return view_; }
+    // Display-only marks: extra selections by layer, and layout formats over the text.
+    ExtraSelectionLayers& extraSelections() { return *selections_; }
+    LayoutHighlighter& layoutFormats() { return *display_; }
+
+    // True while the shown text is an unreadable stored text.
+    bool isUnreadable() const { return unreadable_; }
+    const EditorPreferences& preferences() const { return preferences_; }
+    // Reads the preferences again and applies them to insets, substitution and new typing.
+    void refreshPreferences();
+
+  Q_SIGNALS:
+    // The whole text in the stored form after each change the writer or a command made.
+    void storedTextEdited(const QString& stored);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Insets, substitution and the typing's font and colour; then the typewriter scroll, a moment later.
+    void updatePass();
+    void load(const QString& stored);
+    void loadPlain(const QString& stored);
+    // Puts `document` (loaded and styled) in the view, keeping the selection where it still fits.
+    void showDocument(std::unique_ptr<QTextDocument> document);
+    void setUnreadable(bool unreadable);
+    void onContentsChange(int from, int removed, int added);
+    void push(const QString& stored);
+    void extendScrollRange();
+    void applyTypewriterScroll();
+    QFont baseFont() const;
+
+    ContentViewModel* viewModel_;
+    HoverableTextView* view_;
+    QWidget* noticeBar_;
+    QLabel* noticeIcon_;
+    QLabel* notice_;
+    std::unique_ptr<ExtraSelectionLayers> selections_;
+    LayoutHighlighter* display_;
+    QTimer* typewriterTimer_;
+    QPropertyAnimation* scrollAnimation_;
+
+    EditorPreferences preferences_;
+    bool rich_ = true;
+    double fontSize_ = 14;
+    bool typewriter_ = false;
+    bool characterHover_ = true;
+    std::function<void(const QString&, const QString&)> onAIEdit_;
+    std::function<void(const QString&)> onAIExpand_;
+
+    std::optional<QString> lastPushedText_;
+    // The stored form of what the view shows, when known: a load that would show the same keeps the
+    // view, its selection and its undo history.
+    std::optional<QString> shownText_;
+    bool unreadable_ = false;
+    bool loading_ = false;
+    // Room above and below the text in typewriter scrolling; the scroll bar reaches into it.
+    int verticalInset_ = 0;
+    int naturalMaximum_ = 0;
+    bool extendingRange_ = false;
+};
+
+}  // namespace quillory
