@@ -38,9 +38,8 @@ QSize SymbolView::sizeHint() const {
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor color = color_ ? color_->color() : palette().color(QPalette::WindowText);
     const QRect square(QPoint((width() - size_) / 2, (height() - size_) / 2), QSize(size_, size_));
-    Icons::tinted(symbol_, color).paint(&painter, square);
+    (color_ ? Icons::tinted(symbol_, color_->color()) : Icons::icon(symbol_)).paint(&painter, square);
 }
 
 // --- Capsule ---
@@ -130,11 +129,68 @@ void ProminentButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
-    painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, 0.7));
+    painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, 0.45));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
 // --- SegmentedControl ---
+
+namespace {
+
+// One segment: the chosen one on the accent colour, the others on the control's own face.
+class Segment : public QPushButton {
+  public:
+    Segment(const QString& text, QWidget* parent) : QPushButton(parent), text_(text) {
+        // Shown as written: an ampersand is no mnemonic here.
+        setText(QString(text).replace(u'&', QStringLiteral("&&")));
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text_) + 24, metrics.height() + 10};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked() || isDown()) {
+            const QColor fill =
+                isChecked() ? Theme::SystemColors::accent.color() : palette().color(QPalette::Mid);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
+            painter.drawRoundedRect(area, 4, 4);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(area, 4, 4);
+        }
+        painter.setPen(isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+  private:
+    QString text_;
+};
+
+}  // namespace
+
+void SegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Button));
+    painter.drawRoundedRect(frame, 6, 6);
+    // Dividers between two segments neither of which is chosen.
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked() || buttons[i - 1]->isChecked()) continue;
+        const int x = buttons[i]->geometry().left();
+        painter.drawLine(QPointF(x, frame.top() + 6), QPointF(x, frame.bottom() - 6));
+    }
+}
 
 SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
     auto* row = new QHBoxLayout(this);
@@ -142,10 +198,11 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(ne
     row->setSpacing(0);
     group_->setExclusive(true);
     connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::chosen);
+    connect(group_, &QButtonGroup::idToggled, this, [this] { update(); });
 }
 
 QPushButton* SegmentedControl::addSegment(const QString& text, const QString& objectName) {
-    auto* button = new QPushButton(text, this);
+    auto* button = new Segment(text, this);
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setCheckable(true);

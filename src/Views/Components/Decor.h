@@ -15,7 +15,7 @@ class QLabel;
 // of appearance without being told.
 namespace quillory::Decor {
 
-// A symbol from the icon table, tinted with `color`, else with the palette's text colour.
+// A symbol from the icon table, tinted with `color`, else as the icon theme draws it.
 class SymbolView : public QWidget {
     Q_OBJECT
 
@@ -107,6 +107,9 @@ class SegmentedControl : public QWidget {
   Q_SIGNALS:
     // The user chose a segment.
     void chosen(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QButtonGroup* group_;
