@@ -118,29 +118,38 @@ TEST_F(AIServiceTest, RefusesAProviderWithoutAKeyBeforeAnyRequest) {
     }
 }
 
-TEST_F(AIServiceTest, BuildsTheGeminiClientOnlyWhenAskedTo) {
+// Nobody tells the service: it rebuilds its Gemini client whenever the provider, the Gemini key or
+// the Gemini model changes.
+TEST_F(AIServiceTest, GeminiClientFollowsTheConfiguration) {
     LogCapture log;
     service();
     EXPECT_EQ(log.lines, QStringList{"⚠️ AI Service: No Gemini API key configured"});
-
-    // A key that arrives after start-up serves only once the client is rebuilt.
-    config->setGeminiAPIKey(kKey);
     EXPECT_EQ(failureOf<AIError>(generate("Hi")), AIError::notConfigured());
+
+    // A key that arrives after start-up serves at once.
     server.respond(200, geminiReply("hello"));
     log.lines.clear();
-    service().initializeModel();
+    config->setGeminiAPIKey(kKey);
     EXPECT_EQ(log.lines,
               QStringList{"✅ AI Service: Initializing Gemini model Gemini 3.6 Flash (Recommended)"});
     EXPECT_EQ(generate("Hi").result(), "hello");
 
-    // Another provider clears the client without a word; coming back rebuilds it.
-    config->setSelectedProvider(Provider::anthropic);
+    // Another provider clears the client without a word, and its models rebuild nothing; coming back
+    // rebuilds it.
     log.lines.clear();
-    service().initializeModel();
-    config->setSelectedProvider(Provider::google);
+    config->setSelectedProvider(Provider::anthropic);
+    config->setSelectedModel(AIConfiguration::GeminiModel::flash25);
+    config->setSelectedAnthropicModel(AIConfiguration::AnthropicModel::opus5);
     EXPECT_EQ(log.lines, QStringList());
-    EXPECT_EQ(failureOf<AIError>(generate("Hi")), AIError::notConfigured());
+    config->setSelectedProvider(Provider::google);
+    EXPECT_EQ(log.lines, QStringList{"✅ AI Service: Initializing Gemini model Gemini 2.5 Flash"});
 
+    // Removing the key clears the client.
+    ASSERT_TRUE(config->deleteGeminiKey());
+    EXPECT_EQ(failureOf<AIError>(generate("Hi")), AIError::notConfigured());
+    config->setGeminiAPIKey(kKey);
+
+    log.lines.clear();
     service().updateModel(AIConfiguration::GeminiModel::pro25);
     EXPECT_EQ(log.lines, QStringList{"✅ AI Service: Initializing Gemini model Gemini 2.5 Pro"});
     EXPECT_EQ(UserDefaults::standard().string("selectedGeminiModel"), "gemini-2.5-pro");

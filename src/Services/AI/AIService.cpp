@@ -51,6 +51,13 @@ AIService::AIService(AIConfiguration& config, AICustomizerManager& customizer, A
       deepSeek_(network_, endpoints_.deepSeek, endpoints_.webTimeout),
       anthropic_(network_, endpoints_.anthropic, endpoints_.webTimeout) {
     initializeModel();
+    // Whoever changes the configuration (the settings screen, a key read late) need not know the
+    // service: the Gemini client follows what it is built from.
+    connect(config_, &AIConfiguration::changed, this, [this](AIConfiguration::Field field) {
+        using F = AIConfiguration::Field;
+        if (field == F::selectedProvider || field == F::geminiAPIKey || field == F::selectedModel)
+            initializeModel();
+    });
 }
 
 void AIService::setIsProcessing(bool processing) {
@@ -88,7 +95,6 @@ void AIService::initializeModel() {
 
 void AIService::updateModel(AIConfiguration::GeminiModel model) {
     config_->updateModel(model);
-    initializeModel();
 }
 
 QFuture<QString> AIService::generate(const QString& prompt) {

@@ -72,9 +72,10 @@ class AIService : public QObject {
     void setLastError(const std::optional<QString>& error);
 
     // Rebuilds the Gemini client from the configuration, or clears it when another provider is
-    // selected or Gemini has no key. Run after the provider changes and after the Gemini key is saved.
+    // selected or Gemini has no key. Runs by itself whenever the configuration's provider, Gemini key
+    // or Gemini model changes.
     void initializeModel();
-    // Selects and stores the Gemini model, then rebuilds the client.
+    // Selects and stores the Gemini model; the client follows.
     void updateModel(AIConfiguration::GeminiModel model);
 
     // Sends the prompt to the selected provider and settles with the reply text, unchanged. Fails

@@ -1,12 +1,281 @@
 #include "Views/Settings/AICustomizerView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include "App/Theme.h"
+#include "Services/AI/AICustomizerManager.h"
+#include "Views/Components/Decor.h"
+#include "Views/Settings/CustomSlider.h"
 
 namespace quillory {
 
-AICustomizerView::AICustomizerView(QWidget* parent) : QWidget(parent) {
+namespace {
+
+namespace T = Theme::TextStyles;
+using Config = AICustomizerConfig;
+using Genre = AICustomizerConfig::Genre;
+using Tab = AICustomizerView::Tab;
+
+QString heading(Tab tab) {
+    switch (tab) {
+        case Tab::style:
+            return QStringLiteral("Feedback Style");
+        case Tab::technical:
+            return QStringLiteral("Technical Focus Areas");
+        case Tab::genre:
+            return QStringLiteral("Genre-Specific Analysis");
+        case Tab::character:
+            return QStringLiteral("Character & Plot Analysis");
+        case Tab::advanced:
+            return QStringLiteral("Advanced Options");
+    }
+    return {};
+}
+
+// A setting's name (its control's object name) and its member.
+#define FIELD(name) QStringLiteral(#name), &Config::name
+
+QPushButton* plainButton(const QString& text, const QString& objectName) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+AICustomizerView::AICustomizerView(QWidget* parent)
+    : AICustomizerView(AICustomizerManager::shared(), parent) {}
+
+AICustomizerView::AICustomizerView(AICustomizerManager& manager, QWidget* parent)
+    : QWidget(parent), manager_(manager) {
     setObjectName(QStringLiteral("aiCustomizerView"));
-    Placeholder::fill(this, QStringLiteral("AI Style"));
+    setMinimumSize(700, 600);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    QFont titleFont = T::title();
+    titleFont.setBold(true);
+    auto* title = new QLabel(QStringLiteral("AI Feedback Customizer"));
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    auto* subtitle = new QLabel(QStringLiteral("Customize how the AI provides feedback and suggestions"));
+    subtitle->setFont(T::subheadline());
+    Decor::setSecondary(subtitle);
+    titles->addWidget(subtitle);
+    header->addLayout(titles);
+    header->addStretch();
+    auto* done = new Decor::ProminentButton(QStringLiteral("Done"));
+    done->setObjectName(QStringLiteral("doneButton"));
+    header->addWidget(done, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    column->addWidget(Decor::divider());
+
+    auto* presets = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(0.5), 0);
+    presets->setObjectName(QStringLiteral("presetBar"));
+    auto* presetRow = new QHBoxLayout(presets);
+    presetRow->setContentsMargins(16, 12, 16, 12);
+    presetRow->setSpacing(12);
+    const std::pair<QString, AICustomizerManager::Preset> presetButtons[] = {
+        {QStringLiteral("Gentle Mentor"), AICustomizerManager::Preset::gentleMentor},
+        {QStringLiteral("Professional Editor"), AICustomizerManager::Preset::professionalEditor},
+        {QStringLiteral("Genre Expert"), AICustomizerManager::Preset::genreExpert},
+    };
+    const QString presetNames[] = {QStringLiteral("gentleMentorPreset"),
+                                   QStringLiteral("professionalEditorPreset"),
+                                   QStringLiteral("genreExpertPreset")};
+    int presetIndex = 0;
+    for (const auto& [text, preset] : presetButtons) {
+        auto* button = plainButton(text, presetNames[presetIndex++]);
+        connect(button, &QPushButton::clicked, this,
+                [this, preset = preset] { manager_.applyPreset(preset); });
+        presetRow->addWidget(button);
+    }
+    presetRow->addStretch();
+    column->addWidget(presets);
+
+    tabBar_ = new Decor::SegmentedControl;
+    tabBar_->setObjectName(QStringLiteral("settingsTabs"));
+    tabBar_->setAccessibleName(QStringLiteral("Settings"));
+    const QStringList tabNames = {QStringLiteral("styleTab"), QStringLiteral("technicalTab"),
+                                  QStringLiteral("genreTab"), QStringLiteral("characterTab"),
+                                  QStringLiteral("advancedTab")};
+    stack_ = new QStackedWidget;
+    for (const Tab tab : allCases<Tab>()) {
+        tabBar_->addSegment(toRaw(tab), tabNames.value(int(tab)));
+        stack_->addWidget(buildTab(tab));
+    }
+    connect(tabBar_, &Decor::SegmentedControl::chosen, this,
+            [this](int index) { setSelectedTab(allCases<Tab>().value(index)); });
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(16, 12, 16, 12);
+    tabRow->addWidget(tabBar_);
+    column->addLayout(tabRow);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("styleScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(16, 16, 16, 16);
+    bodyColumn->setSpacing(24);
+    bodyColumn->addWidget(stack_);
+    bodyColumn->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    connect(done, &QPushButton::clicked, this, [this] {
+        manager_.saveConfig();
+        window()->close();
+    });
+    connect(&manager_, &AICustomizerManager::configChanged, this, [this] { refresh(); });
+    setSelectedTab(Tab::style);
+    refresh();
+}
+
+void AICustomizerView::setSelectedTab(Tab tab) {
+    selectedTab_ = tab;
+    const int index = int(allCases<Tab>().indexOf(tab));
+    tabBar_->setCurrent(index);
+    stack_->setCurrentIndex(index);
+}
+
+QWidget* AICustomizerView::buildTab(Tab tab) {
+    auto* page = new QWidget;
+    page->setObjectName(tabBar_->segment(int(allCases<Tab>().indexOf(tab)))->objectName() +
+                        QStringLiteral("Page"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    auto* title = new QLabel(heading(tab));
+    title->setFont(T::headline());
+    column->addWidget(title);
+    switch (tab) {
+        case Tab::style:
+            addSlider(page, FIELD(feedbackIntensity), 1, 5, QStringLiteral("Feedback Intensity"),
+                      QStringLiteral("Gentle"), QStringLiteral("Brutally Honest"));
+            addSlider(page, FIELD(detailLevel), 1, 5, QStringLiteral("Detail Level"), QStringLiteral("Brief"),
+                      QStringLiteral("Comprehensive"));
+            addSlider(page, FIELD(positivityBalance), 1, 5, QStringLiteral("Positivity Balance"),
+                      QStringLiteral("Criticism-Focused"), QStringLiteral("Encouragement-Focused"));
+            addSlider(page, FIELD(professionalLevel), 1, 4, QStringLiteral("Professional Level"),
+                      QStringLiteral("Casual Mentor"), QStringLiteral("Literary Critic"));
+            break;
+        case Tab::technical:
+            addSlider(page, FIELD(prosePolish), 0, 3, QStringLiteral("Prose Polish"), QStringLiteral("Light"),
+                      QStringLiteral("Heavy"));
+            addSlider(page, FIELD(dialogueEmphasis), 1, 4, QStringLiteral("Dialogue Emphasis"),
+                      QStringLiteral("Basic"), QStringLiteral("Subtext Analysis"));
+            addSlider(page, FIELD(showVsTell), 0, 3, QStringLiteral("Show vs. Tell Analysis"),
+                      QStringLiteral("Light"), QStringLiteral("Aggressive"));
+            addSlider(page, FIELD(pacingAnalysis), 0, 3, QStringLiteral("Pacing Analysis"),
+                      QStringLiteral("Disabled"), QStringLiteral("Full Arc"));
+            break;
+        case Tab::genre: {
+            auto* choice = new QVBoxLayout;
+            choice->setSpacing(8);
+            auto* label = new QLabel(QStringLiteral("Selected Genre"));
+            QFont labelFont = T::subheadline();
+            labelFont.setBold(true);
+            label->setFont(labelFont);
+            choice->addWidget(label);
+            genrePicker_ = new QComboBox;
+            genrePicker_->setObjectName(QStringLiteral("genrePicker"));
+            genrePicker_->setAccessibleName(QStringLiteral("Genre"));
+            const QList<Genre> genres = allCases<Genre>();
+            for (const Genre genre : genres) genrePicker_->addItem(toRaw(genre));
+            connect(genrePicker_, &QComboBox::activated, this, [this, genres](int index) {
+                if (index < 0 || index >= genres.size()) return;
+                Config config = manager_.config();
+                config.selectedGenre = genres[index];
+                manager_.setConfig(config);
+            });
+            choice->addWidget(genrePicker_, 0, Qt::AlignLeft);
+            column->addLayout(choice);
+            const QString basic = QStringLiteral("Basic");
+            const QString deep = QStringLiteral("Deep Analysis");
+            addSlider(page, FIELD(worldBuilding), 1, 3, QStringLiteral("Worldbuilding Focus"), basic, deep,
+                      {Genre::fantasy, Genre::scifi});
+            addSlider(page, FIELD(romanticTension), 1, 3, QStringLiteral("Romantic Tension"), basic, deep,
+                      {Genre::romance});
+            addSlider(page, FIELD(suspensePacing), 1, 3, QStringLiteral("Suspense Pacing"), basic, deep,
+                      {Genre::mysteryThriller});
+            addSlider(page, FIELD(characterAuthenticity), 1, 3, QStringLiteral("Character Authenticity"),
+                      basic, deep, {Genre::literaryFiction});
+            addSlider(page, FIELD(atmosphericElements), 1, 3, QStringLiteral("Atmospheric Elements"), basic,
+                      deep, {Genre::horror});
+            addSlider(page, FIELD(historicalAccuracy), 1, 3, QStringLiteral("Historical Accuracy"), basic,
+                      deep, {Genre::historicalFiction});
+            break;
+        }
+        case Tab::character:
+            addSlider(page, FIELD(developmentDepth), 1, 4, QStringLiteral("Character Development Depth"),
+                      QStringLiteral("Basic"), QStringLiteral("Arc-Comprehensive"));
+            addSlider(page, FIELD(plotStructure), 0, 3, QStringLiteral("Plot Structure Analysis"),
+                      QStringLiteral("Disabled"), QStringLiteral("Complex"));
+            addSlider(page, FIELD(conflictAnalysis), 1, 4, QStringLiteral("Conflict Analysis"),
+                      QStringLiteral("Surface-Level"), QStringLiteral("Thematic"));
+            addSlider(page, FIELD(relationshipDynamics), 1, 3, QStringLiteral("Relationship Dynamics"),
+                      QStringLiteral("Basic"), QStringLiteral("Complex Web"));
+            break;
+        case Tab::advanced:
+            addSlider(page, FIELD(responseLength), 1, 4, QStringLiteral("Response Length"),
+                      QStringLiteral("Concise"), QStringLiteral("Comprehensive"));
+            addSlider(page, FIELD(exampleInclusion), 0, 3, QStringLiteral("Example Inclusion"),
+                      QStringLiteral("No Examples"), QStringLiteral("Before/After"));
+            addSlider(page, FIELD(creativityLevel), 1, 5, QStringLiteral("Creativity Level"),
+                      QStringLiteral("Traditional"), QStringLiteral("Experimental"));
+            addSlider(page, FIELD(readerFocus), 1, 5, QStringLiteral("Reader Focus"),
+                      QStringLiteral("Writer-Focused"), QStringLiteral("Reader-Impact"));
+            break;
+    }
+    column->addStretch();
+    return page;
+}
+
+#undef FIELD
+
+CustomSlider* AICustomizerView::addSlider(QWidget* page, const QString& name,
+                                          qint64 AICustomizerConfig::*field, int minimum, int maximum,
+                                          const QString& label, const QString& minLabel,
+                                          const QString& maxLabel,
+                                          QList<AICustomizerConfig::Genre> shownFor) {
+    auto* slider = new CustomSlider(minimum, maximum, label, minLabel, maxLabel);
+    slider->setObjectName(name);
+    connect(slider, &CustomSlider::valueEdited, this, [this, field](qint64 value) { edit(field, value); });
+    page->layout()->addWidget(slider);
+    sliders_.append({slider, field, std::move(shownFor)});
+    return slider;
+}
+
+void AICustomizerView::edit(qint64 AICustomizerConfig::*field, qint64 value) {
+    Config config = manager_.config();
+    config.*field = value;
+    manager_.setConfig(config);
+}
+
+void AICustomizerView::refresh() {
+    const Config& config = manager_.config();
+    for (const Bound& bound : sliders_) {
+        bound.slider->setValue(config.*(bound.field));
+        if (!bound.shownFor.isEmpty())
+            bound.slider->setVisible(bound.shownFor.contains(config.selectedGenre));
+    }
+    const QSignalBlocker blocker(genrePicker_);
+    genrePicker_->setCurrentIndex(int(allCases<Genre>().indexOf(config.selectedGenre)));
 }
 
 }  // namespace quillory

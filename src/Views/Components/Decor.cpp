@@ -1,0 +1,253 @@
+#include "Views/Components/Decor.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+
+#include "Views/Components/Icons.h"
+
+namespace quillory::Decor {
+
+namespace {
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+}  // namespace
+
+// --- SymbolView ---
+
+SymbolView::SymbolView(const QString& symbol, std::optional<Theme::Color> color, int size, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), color_(color), size_(size) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(const QString& symbol) {
+    if (symbol == symbol_) return;
+    symbol_ = symbol;
+    update();
+}
+
+QSize SymbolView::sizeHint() const {
+    return {size_, size_};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect square(QPoint((width() - size_) / 2, (height() - size_) / 2), QSize(size_, size_));
+    (color_ ? Icons::tinted(symbol_, color_->color()) : Icons::icon(symbol_)).paint(&painter, square);
+}
+
+// --- Capsule ---
+
+Capsule::Capsule(const QString& text, Theme::Color fill, double opacity, QMargins padding, QWidget* parent)
+    : QWidget(parent), text_(text), fill_(fill), opacity_(opacity), padding_(padding) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Capsule::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+void Capsule::setTextColor(std::optional<Theme::Color> color) {
+    textColor_ = color;
+    update();
+}
+
+QSize Capsule::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(metrics.horizontalAdvance(text_), metrics.height()).grownBy(padding_);
+}
+
+void Capsule::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(fill_.color(), opacity_));
+    const QRectF bounds = rect();
+    const double radius = bounds.height() / 2;
+    painter.drawRoundedRect(bounds, radius, radius);
+    painter.setPen(textColor_ ? textColor_->color() : palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
+}
+
+// --- RoundedPanel ---
+
+RoundedPanel::RoundedPanel(Fill fill, int radius, QWidget* parent)
+    : QWidget(parent), fill_(std::move(fill)), radius_(radius) {}
+
+RoundedPanel::Fill RoundedPanel::controlBackground(double opacity) {
+    return [opacity](const QWidget& widget) {
+        return withOpacity(widget.palette().color(QPalette::Base), opacity);
+    };
+}
+
+RoundedPanel::Fill RoundedPanel::tint(Theme::Color color, double opacity) {
+    return [color, opacity](const QWidget&) { return withOpacity(color.color(), opacity); };
+}
+
+void RoundedPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill_(*this));
+    painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
+}
+
+// --- ProminentButton ---
+
+ProminentButton::ProminentButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setAutoDefault(false);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize ProminentButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 28, metrics.height() + 12};
+}
+
+void ProminentButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = Theme::SystemColors::accent.color();
+    if (!isEnabled())
+        fill = withOpacity(fill, 0.35);
+    else if (isDown())
+        fill = fill.darker(120);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    if (hasFocus()) {
+        painter.setPen(QPen(withOpacity(fill, 0.5), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    }
+    painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, 0.45));
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// --- SegmentedControl ---
+
+namespace {
+
+// One segment: the chosen one on the accent colour, the others on the control's own face.
+class Segment : public QPushButton {
+  public:
+    Segment(const QString& text, QWidget* parent) : QPushButton(parent), text_(text) {
+        // Shown as written: an ampersand is no mnemonic here.
+        setText(QString(text).replace(u'&', QStringLiteral("&&")));
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text_) + 24, metrics.height() + 10};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+        if (isChecked() || isDown()) {
+            const QColor fill =
+                isChecked() ? Theme::SystemColors::accent.color() : palette().color(QPalette::Mid);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
+            painter.drawRoundedRect(area, 4, 4);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(area, 4, 4);
+        }
+        painter.setPen(isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+  private:
+    QString text_;
+};
+
+}  // namespace
+
+void SegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Button));
+    painter.drawRoundedRect(frame, 6, 6);
+    // Dividers between two segments neither of which is chosen.
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    for (qsizetype i = 1; i < buttons.size(); ++i) {
+        if (buttons[i]->isChecked() || buttons[i - 1]->isChecked()) continue;
+        const int x = buttons[i]->geometry().left();
+        painter.drawLine(QPointF(x, frame.top() + 6), QPointF(x, frame.bottom() - 6));
+    }
+}
+
+SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::chosen);
+    connect(group_, &QButtonGroup::idToggled, this, [this] { update(); });
+}
+
+QPushButton* SegmentedControl::addSegment(const QString& text, const QString& objectName) {
+    auto* button = new Segment(text, this);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCheckable(true);
+    button->setAutoDefault(false);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    group_->addButton(button, int(group_->buttons().size()));
+    layout()->addWidget(button);
+    return button;
+}
+
+QPushButton* SegmentedControl::segment(int index) const {
+    return qobject_cast<QPushButton*>(group_->button(index));
+}
+
+int SegmentedControl::current() const {
+    return group_->checkedId();
+}
+
+void SegmentedControl::setCurrent(int index) {
+    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+}
+
+// --- Helpers ---
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QWidget* symbolTitle(const QString& symbol, const QString& text, const QFont& font, QWidget* parent) {
+    auto* title = new QWidget(parent);
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new SymbolView(symbol, std::nullopt, QFontMetrics(font).height()));
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    row->addWidget(label);
+    return title;
+}
+
+void setSecondary(QLabel* label) {
+    label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+}  // namespace quillory::Decor

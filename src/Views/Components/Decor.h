@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "App/Theme.h"
+
+class QButtonGroup;
+class QFrame;
+class QLabel;
+
+// Small widgets of the settings screens that paint their colours when drawn, so they follow a change
+// of appearance without being told.
+namespace quillory::Decor {
+
+// A symbol from the icon table, tinted with `color`, else as the icon theme draws it.
+class SymbolView : public QWidget {
+    Q_OBJECT
+
+  public:
+    SymbolView(const QString& symbol, std::optional<Theme::Color> color, int size, QWidget* parent = nullptr);
+    const QString& symbol() const { return symbol_; }
+    void setSymbol(const QString& symbol);
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString symbol_;
+    std::optional<Theme::Color> color_;
+    int size_;
+};
+
+// A short text on a capsule of `fill` at `opacity`; the text in `textColor`, else the palette's.
+class Capsule : public QWidget {
+    Q_OBJECT
+
+  public:
+    Capsule(const QString& text, Theme::Color fill, double opacity, QMargins padding,
+            QWidget* parent = nullptr);
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    void setTextColor(std::optional<Theme::Color> color);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString text_;
+    Theme::Color fill_;
+    double opacity_;
+    QMargins padding_;
+    std::optional<Theme::Color> textColor_;
+};
+
+// A container whose background is a rounded rectangle of a colour chosen when painted.
+class RoundedPanel : public QWidget {
+    Q_OBJECT
+
+  public:
+    using Fill = std::function<QColor(const QWidget&)>;
+    RoundedPanel(Fill fill, int radius, QWidget* parent = nullptr);
+
+    // The control background (the palette's base), at `opacity`.
+    static Fill controlBackground(double opacity = 1);
+    // A named colour at `opacity`.
+    static Fill tint(Theme::Color color, double opacity);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Fill fill_;
+    int radius_;
+};
+
+// The emphasised action of a screen: white text on the accent colour.
+class ProminentButton : public QPushButton {
+    Q_OBJECT
+
+  public:
+    explicit ProminentButton(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A row of joined buttons of which exactly one is chosen.
+class SegmentedControl : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit SegmentedControl(QWidget* parent = nullptr);
+    // Adds a segment; its index is the number of segments before it.
+    QPushButton* addSegment(const QString& text, const QString& objectName);
+    QPushButton* segment(int index) const;
+    int current() const;
+    // Shows a choice without announcing it.
+    void setCurrent(int index);
+
+  Q_SIGNALS:
+    // The user chose a segment.
+    void chosen(int index);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QButtonGroup* group_;
+};
+
+// A thin horizontal line.
+QFrame* divider(QWidget* parent = nullptr);
+// A symbol followed by a text in `font`, like a labelled heading.
+QWidget* symbolTitle(const QString& symbol, const QString& text, const QFont& font,
+                     QWidget* parent = nullptr);
+// Draws the label's text in the secondary colour of the palette.
+void setSecondary(QLabel* label);
+
+}  // namespace quillory::Decor
