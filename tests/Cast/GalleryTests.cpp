@@ -135,7 +135,7 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     // Keyboard: arrows skip headers, Return opens.
     view->grid()->view()->setFocus();
     view->grid()->view()->setCurrentIndex(view->grid()->view()->model()->index(1, 0));
-    QTest::keyClick(view->grid()->view(), Qt::Key_Right);
+    QTest::keyClick(view->grid()->view(), Qt::Key_Down);
     EXPECT_EQ(view->grid()->view()->currentIndex().row(), 3);
     QTest::keyClick(view->grid()->view(), Qt::Key_Return);
     drainEvents();

@@ -77,10 +77,10 @@ TEST_F(ImageStoreTest, APictureIsStoredByteForByteUnderANewName) {
     const auto second = ImageStore::importPicture(path);
 
     const QRegularExpression uuidName(QStringLiteral(R"(^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\.jpg$)"));
-    ASSERT_TRUE(first.name && second.name) << first.refusal << second.refusal;
+    ASSERT_TRUE(first.name && second.name) << first.refusal.toStdString() << second.refusal.toStdString();
     EXPECT_NE(*first.name, *second.name);
     for (const QString& name : {*first.name, *second.name}) {
-        EXPECT_TRUE(uuidName.match(name).hasMatch()) << name;
+        EXPECT_TRUE(uuidName.match(name).hasMatch()) << name.toStdString();
         QFile stored(*ImageStore::pathFor(name));
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
         EXPECT_EQ(stored.readAll(), png);
@@ -130,7 +130,8 @@ TEST_F(ImageStoreTest, AFailedWriteIsRefusedAndLogged) {
     EXPECT_FALSE(result.name);
     EXPECT_FALSE(result.refusal.isEmpty());
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines.first().startsWith(QStringLiteral("Failed to save image: "))) << log.lines.first();
+    EXPECT_TRUE(log.lines.first().startsWith(QStringLiteral("Failed to save image: ")))
+        << log.lines.first().toStdString();
 }
 
 TEST_F(ImageStoreTest, ReadingDecodesAtTheShownSizeAndRefusesBadNames) {

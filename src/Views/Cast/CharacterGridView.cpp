@@ -13,6 +13,7 @@
 
 #include "App/Theme.h"
 #include "Platform/Log.h"
+#include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/CharacterCard.h"

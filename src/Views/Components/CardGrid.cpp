@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
+#include <algorithm>
 
 #include "App/Theme.h"
 
@@ -142,6 +143,10 @@ CardGrid::CardGrid(QWidget* parent)
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (isCard(index)) Q_EMIT cardActivated(index);
     });
+}
+
+QListView* CardGrid::view() const {
+    return view_;
 }
 
 bool CardGrid::isCard(const QModelIndex& index) const {

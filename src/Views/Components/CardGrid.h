@@ -39,7 +39,7 @@ class CardGrid : public QWidget {
     // Shown in place of the cards while the model is empty; the grid takes ownership.
     void setEmptyState(QWidget* emptyState);
 
-    QListView* view() const { return view_; }
+    QListView* view() const;
     const Metrics& metrics() const { return metrics_; }
     int spacing() const { return spacing_; }
     // The row of the card with this key, or -1.

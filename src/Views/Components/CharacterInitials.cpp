@@ -1,5 +1,7 @@
 #include "Views/Components/CharacterInitials.h"
 
+#include <QStringList>
+
 #include "Platform/Graphemes.h"
 
 namespace quillory {
