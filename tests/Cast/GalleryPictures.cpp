@@ -12,6 +12,7 @@
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 #include "Workspace/WorkspaceFixture.h"
@@ -37,6 +38,7 @@ QString portrait(const QColor& color) {
 class Pictures : public test::Workspace {
   protected:
     void save(QWidget& widget, const char* name) {
+        widget.grab();  // asks for the portraits
         PortraitCache::shared().waitForIdle();
         test::drainEvents();
         widget.grab().save(QDir(qEnvironmentVariable("QUILLORY_PICTURES", QStringLiteral("/tmp")))
@@ -58,6 +60,7 @@ class Pictures : public test::Workspace {
 
 TEST_F(Pictures, DISABLED_Gallery) {
     using R = CharacterRole;
+    Icons::setScheme(ColorScheme::light);
     vm.setCharacters({
         stored("Maren Holt", R::protagonist, "Keeper of the last lighthouse on the Sable coast.",
                {"stubborn", "kind", "tireless", "proud", "wry"}, portrait(QColor(70, 110, 140))),
@@ -67,6 +70,9 @@ TEST_F(Pictures, DISABLED_Gallery) {
         stored("Old Salt & Pepper\nthe Second of His Name, Harbourmaster", R::supportingCharacter,
                "Has seen every storm since the lamp was lit and talks about each of them at great length.",
                {"gossip"}),
+        stored("Ida Marsh", R::supportingCharacter, "Runs the ferry.", {"blunt", "loyal"},
+               portrait(QColor(90, 130, 80))),
+        stored("Bram", R::supportingCharacter, "The lamp's last apprentice.", {}),
         stored("Wren", std::nullopt, "A child who found the keeper's boat.", {"curious"},
                QStringLiteral("GONE.jpg")),
     });
@@ -75,6 +81,9 @@ TEST_F(Pictures, DISABLED_Gallery) {
     view.show();
     test::drainEvents();
     save(view, "gallery-by-role");
+    view.resize(1100, 1700);
+    save(view, "gallery-by-role-whole");
+    view.resize(1100, 760);
     // Hover the first card.
     QListView* list = view.grid()->view();
     const QRect first = list->visualRect(list->model()->index(1, 0));

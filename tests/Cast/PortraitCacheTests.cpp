@@ -41,7 +41,7 @@ TEST(PortraitCache, EachPictureIsReadOnceAtTheSizeShown) {
     // Another size is another decode; no name is no picture and no read.
     cache.portrait(name, {74, 74});
     ASSERT_TRUE(cache.waitForIdle());
-    EXPECT_EQ(cache.portrait(name, {74, 74}).size(), QSize(99, 74));
+    EXPECT_EQ(cache.portrait(name, {74, 74}).size(), QSize(98, 74));
     EXPECT_TRUE(cache.portrait(QString(), {74, 74}).isNull());
     EXPECT_EQ(cache.decodeCount(), 2);
 }

@@ -22,7 +22,7 @@ class CharacterNodeView : public QWidget {
     static constexpr int nameSpacing = 6;
     static constexpr double hoverScale = 1.12;
     // Room above the avatar for its hovered size.
-    static constexpr int hoverMargin = 5;
+    static constexpr int hoverMargin = 7;
 
     // The colour of a role on the graph (the platform's named colours; gray without a role).
     static QColor roleColor(std::optional<CharacterRole> role);

@@ -77,7 +77,7 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         painter->setFont(Theme::Typography::cardSectionHeader());
         painter->setPen(Theme::Colors::sepia.color());
         const QRect text = option.rect.adjusted(headerSidePadding, headerTopPadding, -headerSidePadding, 0);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                           painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
                                                             Qt::ElideRight, text.width()));
         painter->restore();
@@ -92,8 +92,7 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         }
         const int fullWidth = m.columns * m.cardWidth + (m.columns - 1) * grid_->spacing_;
         const QFontMetrics metrics(Theme::Typography::cardSectionHeader());
-        // Spacing sits above and below every row; the header's own padding only adds to the top.
-        return {fullWidth, headerTopPadding + metrics.height() - grid_->spacing_ / 2};
+        return {fullWidth, headerTopPadding + metrics.height()};
     }
 
   private:
@@ -111,7 +110,8 @@ CardGrid::Metrics CardGrid::metricsFor(int width, int minCardWidth, int maxCardW
     m.columns = std::max(1, (available + spacing) / (minCardWidth + spacing));
     m.cardWidth = std::clamp((available - (m.columns - 1) * spacing) / m.columns, 1, maxCardWidth);
     const int content = m.columns * m.cardWidth + (m.columns - 1) * spacing;
-    m.margin = std::max(0, (width - content - 2 * spacing) / 2);
+    // The list puts half the spacing around every card: the margins make up the rest of the padding.
+    m.margin = spacing / 2 + std::max(0, (width - content - 2 * spacing) / 2);
     return m;
 }
 
