@@ -63,10 +63,12 @@ QStringList UserDefaults::stringArray(const QString& key) const {
 
 void UserDefaults::set(const QString& key, const QVariant& value) {
     settings_->setValue(key, value);
+    Q_EMIT notifier_.changed(key);
 }
 
 void UserDefaults::remove(const QString& key) {
     settings_->remove(key);
+    Q_EMIT notifier_.changed(key);
 }
 
 void UserDefaults::sync() {

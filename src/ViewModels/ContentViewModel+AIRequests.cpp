@@ -4,6 +4,7 @@
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {
@@ -31,13 +32,11 @@ void logFailure(const QString& prefix) {
     Log::line(prefix + errorText(std::current_exception()));
 }
 
-// A reply handler that passes the reply to the caller's completion, which may be empty.
-template <class... Args>
-auto handOver(std::function<void(Args...)> completion) {
-    return [completion = std::move(completion)](const std::decay_t<Args>&... reply) {
-        if (completion) completion(reply...);
-    };
-}
+// A reply handler that delivers the reply as it came.
+constexpr auto passOn = [](auto reply) { return reply; };
+
+const QString kNoScene = QStringLiteral("No scene selected.");
+const QString kNoManuscript = QStringLiteral("No manuscript selected.");
 
 // The voice profile goes into the speech patterns; the voice traits join the traits, each text once,
 // in code-point order.
@@ -69,22 +68,31 @@ std::optional<Character> storedVersion(DatabaseManager& db, const Character& cha
 }  // namespace
 
 template <class T, class Apply, class Fail>
-void ContentViewModel::onReply(QFuture<T> reply, Apply apply, Fail fail) {
+auto ContentViewModel::onReply(QFuture<T> reply, Apply apply, Fail fail) {
+    using Value = std::invoke_result_t<Apply&, T>;
+    auto outcome = std::make_shared<SettleOnce<Value>>();
+    QFuture<Value> settledOutcome = outcome->future();
     whenSettled(this, std::move(reply),
-                [apply = std::move(apply), fail = std::move(fail)](QFuture<T> settled) mutable {
+                [outcome, apply = std::move(apply), fail = std::move(fail)](QFuture<T> settled) mutable {
                     std::optional<T> value;
                     try {
                         settled.waitForFinished();  // rethrows the request's error
-                        // A service torn down before it answered leaves nothing to apply and nothing to
-                        // report.
+                        // A service torn down before it answered leaves nothing to apply: the outcome
+                        // settles as abandoned when it is dropped.
                         if (settled.resultCount() == 0) return;
                         value = settled.result();
                     } catch (...) {
                         fail();
+                        outcome->fail(std::current_exception());
                         return;
                     }
-                    apply(std::move(*value));
+                    try {
+                        outcome->succeed(apply(std::move(*value)));
+                    } catch (...) {
+                        outcome->fail(std::current_exception());
+                    }
                 });
+    return settledOutcome;
 }
 
 void ContentViewModel::reportEditorFailure(const QString& logPrefix, const QString& title,
@@ -98,46 +106,48 @@ void ContentViewModel::reportEditorFailure(const QString& logPrefix, const QStri
         showAlert(title, messagePrefix + errorText(error_));
 }
 
-void ContentViewModel::performAIEdit(const QString& text, const QString& instruction,
-                                     TextCompletion completion) {
-    if (text.isEmpty()) return;
-    onReply(ai().refineText(text, instruction), handOver(std::move(completion)), [this] {
+QFuture<QString> ContentViewModel::performAIEdit(const QString& text, const QString& instruction) {
+    if (text.isEmpty()) return notSent<QString>(QStringLiteral("There is no text to rewrite."));
+    return onReply(ai().refineText(text, instruction), passOn, [this] {
         reportEditorFailure(QStringLiteral("❌ AI Edit Failed: "), QStringLiteral("AI Edit Failed"),
                             QStringLiteral("Could not complete AI edit: "));
     });
 }
 
-void ContentViewModel::expandText(const QString& prompt, TextCompletion completion) {
-    onReply(ai().expandText(prompt), handOver(std::move(completion)), [this] {
+QFuture<QString> ContentViewModel::expandText(const QString& prompt) {
+    return onReply(ai().expandText(prompt), passOn, [this] {
         reportEditorFailure(QStringLiteral("❌ AI Expansion Failed: "), QStringLiteral("AI Expansion Failed"),
                             QStringLiteral("Could not expand text: "));
     });
 }
 
-void ContentViewModel::analyzeContinuityForSelectedChapter() {
-    if (!selectedScene_) return;
-    onReply(
+QFuture<QList<AIReplies::ContinuityIssue>> ContentViewModel::analyzeContinuityForSelectedChapter() {
+    if (!selectedScene_) return notSent<QList<AIReplies::ContinuityIssue>>(kNoScene);
+    return onReply(
         ai().analyzeContinuity(decodePlainText(selectedScene_->content), characters_, locations_),
-        [this](QList<AIService::ContinuityIssue> issues) { setContinuityIssues(std::move(issues)); },
+        [this](QList<AIService::ContinuityIssue> issues) {
+            setContinuityIssues(issues);
+            return issues;
+        },
         [] { logFailure(QStringLiteral("❌ Continuity Check Failed: ")); });
 }
 
-void ContentViewModel::critiqueSelectedChapter(TextCompletion completion) {
-    if (!selectedScene_) return;
-    onReply(ai().critiqueChapter(decodePlainText(selectedScene_->content)), handOver(std::move(completion)),
-            [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
+QFuture<QString> ContentViewModel::critiqueSelectedChapter() {
+    if (!selectedScene_) return notSent<QString>(kNoScene);
+    return onReply(ai().critiqueChapter(decodePlainText(selectedScene_->content)), passOn,
+                   [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
 }
 
-void ContentViewModel::generateBrainstormingIdeas(std::function<void(const QStringList&)> completion) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+QFuture<QStringList> ContentViewModel::generateBrainstormingIdeas() {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return notSent<QStringList>(kNoManuscript);
     const Manuscript manuscript = *selectedManuscript_;
     const QString context = ManuscriptText::brainstormingContext(*db_, *manuscript.id);
-    onReply(ai().generatePlotIdeas(context, characters_, manuscript.genre), handOver(std::move(completion)),
-            [this] { recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
+    return onReply(ai().generatePlotIdeas(context, characters_, manuscript.genre), passOn,
+                   [this] { recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
 }
 
-void ContentViewModel::analyzeVoice(const Character& character, const std::optional<QString>& sample,
-                                    std::function<void()> completion) {
+QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
+                                                  const std::optional<QString>& sample) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     QString dialogueSample;
     QString context;
@@ -149,26 +159,30 @@ void ContentViewModel::analyzeVoice(const Character& character, const std::optio
         context = ManuscriptText::voiceContext(*db_, *manuscriptId, character.name);
         if (context.isEmpty()) dialogueSample = kNoDialogueFound;
     }
-    onReply(
+    return onReply(
         ai().analyzeCharacterVoice(character, dialogueSample, context),
-        [this, character, completion = std::move(completion)](const AIService::VoiceAnalysisResponse& reply) {
+        [this, character](const AIService::VoiceAnalysisResponse& reply) {
             // The request takes a while: edits made meanwhile are kept, and a character deleted
             // meanwhile is not stored again.
-            if (std::optional<Character> profiled = storedVersion(*db_, character)) {
-                addVoiceProfile(*profiled, reply);
-                updateCharacter(*profiled);
-            }
-            if (completion) completion();
+            std::optional<Character> profiled = storedVersion(*db_, character);
+            if (!profiled)
+                throw DatabaseError::recordNotFound(
+                    QStringLiteral("Character %1").arg(character.id.value_or(-1)));
+            addVoiceProfile(*profiled, reply);
+            if (!profiled->id) return *profiled;
+            const std::optional<Character> stored = updateCharacter(*profiled);
+            if (!stored) std::rethrow_exception(error_);
+            return *stored;
         },
         [this] { recordFailure(QStringLiteral("❌ Voice Analysis Failed: ")); });
 }
 
-void ContentViewModel::generateDialogue(const QList<Character>& characters, const QString& context,
-                                        const QString& topic, TextCompletion completion) {
+QFuture<QString> ContentViewModel::generateDialogue(const QList<Character>& characters,
+                                                    const QString& context, const QString& topic) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     const QString sent = manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId) : context;
-    onReply(ai().generateDialogue(characters, sent, topic), handOver(std::move(completion)),
-            [this] { recordFailure(QStringLiteral("❌ Dialogue Generation Failed: ")); });
+    return onReply(ai().generateDialogue(characters, sent, topic), passOn,
+                   [this] { recordFailure(QStringLiteral("❌ Dialogue Generation Failed: ")); });
 }
 
 }  // namespace quillory

@@ -1,6 +1,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel+StoredLists.h"
+#include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {
@@ -9,14 +10,20 @@ namespace {
 
 const QString kGenerationFailedTitle = QStringLiteral("AI Generation Failed");
 
+template <class R>
+bool isListed(const QList<R>& list, const std::optional<qint64>& id) {
+    return std::any_of(list.cbegin(), list.cend(), [&](const R& element) { return element.id == id; });
+}
+
 }  // namespace
 
 // The user asked for the record and waits on the sheet, so a failure is shown, not only logged; a
 // record that cannot be stored is reported the same way.
 template <class R, class Reply, class Build, class Save, class Done>
-void ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save save, Done done) {
+QFuture<R> ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save save, Done done) {
     setIsLoading(true);
-    whenSettled(this, reply, [this, build, save, done](QFuture<Reply> settled) {
+    auto outcome = std::make_shared<SettleOnce<R>>();
+    whenSettled(this, reply, [this, build, save, done, outcome](QFuture<Reply> settled) {
         std::optional<R> record;
         try {
             record = build(settled.result());
@@ -24,6 +31,7 @@ void ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save sa
             recordFailure(QStringLiteral("❌ AI Generation Failed: "));
             setIsLoading(false);
             showAlert(kGenerationFailedTitle, errorText(error_));
+            outcome->fail(error_);
             return;
         }
         std::optional<R> stored;
@@ -33,6 +41,7 @@ void ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save sa
             setError(std::current_exception());
             setIsLoading(false);
             showAlert(kGenerationFailedTitle, errorText(error_));
+            outcome->fail(error_);
             return;
         }
         QList<R> list = (this->*ListOf<R>::get)();
@@ -40,38 +49,51 @@ void ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, Save sa
         (this->*ListOf<R>::set)(std::move(list));
         setIsLoading(false);
         done(*stored);
+        outcome->succeed(*stored);
     });
+    return outcome->future();
 }
 
-void ContentViewModel::createNewCharacter() {
-    createNewCharacter(QStringLiteral("New Character"), QStringLiteral("A character in your story"));
+std::optional<Character> ContentViewModel::createNewCharacter() {
+    return createNewCharacter(QStringLiteral("New Character"), QStringLiteral("A character in your story"));
 }
 
-void ContentViewModel::createNewCharacter(const QString& name, const QString& description) {
+std::optional<Character> ContentViewModel::createNewCharacter(const QString& name,
+                                                              const QString& description) {
     Character character;
     character.name = name;
     character.description = description;
     character.characterRole = CharacterRole::supportingCharacter;
     character.createdAt = character.updatedAt = now();
+    Character stored;
     try {
-        const Character stored = db_->saveCharacter(character);
-        Log::line(QStringLiteral("✅ Created new character: %1 with ID: %2")
-                      .arg(stored.name)
-                      .arg(stored.id.value_or(-1)));
-        setCharacters(db_->fetchCharacters());
+        stored = db_->saveCharacter(character);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create character: "));
+        return std::nullopt;
     }
+    Log::line(QStringLiteral("✅ Created new character: %1 with ID: %2")
+                  .arg(stored.name)
+                  .arg(stored.id.value_or(-1)));
+    try {
+        setCharacters(db_->fetchCharacters());
+    } catch (...) {
+        // Stored all the same: the list shows it once it can be read.
+        recordFailure(QStringLiteral("❌ Failed to create character: "));
+    }
+    return stored;
 }
 
-void ContentViewModel::updateCharacter(const Character& character) {
-    if (const auto stored = replaceSaved(character, &DatabaseManager::saveCharacter,
-                                         QStringLiteral("❌ Failed to update character: ")))
-        Log::line(QStringLiteral("✅ Character updated: ") + stored->name);
+std::optional<Character> ContentViewModel::updateCharacter(const Character& character) {
+    const bool listed = isListed(characters_, character.id);
+    const auto stored = replaceSaved(character, &DatabaseManager::saveCharacter,
+                                     QStringLiteral("❌ Failed to update character: "));
+    if (stored && listed) Log::line(QStringLiteral("✅ Character updated: ") + stored->name);
+    return stored;
 }
 
-void ContentViewModel::generateCharacter(const QString& prompt) {
-    generateRecord<Character>(
+QFuture<Character> ContentViewModel::generateCharacter(const QString& prompt) {
+    return generateRecord<Character>(
         ai().generateCharacterDossier(prompt),
         [this](const AIService::CharacterDossierResponse& reply) {
             Character character;
@@ -91,24 +113,27 @@ void ContentViewModel::generateCharacter(const QString& prompt) {
         });
 }
 
-void ContentViewModel::createNewLocation(const QString& name, const QString& description) {
+std::optional<Location> ContentViewModel::createNewLocation(const QString& name, const QString& description) {
     Location location;
     location.name = name;
     location.description = description;
     location.createdAt = location.updatedAt = now();
-    if (const auto stored = appendSaved(location, &DatabaseManager::saveLocation,
-                                        QStringLiteral("❌ Failed to create location: ")))
-        setSelectedLocationId(stored->id);
+    const auto stored = appendSaved(location, &DatabaseManager::saveLocation,
+                                    QStringLiteral("❌ Failed to create location: "));
+    if (stored) setSelectedLocationId(stored->id);
+    return stored;
 }
 
-void ContentViewModel::updateLocation(const Location& location) {
-    if (const auto stored = replaceSaved(location, &DatabaseManager::saveLocation,
-                                         QStringLiteral("❌ Failed to update location: ")))
-        Log::line(QStringLiteral("✅ Location updated: ") + stored->name);
+std::optional<Location> ContentViewModel::updateLocation(const Location& location) {
+    const bool listed = isListed(locations_, location.id);
+    const auto stored = replaceSaved(location, &DatabaseManager::saveLocation,
+                                     QStringLiteral("❌ Failed to update location: "));
+    if (stored && listed) Log::line(QStringLiteral("✅ Location updated: ") + stored->name);
+    return stored;
 }
 
-void ContentViewModel::generateLocation(const QString& prompt) {
-    generateRecord<Location>(
+QFuture<Location> ContentViewModel::generateLocation(const QString& prompt) {
+    return generateRecord<Location>(
         ai().generateLocation(prompt),
         [this](const AIService::LocationResponse& reply) {
             Location location;
@@ -126,9 +151,11 @@ void ContentViewModel::generateLocation(const QString& prompt) {
         });
 }
 
-void ContentViewModel::createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
-                                          RelationshipStatus status, const QString& description,
-                                          qint64 intensity) {
+std::optional<Relationship> ContentViewModel::createRelationship(qint64 characterAId, qint64 characterBId,
+                                                                 RelationshipType type,
+                                                                 RelationshipStatus status,
+                                                                 const QString& description,
+                                                                 qint64 intensity) {
     Relationship relationship;
     relationship.characterAId = characterAId;
     relationship.characterBId = characterBId;
@@ -137,18 +164,18 @@ void ContentViewModel::createRelationship(qint64 characterAId, qint64 characterB
     relationship.intensity = intensity;
     relationship.status = toRaw(status);
     relationship.createdAt = relationship.updatedAt = now();
-    appendSaved(relationship, &DatabaseManager::saveRelationship,
-                QStringLiteral("❌ Failed to create relationship: "));
+    return appendSaved(relationship, &DatabaseManager::saveRelationship,
+                       QStringLiteral("❌ Failed to create relationship: "));
 }
 
-void ContentViewModel::updateRelationship(const Relationship& relationship) {
-    replaceSaved(relationship, &DatabaseManager::saveRelationship,
-                 QStringLiteral("❌ Failed to update relationship: "));
+std::optional<Relationship> ContentViewModel::updateRelationship(const Relationship& relationship) {
+    return replaceSaved(relationship, &DatabaseManager::saveRelationship,
+                        QStringLiteral("❌ Failed to update relationship: "));
 }
 
-void ContentViewModel::deleteRelationship(const Relationship& relationship) {
-    removeDeleted(relationship, &DatabaseManager::deleteRelationship,
-                  QStringLiteral("❌ Failed to delete relationship: "));
+bool ContentViewModel::deleteRelationship(const Relationship& relationship) {
+    return removeDeleted(relationship, &DatabaseManager::deleteRelationship,
+                         QStringLiteral("❌ Failed to delete relationship: "));
 }
 
 }  // namespace quillory

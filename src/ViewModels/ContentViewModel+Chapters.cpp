@@ -72,10 +72,10 @@ void ContentViewModel::toggleChapterExpansion(qint64 chapterId) {
     refreshScenes(chapterId);
 }
 
-void ContentViewModel::createNewChapter(const Manuscript& manuscript) {
+std::optional<Chapter> ContentViewModel::createNewChapter(const Manuscript& manuscript) {
     if (!manuscript.id) {
         Log::line(QStringLiteral("❌ Cannot create chapter: Manuscript has no ID"));
-        return;
+        return std::nullopt;
     }
     QList<Chapter> existing;
     try {
@@ -92,11 +92,11 @@ void ContentViewModel::createNewChapter(const Manuscript& manuscript) {
         stored = db_->saveChapter(chapter);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create chapter: "));
-        return;
+        return std::nullopt;
     }
     if (!stored.id) {
         Log::line(QStringLiteral("❌ Failed to create chapter: ID was nil after save"));
-        return;
+        return std::nullopt;
     }
     post([this, stored] {
         setSelectedChapter(stored);
@@ -109,12 +109,13 @@ void ContentViewModel::createNewChapter(const Manuscript& manuscript) {
         } catch (...) {
         }
     });
+    return stored;
 }
 
-void ContentViewModel::createNewScene(const Chapter& chapter) {
+std::optional<Scene> ContentViewModel::createNewScene(const Chapter& chapter) {
     if (!chapter.id) {
         Log::line(QStringLiteral("❌ Cannot create scene: Chapter has no ID"));
-        return;
+        return std::nullopt;
     }
     QList<Scene> existing;
     try {
@@ -130,7 +131,7 @@ void ContentViewModel::createNewScene(const Chapter& chapter) {
         stored = db_->saveScene(scene);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create scene: "));
-        return;
+        return std::nullopt;
     }
     post([this, stored, chapter] {
         setSelectedScene(stored);
@@ -141,6 +142,7 @@ void ContentViewModel::createNewScene(const Chapter& chapter) {
         setExpandedChapterIds(std::move(expanded));
         refreshScenes(*chapter.id);
     });
+    return stored;
 }
 
 void ContentViewModel::selectChapter(const Chapter& chapter) {
@@ -164,8 +166,7 @@ void ContentViewModel::selectChapter(const Chapter& chapter) {
     setSelectedScene(list.first());
 }
 
-void ContentViewModel::selectScene(const Scene& scene) {
-    // A list's copy can be older than the stored row; the editor gets what is stored.
+Scene ContentViewModel::storedScene(const Scene& scene) {
     std::optional<Scene> current;
     if (scene.id) {
         try {
@@ -173,7 +174,12 @@ void ContentViewModel::selectScene(const Scene& scene) {
         } catch (...) {
         }
     }
-    setSelectedScene(current ? *current : scene);
+    return current ? *current : scene;
+}
+
+void ContentViewModel::selectScene(const Scene& scene) {
+    // A list's copy can be older than the stored row; the editor gets what is stored.
+    setSelectedScene(storedScene(scene));
     setSelectedChapterId(scene.chapterId);
     if (selectedChapter_ && selectedChapter_->id == scene.chapterId) return;
     std::optional<Chapter> chapter;
@@ -184,8 +190,8 @@ void ContentViewModel::selectScene(const Scene& scene) {
     setSelectedChapter(chapter);
 }
 
-void ContentViewModel::renameChapter(const Chapter& chapter, const QString& newTitle) {
-    if (isBlank(newTitle)) return;
+bool ContentViewModel::renameChapter(const Chapter& chapter, const QString& newTitle) {
+    if (isBlank(newTitle)) return false;
     Chapter renamed = chapter;
     renamed.title = newTitle;
     try {
@@ -198,14 +204,16 @@ void ContentViewModel::renameChapter(const Chapter& chapter, const QString& newT
         }
         const Chapter stored = db_->saveChapter(renamed);
         if (selectedChapter_ && selectedChapter_->id == stored.id) setSelectedChapter(stored);
+        return true;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to rename chapter: "));
+        return false;
     }
 }
 
 template <class Change>
-void ContentViewModel::changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change) {
-    if (!scene.id) return;
+bool ContentViewModel::changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change) {
+    if (!scene.id) return false;
     Scene stored;
     try {
         // The caller's copy can be older than the row (text saves do not reach the lists), so the
@@ -216,36 +224,37 @@ void ContentViewModel::changeStoredScene(const Scene& scene, const QString& fail
         stored = db_->saveScene(*row);
     } catch (...) {
         recordFailure(failurePrefix);
-        return;
+        return false;
     }
     if (selectedScene_ && selectedScene_->id == stored.id) setSelectedScene(stored);
     refreshScenes(stored.chapterId);
+    return true;
 }
 
-void ContentViewModel::renameScene(const Scene& scene, const QString& newTitle) {
+bool ContentViewModel::renameScene(const Scene& scene, const QString& newTitle) {
     const QString title = newTitle.trimmed();
-    changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
-                      [&](Scene& s) { s.title = title; });
+    return changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
+                             [&](Scene& s) { s.title = title; });
 }
 
-void ContentViewModel::setSceneStatus(const Scene& scene, ContentStatus status) {
-    changeStoredScene(scene, QStringLiteral("❌ Failed to update scene status: "),
-                      [&](Scene& s) { s.status = status; });
+bool ContentViewModel::setSceneStatus(const Scene& scene, ContentStatus status) {
+    return changeStoredScene(scene, QStringLiteral("❌ Failed to update scene status: "),
+                             [&](Scene& s) { s.status = status; });
 }
 
-void ContentViewModel::deleteScene(const Scene& scene) {
-    if (!scene.id) return;
+bool ContentViewModel::deleteScene(const Scene& scene) {
+    if (!scene.id) return false;
     const qint64 chapterId = scene.chapterId;
     const QList<Scene> before = scenes(chapterId);
     if (before.size() < 2) {
         Log::line(QStringLiteral("⚠️ Refusing to delete the only scene in chapter %1").arg(chapterId));
-        return;
+        return false;
     }
     try {
         db_->deleteScene(*scene.id);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to delete scene: "));
-        return;
+        return false;
     }
     refreshScenes(chapterId);
     resequenceScenes(chapterId);
@@ -264,14 +273,15 @@ void ContentViewModel::deleteScene(const Scene& scene) {
         else
             setSelectedScene(after.at(std::min(position, after.size() - 1)));
     }
+    return true;
 }
 
-void ContentViewModel::moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination) {
+bool ContentViewModel::moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination) {
     const QList<Scene> list = scenes(chapterId);
     const qint64 count = list.size();
-    if (source.isEmpty() || destination < 0 || destination > count) return;
+    if (source.isEmpty() || destination < 0 || destination > count) return false;
     for (const qint64 position : source)
-        if (position < 0 || position >= count) return;
+        if (position < 0 || position >= count) return false;
 
     QList<Scene> moved;
     QList<Scene> reordered;
@@ -285,20 +295,22 @@ void ContentViewModel::moveScenes(qint64 chapterId, const QSet<qint64>& source, 
     }
     if (insertAt < 0) insertAt = reordered.size();
     for (qsizetype i = 0; i < moved.size(); ++i) reordered.insert(insertAt + i, moved[i]);
-    storeSceneOrder(chapterId, reordered);
+    const bool stored = storeSceneOrder(chapterId, reordered);
     if (selectedScene_ && selectedScene_->id) {
         const QList<Scene> now = scenes(chapterId);
         const auto it = std::find_if(now.cbegin(), now.cend(),
                                      [&](const Scene& s) { return s.id == selectedScene_->id; });
         setSelectedScene(it != now.cend() ? *it : *selectedScene_);
     }
+    return stored;
 }
 
 void ContentViewModel::resequenceScenes(qint64 chapterId) {
     storeSceneOrder(chapterId, scenes(chapterId));
 }
 
-void ContentViewModel::storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered) {
+bool ContentViewModel::storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered) {
+    bool stored = true;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         const Scene& scene = ordered[i];
         if (scene.sceneOrder == i + 1 || !scene.id) continue;
@@ -309,9 +321,13 @@ void ContentViewModel::storeSceneOrder(qint64 chapterId, const QList<Scene>& ord
                 db_->saveScene(*row);
             }
         } catch (...) {
+            // No line of its own: the number left behind shows in the re-read list.
+            setError(std::current_exception());
+            stored = false;
         }
     }
     refreshScenes(chapterId);
+    return stored;
 }
 
 void ContentViewModel::adoptStoredScene(const Scene& stored) {
@@ -325,6 +341,20 @@ void ContentViewModel::adoptStoredScene(const Scene& stored) {
         }
     }
     if (selectedScene_ && selectedScene_->id == stored.id) setSelectedScene(stored);
+}
+
+void ContentViewModel::supersedeQueuedAdoptions(qint64 sceneId) {
+    ++sceneRowEpochs_[sceneId];
+}
+
+void ContentViewModel::adoptRowNow(qint64 sceneId) {
+    supersedeQueuedAdoptions(sceneId);
+    std::optional<Scene> row;
+    try {
+        row = db_->fetchScene(sceneId);
+    } catch (...) {
+    }
+    if (row) adoptStoredScene(*row);
 }
 
 void ContentViewModel::refreshTotals(qint64 chapterId) {

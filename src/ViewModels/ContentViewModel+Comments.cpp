@@ -13,18 +13,19 @@ void ContentViewModel::loadSceneComments(qint64 sceneId) {
     setSceneComments(std::move(comments));
 }
 
-void ContentViewModel::storeSceneComment(const SceneComment& comment, const QString& failurePrefix) {
+bool ContentViewModel::storeSceneComment(const SceneComment& comment, const QString& failurePrefix) {
     try {
         db_->saveSceneComment(comment);
     } catch (...) {
         // A lost note must not look stored; the list keeps showing what is stored.
         recordFailure(failurePrefix);
-        return;
+        return false;
     }
     loadSceneComments(comment.sceneId);
+    return true;
 }
 
-void ContentViewModel::addSceneComment(qint64 sceneId, TextRange range, const QString& quoted,
+bool ContentViewModel::addSceneComment(qint64 sceneId, TextRange range, const QString& quoted,
                                        const QString& body) {
     SceneComment comment;
     comment.sceneId = sceneId;
@@ -34,40 +35,42 @@ void ContentViewModel::addSceneComment(qint64 sceneId, TextRange range, const QS
     comment.body = body;
     comment.isResolved = false;
     comment.createdAt = comment.updatedAt = now();
-    storeSceneComment(comment, QStringLiteral("❌ Failed to add comment: "));
+    return storeSceneComment(comment, QStringLiteral("❌ Failed to add comment: "));
 }
 
-void ContentViewModel::updateSceneComment(const SceneComment& comment, const QString& body) {
+bool ContentViewModel::updateSceneComment(const SceneComment& comment, const QString& body) {
     SceneComment edited = comment;
     edited.body = body;
-    storeSceneComment(edited, QStringLiteral("❌ Failed to update comment: "));
+    return storeSceneComment(edited, QStringLiteral("❌ Failed to update comment: "));
 }
 
-void ContentViewModel::toggleSceneCommentResolved(const SceneComment& comment) {
+bool ContentViewModel::toggleSceneCommentResolved(const SceneComment& comment) {
     SceneComment toggled = comment;
     toggled.isResolved = !comment.isResolved;
-    storeSceneComment(toggled, QStringLiteral("❌ Failed to update comment: "));
+    return storeSceneComment(toggled, QStringLiteral("❌ Failed to update comment: "));
 }
 
-void ContentViewModel::deleteSceneComment(const SceneComment& comment) {
-    if (!comment.id) return;
+bool ContentViewModel::deleteSceneComment(const SceneComment& comment) {
+    if (!comment.id) return false;
     try {
         db_->deleteSceneComment(*comment.id);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to delete comment: "));
-        return;
+        return false;
     }
     loadSceneComments(comment.sceneId);
+    return true;
 }
 
-void ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change) {
+bool ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change) {
     std::optional<Scene> row;
     try {
         row = db_->fetchScene(sceneId);
     } catch (...) {
-        return;
+        setError(std::current_exception());
+        return false;
     }
-    if (!row) return;
+    if (!row) return false;
     const qint64 chapterId = row->chapterId;
     change(*row);
     row->updatedAt = now();
@@ -76,37 +79,42 @@ void ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<v
         stored = db_->saveScene(*row);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update scene metadata: "));
-        return;
+        return false;
     }
     if (selectedScene_ && selectedScene_->id == sceneId) setSelectedScene(stored);
     refreshScenes(chapterId);
+    return true;
 }
 
-void ContentViewModel::saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+bool ContentViewModel::saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
                                       std::optional<qint64> povCharacterId, ContentStatus status) {
     std::optional<Scene> stored;
     try {
         stored = db_->saveSceneNotes(sceneId, notes, tags, povCharacterId, status);
     } catch (...) {
-        return;
+        setError(std::current_exception());
+        return false;
     }
-    if (!stored) return;
+    if (!stored) return false;
     post([this, scene = *stored] {
         if (selectedScene_ && selectedScene_->id == scene.id) setSelectedScene(scene);
     });
+    return true;
 }
 
-void ContentViewModel::saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags) {
+bool ContentViewModel::saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags) {
     std::optional<Chapter> stored;
     try {
         stored = db_->saveChapterNotes(chapterId, notes, tags);
     } catch (...) {
-        return;
+        setError(std::current_exception());
+        return false;
     }
-    if (!stored) return;
+    if (!stored) return false;
     post([this, chapter = *stored] {
         if (selectedChapter_ && selectedChapter_->id == chapter.id) setSelectedChapter(chapter);
     });
+    return true;
 }
 
 }  // namespace quillory

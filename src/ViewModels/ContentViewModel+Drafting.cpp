@@ -6,31 +6,31 @@
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {
 
 namespace {
 
-// A formatted scene whose stored text cannot be read: adding to it would bury the draft in text that
-// stays unreadable.
+// A formatted scene whose stored text cannot be read: adding to it would bury the new text in text
+// that stays unreadable.
 class UnreadableSceneError : public QuilloryError {
   public:
     UnreadableSceneError()
-        : QuilloryError(QStringLiteral("The scene's text could not be read, so the draft was not added.")) {}
+        : QuilloryError(QStringLiteral("The scene's text could not be read, so nothing was added.")) {}
 };
 
-// The stored text with the draft after a blank line (alone in an empty plain scene). In a formatted
-// scene the draft takes the format of the last character.
-QString withDraftAppended(const QString& stored, const QString& draft) {
-    if (!SceneText::isEncoded(stored))
-        return stored.isEmpty() ? draft : stored + QStringLiteral("\n\n") + draft;
+// The stored text with the separator and the text after it. In a formatted scene they take the format
+// of the last character.
+QString withTextAppended(const QString& stored, const QString& separator, const QString& text) {
+    if (!SceneText::isEncoded(stored)) return stored + separator + text;
     const std::unique_ptr<QTextDocument> document = SceneText::toDocument(stored);
     if (!document) throw UnreadableSceneError();
     QTextCursor end(document.get());
     end.movePosition(QTextCursor::End);
     const QTextCharFormat format = document->isEmpty() ? QTextCharFormat() : end.charFormat();
-    end.insertText(QStringLiteral("\n\n") + draft, format);
+    end.insertText(separator + text, format);
     return SceneText::encode(*document);
 }
 
@@ -65,42 +65,56 @@ QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
     const std::optional<qint64> sceneId = selectedScene_ ? selectedScene_->id : std::nullopt;
     QFuture<QString> draft = draftChapter(blueprintScenes, customPrompt, status);
     if (!sceneId) return draft;
-    // Settles with the draft once it is stored, or with the failure; cancelled when this object is
+    // Settles with the draft once it is stored, or with the failure; abandoned when this object is
     // gone before the draft arrives.
-    auto stored = std::make_shared<QPromise<QString>>();
-    stored->start();
+    auto stored = std::make_shared<SettleOnce<QString>>();
     whenSettled(this, std::move(draft), [this, stored, sceneId = *sceneId](QFuture<QString> settled) {
         try {
             const QString text = settled.result();
-            insertDraft(sceneId, text);
-            stored->addResult(text);
+            // The drafted chapter stands alone in an empty plain scene.
+            if (!appendToScene(sceneId, text, QStringLiteral("\n\n"), EmptyScene::textAlone))
+                std::rethrow_exception(error_);
+            stored->succeed(text);
         } catch (...) {
-            stored->setException(std::current_exception());
+            stored->fail(std::current_exception());
         }
-        stored->finish();
     });
     return stored->future();
 }
 
-void ContentViewModel::insertDraft(qint64 sceneId, const QString& draft) {
-    // Text typed into the open scene but not yet stored goes before the draft; stored after it, it
-    // would overwrite the draft.
+bool ContentViewModel::appendTextToScene(qint64 sceneId, const QString& text, const QString& separator) {
+    return appendToScene(sceneId, text, separator, EmptyScene::separated);
+}
+
+bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const QString& separator,
+                                     EmptyScene empty) {
+    // Text typed into the open scene but not yet stored goes before the new text; stored after it, it
+    // would overwrite it.
     if (selectedScene_ && selectedScene_->id == sceneId) flushPendingEditorSave();
-    const std::optional<Scene> scene = db_->fetchScene(sceneId);
-    if (!scene) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
-    const QString content = withDraftAppended(scene->content, draft);
+    QString content;
+    try {
+        const std::optional<Scene> scene = db_->fetchScene(sceneId);
+        if (!scene) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
+        const bool alone = empty == EmptyScene::textAlone && scene->content.isEmpty();
+        content = withTextAppended(scene->content, alone ? QString() : separator, text);
+    } catch (...) {
+        setError(std::current_exception());
+        return false;
+    }
     const std::exception_ptr earlierError = error_;
     if (!saveSceneContent(sceneId, content)) {
-        if (error_ != earlierError) std::rethrow_exception(error_);
-        throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
+        if (error_ == earlierError)
+            setError(std::make_exception_ptr(
+                DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId))));
+        return false;
     }
+    // The editor holds its own copy of the open scene's text; the selection takes the stored row and
+    // the token tells the editor to read it.
     if (selectedScene_ && selectedScene_->id == sceneId) {
-        // The editor holds its own copy of the open scene's text; this tells it to read the new one.
-        Scene open = *selectedScene_;
-        open.content = content;
-        setSelectedScene(std::move(open));
+        adoptRowNow(sceneId);
         setSceneContentReloadToken(QUuid::createUuid());
     }
+    return true;
 }
 
 }  // namespace quillory

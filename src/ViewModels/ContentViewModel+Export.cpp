@@ -13,6 +13,8 @@ void ContentViewModel::setExportPrompts(ExportPrompts prompts) {
 // Reads are synchronous and quick; a read that fails only makes the document smaller.
 std::optional<ExportDocument> ContentViewModel::gatherExportDocument(const QString& authorName) {
     if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
+    // Every export reads the store: the text on screen joins it first.
+    flushPendingEditorSave();
     QList<Chapter> chapters;
     try {
         chapters = db_->fetchChapters(*selectedManuscript_->id);

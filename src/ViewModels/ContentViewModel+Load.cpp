@@ -95,8 +95,10 @@ void ContentViewModel::loadInitialDataNow() {
 }
 
 void ContentViewModel::selectManuscript(const std::optional<Manuscript>& manuscript) {
+    const std::optional<qint64> previousId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     setSelectedManuscript(manuscript);
     loadManuscriptLists(manuscript ? manuscript->id : std::nullopt, ListReadFailure::empties);
+    resetBookState(previousId);
 }
 
 void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,

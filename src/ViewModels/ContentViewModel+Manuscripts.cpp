@@ -16,50 +16,68 @@ void ContentViewModel::editManuscript(const Manuscript& manuscript) {
     setShowManuscriptEdit(true);
 }
 
-void ContentViewModel::createManuscript(const Manuscript& manuscript) {
+std::optional<Manuscript> ContentViewModel::createManuscript(const Manuscript& manuscript) {
     try {
         const Manuscript stored = db_->saveManuscript(manuscript);
         QList<Manuscript> list = manuscripts_;
         list.append(stored);
         setManuscripts(std::move(list));
-        setSelectedManuscript(stored);
+        selectManuscript(stored);
+        return stored;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create manuscript: "));
+        return std::nullopt;
     }
 }
 
-void ContentViewModel::updateManuscript(const Manuscript& manuscript) {
-    if (!manuscript.id) return;
-    storeEditedManuscript(manuscript, QStringLiteral("❌ Failed to update manuscript: "));
+bool ContentViewModel::updateManuscript(const Manuscript& manuscript) {
+    if (!manuscript.id) return false;
+    return storeEditedManuscript(*manuscript.id, QStringLiteral("❌ Failed to update manuscript: "),
+                                 [&](Manuscript& row) {
+                                     row.title = manuscript.title;
+                                     row.description = manuscript.description;
+                                     row.genre = manuscript.genre;
+                                     row.targetWordCount = manuscript.targetWordCount;
+                                     row.structureTemplate = manuscript.structureTemplate;
+                                     row.status = manuscript.status;
+                                 });
 }
 
-void ContentViewModel::renameManuscript(const Manuscript& manuscript, const QString& newTitle) {
+bool ContentViewModel::renameManuscript(const Manuscript& manuscript, const QString& newTitle) {
     const QString title = newTitle.trimmed();
-    if (title.isEmpty() || !manuscript.id) return;
-    Manuscript renamed = manuscript;
-    renamed.title = title;
-    storeEditedManuscript(renamed, QStringLiteral("❌ Failed to rename manuscript: "));
+    if (title.isEmpty() || !manuscript.id) return false;
+    return storeEditedManuscript(*manuscript.id, QStringLiteral("❌ Failed to rename manuscript: "),
+                                 [&](Manuscript& row) { row.title = title; });
 }
 
-void ContentViewModel::storeEditedManuscript(const Manuscript& manuscript, const QString& failurePrefix) {
+bool ContentViewModel::storeEditedManuscript(qint64 id, const QString& failurePrefix,
+                                             const std::function<void(Manuscript&)>& edit) {
+    Manuscript stored;
     try {
-        const Manuscript stored = db_->saveManuscript(manuscript);
-        QList<Manuscript> list = manuscripts_;
-        if (RecordLists::replaceFirst(list, stored)) setManuscripts(std::move(list));
-        if (selectedManuscript_ && selectedManuscript_->id == stored.id) setSelectedManuscript(stored);
+        // The caller's copy may be older than the row (the word total moves with every save), so only
+        // the edited fields go onto the stored book.
+        std::optional<Manuscript> row = db_->fetchManuscript(id);
+        if (!row) throw DatabaseError::recordNotFound(QStringLiteral("Manuscript %1").arg(id));
+        edit(*row);
+        stored = db_->saveManuscript(*row);
     } catch (...) {
         recordFailure(failurePrefix);
+        return false;
     }
+    QList<Manuscript> list = manuscripts_;
+    if (RecordLists::replaceFirst(list, stored)) setManuscripts(std::move(list));
+    if (selectedManuscript_ && selectedManuscript_->id == stored.id) setSelectedManuscript(stored);
+    return true;
 }
 
-void ContentViewModel::deleteManuscript(const Manuscript& manuscript) {
-    if (!manuscript.id) return;
+bool ContentViewModel::deleteManuscript(const Manuscript& manuscript) {
+    if (!manuscript.id) return false;
     const qint64 id = *manuscript.id;
     try {
         db_->deleteManuscript(id);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to delete manuscript: "));
-        return;
+        return false;
     }
     QList<Manuscript> list = manuscripts_;
     RecordLists::removeAll(list, manuscript.id);
@@ -68,14 +86,10 @@ void ContentViewModel::deleteManuscript(const Manuscript& manuscript) {
     hidden.remove(id);
     setHiddenManuscriptIDs(std::move(hidden));
     saveHiddenIDs();
-    if (selectedManuscript_ && selectedManuscript_->id == id) {
-        // The book's chapter and scene are gone with it: an editor left on them would save into
-        // nothing, and its lists would collect records for a deleted book.
-        selectManuscript(std::nullopt);
-        setSelectedChapter(std::nullopt);
-        setSelectedChapterId(std::nullopt);
-        setSelectedScene(std::nullopt);
-    }
+    // The book's chapter and scene are gone with it: an editor left on them would save into nothing,
+    // and its lists would collect records for a deleted book.
+    if (selectedManuscript_ && selectedManuscript_->id == id) selectManuscript(std::nullopt);
+    return true;
 }
 
 void ContentViewModel::hideManuscript(const Manuscript& manuscript) {
@@ -85,7 +99,53 @@ void ContentViewModel::hideManuscript(const Manuscript& manuscript) {
     setHiddenManuscriptIDs(std::move(hidden));
     saveHiddenIDs();
     if (showAllBooks_) return;
-    if (selectedManuscript_ && selectedManuscript_->id == manuscript.id) setSelectedManuscript(std::nullopt);
+    if (selectedManuscript_ && selectedManuscript_->id == manuscript.id) selectManuscript(std::nullopt);
+}
+
+void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
+    const std::optional<qint64> id = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
+    // The lists that other operations fill on demand start empty for the new book; the small hint
+    // lists are read at once, so a shown tracker never lists another book's hints.
+    setTimelineItems({});
+    setPovCharacterStats({});
+    loadForeshadowing();
+    updateSubplotAnalytics();
+    if (id == previousId) return;
+    const auto clear = [this](const auto& selection, auto setter) {
+        if (selection) (this->*setter)(std::nullopt);
+    };
+    clear(selectedSubplot_, &ContentViewModel::setSelectedSubplot);
+    clear(selectedForeshadowing_, &ContentViewModel::setSelectedForeshadowing);
+    clear(selectedPOVKnowledgeEntry_, &ContentViewModel::setSelectedPOVKnowledgeEntry);
+    clear(selectedMagicSystem_, &ContentViewModel::setSelectedMagicSystem);
+    clear(selectedDeity_, &ContentViewModel::setSelectedDeity);
+    clear(selectedFaction_, &ContentViewModel::setSelectedFaction);
+    clear(selectedCreature_, &ContentViewModel::setSelectedCreature);
+    clear(selectedTechnology_, &ContentViewModel::setSelectedTechnology);
+    clear(selectedStarship_, &ContentViewModel::setSelectedStarship);
+    clear(selectedPlanet_, &ContentViewModel::setSelectedPlanet);
+    clear(editingOutlineItem_, &ContentViewModel::setEditingOutlineItem);
+    clear(draggingOutlineItem_, &ContentViewModel::setDraggingOutlineItem);
+    if (!continuityIssues_.isEmpty()) setContinuityIssues({});
+    // An editor left on the old book's scene would save into a book no longer shown.
+    if (!openChapterBelongsTo(id)) {
+        clear(selectedChapter_, &ContentViewModel::setSelectedChapter);
+        clear(selectedChapterId_, &ContentViewModel::setSelectedChapterId);
+        clear(selectedScene_, &ContentViewModel::setSelectedScene);
+    }
+}
+
+bool ContentViewModel::openChapterBelongsTo(const std::optional<qint64>& manuscriptId) {
+    if (selectedChapter_) return selectedChapter_->manuscriptId == manuscriptId;
+    const std::optional<qint64> chapterId =
+        selectedScene_ ? std::optional(selectedScene_->chapterId) : selectedChapterId_;
+    if (!chapterId) return true;
+    try {
+        const std::optional<Chapter> chapter = db_->fetchChapter(*chapterId);
+        return chapter && chapter->manuscriptId == manuscriptId;
+    } catch (...) {
+        return false;
+    }
 }
 
 void ContentViewModel::unhideManuscript(const Manuscript& manuscript) {

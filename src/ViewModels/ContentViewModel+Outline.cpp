@@ -129,10 +129,11 @@ void ContentViewModel::loadOutlineItems() {
     }
 }
 
-void ContentViewModel::createNewOutlineItem(const QString& title, const QString& synopsis,
-                                            OutlineItemType type, TensionLevel tension,
-                                            std::optional<qint64> povCharacterId,
-                                            std::optional<qint64> parentId) {
+std::optional<OutlineItem> ContentViewModel::createNewOutlineItem(const QString& title,
+                                                                  const QString& synopsis,
+                                                                  OutlineItemType type, TensionLevel tension,
+                                                                  std::optional<qint64> povCharacterId,
+                                                                  std::optional<qint64> parentId) {
     OutlineItem item;
     item.title = title;
     item.synopsis = synopsis;
@@ -140,52 +141,58 @@ void ContentViewModel::createNewOutlineItem(const QString& title, const QString&
     item.tension = tension;
     item.povCharacterId = povCharacterId;
     item.parentId = parentId;
-    insertOutlineItem(item, QStringLiteral("❌ Failed to create outline item: "));
+    return insertOutlineItem(item, QStringLiteral("❌ Failed to create outline item: "));
 }
 
-void ContentViewModel::addScene(const OutlineItem& beat) {
-    if (!beat.id) return;
+std::optional<OutlineItem> ContentViewModel::addScene(const OutlineItem& beat) {
+    if (!beat.id) return std::nullopt;
     OutlineItem item;
     item.title = QStringLiteral("New Scene");
     item.type = OutlineItemType::scene;
     item.tension = beat.tension;
     item.parentId = beat.id;
-    insertOutlineItem(item, QStringLiteral("❌ Failed to add scene: "));
+    return insertOutlineItem(item, QStringLiteral("❌ Failed to add scene: "));
 }
 
-void ContentViewModel::insertOutlineItem(OutlineItem item, const QString& failurePrefix) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+std::optional<OutlineItem> ContentViewModel::insertOutlineItem(OutlineItem item,
+                                                               const QString& failurePrefix) {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
     item.manuscriptId = *selectedManuscript_->id;
     item.orderIndex = nextOrderIndex(item.parentId ? childItems(*item.parentId) : topLevelItems());
+    OutlineItem stored;
     try {
-        db_->saveOutlineItem(item);
+        stored = db_->saveOutlineItem(item);
     } catch (...) {
         recordFailure(failurePrefix);
-        return;
+        return std::nullopt;
     }
     loadOutlineItems();
+    return stored;
 }
 
-void ContentViewModel::updateOutlineItem(const OutlineItem& item) {
+std::optional<OutlineItem> ContentViewModel::updateOutlineItem(const OutlineItem& item) {
     if (filesUnderItself(outlineItems_, item, item.parentId)) {
         Log::line(QStringLiteral("⚠️ Cannot file an outline item under itself or one of its own cards"));
         showAlert(QStringLiteral("Cannot Move Card"),
                   QStringLiteral("A card cannot be filed under itself or one of its own cards."));
-        return;
+        return std::nullopt;
     }
+    OutlineItem stored;
     try {
-        const OutlineItem stored = db_->saveOutlineItem(item);
-        QList<OutlineItem> list = outlineItems_;
-        if (RecordLists::replaceFirst(list, stored)) setOutlineItems(std::move(list));
+        stored = db_->saveOutlineItem(item);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update outline item: "));
+        return std::nullopt;
     }
+    QList<OutlineItem> list = outlineItems_;
+    if (RecordLists::replaceFirst(list, stored)) setOutlineItems(std::move(list));
+    return stored;
 }
 
-void ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to) {
+bool ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to) {
     const QList<OutlineItem> board = topLevelItems();
     const auto outside = [&](qint64 at) { return at < 0 || at >= board.size(); };
-    if (to < 0 || to > board.size() || std::any_of(from.cbegin(), from.cend(), outside)) return;
+    if (to < 0 || to > board.size() || std::any_of(from.cbegin(), from.cend(), outside)) return false;
 
     QList<OutlineItem> moved;
     QList<OutlineItem> order;
@@ -210,15 +217,16 @@ void ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to)
         db_->saveOutlineItems(order);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to reorder outline items: "));
-        return;
+        return false;
     }
     setOutlineItems(std::move(list));
+    return true;
 }
 
-void ContentViewModel::deleteOutlineItem(const OutlineItem& item) {
-    if (!item.id) return;
+bool ContentViewModel::deleteOutlineItem(const OutlineItem& item) {
+    if (!item.id) return false;
     QSet<qint64> visited;
-    deleteOutlineSubtree(item, true, visited);
+    return deleteOutlineSubtree(item, true, visited);
 }
 
 bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited) {
@@ -245,17 +253,18 @@ bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop,
     return true;
 }
 
-void ContentViewModel::clearAllOutlineItems() {
+bool ContentViewModel::clearAllOutlineItems() {
     if (selectedManuscript_ && selectedManuscript_->id) {
         try {
             db_->deleteAllOutlineItems(*selectedManuscript_->id);
         } catch (...) {
             alertOutlineFailure(QStringLiteral("❌ Failed to clear outline items: "),
                                 QStringLiteral("Clear Failed"));
-            return;
+            return false;
         }
     }
     setOutlineItems({});
+    return true;
 }
 
 void ContentViewModel::alertOutlineFailure(const QString& prefix, const QString& alertTitle) {
@@ -263,8 +272,9 @@ void ContentViewModel::alertOutlineFailure(const QString& prefix, const QString&
     showAlert(alertTitle, errorText(error_));
 }
 
-void ContentViewModel::applyStructureTemplate(StructureTemplate structureTemplate) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+bool ContentViewModel::applyStructureTemplate(StructureTemplate structureTemplate) {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return false;
+    bool allStored = true;
     const QList<TemplateBeat>& beats = templateBeats(structureTemplate);
     const qint64 base = outlineItems_.size();
     for (qsizetype i = 0; i < beats.size(); ++i) {
@@ -278,13 +288,16 @@ void ContentViewModel::applyStructureTemplate(StructureTemplate structureTemplat
             db_->saveOutlineItem(item);
         } catch (...) {
             // The other beats still go on the board; the reload shows which ones did.
+            setError(std::current_exception());
+            allStored = false;
         }
     }
     loadOutlineItems();
+    return allStored;
 }
 
-void ContentViewModel::convertOutlineItemToChapter(const OutlineItem& item) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+std::optional<Chapter> ContentViewModel::convertOutlineItemToChapter(const OutlineItem& item) {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
     const Manuscript manuscript = *selectedManuscript_;
     QList<Chapter> existing;
     try {
@@ -304,7 +317,8 @@ void ContentViewModel::convertOutlineItemToChapter(const OutlineItem& item) {
     try {
         chapter = db_->saveChapter(chapter);
     } catch (...) {
-        return;
+        setError(std::current_exception());
+        return std::nullopt;
     }
 
     OutlineItem linked = item;
@@ -331,6 +345,7 @@ void ContentViewModel::convertOutlineItemToChapter(const OutlineItem& item) {
         selectChapter(chapter);
         setMiddleSection(MiddleSection::chapters);
     });
+    return chapter;
 }
 
 }  // namespace quillory

@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {
@@ -18,12 +19,13 @@ struct ContentViewModel::OutlineRun {
     QList<Chapter> chapters;
     qsizetype next = 0;
     qint64 added = 0;
+    SettleOnce<qint64> outcome;
 };
 
-void ContentViewModel::generateRetroactiveOutline() {
+QFuture<qint64> ContentViewModel::generateRetroactiveOutline() {
     if (!selectedManuscript_ || !selectedManuscript_->id) {
         Log::line(QStringLiteral("❌ Cannot generate outline: No manuscript selected"));
-        return;
+        return notSent<qint64>(QStringLiteral("No manuscript selected."));
     }
     setIsGeneratingOutline(true);
     auto run = std::make_shared<OutlineRun>();
@@ -32,6 +34,7 @@ void ContentViewModel::generateRetroactiveOutline() {
         run->chapters = chapters(run->manuscript);
         analyzeNextChapter(run);
     });
+    return run->outcome.future();
 }
 
 void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run) {
@@ -79,6 +82,7 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
     }
     setIsGeneratingOutline(false);
     Log::line(QStringLiteral("✅ Generation Complete. Added %1 items.").arg(run->added));
+    run->outcome.succeed(run->added);
 }
 
 void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedItem>& entries) {
@@ -122,37 +126,35 @@ void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedI
     }
 }
 
-void ContentViewModel::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB,
-                                           std::function<void(const QString&)> completion) {
-    answerOutlineHelper([this, cardA, cardB] { return ai().fillGap(cardA, cardB, characters_); },
-                        QStringLiteral("Could not generate gap suggestions."), std::move(completion));
+QFuture<QString> ContentViewModel::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB) {
+    return answerOutlineHelper([this, cardA, cardB] { return ai().fillGap(cardA, cardB, characters_); },
+                               QStringLiteral("Could not generate gap suggestions."));
 }
 
-void ContentViewModel::requestPacingAnalysis(std::function<void(const QString&)> completion) {
-    answerOutlineHelper([this] { return ai().analyzePacing(outlineItems_); },
-                        QStringLiteral("Could not analyze pacing."), std::move(completion));
+QFuture<QString> ContentViewModel::requestPacingAnalysis() {
+    return answerOutlineHelper([this] { return ai().analyzePacing(outlineItems_); },
+                               QStringLiteral("Could not analyze pacing."));
 }
 
-void ContentViewModel::brainstormBeat(const OutlineItem& item,
-                                      std::function<void(const QString&)> completion) {
-    answerOutlineHelper([this, item] { return ai().brainstormBeat(item, outlineItems_, characters_); },
-                        QStringLiteral("Could not generate beat ideas."), std::move(completion));
+QFuture<QString> ContentViewModel::brainstormBeat(const OutlineItem& item) {
+    return answerOutlineHelper([this, item] { return ai().brainstormBeat(item, outlineItems_, characters_); },
+                               QStringLiteral("Could not generate beat ideas."));
 }
 
-void ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback,
-                                           std::function<void(const QString&)> completion) {
+QFuture<QString> ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask,
+                                                       const QString& fallback) {
+    auto outcome = std::make_shared<SettleOnce<QString>>();
     // The lists are read when the request leaves, after the current event.
-    post([this, ask = std::move(ask), fallback, completion = std::move(completion)] {
-        whenSettled(this, ask(), [fallback, completion](QFuture<QString> settled) {
-            QString text;
+    post([this, ask = std::move(ask), fallback, outcome] {
+        whenSettled(this, ask(), [fallback, outcome](QFuture<QString> settled) {
             try {
-                text = settled.result();
+                outcome->succeed(settled.result());
             } catch (...) {
-                text = fallback;
+                outcome->fail(std::make_exception_ptr(QuilloryError(fallback)));
             }
-            completion(text);
         });
     });
+    return outcome->future();
 }
 
 }  // namespace quillory

@@ -86,29 +86,35 @@ void ContentViewModel::loadForeshadowing() {
     }
 }
 
-void ContentViewModel::saveForeshadowing(const Foreshadowing& hint) {
-    storeForeshadowing(hint);
+std::optional<Foreshadowing> ContentViewModel::saveForeshadowing(const Foreshadowing& hint) {
+    return storeForeshadowing(hint);
 }
 
 std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshadowing& hint) {
-    std::optional<Foreshadowing> stored;
+    Foreshadowing stored;
     try {
         stored = db_->saveForeshadowing(hint);
-        QList<Foreshadowing> list = foreshadowing_;
-        if (!RecordLists::replaceFirst(list, *stored)) list.append(*stored);
-        setForeshadowing(std::move(list));
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));
+        return std::nullopt;
+    }
+    QList<Foreshadowing> list = foreshadowing_;
+    if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
+    setForeshadowing(std::move(list));
+    try {
         if (const std::optional<qint64> manuscriptId = idOf(selectedManuscript_))
             setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
     } catch (...) {
+        // The hint is stored; only the warning list could not be read again.
         recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));
     }
     return stored;
 }
 
-void ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
+bool ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
     if (!deleteStored(hint.id, &DatabaseManager::deleteForeshadowing,
                       QStringLiteral("❌ Failed to delete foreshadowing: ")))
-        return;
+        return false;
     // A hint already gone from the library still leaves the lists.
     QList<Foreshadowing> all = foreshadowing_;
     RecordLists::removeAll(all, hint.id);
@@ -118,15 +124,17 @@ void ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
     setUnpaidForeshadowing(std::move(unpaid));
     if (selectedForeshadowing_ && selectedForeshadowing_->id == hint.id)
         setSelectedForeshadowing(std::nullopt);
+    return true;
 }
 
-void ContentViewModel::markForeshadowingAbandoned(const Foreshadowing& hint) {
+std::optional<Foreshadowing> ContentViewModel::markForeshadowingAbandoned(const Foreshadowing& hint) {
     Foreshadowing abandoned = hint;
     abandoned.status = ForeshadowingStatus::abandoned;
-    saveForeshadowing(abandoned);
+    return saveForeshadowing(abandoned);
 }
 
-void ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId) {
+std::optional<Foreshadowing> ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint,
+                                                                        qint64 payoffSceneId) {
     Foreshadowing paid = hint;
     paid.status = ForeshadowingStatus::paidOff;
     paid.payoffSceneId = payoffSceneId;
@@ -134,44 +142,53 @@ void ContentViewModel::markForeshadowingPaidOff(const Foreshadowing& hint, qint6
     const std::optional<Foreshadowing> stored = storeForeshadowing(paid);
     if (stored && selectedForeshadowing_ && selectedForeshadowing_->id == stored->id)
         setSelectedForeshadowing(stored);
+    return stored;
 }
 
 // Subplots
 
-void ContentViewModel::createSubplot(const QString& name, const QString& description, const QString& color) {
+std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, const QString& description,
+                                                       const QString& color) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
-    if (!manuscriptId) return;
+    if (!manuscriptId) return std::nullopt;
     Subplot subplot;
     subplot.manuscriptId = *manuscriptId;
     subplot.name = name;
     subplot.description = description;
     subplot.color = color;
     subplot.createdAt = subplot.updatedAt = now();
+    Subplot stored;
     try {
-        appendSelected(*this, kSubplots, db_->saveSubplot(subplot));
+        stored = db_->saveSubplot(subplot);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create subplot: "));
-        return;
+        return std::nullopt;
     }
+    appendSelected(*this, kSubplots, stored);
     updateSubplotAnalytics();
+    return stored;
 }
 
-void ContentViewModel::updateSubplot(const Subplot& subplot) {
+std::optional<Subplot> ContentViewModel::updateSubplot(const Subplot& subplot) {
+    Subplot stored;
     try {
-        replaceListed(*this, kSubplots, db_->saveSubplot(subplot));
+        stored = db_->saveSubplot(subplot);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update subplot: "));
-        return;
+        return std::nullopt;
     }
+    replaceListed(*this, kSubplots, stored);
     updateSubplotAnalytics();
+    return stored;
 }
 
-void ContentViewModel::deleteSubplot(const Subplot& subplot) {
+bool ContentViewModel::deleteSubplot(const Subplot& subplot) {
     if (!deleteStored(subplot.id, &DatabaseManager::deleteSubplot,
                       QStringLiteral("❌ Failed to delete subplot: ")))
-        return;
+        return false;
     removeListed(*this, kSubplots, *subplot.id);
     updateSubplotAnalytics();
+    return true;
 }
 
 void ContentViewModel::updateSubplotAnalytics() {
@@ -218,34 +235,44 @@ void ContentViewModel::refreshPOVStats() {
     setPovCharacterStats(std::move(stats));
 }
 
-void ContentViewModel::createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category) {
+std::optional<POVKnowledgeEntry> ContentViewModel::createPOVKnowledgeEntry(const QString& title,
+                                                                           KnowledgeCategory category) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
-    if (!manuscriptId) return;
+    if (!manuscriptId) return std::nullopt;
     POVKnowledgeEntry entry;
     entry.manuscriptId = *manuscriptId;
     entry.title = title;
     entry.category = category;
     entry.createdAt = entry.updatedAt = now();
+    POVKnowledgeEntry stored;
     try {
-        appendSelected(*this, kKnowledge, db_->savePOVKnowledgeEntry(entry));
+        stored = db_->savePOVKnowledgeEntry(entry);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create POV knowledge entry: "));
+        return std::nullopt;
     }
+    appendSelected(*this, kKnowledge, stored);
+    return stored;
 }
 
-void ContentViewModel::updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
+std::optional<POVKnowledgeEntry> ContentViewModel::updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
+    POVKnowledgeEntry stored;
     try {
-        replaceListed(*this, kKnowledge, db_->savePOVKnowledgeEntry(entry));
+        stored = db_->savePOVKnowledgeEntry(entry);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update POV knowledge entry: "));
+        return std::nullopt;
     }
+    replaceListed(*this, kKnowledge, stored);
+    return stored;
 }
 
-void ContentViewModel::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
+bool ContentViewModel::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
     if (!deleteStored(entry.id, &DatabaseManager::deletePOVKnowledgeEntry,
                       QStringLiteral("❌ Failed to delete POV knowledge entry: ")))
-        return;
+        return false;
     removeListed(*this, kKnowledge, *entry.id);
+    return true;
 }
 
 }  // namespace quillory

@@ -86,9 +86,10 @@ bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) 
             if (cut > 0) setSessionWordsRevised(sessionWordsRevised_ + cut);
         });
     }
-    // A late save of a scene the user has left must not pull the editor back to it.
-    post([this, s = *stored] {
-        adoptStoredScene(s);
+    // A late save of a scene the user has left must not pull the editor back to it, nor put back a
+    // row that a later operation on the scene (a rewrite finished or abandoned, a restore) replaced.
+    post([this, s = *stored, epoch = sceneRowEpochs_.value(sceneId)] {
+        if (sceneRowEpochs_.value(*s.id) == epoch) adoptStoredScene(s);
         Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(s.wordCount));
     });
     if (manuscript) {

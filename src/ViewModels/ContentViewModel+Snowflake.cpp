@@ -4,7 +4,7 @@
 
 namespace quillory {
 
-void ContentViewModel::createNewSnowflakeProject() {
+std::optional<SnowflakeProject> ContentViewModel::createNewSnowflakeProject() {
     SnowflakeProject project;
     project.createdAt = project.updatedAt = now();
     try {
@@ -13,12 +13,14 @@ void ContentViewModel::createNewSnowflakeProject() {
         list.append(stored);
         setSnowflakeProjects(std::move(list));
         setSelectedSnowflakeProjectId(stored.id);
+        return stored;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to create snowflake project: "));
+        return std::nullopt;
     }
 }
 
-void ContentViewModel::updateSnowflakeProject(const SnowflakeProject& project) {
+std::optional<SnowflakeProject> ContentViewModel::updateSnowflakeProject(const SnowflakeProject& project) {
     try {
         const SnowflakeProject stored = db_->saveSnowflakeProject(project);
         QList<SnowflakeProject> list = snowflakeProjects_;
@@ -26,8 +28,10 @@ void ContentViewModel::updateSnowflakeProject(const SnowflakeProject& project) {
         // row instead of inserting another.
         if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
         setSnowflakeProjects(std::move(list));
+        return stored;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update snowflake project: "));
+        return std::nullopt;
     }
 }
 

@@ -56,8 +56,7 @@ std::optional<R> ContentViewModel::replaceSaved(const R& record, Save save, cons
     const std::optional<R> stored = trySave(record, save, failurePrefix);
     if (!stored) return std::nullopt;
     QList<R> list = (this->*ListOf<R>::get)();
-    if (!RecordLists::replaceFirst(list, *stored)) return std::nullopt;
-    (this->*ListOf<R>::set)(std::move(list));
+    if (RecordLists::replaceFirst(list, *stored)) (this->*ListOf<R>::set)(std::move(list));
     return stored;
 }
 

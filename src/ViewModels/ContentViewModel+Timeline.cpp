@@ -14,28 +14,33 @@ void ContentViewModel::loadTimeline() {
     setTimelineItems(std::move(items));
 }
 
-void ContentViewModel::updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+bool ContentViewModel::updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
                                             std::optional<qint64> sortKey) {
+    bool stored = true;
     try {
         db_->updateSceneStoryDate(sceneId, label, sortKey);
     } catch (...) {
-        // The reload below shows the dates that are really stored.
+        // Silent: the reload below shows the dates that are really stored.
+        stored = false;
     }
     loadTimeline();
-    if (!selectedScene_ || selectedScene_->id != sceneId) return;
-    std::optional<Scene> stored;
+    if (!selectedScene_ || selectedScene_->id != sceneId) return stored;
+    std::optional<Scene> row;
     try {
-        stored = db_->fetchScene(sceneId);
+        row = db_->fetchScene(sceneId);
     } catch (...) {
     }
-    setSelectedScene(std::move(stored));
+    setSelectedScene(std::move(row));
+    return stored;
 }
 
 void ContentViewModel::navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter) {
     setMiddleSection(MiddleSection::chapters);
     setSelectedChapter(chapter);
     setSelectedChapterId(chapter.id);
-    setSelectedScene(scene);
+    // The timeline's copy was read when the timeline was; the editor must start from the stored text,
+    // or its next save would put the older text back.
+    setSelectedScene(storedScene(scene));
 }
 
 }  // namespace quillory

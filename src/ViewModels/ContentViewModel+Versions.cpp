@@ -31,43 +31,53 @@ void ContentViewModel::loadVersionHistory(qint64 sceneId) {
     setSceneVersions(std::move(versions));
 }
 
-void ContentViewModel::createManualSnapshot(const Scene& scene, const std::optional<QString>& label) {
-    if (!scene.id) return;
+bool ContentViewModel::createManualSnapshot(const Scene& scene, const std::optional<QString>& label) {
+    if (!scene.id) return false;
+    // The snapshot keeps what the user sees: text typed but not yet stored is stored first, and the
+    // stored text is kept, not the caller's copy, which can be older than the last save.
+    flushPendingEditorSave();
     try {
-        db_->saveSceneVersion(manualSnapshot(scene, label, now()));
+        const std::optional<Scene> stored = db_->fetchScene(*scene.id);
+        if (!stored) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(*scene.id));
+        db_->saveSceneVersion(manualSnapshot(*stored, label, now()));
     } catch (...) {
-        Log::line(QStringLiteral("❌ Failed to create snapshot: ") + errorText(std::current_exception()));
-        return;
+        recordFailure(QStringLiteral("❌ Failed to create snapshot: "));
+        return false;
     }
     loadVersionHistory(*scene.id);
     Log::line(QStringLiteral("✅ Manual snapshot saved: ") + label.value_or(QStringLiteral("unlabeled")));
+    return true;
 }
 
-void ContentViewModel::restoreVersion(const SceneVersion& version, const Scene& scene) {
-    if (!scene.id) return;
+bool ContentViewModel::restoreVersion(const SceneVersion& version, const Scene& scene) {
+    if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
     // Another scene's version would overwrite this scene with a foreign text.
-    if (version.sceneId != sceneId) return;
+    if (version.sceneId != sceneId) return false;
     // Text typed but not yet stored belongs in the copy below, not dropped by the reload.
     flushPendingEditorSave();
     try {
         // The copy keeps the text the restore overwrites, which is the stored one: the caller's
         // copy of the scene can be older than the last save.
         const std::optional<Scene> current = db_->fetchScene(sceneId);
-        if (!current) return;
+        if (!current) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
         db_->saveSceneVersion(manualSnapshot(*current, QStringLiteral("Before restore"), now()));
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to restore version: "));
-        return;
+        return false;
     }
     if (!saveSceneContent(sceneId, version.content)) {
         // The save logged its failure; the history shows the copy that was kept.
         loadVersionHistory(sceneId);
-        return;
+        return false;
     }
+    // The editor reloads from the selection when the token moves, so the selection holds the restored
+    // text first; read before, the editor would show the old text and autosave it back.
+    adoptRowNow(sceneId);
     setSceneContentReloadToken(QUuid::createUuid());
     loadVersionHistory(sceneId);
     Log::line(QStringLiteral("✅ Restored version from ") + version.relativeTimeString(now()));
+    return true;
 }
 
 void ContentViewModel::loadRewriteBaseline(const std::optional<Scene>& scene) {
@@ -90,8 +100,8 @@ void ContentViewModel::refreshScenesAfterRewrite(qint64 chapterId) {
     refreshScenes(chapterId);
 }
 
-void ContentViewModel::beginRewrite(const Scene& scene) {
-    if (!scene.id) return;
+bool ContentViewModel::beginRewrite(const Scene& scene) {
+    if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
     try {
         // A second start would freeze the half-done rewrite as the original and lose the way back.
@@ -100,7 +110,7 @@ void ContentViewModel::beginRewrite(const Scene& scene) {
             Log::line(
                 QStringLiteral("⚠️ Refusing to start a rewrite: scene %1 is already being rewritten")
                     .arg(sceneId));
-            return;
+            return false;
         }
     } catch (...) {
         // The start below reads the scene again and reports the failure.
@@ -110,7 +120,7 @@ void ContentViewModel::beginRewrite(const Scene& scene) {
         start = db_->beginRewrite(sceneId);
     } catch (...) {
         setError(std::current_exception());
-        return;
+        return false;
     }
     setRewriteBaseline(start.baseline);
     setRewriteFeedback(std::nullopt);
@@ -120,33 +130,41 @@ void ContentViewModel::beginRewrite(const Scene& scene) {
     loadVersionHistory(sceneId);
     Log::line(
         QStringLiteral("✅ Rewrite started — original frozen as Draft %1").arg(start.baseline.revisionNumber));
+    return true;
 }
 
-void ContentViewModel::finishRewrite(const Scene& scene) {
-    if (!scene.id) return;
+bool ContentViewModel::finishRewrite(const Scene& scene) {
+    if (!scene.id) return false;
+    // The rewrite kept is the text on screen.
+    flushPendingEditorSave();
     Scene kept;
     try {
         kept = db_->finishRewrite(*scene.id);
     } catch (...) {
         setError(std::current_exception());
-        return;
+        return false;
     }
+    supersedeQueuedAdoptions(*scene.id);
     setRewriteBaseline(std::nullopt);
     setSelectedScene(kept);
     refreshScenesAfterRewrite(kept.chapterId);
     loadVersionHistory(*scene.id);
     Log::line(QStringLiteral("✅ Rewrite kept as Draft %1").arg(kept.revisionNumber));
+    return true;
 }
 
-void ContentViewModel::abandonRewrite(const Scene& scene) {
-    if (!scene.id) return;
+bool ContentViewModel::abandonRewrite(const Scene& scene) {
+    if (!scene.id) return false;
+    // Text typed into the rewrite but not yet stored belongs in the rewrite that is kept as a version.
+    flushPendingEditorSave();
     Scene restored;
     try {
         restored = db_->abandonRewrite(*scene.id);
     } catch (...) {
         setError(std::current_exception());
-        return;
+        return false;
     }
+    supersedeQueuedAdoptions(*scene.id);
     // The text changed behind the save road: the next save measures its words from the original.
     lastSavedWordCounts_.insert(*scene.id, restored.wordCount);
     setRewriteBaseline(std::nullopt);
@@ -156,6 +174,7 @@ void ContentViewModel::abandonRewrite(const Scene& scene) {
     refreshScenesAfterRewrite(restored.chapterId);
     loadVersionHistory(*scene.id);
     Log::line(QStringLiteral("✅ Rewrite abandoned — original restored"));
+    return true;
 }
 
 void ContentViewModel::analyzeRewrite(const Scene& scene) {

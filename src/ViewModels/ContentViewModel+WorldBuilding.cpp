@@ -33,110 +33,116 @@ QString failureLine(const char* verb, const char* words) {
 }  // namespace
 
 template <class R>
-void ContentViewModel::createGenreRecord(const QString& name, QString R::*second, const QString& value) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return;
+std::optional<R> ContentViewModel::createGenreRecord(const QString& name, QString R::*second,
+                                                     const QString& value) {
+    if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
     R record;
     record.name = name;
     record.*second = value;
     record.manuscriptId = *selectedManuscript_->id;
     record.createdAt = record.updatedAt = now();
-    if (const auto stored =
-            appendSaved(record, GenreKind<R>::save, failureLine("create", GenreKind<R>::words)))
+    const auto stored = appendSaved(record, GenreKind<R>::save, failureLine("create", GenreKind<R>::words));
+    if (stored)
         Log::line(QStringLiteral("✅ Created %1: ").arg(QLatin1String(GenreKind<R>::words)) + stored->name);
+    return stored;
 }
 
 template <class R>
-void ContentViewModel::updateGenreRecord(const R& record) {
-    replaceSaved(record, GenreKind<R>::save, failureLine("update", GenreKind<R>::words));
+std::optional<R> ContentViewModel::updateGenreRecord(const R& record) {
+    return replaceSaved(record, GenreKind<R>::save, failureLine("update", GenreKind<R>::words));
 }
 
 template <class R>
-void ContentViewModel::deleteGenreRecord(const R& record) {
-    removeDeleted(record, GenreKind<R>::remove, failureLine("delete", GenreKind<R>::words));
+bool ContentViewModel::deleteGenreRecord(const R& record) {
+    return removeDeleted(record, GenreKind<R>::remove, failureLine("delete", GenreKind<R>::words));
 }
 
-void ContentViewModel::createMagicSystem(const QString& name, const QString& description) {
-    createGenreRecord(name, &MagicSystem::description, description);
+std::optional<MagicSystem> ContentViewModel::createMagicSystem(const QString& name,
+                                                               const QString& description) {
+    return createGenreRecord(name, &MagicSystem::description, description);
 }
 
-void ContentViewModel::updateMagicSystem(const MagicSystem& system) {
-    updateGenreRecord(system);
+std::optional<MagicSystem> ContentViewModel::updateMagicSystem(const MagicSystem& system) {
+    return updateGenreRecord(system);
 }
 
-void ContentViewModel::deleteMagicSystem(const MagicSystem& system) {
-    deleteGenreRecord(system);
+bool ContentViewModel::deleteMagicSystem(const MagicSystem& system) {
+    return deleteGenreRecord(system);
 }
 
-void ContentViewModel::createDeity(const QString& name, const QString& title) {
-    createGenreRecord(name, &Deity::title, title);
+std::optional<Deity> ContentViewModel::createDeity(const QString& name, const QString& title) {
+    return createGenreRecord(name, &Deity::title, title);
 }
 
-void ContentViewModel::updateDeity(const Deity& deity) {
-    updateGenreRecord(deity);
+std::optional<Deity> ContentViewModel::updateDeity(const Deity& deity) {
+    return updateGenreRecord(deity);
 }
 
-void ContentViewModel::deleteDeity(const Deity& deity) {
-    deleteGenreRecord(deity);
+bool ContentViewModel::deleteDeity(const Deity& deity) {
+    return deleteGenreRecord(deity);
 }
 
-void ContentViewModel::createFaction(const QString& name, const QString& factionType) {
-    createGenreRecord(name, &Faction::factionType, factionType);
+std::optional<Faction> ContentViewModel::createFaction(const QString& name, const QString& factionType) {
+    return createGenreRecord(name, &Faction::factionType, factionType);
 }
 
-void ContentViewModel::updateFaction(const Faction& faction) {
-    updateGenreRecord(faction);
+std::optional<Faction> ContentViewModel::updateFaction(const Faction& faction) {
+    return updateGenreRecord(faction);
 }
 
-void ContentViewModel::deleteFaction(const Faction& faction) {
-    deleteGenreRecord(faction);
+bool ContentViewModel::deleteFaction(const Faction& faction) {
+    return deleteGenreRecord(faction);
 }
 
-void ContentViewModel::createCreature(const QString& name, const QString& species) {
-    createGenreRecord(name, &Creature::species, species);
+std::optional<Creature> ContentViewModel::createCreature(const QString& name, const QString& species) {
+    return createGenreRecord(name, &Creature::species, species);
 }
 
-void ContentViewModel::updateCreature(const Creature& creature) {
-    updateGenreRecord(creature);
+std::optional<Creature> ContentViewModel::updateCreature(const Creature& creature) {
+    return updateGenreRecord(creature);
 }
 
-void ContentViewModel::deleteCreature(const Creature& creature) {
-    deleteGenreRecord(creature);
+bool ContentViewModel::deleteCreature(const Creature& creature) {
+    return deleteGenreRecord(creature);
 }
 
-void ContentViewModel::createTechnology(const QString& name, const QString& category) {
-    createGenreRecord(name, &Technology::category, category);
+std::optional<Technology> ContentViewModel::createTechnology(const QString& name, const QString& category) {
+    return createGenreRecord(name, &Technology::category, category);
 }
 
-void ContentViewModel::createStarship(const QString& name, const QString& shipClass) {
-    createGenreRecord(name, &Starship::shipClass, shipClass);
+std::optional<Starship> ContentViewModel::createStarship(const QString& name, const QString& shipClass) {
+    return createGenreRecord(name, &Starship::shipClass, shipClass);
 }
 
-void ContentViewModel::createPlanet(const QString& name, const QString& planetType) {
-    createGenreRecord(name, &Planet::planetType, planetType);
+std::optional<Planet> ContentViewModel::createPlanet(const QString& name, const QString& planetType) {
+    return createGenreRecord(name, &Planet::planetType, planetType);
 }
 
 // A world entry's failed create or update is recorded like any other edit that did not reach the
 // database, and its list keeps what is stored.
-void ContentViewModel::createNewWorldItem(const QString& name, WorldCategory category) {
+std::optional<WorldItem> ContentViewModel::createNewWorldItem(const QString& name, WorldCategory category) {
     WorldItem item;
     item.name = name;
     item.category = category;
     item.definition = QStringLiteral("New ") + toRaw(category);
     item.createdAt = item.updatedAt = now();
-    appendSaved(item, &DatabaseManager::saveWorldItem, QStringLiteral("❌ Failed to create world item: "));
+    return appendSaved(item, &DatabaseManager::saveWorldItem,
+                       QStringLiteral("❌ Failed to create world item: "));
 }
 
-void ContentViewModel::updateWorldItem(const WorldItem& item) {
-    replaceSaved(item, &DatabaseManager::saveWorldItem, QStringLiteral("❌ Failed to update world item: "));
+std::optional<WorldItem> ContentViewModel::updateWorldItem(const WorldItem& item) {
+    return replaceSaved(item, &DatabaseManager::saveWorldItem,
+                        QStringLiteral("❌ Failed to update world item: "));
 }
 
 // An entry whose row survived stays listed, so the bible never shows less than it will after a restart.
-void ContentViewModel::deleteWorldItem(const WorldItem& item) {
-    if (!item.id) return;
+bool ContentViewModel::deleteWorldItem(const WorldItem& item) {
+    if (!item.id) return false;
     const auto remove = [&item](DatabaseManager* db, qint64) { db->deleteWorldItem(item); };
-    if (!removeDeleted(item, remove, QStringLiteral("❌ Failed to delete world item: ")))
-        showAlert(QStringLiteral("Delete Failed"),
-                  QStringLiteral("Could not delete \"%1\": %2").arg(item.name, errorText(error_)));
+    if (removeDeleted(item, remove, QStringLiteral("❌ Failed to delete world item: "))) return true;
+    showAlert(QStringLiteral("Delete Failed"),
+              QStringLiteral("Could not delete \"%1\": %2").arg(item.name, errorText(error_)));
+    return false;
 }
 
 }  // namespace quillory

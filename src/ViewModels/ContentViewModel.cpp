@@ -11,6 +11,16 @@ namespace quillory {
 ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clock, QObject* parent)
     : QObject(parent), db_(&db), ai_(ai), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+    // A preference announces itself however it was changed: through a setter here, in Settings or
+    // by another screen.
+    connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
+            [this](const QString& key) {
+#define QUILLORY_PREFERENCE_ANNOUNCE(type, name, setter, preferenceKey, fallback) \
+    if (key == QLatin1String(preferenceKey)) Q_EMIT changed(Field::name);
+                QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_PREFERENCE_ANNOUNCE,
+                                        QUILLORY_FIELD_NONE)
+#undef QUILLORY_PREFERENCE_ANNOUNCE
+            });
 }
 
 ContentViewModel::~ContentViewModel() = default;

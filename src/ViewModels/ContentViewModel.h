@@ -124,6 +124,7 @@ struct SearchMatch {
     PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                    \
     PUBLISHED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                        \
     PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                          \
+    PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                   \
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                                \
     PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                           \
                QStringLiteral("Georgia"))                                                                    \
@@ -220,6 +221,7 @@ class ContentViewModel : public QObject {
     using AITraitsMap = QMap<qint64, AICharacterTraits>;
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
     using SceneWordCounts = QMap<qint64, qint64>;
+    using SceneEpochs = QMap<qint64, qint64>;
     using Clock = std::function<QDateTime()>;
 
 #define QUILLORY_FIELD_ENUM(type, name, ...) name,
@@ -264,7 +266,6 @@ class ContentViewModel : public QObject {
     }                                                                    \
     void setter(const type& value) {                                     \
         writePreference(QStringLiteral(key), value);                     \
-        Q_EMIT changed(Field::name);                                     \
     }
     QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_PREFERENCE_ACCESSORS, QUILLORY_FIELD_NONE)
 #undef QUILLORY_FIELD_ACCESSORS
@@ -301,18 +302,22 @@ class ContentViewModel : public QObject {
 
     void createNewManuscript();
     void editManuscript(const Manuscript& manuscript);
-    void createManuscript(const Manuscript& manuscript);
-    void updateManuscript(const Manuscript& manuscript);
-    void renameManuscript(const Manuscript& manuscript, const QString& newTitle);
-    void deleteManuscript(const Manuscript& manuscript);
+    // The stored book, now selected; nothing when the store failed.
+    std::optional<Manuscript> createManuscript(const Manuscript& manuscript);
+    // Stores only the fields the manuscript sheet edits (title, description, genre, target, structure,
+    // status) over the stored row, so a sheet opened before typing writes no old word total back.
+    bool updateManuscript(const Manuscript& manuscript);
+    // Stores only the title.
+    bool renameManuscript(const Manuscript& manuscript, const QString& newTitle);
+    bool deleteManuscript(const Manuscript& manuscript);
     void hideManuscript(const Manuscript& manuscript);
     void unhideManuscript(const Manuscript& manuscript);
     void unhideAllManuscripts();
 
     // --- Snowflake projects ---
 
-    void createNewSnowflakeProject();
-    void updateSnowflakeProject(const SnowflakeProject& project);
+    std::optional<SnowflakeProject> createNewSnowflakeProject();
+    std::optional<SnowflakeProject> updateSnowflakeProject(const SnowflakeProject& project);
 
     // --- Chapters and scenes ---
 
@@ -325,21 +330,22 @@ class ContentViewModel : public QObject {
     bool isChapterExpanded(qint64 chapterId) const;
     void toggleChapterExpansion(qint64 chapterId);
     // Adds "New Chapter n" with its first scene; both become selected after the current event.
-    void createNewChapter(const Manuscript& manuscript);
+    std::optional<Chapter> createNewChapter(const Manuscript& manuscript);
     // Adds an empty scene at the end of the chapter; it becomes selected after the current event.
-    void createNewScene(const Chapter& chapter);
+    std::optional<Scene> createNewScene(const Chapter& chapter);
     void selectChapter(const Chapter& chapter);
     void selectScene(const Scene& scene);
     // A blank title is ignored; the title is stored as given.
-    void renameChapter(const Chapter& chapter, const QString& newTitle);
+    bool renameChapter(const Chapter& chapter, const QString& newTitle);
     // Stored trimmed; a blank title clears it.
-    void renameScene(const Scene& scene, const QString& newTitle);
-    void setSceneStatus(const Scene& scene, ContentStatus status);
+    bool renameScene(const Scene& scene, const QString& newTitle);
+    bool setSceneStatus(const Scene& scene, ContentStatus status);
     // Refused for the only scene of its chapter (as cached).
-    void deleteScene(const Scene& scene);
+    bool deleteScene(const Scene& scene);
     // Moves the scenes at `source` (positions in the cached list) before the scene at `destination`,
-    // or to the end when it equals the count; out-of-range positions change nothing.
-    void moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination);
+    // or to the end when it equals the count; out-of-range positions change nothing. False when a
+    // scene's new number could not be stored.
+    bool moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination);
     // The title, or the first six words of the text followed by "…", or "Untitled Scene".
     static QString sceneDisplayTitle(const Scene& scene);
 
@@ -361,35 +367,37 @@ class ContentViewModel : public QObject {
     void loadSceneComments(qint64 sceneId);
     // Every comment operation shows its scene's comments afterwards; a failed write is logged and
     // leaves the list as it was.
-    void addSceneComment(qint64 sceneId, TextRange range, const QString& quoted, const QString& body);
-    void updateSceneComment(const SceneComment& comment, const QString& body);
-    void toggleSceneCommentResolved(const SceneComment& comment);
+    bool addSceneComment(qint64 sceneId, TextRange range, const QString& quoted, const QString& body);
+    bool updateSceneComment(const SceneComment& comment, const QString& body);
+    bool toggleSceneCommentResolved(const SceneComment& comment);
     // A comment without an id is ignored.
-    void deleteSceneComment(const SceneComment& comment);
+    bool deleteSceneComment(const SceneComment& comment);
     // Applies `change` to the stored scene and stores it; a missing scene is ignored.
-    void updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
+    bool updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
     // The selection follows after the current event; a missing record or a failure changes nothing.
-    void saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+    bool saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
                         std::optional<qint64> povCharacterId, ContentStatus status);
-    void saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
+    bool saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
 
     // --- Versions and rewrites ---
 
     // The scene's versions, newest first; empty when the read fails.
     void loadVersionHistory(qint64 sceneId);
-    // Keeps the scene's text as passed as a named (or unlabeled) manual snapshot.
-    void createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
+    // After the open editor stored its pending text, keeps the scene's stored text as a named (or
+    // unlabeled) manual snapshot; the caller's copy of the text is not used.
+    bool createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
     // Makes the version's text the scene's, through the save road, after keeping the stored text as
     // "Before restore"; without that copy nothing is restored.
-    void restoreVersion(const SceneVersion& version, const Scene& scene);
+    bool restoreVersion(const SceneVersion& version, const Scene& scene);
     // The frozen original of the scene when it is being rewritten, else nothing.
     void loadRewriteBaseline(const std::optional<Scene>& scene);
     // Freezes the stored text as the original; refused while the scene is already being rewritten.
-    void beginRewrite(const Scene& scene);
-    // Keeps the stored text as the rewrite.
-    void finishRewrite(const Scene& scene);
-    // Puts the original back (keeping a changed rewrite) and makes the editor reload.
-    void abandonRewrite(const Scene& scene);
+    bool beginRewrite(const Scene& scene);
+    // Keeps the stored text as the rewrite, after the open editor stored its pending text.
+    bool finishRewrite(const Scene& scene);
+    // Puts the original back (keeping a changed rewrite, pending text included) and makes the editor
+    // reload.
+    bool abandonRewrite(const Scene& scene);
     // Asks the AI to judge the scene's text (the editor's draft) against the frozen original; returns
     // at once and publishes the verdict or the failure.
     void analyzeRewrite(const Scene& scene);
@@ -412,29 +420,31 @@ class ContentViewModel : public QObject {
     // --- AI requests and drafting ---
 
     // Each request below gathers its context now, returns at once and applies the reply on this
-    // object's thread. A completion runs at most once, after a reply, never after a failure, and never
-    // once this object is gone. Scene text is always sent as plain text.
-    using TextCompletion = std::function<void(const QString&)>;
+    // object's thread. Its future settles exactly once: with the value, after the reply has been
+    // applied, or with the failure (after the failure's log line, `error` and alert as each says;
+    // RequestNotSentError when what it needs is missing and nothing was sent; RequestAbandonedError when
+    // this object went away first). Hand it to whenSettled() with the screen as context. Scene text is
+    // always sent as plain text.
     // The editor's rewrite of a passage by an instruction; an empty passage sends nothing.
-    void performAIEdit(const QString& text, const QString& instruction, TextCompletion completion);
+    QFuture<QString> performAIEdit(const QString& text, const QString& instruction);
     // A passage written from the prompt.
-    void expandText(const QString& prompt, TextCompletion completion);
-    // The selected scene checked against the characters and locations; the reply replaces
-    // `continuityIssues`. Nothing without a selected scene.
-    void analyzeContinuityForSelectedChapter();
-    // A critique of the selected scene; nothing without a selected scene.
-    void critiqueSelectedChapter(TextCompletion completion);
-    // Plot ideas from the whole selected manuscript; nothing without a stored selected manuscript.
-    void generateBrainstormingIdeas(std::function<void(const QStringList&)> completion);
+    QFuture<QString> expandText(const QString& prompt);
+    // The selected scene checked against the characters and locations; the reply also replaces
+    // `continuityIssues`. A failure leaves them as they were (and is not "no issues").
+    QFuture<QList<AIReplies::ContinuityIssue>> analyzeContinuityForSelectedChapter();
+    // A critique of the selected scene.
+    QFuture<QString> critiqueSelectedChapter();
+    // Plot ideas from the whole selected manuscript; needs a stored selected manuscript.
+    QFuture<QStringList> generateBrainstormingIdeas();
     // Profiles the character's voice from the sample, else from the scenes of the selected manuscript
     // that name the character, else from the traits, and stores the profile in the character as it is
-    // stored when the reply comes (a character deleted meanwhile stays deleted).
-    void analyzeVoice(const Character& character, const std::optional<QString>& sample,
-                      std::function<void()> completion);
+    // stored when the reply comes; settles with that stored character. A character deleted meanwhile
+    // stays deleted (the future fails).
+    QFuture<Character> analyzeVoice(const Character& character, const std::optional<QString>& sample);
     // A dialogue between the characters, set in the selected manuscript's text (the last 50,000
     // characters of it), or in `context` when no manuscript is selected.
-    void generateDialogue(const QList<Character>& characters, const QString& context, const QString& topic,
-                          TextCompletion completion);
+    QFuture<QString> generateDialogue(const QList<Character>& characters, const QString& context,
+                                      const QString& topic);
     // Drafting without a selected stored manuscript or a selected chapter.
     class DraftingError : public QuilloryError {
       public:
@@ -456,6 +466,15 @@ class ContentViewModel : public QObject {
                                                    const QString& customPrompt,
                                                    const std::function<void(const QString&)>& status);
 
+    // Appends `separator` and `text` to the scene's stored text, also when it is empty, after the open
+    // editor stored its pending text: to plain text as text, to formatted text in the format of its
+    // last character. Stores through saveSceneContent and, when the scene is open, puts the stored
+    // row into the selection and moves `sceneContentReloadToken`. False, storing nothing and with the
+    // reason in `error` (no alert: the caller reports it), when the scene is gone, its formatted text
+    // cannot be read or the save fails.
+    bool appendTextToScene(qint64 sceneId, const QString& text,
+                           const QString& separator = QStringLiteral("\n\n"));
+
     // --- Export ---
 
     // What the one-step PDF export asks of the screen; the main window provides it.
@@ -469,9 +488,9 @@ class ContentViewModel : public QObject {
         std::function<void(const QString& path)> reveal;
     };
     void setExportPrompts(ExportPrompts prompts);
-    // The selected manuscript with its chapters by chapterOrder and each chapter's stored scenes by
-    // sceneOrder (equal orders as read); nothing when no stored manuscript is selected. A chapter or
-    // scene read that fails only leaves those records out.
+    // After the open editor stored its pending text, the selected manuscript with its chapters by
+    // chapterOrder and each chapter's stored scenes by sceneOrder (equal orders as read); nothing when no
+    // stored manuscript is selected. A chapter or scene read that fails only leaves those records out.
     std::optional<ExportDocument> gatherExportDocument(const QString& authorName);
     // "Export as PDF…": asks for a file, then after the current event gathers, renders and writes it
     // whole and shows it, or warns "Export Failed" with the failure's text.
@@ -483,49 +502,52 @@ class ContentViewModel : public QObject {
     // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.
 
     // "New Character", described "A character in your story".
-    void createNewCharacter();
+    std::optional<Character> createNewCharacter();
     // Stores a new supporting character and reloads the whole list; the new one is not selected.
-    void createNewCharacter(const QString& name, const QString& description);
-    void updateCharacter(const Character& character);
+    std::optional<Character> createNewCharacter(const QString& name, const QString& description);
+    // The stored record, also when the list does not hold it.
+    std::optional<Character> updateCharacter(const Character& character);
     // Starts the AI generation of a character from the user's idea and returns at once; the stored
-    // character joins the end of the list. `isLoading` while it runs; a failure raises an alert.
-    void generateCharacter(const QString& prompt);
+    // character joins the end of the list and settles the future. `isLoading` while it runs; a
+    // failure raises an alert.
+    QFuture<Character> generateCharacter(const QString& prompt);
     // Stores a new location at the end of the list and selects it.
-    void createNewLocation(const QString& name, const QString& description);
-    void updateLocation(const Location& location);
+    std::optional<Location> createNewLocation(const QString& name, const QString& description);
+    std::optional<Location> updateLocation(const Location& location);
     // As generateCharacter; the generated location becomes selected.
-    void generateLocation(const QString& prompt);
+    QFuture<Location> generateLocation(const QString& prompt);
     // No check that the characters exist, differ or are already related.
-    void createRelationship(qint64 characterAId, qint64 characterBId, RelationshipType type,
-                            RelationshipStatus status, const QString& description, qint64 intensity);
-    void updateRelationship(const Relationship& relationship);
-    void deleteRelationship(const Relationship& relationship);
+    std::optional<Relationship> createRelationship(qint64 characterAId, qint64 characterBId,
+                                                   RelationshipType type, RelationshipStatus status,
+                                                   const QString& description, qint64 intensity);
+    std::optional<Relationship> updateRelationship(const Relationship& relationship);
+    bool deleteRelationship(const Relationship& relationship);
 
     // --- World building ---
     // Fantasy and science-fiction records belong to the manuscript selected when they are made:
     // without a stored one selected their creates do nothing. Updates and deletes leave the
     // selections to the caller. Failures set `error` and log a line.
 
-    void createMagicSystem(const QString& name, const QString& description);
-    void updateMagicSystem(const MagicSystem& system);
-    void deleteMagicSystem(const MagicSystem& system);
-    void createDeity(const QString& name, const QString& title);
-    void updateDeity(const Deity& deity);
-    void deleteDeity(const Deity& deity);
-    void createFaction(const QString& name, const QString& factionType);
-    void updateFaction(const Faction& faction);
-    void deleteFaction(const Faction& faction);
-    void createCreature(const QString& name, const QString& species);
-    void updateCreature(const Creature& creature);
-    void deleteCreature(const Creature& creature);
+    std::optional<MagicSystem> createMagicSystem(const QString& name, const QString& description);
+    std::optional<MagicSystem> updateMagicSystem(const MagicSystem& system);
+    bool deleteMagicSystem(const MagicSystem& system);
+    std::optional<Deity> createDeity(const QString& name, const QString& title);
+    std::optional<Deity> updateDeity(const Deity& deity);
+    bool deleteDeity(const Deity& deity);
+    std::optional<Faction> createFaction(const QString& name, const QString& factionType);
+    std::optional<Faction> updateFaction(const Faction& faction);
+    bool deleteFaction(const Faction& faction);
+    std::optional<Creature> createCreature(const QString& name, const QString& species);
+    std::optional<Creature> updateCreature(const Creature& creature);
+    bool deleteCreature(const Creature& creature);
     // A world-bible entry, defined "New <category>" until the user writes one.
-    void createNewWorldItem(const QString& name, WorldCategory category);
-    void updateWorldItem(const WorldItem& item);
+    std::optional<WorldItem> createNewWorldItem(const QString& name, WorldCategory category);
+    std::optional<WorldItem> updateWorldItem(const WorldItem& item);
     // The entry leaves the list only once its row is gone; a failed delete raises an alert.
-    void deleteWorldItem(const WorldItem& item);
-    void createTechnology(const QString& name, const QString& category);
-    void createStarship(const QString& name, const QString& shipClass);
-    void createPlanet(const QString& name, const QString& planetType);
+    bool deleteWorldItem(const WorldItem& item);
+    std::optional<Technology> createTechnology(const QString& name, const QString& category);
+    std::optional<Starship> createStarship(const QString& name, const QString& shipClass);
+    std::optional<Planet> createPlanet(const QString& name, const QString& planetType);
 
     // --- Outline ---
 
@@ -535,39 +557,42 @@ class ContentViewModel : public QObject {
     QList<OutlineItem> childItems(qint64 parentId) const;
     void loadOutlineItems();
     // A new card after the last top-level card, or after the last child of `parentId` when given.
-    void createNewOutlineItem(const QString& title, const QString& synopsis, OutlineItemType type,
-                              TensionLevel tension, std::optional<qint64> povCharacterId = std::nullopt,
-                              std::optional<qint64> parentId = std::nullopt);
+    std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
+                                                    OutlineItemType type, TensionLevel tension,
+                                                    std::optional<qint64> povCharacterId = std::nullopt,
+                                                    std::optional<qint64> parentId = std::nullopt);
     // A "New Scene" card after the beat's last child, with the beat's tension.
-    void addScene(const OutlineItem& beat);
+    std::optional<OutlineItem> addScene(const OutlineItem& beat);
     // Stores the card and puts it in place of the listed one. A parent that would file the card
     // under itself (directly or through its own cards) is refused: such a card shows nowhere.
-    void updateOutlineItem(const OutlineItem& item);
+    std::optional<OutlineItem> updateOutlineItem(const OutlineItem& item);
     // Moves the top-level cards at the `from` positions, in their order, before the card at `to`
     // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
     // 0, 1, 2, … in one transaction. A position out of range moves nothing.
-    void reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
+    bool reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
     // Deletes the card's descendants, deepest first, then the card. A descendant that cannot be deleted
     // keeps its ancestors and the rest, so nothing is left under a parent that has gone.
-    void deleteOutlineItem(const OutlineItem& item);
+    bool deleteOutlineItem(const OutlineItem& item);
     // Deletes every card of the selected manuscript; the list empties only when that worked.
-    void clearAllOutlineItems();
-    // Adds the template's built-in beats after every card on the board (custom has none).
-    void applyStructureTemplate(StructureTemplate structureTemplate);
+    bool clearAllOutlineItems();
+    // Adds the template's built-in beats after every card on the board (custom has none); false when
+    // a beat could not be stored (the others are).
+    bool applyStructureTemplate(StructureTemplate structureTemplate);
     // A new last chapter from the card with an "Opening Scene", the card linked to it; the chapter
     // is shown after the current event.
-    void convertOutlineItemToChapter(const OutlineItem& item);
+    std::optional<Chapter> convertOutlineItemToChapter(const OutlineItem& item);
 
     // Asks the AI service for the outline of each written chapter, one after the other, and adds
     // the cards whose titles the board does not hold yet. Returns at once; isGeneratingOutline
-    // stays up until the last chapter is done.
-    void generateRetroactiveOutline();
+    // stays up until the last chapter is done; the future then settles with the number of cards
+    // added (a chapter whose request failed is skipped). Needs a stored selected manuscript.
+    QFuture<qint64> generateRetroactiveOutline();
     // Each helper asks the AI service after the current event (reading the board and characters
-    // then) and hands its text, or a fallback text when the call fails, to `completion` once.
-    void fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB,
-                             std::function<void(const QString&)> completion);
-    void requestPacingAnalysis(std::function<void(const QString&)> completion);
-    void brainstormBeat(const OutlineItem& item, std::function<void(const QString&)> completion);
+    // then). Its future settles with the reply's text, or fails with an error whose text is the
+    // helper's fallback text ("Could not generate gap suggestions." …), which the sheet shows.
+    QFuture<QString> fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB);
+    QFuture<QString> requestPacingAnalysis();
+    QFuture<QString> brainstormBeat(const OutlineItem& item);
 
     // --- Timeline ---
 
@@ -575,10 +600,10 @@ class ContentViewModel : public QObject {
     // stored manuscript or when the read fails.
     void loadTimeline();
     // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
-    // timeline; the open scene is re-read when it is that scene. A failed store is dropped.
-    void updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false).
+    bool updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
                               std::optional<qint64> sortKey);
-    // Shows the scene in the chapters column and the editor; reads nothing.
+    // Shows the scene, as stored now, in the chapters column and the editor.
     void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
 
     // --- Plot threads and point of view ---
@@ -587,29 +612,31 @@ class ContentViewModel : public QObject {
     void loadForeshadowing();
     // Stores the hint, puts the stored one in place of its list element (or at the end) and
     // re-reads the unpaid hints of the selected manuscript. The selection is left alone.
-    void saveForeshadowing(const Foreshadowing& hint);
-    void deleteForeshadowing(const Foreshadowing& hint);
-    void markForeshadowingAbandoned(const Foreshadowing& hint);
+    std::optional<Foreshadowing> saveForeshadowing(const Foreshadowing& hint);
+    bool deleteForeshadowing(const Foreshadowing& hint);
+    std::optional<Foreshadowing> markForeshadowingAbandoned(const Foreshadowing& hint);
     // Saves the hint as paid off in the given scene, which takes it off the unpaid list; a selected
     // copy of the hint is replaced by the stored one.
-    void markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
+    std::optional<Foreshadowing> markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
 
     // Creates a subplot in the selected manuscript and selects it.
-    void createSubplot(const QString& name, const QString& description, const QString& color);
+    std::optional<Subplot> createSubplot(const QString& name, const QString& description,
+                                         const QString& color);
     // Stores it and puts the stored one in place of its list element and selection (a subplot
     // missing from the list is not added).
-    void updateSubplot(const Subplot& subplot);
-    void deleteSubplot(const Subplot& subplot);
+    std::optional<Subplot> updateSubplot(const Subplot& subplot);
+    bool deleteSubplot(const Subplot& subplot);
 
     // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
     // first (equal counts in order of first appearance).
     void refreshPOVStats();
     // Creates an entry in the selected manuscript and selects it.
-    void createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category);
+    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title,
+                                                             KnowledgeCategory category);
     // Stores it and puts the stored one in place of its list element and selection (an entry
     // missing from the list is not added).
-    void updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
-    void deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+    std::optional<POVKnowledgeEntry> updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+    bool deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
 
     // --- Find and replace ---
 
@@ -624,12 +651,16 @@ class ContentViewModel : public QObject {
     // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
     // current text (a hit goes stale when its scene is edited).
     void navigateToMatch(const SearchMatch& match);
-    // Asks the open editor to store the text it has not saved yet; the editor answers before this returns.
+    // Asks the open editor to store the text it has not saved yet, by pendingSaveFlushRequested; the
+    // editor answers before this returns. Called before every operation that reads or replaces the
+    // open scene's stored text (restore, snapshot, rewrite steps, append, replace-all, export).
     void flushPendingEditorSave();
 
   Q_SIGNALS:
     void changed(quillory::ContentViewModel::Field field);
-    // The editor saves its pending text at once (connect directly: the caller reads the store next).
+    // The contract with the open editor: connected with Qt::DirectConnection, the receiver stores its
+    // pending text through saveSceneContent before returning (nothing when nothing is pending), because
+    // the caller reads the store right after. Emitted on the GUI thread only.
     void pendingSaveFlushRequested();
 
   private:
@@ -659,20 +690,34 @@ class ContentViewModel : public QObject {
     // Hidden books.
     QSet<qint64> loadHiddenIDs() const;
     void saveHiddenIDs();
-    // Stores the manuscript and puts the stored one in place of its list element and selection.
-    void storeEditedManuscript(const Manuscript& manuscript, const QString& failurePrefix);
+    // Applies `edit` to the stored book, stores it and puts the stored one in place of its list
+    // element and selection.
+    bool storeEditedManuscript(qint64 id, const QString& failurePrefix,
+                               const std::function<void(Manuscript&)>& edit);
+    // After the selected book changed: the lists filled on demand emptied, the hint lists and subplot
+    // balance of the new book, and (for another book) every selection inside a book cleared.
+    void resetBookState(const std::optional<qint64>& previousId);
+    // Whether the selected chapter (else the open scene's or the selected chapter id's) is the book's;
+    // true when none is selected.
+    bool openChapterBelongsTo(const std::optional<qint64>& manuscriptId);
 
     // Private helpers of the other areas, under the same markers as their operations above.
 
     // --- Chapters and scenes ---
     // Renumbers the chapter's cached scenes 1, 2, 3, … storing only those whose number changes.
     void resequenceScenes(qint64 chapterId);
-    void storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered);
+    bool storeSceneOrder(qint64 chapterId, const QList<Scene>& ordered);
     // Re-reads the stored scene and stores it with `change` applied; updates the selection and cache.
     template <class Change>
-    void changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change);
+    bool changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change);
+    // The scene as stored now; as given when it is not stored or cannot be read.
+    Scene storedScene(const Scene& scene);
     // Puts the stored scene into its chapter's cache entry and into the selection when selected.
     void adoptStoredScene(const Scene& stored);
+    // Saves already queued for the scene no longer put their row into the selection and cache.
+    void supersedeQueuedAdoptions(qint64 sceneId);
+    // supersedeQueuedAdoptions(), then the stored row into the selection and cache at once.
+    void adoptRowNow(qint64 sceneId);
     // The chapter's and manuscript's word totals as stored now, into the selection and lists.
     void refreshTotals(qint64 chapterId);
 
@@ -683,7 +728,7 @@ class ContentViewModel : public QObject {
 
     // --- Comments and notes ---
     // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
-    void storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
+    bool storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
 
     // --- Versions and rewrites ---
     // Word totals re-summed (the rewrite steps leave them alone) and the chapter's scenes re-read.
@@ -696,15 +741,17 @@ class ContentViewModel : public QObject {
     qint64 pomodoroMinutes(PomodoroPhase phase) const;
 
     // --- AI requests and drafting ---
-    // Runs `apply` with the reply, or `fail` inside the catch block of its error (so recordFailure
-    // works there); neither runs once this object is gone or when the request ended unanswered.
+    // Runs `apply` with the reply and settles the returned future with its value (or what it throws),
+    // or runs `fail` inside the catch block of the request's error (so recordFailure works there) and
+    // settles with that error; neither runs once this object is gone or when the request ended
+    // unanswered, and the future then settles as abandoned.
     template <class T, class Apply, class Fail>
-    void onReply(QFuture<T> reply, Apply apply, Fail fail);
+    auto onReply(QFuture<T> reply, Apply apply, Fail fail);
     // Inside a catch block: the editor requests' error, log line and alert.
     void reportEditorFailure(const QString& logPrefix, const QString& title, const QString& messagePrefix);
-    // Appends the draft to the stored scene and stores it through saveSceneContent; throws when it
-    // cannot.
-    void insertDraft(qint64 sceneId, const QString& draft);
+    // appendTextToScene(); a drafted chapter goes into an empty plain scene without the separator.
+    enum class EmptyScene { separated, textAlone };
+    bool appendToScene(qint64 sceneId, const QString& text, const QString& separator, EmptyScene empty);
 
     // --- Export ---
     ExportPrompts exportPrompts_;
@@ -720,8 +767,8 @@ class ContentViewModel : public QObject {
     // Saves the record and appends the stored one (with its id); nothing when the save fails.
     template <class R, class Save>
     std::optional<R> appendSaved(const R& record, Save save, const QString& failurePrefix);
-    // Saves the record and puts the stored one in place of the first element with its id; the
-    // stored record when an element was replaced.
+    // Saves the record and puts the stored one in place of the first element with its id (a record
+    // the list does not hold is not added); the stored record, nothing when the save failed.
     template <class R, class Save>
     std::optional<R> replaceSaved(const R& record, Save save, const QString& failurePrefix);
     // Deletes the record's row, then removes every element with its id. False, changing nothing,
@@ -729,9 +776,10 @@ class ContentViewModel : public QObject {
     template <class R, class Remove>
     bool removeDeleted(const R& record, Remove remove, const QString& failurePrefix);
     // Runs one AI generation: `isLoading` until it settles, the record built from the reply stored
-    // and appended, then `done` with the stored record; a failure raises an alert.
+    // and appended, then `done` with the stored record, which settles the future; a failure raises an
+    // alert.
     template <class R, class Reply, class Build, class Save, class Done>
-    void generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
+    QFuture<R> generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
     // --- World building ---
     // Each genre record kind's database calls and log words (ContentViewModel+WorldBuilding.cpp).
@@ -739,22 +787,21 @@ class ContentViewModel : public QObject {
     struct GenreKind;
     // A new record named `name` whose second field, the one its create sheet asks for, is `value`.
     template <class R>
-    void createGenreRecord(const QString& name, QString R::*second, const QString& value);
+    std::optional<R> createGenreRecord(const QString& name, QString R::*second, const QString& value);
     template <class R>
-    void updateGenreRecord(const R& record);
+    std::optional<R> updateGenreRecord(const R& record);
     template <class R>
-    void deleteGenreRecord(const R& record);
+    bool deleteGenreRecord(const R& record);
 
     // --- Outline ---
     // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
-    void insertOutlineItem(OutlineItem item, const QString& failurePrefix);
+    std::optional<OutlineItem> insertOutlineItem(OutlineItem item, const QString& failurePrefix);
     struct OutlineRun;
     void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
     void addGeneratedItems(OutlineRun& run,
                            const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
-    // After the current event: the reply of `ask`, or `fallback` when it fails, to `completion`.
-    void answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback,
-                             std::function<void(const QString&)> completion);
+    // After the current event: the reply of `ask`, or a failure with `fallback` as its text.
+    QFuture<QString> answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback);
     // Inside a catch block: recordFailure() and an alert with the failure's text.
     void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
     // Deletes the card after its descendants; false (logged) when a delete failed.

@@ -8,6 +8,7 @@
 #include "Platform/SceneText.h"
 #include "Support/FakeHttpServer.h"
 #include "Support/SentPrompt.h"
+#include "ViewModels/Settled.h"
 #include "WorkspaceFixture.h"
 
 namespace quillory::test {
@@ -76,9 +77,26 @@ class AIRequestTest : public Workspace {
     static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
     // Sends one more request and waits for its reply: a request started before it has arrived by then.
     void sendMarker() {
-        bool answered = false;
-        model.expandText(QStringLiteral("marker"), [&](const QString&) { answered = true; });
-        ASSERT_TRUE(waitFor([&] { return answered; }));
+        const auto answered = settlements(model.expandText(QStringLiteral("marker")));
+        ASSERT_TRUE(waitFor([&] { return !answered->isEmpty(); }));
+    }
+
+    // Every settlement of the request as a screen sees it through whenSettled: the value as text
+    // (`show`), a failure as "failed: " and its text.
+    template <class T, class Show>
+    std::shared_ptr<QStringList> settlements(QFuture<T> request, Show show) {
+        auto seen = std::make_shared<QStringList>();
+        whenSettled(&screen, request, [seen, show](QFuture<T> settled) {
+            try {
+                seen->append(show(settled.result()));
+            } catch (...) {
+                seen->append(QStringLiteral("failed: ") + errorText(std::current_exception()));
+            }
+        });
+        return seen;
+    }
+    std::shared_ptr<QStringList> settlements(QFuture<QString> request) {
+        return settlements(request, [](const QString& text) { return text; });
     }
 
     // The prompt of the latest request.
@@ -91,6 +109,7 @@ class AIRequestTest : public Workspace {
 
     void selectBook() { model.setSelectedManuscript(book); }
 
+    QObject screen;
     FakeHttpServer server;
     AIService service{aiConfig, customizer, endpointsAt(server.url())};
     ContentViewModel model{db, &service, [this] { return clock; }};

@@ -18,13 +18,17 @@ struct ContextCase {
     QString expected;
 };
 
-// An operation that hands its reply to a completion, with the reply it gets and what must arrive.
-struct CompletionCase {
-    const char* name;
-    QString reply;
-    std::function<void(ContentViewModel&, std::function<void(QString)>)> run;
-    QString delivered;
-};
+// A request of one operation as a screen makes it: its settlements, each shown as text.
+using Request = std::function<std::shared_ptr<QStringList>()>;
+
+QString joined(const QStringList& list) {
+    return list.join(u'|');
+}
+QString issuesText(const QList<AIReplies::ContinuityIssue>& issues) {
+    QStringList segments;
+    for (const auto& issue : issues) segments.append(issue.segment);
+    return QStringLiteral("issues: ") + joined(segments);
+}
 
 // Text of `n` user-perceived characters, each a letter with its combining accent (two code units).
 QString accented(qsizetype n) {
@@ -38,28 +42,28 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
     model.setSelectedScene(mara);
     const QString dialogueArgument = QStringLiteral("Ignored while a book is open.");
     const ContextCase cases[] = {
-        {"rewrite", [](ContentViewModel& m) { m.performAIEdit("Rain fell.", "Make it %1 darker", {}); },
+        {"rewrite", [](ContentViewModel& m) { m.performAIEdit("Rain fell.", "Make it %1 darker"); },
          "based on this instruction: \"", "\".\n\nTEXT: \"Rain fell.\"", "Make it %1 darker"},
-        {"expansion", [](ContentViewModel& m) { m.expandText("A storm, \"sudden\"", {}); },
+        {"expansion", [](ContentViewModel& m) { m.expandText("A storm, \"sudden\""); },
          "PROMPT: ", "\n\nWrite in", "A storm, \"sudden\""},
         {"continuity: the selected scene alone",
          [](ContentViewModel& m) { m.analyzeContinuityForSelectedChapter(); }, "TEXT TO CHECK:\n",
          "\n\nCHARACTER BIBLE:\n- Mara: A smuggler.\n  Traits: brave\n\nLOCATION BIBLE:\n- "
          "Greyport: A harbour town.",
          plain(mara)},
-        {"critique: the selected scene alone", [](ContentViewModel& m) { m.critiqueSelectedChapter({}); },
+        {"critique: the selected scene alone", [](ContentViewModel& m) { m.critiqueSelectedChapter(); },
          "CHAPTER CONTENT:\n", "\n\nProvide feedback on:", plain(mara)},
         {"brainstorming: headed chapters in reading order",
-         [](ContentViewModel& m) { m.generateBrainstormingIdeas({}); },
+         [](ContentViewModel& m) { m.generateBrainstormingIdeas(); },
          "MANUSCRIPT CONTEXT (The story so far):\n", "\n\nCHARACTERS:\n- Mara: A smuggler.",
          "\n\n### One\n" + plain(mara) + "\n" + plain(tom) + "\n" + "\n\n### Two\n" + plain(fog) + "\n"},
         {"dialogue: the book's text, the argument unused",
-         [&](ContentViewModel& m) { m.generateDialogue(m.characters(), dialogueArgument, "The debt", {}); },
+         [&](ContentViewModel& m) { m.generateDialogue(m.characters(), dialogueArgument, "The debt"); },
          "SCENE CONTEXT:\n", "\n\nTOPIC/GOAL OF CONVERSATION:\nThe debt",
          "\n" + plain(mara) + "\n" + plain(tom) + "\n" + plain(fog)},
         {"voice: the scenes naming the character",
-         [&](ContentViewModel& m) { m.analyzeVoice(maraCharacter, std::nullopt, {}); },
-         "MANUSCRIPT CONTEXT:\n", " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
+         [&](ContentViewModel& m) { m.analyzeVoice(maraCharacter, std::nullopt); }, "MANUSCRIPT CONTEXT:\n",
+         " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
     };
     for (const ContextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,37 +78,102 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
     EXPECT_FALSE(plain(mara).isEmpty());
 }
 
-TEST_F(AIRequestTest, RepliesReachTheCompletionOnce) {
+// Every workspace AI operation settles exactly once: with its value after a reply, with the error's
+// text after a failure (a failed continuity check is not "no issues"). The outline helpers' service
+// answers a failed request with its own text, and outline generation skips a failed chapter.
+TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
     selectBook();
     model.setSelectedScene(fog);
-    const CompletionCase cases[] = {
+    OutlineItem cardA, cardB;
+    cardA.title = QStringLiteral("Arrival");
+    cardB.title = QStringLiteral("Escape");
+    const struct {
+        const char* name;
+        QString reply;
+        Request run;
+        QString delivered;
+        QString failure = {};  // how the failure settles; empty: as failed with the server's error
+    } cases[] = {
         {"rewrite, trimmed", " Rain fell hard.\n",
-         [](ContentViewModel& m, auto done) { m.performAIEdit("Rain fell.", "Stronger", done); },
-         "Rain fell hard."},
+         [&] { return settlements(model.performAIEdit("Rain fell.", "Stronger")); }, "Rain fell hard."},
         {"expansion, trimmed", "\nThe storm broke.  ",
-         [](ContentViewModel& m, auto done) { m.expandText("A storm", done); }, "The storm broke."},
-        {"critique", "## Pacing\nGood.\n",
-         [](ContentViewModel& m, auto done) { m.critiqueSelectedChapter(done); }, "## Pacing\nGood.\n"},
+         [&] { return settlements(model.expandText("A storm")); }, "The storm broke."},
+        {"continuity", R"({"issues": [{"segment": "lifts", "issueDescription": "d", "severity": "Low"}]})",
+         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); },
+         "issues: lifts"},
+        {"continuity, none found", R"({"issues": []})",
+         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); }, "issues: "},
+        {"critique", "## Pacing\nGood.\n", [&] { return settlements(model.critiqueSelectedChapter()); },
+         "## Pacing\nGood.\n"},
         {"dialogue, trimmed", "\nMARA: \"Row.\"\n",
-         [](ContentViewModel& m, auto done) { m.generateDialogue({}, "", "Escape", done); },
-         "MARA: \"Row.\""},
+         [&] { return settlements(model.generateDialogue({}, "", "Escape")); }, "MARA: \"Row.\""},
         {"plot ideas, as listed", R"({"ideas": ["The ferry sinks.", "Tom lies."]})",
-         [](ContentViewModel& m, auto done) {
-             m.generateBrainstormingIdeas([done](const QStringList& ideas) { done(ideas.join(u'|')); });
-         },
+         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
          "The ferry sinks.|Tom lies."},
+        {"voice", R"({"analysis": "Wary.", "consistency_score": 0.8, "voice_traits": [], "suggestions": []})",
+         [&] {
+             return settlements(model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")),
+                                [](const Character& c) { return *c.speechPatterns; });
+         },
+         "Wary."},
+        {"gap filling", "Add a storm.", [&] { return settlements(model.fillGapBetweenItems(cardA, cardB)); },
+         "Add a storm.", "Unable to generate gap suggestions."},
+        {"pacing", "Even.", [&] { return settlements(model.requestPacingAnalysis()); }, "Even.",
+         "Unable to analyze pacing."},
+        {"beat brainstorming", "Twist.", [&] { return settlements(model.brainstormBeat(cardA)); }, "Twist.",
+         "Unable to generate beat ideas."},
+        {"outline generation",
+         R"({"items": [{"title": "Fog", "synopsis": "s", "type": "scene", "tension": "low"}]})",
+         [&] {
+             return settlements(model.generateRetroactiveOutline(),
+                                [](qint64 n) { return QString::number(n); });
+         },
+         "1", "0"},
+        {"character generation",
+         R"({"name": "Ivo", "description": "d", "traits": [], "backstory": "b", "suggestions": []})",
+         [&] {
+             return settlements(model.generateCharacter("a ferryman"),
+                                [](const Character& c) { return c.name; });
+         },
+         "Ivo"},
+        {"location generation",
+         R"({"name": "Quay", "description": "d", "locationType": "City", "notes": ""})",
+         [&] {
+             return settlements(model.generateLocation("a quay"), [](const Location& l) { return l.name; });
+         },
+         "Quay"},
+        {"chapter drafting", "Draft.",
+         [&] {
+             model.setSelectedChapter(two);
+             return settlements(model.draftChapter({}, QString(), {}));
+         },
+         "Draft."},
     };
-    for (const CompletionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        reply(c.reply);
-        QStringList delivered;
-        c.run(model, [&](const QString& text) { delivered.append(text); });
-        ASSERT_TRUE(waitFor([&] { return !delivered.isEmpty(); }));
-        sendMarker();
-        EXPECT_EQ(delivered, QStringList{c.delivered});
+    for (const bool fails : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fails ? ", failing" : ""));
+            if (fails)
+                failWith(500, R"({"error": {"message": "The model is overloaded."}})");
+            else
+                reply(c.reply);
+            execute(QStringLiteral(R"(DELETE FROM "outline_items")"));
+            model.setOutlineItems({cardA});
+            const auto seen = c.run();
+            ASSERT_TRUE(waitFor([&] { return !seen->isEmpty(); }));
+            reply(QStringLiteral("ok"));
+            sendMarker();
+            ASSERT_EQ(seen->size(), 1);
+            if (!fails)
+                EXPECT_EQ(seen->first(), c.delivered);
+            else if (!c.failure.isEmpty())
+                EXPECT_EQ(seen->first(), c.failure);
+            else
+                EXPECT_TRUE(seen->first().startsWith("failed: API error: ") &&
+                            seen->first().contains("overloaded"))
+                    << seen->first().toStdString();
+        }
+        model.setShowingAlert(false);
     }
-    EXPECT_FALSE(model.showingAlert());
-    EXPECT_FALSE(model.error());
 }
 
 TEST_F(AIRequestTest, EachContinuityReplyReplacesTheIssues) {
@@ -129,31 +198,39 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
     model.setContinuityIssues({kept});
     Manuscript unsaved;
     unsaved.title = QStringLiteral("Not stored");
-    int completions = 0;
-    const auto count = [&](auto&&...) { ++completions; };
     const struct {
         const char* name;
-        std::function<void()> run;
+        Request run;
+        QString settled;
     } cases[] = {
-        {"continuity without a scene", [&] { model.analyzeContinuityForSelectedChapter(); }},
-        {"critique without a scene", [&] { model.critiqueSelectedChapter(count); }},
-        {"brainstorming without a manuscript", [&] { model.generateBrainstormingIdeas(count); }},
+        {"continuity without a scene",
+         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); },
+         "failed: No scene selected."},
+        {"critique without a scene", [&] { return settlements(model.critiqueSelectedChapter()); },
+         "failed: No scene selected."},
+        {"brainstorming without a manuscript",
+         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
+         "failed: No manuscript selected."},
         {"brainstorming with a manuscript never stored",
          [&] {
              model.setSelectedManuscript(unsaved);
-             model.generateBrainstormingIdeas(count);
+             auto seen = settlements(model.generateBrainstormingIdeas(), joined);
              model.setSelectedManuscript(std::nullopt);
-         }},
-        {"rewrite of an empty passage", [&] { model.performAIEdit(QString(), "Shorter", count); }},
+             return seen;
+         },
+         "failed: No manuscript selected."},
+        {"rewrite of an empty passage",
+         [&] { return settlements(model.performAIEdit(QString(), "Shorter")); },
+         "failed: There is no text to rewrite."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype sent = server.requests().size();
-        c.run();
+        const auto seen = c.run();
         sendMarker();
         EXPECT_EQ(server.requests().size(), sent + 1);
+        EXPECT_EQ(*seen, QStringList{c.settled});
     }
-    EXPECT_EQ(completions, 0);
     EXPECT_EQ(model.continuityIssues().size(), 1);
     EXPECT_FALSE(model.showingAlert());
 }
@@ -165,8 +242,6 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
     kept.segment = QStringLiteral("kept");
     model.setContinuityIssues({kept});
     failWith(500, R"({"error": {"message": "The model is overloaded."}})");
-    int completions = 0;
-    const auto count = [&](auto&&...) { ++completions; };
     const struct {
         const char* name;
         std::function<void()> run;
@@ -175,9 +250,9 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
         QString alertTitle;  // empty: no alert
         QString alertPrefix;
     } cases[] = {
-        {"rewrite", [&] { model.performAIEdit("Rain.", "Darker", count); }, "❌ AI Edit Failed: ", true,
+        {"rewrite", [&] { model.performAIEdit("Rain.", "Darker"); }, "❌ AI Edit Failed: ", true,
          "AI Edit Failed", "Could not complete AI edit: "},
-        {"expansion", [&] { model.expandText("Rain", count); }, "❌ AI Expansion Failed: ", true,
+        {"expansion", [&] { model.expandText("Rain"); }, "❌ AI Expansion Failed: ", true,
          "AI Expansion Failed", "Could not expand text: "},
         {"continuity",
          [&] { model.analyzeContinuityForSelectedChapter(); },
@@ -185,21 +260,21 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
          false,
          {},
          {}},
-        {"critique", [&] { model.critiqueSelectedChapter(count); }, "❌ Critique Failed: ", false, {}, {}},
+        {"critique", [&] { model.critiqueSelectedChapter(); }, "❌ Critique Failed: ", false, {}, {}},
         {"brainstorming",
-         [&] { model.generateBrainstormingIdeas(count); },
+         [&] { model.generateBrainstormingIdeas(); },
          "❌ Brainstorming Failed: ",
          true,
          {},
          {}},
         {"voice",
-         [&] { model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\""), count); },
+         [&] { model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")); },
          "❌ Voice Analysis Failed: ",
          true,
          {},
          {}},
         {"dialogue",
-         [&] { model.generateDialogue({}, "", "Debt", count); },
+         [&] { model.generateDialogue({}, "", "Debt"); },
          "❌ Dialogue Generation Failed: ",
          true,
          {},
@@ -223,7 +298,6 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
             EXPECT_EQ(model.alertMessage(), c.alertPrefix + failure);
         }
     }
-    EXPECT_EQ(completions, 0);
     ASSERT_EQ(model.continuityIssues().size(), 1);
     EXPECT_EQ(model.continuityIssues()[0].segment, "kept");
     EXPECT_EQ(*db.fetchCharacters()[0].traits.begin(), "brave");
@@ -236,8 +310,8 @@ TEST_F(AIRequestTest, WithoutAKeyTheEditorRequestsAskForConfiguration) {
         const char* name;
         std::function<void()> run;
     } cases[] = {
-        {"rewrite", [&] { model.performAIEdit("Rain.", "", {}); }},
-        {"expansion", [&] { model.expandText("", {}); }},
+        {"rewrite", [&] { model.performAIEdit("Rain.", ""); }},
+        {"expansion", [&] { model.expandText(""); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,15 +328,21 @@ TEST_F(AIRequestTest, WithoutAKeyTheEditorRequestsAskForConfiguration) {
 
 TEST_F(AIRequestTest, AClosedWorkspaceGetsNoReply) {
     auto closing = std::make_unique<ContentViewModel>(db, &service, [this] { return clock; });
-    bool called = false;
-    closing->performAIEdit(QStringLiteral("Rain."), QStringLiteral("Darker"),
-                           [&](const QString&) { called = true; });
-    closing->expandText(QStringLiteral("Rain"), [&](const QString&) { called = true; });
+    QStringList alerts;
+    QObject::connect(closing.get(), &ContentViewModel::changed, &screen, [&](ContentViewModel::Field field) {
+        if (field == ContentViewModel::Field::showingAlert) alerts.append(QStringLiteral("alert"));
+    });
+    // The screens' requests still settle, as abandoned, so no busy state is left hanging.
+    const auto edit = settlements(closing->performAIEdit(QStringLiteral("Rain."), QStringLiteral("Darker")));
+    const auto expansion = settlements(closing->expandText(QStringLiteral("Rain")));
     closing.reset();
     sendMarker();
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
     drainEvents();
-    EXPECT_FALSE(called);
+    const QStringList abandoned{QStringLiteral("failed: The request ended without an answer.")};
+    EXPECT_EQ(*edit, abandoned);
+    EXPECT_EQ(*expansion, abandoned);
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
@@ -272,14 +352,14 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     asSent.traits = {QStringLiteral("calm"), QStringLiteral("brave"), QStringLiteral("brave")};
     asSent = db.saveCharacter(asSent);
     model.setCharacters({asSent});
-    bool done = false;
-    model.analyzeVoice(asSent, QStringLiteral("\"Row.\""), [&] { done = true; });
+    auto done = settlements(model.analyzeVoice(asSent, QStringLiteral("\"Row.\"")),
+                            [](const Character& c) { return c.name; });
     // Edited in the dossier while the request runs.
     Character edited = asSent;
     edited.description = QStringLiteral("A retired smuggler.");
     db.saveCharacter(edited);
 
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(waitFor([&] { return !done->isEmpty(); }));
     const Character stored = db.fetchCharacters().at(0);
     EXPECT_EQ(stored.description, "A retired smuggler.");
     EXPECT_EQ(stored.speechPatterns, "Clipped, wary.");
@@ -287,11 +367,12 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     EXPECT_EQ(model.characters(), QList<Character>{stored});
 
     // Deleted while the request runs: it stays deleted.
-    done = false;
-    model.analyzeVoice(stored, QStringLiteral("\"Row.\""), [&] { done = true; });
+    done = settlements(model.analyzeVoice(stored, QStringLiteral("\"Row.\"")),
+                       [](const Character& c) { return c.name; });
     execute(QStringLiteral(R"(DELETE FROM "characters")"));
-    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(waitFor([&] { return !done->isEmpty(); }));
     EXPECT_EQ(count("characters"), 0);
+    EXPECT_TRUE(done->first().startsWith(QStringLiteral("failed: "))) << done->first().toStdString();
 }
 
 TEST_F(AIRequestTest, VoiceSampleFallsBackToTheBookThenToTheTraits) {
@@ -316,7 +397,7 @@ TEST_F(AIRequestTest, VoiceSampleFallsBackToTheBookThenToTheTraits) {
         Character character = maraCharacter;
         character.name = c.characterName;
         const qsizetype sent = server.requests().size();
-        model.analyzeVoice(character, c.sample, {});
+        model.analyzeVoice(character, c.sample);
         ASSERT_TRUE(waitFor([&] { return server.requests().size() == sent + 1; }));
         EXPECT_TRUE(sentPrompt().contains(c.sent)) << sentPrompt().toStdString();
         EXPECT_FALSE(sentPrompt().contains(QStringLiteral("MANUSCRIPT CONTEXT")));
@@ -362,14 +443,14 @@ TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
         s.content = c.text;
         s = db.saveScene(s);
         const qsizetype sent = server.requests().size();
-        model.generateDialogue({}, QString(), QStringLiteral("Topic"), {});
+        model.generateDialogue({}, QString(), QStringLiteral("Topic"));
         ASSERT_TRUE(waitFor([&] { return server.requests().size() == sent + 1; }));
         EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), c.sent);
     }
 
     model.setSelectedManuscript(std::nullopt);
     const QString argument = QString(60'000, u'z');
-    model.generateDialogue({}, argument, QStringLiteral("Topic"), {});
+    model.generateDialogue({}, argument, QStringLiteral("Topic"));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
     EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), argument);
 }

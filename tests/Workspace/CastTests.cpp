@@ -155,7 +155,7 @@ template <class R>
 struct Listed {
     const QList<R>& (ContentViewModel::*list)() const;
     void (ContentViewModel::*setList)(QList<R>);
-    void (ContentViewModel::*update)(const R&);
+    std::optional<R> (ContentViewModel::*update)(const R&);
     QList<R> (DatabaseManager::*fetch)();
     std::function<QStringList(const R& stored)> successLog;
 };

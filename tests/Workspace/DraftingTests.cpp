@@ -234,8 +234,7 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
         std::function<void()> meanwhile;
         QString failure;
     } cases[] = {
-        {"unreadable text", unreadable, [] {},
-         "The scene's text could not be read, so the draft was not added."},
+        {"unreadable text", unreadable, [] {}, "The scene's text could not be read, so nothing was added."},
         {"scene deleted meanwhile", deleted, [&] { db.deleteScene(*deleted.id); },
          QStringLiteral("Scene %1 could not be found.").arg(*deleted.id)},
     };

@@ -70,6 +70,11 @@ class Load : public Workspace {
         Field::outlineItems, Field::subplots, Field::povKnowledgeEntries, Field::magicSystems,
         Field::deities,      Field::factions, Field::creatures,           Field::technologies,
         Field::starships,    Field::planets};
+    // What a change of book resets besides its lists: the lists filled on demand, the hints and
+    // subplot balance of the new book.
+    static inline const QList<ContentViewModel::Field> kBookReset = {
+        Field::timelineItems, Field::povCharacterStats, Field::foreshadowing, Field::unpaidForeshadowing,
+        Field::subplotAnalytics};
 };
 
 }  // namespace
@@ -194,8 +199,9 @@ TEST_F(Load, SelectsTheNewestChapterAndItsNewestSceneOnlyWhenThatChapterHasScene
         ASSERT_TRUE(vm.selectedManuscript());
         EXPECT_EQ(vm.selectedManuscript()->id, m.id);
         if (c.chapter < 0) {
-            EXPECT_EQ(vm.selectedScene(), before);
-            EXPECT_EQ(vm.selectedChapterId(), before.chapterId);
+            // Nothing of the newly selected book is chosen, and nothing of the other book stays.
+            EXPECT_FALSE(vm.selectedScene());
+            EXPECT_FALSE(vm.selectedChapterId());
             EXPECT_FALSE(vm.selectedChapter());
             continue;
         }
@@ -265,7 +271,7 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
 
     QSignalSpy spy(&vm, &ContentViewModel::changed);
     vm.selectManuscript(a);
-    EXPECT_EQ(announced(spy), QList<Field>{Field::selectedManuscript} + kBookLists);
+    EXPECT_EQ(announced(spy), QList<Field>{Field::selectedManuscript} + kBookLists + kBookReset);
     EXPECT_EQ(listsNotOf(a), QStringList{});
 
     // A list that cannot be read is emptied rather than left holding the other book's records.

@@ -45,8 +45,12 @@ TEST_F(Manuscripts, CreateAppendsTheStoredBookAndSelectsIt) {
     ASSERT_TRUE(stored.id);
     EXPECT_EQ(db.fetchManuscript(*stored.id)->title, "Second");
     EXPECT_EQ(vm.selectedManuscript(), stored);
-    EXPECT_EQ(vm.selectedChapterId(), 7);
-    EXPECT_EQ(announced(spy), QList<Field>({Field::manuscripts, Field::selectedManuscript}));
+    // Selecting the new book goes through the change of book: its (empty) lists, and no chapter of
+    // another book left selected.
+    EXPECT_FALSE(vm.selectedChapterId());
+    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_EQ(announced(spy).mid(0, 2), QList<Field>({Field::manuscripts, Field::selectedManuscript}));
+    EXPECT_EQ(announced(spy).last(), Field::selectedChapterId);
 }
 
 TEST_F(Manuscripts, UpdateAndRenameReplaceTheListElementAndTheSelection) {

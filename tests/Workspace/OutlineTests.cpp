@@ -7,6 +7,7 @@
 
 #include "AIService/ProviderReplies.h"
 #include "Support/FakeHttpServer.h"
+#include "ViewModels/Settled.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -455,20 +456,21 @@ TEST_F(OutlineAI, HelpersHandTheServiceTextToTheirCompletionOnceAndReadTheBoardW
     const OutlineItem b = card(QStringLiteral("Omega"), 1);
     struct Case {
         const char* failureText;
-        std::function<void(std::function<void(const QString&)>)> run;
+        std::function<QFuture<QString>()> run;
     };
     const Case cases[] = {
-        {"Unable to generate gap suggestions.", [&](auto done) { board.fillGapBetweenItems(a, b, done); }},
-        {"Unable to analyze pacing.", [&](auto done) { board.requestPacingAnalysis(done); }},
-        {"Unable to generate beat ideas.", [&](auto done) { board.brainstormBeat(a, done); }},
+        {"Unable to generate gap suggestions.", [&] { return board.fillGapBetweenItems(a, b); }},
+        {"Unable to analyze pacing.", [&] { return board.requestPacingAnalysis(); }},
+        {"Unable to generate beat ideas.", [&] { return board.brainstormBeat(a); }},
     };
+    QObject sheet;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failureText);
         for (const bool fails : {false, true}) {
             server.respond(fails ? 500 : 200, fails ? QByteArray("{}") : chatCompletionReply("Ideas."));
             board.setOutlineItems({});
             QStringList answers;
-            c.run([&](const QString& text) { answers.append(text); });
+            whenSettled(&sheet, c.run(), [&](QFuture<QString> settled) { answers.append(settled.result()); });
             board.loadOutlineItems();  // after the call, before the request leaves
             ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10000));
             drainEvents();

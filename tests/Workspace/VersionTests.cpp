@@ -63,7 +63,7 @@ class Versions : public Workspace {
 
 }  // namespace
 
-TEST_F(Versions, ManualSnapshotsKeepThePassedTextAndLabel) {
+TEST_F(Versions, ManualSnapshotsKeepTheStoredTextAfterTheFlushAndTheLabel) {
     const struct {
         std::optional<QString> label;
         const char* line;
@@ -72,29 +72,34 @@ TEST_F(Versions, ManualSnapshotsKeepThePassedTextAndLabel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         clock = clock.addSecs(1);
+        // The caller's copy is older than what the open editor holds; the editor stores it on the flush.
         Scene passed = s;
         passed.content = QStringLiteral("Passed text");
         passed.wordCount = 2;
+        const auto editor = QObject::connect(
+            &vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
+            [&] { vm.saveSceneContent(*s.id, QStringLiteral("Typed just now")); }, Qt::DirectConnection);
         LogCapture log;
-        vm.createManualSnapshot(passed, c.label);
-        EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.line)});
+        EXPECT_TRUE(vm.createManualSnapshot(passed, c.label));
+        QObject::disconnect(editor);
+        EXPECT_EQ(log.lines.filter("Manual snapshot"), QStringList{QString::fromUtf8(c.line)});
         EXPECT_EQ(vm.sceneVersions(), history());
         const SceneVersion v = history().at(0);
         EXPECT_EQ(
             std::tuple(v.content, v.wordCount, v.label, v.isManualSnapshot, v.revisionNumber, v.createdAt),
-            std::tuple(QStringLiteral("Passed text"), qint64(2), c.label, true, qint64(0), clock));
+            std::tuple(QStringLiteral("Typed just now"), qint64(3), c.label, true, qint64(0), clock));
     }
 
-    // A failure is logged; nothing else moves, not even the error field.
+    // A failure is logged and stored in `error`; the history does not move.
     const QList<SceneVersion> before = vm.sceneVersions();
     refuseWrites("scene_versions");
     LogCapture log;
-    vm.createManualSnapshot(s, QStringLiteral("lost"));
+    EXPECT_FALSE(vm.createManualSnapshot(s, QStringLiteral("lost")));
     Scene unsaved = s;
     unsaved.id.reset();
-    vm.createManualSnapshot(unsaved, QStringLiteral("never"));
+    EXPECT_FALSE(vm.createManualSnapshot(unsaved, QStringLiteral("never")));
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to create snapshot: refused"});
-    EXPECT_FALSE(vm.error());
+    EXPECT_EQ(errorText(vm.error()), "refused");
     EXPECT_EQ(vm.sceneVersions(), before);
 }
 

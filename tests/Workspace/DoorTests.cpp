@@ -1,0 +1,319 @@
+#include <SQLiteCpp/Statement.h>
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <functional>
+
+#include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
+#include "WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A selected book with one chapter of two scenes, every record kind the operations touch stored once.
+class Door : public Workspace {
+  protected:
+    Door() {
+        book = manuscript("Book");
+        ch = chapter(book, 1);
+        first = scene(ch, 1);
+        second = scene(ch, 2);
+        first.content = QStringLiteral("One two three");
+        first = db.saveScene(first);
+        vm.selectManuscript(book);
+        vm.selectChapter(ch);
+        vm.selectScene(first);
+        drainEvents();
+    }
+
+    // Every row of the table, in id order, as text: what "nothing changed" compares.
+    QStringList rows(const char* table) {
+        return db.queue().read([&](Database& d) {
+            QStringList all;
+            const auto statement =
+                d.prepare(QStringLiteral(R"(SELECT * FROM "%1" ORDER BY "id")").arg(QLatin1String(table)));
+            while (statement->executeStep()) {
+                QStringList cells;
+                for (int i = 0; i < statement->getColumnCount(); ++i)
+                    cells.append(QString::fromStdString(statement->getColumn(i).getString()));
+                all.append(cells.join(u'|'));
+            }
+            return all;
+        });
+    }
+
+    // The open editor: stores `pending` when asked to flush, answering before the request returns.
+    void editorHolds(const QString& pending) {
+        QObject::disconnect(editor);
+        editor = QObject::connect(
+            &vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
+            [this, pending] {
+                if (vm.selectedScene()) vm.saveSceneContent(*vm.selectedScene()->id, pending);
+            },
+            Qt::DirectConnection);
+    }
+
+    Manuscript book;
+    Chapter ch;
+    Scene first, second;
+    QMetaObject::Connection editor;
+};
+
+QString formatted(const QString& text) {
+    QTextDocument document;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor(&document).insertText(text, bold);
+    return SceneText::encode(document);
+}
+
+}  // namespace
+
+// With its table's writes refused, every operation a sheet or button waits on says it failed, sets
+// `error`, and changes no row.
+TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
+    const Character mara = *vm.createNewCharacter("Mara", "A smuggler");
+    const Location port = *vm.createNewLocation("Port", "Harbour");
+    const Relationship bond = *vm.createRelationship(*mara.id, *mara.id, RelationshipType::friend_,
+                                                     RelationshipStatus::active, "", 5);
+    const WorldItem lore = *vm.createNewWorldItem("Tide", WorldCategory::magicSystem);
+    const MagicSystem magic = *vm.createMagicSystem("Runes", "");
+    const Subplot thread = *vm.createSubplot("Debt", "", "red");
+    Foreshadowing hint;
+    hint.manuscriptId = *book.id;
+    hint.hintText = "Knife";
+    hint.setupSceneId = *first.id;
+    hint = *vm.saveForeshadowing(hint);
+    const POVKnowledgeEntry secret = *vm.createPOVKnowledgeEntry("Secret", KnowledgeCategory::secret);
+    const OutlineItem card = *vm.createNewOutlineItem("Card", "", OutlineItemType::scene, TensionLevel::low);
+    ASSERT_TRUE(vm.addSceneComment(*first.id, {0, 3}, "One", "Note"));
+    const SceneComment note = vm.sceneComments().first();
+    drainEvents();
+    vm.setShowingAlert(false);
+
+    const struct {
+        const char* table;
+        std::function<bool()> run;
+    } cases[] = {
+        {"manuscripts", [&] { return vm.createManuscript(Manuscript()).has_value(); }},
+        {"manuscripts", [&] { return vm.updateManuscript(book); }},
+        {"manuscripts", [&] { return vm.renameManuscript(book, "Renamed"); }},
+        {"manuscripts", [&] { return vm.deleteManuscript(book); }},
+        {"chapters", [&] { return vm.createNewChapter(book).has_value(); }},
+        {"chapters", [&] { return vm.renameChapter(ch, "Renamed"); }},
+        {"scenes", [&] { return vm.createNewScene(ch).has_value(); }},
+        {"scenes", [&] { return vm.renameScene(first, "Renamed"); }},
+        {"scenes", [&] { return vm.setSceneStatus(first, ContentStatus::complete); }},
+        {"scenes", [&] { return vm.deleteScene(second); }},
+        {"scenes", [&] { return vm.moveScenes(*ch.id, {1}, 0); }},
+        {"scenes", [&] { return vm.saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
+        {"scenes", [&] { return vm.updateSceneMetadata(*first.id, [](Scene& s) { s.purpose = "p"; }); }},
+        {"scenes", [&] { return vm.appendTextToScene(*first.id, "More"); }},
+        {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
+        {"scene_comments",
+         [&] {
+             return vm.addSceneComment(*first.id, {0, 1}, "O", "b");
+         }},
+        {"scene_comments", [&] { return vm.updateSceneComment(note, "changed"); }},
+        {"scene_comments", [&] { return vm.toggleSceneCommentResolved(note); }},
+        {"scene_comments", [&] { return vm.deleteSceneComment(note); }},
+        {"scene_versions", [&] { return vm.createManualSnapshot(first, QStringLiteral("snap")); }},
+        {"scene_versions",
+         [&] {
+             SceneVersion v;
+             v.sceneId = *first.id;
+             v.content = "Old";
+             return vm.restoreVersion(v, first);
+         }},
+        {"scenes", [&] { return vm.beginRewrite(first); }},
+        {"characters", [&] { return vm.createNewCharacter().has_value(); }},
+        {"characters", [&] { return vm.updateCharacter(mara).has_value(); }},
+        {"locations", [&] { return vm.createNewLocation("L", "").has_value(); }},
+        {"locations", [&] { return vm.updateLocation(port).has_value(); }},
+        {"relationships", [&] { return vm.updateRelationship(bond).has_value(); }},
+        {"relationships", [&] { return vm.deleteRelationship(bond); }},
+        {"world_items", [&] { return vm.updateWorldItem(lore).has_value(); }},
+        {"world_items", [&] { return vm.deleteWorldItem(lore); }},
+        {"magic_systems", [&] { return vm.createMagicSystem("M", "").has_value(); }},
+        {"magic_systems", [&] { return vm.updateMagicSystem(magic).has_value(); }},
+        {"magic_systems", [&] { return vm.deleteMagicSystem(magic); }},
+        {"subplots", [&] { return vm.updateSubplot(thread).has_value(); }},
+        {"subplots", [&] { return vm.deleteSubplot(thread); }},
+        {"foreshadowing", [&] { return vm.markForeshadowingAbandoned(hint).has_value(); }},
+        {"foreshadowing", [&] { return vm.deleteForeshadowing(hint); }},
+        {"pov_knowledge_entries", [&] { return vm.updatePOVKnowledgeEntry(secret).has_value(); }},
+        {"pov_knowledge_entries", [&] { return vm.deletePOVKnowledgeEntry(secret); }},
+        {"outline_items", [&] { return vm.addScene(card).has_value(); }},
+        {"outline_items", [&] { return vm.updateOutlineItem(card).has_value(); }},
+        {"outline_items", [&] { return vm.reorderTopLevelItems({0}, 1); }},
+        {"outline_items", [&] { return vm.deleteOutlineItem(card); }},
+        {"outline_items", [&] { return vm.clearAllOutlineItems(); }},
+        {"outline_items", [&] { return vm.applyStructureTemplate(StructureTemplate::threeAct); }},
+        {"snowflake_projects", [&] { return vm.createNewSnowflakeProject().has_value(); }},
+    };
+    int at = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(at++) + ": " + c.table);
+        const QStringList before = rows(c.table);
+        vm.setError({});
+        refuseWrites(c.table);
+        EXPECT_FALSE(c.run());
+        drainEvents();
+        allowWrites(c.table);
+        EXPECT_TRUE(vm.error());
+        EXPECT_EQ(rows(c.table), before);
+    }
+}
+
+TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) {
+    const struct {
+        const char* name;
+        QString stored;
+        QString separator;
+        QString expected;  // plain text after the append
+    } cases[] = {
+        {"plain", "Start.", "\n\n", "Start.\n\nMore."},
+        {"empty plain scene keeps the separator", "", "\n\n", "\n\nMore."},
+        {"another separator", "Start.", " ", "Start. More."},
+        {"formatted", formatted("Bold start."), "\n\n", "Bold start.\n\nMore."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s = *db.fetchScene(*second.id);
+        s.content = c.stored;
+        db.saveScene(s);
+        const QUuid closedToken = vm.sceneContentReloadToken();
+        ASSERT_TRUE(vm.appendTextToScene(*second.id, "More.", c.separator));
+        EXPECT_EQ(vm.sceneContentReloadToken(), closedToken);  // not the open scene
+        const QString stored = db.fetchScene(*second.id)->content;
+        EXPECT_EQ(ContentViewModel::decodePlainText(stored), c.expected);
+        EXPECT_EQ(SceneText::isEncoded(stored), SceneText::isEncoded(c.stored));
+    }
+    // The open scene: the editor's pending text goes first, the selection holds the stored text
+    // before the editor is told to reload.
+    editorHolds("Typed");
+    QString selectedAtReload;
+    QObject::connect(&vm, &ContentViewModel::changed, &vm, [&](ContentViewModel::Field field) {
+        if (field == ContentViewModel::Field::sceneContentReloadToken)
+            selectedAtReload = vm.selectedScene()->content;
+    });
+    ASSERT_TRUE(vm.appendTextToScene(*first.id, "Appended"));
+    EXPECT_EQ(db.fetchScene(*first.id)->content, "Typed\n\nAppended");
+    EXPECT_EQ(selectedAtReload, "Typed\n\nAppended");
+
+    // Undecodable formatted text is refused: nothing stored, no alert, the reason in `error`.
+    Scene broken = *db.fetchScene(*second.id);
+    broken.content = QStringLiteral("RTF_BASE64:not base64!");
+    db.saveScene(broken);
+    EXPECT_FALSE(vm.appendTextToScene(*second.id, "Lost"));
+    EXPECT_EQ(db.fetchScene(*second.id)->content, broken.content);
+    EXPECT_FALSE(vm.showingAlert());
+    EXPECT_TRUE(errorText(vm.error()).contains("could not be read"));
+}
+
+// Every operation that reads or replaces the open scene's stored text asks the editor first, and a
+// save queued before it never puts an older row back into the selection.
+TEST_F(Door, OperationsOnTheOpenSceneFlushFirstAndKeepTheSelectionCurrent) {
+    int flushes = 0;
+    QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm, [&] { ++flushes; });
+
+    editorHolds("Draft of the rewrite");
+    ASSERT_TRUE(vm.beginRewrite(first));
+    ASSERT_TRUE(vm.finishRewrite(*vm.selectedScene()));
+    drainEvents();  // the flush's save queued its row before the finish
+    EXPECT_EQ(db.fetchScene(*first.id)->content, "Draft of the rewrite");
+    EXPECT_FALSE(vm.selectedScene()->isRewriting());
+    EXPECT_EQ(vm.selectedScene(), db.fetchScene(*first.id));
+
+    ASSERT_TRUE(vm.beginRewrite(*vm.selectedScene()));
+    editorHolds("Abandoned words");
+    ASSERT_TRUE(vm.abandonRewrite(*vm.selectedScene()));
+    drainEvents();
+    EXPECT_EQ(db.fetchScene(*first.id)->content, "Draft of the rewrite");
+    EXPECT_FALSE(vm.selectedScene()->isRewriting());
+    EXPECT_EQ(vm.selectedScene()->content, "Draft of the rewrite");
+
+    editorHolds("Exported words");
+    const std::optional<ExportDocument> document = vm.gatherExportDocument("Me");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->chapters.first().scenes.first().content, "Exported words");
+    EXPECT_EQ(flushes, 3);  // finish, abandon, export
+}
+
+TEST_F(Door, TheTimelineOpensTheStoredScene) {
+    Scene stale = first;
+    stale.content = "Timeline's old copy";
+    vm.navigateToSceneFromTimeline(stale, ch);
+    EXPECT_EQ(vm.selectedScene(), db.fetchScene(*first.id));
+}
+
+TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
+    Foreshadowing hint;
+    hint.manuscriptId = *book.id;
+    hint.hintText = "Knife";
+    hint.setupSceneId = *first.id;
+    vm.saveForeshadowing(hint);
+    vm.loadTimeline();
+    vm.refreshPOVStats();
+    vm.createSubplot("Debt", "", "red");
+    vm.createMagicSystem("Runes", "");
+    vm.setSelectedMagicSystem(vm.magicSystems().first());
+    ASSERT_FALSE(vm.timelineItems().isEmpty());
+
+    const Manuscript other = manuscript("Other");
+    vm.selectManuscript(other);
+    EXPECT_TRUE(vm.foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+    EXPECT_TRUE(vm.timelineItems().isEmpty());
+    EXPECT_TRUE(vm.subplotAnalytics().isEmpty());
+    EXPECT_FALSE(vm.selectedSubplot());
+    EXPECT_FALSE(vm.selectedMagicSystem());
+    EXPECT_FALSE(vm.selectedChapter());
+    EXPECT_FALSE(vm.selectedScene());
+
+    // Back to the book, then hidden: the same reset.
+    vm.selectManuscript(book);
+    EXPECT_EQ(vm.foreshadowing().size(), 1);
+    EXPECT_EQ(vm.subplotAnalytics().size(), 1);
+    vm.selectChapter(ch);
+    vm.hideManuscript(book);
+    EXPECT_FALSE(vm.selectedManuscript());
+    EXPECT_TRUE(vm.foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.subplots().isEmpty());
+    EXPECT_FALSE(vm.selectedScene());
+}
+
+// A sheet opened before the word total moved writes only what it edits.
+TEST_F(Door, ManuscriptEditsStoreOnlyTheirFields) {
+    const Manuscript sheetCopy = *db.fetchManuscript(*book.id);
+    vm.saveSceneContent(*first.id, "Many more words than before were typed");
+    drainEvents();
+    const qint64 total = db.fetchManuscript(*book.id)->currentWordCount;
+    ASSERT_NE(total, sheetCopy.currentWordCount);
+
+    Manuscript edited = sheetCopy;
+    edited.genre = "Noir";
+    ASSERT_TRUE(vm.updateManuscript(edited));
+    ASSERT_TRUE(vm.renameManuscript(sheetCopy, "  New title "));
+    const Manuscript stored = *db.fetchManuscript(*book.id);
+    EXPECT_EQ(stored.currentWordCount, total);
+    EXPECT_EQ(stored.genre, "Noir");
+    EXPECT_EQ(stored.title, "New title");
+    EXPECT_EQ(vm.selectedManuscript(), stored);
+}
+
+// A preference changed anywhere (Settings writes the store directly) reaches every open screen through
+// the view model, once per change.
+TEST_F(Door, PreferencesAnnounceEveryChangeWhereverItIsMade) {
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    UserDefaults::standard().set(QStringLiteral("dailyWordGoal"), 900);
+    vm.setIsTypewriterModeEnabled(true);
+    UserDefaults::standard().remove(QStringLiteral("editorFontFamily"));
+    UserDefaults::standard().set(QStringLiteral("unrelatedKey"), 1);
+    EXPECT_EQ(announced(spy),
+              QList<Field>({Field::dailyWordGoal, Field::isTypewriterModeEnabled, Field::editorFontFamily}));
+    EXPECT_EQ(vm.dailyWordGoal(), 900);
+}
