@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <type_traits>
 
 #include "App/Theme.h"
 #include "Platform/Log.h"
@@ -106,7 +105,7 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
             qOverload<>(&QWidget::update));
     connect(&viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
         using F = ContentViewModel::Field;
-        if (field != F::characters && field != F::selectedCharacterId && field != F::isLoading) return;
+        if (field != F::characters && field != F::selectedCharacterId) return;
         if (refreshQueued_) return;
         refreshQueued_ = true;
         QTimer::singleShot(0, this, [this] { refresh(); });
@@ -184,7 +183,7 @@ QWidget* CharacterGridView::buildToolbar() {
 
     auto* create = createCharacterButton(QStringLiteral("New Character"), toolbar);
     create->setObjectName(QStringLiteral("newCharacter"));
-    connect(create, &QPushButton::clicked, this, [this] { viewModel_.createNewCharacter(); });
+    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
     row->addWidget(create);
 
     auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
@@ -224,7 +223,7 @@ QWidget* CharacterGridView::buildEmptyState() {
     auto* create = createCharacterButton(QStringLiteral("Create Character"), empty);
     create->setObjectName(QStringLiteral("createCharacter"));
     create->setMinimumHeight(34);
-    connect(create, &QPushButton::clicked, this, [this] { viewModel_.createNewCharacter(); });
+    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
     column->addWidget(create, 0, Qt::AlignHCenter);
     column->addStretch();
     return empty;
@@ -244,18 +243,12 @@ void CharacterGridView::refresh() {
 void CharacterGridView::refreshRows() {
     const QList<Character>& characters = viewModel_.characters();
     rows_->setRows(galleryRows(characters, search_->text(), sortBy_));
+}
 
-    // A card that joined since the last look comes into view (it is not selected).
-    QSet<qint64> ids;
-    std::optional<qint64> added;
-    for (const Character& c : characters) {
-        if (!c.id) continue;
-        ids.insert(*c.id);
-        if (!knownIds_.contains(*c.id)) added = *c.id;
-    }
-    const bool first = knownIds_.isEmpty();
-    knownIds_ = std::move(ids);
-    if (added && !first) grid_->scrollToKey(QStringLiteral("card:") + QString::number(*added));
+void CharacterGridView::reveal(const std::optional<Character>& created) {
+    if (!created || !created->id) return;
+    refresh();
+    grid_->scrollToKey(QStringLiteral("card:") + QString::number(*created->id));
 }
 
 void CharacterGridView::refreshContent() {
@@ -303,30 +296,23 @@ void CharacterGridView::showAIPrompt() {
 
 void CharacterGridView::startGeneration(const QString& prompt) {
     aiPrompt_ = prompt;
-    [this, &prompt](auto& viewModel) {
-        using Result = decltype(viewModel.generateCharacter(prompt));
-        if constexpr (std::is_void_v<Result>) {
-            viewModel.generateCharacter(prompt);
-            aiPrompt_.clear();
-        } else {
-            ++generationsRunning_;
-            updateBusy();
-            // The prompt stays until its character is stored; a failure raised the core's alert.
-            whenSettled(this, viewModel.generateCharacter(prompt), [this, prompt](auto settled) {
-                --generationsRunning_;
-                updateBusy();
-                try {
-                    settled.result();
-                    if (aiPrompt_ == prompt) aiPrompt_.clear();
-                } catch (...) {
-                }
-            });
+    ++generationsRunning_;
+    updateBusy();
+    // The prompt stays until its character is stored; a failure raised the core's alert.
+    whenSettled(this, viewModel_.generateCharacter(prompt), [this, prompt](QFuture<Character> settled) {
+        --generationsRunning_;
+        updateBusy();
+        try {
+            const Character stored = settled.result();
+            if (aiPrompt_ == prompt) aiPrompt_.clear();
+            reveal(stored);
+        } catch (...) {
         }
-    }(viewModel_);
+    });
 }
 
 void CharacterGridView::updateBusy() {
-    generating_->setVisible(generationsRunning_ > 0 || viewModel_.isLoading());
+    generating_->setVisible(generationsRunning_ > 0);
 }
 
 }  // namespace quillory

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QWidget>
 
 #include "Views/Cast/GalleryRows.h"
@@ -45,6 +44,8 @@ class CharacterGridView : public QWidget {
     void refresh();
     void refreshRows();
     void refreshContent();
+    // Shows a new card where it sorts, without selecting it.
+    void reveal(const std::optional<Character>& created);
     void tap(const Character& character);
     void showAIPrompt();
     void startGeneration(const QString& prompt);
@@ -55,7 +56,6 @@ class CharacterGridView : public QWidget {
     QString aiPrompt_;
     int generationsRunning_ = 0;
     bool refreshQueued_ = false;
-    QSet<qint64> knownIds_;
 
     QLineEdit* search_ = nullptr;
     QToolButton* clearSearch_ = nullptr;
