@@ -1,8 +1,16 @@
 #include "Platform/ImageStore.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QUuid>
+#include <atomic>
 
 #include "Platform/AppPaths.h"
+#include "Platform/Log.h"
 
 namespace quillory::ImageStore {
 
@@ -16,6 +24,79 @@ std::optional<QString> pathFor(const QString& name) {
     const auto safe = safeFileName(name);
     if (!safe) return std::nullopt;
     return QDir(AppPaths::imagesFolder()).filePath(*safe);
+}
+
+namespace {
+
+std::atomic<quint64> changes{0};
+
+bool withinPixelLimit(const QSize& size) {
+    return size.isValid() && qint64(size.width()) * qint64(size.height()) <= maxPixels;
+}
+
+Imported refused(const QString& text) {
+    return Imported{std::nullopt, text};
+}
+
+}  // namespace
+
+quint64 changeCount() {
+    return changes.load();
+}
+void noteChanged() {
+    ++changes;
+}
+
+Imported importPicture(const QString& path) {
+    // stat only: opening a FIFO or a device would block or never end.
+    const QFileInfo info(path);
+    if (!info.exists()) return refused(QStringLiteral("The file could not be found."));
+    if (!info.isFile()) return refused(QStringLiteral("Only a picture file can be added."));
+    if (info.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("The file could not be read."));
+    // The file may have grown since it was measured.
+    QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
+    if (file.error() != QFileDevice::NoError) return refused(QStringLiteral("The file could not be read."));
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return refused(QStringLiteral("The file is not a picture that can be shown."));
+    if (!withinPixelLimit(reader.size()))
+        return refused(QStringLiteral("The picture is larger than 64 megapixels."));
+
+    const QString name =
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jpg");
+    QDir().mkpath(AppPaths::imagesFolder());
+    QSaveFile out(*pathFor(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        Log::line(QStringLiteral("Failed to save image: ") + why);
+        return refused(QStringLiteral("The picture could not be saved: ") + why);
+    }
+    noteChanged();
+    return Imported{name, {}};
+}
+
+QImage readPicture(const QString& name, const QSize& bound) {
+    const auto path = pathFor(name);
+    if (!path) return {};
+    QImageReader reader(*path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (!withinPixelLimit(full)) return {};
+    if (!bound.isEmpty()) {
+        // Decode straight to the shown size where the format allows (JPEG does), never enlarging.
+        const QSize scaled = full.scaled(bound, Qt::KeepAspectRatioByExpanding);
+        if (scaled.width() < full.width()) reader.setScaledSize(scaled);
+    }
+    return reader.read();
 }
 
 }  // namespace quillory::ImageStore

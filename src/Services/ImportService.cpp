@@ -175,6 +175,7 @@ ImageCopy copyImages(const QString& source, const QString& destination) {
         if (existsOrLinks(target)) continue;
         if (copyEntry(entry.filePath(), target, tally)) ++tally.copied;
     }
+    if (tally.copied > 0) ImageStore::noteChanged();
     return tally;
 }
 

@@ -152,7 +152,7 @@ const QList<Entry> kTable = {
     {"person", "im-user"},
     {"person.2", "system-users"},
     {"person.2.fill", "system-users"},
-    {"person.2.slash", "im-ban-user"},
+    {"person.2.slash", "im-invisible-user"},
     {"person.3", "system-users"},
     {"person.3.fill", "system-users"},
     {"person.3.sequence.fill", "system-users"},

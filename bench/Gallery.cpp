@@ -1,0 +1,148 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "BenchSupport.h"
+#include "Database/DatabaseManager.h"
+#include "Platform/AppPaths.h"
+#include "Platform/ImageStore.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterCard.h"
+#include "Views/Cast/CharacterGridView.h"
+#include "Views/Cast/GalleryRows.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/PortraitCache.h"
+
+using namespace quillory;
+
+namespace {
+
+QList<Character> cast(int count, bool portraits) {
+    const QStringList& words = bench::proseWords();
+    QList<Character> characters;
+    const auto roles = allCases<CharacterRole>();
+    for (int i = 0; i < count; ++i) {
+        Character c;
+        c.id = i + 1;
+        c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
+        QStringList description;
+        for (int w = 0; w < 16; ++w) description.append(words.at((i * 13 + w * 5) % words.size()));
+        c.description = description.join(u' ');
+        c.traits = {words.at(i % 11), words.at(i % 17), words.at(i % 23), words.at(i % 29)};
+        if (i % 7) c.characterRole = roles.at(i % roles.size());
+        c.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i);
+        if (portraits) c.image = QStringLiteral("PORTRAIT-%1.jpg").arg(i);
+        characters.append(c);
+    }
+    return characters;
+}
+
+// 200 distinct files of one 12-megapixel photo (4000 × 3000 JPEG).
+void storePortraits(int count) {
+    QDir().mkpath(AppPaths::imagesFolder());
+    const QString first = *ImageStore::pathFor(QStringLiteral("PORTRAIT-0.jpg"));
+    if (!QFile::exists(first)) {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        for (int band = 0; band < 30; ++band)
+            painter.fillRect(0, band * 100, 4000, 100, QColor::fromHsv(band * 12, 120, 200));
+        painter.end();
+        photo.save(first, "JPEG", 85);
+    }
+    for (int i = 1; i < count; ++i)
+        QFile::copy(first, *ImageStore::pathFor(QStringLiteral("PORTRAIT-%1.jpg").arg(i)));
+}
+
+struct Library {
+    Library() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {}
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseManager> manager;
+    ContentViewModel model;
+};
+
+// One keystroke in the search field of a 2,000-character gallery: filter, sort, group, rows, relayout
+// and repaint of the grid.
+void searchKeystroke(benchmark::State& state) {
+    Library library;
+    library.model.setCharacters(cast(2000, false));
+    CharacterGridView view(library.model);
+    view.resize(1200, 900);
+    view.show();
+    QCoreApplication::processEvents();
+    auto* search = view.findChild<QLineEdit*>(QStringLiteral("searchText"));
+    const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
+    int i = 0;
+    for (auto _ : state) {
+        search->setText(typed.at(i++ % typed.size()));
+        view.grid()->view()->doItemsLayout();
+        view.grid()->view()->viewport()->repaint();
+    }
+}
+BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
+
+void galleryRowsOnly(benchmark::State& state) {
+    const QList<Character> characters = cast(2000, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(galleryRows(characters, QStringLiteral("an"), CharacterSortOption::role));
+}
+BENCHMARK(galleryRowsOnly)->Unit(benchmark::kMillisecond);
+
+struct PortraitGallery {
+    PortraitGallery() {
+        storePortraits(200);
+        library.model.setCharacters(cast(200, true));
+        view = std::make_unique<CharacterGridView>(library.model);
+        view->resize(1200, 900);
+        view->show();
+        // Every card comes into view once, so every portrait is decoded once at card size.
+        QScrollBar* bar = view->grid()->view()->verticalScrollBar();
+        for (int y = 0; y <= bar->maximum() + bar->pageStep(); y += bar->pageStep() / 2) {
+            bar->setValue(y);
+            view->grid()->view()->viewport()->repaint();
+            PortraitCache::shared().waitForIdle(60000);
+        }
+        bar->setValue(0);
+    }
+    Library library;
+    std::unique_ptr<CharacterGridView> view;
+};
+
+// All 200 cards with their portraits drawn once (cache warm).
+void paint200Cards(benchmark::State& state) {
+    PortraitGallery gallery;
+    const QList<Character> characters = gallery.library.model.characters();
+    auto* card = gallery.view->findChild<CharacterCard*>();
+    const int width = gallery.view->grid()->metrics().cardWidth;
+    QImage canvas(width, CharacterCard::cardHeight(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&canvas);
+        for (const Character& c : characters)
+            card->paintCard(&painter, QRect(0, 0, width, CharacterCard::cardHeight()), c, false, false);
+    }
+    state.counters["decodes"] = PortraitCache::shared().decodeCount();
+}
+BENCHMARK(paint200Cards)->Unit(benchmark::kMillisecond);
+
+// One frame of scrolling the grid by 40 pixels.
+void scrollFrame(benchmark::State& state) {
+    PortraitGallery gallery;
+    QScrollBar* bar = gallery.view->grid()->view()->verticalScrollBar();
+    int step = 40;
+    for (auto _ : state) {
+        if (bar->value() + step > bar->maximum() || bar->value() + step < 0) step = -step;
+        bar->setValue(bar->value() + step);
+        gallery.view->grid()->view()->viewport()->repaint();
+    }
+    state.counters["decodes"] = PortraitCache::shared().decodeCount();
+}
+BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

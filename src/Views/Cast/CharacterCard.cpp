@@ -1,0 +1,191 @@
+#include "Views/Cast/CharacterCard.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "Views/Components/CharacterInitials.h"
+#include "Views/Components/PortraitCache.h"
+#include "Views/Components/TextLines.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kRowSpacing = 7;
+constexpr int kMaxTraits = 3;
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color;
+}
+
+QFont nameFont() {
+    QFont f(Fonts::serifFamily());
+    f.setPixelSize(14);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QFont initialsFont() {
+    QFont f(Fonts::serifFamily());
+    f.setPixelSize(52);
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
+int capsuleHeight() {
+    return QFontMetrics(Theme::Typography::microLabel()).height() + 6;
+}
+
+// A rounded chip of `text` at `topLeft`; returns its width.
+qreal drawCapsule(QPainter* painter, const QPointF& topLeft, const QString& text, const QColor& fill,
+                  const QColor& ink, const std::optional<QColor>& outline, qreal padX, qreal maxWidth) {
+    const QFont font = Theme::Typography::microLabel();
+    const QFontMetricsF metrics(font);
+    const qreal height = capsuleHeight();
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 2 * padX));
+    const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(shown) + 2 * padX, height));
+    painter->setPen(outline ? QPen(*outline, 0.5) : Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(box, height / 2, height / 2);
+    painter->setFont(font);
+    painter->setPen(ink);
+    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    return box.width();
+}
+
+}  // namespace
+
+CharacterCard::CharacterCard(CharacterAt characterAt, PortraitCache& portraits, QObject* parent)
+    : QAbstractItemDelegate(parent), characterAt_(std::move(characterAt)), portraits_(portraits) {}
+
+int CharacterCard::cardHeight() {
+    const int name = QFontMetrics(nameFont()).height() * 2;
+    const int description = QFontMetrics(Theme::Typography::caption()).height() * 2;
+    return avatarHeight + 2 * kPadding + name + description + 2 * capsuleHeight() + 3 * kRowSpacing;
+}
+
+QSize CharacterCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), cardHeight()};
+}
+
+void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    if (const Character* character = characterAt_(index))
+        paintCard(painter, option.rect, *character, option.state & QStyle::State_MouseOver,
+                  option.state & QStyle::State_HasFocus);
+}
+
+void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Character& character, bool hovered,
+                              bool focused) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card(rect);
+    if (hovered) {
+        painter->translate(card.center());
+        painter->scale(hoverScale, hoverScale);
+        painter->translate(-card.center());
+    }
+
+    // A soft shadow from a few widening layers: cheap enough to draw for every visible card.
+    const QColor ink = Theme::Colors::ink.color();
+    const double shadowAlpha = hovered ? 0.18 : 0.09;
+    const qreal shadowRadius = hovered ? 12 : 7;
+    const qreal shadowDrop = hovered ? 5 : 3;
+    painter->setPen(Qt::NoPen);
+    constexpr int layers = 4;
+    for (int i = layers; i >= 1; --i) {
+        const qreal grow = shadowRadius * i / layers / 2;
+        painter->setBrush(withAlpha(ink, shadowAlpha / layers));
+        painter->drawRoundedRect(card.translated(0, shadowDrop).adjusted(-grow, -grow, grow, grow),
+                                 cornerRadius + grow, cornerRadius + grow);
+    }
+
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter->save();
+    painter->setClipPath(shape);
+    painter->fillRect(card, Theme::Colors::parchment.color());
+    paintAvatar(painter, QRectF(card.left(), card.top(), card.width(), avatarHeight), character);
+    paintInfo(painter, card.adjusted(0, avatarHeight, 0, 0), character);
+    painter->restore();
+
+    const QColor gold = Theme::Colors::gold.color();
+    QPen outline(focused   ? gold
+                 : hovered ? withAlpha(gold, 0.5)
+                           : withAlpha(Theme::Colors::sepia.color(), 0.15),
+                 focused ? 2 : 1);
+    painter->setPen(outline);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter->restore();
+}
+
+void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Character& character) const {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (area.size() * ratio).toSize();
+    const QImage portrait = portraits_.portrait(character.image.value_or(QString()), pixels);
+    if (!portrait.isNull()) {
+        // Fill the area, cropping what overflows.
+        const QSizeF shown = QSizeF(portrait.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, portrait);
+        painter->restore();
+        return;
+    }
+    QLinearGradient diagonal(area.topLeft(), area.bottomRight());
+    diagonal.setColorAt(0, withAlpha(Theme::Colors::gold.color(), 0.75));
+    diagonal.setColorAt(1, withAlpha(Theme::Colors::sepia.color(), 0.85));
+    painter->fillRect(area, diagonal);
+    QLinearGradient sheen(area.topLeft(), area.bottomLeft());
+    sheen.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.08f));
+    sheen.setColorAt(1, Qt::transparent);
+    painter->fillRect(area, sheen);
+    painter->setFont(initialsFont());
+    painter->setPen(withAlpha(Theme::Colors::ink.color(), 0.65));
+    painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
+}
+
+void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Character& character) const {
+    const QRectF inner = area.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    qreal y = inner.top();
+    painter->setPen(Theme::Colors::ink.color());
+    y += drawTextLines(painter, {inner.left(), y}, inner.width(), character.name, nameFont(), 2);
+
+    if (character.characterRole) {
+        const QColor role = Theme::Colors::forCharacterRole(*character.characterRole).color();
+        y += kRowSpacing;
+        drawCapsule(painter, {inner.left(), y}, toRaw(*character.characterRole), withAlpha(role, 0.15), role,
+                    withAlpha(role, 0.3), 8, inner.width());
+        y += capsuleHeight();
+    }
+    if (!character.description.isEmpty()) {
+        y += kRowSpacing;
+        painter->setPen(withAlpha(Theme::Colors::sepia.color(), 0.8));
+        y += drawTextLines(painter, {inner.left(), y}, inner.width(), character.description,
+                           Theme::Typography::caption(), 2);
+    }
+    if (!character.traits.isEmpty()) {
+        y += kRowSpacing;
+        const QColor sepia = Theme::Colors::sepia.color();
+        qreal x = inner.left();
+        painter->save();
+        painter->setClipRect(QRectF(inner.left(), y, inner.width(), capsuleHeight()), Qt::IntersectClip);
+        for (const QString& trait : character.traits.mid(0, kMaxTraits)) {
+            if (x >= inner.right()) break;
+            x += drawCapsule(painter, {x, y}, trait, withAlpha(sepia, 0.1), sepia, std::nullopt, 7,
+                             inner.width()) +
+                 4;
+        }
+        painter->restore();
+    }
+}
+
+}  // namespace quillory

@@ -1,0 +1,318 @@
+#include "Views/Cast/CharacterGridView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Platform/Log.h"
+#include "Services/AI/AIService.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/Settled.h"
+#include "Views/Cast/CharacterCard.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/GalleryRowModel.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PortraitCache.h"
+#include "Views/Sheets/AIGenerateSheet.h"
+
+namespace quillory {
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+QPushButton* createCharacterButton(const QString& text, QWidget* parent) {
+    auto* button =
+        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), text, parent);
+    button->setFont(Theme::systemFont(13, QFont::Medium));
+    styleProminentButton(button, Theme::Colors::gold);
+    return button;
+}
+
+const QString kSheetTitle = QStringLiteral("Generate Character");
+const QString kSheetPlaceholder =
+    QStringLiteral("Describe your character (e.g., 'A grumpy baker who knows magic')");
+
+}  // namespace
+
+CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    setObjectName(QStringLiteral("characterGridView"));
+    setBackground(this, Theme::Colors::paper.color());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolbar());
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    setBackground(divider, withAlpha(Theme::Colors::sepia.color(), 0.2));
+    layout->addWidget(divider);
+
+    content_ = new QStackedWidget(this);
+    grid_ = new CardGrid(content_);
+    grid_->setObjectName(QStringLiteral("characterGrid"));
+    rows_ = new GalleryRowModel(this);
+    card_ = new CharacterCard([this](const QModelIndex& index) { return rows_->characterAt(index); },
+                              PortraitCache::shared(), this);
+    grid_->setDelegate(GalleryRowModel::cardKind, card_);
+    grid_->setModel(rows_);
+    grid_->setEmptyState(buildEmptyState());
+    grid_->view()->setAccessibleName(QStringLiteral("Characters"));
+    content_->addWidget(grid_);
+    layout->addWidget(content_, 1);
+
+    connect(grid_, &CardGrid::cardActivated, this, [this](const QModelIndex& index) {
+        if (const Character* character = rows_->characterAt(index)) {
+            Log::line(QStringLiteral("👆 Single tap gesture fired"));
+            tap(*character);
+        }
+    });
+    connect(grid_, &CardGrid::cardDoubleClicked, this, [this](const QModelIndex& index) {
+        if (const Character* character = rows_->characterAt(index)) {
+            Log::line(QStringLiteral("✌️ Double tap gesture fired"));
+            tap(*character);
+        }
+    });
+    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, grid_->view()->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
+        using F = ContentViewModel::Field;
+        if (field != F::characters && field != F::selectedCharacterId) return;
+        if (refreshQueued_) return;
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    });
+    refresh();
+}
+
+QWidget* CharacterGridView::buildToolbar() {
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    setBackground(toolbar, withAlpha(Theme::Colors::paper.color(), 0.95));
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
+
+    auto* searchBox = new QFrame(toolbar);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setMaximumWidth(280);
+    searchBox->setStyleSheet(
+        QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
+            .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
+                 withAlpha(Theme::Colors::sepia.color(), 0.2).name(QColor::HexArgb)));
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(12, 7, 12, 7);
+    searchRow->setSpacing(6);
+    auto* glass = new QLabel(searchBox);
+    glass->setPixmap(
+        Icons::tinted(QStringLiteral("magnifyingglass"), withAlpha(Theme::Colors::sepia.color(), 0.6))
+            .pixmap(12, 12));
+    searchRow->addWidget(glass);
+    search_ = new QLineEdit(searchBox);
+    search_->setObjectName(QStringLiteral("searchText"));
+    search_->setAccessibleName(QStringLiteral("Search characters"));
+    search_->setPlaceholderText(QStringLiteral("Search characters…"));
+    search_->setFrame(false);
+    search_->setFont(Theme::Typography::body());
+    search_->setStyleSheet(QStringLiteral("background: transparent;"));
+    setTextColor(search_, Theme::Colors::ink.color());
+    searchRow->addWidget(search_, 1);
+    clearSearch_ = new QToolButton(searchBox);
+    clearSearch_->setObjectName(QStringLiteral("clearSearch"));
+    clearSearch_->setAccessibleName(QStringLiteral("Clear search"));
+    clearSearch_->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust));
+    clearSearch_->setIconSize(QSize(11, 11));
+    clearSearch_->setAutoRaise(true);
+    clearSearch_->hide();
+    searchRow->addWidget(clearSearch_);
+    row->addWidget(searchBox, 1);
+    row->addStretch(1);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        clearSearch_->setVisible(!text.isEmpty());
+        refreshRows();
+    });
+    connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+
+    generating_ = new QLabel(QStringLiteral("Generating…"), toolbar);
+    generating_->setObjectName(QStringLiteral("generating"));
+    generating_->setFont(Theme::Typography::caption());
+    setTextColor(generating_, Theme::Colors::inkDust.color());
+    generating_->hide();
+    row->addWidget(generating_);
+
+    sort_ = new QComboBox(toolbar);
+    sort_->setObjectName(QStringLiteral("sortBy"));
+    sort_->setAccessibleName(QStringLiteral("Sort"));
+    sort_->setToolTip(QStringLiteral("Sort"));
+    sort_->setFixedWidth(150);
+    sort_->setFont(Theme::Typography::caption());
+    for (CharacterSortOption option : allCases<CharacterSortOption>()) sort_->addItem(toRaw(option));
+    connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        sortBy_ = allCases<CharacterSortOption>().value(index, CharacterSortOption::role);
+        refreshRows();
+    });
+    row->addWidget(sort_);
+
+    auto* create = createCharacterButton(QStringLiteral("New Character"), toolbar);
+    create->setObjectName(QStringLiteral("newCharacter"));
+    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
+    row->addWidget(create);
+
+    auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
+                                     QStringLiteral("AI Generate"), toolbar);
+    generate->setObjectName(QStringLiteral("aiGenerate"));
+    generate->setToolTip(QStringLiteral("Generate a character with AI"));
+    generate->setFont(Theme::systemFont(13));
+    styleBorderedButton(generate, Theme::Colors::slate);
+    connect(generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
+    row->addWidget(generate);
+    return toolbar;
+}
+
+QWidget* CharacterGridView::buildEmptyState() {
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("emptyState"));
+    auto* column = new QVBoxLayout(empty);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(20);
+    column->addStretch();
+    auto* symbol = new QLabel(empty);
+    symbol->setPixmap(
+        Icons::tinted(QStringLiteral("person.2.slash"), withAlpha(Theme::Colors::sepia.color(), 0.25))
+            .pixmap(56, 56));
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("No Characters Yet"), empty);
+    title->setFont(Theme::Typography::sectionTitle());
+    setTextColor(title, withAlpha(Theme::Colors::sepia.color(), 0.7));
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* line =
+        new QLabel(QStringLiteral("Create your first character to start building your story."), empty);
+    line->setFont(Theme::Typography::body());
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    setTextColor(line, Theme::Colors::inkDust.color());
+    column->addWidget(line);
+    auto* create = createCharacterButton(QStringLiteral("Create Character"), empty);
+    create->setObjectName(QStringLiteral("createCharacter"));
+    create->setMinimumHeight(34);
+    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
+    column->addWidget(create, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return empty;
+}
+
+QString CharacterGridView::searchText() const {
+    return search_->text();
+}
+
+void CharacterGridView::refresh() {
+    refreshQueued_ = false;
+    refreshRows();
+    refreshContent();
+    updateBusy();
+}
+
+void CharacterGridView::refreshRows() {
+    const QList<Character>& characters = viewModel_.characters();
+    rows_->setRows(galleryRows(characters, search_->text(), sortBy_));
+}
+
+void CharacterGridView::reveal(const std::optional<Character>& created) {
+    if (!created || !created->id) return;
+    refresh();
+    grid_->scrollToKey(QStringLiteral("card:") + QString::number(*created->id));
+}
+
+void CharacterGridView::refreshContent() {
+    const auto selectedId = viewModel_.selectedCharacterId();
+    const Character* selected = nullptr;
+    if (selectedId)
+        for (const Character& c : viewModel_.characters())
+            if (c.id == selectedId) {
+                selected = &c;
+                break;
+            }
+    if (!selected) {
+        content_->setCurrentWidget(grid_);
+        if (dossier_) {
+            dossier_->deleteLater();
+            dossier_ = nullptr;
+        }
+        return;
+    }
+    // Every save re-assigns the list; the dossier is rebuilt only for another character.
+    if (!dossier_ || dossier_->character().id != selected->id) {
+        if (dossier_) dossier_->deleteLater();
+        dossier_ = new CharacterDossierView(
+            viewModel_, *selected, [this] { viewModel_.setSelectedCharacterId(std::nullopt); }, content_);
+        content_->addWidget(dossier_);
+    }
+    content_->setCurrentWidget(dossier_);
+}
+
+void CharacterGridView::tap(const Character& character) {
+    Log::line(QStringLiteral("🖱️ Tap detected on ") + character.name + QStringLiteral(" (ID: ") +
+              QString::number(character.id.value_or(-1)) + QStringLiteral(")"));
+    viewModel_.setSelectedCharacterId(character.id);
+}
+
+void CharacterGridView::showAIPrompt() {
+    auto* sheet = new AIGenerateSheet(kSheetTitle, kSheetPlaceholder, aiPrompt_,
+                                      viewModel_.ai().config().isConfigured(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
+    connect(sheet, &AIGenerateSheet::generateRequested, this, &CharacterGridView::startGeneration);
+    connect(sheet, &AIGenerateSheet::openSettingsRequested, this, &CharacterGridView::openSettingsRequested);
+    sheet->open();
+}
+
+void CharacterGridView::startGeneration(const QString& prompt) {
+    aiPrompt_ = prompt;
+    ++generationsRunning_;
+    updateBusy();
+    // The prompt stays until its character is stored; a failure raised the core's alert.
+    whenSettled(this, viewModel_.generateCharacter(prompt), [this, prompt](QFuture<Character> settled) {
+        --generationsRunning_;
+        updateBusy();
+        try {
+            const Character stored = settled.result();
+            if (aiPrompt_ == prompt) aiPrompt_.clear();
+            reveal(stored);
+        } catch (...) {
+        }
+    });
+}
+
+void CharacterGridView::updateBusy() {
+    generating_->setVisible(generationsRunning_ > 0);
+}
+
+}  // namespace quillory

@@ -1,0 +1,87 @@
+#include "Views/Cast/GalleryRows.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillory {
+
+QString GalleryRow::key() const {
+    return kind == Kind::header ? QStringLiteral("header:") + title
+                                : QStringLiteral("card:") + QString::number(character.id.value_or(-1));
+}
+
+namespace {
+
+// UTF-16 order with surrogates moved above U+E000–U+FFFF: the order of code points.
+int compareCodePoints(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y) continue;
+        const auto lift = [](char16_t c) -> int {
+            if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000;
+            return c >= 0xE000 ? c - 0x800 : c;
+        };
+        return lift(x) < lift(y) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+constexpr int kNoRoleRank = 999;
+
+struct Entry {
+    const Character* character;
+    QString nameKey;
+    int roleRank;
+};
+
+}  // namespace
+
+QList<GalleryRow> galleryRows(const QList<Character>& characters, const QString& search,
+                              CharacterSortOption sort) {
+    std::vector<Entry> kept;
+    kept.reserve(characters.size());
+    for (const Character& c : characters) {
+        if (!search.isEmpty() && !c.name.contains(search, Qt::CaseInsensitive) &&
+            !c.description.contains(search, Qt::CaseInsensitive))
+            continue;
+        kept.push_back({&c, c.name.normalized(QString::NormalizationForm_C),
+                        c.characterRole ? sortOrder(*c.characterRole) : kNoRoleRank});
+    }
+
+    const auto byName = [](const Entry& a, const Entry& b) {
+        return compareCodePoints(a.nameKey, b.nameKey) < 0;
+    };
+    switch (sort) {
+        case CharacterSortOption::role:
+            std::stable_sort(kept.begin(), kept.end(), [&](const Entry& a, const Entry& b) {
+                return a.roleRank != b.roleRank ? a.roleRank < b.roleRank : byName(a, b);
+            });
+            break;
+        case CharacterSortOption::name:
+            std::stable_sort(kept.begin(), kept.end(), byName);
+            break;
+        case CharacterSortOption::recent:
+            std::stable_sort(kept.begin(), kept.end(), [](const Entry& a, const Entry& b) {
+                return a.character->createdAt > b.character->createdAt;
+            });
+            break;
+    }
+
+    QList<GalleryRow> rows;
+    rows.reserve(qsizetype(kept.size()) + 7);
+    std::optional<int> groupRank;
+    for (const Entry& e : kept) {
+        // Sorted by rank, so each role's group is one run headed once.
+        if (sort == CharacterSortOption::role && groupRank != e.roleRank) {
+            groupRank = e.roleRank;
+            const QString title = e.character->characterRole ? toRaw(*e.character->characterRole)
+                                                             : QStringLiteral("Unassigned");
+            rows.append(GalleryRow{GalleryRow::Kind::header, title, {}});
+        }
+        rows.append(GalleryRow{GalleryRow::Kind::card, {}, *e.character});
+    }
+    return rows;
+}
+
+}  // namespace quillory

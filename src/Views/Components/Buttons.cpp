@@ -1,0 +1,32 @@
+#include "Views/Components/Buttons.h"
+
+#include <QAbstractButton>
+
+namespace quillory {
+
+namespace {
+QString rgba(QColor color, double alpha = 1) {
+    color.setAlphaF(float(color.alphaF() * alpha));
+    return color.name(QColor::HexArgb);
+}
+}  // namespace
+
+void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
+    const QColor color = tint.color();
+    button->setStyleSheet(
+        QStringLiteral("QAbstractButton { background: %1; color: white; border: none;"
+                       " border-radius: 6px; padding: 5px 12px; }"
+                       "QAbstractButton:hover { background: %2; }"
+                       "QAbstractButton:disabled { background: %3; color: %4; }")
+            .arg(rgba(color), rgba(color.darker(110)), rgba(color, 0.35), rgba(QColor(Qt::white), 0.8)));
+}
+
+void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint) {
+    const QColor color = tint.color();
+    button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
+                                         " border-radius: 6px; padding: 5px 12px; }"
+                                         "QAbstractButton:hover { background: %4; }")
+                              .arg(rgba(color, 0.08), rgba(color), rgba(color, 0.35), rgba(color, 0.16)));
+}
+
+}  // namespace quillory

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "App/Theme.h"
+
+class QAbstractButton;
+
+namespace quillory {
+
+// The screens' two button looks: filled with the tint (prominent) or outlined in it (bordered).
+void styleProminentButton(QAbstractButton* button, const Theme::Color& tint);
+void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint);
+
+}  // namespace quillory

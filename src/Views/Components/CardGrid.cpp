@@ -1,0 +1,216 @@
+#include "Views/Components/CardGrid.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyle>
+#include <algorithm>
+
+#include "App/Theme.h"
+
+namespace quillory {
+
+// Carries the grid's keys and double clicks; headers are never current.
+class CardGrid::ListView : public QListView {
+  public:
+    explicit ListView(CardGrid* grid) : QListView(grid), grid_(grid) {}
+    void setSideMargins(int margin) { setViewportMargins(margin, 0, margin, 0); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                if (grid_->isCard(currentIndex())) {
+                    Q_EMIT grid_->cardActivated(currentIndex());
+                    event->accept();
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+        QListView::keyPressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (grid_->isCard(index)) Q_EMIT grid_->cardDoubleClicked(index);
+        event->accept();
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        QModelIndex next = QListView::moveCursor(action, modifiers);
+        if (!next.isValid() || grid_->isCard(next)) return next;
+        // Step over a header to the nearest card in the direction of travel.
+        const bool back = action == MoveUp || action == MoveLeft || action == MovePrevious ||
+                          action == MovePageUp || action == MoveHome;
+        for (int row = next.row(); row >= 0 && row < model()->rowCount(); row += back ? -1 : 1) {
+            const QModelIndex candidate = model()->index(row, 0);
+            if (grid_->isCard(candidate)) return candidate;
+        }
+        return currentIndex();
+    }
+
+  private:
+    CardGrid* grid_;
+};
+
+// Sizes every row from the grid's columns and hands cards to their kind's delegate.
+class CardGrid::Dispatcher : public QAbstractItemDelegate {
+  public:
+    explicit Dispatcher(CardGrid* grid) : QAbstractItemDelegate(grid), grid_(grid) {}
+
+    static constexpr int headerTopPadding = 12;
+    static constexpr int headerSidePadding = 8;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (auto* delegate = delegateFor(index)) {
+            delegate->paint(painter, option, index);
+            return;
+        }
+        if (index.data(KindRole).toInt() != headerKind) return;
+        painter->save();
+        painter->setFont(Theme::Typography::cardSectionHeader());
+        painter->setPen(Theme::Colors::sepia.color());
+        const QRect text = option.rect.adjusted(headerSidePadding, headerTopPadding, -headerSidePadding, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                          painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
+                                                            Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Metrics& m = grid_->metrics_;
+        if (auto* delegate = delegateFor(index)) {
+            QStyleOptionViewItem sized(option);
+            sized.rect.setWidth(m.cardWidth);
+            return {m.cardWidth, delegate->sizeHint(sized, index).height()};
+        }
+        const int fullWidth = m.columns * m.cardWidth + (m.columns - 1) * grid_->spacing_;
+        const QFontMetrics metrics(Theme::Typography::cardSectionHeader());
+        return {fullWidth, headerTopPadding + metrics.height()};
+    }
+
+  private:
+    QAbstractItemDelegate* delegateFor(const QModelIndex& index) const {
+        const int kind = index.data(KindRole).toInt();
+        return kind == headerKind ? nullptr : grid_->delegates_.value(kind);
+    }
+
+    CardGrid* grid_;
+};
+
+CardGrid::Metrics CardGrid::metricsFor(int width, int minCardWidth, int maxCardWidth, int spacing) {
+    Metrics m;
+    const int available = std::max(0, width - 2 * spacing);
+    m.columns = std::max(1, (available + spacing) / (minCardWidth + spacing));
+    m.cardWidth = std::clamp((available - (m.columns - 1) * spacing) / m.columns, 1, maxCardWidth);
+    const int content = m.columns * m.cardWidth + (m.columns - 1) * spacing;
+    // The list puts half the spacing around every card: the margins make up the rest of the padding.
+    m.margin = spacing / 2 + std::max(0, (width - content - 2 * spacing) / 2);
+    return m;
+}
+
+CardGrid::CardGrid(QWidget* parent)
+    : QWidget(parent),
+      view_(new ListView(this)),
+      dispatcher_(new Dispatcher(this)),
+      stack_(new QStackedLayout(this)) {
+    view_->setObjectName(QStringLiteral("cardGridView"));
+    view_->setViewMode(QListView::ListMode);
+    view_->setFlow(QListView::LeftToRight);
+    view_->setWrapping(true);
+    view_->setResizeMode(QListView::Adjust);
+    view_->setLayoutMode(QListView::SinglePass);
+    view_->setMovement(QListView::Static);
+    view_->setSpacing(spacing_ / 2);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setMouseTracking(true);
+    view_->viewport()->setAttribute(Qt::WA_Hover);
+    view_->setItemDelegate(dispatcher_);
+    view_->setAutoFillBackground(false);
+    view_->viewport()->setAutoFillBackground(false);
+    stack_->addWidget(view_);
+    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (isCard(index)) Q_EMIT cardActivated(index);
+    });
+}
+
+QListView* CardGrid::view() const {
+    return view_;
+}
+
+bool CardGrid::isCard(const QModelIndex& index) const {
+    return index.isValid() && index.data(KindRole).toInt() != headerKind;
+}
+
+void CardGrid::setModel(QAbstractItemModel* model) {
+    view_->setModel(model);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &CardGrid::showEmptyOrCards);
+    connect(model, &QAbstractItemModel::modelReset, this, &CardGrid::showEmptyOrCards);
+    showEmptyOrCards();
+}
+
+void CardGrid::setDelegate(int kind, QAbstractItemDelegate* delegate) {
+    delegates_.insert(kind, delegate);
+    relayout();
+}
+
+void CardGrid::setCardWidths(int minWidth, int maxWidth) {
+    minCardWidth_ = minWidth;
+    maxCardWidth_ = maxWidth;
+    relayout();
+}
+
+void CardGrid::setEmptyState(QWidget* emptyState) {
+    if (emptyState_) delete emptyState_;
+    emptyState_ = emptyState;
+    stack_->addWidget(emptyState);
+    showEmptyOrCards();
+}
+
+void CardGrid::showEmptyOrCards() {
+    const bool empty = !view_->model() || view_->model()->rowCount() == 0;
+    stack_->setCurrentWidget(empty && emptyState_ ? emptyState_.data() : static_cast<QWidget*>(view_));
+}
+
+int CardGrid::rowOfKey(const QString& key) const {
+    const QAbstractItemModel* model = view_->model();
+    if (!model) return -1;
+    const QModelIndexList found = model->match(model->index(0, 0), KeyRole, key, 1, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : found.first().row();
+}
+
+void CardGrid::scrollToKey(const QString& key) {
+    const int row = rowOfKey(key);
+    if (row >= 0) view_->scrollTo(view_->model()->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void CardGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void CardGrid::relayout() {
+    // The scroll bar is always there, so the viewport's width follows the grid's alone.
+    const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const Metrics next = metricsFor(width() - scrollBar, minCardWidth_, maxCardWidth_, spacing_);
+    const bool changed = next.columns != metrics_.columns || next.cardWidth != metrics_.cardWidth ||
+                         next.margin != metrics_.margin;
+    metrics_ = next;
+    if (!changed) return;
+    view_->setSideMargins(metrics_.margin);
+    view_->doItemsLayout();
+}
+
+}  // namespace quillory

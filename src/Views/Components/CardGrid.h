@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QHash>
+#include <QListView>
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace quillory {
+
+// The card grid of every gallery: a wrapping list over a keyed row model, one delegate per kind of
+// card, as many columns of `minCardWidth`…`maxCardWidth` as fit (centred), full-width section headers
+// and an empty state shown while the model has no rows. Arrows move between cards; a click, Return or
+// Space activates one. The grid never selects: what a card opens is the caller's state.
+class CardGrid : public QWidget {
+    Q_OBJECT
+  public:
+    // Roles the grid reads from the model: the row's kind (`headerKind` rows show Qt::DisplayRole as a
+    // section title) and its stable key.
+    enum Role { KindRole = Qt::UserRole + 100, KeyRole };
+    static constexpr int headerKind = 0;
+
+    struct Metrics {
+        int columns = 1;
+        int cardWidth = 0;
+        int margin = 0;  // left and right of the cards, centring them
+    };
+    // The columns for a viewport `width` wide.
+    static Metrics metricsFor(int width, int minCardWidth, int maxCardWidth, int spacing);
+
+    explicit CardGrid(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model);
+    // The painter of cards of `kind`; its sizeHint gives the height for the option's width. Not owned.
+    void setDelegate(int kind, QAbstractItemDelegate* delegate);
+    void setCardWidths(int minWidth, int maxWidth);
+    // Shown in place of the cards while the model is empty; the grid takes ownership.
+    void setEmptyState(QWidget* emptyState);
+
+    QListView* view() const;
+    const Metrics& metrics() const { return metrics_; }
+    int spacing() const { return spacing_; }
+    // The row of the card with this key, or -1.
+    int rowOfKey(const QString& key) const;
+    // Scrolls the card with this key into view; the current card stays.
+    void scrollToKey(const QString& key);
+
+  Q_SIGNALS:
+    void cardActivated(const QModelIndex& index);
+    // A second click of a double click, after its first click's activation.
+    void cardDoubleClicked(const QModelIndex& index);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    class ListView;
+    class Dispatcher;
+    friend class Dispatcher;
+
+    void relayout();
+    void showEmptyOrCards();
+    bool isCard(const QModelIndex& index) const;
+
+    ListView* view_;
+    Dispatcher* dispatcher_;
+    QStackedLayout* stack_;
+    QPointer<QWidget> emptyState_;
+    QHash<int, QAbstractItemDelegate*> delegates_;
+    int minCardWidth_ = 220;
+    int maxCardWidth_ = 250;
+    int spacing_ = 20;
+    Metrics metrics_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace quillory {
+
+// The "Generate" sheet of the galleries: a description typed for the AI service. Generate needs a
+// description that is not blank (sent as typed) and a configured provider; without one the sheet
+// says so and offers the settings. The sheet only reports: the gallery starts the request.
+class AIGenerateSheet : public QDialog {
+    Q_OBJECT
+  public:
+    AIGenerateSheet(const QString& title, const QString& placeholder, const QString& prompt, bool hasAPIKey,
+                    QWidget* parent = nullptr);
+
+    QString prompt() const;
+
+  Q_SIGNALS:
+    // Generate was pressed; the sheet closes after.
+    void generateRequested(const QString& prompt);
+    void openSettingsRequested();
+
+  private:
+    void updateGenerate();
+
+    QLineEdit* field_;
+    QPushButton* generate_;
+    bool hasAPIKey_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "AIService/ProviderReplies.h"
+#include "Support/FakeHttpServer.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/CharacterGridView.h"
+#include "Views/Cast/GalleryRowModel.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Sheets/AIGenerateSheet.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+QString dossierReply(const QString& name) {
+    return QStringLiteral(
+               R"({"name": "%1", "description": "Made up.", "traits": ["wry"], "backstory": "None.", "suggestions": []})")
+        .arg(name);
+}
+
+class Gallery : public Workspace {
+  protected:
+    Gallery() {
+        aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        aiConfig.setOpenAIAPIKey(QStringLiteral("sk-gallery-0123456789"));
+        aiConfig.saveConfiguration();
+    }
+
+    Character stored(const QString& name, std::optional<CharacterRole> role = std::nullopt) {
+        Character c;
+        c.name = name;
+        c.characterRole = role;
+        return db.saveCharacter(c);
+    }
+
+    std::unique_ptr<CharacterGridView> show() {
+        auto view = std::make_unique<CharacterGridView>(model);
+        view->resize(1000, 700);
+        view->show();
+        drainEvents();
+        return view;
+    }
+
+    template <class W>
+    static W* child(QWidget& parent, const char* name) {
+        auto* found = parent.findChild<W*>(QString::fromUtf8(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    // The grid's rows as "# Header" and card names.
+    static QStringList shownRows(const CharacterGridView& view) {
+        QStringList out;
+        auto* rows = static_cast<GalleryRowModel*>(view.grid()->view()->model());
+        for (const GalleryRow& row : rows->rows())
+            out.append(row.kind == GalleryRow::Kind::header ? QStringLiteral("# ") + row.title
+                                                            : row.character.name);
+        return out;
+    }
+
+    static QRect cardRect(const CharacterGridView& view, const QString& name) {
+        QAbstractItemModel* rows = view.grid()->view()->model();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->index(r, 0).data(CardGrid::KindRole).toInt() != CardGrid::headerKind &&
+                rows->index(r, 0).data().toString() == name)
+                return view.grid()->view()->visualRect(rows->index(r, 0));
+        return {};
+    }
+
+    // The open AI sheet, after "AI Generate".
+    AIGenerateSheet* openSheet(CharacterGridView& view) {
+        QTest::mouseClick(child<QPushButton>(view, "aiGenerate"), Qt::LeftButton);
+        drainEvents();
+        return view.findChild<AIGenerateSheet*>();
+    }
+
+    FakeHttpServer server;
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
+    ContentViewModel model{db, &service, [this] { return clock; }};
+};
+
+}  // namespace
+
+TEST_F(Gallery, CreateCharacterFromTheEmptyStateAddsAnUnselectedSupportingCard) {
+    auto view = show();
+    ASSERT_TRUE(child<QWidget>(*view, "emptyState")->isVisible());
+
+    QTest::mouseClick(child<QPushButton>(*view, "createCharacter"), Qt::LeftButton);
+    drainEvents();
+
+    EXPECT_EQ(count("characters"), 1);
+    const QString row = db.queue().read([](Database& d) {
+        return std::get<QString>(d.scalar(QStringLiteral(
+            R"(SELECT "name" || '|' || "description" || '|' || "character_role" FROM "characters")")));
+    });
+    EXPECT_EQ(row, "New Character|A character in your story|Supporting Character");
+    EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "New Character"}));
+    EXPECT_FALSE(child<QWidget>(*view, "emptyState")->isVisible());
+    EXPECT_FALSE(model.selectedCharacterId());
+}
+
+TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
+    const Character mara = stored(QStringLiteral("Mara"), CharacterRole::protagonist);
+    const Character tom = stored(QStringLiteral("Tom & Co\nLtd"));
+    model.setCharacters({mara, tom});
+    auto view = show();
+    EXPECT_EQ(shownRows(*view), (QStringList{"# Protagonist", "Mara", "# Unassigned", "Tom & Co\nLtd"}));
+
+    LogCapture log;
+    QTest::mouseClick(view->grid()->view()->viewport(), Qt::LeftButton, {}, cardRect(*view, "Mara").center());
+    drainEvents();
+    EXPECT_EQ(model.selectedCharacterId(), mara.id);
+    EXPECT_TRUE(log.contains(QStringLiteral("🖱️ Tap detected on Mara (ID: %1)").arg(*mara.id)));
+    auto* dossier = view->findChild<CharacterDossierView*>();
+    ASSERT_TRUE(dossier && dossier->isVisible());
+    EXPECT_EQ(dossier->character().id, mara.id);
+    EXPECT_TRUE(child<QWidget>(*view, "toolbar")->isVisible());
+
+    // Back: the grid returns as it was; a saved edit of the selection keeps the same dossier.
+    QTest::mouseClick(child<QPushButton>(*dossier, "closeDossier"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(model.selectedCharacterId());
+    EXPECT_TRUE(view->grid()->isVisible());
+
+    // Keyboard: arrows skip headers, Return opens.
+    view->grid()->view()->setFocus();
+    view->grid()->view()->setCurrentIndex(view->grid()->view()->model()->index(1, 0));
+    QTest::keyClick(view->grid()->view(), Qt::Key_Down);
+    EXPECT_EQ(view->grid()->view()->currentIndex().row(), 3);
+    QTest::keyClick(view->grid()->view(), Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(model.selectedCharacterId(), tom.id);
+
+    // A selection the list does not hold shows the grid.
+    model.setSelectedCharacterId(999);
+    drainEvents();
+    EXPECT_TRUE(view->grid()->isVisible());
+}
+
+TEST_F(Gallery, SearchAndOrderLiveOnlyAsLongAsTheScreen) {
+    model.setCharacters({stored(QStringLiteral("Anna")), stored(QStringLiteral("Bob"))});
+    {
+        auto view = show();
+        auto* search = child<QLineEdit>(*view, "searchText");
+        EXPECT_FALSE(child<QToolButton>(*view, "clearSearch")->isVisible());
+        QTest::keyClicks(search, QStringLiteral("zz"));
+        EXPECT_TRUE(child<QToolButton>(*view, "clearSearch")->isVisible());
+        EXPECT_TRUE(child<QWidget>(*view, "emptyState")->isVisible());
+        child<QComboBox>(*view, "sortBy")->setCurrentIndex(1);
+        EXPECT_EQ(view->searchText(), "zz");  // the order keeps the search
+        QTest::mouseClick(child<QToolButton>(*view, "clearSearch"), Qt::LeftButton);
+        EXPECT_EQ(shownRows(*view), (QStringList{"Anna", "Bob"}));
+        QTest::keyClicks(search, QStringLiteral("b"));
+    }
+    auto again = show();
+    EXPECT_EQ(again->searchText(), "");
+    EXPECT_EQ(again->sortBy(), CharacterSortOption::role);
+    EXPECT_EQ(child<QComboBox>(*again, "sortBy")->currentText(), "By Role");
+}
+
+TEST_F(Gallery, GenerateNeedsTextThatIsNotBlankAndCancelKeepsIt) {
+    auto view = show();
+    AIGenerateSheet* sheet = openSheet(*view);
+    ASSERT_TRUE(sheet);
+    auto* field = child<QLineEdit>(*sheet, "aiPrompt");
+    auto* generate = child<QPushButton>(*sheet, "generate");
+    EXPECT_FALSE(generate->isEnabled());
+    QTest::keyClicks(field, QStringLiteral("   "));
+    EXPECT_FALSE(generate->isEnabled());
+    QTest::keyClicks(field, QStringLiteral(" a baker"));
+    EXPECT_TRUE(generate->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);  // starts nothing
+    EXPECT_TRUE(server.requests().isEmpty());
+    QTest::mouseClick(child<QPushButton>(*sheet, "cancel"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(view->aiPrompt(), "    a baker");
+    EXPECT_EQ(child<QLineEdit>(*openSheet(*view), "aiPrompt")->text(), "    a baker");
+}
+
+TEST_F(Gallery, WithoutAKeyTheSheetSaysSoAndOffersTheSettings) {
+    aiConfig.setOpenAIAPIKey(QString());
+    aiConfig.saveConfiguration();
+    auto view = show();
+    QSignalSpy settings(view.get(), &CharacterGridView::openSettingsRequested);
+    AIGenerateSheet* sheet = openSheet(*view);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(child<QLabel>(*sheet, "noAPIKey")->isVisible());
+    QTest::keyClicks(child<QLineEdit>(*sheet, "aiPrompt"), QStringLiteral("a baker"));
+    EXPECT_FALSE(child<QPushButton>(*sheet, "generate")->isEnabled());
+    QTest::mouseClick(child<QPushButton>(*sheet, "openSettings"), Qt::LeftButton);
+    EXPECT_EQ(settings.size(), 1);
+}
+
+namespace {
+void generate(AIGenerateSheet* sheet, const QString& prompt) {
+    ASSERT_TRUE(sheet);
+    auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("aiPrompt"));
+    field->clear();
+    QTest::keyClicks(field, prompt);
+    QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("generate")), Qt::LeftButton);
+}
+}  // namespace
+
+TEST_F(Gallery, TwoQuickGenerationsAddTwoCardsAndShowWorkUntilBoth) {
+    server.enqueue({200, chatCompletionReply(dossierReply(QStringLiteral("Ser Alys"))), {}});
+    server.enqueue({200, chatCompletionReply(dossierReply(QStringLiteral("Bran"))), {}});
+    auto view = show();
+    auto* busy = child<QLabel>(*view, "generating");
+
+    generate(openSheet(*view), QStringLiteral("a knight"));
+    // The prompt stays until its character is stored.
+    generate(openSheet(*view), QStringLiteral("a baker"));
+    EXPECT_EQ(view->generationsRunning(), 2);
+    EXPECT_TRUE(busy->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    drainEvents();
+    EXPECT_FALSE(busy->isVisible());
+    ASSERT_EQ(model.characters().size(), 2);
+    EXPECT_EQ(model.characters()[0].name, "Ser Alys");
+    EXPECT_EQ(model.characters()[1].name, "Bran");
+    EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "Bran", "Ser Alys"}));
+    EXPECT_FALSE(model.selectedCharacterId());
+    EXPECT_EQ(view->aiPrompt(), "");
+}
+
+TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {
+    server.respond(500, R"({"error": {"message": "overloaded"}})");
+    auto view = show();
+    generate(openSheet(*view), QStringLiteral("a knight"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    drainEvents();
+    EXPECT_TRUE(model.showingAlert());
+    EXPECT_EQ(model.alertTitle(), "AI Generation Failed");
+    EXPECT_TRUE(model.characters().isEmpty());
+    EXPECT_FALSE(child<QLabel>(*view, "generating")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(*openSheet(*view), "aiPrompt")->text(), "a knight");
+}
