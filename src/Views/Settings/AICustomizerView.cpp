@@ -37,8 +37,54 @@ QString heading(Tab tab) {
     return {};
 }
 
-// A setting's name (its control's object name) and its member.
-#define FIELD(name) QStringLiteral(#name), &Config::name
+// One slider per row, in the order shown; a genre slider shows only while one of its genres is chosen.
+struct SliderRow {
+    Tab tab;
+    const char* name;  // the control's object name
+    qint64 Config::*field;
+    int minimum, maximum;
+    const char* label;
+    const char* minLabel;
+    const char* maxLabel;
+    QList<Genre> shownFor;
+};
+
+// clang-format off
+#define FIELD(name) #name, &Config::name
+const SliderRow kSliders[] = {
+    {Tab::style, FIELD(feedbackIntensity), 1, 5, "Feedback Intensity", "Gentle", "Brutally Honest", {}},
+    {Tab::style, FIELD(detailLevel), 1, 5, "Detail Level", "Brief", "Comprehensive", {}},
+    {Tab::style, FIELD(positivityBalance), 1, 5, "Positivity Balance",
+     "Criticism-Focused", "Encouragement-Focused", {}},
+    {Tab::style, FIELD(professionalLevel), 1, 4, "Professional Level", "Casual Mentor", "Literary Critic", {}},
+    {Tab::technical, FIELD(prosePolish), 0, 3, "Prose Polish", "Light", "Heavy", {}},
+    {Tab::technical, FIELD(dialogueEmphasis), 1, 4, "Dialogue Emphasis", "Basic", "Subtext Analysis", {}},
+    {Tab::technical, FIELD(showVsTell), 0, 3, "Show vs. Tell Analysis", "Light", "Aggressive", {}},
+    {Tab::technical, FIELD(pacingAnalysis), 0, 3, "Pacing Analysis", "Disabled", "Full Arc", {}},
+    {Tab::genre, FIELD(worldBuilding), 1, 3, "Worldbuilding Focus", "Basic", "Deep Analysis",
+     {Genre::fantasy, Genre::scifi}},
+    {Tab::genre, FIELD(romanticTension), 1, 3, "Romantic Tension", "Basic", "Deep Analysis",
+     {Genre::romance}},
+    {Tab::genre, FIELD(suspensePacing), 1, 3, "Suspense Pacing", "Basic", "Deep Analysis",
+     {Genre::mysteryThriller}},
+    {Tab::genre, FIELD(characterAuthenticity), 1, 3, "Character Authenticity", "Basic", "Deep Analysis",
+     {Genre::literaryFiction}},
+    {Tab::genre, FIELD(atmosphericElements), 1, 3, "Atmospheric Elements", "Basic", "Deep Analysis",
+     {Genre::horror}},
+    {Tab::genre, FIELD(historicalAccuracy), 1, 3, "Historical Accuracy", "Basic", "Deep Analysis",
+     {Genre::historicalFiction}},
+    {Tab::character, FIELD(developmentDepth), 1, 4, "Character Development Depth",
+     "Basic", "Arc-Comprehensive", {}},
+    {Tab::character, FIELD(plotStructure), 0, 3, "Plot Structure Analysis", "Disabled", "Complex", {}},
+    {Tab::character, FIELD(conflictAnalysis), 1, 4, "Conflict Analysis", "Surface-Level", "Thematic", {}},
+    {Tab::character, FIELD(relationshipDynamics), 1, 3, "Relationship Dynamics", "Basic", "Complex Web", {}},
+    {Tab::advanced, FIELD(responseLength), 1, 4, "Response Length", "Concise", "Comprehensive", {}},
+    {Tab::advanced, FIELD(exampleInclusion), 0, 3, "Example Inclusion", "No Examples", "Before/After", {}},
+    {Tab::advanced, FIELD(creativityLevel), 1, 5, "Creativity Level", "Traditional", "Experimental", {}},
+    {Tab::advanced, FIELD(readerFocus), 1, 5, "Reader Focus", "Writer-Focused", "Reader-Impact", {}},
+};
+// clang-format on
+#undef FIELD
 
 QPushButton* plainButton(const QString& text, const QString& objectName) {
     auto* button = new QPushButton(text);
@@ -163,102 +209,40 @@ QWidget* AICustomizerView::buildTab(Tab tab) {
     auto* title = new QLabel(heading(tab));
     title->setFont(T::headline());
     column->addWidget(title);
-    switch (tab) {
-        case Tab::style:
-            addSlider(page, FIELD(feedbackIntensity), 1, 5, QStringLiteral("Feedback Intensity"),
-                      QStringLiteral("Gentle"), QStringLiteral("Brutally Honest"));
-            addSlider(page, FIELD(detailLevel), 1, 5, QStringLiteral("Detail Level"), QStringLiteral("Brief"),
-                      QStringLiteral("Comprehensive"));
-            addSlider(page, FIELD(positivityBalance), 1, 5, QStringLiteral("Positivity Balance"),
-                      QStringLiteral("Criticism-Focused"), QStringLiteral("Encouragement-Focused"));
-            addSlider(page, FIELD(professionalLevel), 1, 4, QStringLiteral("Professional Level"),
-                      QStringLiteral("Casual Mentor"), QStringLiteral("Literary Critic"));
-            break;
-        case Tab::technical:
-            addSlider(page, FIELD(prosePolish), 0, 3, QStringLiteral("Prose Polish"), QStringLiteral("Light"),
-                      QStringLiteral("Heavy"));
-            addSlider(page, FIELD(dialogueEmphasis), 1, 4, QStringLiteral("Dialogue Emphasis"),
-                      QStringLiteral("Basic"), QStringLiteral("Subtext Analysis"));
-            addSlider(page, FIELD(showVsTell), 0, 3, QStringLiteral("Show vs. Tell Analysis"),
-                      QStringLiteral("Light"), QStringLiteral("Aggressive"));
-            addSlider(page, FIELD(pacingAnalysis), 0, 3, QStringLiteral("Pacing Analysis"),
-                      QStringLiteral("Disabled"), QStringLiteral("Full Arc"));
-            break;
-        case Tab::genre: {
-            auto* choice = new QVBoxLayout;
-            choice->setSpacing(8);
-            auto* label = new QLabel(QStringLiteral("Selected Genre"));
-            QFont labelFont = T::subheadline();
-            labelFont.setBold(true);
-            label->setFont(labelFont);
-            choice->addWidget(label);
-            genrePicker_ = new QComboBox;
-            genrePicker_->setObjectName(QStringLiteral("genrePicker"));
-            genrePicker_->setAccessibleName(QStringLiteral("Genre"));
-            const QList<Genre> genres = allCases<Genre>();
-            for (const Genre genre : genres) genrePicker_->addItem(toRaw(genre));
-            connect(genrePicker_, &QComboBox::activated, this, [this, genres](int index) {
-                if (index < 0 || index >= genres.size()) return;
-                Config config = manager_.config();
-                config.selectedGenre = genres[index];
-                manager_.setConfig(config);
-            });
-            choice->addWidget(genrePicker_, 0, Qt::AlignLeft);
-            column->addLayout(choice);
-            const QString basic = QStringLiteral("Basic");
-            const QString deep = QStringLiteral("Deep Analysis");
-            addSlider(page, FIELD(worldBuilding), 1, 3, QStringLiteral("Worldbuilding Focus"), basic, deep,
-                      {Genre::fantasy, Genre::scifi});
-            addSlider(page, FIELD(romanticTension), 1, 3, QStringLiteral("Romantic Tension"), basic, deep,
-                      {Genre::romance});
-            addSlider(page, FIELD(suspensePacing), 1, 3, QStringLiteral("Suspense Pacing"), basic, deep,
-                      {Genre::mysteryThriller});
-            addSlider(page, FIELD(characterAuthenticity), 1, 3, QStringLiteral("Character Authenticity"),
-                      basic, deep, {Genre::literaryFiction});
-            addSlider(page, FIELD(atmosphericElements), 1, 3, QStringLiteral("Atmospheric Elements"), basic,
-                      deep, {Genre::horror});
-            addSlider(page, FIELD(historicalAccuracy), 1, 3, QStringLiteral("Historical Accuracy"), basic,
-                      deep, {Genre::historicalFiction});
-            break;
-        }
-        case Tab::character:
-            addSlider(page, FIELD(developmentDepth), 1, 4, QStringLiteral("Character Development Depth"),
-                      QStringLiteral("Basic"), QStringLiteral("Arc-Comprehensive"));
-            addSlider(page, FIELD(plotStructure), 0, 3, QStringLiteral("Plot Structure Analysis"),
-                      QStringLiteral("Disabled"), QStringLiteral("Complex"));
-            addSlider(page, FIELD(conflictAnalysis), 1, 4, QStringLiteral("Conflict Analysis"),
-                      QStringLiteral("Surface-Level"), QStringLiteral("Thematic"));
-            addSlider(page, FIELD(relationshipDynamics), 1, 3, QStringLiteral("Relationship Dynamics"),
-                      QStringLiteral("Basic"), QStringLiteral("Complex Web"));
-            break;
-        case Tab::advanced:
-            addSlider(page, FIELD(responseLength), 1, 4, QStringLiteral("Response Length"),
-                      QStringLiteral("Concise"), QStringLiteral("Comprehensive"));
-            addSlider(page, FIELD(exampleInclusion), 0, 3, QStringLiteral("Example Inclusion"),
-                      QStringLiteral("No Examples"), QStringLiteral("Before/After"));
-            addSlider(page, FIELD(creativityLevel), 1, 5, QStringLiteral("Creativity Level"),
-                      QStringLiteral("Traditional"), QStringLiteral("Experimental"));
-            addSlider(page, FIELD(readerFocus), 1, 5, QStringLiteral("Reader Focus"),
-                      QStringLiteral("Writer-Focused"), QStringLiteral("Reader-Impact"));
-            break;
+    if (tab == Tab::genre) {
+        auto* choice = new QVBoxLayout;
+        choice->setSpacing(8);
+        auto* label = new QLabel(QStringLiteral("Selected Genre"));
+        QFont labelFont = T::subheadline();
+        labelFont.setBold(true);
+        label->setFont(labelFont);
+        choice->addWidget(label);
+        genrePicker_ = new QComboBox;
+        genrePicker_->setObjectName(QStringLiteral("genrePicker"));
+        genrePicker_->setAccessibleName(QStringLiteral("Genre"));
+        const QList<Genre> genres = allCases<Genre>();
+        for (const Genre genre : genres) genrePicker_->addItem(toRaw(genre));
+        connect(genrePicker_, &QComboBox::activated, this, [this, genres](int index) {
+            if (index < 0 || index >= genres.size()) return;
+            Config config = manager_.config();
+            config.selectedGenre = genres[index];
+            manager_.setConfig(config);
+        });
+        choice->addWidget(genrePicker_, 0, Qt::AlignLeft);
+        column->addLayout(choice);
+    }
+    for (const SliderRow& row : kSliders) {
+        if (row.tab != tab) continue;
+        auto* slider = new CustomSlider(row.minimum, row.maximum, QString::fromUtf8(row.label),
+                                        QString::fromUtf8(row.minLabel), QString::fromUtf8(row.maxLabel));
+        slider->setObjectName(QString::fromLatin1(row.name));
+        connect(slider, &CustomSlider::valueEdited, this,
+                [this, field = row.field](qint64 value) { edit(field, value); });
+        column->addWidget(slider);
+        sliders_.append({slider, row.field, row.shownFor});
     }
     column->addStretch();
     return page;
-}
-
-#undef FIELD
-
-CustomSlider* AICustomizerView::addSlider(QWidget* page, const QString& name,
-                                          qint64 AICustomizerConfig::*field, int minimum, int maximum,
-                                          const QString& label, const QString& minLabel,
-                                          const QString& maxLabel,
-                                          QList<AICustomizerConfig::Genre> shownFor) {
-    auto* slider = new CustomSlider(minimum, maximum, label, minLabel, maxLabel);
-    slider->setObjectName(name);
-    connect(slider, &CustomSlider::valueEdited, this, [this, field](qint64 value) { edit(field, value); });
-    page->layout()->addWidget(slider);
-    sliders_.append({slider, field, std::move(shownFor)});
-    return slider;
 }
 
 void AICustomizerView::edit(qint64 AICustomizerConfig::*field, qint64 value) {

@@ -39,9 +39,6 @@ class AICustomizerView : public QWidget {
     };
 
     QWidget* buildTab(Tab tab);
-    CustomSlider* addSlider(QWidget* page, const QString& name, qint64 AICustomizerConfig::*field,
-                            int minimum, int maximum, const QString& label, const QString& minLabel,
-                            const QString& maxLabel, QList<AICustomizerConfig::Genre> shownFor = {});
     void edit(qint64 AICustomizerConfig::*field, qint64 value);
     void refresh();
 
