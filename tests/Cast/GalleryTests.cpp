@@ -226,9 +226,10 @@ TEST_F(Gallery, TwoQuickGenerationsAddTwoCardsAndShowWorkUntilBoth) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
     drainEvents();
     EXPECT_FALSE(busy->isVisible());
+    // Both stored, each when its reply came (the two requests race, so either may be first).
     ASSERT_EQ(model.characters().size(), 2);
-    EXPECT_EQ(model.characters()[0].name, "Ser Alys");
-    EXPECT_EQ(model.characters()[1].name, "Bran");
+    EXPECT_EQ((QSet<QString>{model.characters()[0].name, model.characters()[1].name}),
+              (QSet<QString>{"Ser Alys", "Bran"}));
     EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "Bran", "Ser Alys"}));
     EXPECT_FALSE(model.selectedCharacterId());
     EXPECT_EQ(view->aiPrompt(), "");
