@@ -61,8 +61,7 @@ const ExportDocument& book() {
                 Scene scene;
                 // As gathered from the library: an id, the moment of the last save and the word count.
                 scene.id = c * kScenesPerChapter + s + 1;
-                scene.updatedAt =
-                    QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + *scene.id, Qt::UTC);
+                scene.updatedAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + *scene.id, Qt::UTC);
                 scene.wordCount = kParagraphsPerScene * kWordsPerParagraph;
                 scene.content = storedScene(c * kScenesPerChapter + s);
                 chapter.scenes.append(scene);
