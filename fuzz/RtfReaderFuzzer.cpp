@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto doc = RtfReader::read(bytes);
     if (bool(plain) != bool(doc)) std::abort();
     if (doc) {
-        if (doc->toPlainText() != *plain) std::abort();
+        if (SceneText::documentText(*doc) != *plain) std::abort();
         const auto again = RtfReader::plainText(RtfWriter::write(*doc));
         if (!again || *again != *plain) std::abort();
     }
