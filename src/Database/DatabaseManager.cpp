@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,11 @@ namespace {
 QStringList appliedIdentifiersReadOnly(const QString& path) {
     if (!QFileInfo::exists(path)) return {};
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        // Without a write-ahead log beside it the file holds the whole library; reading it as immutable
+        // keeps SQLite from creating the log and shared-memory files of a WAL library next to it.
+        QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+        if (!QFileInfo::exists(path + QStringLiteral("-wal"))) uri += QStringLiteral("?immutable=1");
+        SQLite::Database db(uri.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_URI);
         if (!db.tableExists(DatabaseMigrator::migrationsTable)) return {};
         SQLite::Statement statement(db, R"(SELECT "identifier" FROM "grdb_migrations" ORDER BY rowid)");
         QStringList out;

@@ -38,6 +38,12 @@ struct HostileExport : ::testing::Test {
     QTemporaryDir exportDir;
 
     QString exported() const { return exportDir.path() + "/_raw/quillory.db"; }
+    // Closing folds the write-ahead log back into the file, so the file alone holds the library.
+    QString closedSource() {
+        const QString path = source.db().databasePath();
+        source.manager.reset();
+        return path;
+    }
     Summary import(const QString& database, const std::optional<QString>& images = std::nullopt) {
         return ImportService::merge(target.db(), database, images);
     }
@@ -64,7 +70,7 @@ TEST_F(HostileExport, SpecialFilesAndLinkedImageFoldersAreSkippedAndCounted) {
 
     // An export whose image folder is a link to a folder elsewhere: not followed.
     QDir().mkpath(exportDir.path() + "/_raw");
-    ASSERT_TRUE(QFile::copy(source.db().databasePath(), exported()));
+    ASSERT_TRUE(QFile::copy(closedSource(), exported()));
     writeFile(source.folder() + "/Elsewhere/private.jpg", "private");
     ASSERT_TRUE(QFile::link(source.folder() + "/Elsewhere", exportDir.path() + "/_raw/Images"));
     EXPECT_EQ(ImportService::resolveImages(exported(), exportDir.path()), std::nullopt);
@@ -86,9 +92,11 @@ TEST_F(HostileExport, SpecialFilesAndLinkedImageFoldersAreSkippedAndCounted) {
 TEST_F(HostileExport, AHotJournalIsRolledBackInACopyOnly) {
     source.db().queue().write([](Database& db) { add(db, "manuscripts", {{"title", "Committed"}}); });
     QDir().mkpath(exportDir.path() + "/_raw");
+    const QString sourcePath = closedSource();
     {
-        SQLite::Database writer(source.db().databasePath().toStdString(), SQLite::OPEN_READWRITE);
-        writer.exec("PRAGMA cache_size = 2");  // spill the changes into the file before the commit
+        SQLite::Database writer(sourcePath.toStdString(), SQLite::OPEN_READWRITE);
+        writer.exec("PRAGMA journal_mode = DELETE");  // an export written by a rollback-journal library
+        writer.exec("PRAGMA cache_size = 2");         // spill the changes into the file before the commit
         writer.exec("BEGIN IMMEDIATE");
         for (int i = 0; i < 200; ++i)
             writer.exec(
@@ -96,9 +104,9 @@ TEST_F(HostileExport, AHotJournalIsRolledBackInACopyOnly) {
                 "structure_template, status, created_at, updated_at) VALUES ('Uncommitted', "
                 "printf('%.2000c', 'x'), '', 0, 'three_act', 'planning', '2024-01-01 00:00:00.000', "
                 "'2024-01-01 00:00:00.000')");
-        ASSERT_TRUE(QFile::exists(source.db().databasePath() + "-journal"));
-        ASSERT_TRUE(QFile::copy(source.db().databasePath(), exported()));
-        ASSERT_TRUE(QFile::copy(source.db().databasePath() + "-journal", exported() + "-journal"));
+        ASSERT_TRUE(QFile::exists(sourcePath + "-journal"));
+        ASSERT_TRUE(QFile::copy(sourcePath, exported()));
+        ASSERT_TRUE(QFile::copy(sourcePath + "-journal", exported() + "-journal"));
         writer.exec("ROLLBACK");
     }
     const auto before = filesOf(exportDir.path() + "/_raw");
@@ -113,7 +121,7 @@ TEST_F(HostileExport, AHotJournalIsRolledBackInACopyOnly) {
 // database file: they are imported, and the export's files stay as they were.
 TEST_F(HostileExport, RowsOnlyInTheWriteAheadLogAreImportedAndTheLogIsLeftAlone) {
     QDir().mkpath(exportDir.path() + "/_raw");
-    ASSERT_TRUE(QFile::copy(source.db().databasePath(), exported()));
+    ASSERT_TRUE(QFile::copy(closedSource(), exported()));
     QTemporaryDir frozen;
     {
         SQLite::Database writer(exported().toStdString(), SQLite::OPEN_READWRITE);
