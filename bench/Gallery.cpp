@@ -34,7 +34,8 @@ QList<Character> cast(int count, bool portraits) {
         QStringList description;
         for (int w = 0; w < 16; ++w) description.append(words.at((i * 13 + w * 5) % words.size()));
         c.description = description.join(u' ');
-        c.traits = {words.at(i % 11), words.at(i % 17), words.at(i % 23), words.at(i % 29)};
+        c.traits = {words.at(i % words.size()), words.at((i + 5) % words.size()),
+                    words.at((i + 9) % words.size()), words.at((i + 14) % words.size())};
         if (i % 7) c.characterRole = roles.at(i % roles.size());
         c.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i);
         if (portraits) c.image = QStringLiteral("PORTRAIT-%1.jpg").arg(i);
@@ -78,10 +79,12 @@ void searchKeystroke(benchmark::State& state) {
     auto* search = view.findChild<QLineEdit*>(QStringLiteral("searchText"));
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
     int i = 0;
+    QWidget* viewport = view.grid()->view()->viewport();
+    QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         search->setText(typed.at(i++ % typed.size()));
         view.grid()->view()->doItemsLayout();
-        view.grid()->view()->viewport()->repaint();
+        viewport->render(&frame);
     }
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
@@ -100,11 +103,13 @@ struct PortraitGallery {
         view = std::make_unique<CharacterGridView>(library.model);
         view->resize(1200, 900);
         view->show();
+        QCoreApplication::processEvents();
         // Every card comes into view once, so every portrait is decoded once at card size.
         QScrollBar* bar = view->grid()->view()->verticalScrollBar();
         for (int y = 0; y <= bar->maximum() + bar->pageStep(); y += bar->pageStep() / 2) {
             bar->setValue(y);
-            view->grid()->view()->viewport()->repaint();
+            QImage frame(view->grid()->view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            view->grid()->view()->viewport()->render(&frame);
             PortraitCache::shared().waitForIdle(60000);
         }
         bar->setValue(0);
@@ -113,7 +118,7 @@ struct PortraitGallery {
     std::unique_ptr<CharacterGridView> view;
 };
 
-// All 200 cards with their portraits drawn once (cache warm).
+// All 200 cards drawn from scratch, portraits decoded and held (what a first showing costs per card).
 void paint200Cards(benchmark::State& state) {
     PortraitGallery gallery;
     const QList<Character> characters = gallery.library.model.characters();
@@ -129,16 +134,33 @@ void paint200Cards(benchmark::State& state) {
 }
 BENCHMARK(paint200Cards)->Unit(benchmark::kMillisecond);
 
-// One frame of scrolling the grid by 40 pixels.
+// The gallery of 200 portrait cards opened and painted once (1200 × 900), portraits already decoded.
+void firstFrame(benchmark::State& state) {
+    PortraitGallery gallery;
+    for (auto _ : state) {
+        CharacterGridView view(gallery.library.model);
+        view.resize(1200, 900);
+        view.show();
+        QImage frame(view.grid()->view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        view.grid()->view()->viewport()->render(&frame);
+    }
+    state.counters["decodes"] = PortraitCache::shared().decodeCount();
+}
+BENCHMARK(firstFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the grid (1200 × 900) scrolled by 40 pixels, rendered as the window would show it.
 void scrollFrame(benchmark::State& state) {
     PortraitGallery gallery;
+    QWidget* viewport = gallery.view->grid()->view()->viewport();
     QScrollBar* bar = gallery.view->grid()->view()->verticalScrollBar();
+    QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     int step = 40;
     for (auto _ : state) {
         if (bar->value() + step > bar->maximum() || bar->value() + step < 0) step = -step;
         bar->setValue(bar->value() + step);
-        gallery.view->grid()->view()->viewport()->repaint();
+        viewport->render(&frame);
     }
+    state.counters["scrollMax"] = bar->maximum();
     state.counters["decodes"] = PortraitCache::shared().decodeCount();
 }
 BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);

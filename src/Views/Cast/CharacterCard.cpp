@@ -17,6 +17,8 @@ namespace {
 constexpr int kPadding = 12;
 constexpr int kRowSpacing = 7;
 constexpr int kMaxTraits = 3;
+// Room around a card for its hovered size and shadow.
+constexpr int kShadowBleed = 16;
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
@@ -61,12 +63,18 @@ qreal drawCapsule(QPainter* painter, const QPointF& topLeft, const QString& text
 }  // namespace
 
 CharacterCard::CharacterCard(CharacterAt characterAt, PortraitCache& portraits, QObject* parent)
-    : QAbstractItemDelegate(parent), characterAt_(std::move(characterAt)), portraits_(portraits) {}
+    : QAbstractItemDelegate(parent), characterAt_(std::move(characterAt)), portraits_(portraits) {
+    pixmaps_.setMaxCost(48 * 1024);  // KiB: a few screens of cards
+}
 
 int CharacterCard::cardHeight() {
-    const int name = QFontMetrics(nameFont()).height() * 2;
-    const int description = QFontMetrics(Theme::Typography::caption()).height() * 2;
-    return avatarHeight + 2 * kPadding + name + description + 2 * capsuleHeight() + 3 * kRowSpacing;
+    // Fonts are fixed for the run; the list asks for every row's height on each layout.
+    static const int height = [] {
+        const int name = QFontMetrics(nameFont()).height() * 2;
+        const int description = QFontMetrics(Theme::Typography::caption()).height() * 2;
+        return avatarHeight + 2 * kPadding + name + description + 2 * capsuleHeight() + 3 * kRowSpacing;
+    }();
+    return height;
 }
 
 QSize CharacterCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -75,9 +83,42 @@ QSize CharacterCard::sizeHint(const QStyleOptionViewItem& option, const QModelIn
 
 void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
-    if (const Character* character = characterAt_(index))
-        paintCard(painter, option.rect, *character, option.state & QStyle::State_MouseOver,
-                  option.state & QStyle::State_HasFocus);
+    const Character* character = characterAt_(index);
+    if (!character) return;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    // A card is drawn once per look and then copied: scrolling and hovering repaint many cards.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString portraitName = character->image.value_or(QString());
+    const QSize portraitSize = (QSizeF(option.rect.width(), avatarHeight) * ratio).toSize();
+    const bool portraitShown = !portraits_.portrait(portraitName, portraitSize).isNull();
+    const QString key = QStringList{QString::number(character->id.value_or(-1)),
+                                    character->name,
+                                    character->description,
+                                    character->characterRole ? toRaw(*character->characterRole) : QString(),
+                                    character->traits.mid(0, kMaxTraits).join(QChar(0x1f)),
+                                    portraitName,
+                                    QString::number(portraitShown),
+                                    QString::number(option.rect.width()),
+                                    QString::number(ratio),
+                                    QString::number(int(hovered) | int(focused) << 1),
+                                    QString::number(int(Theme::currentScheme()))}
+                            .join(QChar(0x1e));
+    const QRect area = option.rect.adjusted(-kShadowBleed, -kShadowBleed, kShadowBleed, kShadowBleed);
+    if (const QPixmap* drawn = pixmaps_.object(key)) {
+        painter->drawPixmap(area.topLeft(), *drawn);
+        return;
+    }
+    auto* pixmap = new QPixmap(area.size() * ratio);
+    pixmap->setDevicePixelRatio(ratio);
+    pixmap->fill(Qt::transparent);
+    {
+        QPainter card(pixmap);
+        paintCard(&card, QRect(QPoint(kShadowBleed, kShadowBleed), option.rect.size()), *character, hovered,
+                  focused);
+    }
+    painter->drawPixmap(area.topLeft(), *pixmap);
+    pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
 }
 
 void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Character& character, bool hovered,
@@ -130,12 +171,13 @@ void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Cha
     const QSize pixels = (area.size() * ratio).toSize();
     const QImage portrait = portraits_.portrait(character.image.value_or(QString()), pixels);
     if (!portrait.isNull()) {
-        // Fill the area, cropping what overflows.
+        // Fill the area, cropping what overflows; the cache decoded it at this size, so no scaling.
         const QSizeF shown = QSizeF(portrait.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
         painter->save();
         painter->setClipRect(area, Qt::IntersectClip);
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        if (shown.toSize() != portrait.size() / ratio)
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(target, portrait);
         painter->restore();
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QCache>
+#include <QPixmap>
 #include <functional>
 
 #include "Models/Character.h"
@@ -40,6 +42,7 @@ class CharacterCard : public QAbstractItemDelegate {
 
     CharacterAt characterAt_;
     PortraitCache& portraits_;
+    mutable QCache<QString, QPixmap> pixmaps_;
 };
 
 }  // namespace quillory

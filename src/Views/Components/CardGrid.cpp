@@ -18,6 +18,24 @@ class CardGrid::ListView : public QListView {
     void setSideMargins(int margin) { setViewportMargins(margin, 0, margin, 0); }
 
   protected:
+    // A hovered card grows past its cell: repaint around it when the hovered card changes.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave ||
+            event->type() == QEvent::HoverEnter) {
+            const QModelIndex under = event->type() == QEvent::HoverLeave
+                                          ? QModelIndex()
+                                          : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+            if (QPersistentModelIndex(under) != hovered_) {
+                const int grow = grid_->spacing_;
+                for (const QModelIndex& index : {QModelIndex(hovered_), under})
+                    if (index.isValid())
+                        viewport()->update(visualRect(index).adjusted(-grow, -grow, grow, grow));
+                hovered_ = under;
+            }
+        }
+        return QListView::viewportEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
             case Qt::Key_Return:
@@ -56,6 +74,7 @@ class CardGrid::ListView : public QListView {
 
   private:
     CardGrid* grid_;
+    QPersistentModelIndex hovered_;
 };
 
 // Sizes every row from the grid's columns and hands cards to their kind's delegate.
@@ -91,8 +110,9 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
             return {m.cardWidth, delegate->sizeHint(sized, index).height()};
         }
         const int fullWidth = m.columns * m.cardWidth + (m.columns - 1) * grid_->spacing_;
-        const QFontMetrics metrics(Theme::Typography::cardSectionHeader());
-        return {fullWidth, headerTopPadding + metrics.height()};
+        static const int height =
+            headerTopPadding + QFontMetrics(Theme::Typography::cardSectionHeader()).height();
+        return {fullWidth, height};
     }
 
   private:
