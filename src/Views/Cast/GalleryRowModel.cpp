@@ -4,30 +4,13 @@
 
 namespace quillory {
 
-void GalleryRowModel::setRows(QList<GalleryRow> rows) {
-    if (rows == rows_) return;
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
+namespace {
 
-const Character* GalleryRowModel::characterAt(const QModelIndex& index) const {
-    if (!index.isValid() || index.row() >= rows_.size()) return nullptr;
-    const GalleryRow& row = rows_.at(index.row());
-    return row.kind == GalleryRow::Kind::card ? &row.character : nullptr;
-}
-
-int GalleryRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
-}
-
-QVariant GalleryRowModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size()) return {};
-    const GalleryRow& row = rows_.at(index.row());
+QVariant rowData(const GalleryRow& row, int role) {
     const bool header = row.kind == GalleryRow::Kind::header;
     switch (role) {
         case CardGrid::KindRole:
-            return header ? CardGrid::headerKind : cardKind;
+            return header ? CardGrid::headerKind : GalleryRowModel::cardKind;
         case CardGrid::KeyRole:
             return row.key();
         case Qt::DisplayRole:
@@ -40,10 +23,22 @@ QVariant GalleryRowModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+}  // namespace
+
+GalleryRowModel::GalleryRowModel(QObject* parent)
+    : RecordListModel(
+          rowData, [](const GalleryRow& row) { return std::optional<QString>(row.key()); }, parent) {}
+
+const Character* GalleryRowModel::characterAt(const QModelIndex& index) const {
+    const GalleryRow* row = recordAt(index);
+    return row && row->kind == GalleryRow::Kind::card ? &row->character : nullptr;
+}
+
 Qt::ItemFlags GalleryRowModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return rows_.at(index.row()).kind == GalleryRow::Kind::header ? Qt::ItemIsEnabled
-                                                                  : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const GalleryRow* row = recordAt(index);
+    if (!row) return Qt::NoItemFlags;
+    return row->kind == GalleryRow::Kind::header ? Qt::ItemIsEnabled
+                                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 }  // namespace quillory
