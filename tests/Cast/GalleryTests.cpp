@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "AIService/ProviderReplies.h"
+#include "App/AppSettingsOpener.h"
 #include "Support/FakeHttpServer.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -192,13 +193,17 @@ TEST_F(Gallery, WithoutAKeyTheSheetSaysSoAndOffersTheSettings) {
     aiConfig.saveConfiguration();
     auto view = show();
     QSignalSpy settings(view.get(), &CharacterGridView::openSettingsRequested);
+    QList<AppSettingsTab> opened;
+    AppSettingsOpener::setHandler([&](AppSettingsTab tab) { opened.append(tab); });
     AIGenerateSheet* sheet = openSheet(*view);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(child<QLabel>(*sheet, "noAPIKey")->isVisible());
     QTest::keyClicks(child<QLineEdit>(*sheet, "aiPrompt"), QStringLiteral("a baker"));
     EXPECT_FALSE(child<QPushButton>(*sheet, "generate")->isEnabled());
     QTest::mouseClick(child<QPushButton>(*sheet, "openSettings"), Qt::LeftButton);
+    AppSettingsOpener::setHandler({});
     EXPECT_EQ(settings.size(), 1);
+    EXPECT_EQ(opened, QList<AppSettingsTab>{AppSettingsTab::aiProvider});
 }
 
 namespace {

@@ -5,17 +5,23 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "Platform/ImageStore.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterGridView.h"
+#include "Views/Cast/CharacterNodeView.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Sheets/AIGenerateSheet.h"
 
 using namespace quillory;
 
@@ -39,6 +45,23 @@ void save(QWidget* widget, const QString& name) {
         std::exit(1);
     }
     QTextStream(stdout) << path << '\n';
+}
+
+// A made-up portrait, imported as the user would.
+QString portrait(const QColor& color) {
+    QImage image(600, 800, QImage::Format_RGB32);
+    image.fill(color);
+    QPainter painter(&image);
+    painter.setBrush(color.lighter(160));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(300, 300), 150, 180);
+    painter.drawEllipse(QPoint(300, 800), 280, 300);
+    painter.end();
+    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-portrait.png"));
+    image.save(file);
+    auto stored = ImageStore::importPicture(file);
+    QFile::remove(file);
+    return stored.name.value_or(QString());
 }
 
 // A book with a scene in every status and a comment, a hidden book, a science-fiction book and a
@@ -99,6 +122,30 @@ void addFixture(DatabaseManager& db) {
     for (int day = 0; day < 7; ++day)
         db.addWritingActivity(book.id, WritingSession::dayString(QDateTime::currentDateTime().addDays(-day)),
                               300 + day * 120, day * 40, 1800 + day * 300);
+    const struct {
+        const char* name;
+        std::optional<CharacterRole> role;
+        const char* description;
+        QColor portrait;
+    } cast[] = {
+        {"Maren Holt", CharacterRole::protagonist, "Keeper of the last lighthouse on the Sable coast.",
+         QColor(70, 110, 140)},
+        {"Tobiah Venn", CharacterRole::antagonist, "A salvager who wants the light to fail.",
+         QColor(140, 70, 60)},
+        {"Old Salt & Pepper\nthe Second of His Name, Harbourmaster",
+         CharacterRole::supportingCharacter,
+         "Has seen every storm since the lamp was lit and talks about each of them at great length.",
+         {}},
+        {"Wren", std::nullopt, "A child who found the keeper's boat.", {}},
+    };
+    for (const auto& person : cast) {
+        Character c;
+        c.name = QString::fromUtf8(person.name);
+        c.characterRole = person.role;
+        c.description = QString::fromUtf8(person.description);
+        if (person.portrait.isValid()) c.image = portrait(person.portrait);
+        db.saveCharacter(c);
+    }
     book.updatedAt = Timestamp::now().addSecs(60);
     db.saveManuscript(book);
 }
@@ -139,6 +186,24 @@ int main(int argc, char** argv) {
         save(&window, QStringLiteral("main-") + suffix);
         app.openSettings();
         save(app.settingsWindow(), QStringLiteral("settings-general-") + suffix);
+        {
+            CharacterGridView gallery(vm);
+            gallery.resize(1100, 760);
+            gallery.show();
+            gallery.grab();  // asks for the portraits
+            PortraitCache::shared().waitForIdle();
+            save(&gallery, QStringLiteral("gallery-") + suffix);
+            QWidget nodes;
+            nodes.resize(370, 150);
+            int x = 10;
+            for (const Character& c : vm.characters().mid(vm.characters().size() - 3)) {
+                auto* node = new CharacterNodeView(c, &nodes);
+                node->move(x, 10);
+                x += 120;
+            }
+            nodes.show();
+            save(&nodes, QStringLiteral("graph-nodes-") + suffix);
+        }
         ThemeSwatchView swatch;
         swatch.resize(swatch.sizeHint().expandedTo(QSize(1100, 900)));
         swatch.show();
@@ -189,6 +254,16 @@ int main(int argc, char** argv) {
     vm.setIsFocusMode(true);
     save(&window, QStringLiteral("focus-mode"));
     vm.setIsFocusMode(false);
+
+    for (bool hasKey : {true, false}) {
+        AIGenerateSheet sheet(
+            QStringLiteral("Generate Character"),
+            QStringLiteral("Describe your character (e.g., 'A grumpy baker who knows magic')"),
+            hasKey ? QString() : QStringLiteral("a baker"), hasKey);
+        sheet.show();
+        save(&sheet,
+             hasKey ? QStringLiteral("sheet-ai-generate") : QStringLiteral("sheet-ai-generate-no-key"));
+    }
 
     app.openBrainstorm();
     save(app.brainstormWindow(), QStringLiteral("brainstorm"));

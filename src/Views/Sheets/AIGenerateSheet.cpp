@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "App/AppSettingsOpener.h"
 #include "App/Theme.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Icons.h"
@@ -58,6 +59,7 @@ AIGenerateSheet::AIGenerateSheet(const QString& title, const QString& placeholde
         connect(settings, &QPushButton::clicked, this, [this] {
             Q_EMIT openSettingsRequested();
             reject();
+            AppSettingsOpener::open(AppSettingsTab::aiProvider);
         });
         auto* row = new QHBoxLayout;
         row->addWidget(notice, 1);
