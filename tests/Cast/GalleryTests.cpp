@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include "AIService/ProviderReplies.h"
 #include "App/AppSettingsOpener.h"
@@ -146,6 +147,35 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     model.setSelectedCharacterId(999);
     drainEvents();
     EXPECT_TRUE(view->grid()->isVisible());
+}
+
+TEST_F(Gallery, HoverEasesACardUpAndBackDown) {
+    model.setCharacters({stored(QStringLiteral("Mara")), stored(QStringLiteral("Tom"))});
+    auto view = show();
+    CardGrid* grid = view->grid();
+    QWidget* viewport = grid->view()->viewport();
+    const auto hoverAt = [&](QPoint at) {
+        QHoverEvent hover(QEvent::HoverMove, at, at, at);
+        QCoreApplication::sendEvent(viewport, &hover);
+    };
+    const auto ease = [&] { return grid->findChild<QVariantAnimation*>(); };
+    const QPoint maraAt = cardRect(*view, "Mara").center();
+    const QModelIndex mara = grid->view()->indexAt(maraAt);
+    ASSERT_EQ(mara.data().toString(), "Mara");
+
+    hoverAt(maraAt);
+    ASSERT_TRUE(ease());
+    EXPECT_EQ(grid->hoverAmount(mara), 0);
+    ease()->setCurrentTime(CardGrid::hoverEaseMs / 2);
+    EXPECT_GT(grid->hoverAmount(mara), 0.2);
+    EXPECT_LT(grid->hoverAmount(mara), 0.8);
+    ease()->setCurrentTime(CardGrid::hoverEaseMs);
+    EXPECT_EQ(grid->hoverAmount(mara), 1);
+    view->grid()->grab();  // the lifted card paints
+
+    hoverAt(QPoint(viewport->width() - 2, viewport->height() - 2));  // off every card
+    ease()->setCurrentTime(CardGrid::hoverEaseMs);
+    EXPECT_EQ(grid->hoverAmount(mara), 0);
 }
 
 TEST_F(Gallery, SearchAndOrderLiveOnlyAsLongAsTheScreen) {

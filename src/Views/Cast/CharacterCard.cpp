@@ -3,9 +3,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "App/Fonts.h"
 #include "App/Theme.h"
+#include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
@@ -85,8 +87,14 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     const Character* character = characterAt_(index);
     if (!character) return;
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const qreal hover = CardGrid::hoverAmount(option, index);
     const bool focused = option.state & QStyle::State_HasFocus;
+    if (hover > 0 && hover < 1) {
+        // Mid-ease frames are drawn as they come; only the two resting looks are kept.
+        paintCard(painter, option.rect, *character, hover, focused);
+        return;
+    }
+    const bool hovered = hover >= 1;
     // A card is drawn once per look and then copied: scrolling and hovering repaint many cards.
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QString portraitName = character->image.value_or(QString());
@@ -121,22 +129,24 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
 }
 
-void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Character& character, bool hovered,
+void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Character& character, qreal hover,
                               bool focused) const {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect);
-    if (hovered) {
+    const auto lerp = [hover](qreal rest, qreal hovered) { return rest + (hovered - rest) * hover; };
+    if (hover > 0) {
+        const qreal scale = lerp(1, hoverScale);
         painter->translate(card.center());
-        painter->scale(hoverScale, hoverScale);
+        painter->scale(scale, scale);
         painter->translate(-card.center());
     }
 
     // A soft shadow from a few widening layers: cheap enough to draw for every visible card.
     const QColor ink = Theme::Colors::ink.color();
-    const double shadowAlpha = hovered ? 0.18 : 0.09;
-    const qreal shadowRadius = hovered ? 12 : 7;
-    const qreal shadowDrop = hovered ? 5 : 3;
+    const double shadowAlpha = lerp(0.09, 0.18);
+    const qreal shadowRadius = lerp(7, 12);
+    const qreal shadowDrop = lerp(3, 5);
     painter->setPen(Qt::NoPen);
     constexpr int layers = 4;
     for (int i = layers; i >= 1; --i) {
@@ -156,9 +166,12 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     painter->restore();
 
     const QColor gold = Theme::Colors::gold.color();
-    QPen outline(focused   ? gold
-                 : hovered ? withAlpha(gold, 0.5)
-                           : withAlpha(Theme::Colors::sepia.color(), 0.15),
+    const QColor rest = withAlpha(Theme::Colors::sepia.color(), 0.15);
+    const QColor lifted = withAlpha(gold, 0.5);
+    const auto mix = [&](int a, int b) { return int(std::lround(lerp(a, b))); };
+    QPen outline(focused ? gold
+                         : QColor(mix(rest.red(), lifted.red()), mix(rest.green(), lifted.green()),
+                                  mix(rest.blue(), lifted.blue()), mix(rest.alpha(), lifted.alpha())),
                  focused ? 2 : 1);
     painter->setPen(outline);
     painter->setBrush(Qt::NoBrush);

@@ -31,7 +31,8 @@ class CharacterCard : public QAbstractItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Draws one card into `rect`; the grid, its benchmark and its pictures share it.
-    void paintCard(QPainter* painter, const QRect& rect, const Character& character, bool hovered,
+    // `hover` is how far it has risen into its hovered look, 0 to 1.
+    void paintCard(QPainter* painter, const QRect& rect, const Character& character, qreal hover,
                    bool focused) const;
     // Every card has one height, so rows line up whatever each card holds.
     static int cardHeight();

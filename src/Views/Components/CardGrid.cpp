@@ -26,10 +26,7 @@ class CardGrid::ListView : public QListView {
                                           ? QModelIndex()
                                           : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
             if (QPersistentModelIndex(under) != hovered_) {
-                const int grow = grid_->spacing_;
-                for (const QModelIndex& index : {QModelIndex(hovered_), under})
-                    if (index.isValid())
-                        viewport()->update(visualRect(index).adjusted(-grow, -grow, grow, grow));
+                grid_->hoverChanged(hovered_, under);
                 hovered_ = under;
             }
         }
@@ -209,6 +206,52 @@ int CardGrid::rowOfKey(const QString& key) const {
     if (!model) return -1;
     const QModelIndexList found = model->match(model->index(0, 0), KeyRole, key, 1, Qt::MatchExactly);
     return found.isEmpty() ? -1 : found.first().row();
+}
+
+qreal CardGrid::hoverAmount(const QModelIndex& index) const {
+    const QVariantAnimation* ease = hoverEases_.value(index.data(KeyRole).toString());
+    return ease ? ease->currentValue().toReal() : 0;
+}
+
+qreal CardGrid::hoverAmount(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    for (const QObject* o = option.widget; o; o = o->parent())
+        if (auto* grid = qobject_cast<const CardGrid*>(o)) return grid->hoverAmount(index);
+    return 0;
+}
+
+void CardGrid::hoverChanged(const QModelIndex& from, const QModelIndex& to) {
+    if (from.isValid()) easeHover(from.data(KeyRole).toString(), 0);
+    if (to.isValid() && isCard(to)) easeHover(to.data(KeyRole).toString(), 1);
+}
+
+void CardGrid::easeHover(const QString& key, qreal target) {
+    QVariantAnimation*& ease = hoverEases_[key];
+    qreal from = 0;
+    if (ease) {
+        from = ease->currentValue().toReal();
+        ease->stop();
+    } else {
+        ease = new QVariantAnimation(this);
+        ease->setEasingCurve(QEasingCurve::InOutQuad);
+        // A hovered card grows past its cell: repaint around it.
+        connect(ease, &QVariantAnimation::valueChanged, this, [this, key] {
+            const int row = rowOfKey(key);
+            if (row < 0) return;
+            const int grow = spacing_;
+            view_->viewport()->update(
+                view_->visualRect(view_->model()->index(row, 0)).adjusted(-grow, -grow, grow, grow));
+        });
+        connect(ease, &QVariantAnimation::finished, this, [this, key, ease] {
+            if (ease->endValue().toReal() > 0) return;
+            hoverEases_.remove(key);
+            ease->deleteLater();
+        });
+    }
+    // A reversal midway takes only the part of the time it has to undo.
+    ease->setDuration(std::max(1, int(hoverEaseMs * std::abs(target - from))));
+    ease->setStartValue(from);
+    ease->setEndValue(target);
+    ease->start();
 }
 
 void CardGrid::scrollToKey(const QString& key) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QListView>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QStackedLayout;
@@ -47,6 +48,13 @@ class CardGrid : public QWidget {
     // Scrolls the card with this key into view; the current card stays.
     void scrollToKey(const QString& key);
 
+    // How far the card at `index` has risen into its hovered look, 0 to 1: entering and leaving ease
+    // in and out over `hoverEaseMs`.
+    qreal hoverAmount(const QModelIndex& index) const;
+    // The same for a card painted by a grid's delegate (0 outside a grid).
+    static qreal hoverAmount(const QStyleOptionViewItem& option, const QModelIndex& index);
+    static constexpr int hoverEaseMs = 180;
+
   Q_SIGNALS:
     void cardActivated(const QModelIndex& index);
     // A second click of a double click, after its first click's activation.
@@ -62,6 +70,8 @@ class CardGrid : public QWidget {
 
     void relayout();
     void showEmptyOrCards();
+    void hoverChanged(const QModelIndex& from, const QModelIndex& to);
+    void easeHover(const QString& key, qreal target);
     bool isCard(const QModelIndex& index) const;
 
     ListView* view_;
@@ -73,6 +83,7 @@ class CardGrid : public QWidget {
     int maxCardWidth_ = 250;
     int spacing_ = 20;
     Metrics metrics_;
+    QHash<QString, QVariantAnimation*> hoverEases_;  // by card key, while a card is hovered or easing
 };
 
 }  // namespace quillory
