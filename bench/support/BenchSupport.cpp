@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QTextCursor>
 
+#include "Platform/Allocator.h"
 #include "Platform/TextAttributes.h"
 
 namespace quillory::bench {
 
 void initHermeticEnvironment(int& argc, char** argv) {
+    tuneAllocator();  // as the application runs
     static QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-bench-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
     qputenv("HOME", root);

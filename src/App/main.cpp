@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "App/QuilloryApp.h"
+#include "Platform/Allocator.h"
 
 int main(int argc, char* argv[]) {
+    quillory::tuneAllocator();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
