@@ -80,6 +80,18 @@ ChapterEditorView::~ChapterEditorView() {
     delete toolbar_;
 }
 
+SceneEditorView* ChapterEditorView::sceneEditor() const {
+    return editor_;
+}
+
+QToolBar* ChapterEditorView::toolbar() const {
+    return toolbar_;
+}
+
+VersionHistoryView* ChapterEditorView::versionHistory() const {
+    return versionHistory_;
+}
+
 // Through the view model, so the editor and whatever it hosts (the inspector) store what they hold.
 void ChapterEditorView::storePendingText() {
     if (editor_) viewModel_.flushPendingEditorSave();

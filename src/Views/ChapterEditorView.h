@@ -6,6 +6,7 @@
 
 class QAction;
 class QToolBar;
+
 class QVBoxLayout;
 
 namespace quillory {
@@ -29,12 +30,12 @@ class ChapterEditorView : public QWidget {
     // Asks the editor to store what it has not saved yet; a widget is never told it disappears.
     ~ChapterEditorView() override;
 
-    SceneEditorView* sceneEditor() const { return editor_; }
+    SceneEditorView* sceneEditor() const;
     // The empty state shown, or none while the editor shows.
     std::optional<EmptyKind> emptyKind() const { return emptyKind_; }
-    QToolBar* toolbar() const { return toolbar_; }
+    QToolBar* toolbar() const;
     bool showVersionHistory() const { return showVersionHistory_; }
-    VersionHistoryView* versionHistory() const { return versionHistory_; }
+    VersionHistoryView* versionHistory() const;
 
     // Stores the text the editor holds and has not saved.
     void storePendingText();

@@ -125,7 +125,9 @@ TEST_F(DetailColumnTest, EachSectionShowsItsPageAndOnlyChaptersHasTheToolbar) {
         const QString name = QString::fromLatin1(c.page);
         EXPECT_TRUE(page->objectName() == name || page->findChild<QWidget*>(name)) << label;
         EXPECT_TRUE(page->isVisible()) << label;
-        if (c.message) EXPECT_EQ(pageText("emptyStateText"), QString::fromUtf8(c.message)) << label;
+        if (c.message) {
+            EXPECT_EQ(pageText("emptyStateText"), QString::fromUtf8(c.message)) << label;
+        }
         EXPECT_EQ(toolbar() != nullptr, c.section == Section::chapters) << label;
     }
 
