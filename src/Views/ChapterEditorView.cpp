@@ -76,7 +76,6 @@ ChapterEditorView::ChapterEditorView(ContentViewModel& viewModel, QWidget* paren
 }
 
 ChapterEditorView::~ChapterEditorView() {
-    storePendingText();
     delete toolbar_;
 }
 

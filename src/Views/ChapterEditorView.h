@@ -27,7 +27,6 @@ class ChapterEditorView : public QWidget {
     enum class EmptyKind { noChapterSelected, welcome, noManuscriptSelected };
 
     explicit ChapterEditorView(ContentViewModel& viewModel, QWidget* parent = nullptr);
-    // Asks the editor to store what it has not saved yet; a widget is never told it disappears.
     ~ChapterEditorView() override;
 
     SceneEditorView* sceneEditor() const;
@@ -37,7 +36,8 @@ class ChapterEditorView : public QWidget {
     bool showVersionHistory() const { return showVersionHistory_; }
     VersionHistoryView* versionHistory() const;
 
-    // Stores the text the editor holds and has not saved.
+    // Stores the text the editor holds and has not saved. A widget is never told it disappears: whoever
+    // removes the page calls this first (the router; the main window before focus mode).
     void storePendingText();
 
   protected:

@@ -128,7 +128,8 @@ void EditorView::refresh() {
         handRecord();
         return;
     }
-    // The page that goes first stores what it holds (the chapter page's editor its typing).
+    // The chapter page's editor stores its typing before the page goes.
+    if (ChapterEditorView* chapters = chapterEditorView()) chapters->storePendingText();
     delete page_;
     kind_ = kind;
     guideTemplate_ = guide;

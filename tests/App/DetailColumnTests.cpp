@@ -56,24 +56,9 @@ class DetailColumnTest : public ShellTest {
         change();
         drainEvents();
     }
-    // A book of `scenes` scenes in one chapter, selected with its chapter and first scene.
+    // A book of `scenes` scenes in one chapter, loaded: it, its chapter and a scene are selected.
     QList<Scene> selectBook(int scenes = 2) {
-        Manuscript book;
-        book.title = QStringLiteral("Salt Road");
-        book = db.saveManuscript(book);
-        Chapter chapter;
-        chapter.manuscriptId = *book.id;
-        chapter.title = QStringLiteral("One");
-        chapter.chapterOrder = 1;
-        chapter = db.saveChapter(chapter);
-        QList<Scene> stored;
-        for (int i = 1; i <= scenes; ++i) {
-            Scene scene;
-            scene.chapterId = *chapter.id;
-            scene.title = QStringLiteral("Scene %1").arg(i);
-            scene.sceneOrder = i;
-            stored.append(db.saveScene(scene));
-        }
+        const QList<Scene> stored = addBook(QStringLiteral("Salt Road"), scenes);
         vm().loadInitialDataNow();
         drainEvents();
         return stored;
