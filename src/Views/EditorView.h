@@ -1,20 +1,74 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "Models/Manuscript.h"
+
+class QStackedWidget;
 
 namespace quillory {
 
+class ChapterEditorView;
 class ContentViewModel;
 
-// The detail column: the page of whatever is selected.
+// The detail column: the page of whatever is selected. An open learning guide comes first, else the
+// page of the section. The page is kept while its kind stays (another record of the same kind is
+// handed to it, and it keeps its own state) and built afresh when the kind changes.
 class EditorView : public QWidget {
     Q_OBJECT
 
   public:
+    enum class PageKind {
+        learningGuide,
+        chapters,
+        characters,
+        locations,
+        worldLore,
+        relationships,
+        outline,
+        timeline,
+        stats,
+        snowflakeProject,
+        snowflakeIntro,
+        subplots,
+        foreshadowing,
+        povManager,
+        magicSystem,
+        magicSystemPlaceholder,
+        deity,
+        deityPlaceholder,
+        faction,
+        factionPlaceholder,
+        creature,
+        creaturePlaceholder,
+        // The column stays empty: the section shows its records in the middle column.
+        nothing
+    };
+
     explicit EditorView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
+    // The kind of page the workspace asks for now.
+    static PageKind pageKind(const ContentViewModel& viewModel);
+    PageKind currentKind() const { return kind_; }
+    QWidget* currentPage() const { return page_; }
+    // The chapter page while it shows, else null.
+    ChapterEditorView* chapterEditorView() const;
+
+    // The empty page of a fantasy section: a symbol and a message.
+    static QWidget* pluginPlaceholder(const QString& icon, const QString& message);
+
   private:
-    ContentViewModel* viewModel_;
+    void refresh();
+    QWidget* buildPage(PageKind kind);
+    void handRecord();
+    QWidget* wikiDetailView();
+
+    ContentViewModel& viewModel_;
+    QStackedWidget* stack_;
+    PageKind kind_ = PageKind::nothing;
+    std::optional<StructureTemplate> guideTemplate_;
+    QWidget* page_ = nullptr;
 };
 
 }  // namespace quillory

@@ -23,24 +23,31 @@ class ShellTest : public ::testing::Test {
 
     ShellTest() : db(DatabaseManager::shared()) {}
 
-    // Two books of one chapter and scene each.
-    void addBooks() {
-        for (const QString& title : {QStringLiteral("Older Book"), QStringLiteral("Newer Book")}) {
-            Manuscript book;
-            book.title = title;
-            book = db.saveManuscript(book);
-            Chapter chapter;
-            chapter.manuscriptId = *book.id;
-            chapter.title = QStringLiteral("One");
-            chapter.chapterOrder = 1;
-            chapter = db.saveChapter(chapter);
+    // A book of one chapter holding `scenes` scenes, stored in order.
+    QList<Scene> addBook(const QString& title, int scenes = 1) {
+        Manuscript book;
+        book.title = title;
+        book = db.saveManuscript(book);
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.title = QStringLiteral("One");
+        chapter.chapterOrder = 1;
+        chapter = db.saveChapter(chapter);
+        QList<Scene> stored;
+        for (int order = 1; order <= scenes; ++order) {
             Scene scene;
             scene.chapterId = *chapter.id;
-            scene.title = title + QStringLiteral(" scene");
+            scene.title = title + QStringLiteral(" scene %1").arg(order);
             scene.content = QStringLiteral("Stored words.");
-            scene.sceneOrder = 1;
-            db.saveScene(scene);
+            scene.sceneOrder = order;
+            stored.append(db.saveScene(scene));
         }
+        return stored;
+    }
+    // Two books of one chapter and scene each.
+    void addBooks() {
+        for (const QString& title : {QStringLiteral("Older Book"), QStringLiteral("Newer Book")})
+            addBook(title);
     }
 
     // Shows the main window and waits for the library load of its first showing.

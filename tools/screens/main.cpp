@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/EditorView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 
 using namespace quillory;
@@ -216,6 +218,34 @@ int main(int argc, char** argv) {
         save(&window, QStringLiteral("section-") + toRaw(section));
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+
+    // The chapter page without a scene: a book without a chosen chapter, then no book.
+    for (const Manuscript& book : vm.manuscripts())
+        if (book.id != vm.selectedManuscript()->id) {
+            vm.selectManuscript(book);
+            break;
+        }
+    save(&window, QStringLiteral("chapter-no-chapter-selected"));
+    vm.selectManuscript(std::nullopt);
+    save(&window, QStringLiteral("chapter-no-manuscript-selected"));
+    vm.loadInitialDataNow();
+    // An empty library welcomes the writer.
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        QTemporaryDir emptyFolder;
+        const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
+        ContentViewModel emptyModel(*emptyLibrary);
+        QMainWindow empty;
+        auto* detail = new EditorView(emptyModel);
+        detail->setAutoFillBackground(true);
+        empty.setCentralWidget(detail);
+        empty.resize(900, 640);
+        empty.show();
+        save(&empty, scheme == ColorScheme::light ? QStringLiteral("chapter-welcome-light")
+                                                  : QStringLiteral("chapter-welcome-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
 
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));

@@ -32,12 +32,18 @@ void SymbolView::setSymbol(const QString& symbol) {
     update();
 }
 
+void SymbolView::setOpacity(double opacity) {
+    opacity_ = opacity;
+    update();
+}
+
 QSize SymbolView::sizeHint() const {
     return {size_, size_};
 }
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.setOpacity(opacity_);
     const QRect square(QPoint((width() - size_) / 2, (height() - size_) / 2), QSize(size_, size_));
     (color_ ? Icons::tinted(symbol_, color_->color()) : Icons::icon(symbol_)).paint(&painter, square);
 }

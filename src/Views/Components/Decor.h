@@ -23,6 +23,8 @@ class SymbolView : public QWidget {
     SymbolView(const QString& symbol, std::optional<Theme::Color> color, int size, QWidget* parent = nullptr);
     const QString& symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
+    // Draws the symbol at `opacity` (1 unless set).
+    void setOpacity(double opacity);
     QSize sizeHint() const override;
 
   protected:
@@ -32,6 +34,7 @@ class SymbolView : public QWidget {
     QString symbol_;
     std::optional<Theme::Color> color_;
     int size_;
+    double opacity_ = 1;
 };
 
 // A short text on a capsule of `fill` at `opacity`; the text in `textColor`, else the palette's.
