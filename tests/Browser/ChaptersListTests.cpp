@@ -114,7 +114,7 @@ TEST_F(ChapterList, ChevronAndPlusOfTheHeaderActWithoutSelecting) {
     EXPECT_TRUE(list->tree()->isExpanded(header));
     EXPECT_FALSE(vm.selectedChapter());
 
-    click(*list, header, ChapterHeaderRow::addSceneRect(row).center());
+    click(*list, header, list->tree()->addSceneRect(header).center());
     EXPECT_EQ(db.fetchScenes(*one.id).size(), 2);
 
     click(*list, header, ChapterHeaderRow::chevronRect(row).center());

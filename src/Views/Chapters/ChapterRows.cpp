@@ -93,12 +93,10 @@ QRect ChapterHeaderRow::chevronRect(const QRect& row) {
     return QRect(row.left() + kLeading, row.top(), 12, row.height());
 }
 
-QRect ChapterHeaderRow::addSceneRect(const QRect& row) {
-    // Left of the word count, which is at most "999999w" wide in practice.
+QRect ChapterHeaderRow::addSceneRect(const QRect& row, qint64 wordCount) {
     const int size = 16;
-    const int wordsWidth = QFontMetrics(Theme::systemFont(10)).horizontalAdvance(QStringLiteral("00000w"));
-    return QRect(row.right() - kTrailing - wordsWidth - kSpacing - size, row.center().y() - size / 2, size,
-                 size);
+    const int words = QFontMetrics(Theme::systemFont(10)).horizontalAdvance(QString::number(wordCount) + u'w');
+    return QRect(row.right() - kTrailing - words - kSpacing - size + 3, row.center().y() - size / 2, size, size);
 }
 
 QRect ChapterHeaderRow::titleRect(const QRect& row) {
@@ -150,7 +148,7 @@ void ChapterHeaderRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     right = drawTrailing(painter, right, rect, QString::number(chapter.wordCount) + u'w', small,
                          Theme::Colors::inkDust);
     if (hovered) {
-        const QRect plus = addSceneRect(rect);
+        const QRect plus = addSceneRect(rect, chapter.wordCount);
         drawPlus(painter, QRectF(plus).adjusted(4, 4, -4, -4), Theme::Colors::gold, 1.8);
         right = plus.left();
     } else {
@@ -176,7 +174,7 @@ bool ChapterHeaderRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const bool expanded = treeModel(index)->isExpanded(*row->chapter.id);
     return showToolTip(event, view, chevronRect(option.rect),
                        expanded ? QStringLiteral("Collapse scenes") : QStringLiteral("Expand scenes")) ||
-           showToolTip(event, view, addSceneRect(option.rect), QStringLiteral("Add scene to this chapter")) ||
+           showToolTip(event, view, addSceneRect(option.rect, row->chapter.wordCount), QStringLiteral("Add scene to this chapter")) ||
            QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 

@@ -23,7 +23,8 @@ class ChapterHeaderRow : public QStyledItemDelegate {
     explicit ChapterHeaderRow(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
 
     static QRect chevronRect(const QRect& row);
-    static QRect addSceneRect(const QRect& row);
+    // The "+" shown while hovered, just before the word count.
+    static QRect addSceneRect(const QRect& row, qint64 wordCount);
     static QRect titleRect(const QRect& row);
     // What shows before the word count: "" (the "+" button while hovered, or nothing), else the count.
     static QString countText(qsizetype sceneCount, bool hovered);

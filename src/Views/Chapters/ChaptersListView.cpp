@@ -80,7 +80,7 @@ void ChaptersTree::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (chapterModel()->kindOf(index) == Kind::chapter) {
         if (ChapterHeaderRow::chevronRect(row).contains(at)) return Q_EMIT chevronClicked(index);
-        if (ChapterHeaderRow::addSceneRect(row).contains(at)) return Q_EMIT addSceneClicked(index);
+        if (addSceneRect(index).contains(at)) return Q_EMIT addSceneClicked(index);
     }
     Q_EMIT rowClicked(index);
 }
@@ -92,10 +92,14 @@ void ChaptersTree::mouseDoubleClickEvent(QMouseEvent* event) {
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
     // The second click on a button is a click of its own, not a rename.
-    if (kind == Kind::chapter &&
-        (ChapterHeaderRow::chevronRect(row).contains(at) || ChapterHeaderRow::addSceneRect(row).contains(at)))
+    if (kind == Kind::chapter && (ChapterHeaderRow::chevronRect(row).contains(at) || addSceneRect(index).contains(at)))
         return;
     if (kind == Kind::chapter || kind == Kind::scene) Q_EMIT rowDoubleClicked(index);
+}
+
+QRect ChaptersTree::addSceneRect(const QModelIndex& header) const {
+    const ChapterTreeModel::ChapterRow* row = chapterModel()->chapterOf(header);
+    return row ? ChapterHeaderRow::addSceneRect(visualRect(header), row->chapter.wordCount) : QRect();
 }
 
 std::optional<std::pair<qint64, int>> ChaptersTree::dragged(const QMimeData* data) {

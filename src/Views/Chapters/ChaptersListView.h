@@ -32,6 +32,8 @@ class ChaptersTree : public QTreeView {
     // Where a dragged scene of `chapterId` would go if dropped at `pos`: a position in the chapter's
     // list before moving, or nothing outside the chapter's own rows.
     std::optional<int> dropPosition(qint64 chapterId, const QPoint& pos) const;
+    // Where a chapter header shows its "+" while hovered.
+    QRect addSceneRect(const QModelIndex& header) const;
 
   Q_SIGNALS:
     void chevronClicked(const QModelIndex& index);
