@@ -29,6 +29,13 @@ struct Book {
     std::unique_ptr<ContentViewModel> model;
 };
 
+// Laid out and shown without a window: a window under the pointer would make the pointer device
+// that the static application object cannot tear down at exit.
+void showOffWindow(QWidget& widget) {
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
+}
+
 void paint(ChaptersListView& list) {
     QWidget* viewport = list.tree()->viewport();
     QImage frame(viewport->size(), QImage::Format_ARGB32_Premultiplied);
@@ -48,13 +55,14 @@ void listUpdateAfterSave(benchmark::State& state) {
         if (!vm.isChapterExpanded(*chapter.id)) vm.toggleChapterExpansion(*chapter.id);
     ChaptersListView list(vm, book.built.manuscript);
     list.resize(320, 900);
-    list.show();
+    showOffWindow(list);
     QCoreApplication::processEvents();
     const qint64 sceneId = book.built.sceneIds.at(10).at(5);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        vm.saveSceneContent(sceneId, bench::prose(250 + (i++ % 7), i));
+        ++i;
+        vm.saveSceneContent(sceneId, bench::prose(250 + i % 7, i));
         state.ResumeTiming();
         QCoreApplication::processEvents();
         paint(list);
@@ -70,7 +78,7 @@ void openChapters(benchmark::State& state) {
     for (auto _ : state) {
         ChaptersListView list(vm, book.built.manuscript);
         list.resize(320, 900);
-        list.show();
+        showOffWindow(list);
         paint(list);
     }
 }

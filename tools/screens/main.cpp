@@ -15,9 +15,9 @@
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/MessageBar.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/MiddleBrowserView.h"
 
