@@ -142,6 +142,17 @@ TEST_F(ChapterList, RenamesStoreTrimmedChapterTitlesAndBlankSceneTitles) {
         EXPECT_FALSE(list->renaming());
     }
 
+    // Return ends at the field: the row the tree holds as current is not activated by it.
+    const Scene other = db.fetchScenes(*one.id).at(1);
+    click(*list, model->sceneIndex(*other.id));
+    vm.selectScene(s);
+    settle();
+    std::unique_ptr<QMenu> menu(list->contextMenu(model->chapterIndex(*one.id)));
+    action(menu.get(), QStringLiteral("Rename Chapter"))->trigger();
+    QTest::keyClick(list->renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(vm.selectedScene()->id, s.id);
+
     rename(*list, model->sceneIndex(*s.id), QStringLiteral("   "));
     EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
     EXPECT_EQ(model->sceneIndex(*s.id).data().toString(), QStringLiteral("one two three four five six…"));

@@ -95,8 +95,10 @@ QRect ChapterHeaderRow::chevronRect(const QRect& row) {
 
 QRect ChapterHeaderRow::addSceneRect(const QRect& row, qint64 wordCount) {
     const int size = 16;
-    const int words = QFontMetrics(Theme::systemFont(10)).horizontalAdvance(QString::number(wordCount) + u'w');
-    return QRect(row.right() - kTrailing - words - kSpacing - size + 3, row.center().y() - size / 2, size, size);
+    const int words =
+        QFontMetrics(Theme::systemFont(10)).horizontalAdvance(QString::number(wordCount) + u'w');
+    return QRect(row.right() - kTrailing - words - kSpacing - size + 3, row.center().y() - size / 2, size,
+                 size);
 }
 
 QRect ChapterHeaderRow::titleRect(const QRect& row) {
@@ -174,7 +176,8 @@ bool ChapterHeaderRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const bool expanded = treeModel(index)->isExpanded(*row->chapter.id);
     return showToolTip(event, view, chevronRect(option.rect),
                        expanded ? QStringLiteral("Collapse scenes") : QStringLiteral("Expand scenes")) ||
-           showToolTip(event, view, addSceneRect(option.rect, row->chapter.wordCount), QStringLiteral("Add scene to this chapter")) ||
+           showToolTip(event, view, addSceneRect(option.rect, row->chapter.wordCount),
+                       QStringLiteral("Add scene to this chapter")) ||
            QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
@@ -314,9 +317,19 @@ void ChapterListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpti
 }
 
 bool ChapterListDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        Q_EMIT cancelRequested();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        // Taken here, so the key goes no further (the tree would act on its current row).
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Escape:
+                Q_EMIT cancelRequested();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Q_EMIT commitRequested();
+                return true;
+            default:
+                break;
+        }
     }
     // Not the base filter: it would store the field's text when it loses focus.
     return QObject::eventFilter(object, event);

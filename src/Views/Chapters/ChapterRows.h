@@ -56,8 +56,8 @@ class SceneRowView : public QStyledItemDelegate {
                    const QModelIndex& index) override;
 };
 
-// The list's one delegate: hands each row to its kind's painter and owns the rename field (Return
-// commits through `returnPressed`; Escape asks to cancel; losing focus keeps the field open).
+// The list's one delegate: hands each row to its kind's painter and owns the rename field (Return asks
+// to commit, Escape to cancel; losing focus keeps the field open).
 class ChapterListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -78,6 +78,7 @@ class ChapterListDelegate : public QStyledItemDelegate {
                               const QModelIndex& index) const override;
 
   Q_SIGNALS:
+    void commitRequested();
     void cancelRequested();
 
   protected:

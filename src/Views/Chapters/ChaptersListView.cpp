@@ -92,7 +92,8 @@ void ChaptersTree::mouseDoubleClickEvent(QMouseEvent* event) {
     const QRect row = visualRect(index);
     const QPoint at = event->position().toPoint();
     // The second click on a button is a click of its own, not a rename.
-    if (kind == Kind::chapter && (ChapterHeaderRow::chevronRect(row).contains(at) || addSceneRect(index).contains(at)))
+    if (kind == Kind::chapter &&
+        (ChapterHeaderRow::chevronRect(row).contains(at) || addSceneRect(index).contains(at)))
         return;
     if (kind == Kind::chapter || kind == Kind::scene) Q_EMIT rowDoubleClicked(index);
 }
@@ -250,6 +251,7 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
         std::unique_ptr<QMenu> menu(contextMenu(tree_->indexAt(pos)));
         if (menu) menu->exec(tree_->viewport()->mapToGlobal(pos));
     });
+    connect(delegate_, &ChapterListDelegate::commitRequested, this, &ChaptersListView::commitRename);
     connect(delegate_, &ChapterListDelegate::cancelRequested, this, &ChaptersListView::cancelRename);
 
     using Field = ContentViewModel::Field;
@@ -349,7 +351,6 @@ void ChaptersListView::startRename(const QModelIndex& index) {
     field->setText(title);
     field->selectAll();
     field->setFocus();
-    connect(field, &QLineEdit::returnPressed, this, &ChaptersListView::commitRename);
 }
 
 void ChaptersListView::cancelRename() {
