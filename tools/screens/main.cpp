@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHoverEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,10 +20,13 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
+#include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/EditorView.h"
+#include "Views/MiddleBrowserView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 
 using namespace quillory;
@@ -152,6 +156,48 @@ void addFixture(DatabaseManager& db) {
     db.saveManuscript(book);
 }
 
+// The middle column close up: the chapters with a header hovered (light and dark), the placeholder
+// without a book, the characters and the relationships panel.
+void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    auto* middle = window.findChild<MiddleBrowserView*>();
+    const std::optional<Manuscript> book = vm.selectedManuscript();
+    if (!middle || !book) return;
+    const QList<Chapter> chapters = vm.chapters(*book);
+    if (!chapters.isEmpty()) vm.selectChapter(chapters.first());
+    for (const Chapter& chapter : chapters)
+        if (!vm.isChapterExpanded(*chapter.id)) vm.toggleChapterExpansion(*chapter.id);
+    settle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        settle();
+        if (auto* list = qobject_cast<ChaptersListView*>(middle->page())) {
+            QWidget* viewport = list->tree()->viewport();
+            const QModelIndex header = list->model()->index(0, 0);
+            const QPoint at = list->tree()->visualRect(header).center();
+            QHoverEvent hover(QEvent::HoverMove, at, viewport->mapToGlobal(at), QPointF(-1, -1));
+            QCoreApplication::sendEvent(viewport, &hover);
+        }
+        save(middle, QStringLiteral("middle-chapters-") +
+                         (scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+
+    vm.selectManuscript(std::nullopt);
+    save(middle, QStringLiteral("middle-placeholder"));
+    vm.selectManuscript(book);
+
+    vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
+    if (vm.characters().size() > 1) vm.setSelectedCharacterId(vm.characters().at(1).id);
+    save(middle, QStringLiteral("middle-characters"));
+    vm.setMiddleSection(ContentViewModel::MiddleSection::relationships);
+    vm.setRelationshipShowGroups(true);
+    save(middle, QStringLiteral("middle-relationships"));
+    vm.setRelationshipShowGroups(false);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +264,7 @@ int main(int argc, char** argv) {
         save(&window, QStringLiteral("section-") + toRaw(section));
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    saveMiddleColumn(app, window);
 
     // The chapter page without a scene: a book without a chosen chapter, then no book.
     for (const Manuscript& book : vm.manuscripts())

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace quillory {
+
+class ContentViewModel;
+
+// The relationships section's side panel: how many characters and relationships there are, and the
+// graph's four filters, kept in the view model.
+class RelationshipMapView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit RelationshipMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+
+  private:
+    void refresh();
+    void refreshGroups();
+
+    ContentViewModel& viewModel_;
+    QLabel* characterCount_;
+    QLabel* relationshipCount_;
+    QCheckBox* showGroups_;
+    QComboBox* group_;
+    QCheckBox* conflictOnly_;
+    QCheckBox* orphansOnly_;
+};
+
+}  // namespace quillory

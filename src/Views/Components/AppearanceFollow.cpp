@@ -1,0 +1,57 @@
+#include "Views/Components/AppearanceFollow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include "Views/Components/Icons.h"
+
+namespace quillory {
+
+namespace {
+
+class AppearanceFollower : public QObject {
+  public:
+    AppearanceFollower(QWidget* widget, std::function<void()> apply)
+        : QObject(widget), apply_(std::move(apply)) {
+        widget->installEventFilter(this);
+        apply_();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange) apply_();
+        return false;
+    }
+
+  private:
+    std::function<void()> apply_;
+};
+
+}  // namespace
+
+void onAppearanceChange(QWidget* widget, std::function<void()> apply) {
+    new AppearanceFollower(widget, std::move(apply));
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+void tintText(QWidget* widget, Theme::Color color, double opacity) {
+    onAppearanceChange(widget, [widget, color, opacity] {
+        QPalette palette = widget->palette();
+        const QColor tint = withOpacity(color.color(), opacity);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, tint);
+        widget->setPalette(palette);
+    });
+}
+
+void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity) {
+    onAppearanceChange(label, [label, symbol, size, color, opacity] {
+        label->setPixmap(Icons::tinted(symbol, withOpacity(color.color(), opacity)).pixmap(size, size));
+    });
+}
+
+}  // namespace quillory

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <functional>
+
+#include "App/Theme.h"
+
+class QLabel;
+class QWidget;
+
+namespace quillory {
+
+// Runs `apply` now and again after every change of appearance (a new application palette), for
+// colours a widget keeps (palettes, pixmaps), until `widget` is gone.
+void onAppearanceChange(QWidget* widget, std::function<void()> apply);
+
+// The widget's text in `color` at `opacity`, following the appearance.
+void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
+// The label shows the symbol at `size` in `color` at `opacity`, following the appearance.
+void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity = 1);
+
+// `color` with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, double opacity);
+
+}  // namespace quillory

@@ -1,0 +1,343 @@
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+
+#include "Browser/BrowserFixture.h"
+#include "Views/Chapters/ChapterRows.h"
+#include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/MessageBar.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class ChapterList : public Browser {
+  protected:
+    std::unique_ptr<ChaptersListView> show(const Manuscript& m, QSize size = {320, 600}) {
+        auto list = std::make_unique<ChaptersListView>(vm, m);
+        list->resize(size);
+        list->show();
+        settle();
+        return list;
+    }
+
+    static void click(ChaptersListView& list, const QModelIndex& index, std::optional<QPoint> at = {}) {
+        QTest::mouseClick(list.tree()->viewport(), Qt::LeftButton, {},
+                          at.value_or(list.tree()->visualRect(index).center()));
+        settle();
+    }
+    static void doubleClick(ChaptersListView& list, const QModelIndex& index) {
+        const QPoint at = list.tree()->visualRect(index).center();
+        QTest::mouseDClick(list.tree()->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    // Double-clicks the row, types `text` over its title and ends with `key`.
+    static void rename(ChaptersListView& list, const QModelIndex& index, const QString& text,
+                       Qt::Key key = Qt::Key_Return) {
+        doubleClick(list, index);
+        QLineEdit* field = list.renameField();
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, key);
+        settle();
+    }
+    static QAction* action(QMenu* menu, const QString& text) {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == text) return a;
+            if (a->menu())
+                if (QAction* inner = action(a->menu(), text)) return inner;
+        }
+        return nullptr;
+    }
+    void expand(const Chapter& c) {
+        if (!vm.isChapterExpanded(*c.id)) vm.toggleChapterExpansion(*c.id);
+        settle();
+    }
+    QString storedUpdatedAt(const Scene& s) {
+        return db.queue().read([&](Database& d) {
+            return std::get<QString>(
+                d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "scenes" WHERE "id" = ?)"), {*s.id}));
+        });
+    }
+};
+
+TEST_F(ChapterList, EmptyBookOffersOnlyAddChapterWhichMakesChapterAndSceneBothSelected) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    auto list = show(book);
+    ChapterTreeModel* model = list->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->addChapterIndex().data().toString(), QStringLiteral("Add Chapter"));
+
+    click(*list, model->addChapterIndex());
+
+    const QList<Chapter> chapters = db.fetchChapters(*book.id);
+    ASSERT_EQ(chapters.size(), 1);
+    EXPECT_EQ(chapters[0].title, QStringLiteral("New Chapter 1"));
+    EXPECT_EQ(chapters[0].chapterOrder, 1);
+    const QList<Scene> scenes = db.fetchScenes(*chapters[0].id);
+    ASSERT_EQ(scenes.size(), 1);
+    EXPECT_EQ(scenes[0].sceneOrder, 1);
+    EXPECT_EQ(scenes[0].title, QString());
+    EXPECT_EQ(vm.selectedChapter()->id, chapters[0].id);
+    EXPECT_EQ(vm.selectedScene()->id, scenes[0].id);
+    const QModelIndex row = model->sceneIndex(*scenes[0].id);
+    EXPECT_EQ(row.data().toString(), QStringLiteral("Untitled Scene"));
+    EXPECT_TRUE(model->isSelected(row));
+    EXPECT_TRUE(list->tree()->isExpanded(model->chapterIndex(*chapters[0].id)));
+}
+
+TEST_F(ChapterList, HeaderShowsTheSceneCountFromTwoScenesUnlessHovered) {
+    const struct {
+        qsizetype scenes;
+        bool hovered;
+        const char* shown;
+    } cases[] = {{0, false, ""}, {1, false, ""}, {2, false, "2"}, {12, false, "12"}, {2, true, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChapterHeaderRow::countText(c.scenes, c.hovered), QString::fromLatin1(c.shown))
+            << c.scenes << " hovered " << c.hovered;
+}
+
+TEST_F(ChapterList, ChevronAndPlusOfTheHeaderActWithoutSelecting) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    sceneWith(one, 1, QStringLiteral("A"));
+    auto list = show(book);
+    const QModelIndex header = list->model()->chapterIndex(*one.id);
+    const QRect row = list->tree()->visualRect(header);
+
+    click(*list, header, ChapterHeaderRow::chevronRect(row).center());
+    EXPECT_TRUE(vm.isChapterExpanded(*one.id));
+    EXPECT_TRUE(list->tree()->isExpanded(header));
+    EXPECT_FALSE(vm.selectedChapter());
+
+    click(*list, header, list->tree()->addSceneRect(header).center());
+    EXPECT_EQ(db.fetchScenes(*one.id).size(), 2);
+
+    click(*list, header, ChapterHeaderRow::chevronRect(row).center());
+    EXPECT_FALSE(vm.isChapterExpanded(*one.id));
+    EXPECT_FALSE(list->tree()->isExpanded(header));
+}
+
+TEST_F(ChapterList, RenamesStoreTrimmedChapterTitlesAndBlankSceneTitles) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene s =
+        sceneWith(one, 1, QStringLiteral("Old"), QStringLiteral("one two three four five six seven"));
+    sceneWith(one, 2, QStringLiteral("Other"));
+    expand(one);
+    auto list = show(book);
+    ChapterTreeModel* model = list->model();
+
+    const struct {
+        const char* typed;
+        const char* stored;
+    } chapterCases[] = {{"  Ch  ", "Ch"}, {"   ", "Ch"}, {" Tides ", "Tides"}};
+    for (const auto& c : chapterCases) {
+        rename(*list, model->chapterIndex(*one.id), QString::fromLatin1(c.typed));
+        EXPECT_EQ(db.fetchChapter(*one.id)->title, QString::fromLatin1(c.stored)) << c.typed;
+        EXPECT_FALSE(list->renaming());
+    }
+
+    // Return ends at the field: the row the tree holds as current is not activated by it.
+    const Scene other = db.fetchScenes(*one.id).at(1);
+    click(*list, model->sceneIndex(*other.id));
+    vm.selectScene(s);
+    settle();
+    std::unique_ptr<QMenu> menu(list->contextMenu(model->chapterIndex(*one.id)));
+    action(menu.get(), QStringLiteral("Rename Chapter"))->trigger();
+    QTest::keyClick(list->renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(vm.selectedScene()->id, s.id);
+
+    rename(*list, model->sceneIndex(*s.id), QStringLiteral("   "));
+    EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
+    EXPECT_EQ(model->sceneIndex(*s.id).data().toString(), QStringLiteral("one two three four five six…"));
+}
+
+TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene s = sceneWith(one, 1, QString(), QStringLiteral("Words here"));
+    expand(one);
+    auto list = show(book);
+    ChapterTreeModel* model = list->model();
+
+    doubleClick(*list, model->chapterIndex(*one.id));
+    QTest::keyClicks(list->renameField(), QStringLiteral("Discarded"));
+    doubleClick(*list, model->sceneIndex(*s.id));
+    // An untitled scene's field starts empty, not with the words shown for it.
+    EXPECT_EQ(list->renameField()->text(), QString());
+    EXPECT_EQ(list->renaming(),
+              (ChaptersListView::RenameTarget{ChaptersListView::RenameTarget::Kind::scene, *s.id}));
+    EXPECT_EQ(db.fetchChapter(*one.id)->title, QStringLiteral("Chapter 1"));
+
+    QTest::keyClicks(list->renameField(), QStringLiteral("Never"));
+    QTest::keyClick(list->renameField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(list->renaming());
+    EXPECT_FALSE(list->renameField());
+    EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
+    EXPECT_EQ(storedUpdatedAt(s), kOldStamp);
+}
+
+TEST_F(ChapterList, DroppingTheThirdSceneOnTopRenumbersOnlyWhatMoved) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Chapter two = chapter(book, 2);
+    QList<Scene> s;
+    for (const char* title : {"A", "B", "C", "D"})
+        s.append(sceneWith(one, s.size() + 1, QString::fromLatin1(title)));
+    sceneWith(two, 1, QStringLiteral("Elsewhere"));
+    expand(one);
+    expand(two);
+    auto list = show(book);
+    ChapterTreeModel* model = list->model();
+    ChaptersTree* tree = list->tree();
+
+    auto drop = [&](const QModelIndex& target, int dy) {
+        QMimeData data;
+        data.setData(ChaptersTree::sceneMimeType, QByteArray::number(*one.id) + " 2");
+        const QPoint at = tree->visualRect(target).center() + QPoint(0, dy);
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        QDropEvent dropped(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &dropped);
+        settle();
+        return dropped.isAccepted();
+    };
+
+    // Another chapter's rows take no drop.
+    EXPECT_FALSE(drop(model->chapterIndex(*two.id), 0));
+    EXPECT_EQ(db.fetchScene(*s[2].id)->sceneOrder, 3);
+
+    EXPECT_TRUE(drop(model->sceneIndex(*s[0].id), -4));
+    const QList<int> expected = {2, 3, 1, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(db.fetchScene(*s[i].id)->sceneOrder, expected[i]) << i;
+    EXPECT_EQ(storedUpdatedAt(s[3]), kOldStamp);
+    QStringList shown;
+    for (int r = 0; r < 4; ++r)
+        shown.append(model->index(r, 0, model->chapterIndex(*one.id)).data().toString());
+    EXPECT_EQ(shown, (QStringList{"C", "A", "B", "D"}));
+}
+
+TEST_F(ChapterList, StatusMenuMarksTheCurrentStatusAndStoresEvenTheSameAgain) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene only = sceneWith(one, 1, QStringLiteral("Only"));
+    expand(one);
+    auto list = show(book);
+    const QModelIndex row = list->model()->sceneIndex(*only.id);
+
+    std::unique_ptr<QMenu> menu(list->contextMenu(row));
+    QStringList checked;
+    for (ContentStatus status : allCases<ContentStatus>())
+        if (action(menu.get(), displayName(status))->isChecked()) checked.append(displayName(status));
+    EXPECT_EQ(checked, QStringList{QStringLiteral("Draft")});
+    // The only scene of its chapter cannot be deleted.
+    EXPECT_FALSE(action(menu.get(), QStringLiteral("Delete Scene"))->isEnabled());
+
+    action(menu.get(), QStringLiteral("Draft"))->trigger();
+    settle();
+    EXPECT_NE(storedUpdatedAt(only), kOldStamp);
+
+    menu.reset(list->contextMenu(row));
+    action(menu.get(), QStringLiteral("Cut"))->trigger();
+    settle();
+    EXPECT_EQ(db.fetchScene(*only.id)->status, ContentStatus::cut);
+    menu.reset(list->contextMenu(list->model()->sceneIndex(*only.id)));
+    EXPECT_TRUE(action(menu.get(), QStringLiteral("Cut"))->isChecked());
+}
+
+TEST_F(ChapterList, DeletingAsksForASceneWithWordsAndMovesTheSelection) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene a = sceneWith(one, 1, QStringLiteral("Dawn"), QStringLiteral("The tide came in."));
+    const Scene b = sceneWith(one, 2, QString());
+    const Scene c = sceneWith(one, 3, QStringLiteral("Dusk"), QStringLiteral("It went out."));
+    expand(one);
+    vm.selectScene(*db.fetchScene(*c.id));
+    auto list = show(book);
+    ChapterTreeModel* model = list->model();
+    auto remove = [&](const Scene& s) {
+        std::unique_ptr<QMenu> menu(list->contextMenu(model->sceneIndex(*s.id)));
+        action(menu.get(), QStringLiteral("Delete Scene"))->trigger();
+        settle();
+    };
+
+    answerNextQuestion(QStringLiteral("Cancel"));
+    remove(c);
+    EXPECT_EQ(question,
+              QStringLiteral("Delete \"Dusk\"?\nIts text, versions and comments are deleted for good."));
+    EXPECT_TRUE(db.fetchScene(*c.id));
+
+    answerNextQuestion(QStringLiteral("Delete"));
+    remove(c);
+    EXPECT_FALSE(db.fetchScene(*c.id));
+    EXPECT_EQ(vm.selectedScene()->id, b.id);
+    EXPECT_TRUE(model->isSelected(model->sceneIndex(*b.id)));
+
+    // An empty scene goes at once.
+    question.clear();
+    remove(b);
+    EXPECT_TRUE(question.isEmpty());
+    EXPECT_FALSE(db.fetchScene(*b.id));
+    EXPECT_EQ(model->rowCount(model->chapterIndex(*one.id)), 2);  // "Dawn" and "Add Scene"
+    EXPECT_TRUE(db.fetchScene(*a.id));
+}
+
+TEST_F(ChapterList, AnAutosaveKeepsExpansionScrollAndAnOpenRename) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    QList<Scene> s;
+    for (int i = 1; i <= 40; ++i) s.append(sceneWith(one, i, QStringLiteral("Scene %1").arg(i)));
+    expand(one);
+    vm.selectScene(s[30]);
+    auto list = show(book, {320, 300});
+    ChapterTreeModel* model = list->model();
+    QScrollBar* bar = list->tree()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    const QModelIndex target = model->sceneIndex(*s[20].id);
+    list->tree()->scrollTo(target);
+    const int shownAt = bar->value();
+    doubleClick(*list, target);
+    QTest::keyClicks(list->renameField(), QStringLiteral("Half-typed"));
+
+    ASSERT_TRUE(vm.saveSceneContent(*s[30].id, QStringLiteral("New words for the open scene")));
+    settle();
+
+    EXPECT_EQ(model->sceneIndex(*s[30].id).data().toString(), QStringLiteral("Scene 31"));
+    EXPECT_EQ(model->chapterOf(model->chapterIndex(*one.id))->chapter.wordCount, 6);
+    EXPECT_TRUE(list->tree()->isExpanded(model->chapterIndex(*one.id)));
+    EXPECT_EQ(bar->value(), shownAt);
+    ASSERT_TRUE(list->renameField());
+    EXPECT_EQ(list->renameField()->text(), QStringLiteral("Half-typed"));
+    QTest::keyClick(list->renameField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(db.fetchScene(*s[20].id)->title, QStringLiteral("Half-typed"));
+}
+
+TEST_F(ChapterList, AFailedRenameShowsTheStoreAndReachesTheMessageBar) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    sceneWith(one, 1, QStringLiteral("A"));
+    MessageBar bar;
+    bar.reportFailuresOf(vm);
+    auto list = show(book);
+    refuseWrites("chapters");
+
+    rename(*list, list->model()->chapterIndex(*one.id), QStringLiteral("Renamed"));
+
+    EXPECT_EQ(db.fetchChapter(*one.id)->title, QStringLiteral("Chapter 1"));
+    EXPECT_EQ(list->model()->chapterIndex(*one.id).data().toString(), QStringLiteral("Chapter 1"));
+    EXPECT_TRUE(bar.text().contains(QStringLiteral("refused"))) << bar.text().toStdString();
+}
+
+}  // namespace
