@@ -27,12 +27,6 @@ struct LiterarySidebarView::NavItem {
 
 namespace {
 
-QColor faded(const Theme::Color& color, double opacity) {
-    QColor c = color.color();
-    c.setAlphaF(float(c.alphaF() * opacity));
-    return c;
-}
-
 // A 1-pixel gold rule at `opacity`, inset left and right, below `above` pixels of space.
 class GoldRule : public QWidget {
   public:
@@ -46,7 +40,7 @@ class GoldRule : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(QRect(inset_, height() - 1, std::max(0, width() - 2 * inset_), 1),
-                         faded(Theme::Colors::gold, opacity_));
+                         Theme::Colors::gold.color(opacity_));
     }
 
   private:
@@ -96,14 +90,14 @@ class NewManuscriptButton : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor color = faded(Theme::Colors::gold, 0.75);
+        const QColor color = Theme::Colors::gold.color(0.75);
         Icons::tinted(QStringLiteral("plus.circle"), color)
             .paint(&painter, QRect(16, (height() - 12) / 2, 12, 12));
         painter.setPen(color);
         painter.drawText(QRect(16 + 12 + 6, 0, width() - 16 - 12 - 6, height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text());
         if (hasFocus()) {
-            painter.setPen(faded(Theme::Colors::gold, 0.6));
+            painter.setPen(Theme::Colors::gold.color(0.6));
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
         }
     }
@@ -143,7 +137,7 @@ class BooksSwitch : public QAbstractButton {
         painter.setBrush(Theme::Colors::inkOnLeather.color());
         painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
         if (hasFocus()) {
-            painter.setPen(faded(Theme::Colors::gold, 0.6));
+            painter.setPen(Theme::Colors::gold.color(0.6));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), track.height() / 2 + 1.5,
                                     track.height() / 2 + 1.5);
@@ -200,9 +194,7 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -263,6 +255,10 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     column->addWidget(navSection(QStringLiteral("Tools"), tools, false));
     column->addStretch();
     scroll->setWidget(content);
+    // The leather painted behind the sidebar shows through the scroll area.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
 
     auto* footer = new QWidget;

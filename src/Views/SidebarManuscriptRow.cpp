@@ -17,12 +17,6 @@ namespace quillory {
 
 namespace {
 
-QColor faded(const Theme::Color& color, double opacity) {
-    QColor c = color.color();
-    c.setAlphaF(float(c.alphaF() * opacity));
-    return c;
-}
-
 QString statusLabel(ManuscriptStatus status) {
     QString raw = toRaw(status);
     if (!raw.isEmpty()) raw[0] = raw[0].toUpper();
@@ -108,10 +102,10 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     status_->setObjectName(QStringLiteral("status"));
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* dot = new PaintedText(QStringLiteral("\u00B7"), Theme::systemFont(10),
-                                [] { return faded(Theme::Colors::sepiaOnLeather, 0.45); });
+                                [] { return Theme::Colors::sepiaOnLeather.color(0.45); });
     dot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     words_ =
-        new PaintedText({}, Theme::systemFont(10), [] { return faded(Theme::Colors::sepiaOnLeather, 0.65); });
+        new PaintedText({}, Theme::systemFont(10), [] { return Theme::Colors::sepiaOnLeather.color(0.65); });
     words_->setObjectName(QStringLiteral("words"));
     meta->addWidget(status_);
     meta->addWidget(dot);
@@ -133,8 +127,8 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     QToolButton* remove =
         actionButton(QStringLiteral("deleteManuscript"), QStringLiteral("Delete"), actions_);
     // Fixed colours: nothing to redraw on a change of appearance.
-    edit->setIcon(Icons::tinted(QStringLiteral("pencil.circle"), faded(Theme::Colors::sepiaOnLeather, 0.8)));
-    remove->setIcon(Icons::tinted(QStringLiteral("trash"), faded(Theme::Colors::burgundy, 0.8)));
+    edit->setIcon(Icons::tinted(QStringLiteral("pencil.circle"), Theme::Colors::sepiaOnLeather.color(0.8)));
+    remove->setIcon(Icons::tinted(QStringLiteral("trash"), Theme::Colors::burgundy.color(0.8)));
     bar->addWidget(edit);
     bar->addWidget(hide_);
     bar->addWidget(remove);
@@ -191,7 +185,7 @@ void SidebarManuscriptRow::refresh() {
         hide_->setToolTip(hideText);
         hide_->setAccessibleName(hideText);
         hide_->setIcon(Icons::tinted(hidden ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
-                                     faded(Theme::Colors::sepiaOnLeather, 0.8)));
+                                     Theme::Colors::sepiaOnLeather.color(0.8)));
     }
     actions_->setVisible(selected_ || hovered_);
     update();
@@ -225,10 +219,10 @@ void SidebarManuscriptRow::paintEvent(QPaintEvent*) {
     if (selected_)
         painter.fillRect(rect(), Theme::Colors::leatherMid.color());
     else if (hovered_)
-        painter.fillRect(rect(), faded(Theme::Colors::leatherAccent, 0.5));
+        painter.fillRect(rect(), Theme::Colors::leatherAccent.color(0.5));
     if (selected_) painter.fillRect(QRect(0, 0, 3, height()), Theme::Colors::gold.color());
     if (hasFocus()) {
-        painter.setPen(faded(Theme::Colors::gold, 0.6));
+        painter.setPen(Theme::Colors::gold.color(0.6));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

@@ -47,9 +47,7 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     if (selected_) {
         painter.fillRect(rect(), Theme::Colors::leatherMid.color());
     } else if (hovered_) {
-        QColor hover = Theme::Colors::leatherAccent.color();
-        hover.setAlphaF(0.45f);
-        painter.fillRect(rect(), hover);
+        painter.fillRect(rect(), Theme::Colors::leatherAccent.color(0.45));
     }
     if (selected_) painter.fillRect(QRect(0, 0, 3, height()), Theme::Colors::gold.color());
 
@@ -65,9 +63,7 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
     if (hasFocus()) {
-        QColor ring = Theme::Colors::gold.color();
-        ring.setAlphaF(0.6f);
-        painter.setPen(ring);
+        painter.setPen(Theme::Colors::gold.color(0.6));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 }

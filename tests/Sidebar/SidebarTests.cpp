@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "Platform/UserDefaults.h"
+#include "Views/Components/PaintedText.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/SidebarManuscriptRow.h"
 #include "Views/SidebarNavButton.h"
@@ -289,4 +290,17 @@ TEST_F(Sidebar, DeletingABookAsksFirst) {
     EXPECT_EQ(count("manuscripts"), 1);
     EXPECT_EQ(count("chapters") + count("scenes"), 0);
     EXPECT_TRUE(storedHiddenIDs().isEmpty());
+}
+
+TEST_F(Sidebar, ALongTitleStaysOnOneLineCutShortAtItsEnd) {
+    const QString longTitle =
+        QStringLiteral("The Very Long and Winding Chronicle of a Lighthouse Keeper ") + "Who Never Slept";
+    book("Short");
+    book(longTitle);
+    vm.loadInitialDataNow();
+    vm.selectManuscript(std::nullopt);
+    show();
+    EXPECT_TRUE(row(longTitle)->findChild<PaintedText*>("title")->isElided());
+    EXPECT_FALSE(row("Short")->findChild<PaintedText*>("title")->isElided());
+    EXPECT_EQ(row(longTitle)->height(), row("Short")->height());
 }

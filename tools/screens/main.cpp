@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         const std::optional<Manuscript> chosen = vm.selectedManuscript();
         vm.setShowAllBooks(true);
         LiterarySidebarView sidebar(vm);
-        sidebar.resize(280, 1180);
+        sidebar.resize(280, 1320);
         sidebar.show();
         settle();
         for (SidebarManuscriptRow* row : sidebar.manuscriptRows()) {

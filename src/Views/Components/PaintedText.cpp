@@ -1,8 +1,26 @@
 #include "Views/Components/PaintedText.h"
 
 #include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
 
 namespace quillory {
+
+namespace {
+// The width as drawn: small capitals are wider than the letters QFontMetrics measures.
+int naturalWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? qCeil(line.naturalTextWidth()) : 0;
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+}  // namespace
 
 PaintedText::PaintedText(const QString& text, const QFont& font, ColorOf color, QWidget* parent)
     : QWidget(parent), text_(text), color_(std::move(color)) {
@@ -25,11 +43,11 @@ void PaintedText::setColor(ColorOf color) {
 }
 
 bool PaintedText::isElided() const {
-    return fontMetrics().horizontalAdvance(text_) > width();
+    return naturalWidth(oneLine(text_), font()) > width();
 }
 
 QSize PaintedText::sizeHint() const {
-    return {fontMetrics().horizontalAdvance(text_), fontMetrics().height()};
+    return {naturalWidth(oneLine(text_), font()), fontMetrics().height()};
 }
 
 QSize PaintedText::minimumSizeHint() const {
@@ -40,10 +58,9 @@ void PaintedText::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(color_());
     // Untrusted titles are drawn as they are: one line, never markup.
-    QString line = text_;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString line = oneLine(text_);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(line, Qt::ElideRight, width()));
+                     isElided() ? fontMetrics().elidedText(line, Qt::ElideRight, width()) : line);
 }
 
 }  // namespace quillory
