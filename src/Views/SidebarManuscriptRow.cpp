@@ -12,6 +12,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/SidebarNavButton.h"
 
 namespace quillory {
 
@@ -216,15 +217,7 @@ void SidebarManuscriptRow::askToDelete() {
 
 void SidebarManuscriptRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (selected_)
-        painter.fillRect(rect(), Theme::Colors::leatherMid.color());
-    else if (hovered_)
-        painter.fillRect(rect(), Theme::Colors::leatherAccent.color(0.5));
-    if (selected_) painter.fillRect(QRect(0, 0, 3, height()), Theme::Colors::gold.color());
-    if (hasFocus()) {
-        painter.setPen(Theme::Colors::gold.color(0.6));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    paintSidebarItem(painter, *this, selected_, hovered_, 0.5);
 }
 
 void SidebarManuscriptRow::enterEvent(QEnterEvent* event) {

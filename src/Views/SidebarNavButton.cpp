@@ -19,6 +19,23 @@ QFont titleFont() {
 }
 }  // namespace
 
+void paintSidebarItem(QPainter& painter, const QWidget& item, bool selected, bool hovered,
+                      double hoverOpacity) {
+    const QRect bounds = item.rect();
+    if (selected)
+        painter.fillRect(bounds, Theme::Colors::leatherMid.color());
+    else if (hovered)
+        painter.fillRect(bounds, Theme::Colors::leatherAccent.color(hoverOpacity));
+    if (selected) painter.fillRect(QRect(0, 0, 3, bounds.height()), Theme::Colors::gold.color());
+    if (item.hasFocus()) {
+        painter.save();
+        painter.setPen(Theme::Colors::gold.color(0.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
 SidebarNavButton::SidebarNavButton(const QString& icon, const QString& title, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), title_(title) {
     setText(title);
@@ -44,12 +61,7 @@ QSize SidebarNavButton::sizeHint() const {
 void SidebarNavButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (selected_) {
-        painter.fillRect(rect(), Theme::Colors::leatherMid.color());
-    } else if (hovered_) {
-        painter.fillRect(rect(), Theme::Colors::leatherAccent.color(0.45));
-    }
-    if (selected_) painter.fillRect(QRect(0, 0, 3, height()), Theme::Colors::gold.color());
+    paintSidebarItem(painter, *this, selected_, hovered_, 0.45);
 
     const QColor iconColor = selected_ ? Theme::Colors::gold.color() : Theme::Colors::sepiaOnLeather.color();
     const QRect iconRect(kPadX + (kIconFrame - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
@@ -62,10 +74,6 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     const QRect textRect(textX, 0, std::max(0, width() - textX - kPadX), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
-        painter.setPen(Theme::Colors::gold.color(0.6));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
 }
 
 void SidebarNavButton::enterEvent(QEnterEvent* event) {

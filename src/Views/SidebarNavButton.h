@@ -2,7 +2,14 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace quillory {
+
+// The look the sidebar's items and rows share: `leatherMid` with a gold bar on the leading edge when
+// selected, `leatherAccent` at `hoverOpacity` while hovered, and a gold ring while focused.
+void paintSidebarItem(QPainter& painter, const QWidget& item, bool selected, bool hovered,
+                      double hoverOpacity);
 
 // One navigation item of the sidebar: a symbol and a title on leather, with the selected, hovered and
 // idle looks of the sidebar. The whole rectangle is the hit area.
