@@ -37,6 +37,12 @@ class Color {
     }
     operator QColor() const { return resolved(currentScheme()); }
     QColor color() const { return resolved(currentScheme()); }
+    // The colour with its alpha multiplied by `opacity`.
+    QColor color(double opacity) const {
+        QColor c = color();
+        c.setAlphaF(float(c.alphaF() * opacity));
+        return c;
+    }
 
   private:
     Rgb light_, dark_;

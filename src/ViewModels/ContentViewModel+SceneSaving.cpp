@@ -96,10 +96,15 @@ bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) 
         post([this, m = *manuscript] {
             QList<Manuscript> list = manuscripts_;
             if (RecordLists::replaceFirst(list, m)) setManuscripts(std::move(list));
-            setSelectedManuscript(m);
+            // Another book or chapter chosen since (a save flushed just before a switch) stays chosen.
+            if (selectedManuscript_ && selectedManuscript_->id == m.id) setSelectedManuscript(m);
         });
     }
-    if (chapter) post([this, c = *chapter] { setSelectedChapter(c); });
+    if (chapter) {
+        post([this, c = *chapter] {
+            if (selectedChapter_ && selectedChapter_->id == c.id) setSelectedChapter(c);
+        });
+    }
     // The day's counters follow the booked row, after the other follow-ups.
     if (const auto today = std::exchange(pendingTodayCounts_, std::nullopt)) {
         post([this, written = today->first, revised = today->second] {

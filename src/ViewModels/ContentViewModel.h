@@ -303,6 +303,11 @@ class ContentViewModel : public QObject {
     // Selects the manuscript and reloads every list that belongs to one manuscript, so that no list
     // keeps another book's records. A list whose read fails becomes empty.
     void selectManuscript(const std::optional<Manuscript>& manuscript);
+    // The writer chose a book: after the open editor stored its pending text, selects it and its most
+    // recently edited chapter and scene as the start-up load does (none when it has no scene). The
+    // selected book again changes nothing. False, changing nothing, when the pending text could not be
+    // stored (the failure is in `error`).
+    bool openManuscript(const Manuscript& manuscript);
 
     // --- Manuscripts and hidden books ---
 

@@ -1,20 +1,57 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include "Models/Manuscript.h"
+#include "ViewModels/ContentViewModel.h"
+
+class QAbstractButton;
+class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class SidebarManuscriptRow;
+class SidebarNavButton;
 
-// The sidebar: the manuscripts and the sections of the library.
+// The sidebar: the writer's books with "New Manuscript" and "Show all books", then the sections that
+// choose what the other columns show; "Fantasy" and "Sci-Fi" only for a book of that genre.
 class LiterarySidebarView : public QWidget {
     Q_OBJECT
 
   public:
+    using MiddleSection = ContentViewModel::MiddleSection;
+
     explicit LiterarySidebarView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
+    // The rows shown, top to bottom.
+    const QList<SidebarManuscriptRow*>& manuscriptRows() const { return rows_; }
+    // Every navigation item in its order, those of hidden sections included.
+    QList<SidebarNavButton*> navButtons() const;
+    // The "Fantasy" and "Sci-Fi" sections (title, items and the divider after them).
+    QWidget* fantasySection() const { return fantasySection_; }
+    QWidget* sciFiSection() const { return sciFiSection_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
+    struct NavItem;
+    QWidget* navSection(const QString& title, const QList<NavItem>& items, bool dividerAfter);
+    QList<Manuscript> filteredManuscripts() const;
+    void refreshManuscripts();
+    void refreshSections();
+    void refreshNavigation();
+    // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
+    void choose(const Manuscript& manuscript);
+
     ContentViewModel* viewModel_;
+    QVBoxLayout* rowsLayout_ = nullptr;
+    QList<SidebarManuscriptRow*> rows_;
+    QAbstractButton* showAllBooks_ = nullptr;
+    QWidget* fantasySection_ = nullptr;
+    QWidget* sciFiSection_ = nullptr;
+    QList<QPair<SidebarNavButton*, MiddleSection>> nav_;
 };
 
 }  // namespace quillory

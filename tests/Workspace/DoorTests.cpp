@@ -286,6 +286,62 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
     EXPECT_FALSE(vm.selectedScene());
 }
 
+// Choosing another book stores the typing first, then opens that book's newest chapter and scene: the
+// editor never shows (or drafts into) the old book's scene under the new one.
+TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) {
+    const Manuscript other = manuscript("Other");
+    const Chapter older = chapter(other, 1, "2010-01-01 00:00:00.000");
+    scene(older, 1, "2012-01-01 00:00:00.000");
+    const Chapter newer = chapter(other, 2, "2011-01-01 00:00:00.000");
+    scene(newer, 1, "2010-06-01 00:00:00.000");
+    const Scene newest = scene(newer, 2, "2011-06-01 00:00:00.000");
+    OutlineItem card;
+    card.manuscriptId = *other.id;
+    card.title = "Other's beat";
+    db.saveOutlineItem(card);
+    const Manuscript empty = manuscript("Empty");
+
+    editorHolds("Typed before leaving");
+    ASSERT_TRUE(vm.openManuscript(other));
+    EXPECT_EQ(db.fetchScene(*first.id)->content, "Typed before leaving");
+    drainEvents();  // the flushed save's follow-ups leave the new choice alone
+    EXPECT_EQ(vm.selectedManuscript()->id, other.id);
+    EXPECT_EQ(vm.selectedChapter()->id, newer.id);
+    EXPECT_EQ(vm.selectedChapterId(), newer.id);
+    EXPECT_EQ(vm.selectedScene()->id, newest.id);
+    ASSERT_EQ(vm.outlineItems().size(), 1);
+    EXPECT_EQ(vm.outlineItems().first().title, "Other's beat");
+    // What drafting reads: the new book with a chapter of its own.
+    EXPECT_EQ(vm.selectedChapter()->manuscriptId, *other.id);
+
+    // The chosen book again: no flush, no change.
+    int flushes = 0;
+    QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm, [&] { ++flushes; });
+    vm.selectScene(*db.fetchScene(*newest.id));
+    drainEvents();
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    EXPECT_TRUE(vm.openManuscript(*vm.selectedManuscript()));
+    EXPECT_EQ(flushes, 0);
+    EXPECT_TRUE(spy.isEmpty());
+
+    ASSERT_TRUE(vm.openManuscript(empty));
+    EXPECT_FALSE(vm.selectedChapter());
+    EXPECT_FALSE(vm.selectedScene());
+    EXPECT_TRUE(vm.outlineItems().isEmpty());
+
+    // Typing that cannot be stored keeps the writer where the typing is.
+    vm.openManuscript(book);
+    vm.selectChapter(ch);
+    vm.selectScene(*db.fetchScene(*first.id));
+    drainEvents();
+    refuseWrites("scenes");
+    editorHolds("Unstorable words");
+    EXPECT_FALSE(vm.openManuscript(other));
+    EXPECT_TRUE(errorText(vm.error()).contains("refused"));
+    EXPECT_EQ(vm.selectedManuscript()->id, book.id);
+    EXPECT_EQ(vm.selectedScene()->id, first.id);
+}
+
 // A sheet opened before the word total moved writes only what it edits.
 TEST_F(Door, ManuscriptEditsStoreOnlyTheirFields) {
     const Manuscript sheetCopy = *db.fetchManuscript(*book.id);

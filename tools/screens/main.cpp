@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QHoverEvent>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -26,8 +27,10 @@
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/EditorView.h"
+#include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
+#include "Views/SidebarManuscriptRow.h"
 
 using namespace quillory;
 
@@ -319,6 +322,41 @@ int main(int argc, char** argv) {
             if (dialog->isVisible()) save(dialog, QString::fromLatin1(sheet.name));
         (vm.*sheet.raise)(false);
         settle();
+    }
+
+    vm.editManuscript(*vm.selectedManuscript());
+    settle();
+    for (QDialog* dialog : window.findChildren<QDialog*>())
+        if (dialog->isVisible()) save(dialog, QStringLiteral("sheet-manuscript-edit-existing"));
+    vm.setShowManuscriptEdit(false);
+    settle();
+
+    // The whole sidebar: the selected fantasy book, a hovered row and the hidden book shown through
+    // "Show all books"; then a science-fiction book's sections.
+    {
+        const std::optional<Manuscript> chosen = vm.selectedManuscript();
+        vm.setShowAllBooks(true);
+        LiterarySidebarView sidebar(vm);
+        sidebar.resize(280, 1320);
+        sidebar.show();
+        settle();
+        for (SidebarManuscriptRow* row : sidebar.manuscriptRows()) {
+            if (row->manuscript().title != QStringLiteral("The Abandoned Draft")) continue;
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(row, &enter);
+        }
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
+            save(&sidebar, scheme == ColorScheme::light ? QStringLiteral("sidebar-light")
+                                                        : QStringLiteral("sidebar-dark"));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+        for (const Manuscript& m : vm.manuscripts())
+            if (m.genre == QStringLiteral("Science Fiction")) vm.openManuscript(m);
+        save(&sidebar, QStringLiteral("sidebar-science-fiction"));
+        vm.setShowAllBooks(false);
+        if (chosen) vm.openManuscript(*chosen);
     }
 
     vm.showAlert(QStringLiteral("Export Failed"),

@@ -1,0 +1,66 @@
+#include "Views/Components/PaintedText.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+namespace quillory {
+
+namespace {
+// The width as drawn: small capitals are wider than the letters QFontMetrics measures.
+int naturalWidth(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? qCeil(line.naturalTextWidth()) : 0;
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+}  // namespace
+
+PaintedText::PaintedText(const QString& text, const QFont& font, ColorOf color, QWidget* parent)
+    : QWidget(parent), text_(text), color_(std::move(color)) {
+    setFont(font);
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void PaintedText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void PaintedText::setColor(ColorOf color) {
+    color_ = std::move(color);
+    update();
+}
+
+bool PaintedText::isElided() const {
+    return naturalWidth(oneLine(text_), font()) > width();
+}
+
+QSize PaintedText::sizeHint() const {
+    return {naturalWidth(oneLine(text_), font()), fontMetrics().height()};
+}
+
+QSize PaintedText::minimumSizeHint() const {
+    return {0, fontMetrics().height()};
+}
+
+void PaintedText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(color_());
+    // Untrusted titles are drawn as they are: one line, never markup.
+    const QString line = oneLine(text_);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     isElided() ? fontMetrics().elidedText(line, Qt::ElideRight, width()) : line);
+}
+
+}  // namespace quillory

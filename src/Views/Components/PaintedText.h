@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace quillory {
+
+// One line of plain text in a font and a colour read when painted (so it follows a change of
+// appearance), cut short at its end when narrower than the text.
+class PaintedText : public QWidget {
+    Q_OBJECT
+
+  public:
+    using ColorOf = std::function<QColor()>;
+    PaintedText(const QString& text, const QFont& font, ColorOf color, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    void setColor(ColorOf color);
+    // Whether the text is drawn whole.
+    bool isElided() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString text_;
+    ColorOf color_;
+};
+
+}  // namespace quillory

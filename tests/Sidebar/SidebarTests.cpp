@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Platform/UserDefaults.h"
+#include "Views/Components/PaintedText.h"
+#include "Views/LiterarySidebarView.h"
+#include "Views/SidebarManuscriptRow.h"
+#include "Views/SidebarNavButton.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+using Section = ContentViewModel::MiddleSection;
+
+class Sidebar : public Workspace {
+  protected:
+    Manuscript book(const QString& title, const QString& genre = {}) {
+        Manuscript m = manuscript(title);
+        m.genre = genre;
+        return db.saveManuscript(m);
+    }
+
+    void show() {
+        view = std::make_unique<LiterarySidebarView>(vm);
+        view->resize(280, 1400);
+        view->show();
+        drainEvents();
+    }
+
+    QStringList shownTitles() {
+        drainEvents();
+        QStringList titles;
+        for (SidebarManuscriptRow* row : view->manuscriptRows()) titles.append(row->manuscript().title);
+        return titles;
+    }
+    SidebarManuscriptRow* row(const QString& title) {
+        drainEvents();
+        for (SidebarManuscriptRow* r : view->manuscriptRows())
+            if (r->manuscript().title == title) return r;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    }
+    SidebarNavButton* nav(const QString& title) {
+        for (SidebarNavButton* b : view->navButtons())
+            if (b->title() == title) return b;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    }
+    // Clicks one of the row's actions the way the pointer reaches it: the row hovered first.
+    void clickAction(SidebarManuscriptRow* r, const char* action) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(r, &enter);
+        auto* button = r->findChild<QToolButton*>(QString::fromLatin1(action));
+        ASSERT_TRUE(button && button->isVisible()) << action;
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    }
+    QMessageBox* deleteQuestion() {
+        return view->findChild<QMessageBox*>(QStringLiteral("deleteManuscriptQuestion"));
+    }
+    QSet<qint64> storedHiddenIDs() {
+        QSet<qint64> ids;
+        for (const QVariant& v : UserDefaults::standard().object(ContentViewModel::hiddenKey).toList())
+            ids.insert(v.toLongLong());
+        return ids;
+    }
+
+    std::unique_ptr<LiterarySidebarView> view;
+};
+
+}  // namespace
+
+TEST(SidebarRow, WordCountsAndProgress) {
+    const std::pair<qint64, const char*> counts[] = {{0, "0 words"},       {1, "1 words"},
+                                                     {999, "999 words"},   {1000, "1.0k words"},
+                                                     {1500, "1.5k words"}, {12345, "12.3k words"}};
+    for (const auto& [count, text] : counts) EXPECT_EQ(SidebarManuscriptRow::formatWordCount(count), text);
+
+    struct Case {
+        qint64 current, target;
+        std::optional<double> progress;
+        QColor color;
+    };
+    const Case cases[] = {
+        {100, 0, std::nullopt, {}},
+        {0, 50000, 0.0, Theme::Colors::gold},
+        {25000, 50000, 0.5, Theme::Colors::gold},
+        {50000, 50000, 1.0, Theme::Colors::forest},
+        {60000, 50000, 1.0, Theme::Colors::forest},
+    };
+    for (const Case& c : cases) {
+        Manuscript m;
+        m.currentWordCount = c.current;
+        m.targetWordCount = c.target;
+        EXPECT_EQ(SidebarManuscriptRow::progress(m), c.progress) << c.current << "/" << c.target;
+        if (c.progress) {
+            EXPECT_EQ(SidebarManuscriptRow::progressColor(*c.progress).color(), c.color);
+        }
+    }
+}
+
+TEST_F(Sidebar, GenreSectionsFollowTheSelectedBook) {
+    show();
+    struct Case {
+        std::optional<QString> genre;
+        bool fantasy, sciFi;
+    };
+    const Case cases[] = {{std::nullopt, false, false},
+                          {"Fantasy", true, false},
+                          {"Science Fiction", false, true},
+                          {"Sci-fi Fantasy", true, true},
+                          {"General Fiction", false, false}};
+    for (const Case& c : cases) {
+        vm.selectManuscript(c.genre ? std::optional(book("B", *c.genre)) : std::nullopt);
+        drainEvents();
+        const QString label = c.genre.value_or("none");
+        EXPECT_EQ(view->fantasySection()->isVisibleTo(view.get()), c.fantasy) << label.toStdString();
+        EXPECT_EQ(view->sciFiSection()->isVisibleTo(view.get()), c.sciFi) << label.toStdString();
+    }
+    EXPECT_LT(view->fantasySection()->y(), view->sciFiSection()->y());
+}
+
+TEST_F(Sidebar, NavigationItemsChooseTheirSections) {
+    vm.selectManuscript(book("Both", "Sci-fi Fantasy"));
+    show();
+    const std::pair<const char*, Section> items[] = {
+        {"Chapters", Section::chapters},
+        {"Blueprint", Section::outline},
+        {"Characters", Section::characters},
+        {"Locations", Section::locations},
+        {"Relationships", Section::relationships},
+        {"Subplots", Section::subplots},
+        {"Foreshadowing", Section::foreshadowing},
+        {"POV Manager", Section::povManager},
+        {"Magic Systems", Section::magicSystems},
+        {"Pantheon", Section::deities},
+        {"Factions", Section::factions},
+        {"Bestiary", Section::creatures},
+        {"Technology", Section::technologies},
+        {"Starships", Section::starships},
+        {"Planets", Section::planets},
+        {"World Codex", Section::worldLore},
+        {"Timeline", Section::timeline},
+        {"Snowflake Method", Section::snowflake},
+        {"Writing Stats", Section::stats},
+    };
+    ASSERT_EQ(view->navButtons().size(), 19);
+    for (int i = 0; i < 19; ++i) {
+        EXPECT_EQ(view->navButtons()[i]->title(), items[i].first);
+        SidebarNavButton* button = view->navButtons()[i];
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+        EXPECT_EQ(vm.middleSection(), items[i].second) << items[i].first;
+        for (SidebarNavButton* other : view->navButtons()) EXPECT_EQ(other->isSelected(), other == button);
+    }
+
+    // Each click on "Locations" sends the gallery back to its grid, also when it is shown.
+    QSet<QUuid> tokens{vm.locationsResetToken()};
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(nav("Locations"), Qt::LeftButton);
+        tokens.insert(vm.locationsResetToken());
+    }
+    EXPECT_EQ(tokens.size(), 3);
+
+    // The genre changed away: the section stays, nothing shown is highlighted.
+    QTest::mouseClick(nav("Magic Systems"), Qt::LeftButton);
+    Manuscript mystery = *vm.selectedManuscript();
+    mystery.genre = "Mystery";
+    ASSERT_TRUE(vm.updateManuscript(mystery));
+    drainEvents();
+    EXPECT_EQ(vm.middleSection(), Section::magicSystems);
+    EXPECT_FALSE(view->fantasySection()->isVisibleTo(view.get()));
+    for (SidebarNavButton* b : view->navButtons())
+        EXPECT_FALSE(b->isSelected() && b->isVisibleTo(view.get()));
+}
+
+TEST_F(Sidebar, ClickingABookOpensItInTheChaptersSection) {
+    const Manuscript a = book("A");
+    const Manuscript b = book("B");
+    const Chapter ca = chapter(a, 1);
+    scene(ca, 1);
+    const Chapter cb = chapter(b, 1);
+    const Scene sb = scene(cb, 1);
+    vm.loadInitialDataNow();
+    vm.selectManuscript(a);
+    vm.selectChapter(ca);
+    show();
+    vm.setMiddleSection(Section::timeline);
+
+    QTest::mouseClick(row("B"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(vm.selectedManuscript()->id, b.id);
+    EXPECT_EQ(vm.selectedChapter()->id, cb.id);
+    EXPECT_EQ(vm.selectedScene()->id, sb.id);
+    EXPECT_EQ(vm.middleSection(), Section::chapters);
+    EXPECT_TRUE(row("B")->isSelected());
+    EXPECT_FALSE(row("A")->isSelected());
+
+    // The selected book again: back to its chapters, its selection as it was.
+    vm.setMiddleSection(Section::characters);
+    vm.selectScene(*db.fetchScene(*sb.id));
+    QTest::mouseClick(row("B"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(vm.middleSection(), Section::chapters);
+    EXPECT_EQ(vm.selectedScene()->id, sb.id);
+}
+
+TEST_F(Sidebar, RowActionsActWithoutSelectingTheRow) {
+    const Manuscript a = book("A");
+    const Manuscript b = book("B");
+    vm.loadInitialDataNow();
+    vm.selectManuscript(a);
+    show();
+    EXPECT_TRUE(row("A")->findChild<QWidget*>("actions")->isVisible());  // selected: without the pointer
+    EXPECT_FALSE(row("B")->findChild<QWidget*>("actions")->isVisible());
+
+    clickAction(row("B"), "editManuscript");
+    EXPECT_EQ(vm.editingManuscript()->id, b.id);
+    EXPECT_TRUE(vm.showManuscriptEdit());
+    EXPECT_EQ(vm.selectedManuscript()->id, a.id);
+
+    // Hidden books leave the list, and come back (marked "Unhide") with "Show all books".
+    clickAction(row("B"), "hideManuscript");
+    EXPECT_EQ(vm.selectedManuscript()->id, a.id);
+    EXPECT_EQ(storedHiddenIDs(), QSet<qint64>{*b.id});
+    EXPECT_EQ(shownTitles(), QStringList{"A"});
+    QTest::mouseClick(view->findChild<QAbstractButton*>("showAllBooks"), Qt::LeftButton);
+    EXPECT_TRUE(vm.showAllBooks());
+    EXPECT_EQ(shownTitles(), QStringList({"A", "B"}));
+    EXPECT_EQ(row("B")->findChild<QToolButton*>("hideManuscript")->toolTip(), "Unhide");
+    EXPECT_EQ(row("A")->findChild<QToolButton*>("hideManuscript")->toolTip(), "Hide");
+    clickAction(row("B"), "hideManuscript");
+    EXPECT_TRUE(storedHiddenIDs().isEmpty());
+    EXPECT_EQ(row("B")->findChild<QToolButton*>("hideManuscript")->toolTip(), "Hide");
+
+    // Hiding the selected book with hidden books not shown ends its selection, chapter and scene.
+    const Chapter ca = chapter(a, 1);
+    const Scene sa = scene(ca, 1);
+    vm.selectChapter(ca);
+    vm.selectScene(sa);
+    QTest::mouseClick(view->findChild<QAbstractButton*>("showAllBooks"), Qt::LeftButton);
+    clickAction(row("A"), "hideManuscript");
+    EXPECT_FALSE(vm.selectedManuscript());
+    EXPECT_FALSE(vm.selectedChapter());
+    EXPECT_FALSE(vm.selectedScene());
+    EXPECT_EQ(shownTitles(), QStringList{"B"});
+}
+
+TEST_F(Sidebar, DeletingABookAsksFirst) {
+    const Manuscript a = book("A");
+    const Manuscript b = book("B \"Draft\"");
+    scene(chapter(b, 1), 1);
+    vm.loadInitialDataNow();
+    vm.setShowAllBooks(true);
+    vm.hideManuscript(b);
+    show();
+
+    clickAction(row("B \"Draft\""), "deleteManuscript");
+    QMessageBox* question = deleteQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), "Delete \"B \"Draft\"\"?");
+    EXPECT_EQ(question->informativeText(), "Its chapters, scenes and versions are deleted for good.");
+    ASSERT_EQ(question->defaultButton(), question->escapeButton());
+    EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+    QTest::keyClick(question, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_EQ(shownTitles(), QStringList({"A", "B \"Draft\""}));
+    EXPECT_EQ(count("manuscripts"), 2);
+
+    // A refused delete leaves the row and reports the failure (the main window's bar shows it).
+    refuseWrites("manuscripts");
+    clickAction(row("B \"Draft\""), "deleteManuscript");
+    QTest::mouseClick(deleteQuestion()->findChild<QPushButton*>("delete"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_TRUE(errorText(vm.error()).contains("refused"));
+    EXPECT_EQ(shownTitles(), QStringList({"A", "B \"Draft\""}));
+    allowWrites("manuscripts");
+
+    clickAction(row("B \"Draft\""), "deleteManuscript");
+    QTest::mouseClick(deleteQuestion()->findChild<QPushButton*>("delete"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(shownTitles(), QStringList{"A"});
+    EXPECT_EQ(count("manuscripts"), 1);
+    EXPECT_EQ(count("chapters") + count("scenes"), 0);
+    EXPECT_TRUE(storedHiddenIDs().isEmpty());
+}
+
+TEST_F(Sidebar, ALongTitleStaysOnOneLineCutShortAtItsEnd) {
+    const QString longTitle =
+        QStringLiteral("The Very Long and Winding Chronicle of a Lighthouse Keeper ") + "Who Never Slept";
+    book("Short");
+    book(longTitle);
+    vm.loadInitialDataNow();
+    vm.selectManuscript(std::nullopt);
+    show();
+    EXPECT_TRUE(row(longTitle)->findChild<PaintedText*>("title")->isElided());
+    EXPECT_FALSE(row("Short")->findChild<PaintedText*>("title")->isElided());
+    EXPECT_EQ(row(longTitle)->height(), row("Short")->height());
+}
