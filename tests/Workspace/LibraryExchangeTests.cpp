@@ -102,7 +102,7 @@ TEST_F(LibraryExchange, ExportWritesTheSelectedBookWithTheEditorsPendingText) {
     vm.loadInitialDataNow();
     ASSERT_TRUE(vm.selectedScene());
     // The open editor still holds text it has not saved.
-    connect(
+    QObject::connect(
         &vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
         [&] { vm.saveSceneContent(*stored.id, QStringLiteral("Typed just before exporting.")); },
         Qt::DirectConnection);
