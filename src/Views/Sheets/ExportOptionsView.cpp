@@ -93,7 +93,7 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
     int right = inner.right();
     if (isSelected_) {
         const QRect check(inner.right() - 17, inner.center().y() - 9, 18, 18);
-        Icons::tinted(QStringLiteral("checkmark.circle.fill"), gold).paint(&painter, check);
+        SheetParts::drawCheckCircle(&painter, check, gold);
         right = check.left() - 12;
     }
     painter.setFont(Theme::systemFont(13, isSelected_ ? QFont::DemiBold : QFont::Normal));

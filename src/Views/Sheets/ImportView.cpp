@@ -240,10 +240,8 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     QVBoxLayout* resultColumn = nullptr;
     resultPane_ = pane(resultColumn);
     resultPane_->setObjectName(QStringLiteral("resultView"));
-    QLabel* done = nullptr;
-    QWidget* doneLine = SheetParts::symbolLine(QStringLiteral("checkmark.circle.fill"), Theme::Colors::forest,
-                                               Theme::systemFont(14, QFont::Medium), done);
-    done->setText(QStringLiteral("Import complete"));
+    QWidget* doneLine = SheetParts::checkLine(QStringLiteral("Import complete"), Theme::Colors::forest,
+                                              Theme::systemFont(14, QFont::Medium));
     resultColumn->addWidget(doneLine);
     QWidget* imageFailureLine = SheetParts::symbolLine(QStringLiteral("exclamationmark.triangle.fill"),
                                                        orange, Theme::systemFont(12), imageFailure_);

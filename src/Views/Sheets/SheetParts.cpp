@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 #include "Views/Components/Decor.h"
@@ -30,9 +32,52 @@ QWidget* symbolLine(const QString& symbol, const Theme::Color& color, const QFon
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new Decor::SymbolView(symbol, color, QFontMetrics(font).height()), 0, Qt::AlignTop);
+    row->addWidget(new Decor::SymbolView(symbol, std::nullopt, QFontMetrics(font).height()), 0, Qt::AlignTop);
     text = label(QString(), font, color, true);
     row->addWidget(text, 1);
+    return line;
+}
+
+void drawCheckCircle(QPainter* painter, const QRectF& square, const QColor& color) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    painter->drawEllipse(square);
+    const double s = square.width();
+    QPainterPath check;
+    check.moveTo(square.left() + 0.28 * s, square.top() + 0.52 * s);
+    check.lineTo(square.left() + 0.44 * s, square.top() + 0.68 * s);
+    check.lineTo(square.left() + 0.73 * s, square.top() + 0.35 * s);
+    painter->setPen(QPen(Qt::white, qMax(1.5, s / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(check);
+    painter->restore();
+}
+
+namespace {
+class CheckCircle : public QWidget {
+  public:
+    CheckCircle(const Theme::Color& color, int size) : color_(color) { setFixedSize(size, size); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawCheckCircle(&painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), color_.color());
+    }
+
+  private:
+    Theme::Color color_;
+};
+}  // namespace
+
+QWidget* checkLine(const QString& text, const Theme::Color& color, const QFont& font) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new CheckCircle(color, QFontMetrics(font).height()));
+    row->addWidget(label(text, font, color), 1);
     return line;
 }
 

@@ -6,6 +6,8 @@
 #include "App/Theme.h"
 
 class QLabel;
+class QPainter;
+class QRectF;
 class QPushButton;
 class QWidget;
 
@@ -16,8 +18,13 @@ namespace quillory::SheetParts {
 QLabel* label(const QString& text, const QFont& font, const Theme::Color& color, bool wrap = false);
 // A band across the sheet on `color` at `opacity` (header and footer).
 QWidget* band(const Theme::Color& color, double opacity = 1);
-// A symbol and a wrapping text beside it, both in `color`; `text` receives the label.
+// A symbol as the icon theme draws it and a wrapping text in `color` beside it; `text` receives the
+// label. Full-colour symbols (warning, information) lose their shape when tinted.
 QWidget* symbolLine(const QString& symbol, const Theme::Color& color, const QFont& font, QLabel*& text);
+// A filled circle in `color` with a white check mark (the "checkmark.circle.fill" of the sheets).
+void drawCheckCircle(QPainter* painter, const QRectF& square, const QColor& color);
+// A check circle in `color` and a text in `color` and `font` beside it.
+QWidget* checkLine(const QString& text, const Theme::Color& color, const QFont& font);
 // A push button that Return alone never presses.
 QPushButton* button(const QString& text, const QString& objectName);
 
