@@ -111,28 +111,13 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
 
 ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel) {
-    setObjectName(QStringLiteral("exportOptionsView"));
-    setWindowTitle(QStringLiteral("Export Manuscript"));
-    setAccessibleName(QStringLiteral("Export Manuscript"));
+    QHBoxLayout* headerRow = SheetParts::frame(
+        this, QStringLiteral("exportOptionsView"), QStringLiteral("Export Manuscript"),
+        QStringLiteral("arrow.up.doc"), 22, Theme::serifFont(16, QFont::DemiBold), QMargins(20, 20, 20, 20));
     setFixedWidth(460);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-    setPalette(palette);
     prompts_.chooseFile = chooseExportFile;
     prompts_.reveal = revealExportedFile;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QWidget* header = SheetParts::band(Theme::Colors::parchment);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(20, 20, 20, 20);
-    headerRow->addWidget(new Decor::SymbolView(QStringLiteral("arrow.up.doc"), Theme::Colors::gold, 22));
-    headerRow->addWidget(label(QStringLiteral("Export Manuscript"), Theme::serifFont(16, QFont::DemiBold),
-                               Theme::Colors::ink));
-    headerRow->addStretch(1);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
     auto* closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
@@ -140,8 +125,6 @@ ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* paren
     closeButton->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), secondary.color()));
     closeButton->setIconSize(QSize(18, 18));
     headerRow->addWidget(closeButton);
-    layout->addWidget(header);
-    layout->addWidget(Decor::divider());
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

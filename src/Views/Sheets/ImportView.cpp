@@ -149,30 +149,13 @@ std::optional<QString> LibraryPicker::run(QWidget* parent) {
 
 ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel) {
-    setObjectName(QStringLiteral("importView"));
-    setWindowTitle(QStringLiteral("Import Library"));
-    setAccessibleName(QStringLiteral("Import Library"));
-    setFixedSize(560, 520);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-    setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QWidget* header = SheetParts::band(Theme::Colors::parchment);
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 12, 16, 12);
+    QHBoxLayout* headerRow =
+        SheetParts::frame(this, QStringLiteral("importView"), QStringLiteral("Import Library"),
+                          QStringLiteral("square.and.arrow.down"), 18, Theme::serifFont(15, QFont::DemiBold),
+                          QMargins(16, 12, 16, 12));
     headerRow->setSpacing(8);
-    headerRow->addWidget(
-        new Decor::SymbolView(QStringLiteral("square.and.arrow.down"), Theme::Colors::gold, 18));
-    headerRow->addWidget(
-        label(QStringLiteral("Import Library"), Theme::serifFont(15, QFont::DemiBold), Theme::Colors::ink));
-    headerRow->addStretch(1);
-    layout->addWidget(header);
-    layout->addWidget(Decor::divider());
+    setFixedSize(560, 520);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("importScroll"));

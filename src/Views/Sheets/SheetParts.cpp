@@ -1,15 +1,40 @@
 #include "Views/Sheets/SheetParts.h"
 
+#include <QDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "Views/Components/Decor.h"
 
 namespace quillory::SheetParts {
+
+QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& title, const QString& symbol,
+                   int symbolSize, const QFont& titleFont, const QMargins& margins) {
+    sheet->setObjectName(objectName);
+    sheet->setWindowTitle(title);
+    sheet->setAccessibleName(title);
+    sheet->setAutoFillBackground(true);
+    QPalette palette = sheet->palette();
+    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+    sheet->setPalette(palette);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QWidget* header = band(Theme::Colors::parchment);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(margins);
+    row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
+    row->addWidget(label(title, titleFont, Theme::Colors::ink));
+    row->addStretch(1);
+    column->addWidget(header);
+    column->addWidget(Decor::divider());
+    return row;
+}
 
 QLabel* label(const QString& text, const QFont& font, const Theme::Color& color, bool wrap) {
     auto* label = new QLabel(text);

@@ -5,7 +5,10 @@
 
 #include "App/Theme.h"
 
+class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QMargins;
 class QPainter;
 class QRectF;
 class QPushButton;
@@ -14,6 +17,11 @@ class QWidget;
 // Pieces the import and export sheets share.
 namespace quillory::SheetParts {
 
+// Names the sheet, puts it on paper in a column without margins or spacing (its layout()), and adds
+// the header band: `symbol` in gold, `title` in `titleFont` and ink, on parchment within `margins`.
+// Returns the header's row, its title already followed by the flexible space.
+QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& title, const QString& symbol,
+                   int symbolSize, const QFont& titleFont, const QMargins& margins);
 // Plain text in `font` and `color`, wrapping when asked.
 QLabel* label(const QString& text, const QFont& font, const Theme::Color& color, bool wrap = false);
 // A band across the sheet on `color` at `opacity` (header and footer).
