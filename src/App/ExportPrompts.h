@@ -1,10 +1,18 @@
 #pragma once
 
+#include <optional>
+
 #include "ViewModels/ContentViewModel.h"
 
 class QWidget;
 
 namespace quillory {
+
+// The save panel of an export over `window`: the suggested name, the format's one filter and suffix,
+// new folders allowed, the confirm button "Export". Nothing when cancelled.
+std::optional<QString> chooseExportFile(QWidget* window, const QString& suggestedName, ExportFormat format);
+// Shows a written export in the file browser.
+void revealExportedFile(const QString& path);
 
 // The save panel, warning alert and file reveal of the one-step PDF export, as desktop dialogs over
 // `window`.

@@ -58,7 +58,8 @@ class ExportError : public QuilloryError {
 
 // Renders a gathered manuscript as the bytes of a Word, PDF or Markdown file. Word and PDF share one
 // formatted manuscript (title page, chapters, scenes in Times New Roman 12 on US Letter); Markdown is
-// written from the scenes' plain text. GUI thread only (text layout needs the application's fonts).
+// written from the scenes' plain text. Keeps no state: any thread may export once the application
+// object exists (text layout reads its fonts).
 class ExportService {
   public:
     static ExportService& shared();

@@ -1,8 +1,11 @@
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "Platform/UserDefaults.h"
 #include "Services/ExportService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SettleOnce.h"
 
 namespace quillory {
 
@@ -35,6 +38,25 @@ std::optional<ExportDocument> ContentViewModel::gatherExportDocument(const QStri
         document.chapters.append({chapter, std::move(scenes)});
     }
     return document;
+}
+
+QFuture<QString> ContentViewModel::exportSelectedManuscript(ExportFormat format, const QString& path,
+                                                            const QString& authorName) {
+    std::optional<ExportDocument> document = gatherExportDocument(authorName);
+    QFuture<QString> work =
+        document
+            ? QtConcurrent::run([document = std::move(*document), format, path](QPromise<QString>& promise) {
+                  // Through the promise, so the caller receives the error itself.
+                  try {
+                      ExportService::writeFile(path, ExportService::shared().exportAs(document, format));
+                      promise.addResult(path);
+                  } catch (...) {
+                      promise.setException(std::current_exception());
+                  }
+              })
+            : QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(ExportError::noContent()));
+    return relayOn(
+        this, std::move(work), [](const QString&) {}, [this] { setError(std::current_exception()); });
 }
 
 QString ContentViewModel::suggestedPDFFileName(const QString& title) {

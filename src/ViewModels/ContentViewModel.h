@@ -19,6 +19,7 @@
 #include "Models/AICharacterTraits.h"
 #include "Services/AI/AIReplyRecords.h"
 #include "Services/ExportService.h"
+#include "Services/ImportService.h"
 
 namespace quillory {
 
@@ -503,11 +504,34 @@ class ContentViewModel : public QObject {
     // chapterOrder and each chapter's stored scenes by sceneOrder (equal orders as read); nothing when no
     // stored manuscript is selected. A chapter or scene read that fails only leaves those records out.
     std::optional<ExportDocument> gatherExportDocument(const QString& authorName);
+    // After the open editor stored its pending text, gathers the selected manuscript now, then renders
+    // it as `format` and writes it whole to `path` on a worker thread. Settles on this object's thread
+    // with the path, or fails with ExportError (noContent when no stored manuscript is selected, or
+    // the writer's or the file system's error), which also goes into `error`.
+    QFuture<QString> exportSelectedManuscript(ExportFormat format, const QString& path,
+                                              const QString& authorName);
     // "Export as PDF…": asks for a file, then after the current event gathers, renders and writes it
     // whole and shows it, or warns "Export Failed" with the failure's text.
     void exportManuscriptAsPDF();
     // The title's letters, marks, digits, spaces, "-" and "_", trimmed of spaces (or "Novel"), ".pdf".
     static QString suggestedPDFFileName(const QString& title);
+
+    // --- Library import ---
+
+    // What a picked library holds, ready to be merged.
+    struct LibraryInspection {
+        QString database;
+        std::optional<QString> images;
+        ImportService::Preview preview;
+    };
+    // Finds the database (and image folder) of the picked folder or file and reads its preview,
+    // changing nothing. Throws ImportService::ImportError (no database there) or the database's error.
+    static LibraryInspection inspectLibrary(const QString& picked);
+    // Merges the library into this one on a worker thread. Settles on this object's thread with the
+    // summary, after the whole workspace has started reloading (loadInitialData), or with the failure,
+    // which also goes into `error`. The reload happens whether or not anyone still waits on the result.
+    QFuture<ImportService::Summary> importLibrary(const QString& database,
+                                                  const std::optional<QString>& images);
 
     // --- Characters, locations and relationships ---
     // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.

@@ -4,8 +4,10 @@
 #include <QPromise>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "Platform/QuilloryError.h"
+#include "ViewModels/Settled.h"
 
 namespace quillory {
 
@@ -57,6 +59,31 @@ class SettleOnce {
 template <class T>
 QFuture<T> notSent(const QString& text) {
     return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(RequestNotSentError(text)));
+}
+
+// A future that settles with `work`'s outcome on `context`'s thread, after `onValue(value)` or
+// `onError()` (inside the catch block of the error) has run there; abandoned when `context` goes first.
+// Lets the owner of an operation finish it (reload, record the failure) whether or not the caller is
+// still there to hear the outcome.
+template <class T, class OnValue, class OnError>
+QFuture<T> relayOn(QObject* context, QFuture<T> work, OnValue onValue, OnError onError) {
+    auto outcome = std::make_shared<SettleOnce<T>>();
+    QFuture<T> relayed = outcome->future();
+    whenSettled(
+        context, std::move(work),
+        [outcome, onValue = std::move(onValue), onError = std::move(onError)](QFuture<T> settled) mutable {
+            std::optional<T> value;
+            try {
+                value = settled.result();
+            } catch (...) {
+                onError();
+                outcome->fail(std::current_exception());
+                return;
+            }
+            onValue(*value);
+            outcome->succeed(std::move(*value));
+        });
+    return relayed;
 }
 
 }  // namespace quillory

@@ -30,6 +30,8 @@
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
+#include "Views/Sheets/ExportOptionsView.h"
+#include "Views/Sheets/ImportView.h"
 #include "Views/SidebarManuscriptRow.h"
 
 using namespace quillory;
@@ -201,6 +203,101 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// An export folder as a library export writes it: `_raw/quillory.db` with two books and a cast, and
+// `_raw/Images`; `newer` marks it as written by a later version.
+QString writeExport(const QString& root, bool newer) {
+    const QString raw = root + QStringLiteral("/_raw");
+    QDir().mkpath(raw + QStringLiteral("/Images"));
+    const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(raw);
+    for (const char* title : {"Harbour of Glass", "The Winter Orchard"}) {
+        Manuscript book;
+        book.title = QString::fromUtf8(title);
+        book = library->saveManuscript(book);
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.title = QStringLiteral("Arrivals");
+        chapter.chapterOrder = 1;
+        chapter = library->saveChapter(chapter);
+        Scene scene;
+        scene.chapterId = *chapter.id;
+        scene.content =
+            QStringLiteral("The ferry came in under a sky the colour of pewter, and nobody waited.");
+        scene.sceneOrder = 1;
+        library->saveScene(scene);
+    }
+    for (const char* name : {"Maren", "Ilse Varga", "Tobiah"}) {
+        Character character;
+        character.name = QString::fromUtf8(name);
+        library->saveCharacter(character);
+    }
+    if (newer)
+        library->queue().write([](Database& db) {
+            db.execute(QStringLiteral(
+                R"(INSERT INTO "grdb_migrations" ("identifier") VALUES ('v31_futureTables'))"));
+        });
+    return root;
+}
+
+// Runs events until `done` holds, for at most `milliseconds`.
+template <class Done>
+void settleUntil(Done done, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The steps of the import sheet and the formats and failure of the export sheet.
+void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suffix, const QString& exports) {
+    vm.setShowImport(true);
+    settle();
+    if (auto* sheet = window.findChild<ImportView*>()) {
+        save(sheet, QStringLiteral("sheet-import-choose-") + suffix);
+        QString picked = exports + QStringLiteral("/Newer Export");
+        sheet->setPicker([&picked](QWidget*) { return std::optional<QString>(picked); });
+        sheet->chooseFolder();
+        save(sheet, QStringLiteral("sheet-import-newer-") + suffix);
+        sheet->reset();
+        picked = exports + QStringLiteral("/Not An Export");
+        sheet->chooseFolder();
+        save(sheet, QStringLiteral("sheet-import-not-found-") + suffix);
+        picked = exports + QStringLiteral("/Harbour Export");
+        sheet->chooseFolder();
+        save(sheet, QStringLiteral("sheet-import-preview-") + suffix);
+        sheet->runImport();
+        save(sheet, QStringLiteral("sheet-import-importing-") + suffix);
+        settleUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("resultView"))->isVisible(); });
+        save(sheet, QStringLiteral("sheet-import-result-") + suffix);
+    }
+    vm.setShowImport(false);
+    settle(300);  // the reload after the import
+
+    vm.setShowExport(true);
+    settle();
+    if (auto* sheet = window.findChild<ExportOptionsView*>()) {
+        for (ExportFormat format : allCases<ExportFormat>()) {
+            sheet->setSelectedFormat(format);
+            save(sheet, QStringLiteral("sheet-export-") + fileExtension(format) + u'-' + suffix);
+        }
+        // A folder nobody may write into.
+        sheet->setPrompts({[](QWidget*, const QString& name, ExportFormat) {
+                               return std::optional<QString>(QStringLiteral("/sys/") + name);
+                           },
+                           [](const QString&) {}});
+        sheet->runExport();
+        QMessageBox* alert = nullptr;
+        settleUntil(
+            [&] { return (alert = sheet->findChild<QMessageBox*>(QStringLiteral("exportFailedAlert"))); });
+        if (alert) {
+            save(alert, QStringLiteral("sheet-export-failed-alert-") + suffix);
+            save(sheet, QStringLiteral("sheet-export-failed-") + suffix);
+            alert->close();
+        }
+    }
+    vm.setShowExport(false);
+    settle();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,9 +407,7 @@ int main(int argc, char** argv) {
         void (ContentViewModel::*raise)(bool);
     } sheets[] = {
         {"sheet-manuscript-edit", &ContentViewModel::setShowManuscriptEdit},
-        {"sheet-export", &ContentViewModel::setShowExport},
         {"sheet-global-search-replace", &ContentViewModel::setShowGlobalSearchReplace},
-        {"sheet-import", &ContentViewModel::setShowImport},
         {"sheet-continuous-read", &ContentViewModel::setShowContinuousRead},
     };
     for (const auto& sheet : sheets) {
@@ -358,6 +453,18 @@ int main(int argc, char** argv) {
         vm.setShowAllBooks(false);
         if (chosen) vm.openManuscript(*chosen);
     }
+    QTemporaryDir exports;
+    writeExport(exports.filePath(QStringLiteral("Harbour Export")), false);
+    writeExport(exports.filePath(QStringLiteral("Newer Export")), true);
+    QDir().mkpath(exports.filePath(QStringLiteral("Not An Export")));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        exchangeSheets(vm, window,
+                       scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark"),
+                       exports.path());
+    }
+    app.appearance().setPreference(AppearancePreference::light);
 
     vm.showAlert(QStringLiteral("Export Failed"),
                  QStringLiteral("The file could not be written: the disk is full."));
