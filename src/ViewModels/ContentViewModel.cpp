@@ -26,9 +26,12 @@ ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clo
 ContentViewModel::~ContentViewModel() = default;
 
 AIService& ContentViewModel::ai() const {
-    // The shared service reads the keyring when it is made, so it is made only when first needed.
     if (!ai_) ai_ = &AIService::shared();
     return *ai_;
+}
+
+AIConfiguration& ContentViewModel::aiConfiguration() const {
+    return ai().config();
 }
 
 QString ContentViewModel::fieldName(Field field) {

@@ -22,6 +22,7 @@
 
 namespace quillory {
 
+class AIConfiguration;
 class AIService;
 
 // The phase of the Pomodoro cycle.
@@ -254,6 +255,8 @@ class ContentViewModel : public QObject {
         return *db_;
     }
     AIService& ai() const;
+    // The AI service's settings, for screens that show or follow them (whether a key is configured).
+    AIConfiguration& aiConfiguration() const;
     QDateTime now() const {
         return clock_();
     }
