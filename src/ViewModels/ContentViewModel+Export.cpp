@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ExportService.h"
 #include "ViewModels/ContentViewModel.h"

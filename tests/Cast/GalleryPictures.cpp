@@ -18,6 +18,7 @@
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
+using quillory::test::Internals;
 
 namespace {
 
@@ -61,21 +62,24 @@ class Pictures : public test::Workspace {
 TEST_F(Pictures, DISABLED_Gallery) {
     using R = CharacterRole;
     Icons::setScheme(ColorScheme::light);
-    vm.setCharacters({
-        stored("Maren Holt", R::protagonist, "Keeper of the last lighthouse on the Sable coast.",
-               {"stubborn", "kind", "tireless", "proud", "wry"}, portrait(QColor(70, 110, 140))),
-        stored("Tobiah Venn", R::antagonist, "A salvager who wants the light to fail.", {"patient"},
-               portrait(QColor(140, 70, 60))),
-        stored("quin", R::mainCharacter, "", {}),
-        stored("Old Salt & Pepper\nthe Second of His Name, Harbourmaster", R::supportingCharacter,
-               "Has seen every storm since the lamp was lit and talks about each of them at great length.",
-               {"gossip"}),
-        stored("Ida Marsh", R::supportingCharacter, "Runs the ferry.", {"blunt", "loyal"},
-               portrait(QColor(90, 130, 80))),
-        stored("Bram", R::supportingCharacter, "The lamp's last apprentice.", {}),
-        stored("Wren", std::nullopt, "A child who found the keeper's boat.", {"curious"},
-               QStringLiteral("GONE.jpg")),
-    });
+    Internals::setCharacters(
+        vm,
+        {
+            stored("Maren Holt", R::protagonist, "Keeper of the last lighthouse on the Sable coast.",
+                   {"stubborn", "kind", "tireless", "proud", "wry"}, portrait(QColor(70, 110, 140))),
+            stored("Tobiah Venn", R::antagonist, "A salvager who wants the light to fail.", {"patient"},
+                   portrait(QColor(140, 70, 60))),
+            stored("quin", R::mainCharacter, "", {}),
+            stored(
+                "Old Salt & Pepper\nthe Second of His Name, Harbourmaster", R::supportingCharacter,
+                "Has seen every storm since the lamp was lit and talks about each of them at great length.",
+                {"gossip"}),
+            stored("Ida Marsh", R::supportingCharacter, "Runs the ferry.", {"blunt", "loyal"},
+                   portrait(QColor(90, 130, 80))),
+            stored("Bram", R::supportingCharacter, "The lamp's last apprentice.", {}),
+            stored("Wren", std::nullopt, "A child who found the keeper's boat.", {"curious"},
+                   QStringLiteral("GONE.jpg")),
+        });
     CharacterGridView view(vm);
     view.resize(1100, 760);
     view.show();
@@ -92,7 +96,7 @@ TEST_F(Pictures, DISABLED_Gallery) {
     QCoreApplication::sendEvent(list->viewport(), &hover);
     save(view, "gallery-hovered");
 
-    vm.setCharacters({});
+    Internals::setCharacters(vm, {});
     test::drainEvents();
     save(view, "gallery-empty");
 

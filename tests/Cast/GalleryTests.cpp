@@ -112,7 +112,7 @@ TEST_F(Gallery, CreateCharacterFromTheEmptyStateAddsAnUnselectedSupportingCard) 
 TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     const Character mara = stored(QStringLiteral("Mara"), CharacterRole::protagonist);
     const Character tom = stored(QStringLiteral("Tom & Co\nLtd"));
-    model.setCharacters({mara, tom});
+    Internals::setCharacters(model, {mara, tom});
     auto view = show();
     EXPECT_EQ(shownRows(*view), (QStringList{"# Protagonist", "Mara", "# Unassigned", "Tom & Co\nLtd"}));
 
@@ -148,7 +148,7 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
 }
 
 TEST_F(Gallery, SearchAndOrderLiveOnlyAsLongAsTheScreen) {
-    model.setCharacters({stored(QStringLiteral("Anna")), stored(QStringLiteral("Bob"))});
+    Internals::setCharacters(model, {stored(QStringLiteral("Anna")), stored(QStringLiteral("Bob"))});
     {
         auto view = show();
         auto* search = child<QLineEdit>(*view, "searchText");
