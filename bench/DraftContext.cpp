@@ -32,8 +32,8 @@ struct Book {
     // A workspace with the book and its chapter 40 open.
     std::unique_ptr<ContentViewModel> workspace() {
         auto vm = std::make_unique<ContentViewModel>(*manager, &ai);
-        vm->setSelectedManuscript(built.manuscript);
-        vm->setSelectedChapter(built.chapters.at(kChapter - 1));
+        vm->selectManuscript(built.manuscript);
+        vm->selectChapter(built.chapters.at(kChapter - 1));
         return vm;
     }
 

@@ -166,7 +166,7 @@ void BM_ReplaceAllThousandHits(benchmark::State& state) {
     Book& b = book();
     bench::setSynchronous(*b.manager, state.range(0) != 0);
     ContentViewModel vm(*b.manager);
-    vm.setSelectedManuscript(b.manager->fetchManuscript(b.manuscriptId));
+    vm.selectManuscript(b.manager->fetchManuscript(b.manuscriptId));
     QString names[2] = {QStringLiteral("Mirelle"), QStringLiteral("Josette")};
     qint64 replaced = 0;
     for (auto _ : state) {

@@ -19,6 +19,17 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/PortraitCache.h"
 
+namespace quillory {
+
+// The gallery is measured over a list that no library needs to hold.
+struct ContentViewModelTestAccess {
+    static void setCharacters(ContentViewModel& vm, QList<Character> list) {
+        vm.setCharacters(std::move(list));
+    }
+};
+
+}  // namespace quillory
+
 using namespace quillory;
 
 namespace {
@@ -71,7 +82,7 @@ struct Library {
 // and repaint of the grid.
 void searchKeystroke(benchmark::State& state) {
     Library library;
-    library.model.setCharacters(cast(2000, false));
+    ContentViewModelTestAccess::setCharacters(library.model, cast(2000, false));
     CharacterGridView view(library.model);
     view.resize(1200, 900);
     view.show();
@@ -99,7 +110,7 @@ BENCHMARK(galleryRowsOnly)->Unit(benchmark::kMillisecond);
 struct PortraitGallery {
     PortraitGallery() {
         storePortraits(200);
-        library.model.setCharacters(cast(200, true));
+        ContentViewModelTestAccess::setCharacters(library.model, cast(200, true));
         view = std::make_unique<CharacterGridView>(library.model);
         view->resize(1200, 900);
         view->show();

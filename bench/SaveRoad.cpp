@@ -37,9 +37,9 @@ struct Library {
         target = manager->saveScene(target);
         sceneId = *target.id;
         vm = std::make_unique<ContentViewModel>(*manager, nullptr, [this] { return moment; });
-        vm->setSelectedManuscript(manager->fetchManuscript(*book.manuscript.id));
-        vm->setSelectedChapter(manager->fetchChapter(target.chapterId));
-        vm->setSelectedScene(target);
+        vm->selectManuscript(manager->fetchManuscript(*book.manuscript.id));
+        vm->selectChapter(*manager->fetchChapter(target.chapterId));
+        vm->selectScene(target);
         manager->queue().read([](Database& db) {
             sqlite3_commit_hook(
                 db.sqlite().getHandle(),

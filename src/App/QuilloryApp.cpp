@@ -1,8 +1,10 @@
 #include "App/QuilloryApp.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -11,6 +13,7 @@
 #include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
+#include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/BrainstormView.h"
@@ -44,6 +47,31 @@ void raiseAlert(ContentViewModel& viewModel, const QString& title, const QString
                          });
 }
 
+// Runs `work` once, after the widget's first paint has been done.
+class AfterFirstPaint : public QObject {
+  public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> work) : QObject(widget), work_(std::move(work)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    work_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> work_;
+};
+
 }  // namespace
 
 QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
@@ -74,6 +102,9 @@ void QuilloryApp::show() {
     mainWindow_->show();
     if (checksStarted_) return;
     checksStarted_ = true;
+    // A keyring that is slow or locked must not hold up the window: the keys come when it answers.
+    new AfterFirstPaint(mainWindow_.get(),
+                        [vm = viewModel_.get()] { vm->aiConfiguration().readKeysInBackground(); });
     checkLibrary();
 }
 

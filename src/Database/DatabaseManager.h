@@ -24,6 +24,7 @@
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Models/SceneVersion.h"
+#include "Models/SceneWithChapter.h"
 #include "Models/SnowflakeCharacter.h"
 #include "Models/SnowflakeProject.h"
 #include "Models/SnowflakeScene.h"
@@ -86,10 +87,7 @@ class DatabaseManager {
     // Word totals are stored: a chapter's is the sum of its scenes', a manuscript's the sum of its
     // chapters'. saveScene and deleteScene keep the affected ones right; updateWordCounts all.
 
-    struct SceneWithChapter {
-        Scene scene;
-        Chapter chapter;
-    };
+    using SceneWithChapter = quillory::SceneWithChapter;
 
     // No order requested: the database's.
     QList<Manuscript> fetchManuscripts();

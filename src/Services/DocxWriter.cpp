@@ -6,7 +6,7 @@
 #include <QXmlStreamWriter>
 #include <cmath>
 
-#include "Services/ExportService.h"
+#include "Services/ExportError.h"
 
 namespace quillory::DocxWriter {
 

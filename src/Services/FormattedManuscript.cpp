@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Platform/SceneText.h"
-#include "Services/ExportService.h"
+#include "Services/ExportDocument.h"
 
 namespace quillory {
 

@@ -275,15 +275,15 @@ QStringList columns(Database& db, const QString& schema, const QString& table, b
     return names;
 }
 
-void countRow(const QString& table, ImportService::Summary& summary) {
-    static const QHash<QString, int ImportService::Summary::*> counters = {
-        {QStringLiteral("manuscripts"), &ImportService::Summary::manuscripts},
-        {QStringLiteral("chapters"), &ImportService::Summary::chapters},
-        {QStringLiteral("scenes"), &ImportService::Summary::scenes},
-        {QStringLiteral("characters"), &ImportService::Summary::charactersAdded},
-        {QStringLiteral("locations"), &ImportService::Summary::locations},
-        {QStringLiteral("relationships"), &ImportService::Summary::relationships},
-        {QStringLiteral("world_items"), &ImportService::Summary::worldItems},
+void countRow(const QString& table, ImportSummary& summary) {
+    static const QHash<QString, int ImportSummary::*> counters = {
+        {QStringLiteral("manuscripts"), &ImportSummary::manuscripts},
+        {QStringLiteral("chapters"), &ImportSummary::chapters},
+        {QStringLiteral("scenes"), &ImportSummary::scenes},
+        {QStringLiteral("characters"), &ImportSummary::charactersAdded},
+        {QStringLiteral("locations"), &ImportSummary::locations},
+        {QStringLiteral("relationships"), &ImportSummary::relationships},
+        {QStringLiteral("world_items"), &ImportSummary::worldItems},
     };
     if (const auto it = counters.find(table); it != counters.end()) ++(summary.*(*it));
 }
@@ -303,7 +303,7 @@ struct Maps {
 
 class TableMerge {
   public:
-    TableMerge(Database& db, const TableSpec& spec, Maps& maps, ImportService::Summary& summary)
+    TableMerge(Database& db, const TableSpec& spec, Maps& maps, ImportSummary& summary)
         : db_(db), spec_(spec), maps_(maps), summary_(summary) {}
 
     void run() {
@@ -544,7 +544,7 @@ class TableMerge {
     Database& db_;
     const TableSpec& spec_;
     Maps& maps_;
-    ImportService::Summary& summary_;
+    ImportSummary& summary_;
 
     bool hasSourceId_ = false;
     std::vector<Column> inserted_;
@@ -559,7 +559,7 @@ class TableMerge {
 
 }  // namespace
 
-void mergeTables(Database& db, ImportService::Summary& summary) {
+void mergeTables(Database& db, ImportSummary& summary) {
     Maps maps;
     for (const TableSpec& spec : tableSpecs()) TableMerge(db, spec, maps, summary).run();
 }

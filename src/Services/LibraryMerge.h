@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Services/ImportService.h"
+#include "Services/ImportSummary.h"
 
 namespace quillory {
 
@@ -15,7 +15,7 @@ namespace LibraryMerge {
 inline const QString sourceSchema = QStringLiteral("src");
 
 // Runs inside the caller's write transaction; the first failing statement throws.
-void mergeTables(Database& db, ImportService::Summary& summary);
+void mergeTables(Database& db, ImportSummary& summary);
 
 }  // namespace LibraryMerge
 

@@ -5,7 +5,8 @@
 
 #include "Platform/SceneText.h"
 #include "Platform/SceneTextCache.h"
-#include "Services/ExportService.h"
+#include "Services/ExportDocument.h"
+#include "Services/ExportError.h"
 
 namespace quillory::MarkdownWriter {
 

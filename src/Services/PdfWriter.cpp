@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-#include "Services/ExportService.h"
+#include "Services/ExportError.h"
 
 namespace quillory::PdfWriter {
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"

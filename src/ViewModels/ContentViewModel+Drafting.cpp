@@ -2,6 +2,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"

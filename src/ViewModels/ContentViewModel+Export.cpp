@@ -2,6 +2,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ExportService.h"
 #include "ViewModels/ContentViewModel.h"

@@ -1,3 +1,4 @@
+#include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FindReplaceEngine.h"

@@ -1,6 +1,7 @@
 #include <QPromise>
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"

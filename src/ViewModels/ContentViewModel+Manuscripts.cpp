@@ -1,5 +1,6 @@
 #include <QVariantList>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"

@@ -1,6 +1,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"

@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"

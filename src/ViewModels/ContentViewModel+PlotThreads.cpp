@@ -1,6 +1,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"
 
@@ -20,12 +21,6 @@ struct Listed {
     const std::optional<R>& (ContentViewModel::*selection)() const;
     void (ContentViewModel::*setSelection)(std::optional<R>);
 };
-
-const Listed<Subplot> kSubplots{&ContentViewModel::subplots, &ContentViewModel::setSubplots,
-                                &ContentViewModel::selectedSubplot, &ContentViewModel::setSelectedSubplot};
-const Listed<POVKnowledgeEntry> kKnowledge{
-    &ContentViewModel::povKnowledgeEntries, &ContentViewModel::setPovKnowledgeEntries,
-    &ContentViewModel::selectedPOVKnowledgeEntry, &ContentViewModel::setSelectedPOVKnowledgeEntry};
 
 // Puts the stored record in place of its list element and of the selection; a record the list
 // does not hold is not added.
@@ -56,6 +51,23 @@ void removeListed(ContentViewModel& vm, const Listed<R>& at, qint64 id) {
 }
 
 }  // namespace
+
+template <>
+struct ContentViewModel::ListOf<Subplot> {
+    static Listed<Subplot> listed() {
+        return {&ContentViewModel::subplots, &ContentViewModel::setSubplots,
+                &ContentViewModel::selectedSubplot, &ContentViewModel::setSelectedSubplot};
+    }
+};
+
+template <>
+struct ContentViewModel::ListOf<POVKnowledgeEntry> {
+    static Listed<POVKnowledgeEntry> listed() {
+        return {&ContentViewModel::povKnowledgeEntries, &ContentViewModel::setPovKnowledgeEntries,
+                &ContentViewModel::selectedPOVKnowledgeEntry,
+                &ContentViewModel::setSelectedPOVKnowledgeEntry};
+    }
+};
 
 bool ContentViewModel::deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
                                     const QString& failurePrefix) {
@@ -164,7 +176,7 @@ std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, cons
         recordFailure(QStringLiteral("❌ Failed to create subplot: "));
         return std::nullopt;
     }
-    appendSelected(*this, kSubplots, stored);
+    appendSelected(*this, ListOf<Subplot>::listed(), stored);
     updateSubplotAnalytics();
     return stored;
 }
@@ -177,7 +189,7 @@ std::optional<Subplot> ContentViewModel::updateSubplot(const Subplot& subplot) {
         recordFailure(QStringLiteral("❌ Failed to update subplot: "));
         return std::nullopt;
     }
-    replaceListed(*this, kSubplots, stored);
+    replaceListed(*this, ListOf<Subplot>::listed(), stored);
     updateSubplotAnalytics();
     return stored;
 }
@@ -186,7 +198,7 @@ bool ContentViewModel::deleteSubplot(const Subplot& subplot) {
     if (!deleteStored(subplot.id, &DatabaseManager::deleteSubplot,
                       QStringLiteral("❌ Failed to delete subplot: ")))
         return false;
-    removeListed(*this, kSubplots, *subplot.id);
+    removeListed(*this, ListOf<Subplot>::listed(), *subplot.id);
     updateSubplotAnalytics();
     return true;
 }
@@ -251,7 +263,7 @@ std::optional<POVKnowledgeEntry> ContentViewModel::createPOVKnowledgeEntry(const
         recordFailure(QStringLiteral("❌ Failed to create POV knowledge entry: "));
         return std::nullopt;
     }
-    appendSelected(*this, kKnowledge, stored);
+    appendSelected(*this, ListOf<POVKnowledgeEntry>::listed(), stored);
     return stored;
 }
 
@@ -263,7 +275,7 @@ std::optional<POVKnowledgeEntry> ContentViewModel::updatePOVKnowledgeEntry(const
         recordFailure(QStringLiteral("❌ Failed to update POV knowledge entry: "));
         return std::nullopt;
     }
-    replaceListed(*this, kKnowledge, stored);
+    replaceListed(*this, ListOf<POVKnowledgeEntry>::listed(), stored);
     return stored;
 }
 
@@ -271,7 +283,7 @@ bool ContentViewModel::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
     if (!deleteStored(entry.id, &DatabaseManager::deletePOVKnowledgeEntry,
                       QStringLiteral("❌ Failed to delete POV knowledge entry: ")))
         return false;
-    removeListed(*this, kKnowledge, *entry.id);
+    removeListed(*this, ListOf<POVKnowledgeEntry>::listed(), *entry.id);
     return true;
 }
 

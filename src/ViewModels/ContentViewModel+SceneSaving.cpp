@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Database/DatabaseManager.h"
 #include "Models/WordCount.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"

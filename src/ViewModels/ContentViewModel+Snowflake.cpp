@@ -1,3 +1,4 @@
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"

@@ -2,6 +2,7 @@
 
 #include "ViewModels/ContentViewModel.h"
 
+#include "Database/DatabaseManager.h"
 namespace quillory {
 
 namespace {

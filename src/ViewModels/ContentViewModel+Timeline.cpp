@@ -1,5 +1,6 @@
 #include "ViewModels/ContentViewModel.h"
 
+#include "Database/DatabaseManager.h"
 namespace quillory {
 
 void ContentViewModel::loadTimeline() {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "Services/AI/AIService.h"
 
 namespace quillory {
+
+ContentViewModel::ContentViewModel() : ContentViewModel(DatabaseManager::shared()) {}
 
 ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clock, QObject* parent)
     : QObject(parent), db_(&db), ai_(ai), clock_(std::move(clock)) {
@@ -17,8 +20,8 @@ ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clo
             [this](const QString& key) {
 #define QUILLORY_PREFERENCE_ANNOUNCE(type, name, setter, preferenceKey, fallback) \
     if (key == QLatin1String(preferenceKey)) Q_EMIT changed(Field::name);
-                QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_PREFERENCE_ANNOUNCE,
-                                        QUILLORY_FIELD_NONE)
+                QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_FIELD_NONE,
+                                        QUILLORY_PREFERENCE_ANNOUNCE, QUILLORY_FIELD_NONE)
 #undef QUILLORY_PREFERENCE_ANNOUNCE
             });
 }
@@ -26,23 +29,30 @@ ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clo
 ContentViewModel::~ContentViewModel() = default;
 
 AIService& ContentViewModel::ai() const {
-    // The shared service reads the keyring when it is made, so it is made only when first needed.
     if (!ai_) ai_ = &AIService::shared();
     return *ai_;
+}
+
+AIConfiguration& ContentViewModel::aiConfiguration() const {
+    return ai().config();
 }
 
 QString ContentViewModel::fieldName(Field field) {
 #define QUILLORY_FIELD_CASE(type, name, ...) \
     case Field::name:                        \
         return QStringLiteral(#name);
-    switch (field) { QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE, QUILLORY_FIELD_NONE) }
+    switch (field) {
+        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE, QUILLORY_FIELD_CASE,
+                                QUILLORY_FIELD_NONE)
+    }
 #undef QUILLORY_FIELD_CASE
     return {};
 }
 
 QList<ContentViewModel::Field> ContentViewModel::allFields() {
 #define QUILLORY_FIELD_ITEM(type, name, ...) Field::name,
-    return {QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ITEM, QUILLORY_FIELD_ITEM, QUILLORY_FIELD_NONE)};
+    return {QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ITEM, QUILLORY_FIELD_ITEM, QUILLORY_FIELD_ITEM,
+                                    QUILLORY_FIELD_NONE)};
 #undef QUILLORY_FIELD_ITEM
 }
 

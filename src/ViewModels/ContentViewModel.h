@@ -10,20 +10,49 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUuid>
+#include <QVariant>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
-#include "Database/DatabaseManager.h"
 #include "Models/AICharacterTraits.h"
+#include "Models/Chapter.h"
+#include "Models/Character.h"
+#include "Models/ContentStatus.h"
+#include "Models/Creature.h"
+#include "Models/Deity.h"
+#include "Models/Enumerations.h"
+#include "Models/Faction.h"
+#include "Models/Foreshadowing.h"
+#include "Models/Location.h"
+#include "Models/MagicSystem.h"
+#include "Models/Manuscript.h"
+#include "Models/OutlineItem.h"
+#include "Models/POVKnowledgeEntry.h"
+#include "Models/Planet.h"
+#include "Models/Relationship.h"
+#include "Models/Scene.h"
+#include "Models/SceneComment.h"
+#include "Models/SceneVersion.h"
+#include "Models/SceneWithChapter.h"
+#include "Models/SnowflakeProject.h"
+#include "Models/Starship.h"
+#include "Models/Subplot.h"
+#include "Models/Technology.h"
+#include "Models/WorldItem.h"
+#include "Models/WritingSession.h"
+#include "Platform/QuilloryError.h"
 #include "Services/AI/AIReplyRecords.h"
-#include "Services/ExportService.h"
+#include "Services/ExportDocument.h"
 #include "Services/ImportService.h"
 
 namespace quillory {
 
+class AIConfiguration;
 class AIService;
+class DatabaseManager;
 
 // The phase of the Pomodoro cycle.
 enum class PomodoroPhase { writing, shortBreak, longBreak };
@@ -47,52 +76,54 @@ struct SearchMatch {
 
 // Every field of ContentViewModel except the constants, in declaration order, each once:
 //   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
+//   OWNED(type, name, setter, default)            published too, but assigned only by the view model's
+//                                                 operations: the lists and the open book, chapter and scene
 //   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
 //   PLAIN(type, name, default)                    private state that announces nothing
 // Types containing a comma go through an alias declared in the class.
-#define QUILLORY_CONTENT_FIELDS(PUBLISHED, PREFERENCE, PLAIN)                                                \
-    PUBLISHED(QList<Manuscript>, manuscripts, setManuscripts, {})                                            \
-    PUBLISHED(QList<Character>, characters, setCharacters, {})                                               \
-    PUBLISHED(QList<Location>, locations, setLocations, {})                                                  \
-    PUBLISHED(QList<Relationship>, relationships, setRelationships, {})                                      \
-    PUBLISHED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                         \
-    PUBLISHED(QList<WorldItem>, worldItems, setWorldItems, {})                                               \
-    PUBLISHED(QList<Subplot>, subplots, setSubplots, {})                                                     \
+#define QUILLORY_CONTENT_FIELDS(PUBLISHED, OWNED, PREFERENCE, PLAIN)                                         \
+    OWNED(QList<Manuscript>, manuscripts, setManuscripts, {})                                                \
+    OWNED(QList<Character>, characters, setCharacters, {})                                                   \
+    OWNED(QList<Location>, locations, setLocations, {})                                                      \
+    OWNED(QList<Relationship>, relationships, setRelationships, {})                                          \
+    OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                             \
+    OWNED(QList<WorldItem>, worldItems, setWorldItems, {})                                                   \
+    OWNED(QList<Subplot>, subplots, setSubplots, {})                                                         \
     PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
-    PUBLISHED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                            \
-    PUBLISHED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                     \
+    OWNED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                                \
+    OWNED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                         \
     PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})             \
-    PUBLISHED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                         \
-    PUBLISHED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                     \
+    OWNED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                             \
+    OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                         \
     PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
-    PUBLISHED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                         \
-    PUBLISHED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                         \
+    OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                             \
+    OWNED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                             \
     PUBLISHED(std::optional<MagicSystem>, selectedMagicSystem, setSelectedMagicSystem, {})                   \
-    PUBLISHED(QList<Deity>, deities, setDeities, {})                                                         \
+    OWNED(QList<Deity>, deities, setDeities, {})                                                             \
     PUBLISHED(std::optional<Deity>, selectedDeity, setSelectedDeity, {})                                     \
-    PUBLISHED(QList<Faction>, factions, setFactions, {})                                                     \
+    OWNED(QList<Faction>, factions, setFactions, {})                                                         \
     PUBLISHED(std::optional<Faction>, selectedFaction, setSelectedFaction, {})                               \
-    PUBLISHED(QList<Creature>, creatures, setCreatures, {})                                                  \
+    OWNED(QList<Creature>, creatures, setCreatures, {})                                                      \
     PUBLISHED(std::optional<Creature>, selectedCreature, setSelectedCreature, {})                            \
-    PUBLISHED(QList<Technology>, technologies, setTechnologies, {})                                          \
+    OWNED(QList<Technology>, technologies, setTechnologies, {})                                              \
     PUBLISHED(std::optional<Technology>, selectedTechnology, setSelectedTechnology, {})                      \
-    PUBLISHED(QList<Starship>, starships, setStarships, {})                                                  \
+    OWNED(QList<Starship>, starships, setStarships, {})                                                      \
     PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})                            \
-    PUBLISHED(QList<Planet>, planets, setPlanets, {})                                                        \
+    OWNED(QList<Planet>, planets, setPlanets, {})                                                            \
     PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})                                  \
-    PUBLISHED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                  \
+    OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                      \
     PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                     \
     PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                   \
-    PUBLISHED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                      \
+    OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                          \
     PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})   \
-    PUBLISHED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                               \
-    PUBLISHED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                            \
-    PUBLISHED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                     \
+    OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                                   \
+    OWNED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                                \
+    OWNED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                         \
     PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                        \
     PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                          \
-    PUBLISHED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                      \
-    PUBLISHED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                   \
-    PUBLISHED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                          \
+    OWNED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                          \
+    OWNED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                       \
+    OWNED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                              \
     PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})          \
     PUBLISHED(bool, showWiki, setShowWiki, true)                                                             \
     PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                        \
@@ -116,14 +147,14 @@ struct SearchMatch {
     PUBLISHED(bool, isLoading, setIsLoading, false)                                                          \
     PUBLISHED(std::exception_ptr, error, setError, {})                                                       \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                 \
-    PUBLISHED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                      \
+    OWNED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                          \
     PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                      \
     PUBLISHED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                        \
     PUBLISHED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                        \
     PUBLISHED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                            \
     PUBLISHED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                            \
     PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                    \
-    PUBLISHED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                        \
+    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                            \
     PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                          \
     PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                   \
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                                \
@@ -149,14 +180,14 @@ struct SearchMatch {
     PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                   \
     PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                     \
     PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                             \
-    PUBLISHED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                 \
+    OWNED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                     \
     PUBLISHED(QString, alertTitle, setAlertTitle, {})                                                        \
     PUBLISHED(QString, alertMessage, setAlertMessage, {})                                                    \
     PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                    \
-    PUBLISHED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                  \
-    PUBLISHED(QList<SceneComment>, sceneComments, setSceneComments, {})                                      \
+    OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                      \
+    OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                          \
     PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                     \
-    PUBLISHED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                      \
+    OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                          \
     PUBLISHED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())               \
     PUBLISHED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                          \
     PUBLISHED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})    \
@@ -224,7 +255,7 @@ class ContentViewModel : public QObject {
         bool needsAttention() const { return sceneCount >= 1 && scenesSinceLastAppearance >= 6; }
     };
 
-    using TimelineItem = DatabaseManager::SceneWithChapter;
+    using TimelineItem = SceneWithChapter;
     using AITraitsMap = QMap<qint64, AICharacterTraits>;
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
     using SceneWordCounts = QMap<qint64, qint64>;
@@ -235,7 +266,8 @@ class ContentViewModel : public QObject {
 #define QUILLORY_FIELD_NONE(...)
     // The announced fields, in declaration order.
     enum class Field {
-        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM, QUILLORY_FIELD_NONE)
+        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM,
+                                QUILLORY_FIELD_NONE)
     };
     static QString fieldName(Field field);
     static QList<Field> allFields();
@@ -245,28 +277,29 @@ class ContentViewModel : public QObject {
     // The longest pause still counted as writing, in seconds.
     static constexpr double writingIdleCutoff = 120;
 
-    // Creating the object loads nothing. `ai` is the shared AI service, obtained on first use,
-    // when null; `clock` is the current time when empty.
-    explicit ContentViewModel(DatabaseManager& db = DatabaseManager::shared(), AIService* ai = nullptr,
-                              Clock clock = {}, QObject* parent = nullptr);
+    // Creating the object loads nothing. Without `db` it works on the shared library. `ai` is the
+    // shared AI service, obtained on first use, when null; `clock` is the current time when empty.
+    ContentViewModel();
+    explicit ContentViewModel(DatabaseManager& db, AIService* ai = nullptr, Clock clock = {},
+                              QObject* parent = nullptr);
     ~ContentViewModel() override;
 
-    DatabaseManager& db() const {
-        return *db_;
-    }
-    AIService& ai() const;
+    // The AI service's settings, for screens that show or follow them (whether a key is configured).
+    AIConfiguration& aiConfiguration() const;
     QDateTime now() const {
         return clock_();
     }
 
-#define QUILLORY_FIELD_ACCESSORS(type, name, setter, ...) \
-    const type& name() const {                            \
-        return name##_;                                   \
-    }                                                     \
-    void setter(type value) {                             \
-        name##_ = std::move(value);                       \
-        Q_EMIT changed(Field::name);                      \
+#define QUILLORY_FIELD_GETTER(type, name, ...) \
+    const type& name() const {                 \
+        return name##_;                        \
     }
+#define QUILLORY_FIELD_SETTER(type, name, setter, ...) \
+    void setter(type value) {                          \
+        name##_ = std::move(value);                    \
+        Q_EMIT changed(Field::name);                   \
+    }
+#define QUILLORY_FIELD_ACCESSORS(...) QUILLORY_FIELD_GETTER(__VA_ARGS__) QUILLORY_FIELD_SETTER(__VA_ARGS__)
 #define QUILLORY_PREFERENCE_ACCESSORS(type, name, setter, key, fallback) \
     type name() const {                                                  \
         return readPreference(QStringLiteral(key), type(fallback));      \
@@ -274,8 +307,10 @@ class ContentViewModel : public QObject {
     void setter(const type& value) {                                     \
         writePreference(QStringLiteral(key), value);                     \
     }
-    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_PREFERENCE_ACCESSORS, QUILLORY_FIELD_NONE)
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_FIELD_GETTER, QUILLORY_PREFERENCE_ACCESSORS,
+                            QUILLORY_FIELD_NONE)
 #undef QUILLORY_FIELD_ACCESSORS
+#undef QUILLORY_FIELD_GETTER
 #undef QUILLORY_PREFERENCE_ACCESSORS
 
     // The primary groups of the characters, each once, in code-point order (case-sensitive).
@@ -699,6 +734,18 @@ class ContentViewModel : public QObject {
     void pendingSaveFlushRequested();
 
   private:
+    // Tests reach what only the view model may do through this one door (tests/Support).
+    friend struct ContentViewModelTestAccess;
+
+    DatabaseManager& db() const {
+        return *db_;
+    }
+    AIService& ai() const;
+
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_FIELD_SETTER, QUILLORY_FIELD_NONE,
+                            QUILLORY_FIELD_NONE)
+#undef QUILLORY_FIELD_SETTER
+
     // Inside a catch block: stores the exception being handled in `error` and logs `prefix`
     // followed by its text.
     void recordFailure(const QString& prefix);
@@ -864,7 +911,8 @@ class ContentViewModel : public QObject {
 
 #define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
 #define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;
-    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_NONE, QUILLORY_PLAIN_MEMBER)
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_NONE,
+                            QUILLORY_PLAIN_MEMBER)
 #undef QUILLORY_FIELD_MEMBER
 #undef QUILLORY_PLAIN_MEMBER
 };

@@ -1,4 +1,5 @@
 #include "ViewModels/ManuscriptText.h"
+#include "Database/DatabaseManager.h"
 
 #include <algorithm>
 

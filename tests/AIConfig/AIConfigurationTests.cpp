@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include "Platform/UserDefaults.h"
@@ -297,4 +298,36 @@ TEST_F(AIConfigurationTest, AFailingKeyringIsReportedAndTheKeyServesThisRunOnly)
     EXPECT_TRUE(config->updateGeminiKey("gem-key"));
     EXPECT_TRUE(config->lastKeyError().isEmpty());
     EXPECT_TRUE(store->items().size() == 1);
+}
+
+TEST_F(AIConfigurationTest, KeysReadInTheBackgroundArriveWhenTheKeyringAnswersAndNeverReplaceATypedKey) {
+    store->write("com.quillory.gemini", "api-key", "stored-gem");
+    store->write("com.quillory.anthropic", "api-key", "stored-ant");
+    qputenv("OPENAI_API_KEY", "env-open");
+    store->hold();
+    AIConfiguration config(store, AIConfiguration::KeyReading::inBackground);
+    EXPECT_TRUE(config.geminiAPIKey().isEmpty());
+    EXPECT_EQ(store->heldReads(), 0);  // nothing is asked before the application asks for it
+    config.readKeysInBackground();
+    config.readKeysInBackground();
+    EXPECT_EQ(store->heldReads(), 4);
+    drainEvents();
+    EXPECT_FALSE(config.isConfigured());
+
+    ASSERT_TRUE(config.setAnthropicAPIKey("typed-ant"));  // typed in the settings meanwhile
+    QSignalSpy spy(&config, &AIConfiguration::changed);
+    store->release();
+    EXPECT_TRUE(config.geminiAPIKey().isEmpty()) << "answers come after the current event";
+    drainEvents();
+    EXPECT_EQ(config.geminiAPIKey(), "stored-gem");
+    EXPECT_EQ(config.anthropicAPIKey(), "typed-ant");
+    EXPECT_EQ(config.openaiAPIKey(), "env-open");
+    EXPECT_EQ(item("com.quillory.openai"), "env-open");
+    EXPECT_TRUE(config.isConfigured());
+    EXPECT_TRUE(config.lastKeyError().isEmpty());
+    QList<AIConfiguration::Field> announced;
+    for (const QList<QVariant>& call : spy) announced.append(call.at(0).value<AIConfiguration::Field>());
+    EXPECT_TRUE(announced.contains(AIConfiguration::Field::geminiAPIKey));
+    EXPECT_EQ(announced.last(), AIConfiguration::Field::isConfigured);
+    EXPECT_FALSE(announced.contains(AIConfiguration::Field::anthropicAPIKey));
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AIConfiguration.h"
@@ -26,6 +27,11 @@ TEST(KeychainReal, StoreReadBackAndDelete) {
     auto back = store.read(service, account);
     ASSERT_TRUE(back.ok()) << back.error.toStdString();
     EXPECT_EQ(back.value, key);
+    QObject context;
+    std::optional<KeychainReadResult> later;
+    store.readLater(service, account, &context, [&](const KeychainReadResult& answer) { later = answer; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later.has_value(); }, 10000));
+    EXPECT_EQ(later->value, key);
     // Writing again replaces the item; other services stay apart.
     ASSERT_TRUE(store.write(service, account, QStringLiteral("second")).ok());
     EXPECT_EQ(store.read(service, account).value, QStringLiteral("second"));

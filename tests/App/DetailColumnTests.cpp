@@ -188,7 +188,7 @@ TEST_F(DetailColumnTest, SnowflakeShowsTheFirstProjectWithTheSelectedIdElseTheIn
     b.title = QStringLiteral("Second");
     set([&] {
         vm().setMiddleSection(ContentViewModel::MiddleSection::snowflake);
-        vm().setSnowflakeProjects({a, b});
+        Internals::setSnowflakeProjects(vm(), {a, b});
         vm().setSelectedSnowflakeProjectId(99);
     });
     EXPECT_EQ(detail().currentKind(), Kind::snowflakeIntro);
@@ -236,7 +236,7 @@ TEST_F(DetailColumnTest, EmptyStatesByPriorityWithTheirToolbarStates) {
     // A book without a scene, its chapter selected: only Read.
     selectBook();
     ASSERT_TRUE(vm().selectedChapter());
-    set([&] { vm().setSelectedScene(std::nullopt); });
+    set([&] { Internals::setSelectedScene(vm(), std::nullopt); });
     EXPECT_EQ(page()->emptyKind(), Empty::noChapterSelected);
     EXPECT_EQ(pageText("emptyStateTitle"), QStringLiteral("No Chapter Selected"));
     EXPECT_EQ(pageText("emptyStateText"),
@@ -250,12 +250,12 @@ TEST_F(DetailColumnTest, EmptyStatesByPriorityWithTheirToolbarStates) {
     EXPECT_FALSE(page()->versionHistory());
     EXPECT_FALSE(vm().showSceneInspector());
     EXPECT_FALSE(vm().isFocusMode());
-    set([&] { vm().setSelectedChapter(std::nullopt); });
+    set([&] { Internals::setSelectedChapter(vm(), std::nullopt); });
     press(&window(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_FALSE(vm().showContinuousRead());
 
     // Books but none selected: no button.
-    set([&] { vm().setSelectedManuscript(std::nullopt); });
+    set([&] { Internals::setSelectedManuscript(vm(), std::nullopt); });
     EXPECT_EQ(page()->emptyKind(), Empty::noManuscriptSelected);
     EXPECT_EQ(pageText("emptyStateTitle"), QStringLiteral("No Manuscript Selected"));
     EXPECT_EQ(pageText("emptyStateText"), QStringLiteral("Select a project from the sidebar to begin."));
@@ -265,7 +265,7 @@ TEST_F(DetailColumnTest, EmptyStatesByPriorityWithTheirToolbarStates) {
 TEST_F(DetailColumnTest, AddChapterOpensTheEditorOfItsFirstSceneAndAFailureStaysWithTheReason) {
     showLoaded();
     selectBook(1);
-    set([&] { vm().setSelectedScene(std::nullopt); });
+    set([&] { Internals::setSelectedScene(vm(), std::nullopt); });
     auto add = [&] {
         auto* button = page()->findChild<QPushButton*>(QStringLiteral("addChapter"));
         ASSERT_TRUE(button);
@@ -297,7 +297,7 @@ TEST_F(DetailColumnTest, AddChapterOpensTheEditorOfItsFirstSceneAndAFailureStays
 TEST_F(DetailColumnTest, AnotherSceneGetsANewEditorAfterTheOldOneStoredItsText) {
     showLoaded();
     const QList<Scene> scenes = selectBook(2);
-    set([&] { vm().setSelectedScene(scenes[0]); });
+    set([&] { Internals::setSelectedScene(vm(), scenes[0]); });
     // The scene whose editor was open each time the page asked for pending text to be stored.
     QList<std::optional<qint64>> flushedBy;
     const QMetaObject::Connection watch =
@@ -310,12 +310,12 @@ TEST_F(DetailColumnTest, AnotherSceneGetsANewEditorAfterTheOldOneStoredItsText) 
     ASSERT_TRUE(first);
     Scene renamed = scenes[0];
     renamed.title = QStringLiteral("Renamed");
-    set([&] { vm().setSelectedScene(renamed); });
+    set([&] { Internals::setSelectedScene(vm(), renamed); });
     EXPECT_EQ(page()->sceneEditor(), first);
     EXPECT_EQ(first->scene().title, QStringLiteral("Renamed"));
     EXPECT_TRUE(flushedBy.isEmpty());
 
-    set([&] { vm().setSelectedScene(scenes[1]); });
+    set([&] { Internals::setSelectedScene(vm(), scenes[1]); });
     EXPECT_FALSE(first);
     ASSERT_TRUE(page()->sceneEditor());
     EXPECT_EQ(page()->sceneEditor()->scene().id, scenes[1].id);
@@ -358,7 +358,7 @@ TEST_F(DetailColumnTest, ToolbarKeysActOnceAndHistorySheetOutlivesItsScene) {
     EXPECT_GE(sheet->minimumWidth(), 820);
     EXPECT_GE(sheet->minimumHeight(), 560);
     EXPECT_EQ(sheet->scene()->id, vm().selectedScene()->id);
-    set([&] { vm().setSelectedScene(std::nullopt); });
+    set([&] { Internals::setSelectedScene(vm(), std::nullopt); });
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->scene());

@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, ChaptersTitleNamesTheSelectedBookAndFollowsItsRename) {
     vm().renameManuscript(*vm().selectedManuscript(), QStringLiteral("  The Salt Road "));
     drainEvents();
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters — The Salt Road"));
-    vm().setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm(), std::nullopt);
     drainEvents();
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters"));
 }

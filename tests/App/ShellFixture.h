@@ -9,6 +9,7 @@
 #include "App/QuilloryApp.h"
 #include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
+#include "Support/ContentViewModelTestAccess.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 

@@ -7,10 +7,13 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "App/QuilloryApp.h"
 #include "Platform/AppPaths.h"
+#include "Platform/KeychainStore.h"
+#include "Services/AI/AIConfiguration.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 
@@ -191,4 +194,31 @@ TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {
             << app.viewModel().alertMessage().toStdString();
         EXPECT_TRUE(app.viewModel().alertMessage().endsWith("Changes you make will not be saved."));
     }
+}
+
+// Needs a process of its own (as ctest runs every test): the shared configuration is made once.
+TEST(Startup, AKeyringThatDoesNotAnswerHoldsUpNothingAndItsKeysArriveLater) {
+    qunsetenv("GEMINI_API_KEY");
+    auto keyring = std::make_shared<InMemoryKeychainStore>();
+    keyring->write(AIConfiguration::geminiKeychainService, AIConfiguration::keychainAccount, "late-key");
+    keyring->hold();
+    AIConfiguration::setSharedKeychainStore(keyring);
+
+    QuilloryApp app;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.mainWindow()));
+    // Painted and running while all four reads wait for the keyring.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyring->heldReads() == 4; }, 5000));
+    AIConfiguration& config = app.viewModel().aiConfiguration();
+    EXPECT_FALSE(config.isConfigured());
+    QSignalSpy spy(&config, &AIConfiguration::changed);
+
+    keyring->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return config.isConfigured(); }, 5000));
+    EXPECT_EQ(config.geminiAPIKey(), "late-key");
+    EXPECT_TRUE(config.lastKeyError().isEmpty()) << "nothing asked the keyring while it did not answer";
+    QList<AIConfiguration::Field> announced;
+    for (const QList<QVariant>& call : spy) announced.append(call.at(0).value<AIConfiguration::Field>());
+    EXPECT_TRUE(announced.contains(AIConfiguration::Field::geminiAPIKey));
+    EXPECT_TRUE(announced.contains(AIConfiguration::Field::isConfigured));
 }

@@ -114,7 +114,7 @@ TEST_F(Gallery, CreateCharacterFromTheEmptyStateAddsAnUnselectedSupportingCard) 
 TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     const Character mara = stored(QStringLiteral("Mara"), CharacterRole::protagonist);
     const Character tom = stored(QStringLiteral("Tom & Co\nLtd"));
-    model.setCharacters({mara, tom});
+    Internals::setCharacters(model, {mara, tom});
     auto view = show();
     EXPECT_EQ(shownRows(*view), (QStringList{"# Protagonist", "Mara", "# Unassigned", "Tom & Co\nLtd"}));
 
@@ -150,7 +150,7 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
 }
 
 TEST_F(Gallery, HoverEasesACardUpAndBackDown) {
-    model.setCharacters({stored(QStringLiteral("Mara")), stored(QStringLiteral("Tom"))});
+    Internals::setCharacters(model, {stored(QStringLiteral("Mara")), stored(QStringLiteral("Tom"))});
     auto view = show();
     CardGrid* grid = view->grid();
     QWidget* viewport = grid->view()->viewport();
@@ -179,7 +179,7 @@ TEST_F(Gallery, HoverEasesACardUpAndBackDown) {
 }
 
 TEST_F(Gallery, SearchAndOrderLiveOnlyAsLongAsTheScreen) {
-    model.setCharacters({stored(QStringLiteral("Anna")), stored(QStringLiteral("Bob"))});
+    Internals::setCharacters(model, {stored(QStringLiteral("Anna")), stored(QStringLiteral("Bob"))});
     {
         auto view = show();
         auto* search = child<QLineEdit>(*view, "searchText");

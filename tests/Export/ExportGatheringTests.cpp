@@ -19,11 +19,11 @@ using ExportGathering = Workspace;
 TEST_F(ExportGathering, SelectedManuscriptWithChaptersAndScenesInReadingOrder) {
     EXPECT_EQ(vm.gatherExportDocument(QStringLiteral("Ada")), std::nullopt);
     Manuscript unsaved;
-    vm.setSelectedManuscript(unsaved);
+    Internals::setSelectedManuscript(vm, unsaved);
     EXPECT_EQ(vm.gatherExportDocument(QStringLiteral("Ada")), std::nullopt);
 
     const Manuscript m = manuscript(QStringLiteral("Book"));
-    vm.setSelectedManuscript(m);
+    Internals::setSelectedManuscript(vm, m);
     ASSERT_TRUE(vm.gatherExportDocument(QString()));
     EXPECT_TRUE(vm.gatherExportDocument(QString())->chapters.isEmpty());
 
@@ -87,7 +87,7 @@ TEST_F(ExportGathering, PdfCommandAsksForAFileThenWritesAndShowsItOrWarns) {
     Scene s = scene(chapter(m, 0), 0);
     s.content = QStringLiteral("Waves upon waves.");
     db.saveScene(s);
-    vm.setSelectedManuscript(m);
+    Internals::setSelectedManuscript(vm, m);
     vm.exportManuscriptAsPDF();
     drainEvents();
     EXPECT_EQ(suggested, QStringList{"The Sea A Tale.pdf"});
@@ -120,7 +120,7 @@ TEST_F(ExportGathering, PdfCommandAsksForAFileThenWritesAndShowsItOrWarns) {
 
     Manuscript unsaved;
     unsaved.title = QStringLiteral("Draft");
-    vm.setSelectedManuscript(unsaved);
+    Internals::setSelectedManuscript(vm, unsaved);
     answer = path;
     vm.exportManuscriptAsPDF();
     drainEvents();

@@ -43,7 +43,7 @@ TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
     withText(scene(first, 1), bold("The bold one"), "A1");
     withText(scene(first, 2), "RTF_BASE64:the", "Unreadable");
     withText(scene(chapter(manuscript("Other"), 1), 1), "the other book", "X");
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
 
     const auto hits = vm.searchManuscript("the", false, true);
     EXPECT_EQ(places(hits),
@@ -56,7 +56,7 @@ TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
 
     EXPECT_EQ(vm.searchManuscript("THE", true, false).size(), 0);
     EXPECT_TRUE(vm.searchManuscript("", false, false).isEmpty());
-    vm.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm, std::nullopt);
     EXPECT_TRUE(vm.searchManuscript("the", false, false).isEmpty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(FindAcrossBook, NavigateSelectsTheHitAndCutsAStaleRange) {
     const Manuscript book = manuscript("Book");
     const Chapter ch = chapter(book, 1);
     Scene s = withText(scene(ch, 1), "a lantern glowed", "Night");
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
     SearchMatch hit = vm.searchManuscript("glowed", false, false).value(0);
 
@@ -95,8 +95,8 @@ TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
     const Scene open = withText(scene(second, 1), bold("the lamp"), "Open");
     const Scene none = withText(scene(second, 2), "nothing here", "None");
     const Scene elsewhere = withText(scene(chapter(manuscript("Other"), 1), 1), "the other", "X");
-    vm.setSelectedManuscript(book);
-    vm.setSelectedScene(open);
+    Internals::setSelectedManuscript(vm, book);
+    Internals::setSelectedScene(vm, open);
     // The editor still holds typed text with one more hit.
     int flushes = 0;
     QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, [&] {
@@ -130,7 +130,7 @@ TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
 TEST_F(FindAcrossBook, ReplaceAllCountsOnlyWhatWasStored) {
     const Manuscript book = manuscript("Book");
     const Scene s = withText(scene(chapter(book, 1), 1), "one one", "S");
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     refuseWrites("scenes");
     LogCapture log;
     EXPECT_EQ(vm.replaceAllInManuscript("one", "two", false, false), 0);
@@ -143,7 +143,7 @@ TEST_F(FindAcrossBook, NavigateRefreshesTheChaptersSceneList) {
     const Chapter ch = chapter(book, 1);
     withText(scene(ch, 1), "a lantern", "First");
     withText(scene(ch, 2), "dark", "Second");
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.navigateToMatch(vm.searchManuscript("dark", false, false).value(0));
     ASSERT_EQ(vm.scenes(*ch.id).size(), 2);
     EXPECT_EQ(vm.scenes(*ch.id)[1].title, "Second");

@@ -40,8 +40,8 @@ class AIRequestTest : public Workspace {
         Location l;
         l.name = QStringLiteral("Greyport");
         l.description = QStringLiteral("A harbour town.");
-        model.setCharacters({maraCharacter});
-        model.setLocations({db.saveLocation(l)});
+        Internals::setCharacters(model, {maraCharacter});
+        Internals::setLocations(model, {db.saveLocation(l)});
     }
 
     // The stored form of a formatted scene: the text in bold, then " end." in italics.
@@ -107,7 +107,7 @@ class AIRequestTest : public Workspace {
         return textBetween(sentPrompt(), before, after);
     }
 
-    void selectBook() { model.setSelectedManuscript(book); }
+    void selectBook() { Internals::setSelectedManuscript(model, book); }
 
     QObject screen;
     FakeHttpServer server;

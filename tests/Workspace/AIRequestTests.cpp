@@ -39,7 +39,7 @@ QString accented(qsizetype n) {
 
 TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
     selectBook();
-    model.setSelectedScene(mara);
+    Internals::setSelectedScene(model, mara);
     const QString dialogueArgument = QStringLiteral("Ignored while a book is open.");
     const ContextCase cases[] = {
         {"rewrite", [](ContentViewModel& m) { m.performAIEdit("Rain fell.", "Make it %1 darker"); },
@@ -83,7 +83,7 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
 // answers a failed request with its own text, and outline generation skips a failed chapter.
 TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
     selectBook();
-    model.setSelectedScene(fog);
+    Internals::setSelectedScene(model, fog);
     OutlineItem cardA, cardB;
     cardA.title = QStringLiteral("Arrival");
     cardB.title = QStringLiteral("Escape");
@@ -144,7 +144,7 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
          "Quay"},
         {"chapter drafting", "Draft.",
          [&] {
-             model.setSelectedChapter(two);
+             Internals::setSelectedChapter(model, two);
              return settlements(model.draftChapter({}, QString(), {}));
          },
          "Draft."},
@@ -157,7 +157,7 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
             else
                 reply(c.reply);
             execute(QStringLiteral(R"(DELETE FROM "outline_items")"));
-            model.setOutlineItems({cardA});
+            Internals::setOutlineItems(model, {cardA});
             const auto seen = c.run();
             ASSERT_TRUE(waitFor([&] { return !seen->isEmpty(); }));
             reply(QStringLiteral("ok"));
@@ -177,7 +177,7 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
 }
 
 TEST_F(AIRequestTest, EachContinuityReplyReplacesTheIssues) {
-    model.setSelectedScene(mara);
+    Internals::setSelectedScene(model, mara);
     reply(
         R"({"issues": [{"segment": "rows north", "issueDescription": "She rows south in chapter 2.", "severity": "High"}]})");
     model.analyzeContinuityForSelectedChapter();
@@ -195,7 +195,7 @@ TEST_F(AIRequestTest, EachContinuityReplyReplacesTheIssues) {
 TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
     AIService::ContinuityIssue kept;
     kept.segment = QStringLiteral("kept");
-    model.setContinuityIssues({kept});
+    Internals::setContinuityIssues(model, {kept});
     Manuscript unsaved;
     unsaved.title = QStringLiteral("Not stored");
     const struct {
@@ -213,9 +213,9 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
          "failed: No manuscript selected."},
         {"brainstorming with a manuscript never stored",
          [&] {
-             model.setSelectedManuscript(unsaved);
+             Internals::setSelectedManuscript(model, unsaved);
              auto seen = settlements(model.generateBrainstormingIdeas(), joined);
-             model.setSelectedManuscript(std::nullopt);
+             Internals::setSelectedManuscript(model, std::nullopt);
              return seen;
          },
          "failed: No manuscript selected."},
@@ -237,10 +237,10 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
 
 TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
     selectBook();
-    model.setSelectedScene(mara);
+    Internals::setSelectedScene(model, mara);
     AIService::ContinuityIssue kept;
     kept.segment = QStringLiteral("kept");
-    model.setContinuityIssues({kept});
+    Internals::setContinuityIssues(model, {kept});
     failWith(500, R"({"error": {"message": "The model is overloaded."}})");
     const struct {
         const char* name;
@@ -351,7 +351,7 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     Character asSent = maraCharacter;
     asSent.traits = {QStringLiteral("calm"), QStringLiteral("brave"), QStringLiteral("brave")};
     asSent = db.saveCharacter(asSent);
-    model.setCharacters({asSent});
+    Internals::setCharacters(model, {asSent});
     auto done = settlements(model.analyzeVoice(asSent, QStringLiteral("\"Row.\"")),
                             [](const Character& c) { return c.name; });
     // Edited in the dossier while the request runs.
@@ -393,7 +393,7 @@ TEST_F(AIRequestTest, VoiceSampleFallsBackToTheBookThenToTheTraits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.setSelectedManuscript(c.bookOpen ? std::optional<Manuscript>(book) : std::nullopt);
+        Internals::setSelectedManuscript(model, c.bookOpen ? std::optional<Manuscript>(book) : std::nullopt);
         Character character = maraCharacter;
         character.name = c.characterName;
         const qsizetype sent = server.requests().size();
@@ -428,7 +428,7 @@ TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
     Manuscript other = manuscript(QStringLiteral("Other"));
     const Chapter only = chapter(other, 1);
     Scene s = scene(only, 1);
-    model.setSelectedManuscript(other);
+    Internals::setSelectedManuscript(model, other);
     const QString marker = QStringLiteral("...(previous context truncated)...\n");
     const struct {
         const char* name;
@@ -448,7 +448,7 @@ TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
         EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), c.sent);
     }
 
-    model.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(model, std::nullopt);
     const QString argument = QString(60'000, u'z');
     model.generateDialogue({}, argument, QStringLiteral("Topic"));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));

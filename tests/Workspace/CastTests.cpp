@@ -143,7 +143,7 @@ TEST_F(Cast, CreatingACharacterReloadsTheListFromTheDatabase) {
     ghost.id = 999;
     ghost.name = "Ghost";
     const Character kept = storedCharacter("Kept");
-    vm.setCharacters({ghost});
+    Internals::setCharacters(vm, {ghost});
     vm.createNewCharacter();
     EXPECT_EQ(vm.characters(), db.fetchCharacters());
     ASSERT_EQ(vm.characters().size(), 2);
@@ -154,7 +154,7 @@ TEST_F(Cast, CreatingACharacterReloadsTheListFromTheDatabase) {
 template <class R>
 struct Listed {
     const QList<R>& (ContentViewModel::*list)() const;
-    void (ContentViewModel::*setList)(QList<R>);
+    void (*setList)(ContentViewModel&, QList<R>);
     std::optional<R> (ContentViewModel::*update)(const R&);
     QList<R> (DatabaseManager::*fetch)();
     std::function<QStringList(const R& stored)> successLog;
@@ -165,10 +165,10 @@ template <class R>
 void checkUpdate(ContentViewModel& vm, const Listed<R>& kind, R first, R second) {
     SCOPED_TRACE(R::tableName);
     const auto stored = [&](const R& record) {
-        const QList<R> rows = (vm.db().*kind.fetch)();
+        const QList<R> rows = (Internals::db(vm).*kind.fetch)();
         return *std::find_if(rows.begin(), rows.end(), [&](const R& row) { return row.id == record.id; });
     };
-    (vm.*kind.setList)({first, second});
+    kind.setList(vm, {first, second});
     second.description = "Edited";
     {
         LogCapture log;
@@ -178,7 +178,7 @@ void checkUpdate(ContentViewModel& vm, const Listed<R>& kind, R first, R second)
         EXPECT_EQ(log.lines, kind.successLog(second));
     }
     const QList<R> listed{stored(second)};
-    (vm.*kind.setList)(listed);
+    kind.setList(vm, listed);
     first.description = "Stored only";
     LogCapture log;
     QSignalSpy spy(&vm, &ContentViewModel::changed);
@@ -198,16 +198,16 @@ TEST_F(Cast, UpdatesReplaceTheListedRecordOrOnlyStoreIt) {
     const Relationship rivals = storedRelationship("Rivals"), siblings = storedRelationship("Siblings");
     checkUpdate<Character>(
         vm,
-        {&ContentViewModel::characters, &ContentViewModel::setCharacters, &ContentViewModel::updateCharacter,
+        {&ContentViewModel::characters, &Internals::setCharacters, &ContentViewModel::updateCharacter,
          &DatabaseManager::fetchCharacters, named("✅ Character updated: ")},
         mara, tom);
     checkUpdate<Location>(
         vm,
-        {&ContentViewModel::locations, &ContentViewModel::setLocations, &ContentViewModel::updateLocation,
+        {&ContentViewModel::locations, &Internals::setLocations, &ContentViewModel::updateLocation,
          &DatabaseManager::fetchLocations, named("✅ Location updated: ")},
         port, narrows);
     checkUpdate<Relationship>(vm,
-                              {&ContentViewModel::relationships, &ContentViewModel::setRelationships,
+                              {&ContentViewModel::relationships, &Internals::setRelationships,
                                &ContentViewModel::updateRelationship, &DatabaseManager::fetchRelationships,
                                [](const Relationship&) { return QStringList{}; }},
                               rivals, siblings);
@@ -217,9 +217,9 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
     const Character mara = storedCharacter("Mara");
     const Location port = storedLocation("Greyport");
     const Relationship rivals = storedRelationship("Rivals");
-    vm.setCharacters({mara});
-    vm.setLocations({port});
-    vm.setRelationships({rivals});
+    Internals::setCharacters(vm, {mara});
+    Internals::setLocations(vm, {port});
+    Internals::setRelationships(vm, {rivals});
     vm.setSelectedLocationId(port.id);
     for (const char* table : {"characters", "locations", "relationships"}) refuseWrites(table);
 
@@ -256,7 +256,7 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
 TEST_F(Cast, DeletingARelationshipRemovesEveryListedCopy) {
     const Relationship rivals = storedRelationship("Rivals");
     const Relationship siblings = storedRelationship("Siblings");
-    vm.setRelationships({rivals, siblings, rivals});
+    Internals::setRelationships(vm, {rivals, siblings, rivals});
 
     Relationship unsaved;
     QSignalSpy spy(&vm, &ContentViewModel::changed);
@@ -280,7 +280,7 @@ TEST_F(CastGeneration, AGeneratedCharacterIsStoredAndAppendedUnselected) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suggestions);
         const Character mara = storedCharacter("Mara");
-        withAI->setCharacters({mara});
+        Internals::setCharacters(*withAI, {mara});
         reply(dossier(c.suggestions));
         LogCapture log;
         generate([&] { withAI->generateCharacter("A knight who hates horses"); });
@@ -307,7 +307,7 @@ TEST_F(CastGeneration, AGeneratedCharacterIsStoredAndAppendedUnselected) {
 
 TEST_F(CastGeneration, AGeneratedLocationIsStoredAppendedAndSelected) {
     const Location port = storedLocation("Greyport");
-    withAI->setLocations({port});
+    Internals::setLocations(*withAI, {port});
     reply(kSaltmarket);
     LogCapture log;
     generate([&] { withAI->generateLocation("A floating market"); });
@@ -331,8 +331,8 @@ TEST_F(CastGeneration, AGeneratedLocationIsStoredAppendedAndSelected) {
 TEST_F(CastGeneration, AFailedGenerationChangesNoListAndRaisesTheAlert) {
     const Character mara = storedCharacter("Mara");
     const Location port = storedLocation("Greyport");
-    withAI->setCharacters({mara});
-    withAI->setLocations({port});
+    Internals::setCharacters(*withAI, {mara});
+    Internals::setLocations(*withAI, {port});
     withAI->setSelectedLocationId(port.id);
 
     struct Failure {

@@ -9,8 +9,8 @@ class Chapters : public Workspace {
   protected:
     Chapters() {
         book = manuscript("Book");
-        vm.setManuscripts({book});
-        vm.setSelectedManuscript(book);
+        Internals::setManuscripts(vm, {book});
+        Internals::setSelectedManuscript(vm, book);
     }
 
     // A chapter with `n` scenes numbered 1..n, cached and shown.
@@ -99,7 +99,7 @@ TEST_F(Chapters, CreateFailuresAreLoggedAndChangeNothing) {
 TEST_F(Chapters, DeletingTheSelectedSceneSelectsTheOneThatFollowed) {
     const Chapter c = chapterWithScenes(1, 5);
     const QList<Scene> five = vm.scenes(*c.id);
-    vm.setSelectedScene(five[2]);
+    Internals::setSelectedScene(vm, five[2]);
     vm.deleteScene(five[2]);
     EXPECT_EQ(titles(*c.id), QStringList({"Scene 1.1", "Scene 1.2", "Scene 1.4", "Scene 1.5"}));
     EXPECT_EQ(orders(*c.id), QList<qint64>({1, 2, 3, 4}));
@@ -108,7 +108,7 @@ TEST_F(Chapters, DeletingTheSelectedSceneSelectsTheOneThatFollowed) {
     // Scenes before the gap keep their numbers and are not stored again.
     EXPECT_EQ(storedUpdatedAt(*five[0].id), kOldStamp);
 
-    vm.setSelectedScene(vm.scenes(*c.id).last());
+    Internals::setSelectedScene(vm, vm.scenes(*c.id).last());
     vm.deleteScene(vm.scenes(*c.id).last());
     EXPECT_EQ(vm.selectedScene()->title, "Scene 1.4");
 
@@ -140,8 +140,8 @@ TEST_F(Chapters, TotalsShownAfterADeletionAreTheNewOnes) {
         db.saveScene(s);
     }
     vm.selectManuscript(*db.fetchManuscript(*book.id));
-    vm.setManuscripts({*db.fetchManuscript(*book.id)});
-    vm.setSelectedChapter(*db.fetchChapter(*c.id));
+    Internals::setManuscripts(vm, {*db.fetchManuscript(*book.id)});
+    Internals::setSelectedChapter(vm, *db.fetchChapter(*c.id));
     vm.refreshScenes(*c.id);
     vm.deleteScene(two[0]);
     EXPECT_EQ(vm.selectedChapter()->wordCount, 3);
@@ -152,7 +152,7 @@ TEST_F(Chapters, TotalsShownAfterADeletionAreTheNewOnes) {
 TEST_F(Chapters, MovingScenesRenumbersOnlyThoseThatChange) {
     const Chapter c = chapterWithScenes(1, 4);
     const QList<Scene> four = vm.scenes(*c.id);
-    vm.setSelectedScene(four[0]);
+    Internals::setSelectedScene(vm, four[0]);
     vm.moveScenes(*c.id, {0}, 3);
     EXPECT_EQ(titles(*c.id), QStringList({"Scene 1.2", "Scene 1.3", "Scene 1.1", "Scene 1.4"}));
     EXPECT_EQ(orders(*c.id), QList<qint64>({1, 2, 3, 4}));
@@ -180,7 +180,7 @@ TEST_F(Chapters, OutOfRangeMovesWriteNothing) {
 TEST_F(Chapters, MetadataChangesNeverBringBackOlderText) {
     const Chapter c = chapterWithScenes(1, 2);
     const Scene cached = vm.scenes(*c.id)[0];
-    vm.setSelectedScene(cached);
+    Internals::setSelectedScene(vm, cached);
     vm.saveSceneContent(*cached.id, QStringLiteral("newer text"));
     drainEvents();
 
@@ -205,7 +205,7 @@ TEST_F(Chapters, MetadataChangesNeverBringBackOlderText) {
 
 TEST_F(Chapters, RenamingAChapterKeepsItsBlanksAndIgnoresABlankTitle) {
     const Chapter c = chapterWithScenes(1, 1);
-    vm.setSelectedChapter(c);
+    Internals::setSelectedChapter(vm, c);
     vm.renameChapter(c, QStringLiteral("   "));
     EXPECT_EQ(db.fetchChapter(*c.id)->title, "Chapter 1");
     vm.renameChapter(c, QStringLiteral(" The Storm "));

@@ -14,7 +14,7 @@ class CommentsAndNotes : public Workspace {
         ch = chapter(book, 1);
         first = scene(ch, 1);
         second = scene(ch, 2);
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
     }
 
     QStringList bodies() const {
@@ -98,7 +98,7 @@ TEST_F(CommentsAndNotes, FailedCommentWritesAreLoggedAndLeaveTheList) {
 
 TEST_F(CommentsAndNotes, MetadataIsAppliedToTheStoredSceneAndRefreshesItsChapter) {
     vm.refreshScenes(*ch.id);
-    vm.setSelectedScene(first);
+    Internals::setSelectedScene(vm, first);
     // Text stored after the caller's copy was taken survives the metadata change.
     Scene newer = first;
     newer.content = QStringLiteral("Three new words");
@@ -130,8 +130,8 @@ TEST_F(CommentsAndNotes, MetadataIsAppliedToTheStoredSceneAndRefreshesItsChapter
 }
 
 TEST_F(CommentsAndNotes, NotesReachTheSelectionAfterTheCurrentEvent) {
-    vm.setSelectedScene(first);
-    vm.setSelectedChapter(ch);
+    Internals::setSelectedScene(vm, first);
+    Internals::setSelectedChapter(vm, ch);
     vm.saveSceneNotes(*first.id, QStringLiteral("Rain all day"), {QStringLiteral("weather")}, std::nullopt,
                       ContentStatus::complete);
     vm.saveChapterNotes(*ch.id, QStringLiteral("Act one"), {QStringLiteral("setup")});

@@ -64,7 +64,7 @@ TEST_F(Drafting, SendsTheEarlierChaptersTheBlueprintAndTheInstructions) {
     sceneWithText(three, 1, QStringLiteral("Later text."));
     const Chapter emptyEarlier = titledChapter(0, QStringLiteral("Prologue"));
     const Scene blank = sceneWithText(emptyEarlier, 1, QString());
-    model.setSelectedChapter(two);
+    Internals::setSelectedChapter(model, two);
     reply(QStringLiteral(" The port was loud.\n"));
 
     const QFuture<QString> result = draft({card("Arrival", "She reaches the port.", TensionLevel::low),
@@ -94,7 +94,7 @@ TEST_F(Drafting, BlueprintTextNumbersTheCardsInTheOrderGiven) {
 }
 
 TEST_F(Drafting, TheFirstChapterHasNoPriorContext) {
-    model.setSelectedChapter(one);
+    Internals::setSelectedChapter(model, one);
     draft();
     EXPECT_EQ(sentBetween(kPriorStart, kBlueprintStart), "None yet. This is the first chapter.");
     EXPECT_EQ(sentBetween(kBlueprintStart, kInstructionsStart), "None provided via Outline.");
@@ -102,7 +102,7 @@ TEST_F(Drafting, TheFirstChapterHasNoPriorContext) {
 
 TEST_F(Drafting, AnEarlierChapterWhoseScenesCannotBeReadIsLeftOut) {
     const Chapter three = titledChapter(3, QStringLiteral("Three"));
-    model.setSelectedChapter(three);
+    Internals::setSelectedChapter(model, three);
     execute(QStringLiteral(R"(UPDATE "scenes" SET "revision_number" = 'unreadable' WHERE "id" = ?)"),
             {*tom.id});
     EXPECT_EQ(draft().result(), "ok");
@@ -121,30 +121,30 @@ TEST_F(Drafting, FailuresReachTheCallerAfterTheStatusesReportedSoFar) {
         {"no chapter", [] {}, "No manuscript or chapter selected.", {}},
         {"no manuscript",
          [&] {
-             model.setSelectedChapter(two);
+             Internals::setSelectedChapter(model, two);
              selectBook();
-             model.setSelectedManuscript(std::nullopt);
+             Internals::setSelectedManuscript(model, std::nullopt);
          },
          "No manuscript or chapter selected.",
          {}},
         {"a manuscript never stored",
          [&] {
-             model.setSelectedChapter(two);
+             Internals::setSelectedChapter(model, two);
              selectBook();
-             model.setSelectedManuscript(unsaved);
+             Internals::setSelectedManuscript(model, unsaved);
          },
          "No manuscript or chapter selected.",
          {}},
         {"no key",
          [&] {
-             model.setSelectedChapter(two);
+             Internals::setSelectedChapter(model, two);
              selectBook();
              aiConfig.setOpenAIAPIKey(QString());
          },
          AIError::notConfigured().message(), kBothStatuses},
         {"the chapters cannot be read",
          [&] {
-             model.setSelectedChapter(two);
+             Internals::setSelectedChapter(model, two);
              selectBook();
              execute(QStringLiteral(R"(ALTER TABLE "chapters" RENAME TO "gone")"));
          },
@@ -167,7 +167,7 @@ TEST_F(Drafting, FailuresReachTheCallerAfterTheStatusesReportedSoFar) {
 }
 
 TEST_F(Drafting, TheDraftGoesIntoTheSceneItWasRequestedFor) {
-    model.setSelectedChapter(one);
+    Internals::setSelectedChapter(model, one);
     reply(QStringLiteral("Draft text."));
     const Scene empty = sceneWithText(one, 3, QString());
     const struct {
@@ -182,10 +182,10 @@ TEST_F(Drafting, TheDraftGoesIntoTheSceneItWasRequestedFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.setSelectedScene(*db.fetchScene(*c.scene.id));
+        Internals::setSelectedScene(model, *db.fetchScene(*c.scene.id));
         const QString fogBefore = db.fetchScene(*fog.id)->content;
         QFuture<QString> result = model.draftChapterIntoSelectedScene({}, {}, {});
-        if (c.leaveTheScene) model.setSelectedScene(fog);
+        if (c.leaveTheScene) Internals::setSelectedScene(model, fog);
         const QUuid token = model.sceneContentReloadToken();
         ASSERT_TRUE(settles(result));
         EXPECT_EQ(result.result(), "Draft text.");
@@ -200,8 +200,8 @@ TEST_F(Drafting, TheDraftGoesIntoTheSceneItWasRequestedFor) {
 }
 
 TEST_F(Drafting, AFormattedSceneTakesTheDraftInItsLastFormat) {
-    model.setSelectedChapter(one);
-    model.setSelectedScene(mara);
+    Internals::setSelectedChapter(model, one);
+    Internals::setSelectedScene(model, mara);
     reply(QStringLiteral("Draft text."));
     ASSERT_EQ(draftIntoScene().result(), "Draft text.");
 
@@ -215,8 +215,8 @@ TEST_F(Drafting, AFormattedSceneTakesTheDraftInItsLastFormat) {
 }
 
 TEST_F(Drafting, TextTypedButNotYetStoredStaysBeforeTheDraft) {
-    model.setSelectedChapter(one);
-    model.setSelectedScene(tom);
+    Internals::setSelectedChapter(model, one);
+    Internals::setSelectedScene(model, tom);
     reply(QStringLiteral("Draft text."));
     QObject::connect(&model, &ContentViewModel::pendingSaveFlushRequested, &model,
                      [&] { model.saveSceneContent(*tom.id, QStringLiteral("Tom waits. He whistles.")); });
@@ -225,7 +225,7 @@ TEST_F(Drafting, TextTypedButNotYetStoredStaysBeforeTheDraft) {
 }
 
 TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
-    model.setSelectedChapter(one);
+    Internals::setSelectedChapter(model, one);
     const Scene unreadable = sceneWithText(one, 3, QStringLiteral("RTF_BASE64:!!!"));
     const Scene deleted = sceneWithText(one, 4, QStringLiteral("Soon gone."));
     const struct {
@@ -240,7 +240,7 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.setSelectedScene(c.scene);
+        Internals::setSelectedScene(model, c.scene);
         QFuture<QString> result = model.draftChapterIntoSelectedScene({}, {}, {});
         c.meanwhile();
         ASSERT_TRUE(settles(result));
@@ -251,7 +251,7 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
 }
 
 TEST_F(Drafting, WithNoSceneOpenTheDraftIsOnlyReturned) {
-    model.setSelectedChapter(one);
+    Internals::setSelectedChapter(model, one);
     reply(QStringLiteral("Draft text."));
     const QString before = db.fetchScene(*tom.id)->content;
     EXPECT_EQ(draftIntoScene().result(), "Draft text.");

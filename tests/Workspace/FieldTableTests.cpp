@@ -165,7 +165,8 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
 TEST_F(Workspace, NewObjectHoldsTheDefaultOfEveryFieldInDeclarationOrder) {
     QList<std::pair<QString, QString>> actual;
 #define QUILLORY_TEST_RENDER(type, name, ...) actual.append({QStringLiteral(#name), render(vm.name())});
-    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER, QUILLORY_FIELD_NONE)
+    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER,
+                            QUILLORY_FIELD_NONE)
 #undef QUILLORY_TEST_RENDER
     EXPECT_EQ(actual, kDefaults);
 
@@ -188,7 +189,15 @@ TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual){
         vm.setter(vm.name());                                          \
         EXPECT_EQ(announced(spy), QList<Field>{Field::name}) << #name; \
     }
-    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN, QUILLORY_FIELD_NONE)
+#define QUILLORY_TEST_ASSIGN_OWNED(type, name, setter, ...)            \
+    {                                                                  \
+        QSignalSpy spy(&vm, &ContentViewModel::changed);               \
+        Internals::setter(vm, vm.name());                              \
+        EXPECT_EQ(announced(spy), QList<Field>{Field::name}) << #name; \
+    }
+    QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN_OWNED, QUILLORY_TEST_ASSIGN,
+                            QUILLORY_FIELD_NONE)
+#undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN
 }
 
@@ -253,15 +262,16 @@ TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointO
         }
         return list;
     };
-    vm.setCharacters(withGroups({"Crew", "Rebels, Nobles", "  crew ", "/Crew", " ; Nobles", std::nullopt}));
+    Internals::setCharacters(
+        vm, withGroups({"Crew", "Rebels, Nobles", "  crew ", "/Crew", " ; Nobles", std::nullopt}));
     EXPECT_EQ(vm.availableGroups(), QStringList({"Crew", "Rebels", "crew"}));
 
     // Canonically equal spellings are one group; order is by code point, not by UTF-16 unit
     // (U+FF21 before U+1D49C although its first unit is larger).
     const QString composed = QString::fromUtf8("\u00C9lite");
     const QString decomposed = QString::fromUtf8("E\u0301lite");
-    vm.setCharacters(withGroups(
-        {QString::fromUtf8("\U0001D49C"), composed, decomposed, QString::fromUtf8("\uFF21"), "zeta"}));
+    Internals::setCharacters(vm, withGroups({QString::fromUtf8("\U0001D49C"), composed, decomposed,
+                                             QString::fromUtf8("\uFF21"), "zeta"}));
     EXPECT_EQ(vm.availableGroups(),
               QStringList({"zeta", composed, QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001D49C")}));
 }

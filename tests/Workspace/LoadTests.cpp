@@ -191,9 +191,9 @@ TEST_F(Load, SelectsTheNewestChapterAndItsNewestSceneOnlyWhenThatChapterHasScene
         for (int i = 0; i < 2; ++i) stamp("chapters", *chapters[i].id, c.chapterStamps[i]);
         stamp("manuscripts", *m.id, QStringLiteral("2030-01-0%1 00:00:00.000").arg(book));
         const Scene before = scene(chapter(manuscript("elsewhere"), 1), 1);
-        vm.setSelectedScene(before);
-        vm.setSelectedChapterId(before.chapterId);
-        vm.setSelectedChapter(std::nullopt);
+        Internals::setSelectedScene(vm, before);
+        Internals::setSelectedChapterId(vm, before.chapterId);
+        Internals::setSelectedChapter(vm, std::nullopt);
 
         vm.loadInitialDataNow();
         ASSERT_TRUE(vm.selectedManuscript());
@@ -218,9 +218,9 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     character.name = "Ada";
     db.saveCharacter(character);
     execute(R"(ALTER TABLE "relationships" RENAME TO "relationships_away")");
-    vm.setRelationships({Relationship{}});
-    vm.setOutlineItems({OutlineItem{}});
-    vm.setSnowflakeProjects({SnowflakeProject{}});
+    Internals::setRelationships(vm, {Relationship{}});
+    Internals::setOutlineItems(vm, {OutlineItem{}});
+    Internals::setSnowflakeProjects(vm, {SnowflakeProject{}});
 
     LogCapture log;
     vm.loadInitialDataNow();
@@ -264,7 +264,7 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
     fillBook(a);
     fillBook(b);
 
-    vm.setSelectedManuscript(a);  // a reload reads A's lists first, then the newest book's
+    Internals::setSelectedManuscript(vm, a);  // a reload reads A's lists first, then the newest book's
     vm.loadInitialDataNow();
     EXPECT_EQ(vm.selectedManuscript()->id, b.id);
     EXPECT_EQ(listsNotOf(b), QStringList{});

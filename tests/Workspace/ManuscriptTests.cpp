@@ -33,8 +33,8 @@ TEST_F(Manuscripts, SheetOpensForANewOrAnExistingBook) {
 }
 
 TEST_F(Manuscripts, CreateAppendsTheStoredBookAndSelectsIt) {
-    vm.setManuscripts({manuscript("First")});
-    vm.setSelectedChapterId(7);
+    Internals::setManuscripts(vm, {manuscript("First")});
+    Internals::setSelectedChapterId(vm, 7);
     Manuscript draft;
     draft.title = "Second";
     QSignalSpy spy(&vm, &ContentViewModel::changed);
@@ -56,8 +56,8 @@ TEST_F(Manuscripts, CreateAppendsTheStoredBookAndSelectsIt) {
 TEST_F(Manuscripts, UpdateAndRenameReplaceTheListElementAndTheSelection) {
     const Manuscript a = manuscript("A");
     const Manuscript b = manuscript("B");
-    vm.setManuscripts({a, b});
-    vm.setSelectedManuscript(b);
+    Internals::setManuscripts(vm, {a, b});
+    Internals::setSelectedManuscript(vm, b);
 
     Manuscript edited = b;
     edited.genre = "Noir";
@@ -81,7 +81,7 @@ TEST_F(Manuscripts, UpdateAndRenameReplaceTheListElementAndTheSelection) {
     }
 
     // A selected book missing from the list: the selection follows, the list stays.
-    vm.setManuscripts({a});
+    Internals::setManuscripts(vm, {a});
     edited = *vm.selectedManuscript();
     edited.genre = "Gothic";
     vm.updateManuscript(edited);
@@ -103,8 +103,8 @@ TEST_F(Manuscripts, UpdateAndRenameReplaceTheListElementAndTheSelection) {
 
 TEST_F(Manuscripts, FailedWritesSetErrorLogAndChangeNothing) {
     const Manuscript m = manuscript("Guarded");
-    vm.setManuscripts({m});
-    vm.setSelectedManuscript(m);
+    Internals::setManuscripts(vm, {m});
+    Internals::setSelectedManuscript(vm, m);
     refuseWrites("manuscripts");
 
     struct Case {
@@ -141,11 +141,11 @@ TEST_F(Manuscripts, DeletingTheSelectedBookClearsEverythingThatBelongedToIt) {
     vm.loadInitialDataNow();
     const Manuscript sample = *vm.selectedManuscript();
     const Manuscript other = manuscript("Other");
-    vm.setManuscripts(vm.manuscripts() + QList<Manuscript>{other});
+    Internals::setManuscripts(vm, vm.manuscripts() + QList<Manuscript>{other});
     vm.setShowAllBooks(true);
     vm.hideManuscript(sample);
-    vm.setOutlineItems({OutlineItem{}});
-    vm.setPlanets({Planet{}});
+    Internals::setOutlineItems(vm, {OutlineItem{}});
+    Internals::setPlanets(vm, {Planet{}});
 
     vm.deleteManuscript(other);  // not selected: the selection stays
     EXPECT_EQ(vm.selectedManuscript(), sample);
@@ -171,14 +171,14 @@ TEST_F(Manuscripts, HidingStoresTheIdsAndDeselectsOnlyWhileHiddenBooksAreNotShow
     for (const bool showAll : {false, true}) {
         SCOPED_TRACE(showAll);
         vm.setShowAllBooks(showAll);
-        vm.setSelectedManuscript(a);
+        Internals::setSelectedManuscript(vm, a);
         vm.hideManuscript(a);
         vm.hideManuscript(b);
         EXPECT_EQ(vm.hiddenManuscriptIDs(), QSet<qint64>({*a.id, *b.id}));
         EXPECT_EQ(storedHiddenIDs(), QSet<qint64>({*a.id, *b.id}));
         EXPECT_EQ(vm.selectedManuscript().has_value(), showAll);
 
-        vm.setSelectedManuscript(b);
+        Internals::setSelectedManuscript(vm, b);
         vm.unhideManuscript(b);
         EXPECT_EQ(storedHiddenIDs(), QSet<qint64>{*a.id});
         EXPECT_EQ(vm.selectedManuscript(), b);

@@ -247,7 +247,7 @@ TEST_F(OutlineBoard, DeletingACardTakesItsDescendantsAndClearingEmptiesTheBoard)
     // Without a selected book the board empties and the library is left alone.
     card(QStringLiteral("Stays"), 0);
     vm.loadOutlineItems();
-    vm.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm, std::nullopt);
     vm.clearAllOutlineItems();
     EXPECT_TRUE(vm.outlineItems().isEmpty());
     EXPECT_EQ(count("outline_items"), 2);
@@ -443,7 +443,7 @@ TEST_F(OutlineAI, GenerationWithoutWorkEndsAtOnce) {
         EXPECT_EQ(log.lines, QStringList{"✅ Generation Complete. Added 0 items."});
     }
     LogCapture log;
-    board.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(board, std::nullopt);
     board.generateRetroactiveOutline();
     EXPECT_FALSE(board.isGeneratingOutline());
     EXPECT_EQ(log.lines, QStringList{"❌ Cannot generate outline: No manuscript selected"});
@@ -468,7 +468,7 @@ TEST_F(OutlineAI, HelpersHandTheServiceTextToTheirCompletionOnceAndReadTheBoardW
         SCOPED_TRACE(c.failureText);
         for (const bool fails : {false, true}) {
             server.respond(fails ? 500 : 200, fails ? QByteArray("{}") : chatCompletionReply("Ideas."));
-            board.setOutlineItems({});
+            Internals::setOutlineItems(board, {});
             QStringList answers;
             whenSettled(&sheet, c.run(), [&](QFuture<QString> settled) { answers.append(settled.result()); });
             board.loadOutlineItems();  // after the call, before the request leaves

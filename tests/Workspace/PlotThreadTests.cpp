@@ -16,7 +16,7 @@ class PlotThreads : public Workspace {
         for (int i = 1; i <= 3; ++i) sceneIds.append(*scene(c, i).id);
         other = manuscript("Other");
         otherScene = *scene(chapter(other, 1), 1).id;
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
     }
 
     // A stored hint of the book, created `daysAgo` days before the clock.
@@ -81,9 +81,9 @@ TEST_F(PlotThreads, HintsLoadNewestFirstBesideTheUnpaidOnes) {
     // Without a stored book both lists empty, even when they held hints.
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(Manuscript())}) {
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
         vm.loadForeshadowing();
-        vm.setSelectedManuscript(selected);
+        Internals::setSelectedManuscript(vm, selected);
         vm.loadForeshadowing();
         EXPECT_TRUE(vm.foreshadowing().isEmpty());
         EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
@@ -148,7 +148,7 @@ TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
 
     // Without a selected book the hint is stored but the unpaid list is not read.
     const QList<Foreshadowing> unpaidBefore = vm.unpaidForeshadowing();
-    vm.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm, std::nullopt);
     Foreshadowing loose = planted;
     loose.hintText = "loose";
     vm.saveForeshadowing(loose);
@@ -175,7 +175,7 @@ TEST_F(PlotThreads, DeletingAHintTakesItOutOfBothListsAndClearsOnlyItsOwnSelecti
     EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
     EXPECT_FALSE(vm.selectedForeshadowing());
 
-    vm.setForeshadowing({Foreshadowing()});
+    Internals::setForeshadowing(vm, {Foreshadowing()});
     QSignalSpy spy(&vm, &ContentViewModel::changed);
     vm.deleteForeshadowing(Foreshadowing());
     EXPECT_TRUE(spy.isEmpty());
@@ -206,7 +206,7 @@ TEST_F(PlotThreads, ANewSubplotTakesItsDefaultsAndIsSelected) {
     // Without a stored book nothing happens.
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(Manuscript())}) {
-        vm.setSelectedManuscript(selected);
+        Internals::setSelectedManuscript(vm, selected);
         QSignalSpy spy(&vm, &ContentViewModel::changed);
         vm.createSubplot("Lost", "", "#000000");
         EXPECT_TRUE(spy.isEmpty());
@@ -249,12 +249,12 @@ TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
     EXPECT_EQ(vm.selectedSubplot()->name, "B2");
 
     // A subplot missing from the list is stored but not listed; the balance is still rebuilt.
-    vm.setSubplots({vm.subplots()[0]});
-    vm.setSubplotAnalytics({});
+    Internals::setSubplots(vm, {vm.subplots()[0]});
+    Internals::setSubplotAnalytics(vm, {});
     vm.updateSubplot(renamed);
     EXPECT_EQ(vm.subplots().size(), 1);
     EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id}));
-    vm.setSubplots(db.fetchSubplots(*book.id));
+    Internals::setSubplots(vm, db.fetchSubplots(*book.id));
 
     vm.deleteSubplot(b);
     EXPECT_FALSE(vm.selectedSubplot());
@@ -273,7 +273,7 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
     const Character b = character("B");
     const Character unloaded = character("Unloaded");
     const Character c = character("C");
-    vm.setCharacters({a, b, c});
+    Internals::setCharacters(vm, {a, b, c});
 
     // Ten scenes over two chapters; scene i has i + 1 words.
     const Chapter one = chapter(book, 10);
@@ -324,7 +324,7 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
         EXPECT_EQ(stats[i].needsAttention(), e.needsAttention);
     }
 
-    vm.setTimelineItems({});
+    Internals::setTimelineItems(vm, {});
     vm.refreshPOVStats();
     EXPECT_TRUE(vm.povCharacterStats().isEmpty());
 }
@@ -375,7 +375,7 @@ TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
     // An entry missing from the list is stored but not listed, and the selection stays.
     POVKnowledgeEntry unlisted = past;
     unlisted.notes = "stored only";
-    vm.setPovKnowledgeEntries({vm.povKnowledgeEntries()[0]});
+    Internals::setPovKnowledgeEntries(vm, {vm.povKnowledgeEntries()[0]});
     vm.updatePOVKnowledgeEntry(unlisted);
     EXPECT_EQ(vm.povKnowledgeEntries().size(), 1);
     EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->id, secret.id);
@@ -389,7 +389,7 @@ TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
     EXPECT_EQ(count("pov_knowledge_entries"), 0);
 
     // Without a stored book nothing is created.
-    vm.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm, std::nullopt);
     vm.createPOVKnowledgeEntry("Lost", KnowledgeCategory::clue);
     EXPECT_EQ(count("pov_knowledge_entries"), 0);
     EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
@@ -405,7 +405,7 @@ TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {
     vm.createPOVKnowledgeEntry("Kept", KnowledgeCategory::clue);
     const Subplot subplot = vm.subplots()[0];
     const POVKnowledgeEntry entry = vm.povKnowledgeEntries()[0];
-    vm.setSubplotAnalytics({});  // as after the start-up load: a failure must not build it
+    Internals::setSubplotAnalytics(vm, {});  // as after the start-up load: a failure must not build it
     for (const char* table : {"foreshadowing", "subplots", "pov_knowledge_entries"}) refuseWrites(table);
 
     struct Case {

@@ -19,7 +19,7 @@ class SceneSaving : public Workspace {
     SceneSaving() {
         book = manuscript("Book");
         ch = chapter(book, 1);
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
     }
 
     Scene sceneWithText(const QString& content) {
@@ -212,8 +212,8 @@ TEST_F(SceneSaving, LateSaveOfALeftSceneKeepsTheEditorOnTheNewOne) {
     const Scene a = sceneWithText(words(1));
     const Scene b = sceneWithText(words(1));
     vm.refreshScenes(*ch.id);
-    vm.setSelectedChapter(ch);
-    vm.setSelectedScene(b);
+    Internals::setSelectedChapter(vm, ch);
+    Internals::setSelectedScene(vm, b);
     LogCapture log;
     vm.saveSceneContent(*a.id, words(5));
     drainEvents();

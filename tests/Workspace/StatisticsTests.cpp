@@ -63,7 +63,7 @@ TEST_F(Statistics, StreakCountsConsecutiveActiveDaysEndingToday) {
         const Manuscript other = manuscript("Other");
         book(selected.id, c.selectedBook);
         book(other.id, c.otherBook);
-        vm.setSelectedManuscript(selected);
+        Internals::setSelectedManuscript(vm, selected);
         vm.loadWritingStats();
         drainEvents();
         EXPECT_EQ(vm.writingStreak(), c.streak);
@@ -76,7 +76,7 @@ TEST_F(Statistics, TodayAndTheWeekArePublishedTogetherAfterTheCurrentEvent) {
     for (int i = 0; i < 9; ++i) days.append({i, 10 + i, i, 0});
     book(selected.id, days);
     book(std::nullopt, {{0, 7, 1, 0}});
-    vm.setSelectedManuscript(selected);
+    Internals::setSelectedManuscript(vm, selected);
 
     QSignalSpy spy(&vm, &ContentViewModel::changed);
     vm.loadWritingStats();
@@ -92,7 +92,7 @@ TEST_F(Statistics, TodayAndTheWeekArePublishedTogetherAfterTheCurrentEvent) {
               (QStringList{dayKey(0), dayKey(1), dayKey(2), dayKey(3), dayKey(4), dayKey(5), dayKey(6)}));
 
     // With no book selected, the rows booked without one are read.
-    vm.setSelectedManuscript(std::nullopt);
+    Internals::setSelectedManuscript(vm, std::nullopt);
     vm.loadWritingStats();
     drainEvents();
     EXPECT_EQ(std::tuple(vm.todayWordsWritten(), vm.todayWordsRevised(), vm.weeklyStats().size(),

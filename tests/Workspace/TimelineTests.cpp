@@ -42,7 +42,7 @@ class Timeline : public Workspace {
 }  // namespace
 
 TEST_F(Timeline, ListsTheSelectedBooksScenesInReadingOrderWithTheirChapters) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.loadTimeline();
     EXPECT_EQ(timelineSceneIds(), readingOrder);
     for (const auto& item : vm.timelineItems()) {
@@ -56,9 +56,9 @@ TEST_F(Timeline, ListsTheSelectedBooksScenesInReadingOrderWithTheirChapters) {
     chapter(empty, 1);
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(unsaved), std::optional(empty)}) {
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
         vm.loadTimeline();
-        vm.setSelectedManuscript(selected);
+        Internals::setSelectedManuscript(vm, selected);
         QSignalSpy spy(&vm, &ContentViewModel::changed);
         vm.loadTimeline();
         EXPECT_TRUE(vm.timelineItems().isEmpty());
@@ -67,7 +67,7 @@ TEST_F(Timeline, ListsTheSelectedBooksScenesInReadingOrderWithTheirChapters) {
 }
 
 TEST_F(Timeline, StoryDatesAreStoredAndClearedAsNullWithoutTouchingTheRest) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     const qint64 id = readingOrder[1];
     const Scene before = *db.fetchScene(id);
     struct Case {
@@ -98,10 +98,10 @@ TEST_F(Timeline, StoryDatesAreStoredAndClearedAsNullWithoutTouchingTheRest) {
 }
 
 TEST_F(Timeline, TheOpenSceneIsReReadOnlyWhenItsOwnDateChanges) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     Scene open = *db.fetchScene(readingOrder[0]);
     open.title = "Unsaved title in memory";
-    vm.setSelectedScene(open);
+    Internals::setSelectedScene(vm, open);
 
     vm.updateSceneStoryDate(readingOrder[2], "Elsewhere", 1);
     EXPECT_EQ(vm.selectedScene(), open);
@@ -113,17 +113,17 @@ TEST_F(Timeline, TheOpenSceneIsReReadOnlyWhenItsOwnDateChanges) {
     // A scene that has gone since it was opened leaves nothing selected.
     Scene gone = open;
     gone.id = 999999;
-    vm.setSelectedScene(gone);
+    Internals::setSelectedScene(vm, gone);
     vm.updateSceneStoryDate(999999, "Never", 1);
     EXPECT_FALSE(vm.selectedScene());
 }
 
 TEST_F(Timeline, AFailedDateStoreIsSilentAndTheListShowsTheStoredDate) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.updateSceneStoryDate(readingOrder[0], "Kept", 1);
     refuseWrites("scenes");
     LogCapture log;
-    vm.setTimelineItems({});
+    Internals::setTimelineItems(vm, {});
     vm.updateSceneStoryDate(readingOrder[0], "Lost", 2);
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_FALSE(vm.error());
@@ -133,10 +133,10 @@ TEST_F(Timeline, AFailedDateStoreIsSilentAndTheListShowsTheStoredDate) {
 }
 
 TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpandingOrReading) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.loadTimeline();
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
-    vm.setExpandedChapterIds({});
+    Internals::setExpandedChapterIds(vm, {});
     const auto item = vm.timelineItems()[2];
     // Nothing is read: a scene that has gone is still shown as handed over.
     execute(R"(DELETE FROM "scenes" WHERE "id" = ?)", {*item.scene.id});
@@ -157,7 +157,7 @@ TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpandingOrReading) {
 }
 
 TEST_F(Timeline, ASceneAddedToAColumnJoinsTheEndOfItsChapter) {
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     vm.loadTimeline();
     const Chapter first = vm.timelineItems()[0].chapter;
     vm.createNewScene(first);

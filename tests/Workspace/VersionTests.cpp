@@ -32,9 +32,9 @@ class Versions : public Workspace {
     }
 
     void select(ContentViewModel& model) {
-        model.setSelectedManuscript(book);
-        model.setSelectedChapter(ch);
-        model.setSelectedScene(s);
+        Internals::setSelectedManuscript(model, book);
+        Internals::setSelectedChapter(model, ch);
+        Internals::setSelectedScene(model, s);
         model.refreshScenes(*ch.id);
     }
 

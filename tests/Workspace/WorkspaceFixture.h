@@ -9,6 +9,7 @@
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
+#include "Support/ContentViewModelTestAccess.h"
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"

@@ -180,7 +180,7 @@ TEST_F(WorldBuilding, GenreRecordsNeedAStoredManuscriptAndStartWithTheirDefaults
         SCOPED_TRACE(c.table);
         for (const std::optional<Manuscript>& missing :
              {std::optional<Manuscript>(), std::optional(Manuscript())}) {
-            vm.setSelectedManuscript(missing);
+            Internals::setSelectedManuscript(vm, missing);
             LogCapture log;
             QSignalSpy spy(&vm, &ContentViewModel::changed);
             c.create(vm);
@@ -189,7 +189,7 @@ TEST_F(WorldBuilding, GenreRecordsNeedAStoredManuscriptAndStartWithTheirDefaults
             EXPECT_TRUE(log.lines.isEmpty());
         }
 
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
         LogCapture log;
         c.create(vm);
         ASSERT_EQ(count(c.table), 1);
@@ -219,7 +219,7 @@ struct Fantasy;
     struct Fantasy<Type> {                                                                \
         static constexpr const char* words = kindWords;                                   \
         static constexpr auto list = &ContentViewModel::getter;                           \
-        static constexpr auto setList = &ContentViewModel::setter;                        \
+        static constexpr auto setList = &Internals::setter;                               \
         static constexpr auto create = &ContentViewModel::creator;                        \
         static constexpr auto update = &ContentViewModel::updater;                        \
         static constexpr auto remove = &ContentViewModel::deleter;                        \
@@ -239,7 +239,7 @@ class FantasyRecords : public WorldBuilding {
     const QList<R>& listed() { return (vm.*Kind::list)(); }
     // Two records of the selected manuscript, as listed.
     std::pair<R, R> createTwo() {
-        vm.setSelectedManuscript(manuscript("Book"));
+        Internals::setSelectedManuscript(vm, manuscript("Book"));
         (vm.*Kind::create)("One", "");
         (vm.*Kind::create)("Two", "");
         EXPECT_EQ(listed().size(), 2);
@@ -270,14 +270,14 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     EXPECT_EQ(this->listed()[1].id, two.id);
 
     // Stored but not listed: the list stays as it is.
-    (vm.*Kind::setList)({two});
+    Kind::setList(vm, {two});
     one.name = "Quiet";
     (vm.*Kind::update)(one);
     EXPECT_EQ(this->storedName(one), "Quiet");
     EXPECT_EQ(this->listed().size(), 1);
     EXPECT_EQ(this->listed()[0].name, "Renamed");
 
-    (vm.*Kind::setList)({one, two, one});
+    Kind::setList(vm, {one, two, one});
     {
         QSignalSpy spy(&vm, &ContentViewModel::changed);
         (vm.*Kind::remove)(TypeParam{});

@@ -66,15 +66,18 @@ std::shared_ptr<KeychainStore>& sharedStore() {
 }  // namespace
 
 AIConfiguration::AIConfiguration(std::shared_ptr<KeychainStore> store, QObject* parent)
+    : AIConfiguration(std::move(store), KeyReading::now, parent) {}
+
+AIConfiguration::AIConfiguration(std::shared_ptr<KeychainStore> store, KeyReading keys, QObject* parent)
     : QObject(parent), store_(std::move(store)) {
-    loadConfiguration();
+    load(keys == KeyReading::now ? ReadKeys::yes : ReadKeys::no);
 }
 
 AIConfiguration& AIConfiguration::shared() {
     static AIConfiguration* const instance = [] {
         std::shared_ptr<KeychainStore> store = sharedStore();
         if (!store) store = std::make_shared<QtKeychainStore>();
-        return new AIConfiguration(std::move(store));
+        return new AIConfiguration(std::move(store), KeyReading::inBackground);
     }();
     return *instance;
 }
@@ -110,13 +113,20 @@ bool AIConfiguration::isAcceptableKey(const QString& key) {
 // --- Loading and saving ---
 
 void AIConfiguration::loadConfiguration() {
+    load(ReadKeys::yes);
+}
+
+void AIConfiguration::load(ReadKeys readKeys) {
     isLoading_ = true;
     UserDefaults& defaults = UserDefaults::standard();
     if (defaults.contains(providerDefaultsKey))
         if (const auto provider = fromRaw<AIProvider>(defaults.string(providerDefaultsKey)))
             setSelectedProvider(*provider);
 
-    for (const AIProvider provider : allCases<AIProvider>()) loadKey(provider);
+    if (readKeys == ReadKeys::yes) {
+        keysRequested_ = true;
+        for (const AIProvider provider : allCases<AIProvider>()) loadKey(provider);
+    }
 
     loadModel(geminiModelDefaultsKey, QStringLiteral("Gemini"), selectedModel_, Field::selectedModel);
     loadModel(anthropicModelDefaultsKey, QStringLiteral("Anthropic"), selectedAnthropicModel_,
@@ -130,15 +140,33 @@ void AIConfiguration::loadConfiguration() {
     isLoading_ = false;
 }
 
+void AIConfiguration::readKeysInBackground() {
+    if (keysRequested_) return;
+    keysRequested_ = true;
+    for (const AIProvider provider : allCases<AIProvider>()) {
+        keysBeingRead_.insert(provider);
+        store_->readLater(keychainService(provider), keychainAccount, this,
+                          [this, provider](const KeychainReadResult& stored) {
+                              if (!keysBeingRead_.remove(provider)) return;
+                              applyStoredKey(provider, stored);
+                              updateConfiguredState();
+                          });
+    }
+}
+
+void AIConfiguration::loadKey(AIProvider provider) {
+    keysBeingRead_.remove(provider);
+    applyStoredKey(provider, store_->read(keychainService(provider), keychainAccount));
+}
+
 // The keyring wins; the environment is consulted only when it yields no usable key, and its value
 // is then copied into the keyring so that later starts need the variable no more.
-void AIConfiguration::loadKey(AIProvider provider) {
+void AIConfiguration::applyStoredKey(AIProvider provider, const KeychainReadResult& stored) {
     const QString service = keychainService(provider);
     // Loading only adds failures, so one provider's success does not hide another's trouble.
     const auto noteFailure = [this](const QString& error) {
         if (!error.isEmpty()) setLastKeyError(error);
     };
-    const KeychainReadResult stored = store_->read(service, keychainAccount);
     noteFailure(stored.error);
     // White space around a key is never part of it (a key stored before keys were trimmed).
     const QString storedKey = stored.value ? stored.value->trimmed() : QString();
@@ -248,6 +276,8 @@ const QString& AIConfiguration::apiKey(AIProvider provider) const {
 }
 
 void AIConfiguration::assignKey(AIProvider provider, const QString& key) {
+    // Whatever is assigned now is newer than a read still on its way.
+    keysBeingRead_.remove(provider);
     keyField(provider) = key;
     Q_EMIT changed(keyFieldName(provider));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -57,16 +58,28 @@ class AIConfiguration : public QObject {
     static inline const QString openaiModelDefaultsKey = QStringLiteral("selectedOpenAIModel");
     static inline const QString deepseekModelDefaultsKey = QStringLiteral("selectedDeepSeekModel");
 
+    // When the keys are read: at construction (loadConfiguration), or only by readKeysInBackground().
+    enum class KeyReading { now, inBackground };
+
     // Starts from the initial values and loads at once from the user defaults, `store` and the
     // environment.
     explicit AIConfiguration(std::shared_ptr<KeychainStore> store, QObject* parent = nullptr);
+    // With KeyReading::inBackground, loads the provider and models only; the keys stay empty until
+    // readKeysInBackground() has them.
+    AIConfiguration(std::shared_ptr<KeychainStore> store, KeyReading keys, QObject* parent = nullptr);
 
-    // The process-wide instance, created on first use and never released. It uses the store given
-    // to setSharedKeychainStore beforehand (tests), else the desktop keyring.
+    // The process-wide instance, created on first use and never released, its keys read in the
+    // background (the application starts that after the main window's first paint). It uses the
+    // store given to setSharedKeychainStore beforehand (tests), else the desktop keyring.
     static AIConfiguration& shared();
     static void setSharedKeychainStore(std::shared_ptr<KeychainStore> store);
 
     void loadConfiguration();
+    // Starts reading the four keys without waiting for the keyring, once; nothing when they were read
+    // already. Each key is assigned when its answer comes (the environment as in loadConfiguration)
+    // and isConfigured is recomputed and announced with it. A key assigned meanwhile (typed in
+    // the settings) is not replaced by the late answer.
+    void readKeysInBackground();
     // Writes the provider and the four models to the user defaults (not while loading), then
     // recomputes isConfigured.
     void saveConfiguration();
@@ -135,6 +148,9 @@ class AIConfiguration : public QObject {
     QString& keyField(AIProvider provider);
     void assignKey(AIProvider provider, const QString& key);
     void loadKey(AIProvider provider);
+    void applyStoredKey(AIProvider provider, const KeychainReadResult& stored);
+    enum class ReadKeys { no, yes };
+    void load(ReadKeys readKeys);
     template <class M>
     void loadModel(const QString& defaultsKey, const QString& label, M& model, Field field);
     void updateConfiguredState();
@@ -153,6 +169,8 @@ class AIConfiguration : public QObject {
     bool isConfigured_ = false;
     bool isLoading_ = false;
     QString lastKeyError_;
+    bool keysRequested_ = false;
+    QSet<AIProvider> keysBeingRead_;
 };
 
 QUILLORY_RAW_ENUM(AIConfiguration::AIProvider, {AIConfiguration::AIProvider::google, "google"},

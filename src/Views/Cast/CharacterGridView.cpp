@@ -12,7 +12,7 @@
 
 #include "App/Theme.h"
 #include "Platform/Log.h"
-#include "Services/AI/AIService.h"
+#include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/CharacterCard.h"
@@ -286,7 +286,7 @@ void CharacterGridView::tap(const Character& character) {
 
 void CharacterGridView::showAIPrompt() {
     auto* sheet = new AIGenerateSheet(kSheetTitle, kSheetPlaceholder, aiPrompt_,
-                                      viewModel_.ai().config().isConfigured(), this);
+                                      viewModel_.aiConfiguration().isConfigured(), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
     connect(sheet, &AIGenerateSheet::generateRequested, this, &CharacterGridView::startGeneration);
