@@ -253,8 +253,10 @@ TEST_F(Gallery, TwoQuickGenerationsAddTwoCardsAndShowWorkUntilBoth) {
     auto* busy = child<QLabel>(*view, "generating");
 
     generate(openSheet(*view), QStringLiteral("a knight"));
-    // The prompt stays until its character is stored.
-    generate(openSheet(*view), QStringLiteral("a baker"));
+    // The prompt stays until its character is stored. No events run before the second request
+    // starts, so the first reply cannot settle in between.
+    QTest::mouseClick(child<QPushButton>(*view, "aiGenerate"), Qt::LeftButton);
+    generate(view->findChildren<AIGenerateSheet*>().last(), QStringLiteral("a baker"));
     EXPECT_EQ(view->generationsRunning(), 2);
     EXPECT_TRUE(busy->isVisible());
 
