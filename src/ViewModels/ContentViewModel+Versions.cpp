@@ -103,6 +103,8 @@ void ContentViewModel::refreshScenesAfterRewrite(qint64 chapterId) {
 bool ContentViewModel::beginRewrite(const Scene& scene) {
     if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
+    // The original frozen is the text on screen.
+    flushPendingEditorSave();
     try {
         // A second start would freeze the half-done rewrite as the original and lose the way back.
         const std::optional<Scene> current = db_->fetchScene(sceneId);
@@ -122,6 +124,8 @@ bool ContentViewModel::beginRewrite(const Scene& scene) {
         setError(std::current_exception());
         return false;
     }
+    // A save queued before the start would put the copy without the baseline back.
+    supersedeQueuedAdoptions(sceneId);
     setRewriteBaseline(start.baseline);
     setRewriteFeedback(std::nullopt);
     setRewriteFeedbackError(std::nullopt);

@@ -97,7 +97,7 @@ TEST_F(SceneEditorTest, TheWordCountIsTheLiveTextsByTheSharedRule) {
     };
     for (const auto& c : cases) {
         auto view = open(withContent(first, c.content));
-        EXPECT_EQ(text(*view, "wordCount"), QStringLiteral("%1 words").arg(c.words)) << c.content;
+        EXPECT_EQ(text(*view, "wordCount"), QStringLiteral("%1 words").arg(c.words)) << c.content.toStdString();
     }
     auto view = open(withContent(first, QStringLiteral("Two words")));
     view->editor()->textView()->moveCursor(QTextCursor::End);

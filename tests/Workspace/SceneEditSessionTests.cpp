@@ -85,7 +85,7 @@ TEST_F(EditSession, AFlushRequestStoresBeforeItReturns) {
 TEST_F(EditSession, AReloadOfThisSceneDropsTheWaitingChangeAndWritesNothing) {
     SceneEditSession session(vm, first.id, first.content);
     QStringList reloads;
-    connect(&session, &SceneEditSession::reloaded, [&](const QString& text) { reloads << text; });
+    QObject::connect(&session, &SceneEditSession::reloaded, [&](const QString& text) { reloads << text; });
 
     // Another scene's reload is not this one's.
     session.edit(QStringLiteral("Typing"));

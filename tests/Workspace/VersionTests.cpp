@@ -275,6 +275,18 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     EXPECT_EQ(editor.sceneVersions(), history());
 }
 
+// The editor's typing is stored when the rewrite starts, and the save's queued follow-up does not
+// bring back the copy of the scene from before the start.
+TEST_F(Rewrites, AStartFreezesTheTypingAndStaysStarted) {
+    QObject::connect(&editor, &ContentViewModel::pendingSaveFlushRequested,
+                     [&] { editor.saveSceneContent(*s.id, QStringLiteral("Typed just now")); });
+    ASSERT_TRUE(editor.beginRewrite(s));
+    drainEvents();
+    EXPECT_EQ(editor.rewriteBaseline()->content, QStringLiteral("Typed just now"));
+    ASSERT_TRUE(editor.selectedScene());
+    EXPECT_TRUE(editor.selectedScene()->isRewriting());
+}
+
 TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     editor.beginRewrite(s);
     clock = clock.addSecs(60);
