@@ -6,9 +6,9 @@
 
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Platform/Log.h"
 #include "Views/ChapterEditorView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"

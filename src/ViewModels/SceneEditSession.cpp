@@ -15,8 +15,9 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { save(); });
     // Direct: whoever asks reads the store right after the signal returns.
-    connect(&viewModel, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
-            Qt::DirectConnection);
+    connect(
+        &viewModel, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
+        Qt::DirectConnection);
     connect(
         &viewModel, &ContentViewModel::changed, this,
         [this](ContentViewModel::Field field) {

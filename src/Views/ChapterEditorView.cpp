@@ -225,9 +225,9 @@ void ChapterEditorView::placeToolbar() {
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(spacer);
-    pageTools_ = toolbar_->addWidget(toolbarButton(focus_, QStringLiteral("Focus"), QStringLiteral("moon.stars"),
-                                                   QStringLiteral("Distraction-free writing (Ctrl+Alt+F)"),
-                                                   QStringLiteral("focusButton")));
+    pageTools_ = toolbar_->addWidget(toolbarButton(
+        focus_, QStringLiteral("Focus"), QStringLiteral("moon.stars"),
+        QStringLiteral("Distraction-free writing (Ctrl+Alt+F)"), QStringLiteral("focusButton")));
     toolbar_->addWidget(toolbarButton(read_, QStringLiteral("Read"), QStringLiteral("book.pages"),
                                       QStringLiteral("Read the chapter end to end (Ctrl+Alt+R)"),
                                       QStringLiteral("readButton")));
@@ -255,7 +255,8 @@ void ChapterEditorView::mountEditorTools() {
     if (!toolbar_ || !editor_ || !editorTools_.isEmpty()) return;
     for (QAction* action : editor_->toolbarActions()) {
         auto* button = new QToolButton;
-        button->setObjectName(action->objectName().replace(QStringLiteral("Action"), QStringLiteral("Button")));
+        button->setObjectName(
+            action->objectName().replace(QStringLiteral("Action"), QStringLiteral("Button")));
         button->setDefaultAction(action);
         button->setAccessibleName(action->text());
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

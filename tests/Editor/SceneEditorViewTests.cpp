@@ -70,7 +70,8 @@ class SceneEditorTest : public Workspace {
     // The comment marks as "from-to:open|resolved", in drawing order.
     static QStringList marks(SceneEditorView& view) {
         QStringList shown;
-        for (const QTextEdit::ExtraSelection& mark : view.editor()->extraSelections().selections(Layer::comments))
+        for (const QTextEdit::ExtraSelection& mark :
+             view.editor()->extraSelections().selections(Layer::comments))
             shown << QStringLiteral("%1-%2:%3")
                          .arg(mark.cursor.selectionStart())
                          .arg(mark.cursor.selectionEnd())
@@ -88,16 +89,14 @@ TEST_F(SceneEditorTest, TheWordCountIsTheLiveTextsByTheSharedRule) {
         QString content;
         qint64 words;
     } cases[] = {
-        {QStringLiteral("a  b\n\nc"), 3},
-        {QString(), 0},
-        {QStringLiteral(" \n "), 0},
-        {QStringLiteral("RTF_BASE64:not base64!"), 0},
-        {QStringLiteral("a\u00A0b"), 2},
-        {QStringLiteral("nai\u0308ve cafe\u0301"), 2},
+        {QStringLiteral("a  b\n\nc"), 3}, {QString(), 0},
+        {QStringLiteral(" \n "), 0},      {QStringLiteral("RTF_BASE64:not base64!"), 0},
+        {QStringLiteral("a\u00A0b"), 2},  {QStringLiteral("nai\u0308ve cafe\u0301"), 2},
     };
     for (const auto& c : cases) {
         auto view = open(withContent(first, c.content));
-        EXPECT_EQ(text(*view, "wordCount"), QStringLiteral("%1 words").arg(c.words)) << c.content.toStdString();
+        EXPECT_EQ(text(*view, "wordCount"), QStringLiteral("%1 words").arg(c.words))
+            << c.content.toStdString();
     }
     auto view = open(withContent(first, QStringLiteral("Two words")));
     view->editor()->textView()->moveCursor(QTextCursor::End);
@@ -119,7 +118,8 @@ TEST_F(SceneEditorTest, TheSaveButtonShowsEachStateAndAFailureInWords) {
     EXPECT_EQ(save->text(), QStringLiteral("Saving…"));
     elapse(*view);
     EXPECT_EQ(save->text(),
-              QStringLiteral("Saved ") + QLocale().toString(clock.toLocalTime().time(), QLocale::ShortFormat));
+              QStringLiteral("Saved ") + SceneEditorView::hourAndMinute(clock.toLocalTime().time()));
+    EXPECT_FALSE(save->text().contains(QStringLiteral(":30:00")));
     EXPECT_EQ(stored(first), QStringLiteral("Now Alpha beta gamma. Delta."));
 
     refuseWrites("scenes");
@@ -211,8 +211,8 @@ TEST_F(SceneEditorTest, HighlightsAnchorOnTheLiveTextAndFocusRequestsSelect) {
         c.isResolved = resolved;
         db.saveSceneComment(c);
     };
-    add(0, 5, "gamma", false);   // stale range: found where the quote is now
-    add(2, 4, "zeta", false);    // gone
+    add(0, 5, "gamma", false);  // stale range: found where the quote is now
+    add(2, 4, "zeta", false);   // gone
     add(18, 5, "Delta", true);
     auto view = open(first);
     EXPECT_EQ(marks(*view), (QStringList{QStringLiteral("11-16:open"), QStringLiteral("18-23:resolved")}));
@@ -246,7 +246,8 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     EXPECT_EQ(pov->text(), QStringLiteral("No POV"));
 
     // The inspector stores notes after this editor opened.
-    ASSERT_TRUE(vm.updateSceneMetadata(*first.id, [](Scene& s) { s.notes = QStringLiteral("Inspector notes"); }));
+    ASSERT_TRUE(
+        vm.updateSceneMetadata(*first.id, [](Scene& s) { s.notes = QStringLiteral("Inspector notes"); }));
     QStringList items;
     QAction* tobiasItem = nullptr;
     for (QAction* item : pov->menu()->actions()) {

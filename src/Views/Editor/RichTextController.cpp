@@ -52,7 +52,8 @@ std::optional<RichTextController::Selection> RichTextController::selectedPlainRa
     return Selection{{start, end - start}, plain.mid(start, end - start)};
 }
 
-void RichTextController::applyCommentHighlights(const QList<TextRange>& open, const QList<TextRange>& resolved) {
+void RichTextController::applyCommentHighlights(const QList<TextRange>& open,
+                                                const QList<TextRange>& resolved) {
     if (!editor_) return;
     QTextDocument* document = editor_->textView()->document();
     const qint64 length = document->characterCount() - 1;
@@ -82,8 +83,8 @@ void RichTextController::scrollToAndSelect(TextRange range) {
     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
     view->setTextCursor(cursor);
     view->ensureCursorVisible();
-    editor_->extraSelections().set(Layer::findFlash,
-                                   {mark(view->document(), from, to, withAlpha(Theme::SystemColors::yellow, 0.6))});
+    editor_->extraSelections().set(
+        Layer::findFlash, {mark(view->document(), from, to, withAlpha(Theme::SystemColors::yellow, 0.6))});
     flashEnd_->start();
 }
 

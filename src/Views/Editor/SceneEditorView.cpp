@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +74,13 @@ class ElidedLabel : public QLabel {
 };
 
 }  // namespace
+
+// The locale's short time without seconds (some locales' short form carries them).
+QString SceneEditorView::hourAndMinute(QTime time) {
+    static const QRegularExpression seconds(QStringLiteral("[:.,]?s+"));
+    const QLocale locale;
+    return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
+}
 
 // A borderless button of the header: a symbol and a text in one colour, on an optional rounded fill.
 // Colours are theme colours resolved when painted, so they follow the appearance.
@@ -184,8 +192,8 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     commentAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
     commentAction_->setToolTip(QStringLiteral("Comment on the selected text (Ctrl+Alt+C)"));
     connect(commentAction_, &QAction::triggered, this, [this] { addCommentOnSelection(); });
-    rewriteAction_ =
-        new QAction(Icons::icon(QStringLiteral("arrow.triangle.branch")), QStringLiteral("Rewrite Chapter"), this);
+    rewriteAction_ = new QAction(Icons::icon(QStringLiteral("arrow.triangle.branch")),
+                                 QStringLiteral("Rewrite Chapter"), this);
     rewriteAction_->setObjectName(QStringLiteral("rewriteAction"));
     rewriteAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
     connect(rewriteAction_, &QAction::triggered, this, [this] {
@@ -271,7 +279,7 @@ QWidget* SceneEditorView::buildHeader() {
     pov_->setMenu(povMenu_);
     row->addWidget(pov_);
 
-    save_ = new HeaderChip(Theme::systemFont(11), 9, QMargins(4, 2, 4, 2), 4);
+    save_ = new HeaderChip(Theme::systemFont(11), 11, QMargins(4, 2, 4, 2), 4);
     save_->setObjectName(QStringLiteral("saveButton"));
     save_->setMinimumWidth(0);
     connect(save_, &QToolButton::clicked, this, [this] { flushSave(); });
@@ -361,9 +369,8 @@ void SceneEditorView::refreshSaveState() {
                         std::nullopt);
             break;
         case State::saved:
-            save_->show(QStringLiteral("checkmark.circle"),
-                        QStringLiteral("Saved ") +
-                            QLocale().toString(session_->savedAt()->toLocalTime().time(), QLocale::ShortFormat),
+            save_->show(QStringLiteral("checkmark"),
+                        QStringLiteral("Saved ") + hourAndMinute(session_->savedAt()->toLocalTime().time()),
                         quiet, std::nullopt);
             break;
         case State::failed:
@@ -520,7 +527,8 @@ void SceneEditorView::showEvent(QShowEvent* event) {
 
 void SceneEditorView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyColors();
 }
 
 void SceneEditorView::applyColors() {

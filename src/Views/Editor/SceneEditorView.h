@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTime>
 #include <QWidget>
 #include <optional>
 
@@ -52,6 +53,9 @@ class SceneEditorView : public QWidget {
     // A comment on the selected text, then the inspector; nothing without a selection.
     void addCommentOnSelection();
     void refreshCommentHighlights();
+
+    // How the save indicator names a time: hour and minute in the user's locale.
+    static QString hourAndMinute(QTime time);
 
     // "Comment" and "Rewrite Chapter", for the window's tool bar.
     QList<QAction*> toolbarActions() const;
