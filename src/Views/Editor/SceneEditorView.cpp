@@ -132,7 +132,12 @@ class HeaderChip : public QToolButton {
         QRect area = rect().marginsRemoved(padding_);
         if (!symbol_.isEmpty()) {
             const QRect box(area.left(), area.center().y() - symbolSize_ / 2, symbolSize_, symbolSize_);
-            Icons::tinted(symbol_, ink).paint(&painter, box);
+            QPixmap shape = Icons::icon(symbol_).pixmap(box.size(), devicePixelRatioF());
+            QPainter tint(&shape);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(shape.rect(), ink);
+            tint.end();
+            painter.drawPixmap(box, shape);
             area.setLeft(box.right() + 1 + spacing_);
         }
         painter.setPen(ink);
@@ -334,7 +339,10 @@ QString SceneEditorView::currentPOVName() const {
     return QStringLiteral("No POV");
 }
 
+// Formats drawn over the text (the dark appearance's ink) can announce the same text again: that is
+// no change to save.
 void SceneEditorView::onEdited(const QString& stored) {
+    if (stored == session_->text()) return;
     session_->edit(stored);
     countWords();
 }
