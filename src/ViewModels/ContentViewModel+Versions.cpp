@@ -103,8 +103,6 @@ void ContentViewModel::refreshScenesAfterRewrite(qint64 chapterId) {
 bool ContentViewModel::beginRewrite(const Scene& scene) {
     if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
-    // The original frozen is the text on screen.
-    flushPendingEditorSave();
     try {
         // A second start would freeze the half-done rewrite as the original and lose the way back.
         const std::optional<Scene> current = db_->fetchScene(sceneId);
