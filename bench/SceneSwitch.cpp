@@ -6,47 +6,78 @@
 
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/ChapterEditorView.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/EditorView.h"
 
 using namespace quillory;
 
 namespace {
 
-// Selecting the other of two 10,000-word formatted scenes in the chapter page: the old editor stores
-// its text and goes, the new one is built, loads the scene and is painted.
-void BM_SelectAnotherScene(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::unique_ptr<DatabaseManager> library = bench::openLibrary(folder.path());
-    bench::LibraryShape shape;
-    shape.chapters = 1;
-    shape.scenesPerChapter = 2;
-    shape.wordsPerScene = 10000;
-    shape.sceneContent = [](int words, int seed) {
-        return SceneText::encode(*bench::formattedProse(words, seed % 2));
-    };
-    const bench::BuiltBook book = bench::buildLibrary(*library, shape);
-    ContentViewModel viewModel(*library);
-    viewModel.loadInitialDataNow();
-    QList<Scene> scenes;
-    for (qint64 id : book.sceneIds.first()) scenes.append(*library->fetchScene(id));
-
-    QMainWindow window;
-    auto* detail = new EditorView(viewModel);
-    window.setCentralWidget(detail);
-    window.resize(1000, 760);
-    window.show();
-    QApplication::processEvents();
-    int next = 0;
-    for (auto _ : state) {
-        viewModel.selectScene(scenes[next]);
+// Two 10,000-word formatted scenes in one chapter, the detail column shown in a window.
+struct TwoScenes {
+    TwoScenes() : library(bench::openLibrary(folder.path())) {
+        Log::setSink([](const QString&) {});  // one line per save would drown the report
+        bench::LibraryShape shape;
+        shape.chapters = 1;
+        shape.scenesPerChapter = 2;
+        shape.wordsPerScene = 10000;
+        shape.sceneContent = [](int words, int seed) {
+            return SceneText::encode(*bench::formattedProse(words, seed % 2));
+        };
+        const bench::BuiltBook book = bench::buildLibrary(*library, shape);
+        viewModel = std::make_unique<ContentViewModel>(*library);
+        viewModel->loadInitialDataNow();
+        for (qint64 id : book.sceneIds.first()) scenes.append(*library->fetchScene(id));
+        detail = new EditorView(*viewModel);
+        window.setCentralWidget(detail);
+        window.resize(1000, 760);
+        window.show();
+        QApplication::processEvents();
+    }
+    // The other scene selected: the old editor stores its text and goes, the new one is built, loads
+    // the scene and is painted.
+    void switchScene() {
+        viewModel->selectScene(scenes[next]);
         QApplication::processEvents();  // the page follows the selection on the next turn
         detail->repaint();
         next = 1 - next;
     }
+
+    QTemporaryDir folder;
+    std::unique_ptr<DatabaseManager> library;
+    std::unique_ptr<ContentViewModel> viewModel;
+    QList<Scene> scenes;
+    QMainWindow window;
+    EditorView* detail;
+    int next = 0;
+};
+
+void BM_SelectAnotherScene(benchmark::State& state) {
+    TwoScenes two;
+    for (auto _ : state) two.switchScene();
 }
 BENCHMARK(BM_SelectAnotherScene)->Unit(benchmark::kMillisecond);
+
+// The same with a word typed in the open scene just before: the switch stores it first (commits
+// without disk syncs, so the figure is the program's own work).
+void BM_SelectAnotherSceneAfterTyping(benchmark::State& state) {
+    TwoScenes two;
+    bench::setSynchronous(*two.library, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneEditorView* editor = two.detail->chapterEditorView()->sceneEditor();
+        editor->editor()->textView()->insertPlainText(QStringLiteral("word "));
+        state.ResumeTiming();
+        two.switchScene();
+    }
+}
+BENCHMARK(BM_SelectAnotherSceneAfterTyping)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

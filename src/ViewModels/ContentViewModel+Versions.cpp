@@ -123,6 +123,8 @@ bool ContentViewModel::beginRewrite(const Scene& scene) {
         setError(std::current_exception());
         return false;
     }
+    // A save queued before the start would put the copy without the baseline back.
+    supersedeQueuedAdoptions(sceneId);
     setRewriteBaseline(start.baseline);
     setRewriteFeedback(std::nullopt);
     setRewriteFeedbackError(std::nullopt);

@@ -124,11 +124,13 @@ void ChapterEditorView::showEditor(const Scene& scene) {
     editorKey_ = key;
     editor_ = new SceneEditorView(viewModel_, scene, this);
     layout_->addWidget(editor_, 1);
+    mountEditorTools();
 }
 
 void ChapterEditorView::discardEditor() {
     if (!editor_) return;
     storePendingText();
+    unmountEditorTools();
     delete editor_;
 }
 
@@ -223,9 +225,9 @@ void ChapterEditorView::placeToolbar() {
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(spacer);
-    toolbar_->addWidget(toolbarButton(focus_, QStringLiteral("Focus"), QStringLiteral("moon.stars"),
-                                      QStringLiteral("Distraction-free writing (Ctrl+Alt+F)"),
-                                      QStringLiteral("focusButton")));
+    pageTools_ = toolbar_->addWidget(toolbarButton(
+        focus_, QStringLiteral("Focus"), QStringLiteral("moon.stars"),
+        QStringLiteral("Distraction-free writing (Ctrl+Alt+F)"), QStringLiteral("focusButton")));
     toolbar_->addWidget(toolbarButton(read_, QStringLiteral("Read"), QStringLiteral("book.pages"),
                                       QStringLiteral("Read the chapter end to end (Ctrl+Alt+R)"),
                                       QStringLiteral("readButton")));
@@ -244,7 +246,27 @@ void ChapterEditorView::placeToolbar() {
     } else {
         layout_->insertWidget(0, toolbar_);
     }
+    mountEditorTools();
     refreshToolbar();
+}
+
+// The scene editor's own commands lead the page's, and go with the editor.
+void ChapterEditorView::mountEditorTools() {
+    if (!toolbar_ || !editor_ || !editorTools_.isEmpty()) return;
+    for (QAction* action : editor_->toolbarActions()) {
+        auto* button = new QToolButton;
+        button->setObjectName(
+            action->objectName().replace(QStringLiteral("Action"), QStringLiteral("Button")));
+        button->setDefaultAction(action);
+        button->setAccessibleName(action->text());
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        editorTools_.append(toolbar_->insertWidget(pageTools_, button));
+    }
+}
+
+void ChapterEditorView::unmountEditorTools() {
+    for (const QPointer<QAction>& tool : std::as_const(editorTools_)) delete tool;
+    editorTools_.clear();
 }
 
 void ChapterEditorView::refreshToolbar() {

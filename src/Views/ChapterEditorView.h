@@ -51,6 +51,8 @@ class ChapterEditorView : public QWidget {
     QWidget* buildEmptyState(EmptyKind kind);
     void placeToolbar();
     void refreshToolbar();
+    void mountEditorTools();
+    void unmountEditorTools();
     // The sheet closes itself; closing lowers the flag.
     void openVersionHistory();
 
@@ -67,6 +69,9 @@ class ChapterEditorView : public QWidget {
     QAction* history_;
     QAction* inspector_;
     QAction* ai_ = nullptr;
+    // The first of the page's own tools, and the editor's tools placed before it.
+    QAction* pageTools_ = nullptr;
+    QList<QPointer<QAction>> editorTools_;
     bool showVersionHistory_ = false;
     QPointer<VersionHistoryView> versionHistory_;
 };

@@ -275,6 +275,17 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     EXPECT_EQ(editor.sceneVersions(), history());
 }
 
+// The editor stores its typing and then starts the rewrite: the save's queued follow-up does not
+// bring back the copy of the scene from before the start.
+TEST_F(Rewrites, AStartRightAfterASaveStaysStarted) {
+    ASSERT_TRUE(editor.saveSceneContent(*s.id, QStringLiteral("Typed just now")));
+    ASSERT_TRUE(editor.beginRewrite(*editor.selectedScene()));
+    drainEvents();
+    EXPECT_EQ(editor.rewriteBaseline()->content, QStringLiteral("Typed just now"));
+    ASSERT_TRUE(editor.selectedScene());
+    EXPECT_TRUE(editor.selectedScene()->isRewriting());
+}
+
 TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     editor.beginRewrite(s);
     clock = clock.addSecs(60);

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextStream>
 
 #include "App/AppSettingsView.h"
@@ -26,6 +27,9 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
@@ -300,6 +304,60 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
 
 }  // namespace
 
+// The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
+// rewrite layout. Last, since it changes the sample scene.
+void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+    auto* editor = window.findChild<SceneEditorView*>();
+    if (!editor) {
+        QTextStream(stderr) << "no scene editor\n";
+        std::exit(1);
+    }
+    if (!vm.characters().isEmpty()) editor->savePOV(vm.characters().first().id);
+    HoverableTextView* text = editor->editor()->textView();
+    QTextCursor cursor(text->document());
+    cursor.movePosition(QTextCursor::NextWord);
+    cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor, 3);
+    text->setTextCursor(cursor);
+    editor->addCommentOnSelection();
+    vm.setShowSceneInspector(false);
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    text->insertPlainText(QStringLiteral(" The lamp guttered."));
+    editor->flushSave();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-light")
+                                                   : QStringLiteral("scene-editor-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+
+    DatabaseQueue& queue = DatabaseManager::shared().queue();
+    const auto refuse = [&](bool on) {
+        queue.write([on](Database& db) {
+            db.execute(on ? QStringLiteral(R"(CREATE TRIGGER "refuse" BEFORE UPDATE ON "scenes" BEGIN
+                                                SELECT RAISE(ABORT, 'disk I/O error'); END)")
+                          : QStringLiteral(R"(DROP TRIGGER "refuse")"));
+        });
+    };
+    refuse(true);
+    text->insertPlainText(QStringLiteral(" Then nothing."));
+    editor->flushSave();
+    save(&window, QStringLiteral("scene-editor-not-saved"));
+    refuse(false);
+    editor->flushSave();
+
+    vm.setShowSceneInspector(true);
+    save(&window, QStringLiteral("scene-editor-inspector"));
+    vm.setShowSceneInspector(false);
+    for (QAction* action : editor->toolbarActions())
+        if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
+    save(&window, QStringLiteral("scene-editor-rewrite"));
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-screens-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
@@ -494,5 +552,6 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
+    sceneEditorPictures(app, window);
     return 0;
 }

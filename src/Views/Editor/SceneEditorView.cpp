@@ -1,20 +1,554 @@
 #include "Views/Editor/SceneEditorView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "Models/WordCount.h"
+#include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneEditSession.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextController.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneInspectorView.h"
+#include "Views/Revisions/RewriteOriginalPane.h"
+#include "Views/Revisions/RewriteStatusBar.h"
 
 namespace quillory {
 
+namespace {
+
+using Field = ContentViewModel::Field;
+using State = SceneEditSession::State;
+
+constexpr int kInspectorWidth = 300;
+
+QColor withOpacity(const Theme::Color& named, double opacity) {
+    QColor color = named.color();
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+// A label that elides its text at the right instead of widening the bar.
+class ElidedLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+}  // namespace
+
+// The locale's short time without seconds (some locales' short form carries them).
+QString SceneEditorView::hourAndMinute(QTime time) {
+    static const QRegularExpression seconds(QStringLiteral("[:.,]?s+"));
+    const QLocale locale;
+    return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
+}
+
+// A borderless button of the header: a symbol and a text in one colour, on an optional rounded fill.
+// Colours are theme colours resolved when painted, so they follow the appearance.
+class HeaderChip : public QToolButton {
+  public:
+    struct Tone {
+        Theme::Color color;
+        double opacity = 1;
+    };
+
+    HeaderChip(const QFont& font, int symbolSize, QMargins padding, int spacing, QWidget* parent = nullptr)
+        : QToolButton(parent), symbolSize_(symbolSize), padding_(padding), spacing_(spacing) {
+        setFont(font);
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    void show(const QString& symbol, const QString& text, Tone tone, std::optional<Tone> fill) {
+        symbol_ = symbol;
+        tone_ = tone;
+        fill_ = fill;
+        setText(text);
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
+    const QString& symbol() const { return symbol_; }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        int width = padding_.left() + padding_.right() + metrics.horizontalAdvance(text());
+        if (!symbol_.isEmpty()) width += symbolSize_ + (text().isEmpty() ? 0 : spacing_);
+        const int height = std::max(metrics.height(), symbolSize_) + padding_.top() + padding_.bottom();
+        return {width, height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (fill_) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(rect()), 6, 6);
+            painter.fillPath(shape, withOpacity(fill_->color, fill_->opacity));
+        }
+        const QColor ink = withOpacity(tone_.color, tone_.opacity);
+        QRect area = rect().marginsRemoved(padding_);
+        if (!symbol_.isEmpty()) {
+            const QRect box(area.left(), area.center().y() - symbolSize_ / 2, symbolSize_, symbolSize_);
+            QPixmap shape = Icons::icon(symbol_).pixmap(box.size(), devicePixelRatioF());
+            QPainter tint(&shape);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(shape.rect(), ink);
+            tint.end();
+            painter.drawPixmap(box, shape);
+            area.setLeft(box.right() + 1 + spacing_);
+        }
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+    }
+
+  private:
+    int symbolSize_;
+    QMargins padding_;
+    int spacing_;
+    QString symbol_;
+    Tone tone_{Theme::Colors::sepia};
+    std::optional<Tone> fill_;
+};
+
 SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), scene_(std::move(scene)) {
+    : QWidget(parent),
+      viewModel_(viewModel),
+      scene_(std::move(scene)),
+      selectedPOVId_(scene_.povCharacterId),
+      storedPOVId_(liveScene().povCharacterId),
+      storedBaselineId_(liveScene().rewriteBaselineVersionId) {
     setObjectName(QStringLiteral("sceneEditorView"));
-    Placeholder::fill(this, QStringLiteral("Scene Editor"));
+    session_ = new SceneEditSession(viewModel, scene_.id, scene_.content, SceneEditSession::defaultInterval,
+                                    {}, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = buildHeader();
+    column->addWidget(header_);
+    // Filled by the formatting controls.
+    formattingBar_ = new QWidget;
+    formattingBar_->setObjectName(QStringLiteral("formattingBar"));
+    auto* formatting = new QHBoxLayout(formattingBar_);
+    formatting->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(formattingBar_);
+    divider_ = new QWidget;
+    divider_->setFixedHeight(1);
+    column->addWidget(divider_);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    column->addLayout(body_, 1);
+    buildEditorArea();
+    body_->addWidget(editorArea_);
+
+    commentAction_ = new QAction(Icons::icon(QStringLiteral("bubble.left.and.text.bubble.right")),
+                                 QStringLiteral("Comment"), this);
+    commentAction_->setObjectName(QStringLiteral("commentAction"));
+    commentAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+C")));
+    commentAction_->setToolTip(QStringLiteral("Comment on the selected text (Ctrl+Alt+C)"));
+    connect(commentAction_, &QAction::triggered, this, [this] { addCommentOnSelection(); });
+    rewriteAction_ = new QAction(Icons::icon(QStringLiteral("arrow.triangle.branch")),
+                                 QStringLiteral("Rewrite Chapter"), this);
+    rewriteAction_->setObjectName(QStringLiteral("rewriteAction"));
+    rewriteAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+    connect(rewriteAction_, &QAction::triggered, this, [this] {
+        if (liveScene().isRewriting()) return;
+        flushSave();
+        viewModel_.beginRewrite(liveScene());
+    });
+    addActions({saveAction_, commentAction_, rewriteAction_});
+
+    connect(editor_, &RichTextEditor::storedTextEdited, this, &SceneEditorView::onEdited);
+    connect(session_, &SceneEditSession::stateChanged, this, [this] {
+        // The header reports this save's failure; the main window's bar stays quiet about it.
+        if (session_->state() == State::saving) {
+            if (!savingScope_) savingScope_.emplace();
+        } else {
+            savingScope_.reset();
+        }
+        refreshSaveState();
+    });
+    connect(session_, &SceneEditSession::reloaded, this, [this](const QString& text) {
+        editor_->setStoredText(text);
+        countWords();
+        refreshCommentHighlights();
+    });
+
+    followFields(this, viewModel, {Field::characters}, [this] { rebuildPOVMenu(); });
+    followFields(this, viewModel, {Field::selectedScene}, [this] { followStoredScene(); });
+    followFields(this, viewModel, {Field::selectedScene, Field::rewriteBaseline}, [this] {
+        refreshBody();
+        refreshRewriteAction();
+    });
+    followFields(this, viewModel, {Field::showSceneInspector}, [this] { refreshInspector(); });
+    followFields(this, viewModel, {Field::sceneComments}, [this] { refreshCommentHighlights(); });
+    followFields(this, viewModel, {Field::pendingCommentFocus}, [this] { focusPendingComment(); });
+    followFields(this, viewModel, {Field::isTypewriterModeEnabled},
+                 [this] { editor_->setTypewriterModeEnabled(viewModel_.isTypewriterModeEnabled()); });
+
+    editor_->setStoredText(scene_.content);
+    countWords();
+    rebuildPOVMenu();
+    refreshHeader();
+    refreshSaveState();
+    refreshBody();
+    refreshInspector();
+    refreshRewriteAction();
+    applyColors();
+}
+
+// Whoever removes the editor stores its text first; this is the last chance for typing that got here
+// some other way.
+SceneEditorView::~SceneEditorView() {
+    session_->flush();
+}
+
+QWidget* SceneEditorView::buildHeader() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("sceneHeaderBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    title_ = new ElidedLabel;
+    title_->setObjectName(QStringLiteral("sceneTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    QFont titleFont = Theme::systemFont(16, QFont::DemiBold);
+    titleFont.setFamily(Fonts::serifFamily());
+    title_->setFont(titleFont);
+    words_ = new QLabel;
+    words_->setObjectName(QStringLiteral("wordCount"));
+    words_->setFont(Theme::Typography::caption());
+    titles->addWidget(title_);
+    titles->addWidget(words_);
+    row->addLayout(titles, 1);
+
+    pov_ = new HeaderChip(Theme::systemFont(12, QFont::Medium), 11, QMargins(9, 5, 9, 5), 5);
+    pov_->setObjectName(QStringLiteral("povMenu"));
+    pov_->setToolTip(QStringLiteral("Set POV character for this scene"));
+    pov_->setPopupMode(QToolButton::InstantPopup);
+    povMenu_ = new QMenu(pov_);
+    povMenu_->setObjectName(QStringLiteral("povMenuItems"));
+    pov_->setMenu(povMenu_);
+    row->addWidget(pov_);
+
+    save_ = new HeaderChip(Theme::systemFont(11), 11, QMargins(4, 2, 4, 2), 4);
+    save_->setObjectName(QStringLiteral("saveButton"));
+    save_->setMinimumWidth(0);
+    connect(save_, &QToolButton::clicked, this, [this] { flushSave(); });
+    saveAction_ = new QAction(this);
+    saveAction_->setObjectName(QStringLiteral("saveAction"));
+    saveAction_->setShortcut(QKeySequence::Save);
+    connect(saveAction_, &QAction::triggered, this, [this] { flushSave(); });
+    row->addWidget(save_);
+    return bar;
+}
+
+void SceneEditorView::buildEditorArea() {
+    editorArea_ = new QWidget;
+    editorArea_->setObjectName(QStringLiteral("editorArea"));
+    editorRow_ = new QHBoxLayout(editorArea_);
+    editorRow_->setContentsMargins(0, 0, 0, 0);
+    editorRow_->setSpacing(0);
+    auto* padded = new QWidget;
+    auto* padding = new QVBoxLayout(padded);
+    padding->setContentsMargins(24, 24, 24, 24);
+    editor_ = new RichTextEditor(&viewModel_);
+    editor_->setObjectName(QStringLiteral("richTextEditor"));
+    editor_->setFontSize(14);
+    editor_->setRichText(true);
+    editor_->setTypewriterModeEnabled(viewModel_.isTypewriterModeEnabled());
+    editor_->setCharacterHoverEnabled(
+        UserDefaults::standard().boolValue(QStringLiteral("isCharacterHoverEnabled"), true));
+    padding->addWidget(editor_);
+    editorRow_->addWidget(padded, 1);
+    controller_ = new RichTextController(editor_, this);
 }
 
 void SceneEditorView::setScene(Scene scene) {
     scene_ = std::move(scene);
+    if (inspector_) inspector_->setScene(scene_);
+    refreshHeader();
 }
 
-// Nothing is typed here yet, so nothing is pending.
-void SceneEditorView::flushSave() {}
+void SceneEditorView::flushSave() {
+    session_->flush();
+}
+
+Scene SceneEditorView::liveScene() const {
+    const std::optional<Scene>& selected = viewModel_.selectedScene();
+    return selected && selected->id == scene_.id ? *selected : scene_;
+}
+
+QString SceneEditorView::currentPOVName() const {
+    if (selectedPOVId_)
+        for (const Character& character : viewModel_.characters())
+            if (character.id == selectedPOVId_) return character.name;
+    return QStringLiteral("No POV");
+}
+
+// Formats drawn over the text (the dark appearance's ink) can announce the same text again: that is
+// no change to save.
+void SceneEditorView::onEdited(const QString& stored) {
+    if (stored == session_->text()) return;
+    session_->edit(stored);
+    countWords();
+}
+
+void SceneEditorView::countWords() {
+    wordCount_ = wordCount(SceneText::documentText(*editor_->textView()->document()));
+    words_->setText(QStringLiteral("%1 words").arg(wordCount_));
+    if (rewriteStatus_ && viewModel_.rewriteBaseline())
+        rewriteStatus_->update(liveScene(), *viewModel_.rewriteBaseline(), wordCount_);
+}
+
+void SceneEditorView::refreshHeader() {
+    title_->setText(scene_.title);
+    title_->setToolTip(scene_.title);
+    const bool chosen = selectedPOVId_.has_value();
+    pov_->show(chosen ? QStringLiteral("person.fill") : QStringLiteral("person.slash"), currentPOVName(),
+               chosen ? HeaderChip::Tone{Theme::Colors::gold} : HeaderChip::Tone{Theme::Colors::sepia, 0.6},
+               chosen ? HeaderChip::Tone{Theme::Colors::gold, 0.12}
+                      : HeaderChip::Tone{Theme::SystemColors::secondary, 0.08});
+    pov_->setVisible(!viewModel_.characters().isEmpty());
+}
+
+void SceneEditorView::refreshSaveState() {
+    const HeaderChip::Tone quiet{Theme::Colors::sepia, 0.6};
+    switch (session_->state()) {
+        case State::idle:
+            save_->show({}, {}, quiet, std::nullopt);
+            break;
+        case State::pending:
+        case State::saving:
+            save_->show(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Saving…"), quiet,
+                        std::nullopt);
+            break;
+        case State::saved:
+            save_->show(QStringLiteral("checkmark"),
+                        QStringLiteral("Saved ") + hourAndMinute(session_->savedAt()->toLocalTime().time()),
+                        quiet, std::nullopt);
+            break;
+        case State::failed:
+            save_->show(QStringLiteral("exclamationmark.triangle"), QStringLiteral("Not saved"),
+                        {Theme::Colors::burgundy}, std::nullopt);
+            break;
+    }
+    save_->setToolTip(session_->state() == State::failed
+                          ? errorText(session_->error())
+                          : QStringLiteral("Autosaves as you write — Ctrl+S saves now"));
+    // An empty label still takes Ctrl+S and clicks; it only shows nothing.
+    save_->setAccessibleName(save_->text().isEmpty() ? QStringLiteral("Save now") : save_->text());
+}
+
+void SceneEditorView::rebuildPOVMenu() {
+    povMenu_->clear();
+    QAction* none = povMenu_->addAction(
+        Icons::icon(selectedPOVId_ ? QStringLiteral("person.slash") : QStringLiteral("checkmark")),
+        QStringLiteral("No POV"));
+    connect(none, &QAction::triggered, this, [this] { savePOV(std::nullopt); });
+    povMenu_->addSeparator();
+    for (const Character& character : viewModel_.characters()) {
+        const bool current = character.id == selectedPOVId_;
+        QAction* item = povMenu_->addAction(
+            Icons::icon(current ? QStringLiteral("checkmark") : QStringLiteral("person")), character.name);
+        connect(item, &QAction::triggered, this, [this, id = character.id] { savePOV(id); });
+    }
+    refreshHeader();
+}
+
+// The stored scene's point of view wins whenever it changes, whoever changed it.
+void SceneEditorView::followStoredScene() {
+    const std::optional<Scene>& selected = viewModel_.selectedScene();
+    if (!selected || selected->id != scene_.id) return;
+    if (selected->povCharacterId != storedPOVId_) {
+        storedPOVId_ = selected->povCharacterId;
+        selectedPOVId_ = storedPOVId_;
+        rebuildPOVMenu();
+    }
+    // The rewrite layout comes as a rewrite starts and goes as it ends.
+    if (selected->rewriteBaselineVersionId != storedBaselineId_) {
+        storedBaselineId_ = selected->rewriteBaselineVersionId;
+        viewModel_.loadRewriteBaseline(selected);
+    }
+}
+
+// Only the point of view is written: the stored notes, tags and status (perhaps just edited in the
+// inspector) stay as they are.
+void SceneEditorView::savePOV(std::optional<qint64> characterId) {
+    selectedPOVId_ = characterId;
+    rebuildPOVMenu();
+    if (!scene_.id) return;
+    viewModel_.updateSceneMetadata(*scene_.id, [characterId](Scene& s) { s.povCharacterId = characterId; });
+}
+
+void SceneEditorView::addCommentOnSelection() {
+    if (!scene_.id) return;
+    const std::optional<RichTextController::Selection> selection = controller_->selectedPlainRange();
+    if (!selection) return;
+    // A failed write is reported by the main window's bar; the inspector opens either way.
+    viewModel_.addSceneComment(*scene_.id, selection->range, selection->text, QString());
+    viewModel_.setShowSceneInspector(true);
+}
+
+// Anchored on the text as shown, which may be ahead of the stored text.
+void SceneEditorView::refreshCommentHighlights() {
+    const QString plain = SceneText::documentText(*editor_->textView()->document());
+    QList<TextRange> open, resolved;
+    for (const SceneComment& comment : viewModel_.sceneComments()) {
+        if (comment.sceneId != scene_.id) continue;
+        if (const std::optional<TextRange> range = comment.resolvedRange(plain))
+            (comment.isResolved ? resolved : open).append(*range);
+    }
+    controller_->applyCommentHighlights(open, resolved);
+}
+
+void SceneEditorView::focusPendingComment() {
+    const std::optional<TextRange> range = viewModel_.pendingCommentFocus();
+    if (!range) return;
+    controller_->scrollToAndSelect(*range);
+    viewModel_.setPendingCommentFocus(std::nullopt);
+}
+
+// The rewrite layout while this scene is being rewritten and its original is loaded; the editor
+// area moves between the layouts, keeping its text, selection and undo history.
+void SceneEditorView::refreshBody() {
+    const Scene live = liveScene();
+    const std::optional<SceneVersion>& baseline = viewModel_.rewriteBaseline();
+    const bool rewriting = live.isRewriting() && baseline && baseline->sceneId == live.id;
+    if (rewriting && !rewriteBox_) {
+        rewriteBox_ = new QWidget;
+        rewriteBox_->setObjectName(QStringLiteral("rewriteLayout"));
+        auto* stack = new QVBoxLayout(rewriteBox_);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        rewriteStatus_ = new RewriteStatusBar(viewModel_, live, *baseline, wordCount_);
+        stack->addWidget(rewriteStatus_);
+        auto* split = new QSplitter(Qt::Horizontal);
+        split->setChildrenCollapsible(false);
+        rewriteOriginal_ = new RewriteOriginalPane(viewModel_, *baseline);
+        rewriteOriginal_->setMinimumWidth(260);
+        editorArea_->setMinimumWidth(340);
+        split->addWidget(rewriteOriginal_);
+        split->addWidget(editorArea_);
+        split->setStretchFactor(1, 1);
+        split->setSizes({380, std::max(340, width() - 380)});
+        stack->addWidget(split, 1);
+        body_->addWidget(rewriteBox_);
+    } else if (!rewriting && rewriteBox_) {
+        editorArea_->setMinimumWidth(0);
+        body_->addWidget(editorArea_);
+        delete rewriteBox_;
+    } else if (rewriting) {
+        rewriteStatus_->update(live, *baseline, wordCount_);
+        rewriteOriginal_->setBaseline(*baseline);
+    }
+}
+
+void SceneEditorView::refreshInspector() {
+    const bool shown = viewModel_.showSceneInspector();
+    if (shown && !inspector_) {
+        inspectorDivider_ = new QWidget;
+        inspectorDivider_->setFixedWidth(1);
+        inspector_ = new SceneInspectorView(viewModel_, scene_);
+        inspector_->setFixedWidth(kInspectorWidth);
+        editorRow_->addWidget(inspectorDivider_);
+        editorRow_->addWidget(inspector_);
+        applyColors();
+    }
+    if (inspector_) {
+        inspector_->setVisible(shown);
+        inspectorDivider_->setVisible(shown);
+    }
+}
+
+void SceneEditorView::refreshRewriteAction() {
+    const bool rewriting = liveScene().isRewriting();
+    rewriteAction_->setEnabled(!rewriting);
+    rewriteAction_->setToolTip(
+        rewriting ? QStringLiteral("Already rewriting this chapter")
+                  : QStringLiteral("Freeze this draft and rewrite it alongside the original (Ctrl+Shift+R)"));
+}
+
+QList<QAction*> SceneEditorView::toolbarActions() const {
+    return {commentAction_, rewriteAction_};
+}
+
+void SceneEditorView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (scene_.id) viewModel_.loadSceneComments(*scene_.id);
+    viewModel_.loadRewriteBaseline(liveScene());
+    focusPendingComment();
+}
+
+void SceneEditorView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyColors();
+}
+
+void SceneEditorView::applyColors() {
+    setBackground(header_, Theme::Colors::parchment);
+    setTextColor(title_, Theme::Colors::ink);
+    setTextColor(words_, Theme::Colors::sepia);
+    setBackground(divider_, withOpacity(Theme::Colors::sepia, 0.2));
+    setBackground(editorArea_, Theme::Colors::vellum);
+    if (inspectorDivider_) setBackground(inspectorDivider_, withOpacity(Theme::Colors::sepia, 0.2));
+    editor_->setForcedTextColor(Theme::currentScheme() == ColorScheme::dark
+                                    ? std::optional<QColor>(Theme::Colors::inkNS.color())
+                                    : std::nullopt);
+}
 
 }  // namespace quillory

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace quillory {
+
+class ContentViewModel;
+
+// The life of one scene's text between the writer and the store: a change waits for a pause, then
+// goes through saveSceneContent; a flush stores a waiting change at once. Only the newest text is
+// written, and a failure keeps the text and the state that says so until a later save succeeds.
+// Widget-free: an editor shows its state and hands it every change.
+class SceneEditSession : public QObject {
+    Q_OBJECT
+
+  public:
+    enum class State { idle, pending, saving, saved, failed };
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr int defaultInterval = 2000;
+
+    // Follows the view model: stores the waiting change on every pendingSaveFlushRequested before
+    // that returns, and takes the stored text when the view model reloads this scene. `clock` is the
+    // view model's when empty.
+    SceneEditSession(ContentViewModel& viewModel, std::optional<qint64> sceneId, QString text,
+                     int intervalMs = defaultInterval, Clock clock = {}, QObject* parent = nullptr);
+
+    State state() const { return state_; }
+    // When the last save finished; set while the state is saved.
+    const std::optional<QDateTime>& savedAt() const { return savedAt_; }
+    // Why the last save failed; set while the state is failed.
+    const std::exception_ptr& error() const { return error_; }
+    const QString& text() const { return text_; }
+    const std::optional<qint64>& sceneId() const { return sceneId_; }
+    // True when the text shown differs from what this session knows to be stored.
+    bool hasUnsavedText() const {
+        return state_ == State::pending || state_ == State::saving || state_ == State::failed;
+    }
+
+    // The writer (or a command) changed the text: it is saved after the pause unless changed again.
+    void edit(const QString& text);
+    // Stores the waiting (or failed) text now; nothing when all is stored. True unless a save failed.
+    bool flush();
+
+    // The pause timer, for owners and tests that drive it.
+    QTimer& timer() { return timer_; }
+
+  Q_SIGNALS:
+    void stateChanged();
+    // The view model replaced the stored text behind the editor; the waiting change is dropped.
+    void reloaded(const QString& text);
+
+  private:
+    bool save();
+    void setState(State state);
+    void reloadIfThisScene();
+
+    ContentViewModel& viewModel_;
+    std::optional<qint64> sceneId_;
+    QString text_;
+    Clock clock_;
+    QTimer timer_;
+    State state_ = State::idle;
+    std::optional<QDateTime> savedAt_;
+    std::exception_ptr error_;
+    bool inSave_ = false;
+};
+
+}  // namespace quillory

@@ -1,0 +1,139 @@
+#include <QMetaObject>
+
+#include "ViewModels/SceneEditSession.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+using State = SceneEditSession::State;
+
+// A scene open in a session; every text the store is given for it is recorded, in order.
+class EditSession : public Workspace {
+  protected:
+    EditSession() {
+        const Manuscript book = manuscript(QStringLiteral("Book"));
+        const Chapter one = chapter(book, 1);
+        first = scene(one, 1);
+        second = scene(one, 2);
+        execute(QStringLiteral(R"(CREATE TABLE "written" ("scene_id" INTEGER, "content" TEXT))"));
+        execute(QStringLiteral(
+            R"(CREATE TRIGGER "record_writes" AFTER UPDATE OF "content" ON "scenes" BEGIN
+                 INSERT INTO "written" VALUES (NEW."id", NEW."content"); END)"));
+        vm.selectScene(first);
+    }
+
+    // The texts stored since the fixture was made, as "id:text".
+    QStringList written() {
+        const SqlValue rows = db.queue().read([](Database& d) {
+            return d.scalar(QStringLiteral(
+                R"(SELECT group_concat("scene_id" || ':' || "content", '|') FROM (SELECT * FROM "written" ORDER BY rowid))"));
+        });
+        const auto* text = std::get_if<QString>(&rows);
+        return text ? text->split(u'|') : QStringList();
+    }
+    QString at(const Scene& s, const char* text) { return QStringLiteral("%1:%2").arg(*s.id).arg(text); }
+    // The pause ends.
+    static void elapse(SceneEditSession& session) {
+        ASSERT_TRUE(session.timer().isActive());
+        QMetaObject::invokeMethod(&session.timer(), "timeout");
+    }
+
+    Scene first, second;
+};
+
+TEST_F(EditSession, OnlyTheLastChangeBeforeAPauseIsWritten) {
+    SceneEditSession session(vm, first.id, first.content);
+    EXPECT_EQ(session.state(), State::idle);
+    EXPECT_EQ(session.timer().interval(), 2000);
+    for (const char* text : {"O", "On", "Onc", "Once"}) {
+        session.edit(QString::fromLatin1(text));
+        EXPECT_EQ(session.state(), State::pending);
+        EXPECT_TRUE(session.timer().isActive());
+    }
+    EXPECT_TRUE(written().isEmpty());
+    elapse(session);
+    EXPECT_EQ(written(), QStringList{at(first, "Once")});
+    EXPECT_EQ(session.state(), State::saved);
+    EXPECT_EQ(session.savedAt(), clock);
+}
+
+TEST_F(EditSession, FlushWritesAWaitingChangeOnceAndNothingOtherwise) {
+    SceneEditSession session(vm, first.id, first.content);
+    session.flush();  // nothing typed
+    EXPECT_EQ(session.state(), State::idle);
+    session.edit(QStringLiteral("Typed"));
+    EXPECT_TRUE(session.flush());
+    EXPECT_FALSE(session.timer().isActive());
+    session.flush();  // already stored
+    drainEvents();
+    EXPECT_EQ(written(), QStringList{at(first, "Typed")});
+    EXPECT_EQ(session.state(), State::saved);
+}
+
+// The view model's operations that read the stored text ask first; the answer is in the store when
+// the request returns.
+TEST_F(EditSession, AFlushRequestStoresBeforeItReturns) {
+    SceneEditSession session(vm, first.id, first.content);
+    session.edit(QStringLiteral("Before the snapshot"));
+    vm.flushPendingEditorSave();
+    EXPECT_EQ(written(), QStringList{at(first, "Before the snapshot")});
+}
+
+TEST_F(EditSession, AReloadOfThisSceneDropsTheWaitingChangeAndWritesNothing) {
+    SceneEditSession session(vm, first.id, first.content);
+    QStringList reloads;
+    QObject::connect(&session, &SceneEditSession::reloaded, [&](const QString& text) { reloads << text; });
+
+    // Another scene's reload is not this one's.
+    session.edit(QStringLiteral("Typing"));
+    vm.selectScene(second);
+    vm.setSceneContentReloadToken(QUuid::createUuid());
+    EXPECT_EQ(session.state(), State::pending);
+    EXPECT_TRUE(reloads.isEmpty());
+
+    // As a restore does: the stored row into the selection, then the token.
+    execute(QStringLiteral(R"(UPDATE "scenes" SET "content" = 'Restored text' WHERE "id" = ?)"), {*first.id});
+    execute(QStringLiteral(R"(DELETE FROM "written")"));
+    vm.selectScene(first);
+    vm.setSceneContentReloadToken(QUuid::createUuid());
+    EXPECT_EQ(reloads, QStringList{QStringLiteral("Restored text")});
+    EXPECT_EQ(session.state(), State::idle);
+    EXPECT_EQ(session.text(), QStringLiteral("Restored text"));
+    EXPECT_FALSE(session.timer().isActive());
+    session.flush();
+    drainEvents();
+    EXPECT_TRUE(written().isEmpty());
+}
+
+TEST_F(EditSession, AFailedSaveKeepsTheTextAndTheNextSaveRetries) {
+    SceneEditSession session(vm, first.id, first.content);
+    refuseWrites("scenes");
+    session.edit(QStringLiteral("Precious"));
+    elapse(session);
+    EXPECT_EQ(session.state(), State::failed);
+    EXPECT_EQ(session.text(), QStringLiteral("Precious"));
+    EXPECT_TRUE(errorText(session.error()).contains(QStringLiteral("refused")));
+    EXPECT_FALSE(session.savedAt());
+    EXPECT_FALSE(session.flush());  // still refused: a flush tries again
+    EXPECT_EQ(session.state(), State::failed);
+
+    allowWrites("scenes");
+    EXPECT_TRUE(session.flush());
+    EXPECT_EQ(session.state(), State::saved);
+    EXPECT_FALSE(session.error());
+    EXPECT_EQ(written(), QStringList{at(first, "Precious")});
+
+    // A change after a failure retries after the pause like any other.
+    refuseWrites("scenes");
+    session.edit(QStringLiteral("Precious words"));
+    elapse(session);
+    allowWrites("scenes");
+    session.edit(QStringLiteral("Precious words!"));
+    elapse(session);
+    EXPECT_EQ(written().last(), at(first, "Precious words!"));
+}
+
+}  // namespace
