@@ -27,6 +27,9 @@
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/EditorView.h"
 #include "Views/MiddleBrowserView.h"
+#include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 
 using namespace quillory;
@@ -198,6 +201,57 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// The plot board of a book without an outline (the template picker), then after "3-Act Structure"
+// with two scene cards under the first beat, one selected; light and dark; and its two sheets.
+void saveOutlineBoard(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const std::optional<Manuscript> before = vm.selectedManuscript();
+    for (const Manuscript& book : vm.manuscripts())
+        if (book.title == QStringLiteral("Starfall Drift")) vm.selectManuscript(book);
+    vm.clearAllOutlineItems();
+    const auto both = [&](QWidget& widget, const QString& name) {
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
+            save(&widget,
+                 name + (scheme == ColorScheme::light ? QStringLiteral("-light") : QStringLiteral("-dark")));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    };
+    {
+        OutlineBoardView board(vm);
+        board.resize(1100, 760);
+        board.show();
+        both(board, QStringLiteral("outline-picker"));
+
+        vm.applyStructureTemplate(StructureTemplate::threeAct);
+        const OutlineItem first = vm.topLevelItems().first();
+        if (auto scene = vm.addScene(first)) {
+            scene->synopsis =
+                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor.");
+            vm.updateOutlineItem(*scene);
+            board.toggleSelection(*scene);
+        }
+        if (auto scene = vm.addScene(first)) {
+            scene->title = QStringLiteral("A Ship Without Lights");
+            if (!vm.characters().isEmpty()) scene->povCharacterId = vm.characters().first().id;
+            vm.updateOutlineItem(*scene);
+        }
+        settle();
+        both(board, QStringLiteral("outline-corkboard"));
+
+        board.openAddSheet();
+        if (board.addSheet()) save(board.addSheet(), QStringLiteral("sheet-outline-add"));
+        if (board.addSheet()) board.addSheet()->reject();
+        board.openEditor(vm.childItems(*first.id).first());
+        if (board.editSheet()) save(board.editSheet(), QStringLiteral("sheet-outline-edit"));
+        if (board.editSheet()) board.editSheet()->reject();
+        settle();
+    }
+    vm.clearAllOutlineItems();
+    vm.selectManuscript(before);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -341,6 +395,8 @@ int main(int argc, char** argv) {
         save(&sheet,
              hasKey ? QStringLiteral("sheet-ai-generate") : QStringLiteral("sheet-ai-generate-no-key"));
     }
+
+    saveOutlineBoard(app);
 
     app.openBrainstorm();
     save(app.brainstormWindow(), QStringLiteral("brainstorm"));
