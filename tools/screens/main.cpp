@@ -202,27 +202,22 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
 }
 
 // The plot board of a book without an outline (the template picker), then after "3-Act Structure"
-// with two scene cards under the first beat, one selected; light and dark; and its two sheets.
+// with two scene cards under the first beat, one selected; light and dark; and its two sheets. Each
+// appearance gets a new board: without a running event loop, shown widgets miss a palette change.
 void saveOutlineBoard(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     const std::optional<Manuscript> before = vm.selectedManuscript();
     for (const Manuscript& book : vm.manuscripts())
         if (book.title == QStringLiteral("Starfall Drift")) vm.selectManuscript(book);
-    vm.clearAllOutlineItems();
-    const auto both = [&](QWidget& widget, const QString& name) {
-        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                        : AppearancePreference::dark);
-            save(&widget,
-                 name + (scheme == ColorScheme::light ? QStringLiteral("-light") : QStringLiteral("-dark")));
-        }
-        app.appearance().setPreference(AppearancePreference::light);
-    };
-    {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool light = scheme == ColorScheme::light;
+        app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
+        const QString suffix = light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        vm.clearAllOutlineItems();
         OutlineBoardView board(vm);
         board.resize(1100, 760);
         board.show();
-        both(board, QStringLiteral("outline-picker"));
+        save(&board, QStringLiteral("outline-picker") + suffix);
 
         vm.applyStructureTemplate(StructureTemplate::threeAct);
         const OutlineItem first = vm.topLevelItems().first();
@@ -237,17 +232,19 @@ void saveOutlineBoard(QuilloryApp& app) {
             if (!vm.characters().isEmpty()) scene->povCharacterId = vm.characters().first().id;
             vm.updateOutlineItem(*scene);
         }
-        settle();
-        both(board, QStringLiteral("outline-corkboard"));
+        save(&board, QStringLiteral("outline-corkboard") + suffix);
+        if (!light) continue;
 
         board.openAddSheet();
         if (board.addSheet()) save(board.addSheet(), QStringLiteral("sheet-outline-add"));
         if (board.addSheet()) board.addSheet()->reject();
+        settle();
         board.openEditor(vm.childItems(*first.id).first());
         if (board.editSheet()) save(board.editSheet(), QStringLiteral("sheet-outline-edit"));
         if (board.editSheet()) board.editSheet()->reject();
         settle();
     }
+    app.appearance().setPreference(AppearancePreference::light);
     vm.clearAllOutlineItems();
     vm.selectManuscript(before);
 }

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "App/Fonts.h"
 #include "App/Theme.h"
@@ -279,17 +280,20 @@ BeatLane::BeatLane(QWidget* parent)
 
     tile_->setObjectName(QStringLiteral("addSceneTile"));
     auto* strip = new QWidget;
-    strip->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(strip);
     rowLayout_->setContentsMargins(4, 4, 4, 4);
     rowLayout_->setSpacing(12);
     rowLayout_->addWidget(tile_);
     rowLayout_->addStretch(1);
     row_->setWidget(strip);
+    strip->setAutoFillBackground(false);  // the lane's page shows through
     row_->setWidgetResizable(true);
     row_->setFrameShape(QFrame::NoFrame);
     row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    row_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No scroll bar: a horizontal wheel or Shift with the wheel scrolls the row, and a focused card
+    // is brought into view.
+    row_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row_->viewport()->installEventFilter(this);
     row_->viewport()->setAutoFillBackground(false);
     row_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     row_->setFixedHeight(PlotCard::cardSize.height() + 6 + 8 +
@@ -298,6 +302,22 @@ BeatLane::BeatLane(QWidget* parent)
     indented->setContentsMargins(kIndent, 0, 0, 0);
     indented->addWidget(row_);
     stack->addLayout(indented);
+}
+
+bool BeatLane::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == row_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ShiftModifier && wheel->angleDelta().y() != 0) {
+            QScrollBar* bar = row_->horizontalScrollBar();
+            bar->setValue(bar->value() - wheel->angleDelta().y() / 2);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BeatLane::reveal(QWidget* card) {
+    row_->ensureWidgetVisible(card, 12, 0);
 }
 
 QList<PlotCard*> BeatLane::sceneCards() const {
@@ -328,10 +348,10 @@ CorkboardView::CorkboardView(QWidget* parent)
     column_->addLayout(tileRow);
     column_->addStretch(1);
     setWidget(content_);
-    // The page under the board: the window colour, a shade off the cards.
+    // The page under the board, a shade off the cards in either appearance.
     onAppearanceChange(this, [this] {
-        QPalette shade = palette();
-        shade.setColor(QPalette::Window, palette().color(QPalette::AlternateBase));
+        QPalette shade = content_->palette();
+        shade.setColor(QPalette::Window, Theme::Colors::parchment.color());
         content_->setPalette(shade);
         content_->setAutoFillBackground(true);
     });
@@ -372,6 +392,7 @@ void CorkboardView::fillLane(BeatLane* lane, const OutlineItem& beat, const QLis
         } else {
             card = new PlotCard(scene, selected.contains(*scene.id), povName(scene, characters));
             wire(card);
+            connect(card, &BoardCard::focused, lane, [lane, card] { lane->reveal(card); });
         }
         if (lane->rowLayout_->indexOf(card) != at) {
             lane->rowLayout_->removeWidget(card);

@@ -69,7 +69,12 @@ class BeatLane : public QWidget {
     // The scene cards in the order shown.
     QList<PlotCard*> sceneCards() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void reveal(QWidget* card);
+
     friend class CorkboardView;
     BeatCard* card_;
     QScrollArea* row_;

@@ -142,12 +142,12 @@ CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, con
     form_ = new QVBoxLayout(formHost);
     form_->setContentsMargins(16, 16, 16, 16);
     form_->setSpacing(16);
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(formHost);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stack->addWidget(scroll, 1);
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(formHost);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stack->addWidget(scroll_, 1);
 
     title_ = new QLineEdit(values.title);
     title_->setObjectName(QStringLiteral("titleField"));
@@ -218,6 +218,13 @@ CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, con
     connect(title_, &QLineEdit::textChanged, this, &CardSheet::updatePrimary);
     updatePrimary();
     title_->setFocus();
+}
+
+void CardSheet::showEvent(QShowEvent* event) {
+    // The sheet is as tall as its form, up to a height that fits small screens; then it scrolls.
+    scroll_->setMinimumHeight(std::min(scroll_->widget()->sizeHint().height(), 560));
+    adjustSize();
+    QDialog::showEvent(event);
 }
 
 QLabel* CardSheet::addRow(const QString& label, QWidget* control) {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillory {
@@ -57,6 +58,7 @@ class CardSheet : public QDialog {
   protected:
     CardSheet(ContentViewModel& viewModel, const OutlineItem& values, const QString& primaryText, int width,
               QWidget* parent);
+    void showEvent(QShowEvent* event) override;
     // Stores the card; false when that failed (the view model's error says why).
     virtual bool store() = 0;
     // Adds a labelled row to the form.
@@ -72,6 +74,7 @@ class CardSheet : public QDialog {
   private:
     void updatePrimary();
 
+    QScrollArea* scroll_;
     QVBoxLayout* form_;
     QLineEdit* title_;
     QPlainTextEdit* synopsis_;

@@ -100,6 +100,7 @@ void BoardCard::contextMenuEvent(QContextMenuEvent* event) {
 
 void BoardCard::focusInEvent(QFocusEvent* event) {
     update();
+    Q_EMIT focused();
     QWidget::focusInEvent(event);
 }
 

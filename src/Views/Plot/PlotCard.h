@@ -40,6 +40,7 @@ class BoardCard : public QWidget {
     void doubleClicked();
     void editRequested();
     void menuRequested(const QPoint& globalPos);
+    void focused();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
