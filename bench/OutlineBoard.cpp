@@ -63,13 +63,18 @@ void render(QWidget& widget) {
     widget.render(&frame);
 }
 
-// The board of 200 cards built, laid out and painted (1200 × 900).
+// The board shown at 1200 × 900.
+void show(OutlineBoardView& board) {
+    board.resize(1200, 900);
+    board.show();
+}
+
+// The board of 200 cards built, laid out and painted.
 void build200CardBoard(benchmark::State& state) {
     Outline outline;
     for (auto _ : state) {
         OutlineBoardView board(outline.model);
-        board.resize(1200, 900);
-        board.show();
+        show(board);
         render(board);
     }
 }
@@ -79,8 +84,7 @@ BENCHMARK(build200CardBoard)->Unit(benchmark::kMillisecond);
 void selectionClick(benchmark::State& state) {
     Outline outline;
     OutlineBoardView board(outline.model);
-    board.resize(1200, 900);
-    board.show();
+    show(board);
     QCoreApplication::processEvents();
     BoardCard* card = board.corkboard()->lanes().first()->sceneCards().first();
     for (auto _ : state) {
@@ -95,8 +99,7 @@ BENCHMARK(selectionClick)->Unit(benchmark::kMillisecond);
 void addCard(benchmark::State& state) {
     Outline outline;
     OutlineBoardView board(outline.model);
-    board.resize(1200, 900);
-    board.show();
+    show(board);
     QCoreApplication::processEvents();
     const OutlineItem beat = outline.model.topLevelItems().at(20);
     for (auto _ : state) {
