@@ -33,6 +33,9 @@
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
+#include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 #include "Views/Sheets/ExportOptionsView.h"
 #include "Views/Sheets/ImportView.h"
@@ -302,6 +305,54 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
     settle();
 }
 
+// The plot board of a book without an outline (the template picker), then after "3-Act Structure"
+// with two scene cards under the first beat, one selected; light and dark; and its two sheets. Each
+// appearance gets a new board: without a running event loop, shown widgets miss a palette change.
+void saveOutlineBoard(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const std::optional<Manuscript> before = vm.selectedManuscript();
+    for (const Manuscript& book : vm.manuscripts())
+        if (book.title == QStringLiteral("Starfall Drift")) vm.selectManuscript(book);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool light = scheme == ColorScheme::light;
+        app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
+        const QString suffix = light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        vm.clearAllOutlineItems();
+        OutlineBoardView board(vm);
+        board.resize(1100, 760);
+        board.show();
+        save(&board, QStringLiteral("outline-picker") + suffix);
+
+        vm.applyStructureTemplate(StructureTemplate::threeAct);
+        const OutlineItem first = vm.topLevelItems().first();
+        if (auto scene = vm.addScene(first)) {
+            scene->synopsis =
+                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor.");
+            vm.updateOutlineItem(*scene);
+            board.toggleSelection(*scene);
+        }
+        if (auto scene = vm.addScene(first)) {
+            scene->title = QStringLiteral("A Ship Without Lights");
+            if (!vm.characters().isEmpty()) scene->povCharacterId = vm.characters().first().id;
+            vm.updateOutlineItem(*scene);
+        }
+        save(&board, QStringLiteral("outline-corkboard") + suffix);
+        if (!light) continue;
+
+        board.openAddSheet();
+        if (board.addSheet()) save(board.addSheet(), QStringLiteral("sheet-outline-add"));
+        if (board.addSheet()) board.addSheet()->reject();
+        settle();
+        board.openEditor(vm.childItems(*first.id).first());
+        if (board.editSheet()) save(board.editSheet(), QStringLiteral("sheet-outline-edit"));
+        if (board.editSheet()) board.editSheet()->reject();
+        settle();
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    vm.clearAllOutlineItems();
+    vm.selectManuscript(before);
+}
+
 }  // namespace
 
 // The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
@@ -544,6 +595,8 @@ int main(int argc, char** argv) {
         save(&sheet,
              hasKey ? QStringLiteral("sheet-ai-generate") : QStringLiteral("sheet-ai-generate-no-key"));
     }
+
+    saveOutlineBoard(app);
 
     app.openBrainstorm();
     save(app.brainstormWindow(), QStringLiteral("brainstorm"));

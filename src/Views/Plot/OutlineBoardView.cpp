@@ -1,13 +1,301 @@
 #include "Views/Plot/OutlineBoardView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/TemplatePicker.h"
 
 namespace quillory {
 
+namespace {
+
+using Field = ContentViewModel::Field;
+
+QPushButton* toolButton(const QString& text, const QString& symbol, const char* name,
+                        const Theme::Color& tint, bool prominent = false) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(button, [button, symbol, tint, prominent] {
+        button->setIcon(Icons::tinted(symbol, prominent ? QColor(Qt::white) : tint.color()));
+        if (prominent)
+            styleProminentButton(button, tint);
+        else
+            styleBorderedButton(button, tint);
+    });
+    return button;
+}
+
+const OutlineItem* findItem(const QList<OutlineItem>& items, qint64 id) {
+    for (const OutlineItem& item : items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+}  // namespace
+
 OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+    : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("outlineBoardView"));
-    Placeholder::fill(this, QStringLiteral("Plot Board"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(buildToolbar());
+
+    faces_ = new QStackedWidget;
+    picker_ = new TemplatePicker(viewModel_);
+    corkboard_ = new CorkboardView;
+    faces_->addWidget(picker_);
+    faces_->addWidget(corkboard_);
+    stack->addWidget(faces_, 1);
+
+    connect(corkboard_, &CorkboardView::cardClicked, this, [this](const OutlineItem& item) {
+        beforeClick_ = selectedIds_;
+        clickedId_ = item.id;
+        toggleSelection(item);
+    });
+    // The click that began a double click is undone: a double click only opens the editor.
+    connect(corkboard_, &CorkboardView::cardDoubleClicked, this, [this](const OutlineItem& item) {
+        if (clickedId_ && clickedId_ == item.id) {
+            selectedIds_.clear();
+            for (qint64 id : std::as_const(beforeClick_))
+                if (findItem(viewModel_.outlineItems(), id)) selectedIds_.append(id);
+            showSelection();
+        }
+        clickedId_.reset();
+        openEditor(item);
+    });
+    connect(corkboard_, &CorkboardView::editRequested, this, &OutlineBoardView::openEditor);
+    connect(corkboard_, &CorkboardView::menuRequested, this,
+            [this](const OutlineItem& item, const QPoint& at) {
+                QMenu* menu = makeContextMenu(item, this);
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->popup(at);
+            });
+    connect(corkboard_, &CorkboardView::addSceneRequested, this,
+            [this](const OutlineItem& beat) { viewModel_.addScene(beat); });
+    connect(corkboard_, &CorkboardView::addBeatRequested, this, &OutlineBoardView::openAddSheet);
+
+    followFields(
+        this, viewModel_,
+        {Field::outlineItems, Field::characters, Field::selectedManuscript, Field::isGeneratingOutline},
+        [this] { refresh(); });
+    refresh();
+}
+
+QWidget* OutlineBoardView::buildToolbar() {
+    auto* bar = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0);
+    bar->setObjectName(QStringLiteral("boardToolbar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+
+    auto* title = new QLabel(QStringLiteral("Visual Outline"));
+    title->setFont(Theme::Typography::sectionTitle());
+    tintText(title, Theme::Colors::gold);
+    row->addWidget(title);
+    row->addStretch(1);
+
+    mode_ = new Decor::SegmentedControl;
+    mode_->setObjectName(QStringLiteral("viewModeControl"));
+    mode_->setAccessibleName(QStringLiteral("View"));
+    mode_->addSegment(QStringLiteral("Corkboard"), QStringLiteral("modeCorkboard"))
+        ->setIcon(Icons::icon(QStringLiteral("square.grid.2x2")));
+    // The timeline face comes later; until then the board stays a corkboard.
+    mode_->addSegment(QStringLiteral("Timeline"), QStringLiteral("modeTimeline"))->setEnabled(false);
+    mode_->setCurrent(0);
+    mode_->setFixedWidth(220);
+    row->addWidget(mode_);
+
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setFixedHeight(20);
+    row->addWidget(rule);
+
+    clear_ = toolButton(QStringLiteral("Clear Outline"), QStringLiteral("trash"), "clearOutline",
+                        Theme::Colors::burgundy);
+    clear_->setToolTip(QStringLiteral("Delete all beats and start fresh"));
+    connect(clear_, &QPushButton::clicked, this, &OutlineBoardView::confirmClear);
+    row->addWidget(clear_);
+
+    fillGap_ = toolButton(QStringLiteral("Fill the Gap"), QStringLiteral("arrow.triangle.merge"),
+                          "fillTheGap", Theme::Colors::slate);
+    fillGap_->setEnabled(false);  // its AI sheet comes later
+    row->addWidget(fillGap_);
+
+    pacing_ = toolButton(QStringLiteral("Analyze Pacing"), QStringLiteral("waveform.and.magnifyingglass"),
+                         "analyzePacing", Theme::Colors::sepia);
+    pacing_->setToolTip(QStringLiteral("Analyze the tension arc and pacing of your outline"));
+    pacing_->setEnabled(false);  // its AI sheet comes later
+    row->addWidget(pacing_);
+
+    generate_ = toolButton(QStringLiteral("Auto-Generate"), QStringLiteral("sparkles"), "autoGenerate",
+                           Theme::Colors::gold);
+    generate_->setToolTip(QStringLiteral("Analyze existing chapters and extract outline beats"));
+    generating_ = new QProgressBar(generate_);
+    generating_->setObjectName(QStringLiteral("generatingOutline"));
+    generating_->setRange(0, 0);
+    generating_->setTextVisible(false);
+    generating_->hide();
+    auto* inside = new QHBoxLayout(generate_);
+    inside->setContentsMargins(14, 9, 14, 9);
+    inside->addWidget(generating_);
+    connect(generate_, &QPushButton::clicked, this, [this] { viewModel_.generateRetroactiveOutline(); });
+    row->addWidget(generate_);
+
+    add_ =
+        toolButton(QStringLiteral("Add Beat"), QStringLiteral("plus"), "addBeat", Theme::Colors::gold, true);
+    connect(add_, &QPushButton::clicked, this, &OutlineBoardView::openAddSheet);
+    row->addWidget(add_);
+    return bar;
+}
+
+void OutlineBoardView::refresh() {
+    const QList<OutlineItem> items = viewModel_.outlineItems();
+    // Cards deleted anywhere leave the selection, so no action works on a card that has gone.
+    QList<qint64> kept;
+    for (qint64 id : std::as_const(selectedIds_))
+        if (findItem(items, id)) kept.append(id);
+    selectedIds_ = kept;
+
+    const bool stored = viewModel_.selectedManuscript() && viewModel_.selectedManuscript()->id;
+    add_->setEnabled(stored);
+    corkboard_->addBeatTile()->setEnabled(stored);
+    clear_->setVisible(!items.isEmpty());
+
+    const bool busy = viewModel_.isGeneratingOutline();
+    generate_->setEnabled(!busy);
+    generating_->setVisible(busy);
+    generate_->setText(busy ? QString() : QStringLiteral("Auto-Generate"));
+    generate_->setIcon(busy ? QIcon()
+                            : Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::gold.color()));
+
+    if (items.isEmpty()) {
+        faces_->setCurrentWidget(picker_);
+    } else {
+        corkboard_->showOutline(
+            viewModel_.topLevelItems(), [this](qint64 id) { return viewModel_.childItems(id); },
+            viewModel_.characters(), QSet<qint64>(selectedIds_.cbegin(), selectedIds_.cend()));
+        faces_->setCurrentWidget(corkboard_);
+    }
+    showSelection();
+}
+
+void OutlineBoardView::showSelection() {
+    corkboard_->showSelection(QSet<qint64>(selectedIds_.cbegin(), selectedIds_.cend()));
+    fillGap_->setVisible(selectedIds_.size() == 2);
+}
+
+AddCardSheet* OutlineBoardView::addSheet() const {
+    return addSheet_;
+}
+EditItemView* OutlineBoardView::editSheet() const {
+    return editSheet_;
+}
+QMessageBox* OutlineBoardView::clearConfirmation() const {
+    return clearConfirm_;
+}
+
+std::optional<std::pair<OutlineItem, OutlineItem>> OutlineBoardView::selectedPair() const {
+    if (selectedIds_.size() != 2) return std::nullopt;
+    const QList<OutlineItem> items = viewModel_.outlineItems();
+    const OutlineItem* a = findItem(items, selectedIds_[0]);
+    const OutlineItem* b = findItem(items, selectedIds_[1]);
+    if (!a || !b) return std::nullopt;
+    if (b->orderIndex < a->orderIndex) return std::pair(*b, *a);
+    return std::pair(*a, *b);
+}
+
+void OutlineBoardView::toggleSelection(const OutlineItem& item) {
+    if (!item.id) return;
+    if (selectedIds_.contains(*item.id)) {
+        selectedIds_.removeAll(*item.id);
+    } else {
+        if (selectedIds_.size() >= 2) selectedIds_.clear();
+        selectedIds_.append(*item.id);
+    }
+    showSelection();
+}
+
+void OutlineBoardView::openEditor(const OutlineItem& item) {
+    if (editSheet_ || addSheet_) return;
+    editSheet_ = new EditItemView(item, viewModel_, this);
+    editSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    editSheet_->open();
+}
+
+void OutlineBoardView::openAddSheet() {
+    if (editSheet_ || addSheet_) return;
+    addSheet_ = new AddCardSheet(viewModel_, this);
+    addSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    addSheet_->open();
+}
+
+QMenu* OutlineBoardView::makeContextMenu(const OutlineItem& item, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("cardMenu"));
+    const bool beat = !item.parentId;
+    menu->addAction(beat ? QStringLiteral("Edit Beat") : QStringLiteral("Edit Scene"), this,
+                    [this, item] { openEditor(item); });
+    // Its AI sheet comes later.
+    menu->addAction(Icons::icon(QStringLiteral("lightbulb")), QStringLiteral("Brainstorm Ideas…"))
+        ->setEnabled(false);
+    if (beat) menu->addAction(QStringLiteral("Add Scene"), this, [this, item] { viewModel_.addScene(item); });
+    menu->addSeparator();
+    if (!item.linkedChapterId)
+        menu->addAction(Icons::icon(QStringLiteral("book.pages")), QStringLiteral("Convert to Chapter"), this,
+                        [this, item] { viewModel_.convertOutlineItemToChapter(item); });
+    menu->addSeparator();
+    menu->addAction(beat ? QStringLiteral("Delete Beat + Scenes") : QStringLiteral("Delete Scene"), this,
+                    [this, item] { deleteItem(item); });
+    return menu;
+}
+
+void OutlineBoardView::deleteItem(const OutlineItem& item) {
+    if (item.id) selectedIds_.removeAll(*item.id);
+    showSelection();
+    viewModel_.deleteOutlineItem(item);
+}
+
+void OutlineBoardView::confirmClear() {
+    if (clearConfirm_) return;
+    clearConfirm_ = new QMessageBox(this);
+    clearConfirm_->setObjectName(QStringLiteral("clearConfirmation"));
+    clearConfirm_->setAttribute(Qt::WA_DeleteOnClose);
+    clearConfirm_->setWindowModality(Qt::WindowModal);
+    clearConfirm_->setIcon(QMessageBox::Warning);
+    clearConfirm_->setTextFormat(Qt::PlainText);
+    clearConfirm_->setText(QStringLiteral("Clear all %1 beats?").arg(viewModel_.outlineItems().size()));
+    clearConfirm_->setInformativeText(QStringLiteral("This cannot be undone."));
+    QPushButton* clear =
+        clearConfirm_->addButton(QStringLiteral("Clear Outline"), QMessageBox::DestructiveRole);
+    clear->setObjectName(QStringLiteral("confirmClear"));
+    clearConfirm_->setDefaultButton(clearConfirm_->addButton(QMessageBox::Cancel));
+    connect(clear, &QPushButton::clicked, this, [this] {
+        selectedIds_.clear();
+        showSelection();
+        viewModel_.clearAllOutlineItems();
+    });
+    clearConfirm_->open();
 }
 
 }  // namespace quillory

@@ -1,0 +1,119 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "BenchSupport.h"
+#include "Database/DatabaseManager.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineBoardView.h"
+
+using namespace quillory;
+
+namespace {
+
+// A book whose board holds 40 beats of 4 scene cards each (200 cards).
+struct Outline {
+    Outline() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {
+        Manuscript book;
+        book.title = QStringLiteral("Bench");
+        book = manager->saveManuscript(book);
+        model.selectManuscript(book);
+        const QStringList& words = bench::proseWords();
+        for (int b = 0; b < 40; ++b) {
+            OutlineItem beat;
+            beat.manuscriptId = *book.id;
+            beat.title = words.at(b % words.size()) + QStringLiteral(" beat");
+            beat.synopsis = words.mid(b, 20).join(u' ');
+            beat.orderIndex = b;
+            beat.type = OutlineItemType::beat;
+            beat = manager->saveOutlineItem(beat);
+            for (int s = 0; s < 4; ++s) {
+                OutlineItem scene;
+                scene.manuscriptId = *book.id;
+                scene.title = words.at((b * 4 + s) % words.size()) + QStringLiteral(" scene");
+                scene.synopsis = words.mid(b + s, 30).join(u' ');
+                scene.orderIndex = s;
+                scene.parentId = beat.id;
+                scene.tension = TensionLevel(s);
+                manager->saveOutlineItem(scene);
+            }
+        }
+        model.loadOutlineItems();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseManager> manager;
+    ContentViewModel model;
+};
+
+void click(QWidget* widget) {
+    const QPointF at = QRectF(widget->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+void render(QWidget& widget) {
+    QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    widget.render(&frame);
+}
+
+// The board shown at 1200 × 900.
+void show(OutlineBoardView& board) {
+    board.resize(1200, 900);
+    board.show();
+}
+
+// The board of 200 cards built, laid out and painted.
+void build200CardBoard(benchmark::State& state) {
+    Outline outline;
+    for (auto _ : state) {
+        OutlineBoardView board(outline.model);
+        show(board);
+        render(board);
+    }
+}
+BENCHMARK(build200CardBoard)->Unit(benchmark::kMillisecond);
+
+// A click that selects a scene card, and the frame after it.
+void selectionClick(benchmark::State& state) {
+    Outline outline;
+    OutlineBoardView board(outline.model);
+    show(board);
+    QCoreApplication::processEvents();
+    BoardCard* card = board.corkboard()->lanes().first()->sceneCards().first();
+    for (auto _ : state) {
+        click(card);
+        render(board);
+    }
+}
+BENCHMARK(selectionClick)->Unit(benchmark::kMillisecond);
+
+// "Add Scene" on a beat: stored, reloaded, the lane updated and the board painted. The card is
+// deleted again outside the timing.
+void addCard(benchmark::State& state) {
+    Outline outline;
+    OutlineBoardView board(outline.model);
+    show(board);
+    QCoreApplication::processEvents();
+    const OutlineItem beat = outline.model.topLevelItems().at(20);
+    for (auto _ : state) {
+        const auto added = outline.model.addScene(beat);
+        QCoreApplication::processEvents();
+        render(board);
+        state.PauseTiming();
+        if (added) outline.model.deleteOutlineItem(*added);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(addCard)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

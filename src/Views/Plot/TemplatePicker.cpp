@@ -1,0 +1,252 @@
+#include "Views/Plot/TemplatePicker.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+
+namespace quillory {
+
+namespace {
+constexpr QSize kCard{152, 170};
+constexpr int kRoom = 5;  // around the card: its shadow and the hover scale
+}  // namespace
+
+// --- TemplateCard ---
+
+TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& icon,
+                           std::function<void()> action, std::function<void()> learnMoreAction,
+                           QWidget* parent)
+    : QAbstractButton(parent), template_(structureTemplate), icon_(icon), info_(new QToolButton(this)) {
+    setObjectName(QStringLiteral("templateCard_") + toRaw(structureTemplate));
+    setAccessibleName(displayName(structureTemplate));
+    setAccessibleDescription(description(structureTemplate));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+
+    info_->setObjectName(QStringLiteral("learnMore"));
+    info_->setAccessibleName(QStringLiteral("Learn more about this method"));
+    info_->setToolTip(QStringLiteral("Learn more about this method"));
+    info_->setAutoRaise(true);
+    info_->setIconSize(QSize(16, 16));
+    info_->setCursor(Qt::PointingHandCursor);
+    info_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 8px; background: transparent; }"));
+    onAppearanceChange(info_, [this] {
+        info_->setIcon(Icons::tinted(QStringLiteral("info.circle.fill"),
+                                     withOpacity(Theme::Colors::sepia.color(), 0.6)));
+    });
+    info_->adjustSize();
+    info_->move(kRoom + kCard.width() - info_->width(), kRoom);
+    info_->hide();
+    info_->installEventFilter(this);
+    connect(info_, &QToolButton::clicked, this,
+            [learnMoreAction = std::move(learnMoreAction)] { learnMoreAction(); });
+}
+
+QSize TemplateCard::sizeHint() const {
+    return kCard.grownBy(QMargins(kRoom, kRoom, kRoom, kRoom));
+}
+
+void TemplateCard::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    updateInfo();
+    update();
+    Q_EMIT hoverChanged(hovered);
+}
+
+void TemplateCard::updateInfo() {
+    info_->setVisible(isEnabled() && (hovered_ || hasFocus() || info_->hasFocus()));
+}
+
+void TemplateCard::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void TemplateCard::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void TemplateCard::focusInEvent(QFocusEvent* event) {
+    updateInfo();
+    QAbstractButton::focusInEvent(event);
+}
+
+void TemplateCard::focusOutEvent(QFocusEvent* event) {
+    updateInfo();
+    QAbstractButton::focusOutEvent(event);
+}
+
+bool TemplateCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == info_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn))
+        updateInfo();
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void TemplateCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF card(QPointF(kRoom, kRoom), QSizeF(kCard));
+    if (hovered_) {
+        painter.translate(card.center());
+        painter.scale(1.03, 1.03);
+        painter.translate(-card.center());
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, hovered_ ? 31 : 18));
+    painter.drawRoundedRect(card.translated(0, 2).adjusted(-1, -1, 1, 1), 12, 12);
+    painter.setBrush(hovered_ ? Theme::Colors::parchment.color() : QColor(Qt::white));
+    painter.drawRoundedRect(card, 12, 12);
+    if (hovered_) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(withOpacity(Theme::Colors::gold.color(), 0.7), 1.5));
+        painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
+    }
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 2, Qt::DotLine));
+        painter.drawRoundedRect(card.adjusted(-1, -1, 1, 1), 13, 13);
+    }
+    if (!isEnabled()) painter.setOpacity(0.5);
+
+    // The card's face is drawn on white or parchment in either appearance: the light variants read.
+    const auto light = [&](const Theme::Color& c) {
+        return hovered_ ? c.color() : c.resolved(ColorScheme::light);
+    };
+    const QRectF inner = card.adjusted(16, 16, -16, -16);
+    const QFont nameFont = [] {
+        QFont f = Theme::systemFont(13, QFont::DemiBold);
+        f.setFamily(Fonts::serifFamily());
+        return f;
+    }();
+    const QFont descriptionFont = Theme::systemFont(10);
+    const QFont badgeFont = Theme::systemFont(10, QFont::Medium);
+    const bool badge = template_ != StructureTemplate::custom;
+    const QString badgeText = QStringLiteral("%1 beats").arg(beatCount(template_));
+    const QFontMetricsF badgeMetrics(badgeFont);
+
+    qreal y = inner.top() + 4;
+    Icons::tinted(icon_, hovered_ ? Theme::Colors::gold.color() : light(Theme::Colors::sepia))
+        .paint(&painter, QRect(int(inner.center().x() - 14), int(y), 28, 28));
+    y += 28 + 12;
+    painter.setPen(light(Theme::Colors::ink));
+    y += drawTextLines(&painter, QPointF(inner.left(), y), inner.width(), displayName(template_), nameFont, 2,
+                       Qt::AlignHCenter);
+    y += 12;
+    painter.setPen(withOpacity(light(Theme::Colors::sepia), 0.8));
+    y += drawTextLines(&painter, QPointF(inner.left(), y), inner.width(), description(template_),
+                       descriptionFont, 3, Qt::AlignHCenter);
+    if (badge) {
+        y += 12;
+        const QSizeF size(badgeMetrics.horizontalAdvance(badgeText) + 16, badgeMetrics.height() + 6);
+        const QRectF pill(
+            QPointF(inner.center().x() - size.width() / 2, std::min(y, inner.bottom() - size.height())),
+            size);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(Theme::Colors::gold.color(), 0.15));
+        painter.drawRoundedRect(pill, 4, 4);
+        painter.setFont(badgeFont);
+        painter.setPen(Theme::Colors::gold.color());
+        painter.drawText(pill, Qt::AlignCenter, badgeText);
+    }
+}
+
+// --- TemplatePicker ---
+
+const QList<TemplatePicker::Entry>& TemplatePicker::templates() {
+    static const QList<Entry> list{
+        {StructureTemplate::saveTheCat, QStringLiteral("doc.text.fill")},
+        {StructureTemplate::herosJourney, QStringLiteral("shield.fill")},
+        {StructureTemplate::threeAct, QStringLiteral("square.split.2x1.fill")},
+        {StructureTemplate::fichteanCurve, QStringLiteral("waveform")},
+        {StructureTemplate::custom, QStringLiteral("square.dashed")},
+    };
+    return list;
+}
+
+TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    setObjectName(QStringLiteral("templatePicker"));
+    setAutoFillBackground(true);
+    onAppearanceChange(this, [this] {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Theme::Colors::paper.color());
+        setPalette(p);
+    });
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(32);
+    column->addStretch(1);
+
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(8);
+    auto* symbol = new QLabel;
+    tintSymbol(symbol, QStringLiteral("rectangle.grid.2x2"), 44, Theme::Colors::gold, 0.6);
+    heading->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Build Your Plot Board"));
+    title->setFont(Theme::Typography::displayTitle());
+    tintText(title, Theme::Colors::ink);
+    heading->addWidget(title, 0, Qt::AlignHCenter);
+    auto* prompt = new QLabel(
+        QStringLiteral("Choose a structural template to populate the board with placeholder beats,\n"
+                       "or start from scratch with a blank canvas."));
+    prompt->setFont(Theme::Typography::body());
+    prompt->setAlignment(Qt::AlignHCenter);
+    tintText(prompt, Theme::Colors::sepia);
+    heading->addWidget(prompt, 0, Qt::AlignHCenter);
+    column->addLayout(heading);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16 - 2 * kRoom);
+    row->addStretch(1);
+    for (const Entry& entry : templates()) {
+        const StructureTemplate t = entry.structureTemplate;
+        auto* card = new TemplateCard(
+            t, entry.icon, [this, t] { choose(t); },
+            [this, t] { viewModel_.setSelectedLearningTemplate(t); });
+        connect(card, &TemplateCard::hoverChanged, this, [this, t](bool hovered) {
+            if (hovered)
+                hovered_ = t;
+            else if (hovered_ == t)
+                hovered_.reset();
+        });
+        cards_.append(card);
+        row->addWidget(card);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+
+    followFields(this, viewModel_, {ContentViewModel::Field::selectedManuscript}, [this] { refresh(); });
+    refresh();
+}
+
+void TemplatePicker::refresh() {
+    const bool stored = viewModel_.selectedManuscript() && viewModel_.selectedManuscript()->id;
+    for (TemplateCard* card : std::as_const(cards_)) card->setEnabled(stored);
+}
+
+void TemplatePicker::choose(StructureTemplate structureTemplate) {
+    if (structureTemplate == StructureTemplate::custom)
+        viewModel_.createNewOutlineItem(QStringLiteral("New Beat"), QString(), OutlineItemType::beat,
+                                        TensionLevel::medium);
+    else
+        viewModel_.applyStructureTemplate(structureTemplate);
+}
+
+}  // namespace quillory

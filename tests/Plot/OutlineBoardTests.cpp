@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/TemplatePicker.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class Board : public Workspace {
+  protected:
+    Board() {
+        book = manuscript(QStringLiteral("Book"));
+        vm.selectManuscript(book);
+    }
+
+    OutlineItem card(const QString& title, qint64 order, std::optional<qint64> parent = std::nullopt,
+                     TensionLevel tension = TensionLevel::medium) {
+        OutlineItem item;
+        item.manuscriptId = *book.id;
+        item.title = title;
+        item.orderIndex = order;
+        item.parentId = parent;
+        item.tension = tension;
+        item = db.saveOutlineItem(item);
+        vm.loadOutlineItems();
+        return item;
+    }
+
+    OutlineBoardView& show() {
+        board = std::make_unique<OutlineBoardView>(vm);
+        board->resize(1100, 800);
+        board->show();
+        drainEvents();
+        return *board;
+    }
+
+    BoardCard* cardOf(const OutlineItem& item) {
+        BoardCard* found = board->corkboard()->card(*item.id);
+        EXPECT_TRUE(found) << item.title.toStdString();
+        return found;
+    }
+    void click(const OutlineItem& item) { QTest::mouseClick(cardOf(item), Qt::LeftButton); }
+    QSet<qint64> selection() const {
+        return QSet<qint64>(board->selectedIds().cbegin(), board->selectedIds().cend());
+    }
+    QWidget* fillGap() { return board->findChild<QWidget*>(QStringLiteral("fillTheGap")); }
+    // Triggers the entry of the card's context menu with that text.
+    void chooseFromMenu(const OutlineItem& item, const QString& entry) {
+        std::unique_ptr<QMenu> menu(board->makeContextMenu(item, nullptr));
+        for (QAction* action : menu->actions())
+            if (action->text() == entry) {
+                action->trigger();
+                drainEvents();
+                return;
+            }
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+    }
+    static QStringList menuEntries(OutlineBoardView& view, const OutlineItem& item) {
+        std::unique_ptr<QMenu> menu(view.makeContextMenu(item, nullptr));
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) entries.append(action->text());
+        return entries;
+    }
+    QString column(const QString& sql) {
+        return db.queue().read([&](Database& d) { return std::get<QString>(d.scalar(sql)); });
+    }
+
+    Manuscript book;
+    std::unique_ptr<OutlineBoardView> board;
+};
+
+TEST_F(Board, SelectionRuleKeepsAtMostTwoCardsAndFillTheGapFollowsIt) {
+    const OutlineItem x = card("X", 0), y = card("Y", 1), z = card("Z", 2);
+    const struct {
+        QList<OutlineItem> clicks;
+        QSet<qint64> expected;
+    } cases[] = {
+        {{x, y, z}, {*z.id}},
+        {{x, x}, {}},
+        {{x, y}, {*x.id, *y.id}},
+    };
+    for (const auto& c : cases) {
+        show();
+        for (const OutlineItem& item : c.clicks) click(item);
+        EXPECT_EQ(selection(), c.expected);
+        EXPECT_EQ(fillGap()->isVisibleTo(board.get()), c.expected.size() == 2);
+        EXPECT_EQ(cardOf(x)->isSelected(), c.expected.contains(*x.id));
+    }
+    // Space toggles the focused card as a click does.
+    cardOf(z)->setFocus();
+    QTest::keyClick(cardOf(z), Qt::Key_Space);
+    EXPECT_EQ(selection(), QSet<qint64>{*z.id});
+}
+
+TEST_F(Board, PairPutsTheEarlierCardFirstWhicheverWasClickedFirst) {
+    const OutlineItem beat = card("Beat", 5);
+    const OutlineItem scene = card("Scene", 2, card("Holder", 0).id);
+    for (const auto& order : {QList<OutlineItem>{scene, beat}, QList<OutlineItem>{beat, scene}}) {
+        show();
+        for (const OutlineItem& item : order) click(item);
+        const auto pair = board->selectedPair();
+        ASSERT_TRUE(pair);
+        EXPECT_EQ(pair->first.title, "Scene");
+        EXPECT_EQ(pair->second.title, "Beat");
+    }
+}
+
+TEST_F(Board, DoubleClickOrReturnOpensTheEditorAndLeavesTheSelection) {
+    const OutlineItem x = card("X", 0), y = card("Y", 1);
+    show();
+    click(x);
+    // As the window system sends it: a click, then the double click.
+    click(y);
+    QTest::mouseDClick(cardOf(y), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(selection(), QSet<qint64>{*x.id});
+    ASSERT_TRUE(board->editSheet());
+    EXPECT_EQ(board->editSheet()->titleField()->text(), "Y");
+    board->editSheet()->reject();
+    drainEvents();
+
+    cardOf(x)->setFocus();
+    QTest::keyClick(cardOf(x), Qt::Key_Return);
+    ASSERT_TRUE(board->editSheet());
+    EXPECT_EQ(board->editSheet()->titleField()->text(), "X");
+}
+
+TEST_F(Board, DeletingASelectedCardAnywhereHidesFillTheGap) {
+    const OutlineItem x = card("X", 0), y = card("Y", 1), z = card("Z", 2);
+    show();
+    click(x);
+    click(y);
+    chooseFromMenu(y, QStringLiteral("Delete Beat + Scenes"));
+    EXPECT_EQ(selection(), QSet<qint64>{*x.id});
+    EXPECT_FALSE(fillGap()->isVisibleTo(board.get()));
+
+    click(z);
+    ASSERT_TRUE(fillGap()->isVisibleTo(board.get()));
+    vm.deleteOutlineItem(z);  // elsewhere, as from the outline list
+    drainEvents();
+    EXPECT_EQ(selection(), QSet<qint64>{*x.id});
+    EXPECT_FALSE(board->selectedPair());
+    EXPECT_FALSE(fillGap()->isVisibleTo(board.get()));
+}
+
+TEST_F(Board, ClearingCountsEveryCardAndBringsThePickerBack) {
+    for (int b = 0; b < 3; ++b) {
+        const OutlineItem beat = card(QStringLiteral("Beat %1").arg(b), b);
+        card("a", 0, beat.id);
+        card("b", 1, beat.id);
+    }
+    show();
+    click(vm.topLevelItems().first());
+    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("clearOutline")), Qt::LeftButton);
+    QMessageBox* confirm = board->clearConfirmation();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text(), "Clear all 9 beats?");
+    EXPECT_EQ(confirm->informativeText(), "This cannot be undone.");
+    QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("confirmClear")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(count("outline_items"), 0);
+    EXPECT_TRUE(board->selectedIds().isEmpty());
+    EXPECT_TRUE(board->templatePicker()->isVisible());
+    EXPECT_FALSE(board->findChild<QPushButton*>(QStringLiteral("clearOutline"))->isVisibleTo(board.get()));
+}
+
+TEST_F(Board, AFailedClearKeepsTheBoardAndRaisesTheWorkspacesAlert) {
+    card("X", 0);
+    show();
+    refuseWrites("outline_items");
+    board->confirmClear();
+    QTest::mouseClick(board->clearConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmClear")),
+                      Qt::LeftButton);
+    drainEvents();
+    EXPECT_TRUE(vm.showingAlert());
+    EXPECT_EQ(vm.outlineItems().size(), 1);
+    EXPECT_TRUE(board->corkboard()->isVisible());
+}
+
+TEST_F(Board, LanesShowEachBeatByIdAndOnlyTheCardsFiledUnderBeats) {
+    const OutlineItem first = card("Twin A", 3), second = card("Twin B", 3);  // same orderIndex
+    const OutlineItem scene = card("Child", 0, first.id);
+    const OutlineItem grandchild = card("Grandchild", 0, scene.id);
+    show();
+    QStringList lanes;
+    for (BeatLane* lane : board->corkboard()->lanes()) lanes.append(lane->beatCard()->item().title);
+    EXPECT_EQ(lanes, (QStringList{"Twin A", "Twin B"}));
+    ASSERT_EQ(board->corkboard()->lanes().first()->sceneCards().size(), 1);
+    EXPECT_FALSE(board->corkboard()->card(*grandchild.id));
+
+    // A new scene card changes its own lane only: the other cards are the same widgets.
+    BoardCard* kept = cardOf(scene);
+    BeatLane* other = board->corkboard()->lanes().last();
+    QTest::mouseClick(board->corkboard()->lanes().first()->beatCard()->addSceneButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(cardOf(scene), kept);
+    EXPECT_EQ(board->corkboard()->lanes().last(), other);
+    EXPECT_EQ(board->corkboard()->lanes().first()->sceneCards().size(), 2);
+}
+
+TEST_F(Board, OrphansAloneShowOnlyTheAddBeatTile) {
+    card("Lost", 0, 9999);
+    show();
+    EXPECT_TRUE(board->corkboard()->isVisible());
+    EXPECT_TRUE(board->corkboard()->lanes().isEmpty());
+    EXPECT_TRUE(board->corkboard()->addBeatTile()->isVisible());
+}
+
+TEST_F(Board, AddSceneAppendsANewSceneWithTheBeatsTension) {
+    const OutlineItem beat = card("Beat", 0, std::nullopt, TensionLevel::extreme);
+    card("First", 4, beat.id);
+    show();
+    QTest::mouseClick(board->corkboard()->lanes().first()->addSceneTile(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(
+        column(QStringLiteral(R"(SELECT "title" || '|' || "type" || '|' || "tension" || '|' || "order_index"
+        FROM "outline_items" ORDER BY "id" DESC LIMIT 1)")),
+        "New Scene|Scene|Extreme|5");
+    EXPECT_EQ(board->corkboard()->lanes().first()->sceneCards().last()->item().title, "New Scene");
+}
+
+TEST_F(Board, ConvertToChapterMakesAChapterAndLeavesTheMenu) {
+    const OutlineItem beat = card("The Storm", 0);
+    show();
+    chooseFromMenu(beat, QStringLiteral("Convert to Chapter"));
+    EXPECT_EQ(
+        column(QStringLiteral(
+            R"(SELECT c."title" || '|' || s."title" FROM "chapters" c JOIN "scenes" s ON s."chapter_id" = c."id")")),
+        "The Storm|Opening Scene");
+    EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
+    EXPECT_FALSE(menuEntries(*board, vm.outlineItems().first()).contains("Convert to Chapter"));
+    EXPECT_EQ(menuEntries(*board, beat), (QStringList{"Edit Beat", "Brainstorm Ideas…", "Add Scene",
+                                                      "Convert to Chapter", "Delete Beat + Scenes"}));
+}
+
+TEST_F(Board, TemplatesFillTheBoardAndTheInfoButtonOnlyOpensTheGuide) {
+    const struct {
+        StructureTemplate structure;
+        qint64 rows;
+    } cases[] = {{StructureTemplate::threeAct, 9},
+                 {StructureTemplate::herosJourney, 12},
+                 {StructureTemplate::saveTheCat, 15},
+                 {StructureTemplate::fichteanCurve, 5},
+                 {StructureTemplate::custom, 1}};
+    for (const auto& c : cases) {
+        vm.clearAllOutlineItems();
+        show();
+        TemplateCard* templateCard = nullptr;
+        for (TemplateCard* each : board->templatePicker()->cards())
+            if (each->structureTemplate() == c.structure) templateCard = each;
+        ASSERT_TRUE(templateCard);
+        QTest::mouseClick(templateCard, Qt::LeftButton);
+        drainEvents();
+        EXPECT_EQ(count("outline_items"), c.rows) << toRaw(c.structure).toStdString();
+        EXPECT_TRUE(board->corkboard()->isVisible());
+    }
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT "title" || '|' || "order_index" FROM "outline_items")")),
+              "New Beat|0");
+
+    vm.clearAllOutlineItems();
+    show();
+    TemplateCard* first = board->templatePicker()->cards().first();
+    EXPECT_FALSE(first->infoButton()->isVisible());
+    first->setFocus();
+    EXPECT_TRUE(first->infoButton()->isVisible());
+    QTest::mouseClick(first->infoButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(vm.selectedLearningTemplate(), StructureTemplate::saveTheCat);
+    EXPECT_EQ(count("outline_items"), 0);
+}
+
+TEST_F(Board, WithoutABookTheTemplatesAndAddBeatAreDisabled) {
+    vm.selectManuscript(std::nullopt);
+    show();
+    for (TemplateCard* each : board->templatePicker()->cards()) EXPECT_FALSE(each->isEnabled());
+    EXPECT_FALSE(board->findChild<QPushButton*>(QStringLiteral("addBeat"))->isEnabled());
+    EXPECT_TRUE(board->findChild<QPushButton*>(QStringLiteral("autoGenerate"))->isEnabled());
+}
+
+TEST_F(Board, AddSheetStoresTheTitleAsTypedAfterTheLastTopLevelCard) {
+    for (qint64 order : {0, 1, 5}) card(QStringLiteral("c%1").arg(order), order);
+    card("child", 40, vm.topLevelItems().first().id);
+    show();
+    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("addBeat")), Qt::LeftButton);
+    AddCardSheet* sheet = board->addSheet();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->titleField(), QStringLiteral(" \t "));
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->titleField()->setText(QStringLiteral("  x  "));
+    QTest::mouseClick(sheet->tensionPicker()->chip(TensionLevel::high), Qt::LeftButton);
+    QTest::keyClick(sheet->titleField(), Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(board->addSheet());
+    EXPECT_EQ(
+        column(QStringLiteral(R"(SELECT "title" || '|' || "order_index" || '|' || "type" || '|' || "tension"
+        || '|' || ifnull("parent_id", 'none') FROM "outline_items" ORDER BY "id" DESC LIMIT 1)")),
+        "  x  |6|Beat|High|none");
+}
+
+TEST_F(Board, AFailedSaveKeepsEitherSheetOpenWithTheErrorAndTheTyping) {
+    const OutlineItem beat = card("Beat", 0);
+    show();
+    refuseWrites("outline_items");
+
+    board->openAddSheet();
+    AddCardSheet* add = board->addSheet();
+    add->titleField()->setText(QStringLiteral("Kept"));
+    add->synopsisField()->setPlainText(QStringLiteral("Typed words"));
+    add->accept();
+    drainEvents();
+    ASSERT_TRUE(board->addSheet());
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_TRUE(add->errorLabel()->isVisible());
+    EXPECT_TRUE(add->errorLabel()->text().contains("refused"));
+    EXPECT_EQ(add->synopsisField()->toPlainText(), "Typed words");
+    QTest::keyClick(add, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_FALSE(board->addSheet());
+
+    board->openEditor(beat);
+    EditItemView* edit = board->editSheet();
+    edit->titleField()->setText(QStringLiteral("Renamed"));
+    edit->accept();
+    drainEvents();
+    ASSERT_TRUE(board->editSheet());
+    EXPECT_TRUE(edit->errorLabel()->text().contains("refused"));
+    EXPECT_EQ(edit->titleField()->text(), "Renamed");
+    EXPECT_EQ(vm.outlineItems().first().title, "Beat");
+
+    allowWrites("outline_items");
+    edit->accept();
+    drainEvents();
+    EXPECT_FALSE(board->editSheet());
+    EXPECT_EQ(vm.outlineItems().first().title, "Renamed");
+}
+
+TEST_F(Board, ParentMenuNeverOffersTheCardAndKeepsABeatWithCardsOnTop) {
+    const OutlineItem a = card("A", 0), b = card("B", 1), lone = card("Lone", 2);
+    const OutlineItem scene = card("S", 0, a.id);
+    show();
+    const struct {
+        OutlineItem item;
+        QStringList entries;
+        bool enabled;
+        const char* header;
+    } cases[] = {
+        {a, {"None (top-level)", "B", "Lone"}, false, "Edit Beat"},
+        {lone, {"None (top-level)", "A", "B"}, true, "Edit Beat"},
+        {scene, {"None (top-level)", "A", "B", "Lone"}, true, "Edit Scene"},
+    };
+    for (const auto& c : cases) {
+        EditItemView sheet(c.item, vm);
+        QStringList entries;
+        for (int i = 0; i < sheet.parentMenu()->count(); ++i) entries.append(sheet.parentMenu()->itemText(i));
+        EXPECT_EQ(entries, c.entries) << c.item.title.toStdString();
+        EXPECT_EQ(sheet.parentMenu()->isEnabled(), c.enabled);
+        EXPECT_EQ(sheet.findChild<QLabel*>(QStringLiteral("sheetHeader"))->text(), c.header);
+    }
+
+    // Filing the lone beat under B turns the sheet into a scene's, and the card moves lanes.
+    board->openEditor(lone);
+    EditItemView* edit = board->editSheet();
+    edit->parentMenu()->setCurrentIndex(2);
+    Q_EMIT edit->parentMenu()->activated(2);
+    EXPECT_EQ(edit->findChild<QLabel*>(QStringLiteral("sheetHeader"))->text(), "Edit Scene");
+    edit->accept();
+    drainEvents();
+    EXPECT_EQ(board->corkboard()->lanes().size(), 2);
+    EXPECT_EQ(board->corkboard()->lanes().last()->sceneCards().first()->item().title, "Lone");
+    (void)b;
+}
+
+TEST(RoundedCornersShape, RoundsOnlyTheChosenCornersWithUnclampedQuadratics) {
+    const QRectF rect(0, 0, 100, 40);
+    const struct {
+        RectCorners corners;
+        qreal radius;
+        int curves;
+    } cases[] = {
+        {{}, 10, 0},
+        {RectCorner::topLeft | RectCorner::topRight | RectCorner::bottomLeft | RectCorner::bottomRight, 10,
+         4},
+        {RectCorner::bottomLeft | RectCorner::bottomRight, 30, 2}};
+    for (const auto& c : cases) {
+        const QPainterPath path = RoundedCornersShape{c.radius, c.corners}.path(rect);
+        int curves = 0;
+        for (int i = 0; i < path.elementCount(); ++i)
+            if (path.elementAt(i).type == QPainterPath::CurveToElement) ++curves;
+        EXPECT_EQ(curves, c.curves);
+        const qreal tl = c.corners.testFlag(RectCorner::topLeft) ? c.radius : 0;
+        EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(tl, 0));  // starts on the top edge
+    }
+    // No corners: the plain rectangle, clockwise from the top-left.
+    const QPainterPath plain = RoundedCornersShape{10, {}}.path(rect);
+    EXPECT_EQ(QPointF(plain.elementAt(1)), QPointF(100, 0));
+    EXPECT_EQ(QPointF(plain.elementAt(2)), QPointF(100, 40));
+    // A radius past half the height is used as given: the bottom-right curve ends 30 left of the corner.
+    const QPainterPath wide = RoundedCornersShape{30, RectCorner::bottomRight}.path(rect);
+    EXPECT_EQ(QPointF(wide.elementAt(2)), QPointF(100, 10));
+    EXPECT_TRUE(wide.contains(QPointF(99, 39)) == false);
+}
+
+}  // namespace
