@@ -287,6 +287,11 @@ void saveTimeline(QuilloryApp& app) {
         }
     }
     app.appearance().setPreference(AppearancePreference::light);
+    model.selectManuscript(std::nullopt);
+    TimelineView empty(model);
+    empty.resize(900, 560);
+    empty.show();
+    save(&empty, QStringLiteral("timeline-empty"));
 }
 
 }  // namespace

@@ -156,11 +156,11 @@ TimelineView::TimelineView(ContentViewModel& viewModel, QWidget* parent)
     empty->addSymbol(QStringLiteral("calendar.day.timeline.left"), 48, {Theme::Colors::sepia, 0.2});
     empty->addText(QStringLiteral("No scenes yet"), Theme::Typography::sectionTitle(),
                    {Theme::Colors::sepia, 0.5}, QStringLiteral("timelineEmptyTitle"));
-    empty
-        ->addText(QStringLiteral("Add scenes to your chapters to see them on the timeline."),
-                  Theme::Typography::body(), {Theme::Colors::sepia, 0.4},
-                  QStringLiteral("timelineEmptyMessage"))
-        ->setMaximumWidth(300);
+    QLabel* message = empty->addText(
+        QStringLiteral("Add scenes to your chapters to see them on the timeline."), Theme::Typography::body(),
+        {Theme::Colors::sepia, 0.4}, QStringLiteral("timelineEmptyMessage"));
+    message->setFixedSize(300, message->heightForWidth(300));  // the text wraps at 300
+    empty->layout()->setAlignment(message, Qt::AlignHCenter);
     emptyState_ = empty;
     body_->addWidget(emptyState_);
 
@@ -280,7 +280,8 @@ void TimelineView::colorStatus() {
 
 void TimelineView::placeOverlays() {
     scroll_->setGeometry(grid_->rect());
-    const int bandWidth = columnWidth(page_.visibleCount()) + kInset;
+    // As wide as a column of a full page, so a partial page's wider columns are not all faded.
+    const int bandWidth = columnWidth(TimelinePage::pageSize) + kInset;
     const int height = grid_->height();
     leadingBand_->setGeometry(0, 0, bandWidth, height);
     trailingBand_->setGeometry(grid_->width() - bandWidth, 0, bandWidth, height);
@@ -290,7 +291,8 @@ void TimelineView::placeOverlays() {
     previousButton_->setVisible(page_.hasPrevious());
     trailingBand_->setVisible(page_.hasNext());
     nextButton_->setVisible(page_.hasNext());
-    for (QWidget* overlay : std::initializer_list<QWidget*>{leadingBand_, trailingBand_, previousButton_, nextButton_})
+    for (QWidget* overlay :
+         std::initializer_list<QWidget*>{leadingBand_, trailingBand_, previousButton_, nextButton_})
         overlay->raise();
 }
 
