@@ -46,6 +46,10 @@ QFont systemFont(double size, QFont::Weight weight) {
     return font(Fonts::systemFamily(), size, weight);
 }
 
+QFont serifFont(double size, QFont::Weight weight) {
+    return serif(size, weight);
+}
+
 namespace Colors {
 
 QColor aiHighlightNS() {

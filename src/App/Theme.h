@@ -118,6 +118,8 @@ QFont caption2();
 
 // The system font at `size` points (device-independent pixels) and `weight`.
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal);
+// The system font's serif design at `size` and `weight`.
+QFont serifFont(double size, QFont::Weight weight = QFont::Normal);
 
 // A frameless edit field of the edit forms: body font, text in `ink` (through the application
 // palette, so it follows the appearance), no border.

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "App/Fonts.h"
 #include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -26,10 +25,7 @@ QFont badgeFont() {
 }
 
 QFont chapterTitleFont() {
-    QFont font(Fonts::serifFamily());
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::serifFont(13, QFont::DemiBold);
 }
 
 QString badgeText(const Chapter& chapter) {

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "App/Fonts.h"
 #include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -39,10 +38,7 @@ constexpr int kShadowSide = 2;
 constexpr int kShadowBelow = 6;
 
 QFont titleFont() {
-    QFont font(Fonts::serifFamily());
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return Theme::serifFont(12, QFont::DemiBold);
 }
 
 // A symbol drawn in one colour, kept: cards repaint on every hover.
@@ -322,16 +318,13 @@ void TimelineSceneCard::buildPopover() {
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(14);
 
-    QFont heading(Fonts::serifFamily());
-    heading.setPixelSize(13);
-    heading.setWeight(QFont::DemiBold);
     auto* title = new QWidget(popover);
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(6);
     titleRow->addWidget(new Decor::SymbolView(QStringLiteral("clock"), Theme::Colors::gold, 14, title));
     auto* titleText = new QLabel(QStringLiteral("Story Time"), title);
-    titleText->setFont(heading);
+    titleText->setFont(Theme::serifFont(13, QFont::DemiBold));
     tintText(titleText, Theme::Colors::ink);
     titleRow->addWidget(titleText);
     titleRow->addStretch();

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Fonts.h"
 #include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -118,10 +117,7 @@ TimelineView::TimelineView(ContentViewModel& viewModel, QWidget* parent)
     headerRow->addWidget(
         new Decor::SymbolView(QStringLiteral("calendar.day.timeline.left"), Theme::Colors::gold, 18, header));
     auto* title = new QLabel(QStringLiteral("Timeline"), header);
-    QFont titleFont(Fonts::serifFamily());
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    title->setFont(Theme::serifFont(15, QFont::DemiBold));
     tintText(title, Theme::Colors::ink);
     headerRow->addWidget(title);
     auto* rule = new QFrame(header);
