@@ -36,6 +36,8 @@
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/TimelineSceneCard.h"
+#include "Views/Plot/TimelineView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
 #include "Views/Sheets/ExportOptionsView.h"
 #include "Views/Sheets/ImportView.h"
@@ -353,6 +355,100 @@ void saveOutlineBoard(QuilloryApp& app) {
     vm.selectManuscript(before);
 }
 
+// A six-chapter book with story dates (a flashback among them), shown in story time on its second
+// page and its first, light and dark, and a card's "Story Time" popover.
+void saveTimeline(QuilloryApp& app) {
+    QTemporaryDir folder;
+    const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(folder.path());
+    Manuscript book;
+    book.title = QStringLiteral("The Salt Road");
+    book = library->saveManuscript(book);
+    Character maren;
+    maren.name = QStringLiteral("Maren Holt");
+    maren = library->saveCharacter(maren);
+    const char* chapterTitles[] = {"The Lamp Room",
+                                   "Low Tide",
+                                   "What the Salvager Knew",
+                                   "A Winter Twenty Years Gone",
+                                   "Signals",
+                                   "The Long Night of the Sable Coast"};
+    const struct {
+        const char* title;
+        const char* summary;
+        const char* label;
+        std::optional<qint64> key;
+        ContentStatus status;
+        int words;
+    } scenes[] = {
+        {"Oil and glass", "Maren trims the wick before the storm.", "Day 1, dusk", 10,
+         ContentStatus::complete, 1800},
+        {"The knock", "", "Day 1, night", 12, ContentStatus::revision, 950},
+        {"Wreckage", "Tobiah drags a crate above the tide line and will not say what is inside.", "Day 2", 20,
+         ContentStatus::draft, 2400},
+        {"Ledger", "", nullptr, std::nullopt, ContentStatus::draft, 0},
+        {"Her father's hands", "The first winter at the light, seen through a child's eyes.",
+         "Twenty years earlier", -200, ContentStatus::revision, 3100},
+        {"A dead signal", "", "Day 3", 30, ContentStatus::cut, 400},
+        {"Morse", "Wren spells a word she should not know.", "Day 3, later", 31, ContentStatus::draft, 1250},
+        {"The lamp goes dark", "", "Day 4", 40, ContentStatus::draft, 2020},
+    };
+    const int chapterOf[] = {0, 0, 1, 2, 3, 4, 4, 5};
+    QList<Chapter> chapters;
+    for (int i = 0; i < 6; ++i) {
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.chapterOrder = i + 1;
+        chapter.title = QString::fromUtf8(chapterTitles[i]);
+        chapters.append(library->saveChapter(chapter));
+    }
+    qint64 order = 0;
+    for (int i = 0; i < int(std::size(scenes)); ++i) {
+        Scene scene;
+        scene.chapterId = *chapters[chapterOf[i]].id;
+        scene.sceneOrder = ++order;
+        scene.title = QString::fromUtf8(scenes[i].title);
+        scene.summary = QString::fromUtf8(scenes[i].summary);
+        scene.status = scenes[i].status;
+        scene.content = QStringLiteral("salt and light ").repeated(scenes[i].words / 3).trimmed();
+        if (i % 3 == 0) scene.povCharacterId = maren.id;
+        scene = library->saveScene(scene);
+        library->updateSceneStoryDate(
+            *scene.id, scenes[i].label ? std::optional(QString::fromUtf8(scenes[i].label)) : std::nullopt,
+            scenes[i].key);
+    }
+    ContentViewModel model(*library);
+    model.loadInitialDataNow();
+    model.selectManuscript(book);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool light = scheme == ColorScheme::light;
+        app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
+        TimelineView view(model);
+        view.resize(1180, 760);
+        view.show();
+        settle();
+        view.setTimelineMode(TimelineMode::storyTime);
+        view.showNextPage();
+        save(&view, QStringLiteral("timeline-story-time-page-2-") +
+                        (light ? QStringLiteral("light") : QStringLiteral("dark")));
+        view.showPreviousPage();
+        save(&view, QStringLiteral("timeline-story-time-") +
+                        (light ? QStringLiteral("light") : QStringLiteral("dark")));
+        if (light) {
+            auto* card = view.findChildren<TimelineSceneCard*>().value(1);
+            if (!card) continue;
+            card->openStoryDatePopover();
+            save(card->storyDatePopover(), QStringLiteral("timeline-story-date-popover"));
+            card->storyDatePopover()->hide();
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    model.selectManuscript(std::nullopt);
+    TimelineView empty(model);
+    empty.resize(900, 560);
+    empty.show();
+    save(&empty, QStringLiteral("timeline-empty"));
+}
+
 }  // namespace
 
 // The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
@@ -502,6 +598,8 @@ int main(int argc, char** argv) {
                                                   : QStringLiteral("chapter-welcome-dark"));
     }
     app.appearance().setPreference(AppearancePreference::light);
+
+    saveTimeline(app);
 
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));

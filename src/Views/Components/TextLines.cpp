@@ -6,13 +6,40 @@
 
 namespace quillory {
 
-qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
-                    int maxLines, Qt::Alignment align) {
-    text.replace(u'\n', u' ').replace(u'\r', u' ').replace(QChar::LineSeparator, u' ');
-    QTextLayout layout(text, font, painter->device());
+namespace {
+
+QString oneParagraph(QString text) {
+    return text.replace(u'\n', u' ').replace(u'\r', u' ').replace(QChar::LineSeparator, u' ');
+}
+
+QTextOption wrapping() {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    return option;
+}
+
+}  // namespace
+
+int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
+    if (text.isEmpty()) return 0;
+    QTextLayout layout(oneParagraph(std::move(text)), font);
+    layout.setTextOption(wrapping());
+    int lines = 0;
+    layout.beginLayout();
+    for (; lines < maxLines; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
+                    int maxLines, Qt::Alignment align) {
+    text = oneParagraph(std::move(text));
+    QTextLayout layout(text, font, painter->device());
+    layout.setTextOption(wrapping());
     const QFontMetricsF metrics(font, painter->device());
     painter->setFont(font);
     const auto indent = [&](qreal lineWidth) {

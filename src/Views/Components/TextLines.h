@@ -14,4 +14,7 @@ namespace quillory {
 qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
                     int maxLines, Qt::Alignment align = Qt::AlignLeft);
 
+// How many of at most `maxLines` lines drawTextLines would draw (0 for no text).
+int textLineCount(QString text, const QFont& font, qreal width, int maxLines);
+
 }  // namespace quillory

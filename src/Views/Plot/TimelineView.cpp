@@ -1,13 +1,306 @@
 #include "Views/Plot/TimelineView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Plot/TimelineColumnView.h"
 
 namespace quillory {
 
+namespace {
+
+using Field = ContentViewModel::Field;
+
+constexpr int kInset = 20;
+constexpr int kGap = 16;
+
+void fillWith(QWidget* widget, Theme::Color color) {
+    widget->setAutoFillBackground(true);
+    onAppearanceChange(widget, [widget, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color);
+        widget->setPalette(palette);
+    });
+}
+
+// The paper fading out towards the columns, over the page's edge; lets clicks through.
+class FadeBand : public QWidget {
+  public:
+    FadeBand(bool leading, QWidget* parent) : QWidget(parent), leading_(leading) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), 0);
+        const QColor paper = Theme::Colors::paper;
+        gradient.setColorAt(leading_ ? 0 : 1, paper);
+        gradient.setColorAt(leading_ ? 1 : 0, withOpacity(paper, 0));
+        painter.fillRect(rect(), gradient);
+    }
+
+  private:
+    bool leading_;
+};
+
+// A chevron in a 44-point translucent circle with a soft shadow.
+class PageButton : public QAbstractButton {
+  public:
+    PageButton(const QString& symbol, const QString& name, const QString& label, QWidget* parent)
+        : QAbstractButton(parent), symbol_(symbol) {
+        setObjectName(name);
+        setAccessibleName(label);
+        setToolTip(label);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(52, 52);  // the circle and its shadow
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF circle(4, 2, 44, 44);
+        painter.setPen(Qt::NoPen);
+        for (int step = 3; step >= 1; --step) {
+            painter.setBrush(withOpacity(Theme::Colors::ink, 0.04));
+            painter.drawEllipse(circle.translated(0, 2).adjusted(-step, -step, step, step));
+        }
+        painter.setBrush(withOpacity(Theme::Colors::vellum, isDown() ? 0.95 : 0.85));
+        painter.drawEllipse(circle);
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+        }
+        constexpr int size = 18;
+        painter.drawPixmap(
+            QPointF(circle.center().x() - size / 2.0, circle.center().y() - size / 2.0),
+            Icons::tinted(symbol_, Theme::Colors::ink).pixmap(QSize(size, size), devicePixelRatioF()));
+    }
+
+  private:
+    QString symbol_;
+};
+
+}  // namespace
+
 TimelineView::TimelineView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+    : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("timelineView"));
-    Placeholder::fill(this, QStringLiteral("Timeline"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Header: symbol, title, mode picker and the status.
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("timelineHeader"));
+    fillWith(header, Theme::Colors::parchment);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(20, 12, 20, 12);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(
+        new Decor::SymbolView(QStringLiteral("calendar.day.timeline.left"), Theme::Colors::gold, 18, header));
+    auto* title = new QLabel(QStringLiteral("Timeline"), header);
+    title->setFont(Theme::serifFont(15, QFont::DemiBold));
+    tintText(title, Theme::Colors::ink);
+    headerRow->addWidget(title);
+    auto* rule = new QFrame(header);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFixedHeight(20);
+    headerRow->addWidget(rule);
+    modePicker_ = new Decor::SegmentedControl(header);
+    modePicker_->setObjectName(QStringLiteral("timelineMode"));
+    modePicker_->setAccessibleName(QStringLiteral("Mode"));
+    modePicker_->addSegment(toRaw(TimelineMode::narrative), QStringLiteral("narrativeOrder"));
+    modePicker_->addSegment(toRaw(TimelineMode::storyTime), QStringLiteral("storyTime"));
+    modePicker_->setFixedWidth(260);
+    modePicker_->setCurrent(0);
+    connect(modePicker_, &Decor::SegmentedControl::chosen, this,
+            [this](int index) { setTimelineMode(allCases<TimelineMode>().value(index)); });
+    headerRow->addWidget(modePicker_);
+    headerRow->addStretch();
+    status_ = new QLabel(header);
+    status_->setObjectName(QStringLiteral("timelineStatus"));
+    status_->setTextFormat(Qt::PlainText);
+    headerRow->addWidget(status_);
+    onAppearanceChange(status_, [this] { colorStatus(); });
+    layout->addWidget(header);
+    layout->addWidget(Decor::divider(this));
+
+    body_ = new QStackedWidget(this);
+    fillWith(body_, Theme::Colors::paper);
+    layout->addWidget(body_, 1);
+
+    auto* empty = new EmptyState(12, body_);
+    empty->setObjectName(QStringLiteral("timelineEmptyState"));
+    empty->addSymbol(QStringLiteral("calendar.day.timeline.left"), 48, {Theme::Colors::sepia, 0.2});
+    empty->addText(QStringLiteral("No scenes yet"), Theme::Typography::sectionTitle(),
+                   {Theme::Colors::sepia, 0.5}, QStringLiteral("timelineEmptyTitle"));
+    QLabel* message = empty->addText(
+        QStringLiteral("Add scenes to your chapters to see them on the timeline."), Theme::Typography::body(),
+        {Theme::Colors::sepia, 0.4}, QStringLiteral("timelineEmptyMessage"));
+    message->setFixedSize(300, message->heightForWidth(300));  // the text wraps at 300
+    empty->layout()->setAlignment(message, Qt::AlignHCenter);
+    emptyState_ = empty;
+    body_->addWidget(emptyState_);
+
+    grid_ = new QWidget(body_);
+    grid_->setObjectName(QStringLiteral("timelineGrid"));
+    grid_->installEventFilter(this);
+    scroll_ = new QScrollArea(grid_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(true);
+    scroll_->viewport()->setAutoFillBackground(false);
+    row_ = new QWidget;
+    row_->setAutoFillBackground(false);
+    rowLayout_ = new QHBoxLayout(row_);
+    rowLayout_->setContentsMargins(kInset, kInset, kInset, kInset);
+    rowLayout_->setSpacing(kGap);
+    rowLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setWidget(row_);
+    leadingBand_ = new FadeBand(true, grid_);
+    trailingBand_ = new FadeBand(false, grid_);
+    previousButton_ = new PageButton(QStringLiteral("chevron.left"), QStringLiteral("previousPage"),
+                                     QStringLiteral("Previous"), grid_);
+    nextButton_ = new PageButton(QStringLiteral("chevron.right"), QStringLiteral("nextPage"),
+                                 QStringLiteral("Next"), grid_);
+    connect(previousButton_, &QAbstractButton::clicked, this, &TimelineView::showPreviousPage);
+    connect(nextButton_, &QAbstractButton::clicked, this, &TimelineView::showNextPage);
+    body_->addWidget(grid_);
+
+    followFields(this, viewModel, {Field::timelineItems, Field::characters}, [this] { refresh(); });
+    refresh();
+}
+
+void TimelineView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    viewModel_.loadTimeline();
+    refresh();
+}
+
+void TimelineView::setTimelineMode(TimelineMode mode) {
+    modePicker_->setCurrent(int(allCases<TimelineMode>().indexOf(mode)));
+    mode_ = mode;
+    pageStart_ = 0;
+    refresh();
+}
+
+void TimelineView::showPreviousPage() {
+    pageStart_ = page_.previousStart();
+    refresh();
+}
+
+void TimelineView::showNextPage() {
+    pageStart_ = page_.nextStart();
+    refresh();
+}
+
+QList<TimelineColumnView*> TimelineView::visibleColumns() const {
+    QList<TimelineColumnView*> ordered;
+    for (int i = 0; i < rowLayout_->count(); ++i)
+        if (auto* column = qobject_cast<TimelineColumnView*>(rowLayout_->itemAt(i)->widget()))
+            ordered.append(column);
+    return ordered;
+}
+
+// The visible columns share the width between the insets.
+int TimelineView::columnWidth(int visible) const {
+    const int k = std::clamp(visible, 1, TimelinePage::pageSize);
+    const int width = scroll_->viewport()->width() > 0 ? scroll_->viewport()->width() : grid_->width();
+    return std::max(120, (width - 2 * kInset - kGap * (k - 1)) / k);
+}
+
+void TimelineView::refresh() {
+    const QList<ContentViewModel::TimelineItem>& items = viewModel_.timelineItems();
+    const QList<TimelineColumn> columns = deriveColumns(items, mode_);
+    page_ = TimelinePage{int(columns.size()), pageStart_};
+
+    status_->setText(timelineStatusText(page_, items));
+    const bool paging = page_.columnCount > TimelinePage::pageSize;
+    status_->setFont(paging ? Theme::systemFont(12, QFont::Medium) : Theme::Typography::caption());
+    if (paging != statusShowsPage_) {
+        statusShowsPage_ = paging;
+        colorStatus();
+    }
+
+    body_->setCurrentWidget(items.isEmpty() ? emptyState_ : grid_);
+
+    const int visible = page_.visibleCount();
+    const int width = columnWidth(visible);
+    QHash<qint64, TimelineColumnView*> previous = std::move(columns_);
+    columns_.clear();
+    QList<TimelineColumnView*> ordered;
+    for (int i = 0; i < visible; ++i) {
+        const TimelineColumn& column = columns[page_.pageStart + i];
+        TimelineColumnView* view = previous.take(column.id);
+        if (view) {
+            view->setColumn(column, mode_, width);
+            rowLayout_->removeWidget(view);
+        } else {
+            view = new TimelineColumnView(viewModel_, column, mode_, width, row_);
+        }
+        columns_.insert(column.id, view);
+        ordered.append(view);
+    }
+    for (TimelineColumnView* gone : std::as_const(previous)) delete gone;
+    for (int i = 0; i < ordered.size(); ++i) {
+        rowLayout_->insertWidget(i, ordered[i], 0, Qt::AlignTop);
+        ordered[i]->show();
+    }
+    placeOverlays();
+}
+
+void TimelineView::colorStatus() {
+    QPalette palette = status_->palette();
+    palette.setColor(QPalette::WindowText, withOpacity(Theme::Colors::sepia, statusShowsPage_ ? 1 : 0.8));
+    status_->setPalette(palette);
+}
+
+void TimelineView::placeOverlays() {
+    scroll_->setGeometry(grid_->rect());
+    // As wide as a column of a full page, so a partial page's wider columns are not all faded.
+    const int bandWidth = columnWidth(TimelinePage::pageSize) + kInset;
+    const int height = grid_->height();
+    leadingBand_->setGeometry(0, 0, bandWidth, height);
+    trailingBand_->setGeometry(grid_->width() - bandWidth, 0, bandWidth, height);
+    previousButton_->move(12 - 4, (height - previousButton_->height()) / 2);
+    nextButton_->move(grid_->width() - 12 - nextButton_->width() + 4, (height - nextButton_->height()) / 2);
+    leadingBand_->setVisible(page_.hasPrevious());
+    previousButton_->setVisible(page_.hasPrevious());
+    trailingBand_->setVisible(page_.hasNext());
+    nextButton_->setVisible(page_.hasNext());
+    for (QWidget* overlay :
+         std::initializer_list<QWidget*>{leadingBand_, trailingBand_, previousButton_, nextButton_})
+        overlay->raise();
+}
+
+bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::Resize) {
+        scroll_->setGeometry(grid_->rect());
+        const int width = columnWidth(page_.visibleCount());
+        for (TimelineColumnView* view : std::as_const(columns_))
+            view->setColumn(view->column(), mode_, width);
+        placeOverlays();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quillory

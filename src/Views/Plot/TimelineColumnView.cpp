@@ -1,0 +1,196 @@
+#include "Views/Plot/TimelineColumnView.h"
+
+#include <QLocale>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+#include "Views/Plot/TimelineSceneCard.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kSpacing = 10;
+constexpr int kHeaderSide = 12;
+constexpr int kHeaderTop = 10;
+constexpr int kHeaderBottom = 6;
+
+QFont badgeFont() {
+    return Theme::systemFont(10, QFont::Bold);
+}
+
+QFont chapterTitleFont() {
+    return Theme::serifFont(13, QFont::DemiBold);
+}
+
+QString badgeText(const Chapter& chapter) {
+    return QStringLiteral("Ch. %1").arg(chapter.chapterOrder);
+}
+
+QString wordsText(const Chapter& chapter) {
+    return QLocale().toString(chapter.wordCount) + QStringLiteral(" words");
+}
+
+}  // namespace
+
+// --- AddSceneButton ---
+
+AddSceneButton::AddSceneButton(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("addScene"));
+    setText(QStringLiteral("Add Scene"));
+    setAccessibleName(text());
+    setCursor(Qt::PointingHandCursor);
+    setFont(Theme::systemFont(11, QFont::Medium));
+}
+
+QSize AddSceneButton::sizeHint() const {
+    return {width(), QFontMetrics(font()).height() + 16};
+}
+
+void AddSceneButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen dashes(withOpacity(Theme::Colors::sepia, hasFocus() ? 0.6 : 0.2), 1);
+    dashes.setDashPattern({4, 4});
+    painter.setPen(dashes);
+    painter.setBrush(underMouse() ? withOpacity(Theme::Colors::sepia, 0.05) : QColor(Qt::transparent));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    const QColor ink = withOpacity(Theme::Colors::sepia, 0.7);
+    const QFontMetrics metrics(font());
+    const int symbol = 10;
+    const int textWidth = metrics.horizontalAdvance(text());
+    const int x = (width() - symbol - 4 - textWidth) / 2;
+    painter.drawPixmap(
+        QPoint(x, (height() - symbol) / 2),
+        Icons::tinted(QStringLiteral("plus"), ink).pixmap(QSize(symbol, symbol), devicePixelRatioF()));
+    painter.setPen(ink);
+    painter.drawText(QRect(x + symbol + 4, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text());
+}
+
+// --- TimelineColumnView ---
+
+TimelineColumnView::TimelineColumnView(ContentViewModel& viewModel, const TimelineColumn& column,
+                                       TimelineMode mode, int columnWidth, QWidget* parent)
+    : QWidget(parent),
+      viewModel_(viewModel),
+      mode_(mode),
+      layout_(new QVBoxLayout(this)),
+      header_(new QWidget(this)),
+      addButton_(new AddSceneButton(this)) {
+    setObjectName(QStringLiteral("timelineColumn"));
+    setFocusPolicy(Qt::TabFocus);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(kSpacing);
+    // The header block and the gold rule under it are painted by the column.
+    header_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout_->addWidget(header_);
+    layout_->addSpacing(4);
+    layout_->addWidget(addButton_);
+    layout_->addStretch();
+    connect(addButton_, &QAbstractButton::clicked, this, &TimelineColumnView::addScene);
+    setColumn(column, mode, columnWidth);
+}
+
+QList<TimelineSceneCard*> TimelineColumnView::cards() const {
+    QList<TimelineSceneCard*> ordered;
+    for (int i = 0; i < layout_->count(); ++i)
+        if (auto* card = qobject_cast<TimelineSceneCard*>(layout_->itemAt(i)->widget())) ordered.append(card);
+    return ordered;
+}
+
+int TimelineColumnView::headerHeight() const {
+    const int firstRow =
+        std::max(QFontMetrics(badgeFont()).height() + 4, QFontMetrics(Theme::systemFont(10)).height());
+    const int titleLines =
+        std::max(1, textLineCount(column_.chapter.title, chapterTitleFont(), columnWidth_ - 24, 2));
+    // The block, the space and the one-point rule under it.
+    return kHeaderTop + firstRow + 4 + titleLines * QFontMetrics(chapterTitleFont()).height() +
+           kHeaderBottom + kSpacing + 1;
+}
+
+void TimelineColumnView::setColumn(const TimelineColumn& column, TimelineMode mode, int columnWidth) {
+    column_ = column;
+    mode_ = mode;
+    columnWidth_ = std::max(1, columnWidth);
+    setFixedWidth(columnWidth_);
+    setProperty("chapterId", column.id);
+    setAccessibleName(badgeText(column.chapter) + u' ' + column.chapter.title);
+    setAccessibleDescription(wordsText(column.chapter));
+    header_->setFixedSize(columnWidth_, headerHeight());
+    addButton_->setFixedSize(columnWidth_, addButton_->sizeHint().height());
+
+    QHash<qint64, TimelineSceneCard*> previous = std::move(cards_);
+    cards_.clear();
+    QList<TimelineSceneCard*> ordered;
+    for (qsizetype i = 0; i < column.scenes.size(); ++i) {
+        const Scene& scene = column.scenes[i];
+        const qint64 key = scene.id.value_or(-1 - i);
+        TimelineSceneCard* card = previous.take(key);
+        if (card) {
+            card->setScene(scene, column.chapter);
+            layout_->removeWidget(card);
+        } else {
+            card = new TimelineSceneCard(viewModel_, scene, column.chapter, this);
+        }
+        card->setFixedSize(columnWidth_, card->heightForWidth(columnWidth_));
+        cards_.insert(key, card);
+        ordered.append(card);
+    }
+    for (TimelineSceneCard* gone : std::as_const(previous)) delete gone;
+    for (qsizetype i = 0; i < ordered.size(); ++i) {
+        layout_->insertWidget(int(1 + i), ordered[i]);
+        ordered[i]->show();
+    }
+    update();
+}
+
+void TimelineColumnView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int blockHeight = header_->height() - kSpacing - 1;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Theme::Colors::leather, hasFocus() ? 0.1 : 0.05));
+    painter.drawRoundedRect(QRectF(0, 0, columnWidth_, blockHeight), 10, 10);
+
+    // "Ch. N" on a gold capsule, then the words, on one baseline.
+    const QFont badge = badgeFont();
+    const QFontMetricsF badgeMetrics(badge);
+    const QString badgeLabel = badgeText(column_.chapter);
+    const QRectF capsule(kHeaderSide, kHeaderTop, badgeMetrics.horizontalAdvance(badgeLabel) + 12,
+                         badgeMetrics.height() + 4);
+    painter.setBrush(withOpacity(Theme::Colors::gold, 0.12));
+    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    painter.setFont(badge);
+    painter.setPen(Theme::Colors::gold.color());
+    const qreal baseline = capsule.top() + 2 + badgeMetrics.ascent();
+    painter.drawText(QPointF(capsule.left() + 6, baseline), badgeLabel);
+    const QFont words = Theme::systemFont(10);
+    painter.setFont(words);
+    painter.setPen(withOpacity(Theme::Colors::sepia, 0.7));
+    const qreal wordsLeft = capsule.right() + 6;
+    painter.drawText(
+        QPointF(wordsLeft, baseline),
+        QFontMetricsF(words).elidedText(wordsText(column_.chapter), Qt::ElideRight,
+                                        std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
+
+    painter.setPen(Theme::Colors::ink.color());
+    drawTextLines(&painter, QPointF(kHeaderSide, capsule.bottom() + 4), columnWidth_ - 24,
+                  column_.chapter.title, chapterTitleFont(), 2);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Theme::Colors::gold, 0.3));
+    painter.drawRect(QRectF(0, header_->height() - 1, columnWidth_, 1));
+}
+
+void TimelineColumnView::addScene() {
+    viewModel_.createNewScene(column_.chapter);
+    viewModel_.loadTimeline();
+}
+
+}  // namespace quillory

@@ -1,0 +1,448 @@
+#include "Views/Plot/TimelineSceneCard.h"
+
+#include <QEnterEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+#include "Views/Plot/TimelineColumns.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kInset = 10;
+constexpr int kSpacing = 6;
+constexpr int kDot = 7;
+constexpr int kButton = 22;
+constexpr int kButtonInset = 6;
+// Room under and beside the card for its shadow.
+constexpr int kShadowSide = 2;
+constexpr int kShadowBelow = 6;
+
+QFont titleFont() {
+    return Theme::serifFont(12, QFont::DemiBold);
+}
+
+// A symbol drawn in one colour, kept: cards repaint on every hover.
+QPixmap symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) {
+    static QHash<QString, QPixmap> drawn;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(symbol).arg(color.rgba()).arg(size).arg(ratio);
+    auto found = drawn.constFind(key);
+    if (found != drawn.constEnd()) return *found;
+    QPixmap pixmap = Icons::tinted(symbol, color).pixmap(QSize(size, size), ratio);
+    if (drawn.size() > 64) drawn.clear();
+    return drawn.insert(key, pixmap).value();
+}
+
+// Ungrouped, unlike a chapter's count.
+QString wordsText(const Scene& scene) {
+    return QStringLiteral("%1 words").arg(scene.wordCount);
+}
+
+QColor statusColor(ContentStatus status) {
+    switch (status) {
+        case ContentStatus::revision:
+            return Theme::Colors::gold;
+        case ContentStatus::complete:
+            return Theme::Colors::forest;
+        case ContentStatus::cut:
+            return withOpacity(Theme::Colors::sepia, 0.5);
+        case ContentStatus::draft:
+            break;
+    }
+    return Theme::Colors::dustyRose;
+}
+
+// The parts of a card, top to bottom, for a card `width` wide.
+struct CardLayout {
+    qreal textWidth = 0;
+    qreal titleWidth = 0;
+    int titleLines = 0;
+    int summaryLines = 0;
+    int height = 0;
+};
+
+CardLayout layoutCard(const Scene& scene, bool hasPov, int width) {
+    CardLayout layout;
+    const int cardWidth = width - 2 * kShadowSide;
+    layout.textWidth = std::max(1, cardWidth - 2 * kInset);
+    // The title keeps clear of the clock over the corner.
+    layout.titleWidth = std::max<qreal>(1, layout.textWidth - kDot - kSpacing - (kButton - kButtonInset));
+    layout.titleLines = std::max(1, textLineCount(scene.title, titleFont(), layout.titleWidth, 2));
+    const QFont caption = Theme::Typography::caption();
+    layout.summaryLines = textLineCount(scene.summary, caption, layout.textWidth, 3);
+    int height = kInset + layout.titleLines * QFontMetrics(titleFont()).height();
+    if (hasPov) height += kSpacing + QFontMetrics(caption).height();
+    if (layout.summaryLines > 0) height += kSpacing + layout.summaryLines * QFontMetrics(caption).height();
+    if (scene.storyDateLabel && !scene.storyDateLabel->isEmpty())
+        height += kSpacing + 2 + QFontMetrics(Theme::systemFont(10)).height();
+    height += kSpacing + 2 + QFontMetrics(Theme::systemFont(9)).height() + kInset;
+    layout.height = height + kShadowBelow;
+    return layout;
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(Theme::systemFont(11, QFont::Medium));
+    tintText(label, Theme::Colors::sepia);
+    return label;
+}
+
+}  // namespace
+
+// --- StoryDateButton ---
+
+StoryDateButton::StoryDateButton(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("storyDateButton"));
+    setAccessibleName(QStringLiteral("Story Time"));
+    setToolTip(QStringLiteral("Story Time"));
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(kButton, kButton);
+}
+
+void StoryDateButton::setDated(bool dated) {
+    if (dated_ == dated) return;
+    dated_ = dated;
+    update();
+}
+
+void StoryDateButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(Theme::Colors::vellum, 0.7));
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+    const QColor color = dated_ ? Theme::Colors::gold.color() : withOpacity(Theme::Colors::sepia, 0.4);
+    constexpr int size = 12;
+    const QPixmap symbol = symbolPixmap(dated_ ? QStringLiteral("clock.fill") : QStringLiteral("clock"),
+                                        color, size, devicePixelRatioF());
+    painter.drawPixmap(QPoint((width() - size) / 2, (height() - size) / 2), symbol);
+}
+
+// --- TimelineSceneCard ---
+
+TimelineSceneCard::TimelineSceneCard(ContentViewModel& viewModel, const Scene& scene, const Chapter& chapter,
+                                     QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), dateButton_(new StoryDateButton(this)) {
+    setObjectName(QStringLiteral("timelineSceneCard"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(dateButton_, &QAbstractButton::clicked, this, &TimelineSceneCard::openStoryDatePopover);
+    setScene(scene, chapter);
+}
+
+void TimelineSceneCard::setScene(const Scene& scene, const Chapter& chapter) {
+    const bool resized = scene.title != scene_.title || scene.summary != scene_.summary ||
+                         scene.storyDateLabel != scene_.storyDateLabel ||
+                         scene.povCharacterId != scene_.povCharacterId;
+    scene_ = scene;
+    chapter_ = chapter;
+    setProperty("sceneId", scene.id ? QVariant(*scene.id) : QVariant());
+    setAccessibleName(scene.title.isEmpty() ? QStringLiteral("Untitled scene") : scene.title);
+    setAccessibleDescription(wordsText(scene));
+    dateButton_->setDated(scene.storyDateLabel.has_value());
+    if (resized) updateGeometry();
+    update();
+}
+
+std::optional<QString> TimelineSceneCard::povName() const {
+    if (!scene_.povCharacterId) return std::nullopt;
+    for (const Character& character : viewModel_.characters())
+        if (character.id == scene_.povCharacterId) return character.name;
+    return std::nullopt;
+}
+
+int TimelineSceneCard::heightForWidth(int width) const {
+    return layoutCard(scene_, povName().has_value(), width).height;
+}
+
+QSize TimelineSceneCard::sizeHint() const {
+    const int width = this->width() > 0 ? this->width() : 200;
+    return {width, heightForWidth(width)};
+}
+
+void TimelineSceneCard::resizeEvent(QResizeEvent*) {
+    dateButton_->move(width() - kShadowSide - kButtonInset - kButton, kButtonInset);
+}
+
+void TimelineSceneCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::optional<QString> pov = povName();
+    const CardLayout layout = layoutCard(scene_, pov.has_value(), width());
+    const QRectF card(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
+
+    // A soft shadow of ink, 3 below the card.
+    painter.setPen(Qt::NoPen);
+    for (int step = 3; step >= 1; --step) {
+        painter.setBrush(withOpacity(Theme::Colors::ink, 0.04));
+        painter.drawRoundedRect(card.translated(0, 3).adjusted(-step + 1, -step + 2, step - 1, step - 1),
+                                10 + step, 10 + step);
+    }
+    painter.setBrush(hovered_ ? Theme::Colors::vellum.color() : Theme::Colors::parchment.color());
+    painter.drawRoundedRect(card, 10, 10);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+    }
+
+    const qreal left = card.left() + kInset;
+    qreal y = kInset;
+    const QFont title = titleFont();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(statusColor(scene_.status));
+    painter.drawEllipse(QRectF(left, y + 4, kDot, kDot));
+    painter.setPen(Theme::Colors::ink.color());
+    y += drawTextLines(&painter, QPointF(left + kDot + kSpacing, y), layout.titleWidth, scene_.title, title,
+                       layout.titleLines);
+
+    const QFont caption = Theme::Typography::caption();
+    const qreal ratio = devicePixelRatioF();
+    if (pov) {
+        y += kSpacing;
+        const QFontMetricsF metrics(caption);
+        const QColor sepia = Theme::Colors::sepia;
+        const int symbol = int(metrics.height() - 3);
+        painter.drawPixmap(QPointF(left, y + (metrics.height() - symbol) / 2),
+                           symbolPixmap(QStringLiteral("person"), sepia, symbol, ratio));
+        painter.setPen(sepia);
+        y += drawTextLines(&painter, QPointF(left + symbol + 4, y), layout.textWidth - symbol - 4, *pov,
+                           caption, 1);
+    }
+    if (layout.summaryLines > 0) {
+        y += kSpacing;
+        painter.setPen(withOpacity(Theme::Colors::ink, 0.55));
+        y += drawTextLines(&painter, QPointF(left, y), layout.textWidth, scene_.summary, caption,
+                           layout.summaryLines);
+    }
+    if (scene_.storyDateLabel && !scene_.storyDateLabel->isEmpty()) {
+        y += kSpacing + 2;
+        const QFont font = Theme::systemFont(10);
+        const QFontMetricsF metrics(font);
+        const QColor gold = Theme::Colors::gold;
+        constexpr int symbol = 9;
+        painter.drawPixmap(QPointF(left, y + (metrics.height() - symbol) / 2),
+                           symbolPixmap(QStringLiteral("clock"), gold, symbol, ratio));
+        painter.setPen(gold);
+        y += drawTextLines(&painter, QPointF(left + symbol + 3, y), layout.textWidth - symbol - 3,
+                           *scene_.storyDateLabel, font, 1);
+    }
+    y += kSpacing + 2;
+    const QFont words = Theme::systemFont(9);
+    painter.setFont(words);
+    painter.setPen(withOpacity(Theme::Colors::sepia, 0.5));
+    painter.drawText(QRectF(left, y, layout.textWidth, QFontMetricsF(words).height()),
+                     Qt::AlignRight | Qt::AlignVCenter, wordsText(scene_));
+}
+
+void TimelineSceneCard::setHovered(bool hovered) {
+    if (hovered_ == hovered) return;
+    hovered_ = hovered;
+    update();
+}
+
+void TimelineSceneCard::enterEvent(QEnterEvent*) {
+    setHovered(true);
+}
+
+void TimelineSceneCard::leaveEvent(QEvent*) {
+    setHovered(false);
+}
+
+void TimelineSceneCard::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TimelineSceneCard::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (clicked) viewModel_.navigateToSceneFromTimeline(scene_, chapter_);
+}
+
+void TimelineSceneCard::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            viewModel_.navigateToSceneFromTimeline(scene_, chapter_);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+// --- The "Story Time" popover ---
+
+void TimelineSceneCard::buildPopover() {
+    auto* popover = new QFrame(this, Qt::Popup);
+    popover_ = popover;
+    popover->setObjectName(QStringLiteral("storyDatePopover"));
+    popover->setAccessibleName(QStringLiteral("Story Time"));
+    popover->setFrameShape(QFrame::StyledPanel);
+    popover->setAutoFillBackground(true);
+    onAppearanceChange(popover, [popover] {
+        QPalette palette = popover->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::vellum);
+        popover->setPalette(palette);
+    });
+    popover->setFixedWidth(310);
+    auto* column = new QVBoxLayout(popover);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+
+    auto* title = new QWidget(popover);
+    auto* titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(6);
+    titleRow->addWidget(new Decor::SymbolView(QStringLiteral("clock"), Theme::Colors::gold, 14, title));
+    auto* titleText = new QLabel(QStringLiteral("Story Time"), title);
+    titleText->setFont(Theme::serifFont(13, QFont::DemiBold));
+    tintText(titleText, Theme::Colors::ink);
+    titleRow->addWidget(titleText);
+    titleRow->addStretch();
+    column->addWidget(title);
+
+    auto* labelGroup = new QVBoxLayout;
+    labelGroup->setSpacing(6);
+    labelGroup->addWidget(caption(QStringLiteral("Label"), popover));
+    labelField_ = new QLineEdit(popover);
+    labelField_->setObjectName(QStringLiteral("labelDraft"));
+    labelField_->setAccessibleName(QStringLiteral("Label"));
+    labelField_->setFont(Theme::systemFont(12));
+    labelField_->setPlaceholderText(QStringLiteral("e.g. Day 1, Week 3, Three weeks earlier…"));
+    labelGroup->addWidget(labelField_);
+    column->addLayout(labelGroup);
+
+    auto* keyGroup = new QVBoxLayout;
+    keyGroup->setSpacing(6);
+    keyGroup->addWidget(caption(QStringLiteral("Sort Key"), popover));
+    auto* keyRow = new QHBoxLayout;
+    keyRow->setSpacing(8);
+    sortKeyField_ = new QLineEdit(popover);
+    sortKeyField_->setObjectName(QStringLiteral("sortKeyDraft"));
+    sortKeyField_->setAccessibleName(QStringLiteral("Sort Key"));
+    sortKeyField_->setFont(Theme::systemFont(12));
+    sortKeyField_->setPlaceholderText(QStringLiteral("0"));
+    sortKeyField_->setFixedWidth(70);
+    keyRow->addWidget(sortKeyField_);
+    auto* hint = new QLabel(QStringLiteral("Negative for flashbacks"), popover);
+    hint->setFont(Theme::systemFont(10));
+    tintText(hint, Theme::Colors::sepia, 0.6);
+    keyRow->addWidget(hint);
+    keyRow->addStretch();
+    keyGroup->addLayout(keyRow);
+    column->addLayout(keyGroup);
+
+    popoverError_ = new QLabel(popover);
+    popoverError_->setObjectName(QStringLiteral("storyDateError"));
+    popoverError_->setTextFormat(Qt::PlainText);
+    popoverError_->setWordWrap(true);
+    popoverError_->setFont(Theme::systemFont(11));
+    tintText(popoverError_, Theme::SystemColors::red);
+    popoverError_->hide();
+    column->addWidget(popoverError_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* clear = new QPushButton(QStringLiteral("Clear"), popover);
+    clear->setObjectName(QStringLiteral("clearStoryDate"));
+    clear->setAutoDefault(false);
+    onAppearanceChange(clear, [clear] { styleBorderedButton(clear, Theme::Colors::sepia); });
+    saveButton_ = new QPushButton(QStringLiteral("Save"), popover);
+    saveButton_->setObjectName(QStringLiteral("saveStoryDate"));
+    saveButton_->setAutoDefault(false);
+    QPushButton* save = saveButton_;
+    onAppearanceChange(save, [save] { styleProminentButton(save, Theme::Colors::gold); });
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    buttons->addWidget(saveButton_);
+    column->addLayout(buttons);
+
+    connect(clear, &QPushButton::clicked, this, &TimelineSceneCard::clearStoryDate);
+    connect(saveButton_, &QPushButton::clicked, this, &TimelineSceneCard::saveStoryDate);
+    connect(sortKeyField_, &QLineEdit::textChanged, this, &TimelineSceneCard::validateSortKey);
+}
+
+void TimelineSceneCard::openStoryDatePopover() {
+    if (!popover_) buildPopover();
+    labelField_->setText(scene_.storyDateLabel.value_or(QString()));
+    sortKeyField_->setText(scene_.storySortKey ? QString::number(*scene_.storySortKey) : QString());
+    popoverError_->hide();
+    validateSortKey();
+    popover_->adjustSize();
+    // Beside the clock, towards the card, inside the screen.
+    const QSize size = popover_->sizeHint();
+    QPoint at = dateButton_->mapToGlobal(QPoint(0, dateButton_->height() / 2)) -
+                QPoint(size.width() + 4, size.height() / 2);
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    }
+    popover_->move(at);
+    popover_->show();
+    labelField_->setFocus();
+}
+
+void TimelineSceneCard::validateSortKey() {
+    const bool valid = parseSortKey(sortKeyField_->text()).isValid();
+    saveButton_->setEnabled(valid);
+    sortKeyField_->setProperty("invalid", !valid);
+    sortKeyField_->setToolTip(valid ? QString()
+                                    : QStringLiteral("A sort key is a whole number, such as 12 or -3."));
+    sortKeyField_->setStyleSheet(
+        valid ? QString()
+              : QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 1px 3px; }")
+                    .arg(QColor(Theme::SystemColors::red).name()));
+}
+
+void TimelineSceneCard::saveStoryDate() {
+    const SortKeyInput key = parseSortKey(sortKeyField_->text());
+    if (!key.isValid()) return;
+    const QString label = labelField_->text();
+    storeStoryDate(label.isEmpty() ? std::nullopt : std::optional(label), key.key());
+}
+
+void TimelineSceneCard::clearStoryDate() {
+    storeStoryDate(std::nullopt, std::nullopt);
+}
+
+void TimelineSceneCard::storeStoryDate(const std::optional<QString>& label, std::optional<qint64> key) {
+    if (!scene_.id) return;
+    if (viewModel_.updateSceneStoryDate(*scene_.id, label, key)) {
+        popover_->hide();
+        return;
+    }
+    popoverError_->setText(QStringLiteral("The story date could not be saved."));
+    popoverError_->show();
+    popover_->adjustSize();
+}
+
+}  // namespace quillory

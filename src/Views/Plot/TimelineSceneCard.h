@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+#include "Models/Chapter.h"
+#include "Models/Scene.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillory {
+
+class ContentViewModel;
+
+// The clock over a card's corner that opens its "Story Time" popover.
+class StoryDateButton : public QAbstractButton {
+    Q_OBJECT
+
+  public:
+    explicit StoryDateButton(QWidget* parent = nullptr);
+    void setDated(bool dated);
+    QSize sizeHint() const override { return {22, 22}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool dated_ = false;
+};
+
+// One scene on the timeline: status, title, point of view, summary, story date and words. A click
+// or Return opens the scene in the editor; the clock edits its story date.
+class TimelineSceneCard : public QWidget {
+    Q_OBJECT
+
+  public:
+    TimelineSceneCard(ContentViewModel& viewModel, const Scene& scene, const Chapter& chapter,
+                      QWidget* parent = nullptr);
+
+    const Scene& scene() const { return scene_; }
+    // A reloaded copy of the same scene; an open popover keeps what is typed in it.
+    void setScene(const Scene& scene, const Chapter& chapter);
+    void openStoryDatePopover();
+    QFrame* storyDatePopover() const { return popover_; }
+    bool isHovered() const { return hovered_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void buildPopover();
+    void saveStoryDate();
+    void clearStoryDate();
+    void storeStoryDate(const std::optional<QString>& label, std::optional<qint64> key);
+    void validateSortKey();
+    std::optional<QString> povName() const;
+    void setHovered(bool hovered);
+
+    ContentViewModel& viewModel_;
+    Scene scene_;
+    Chapter chapter_;
+    StoryDateButton* dateButton_;
+    QPointer<QFrame> popover_;
+    QLineEdit* labelField_ = nullptr;
+    QLineEdit* sortKeyField_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QLabel* popoverError_ = nullptr;
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace quillory
