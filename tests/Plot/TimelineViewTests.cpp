@@ -122,7 +122,7 @@ class TimelineScreen : public Workspace {
     void bookOf(int chapters) {
         book = manuscript("Book");
         for (int i = 1; i <= chapters; ++i) scene(chapter(book, i), 1);
-        vm.setSelectedManuscript(book);
+        Internals::setSelectedManuscript(vm, book);
     }
     std::unique_ptr<TimelineView> show() {
         auto view = std::make_unique<TimelineView>(vm);
@@ -197,7 +197,7 @@ TEST_F(TimelineScreen, ShowsTheEmptyStateOrTheDatedCountAndGroupedWords) {
         if (withBook) {
             book = manuscript("Empty");
             chapter(book, 1);
-            vm.setSelectedManuscript(book);
+            Internals::setSelectedManuscript(vm, book);
         }
         auto view = show();
         EXPECT_TRUE(visible(*view, "timelineEmptyState"));
@@ -213,7 +213,7 @@ TEST_F(TimelineScreen, ShowsTheEmptyStateOrTheDatedCountAndGroupedWords) {
     db.updateSceneStoryDate(*scene(first, 5).id, "No key yet", std::nullopt);
     execute(R"(UPDATE "chapters" SET "word_count" = 12480 WHERE "id" = ?)", {*first.id});
     execute(R"(UPDATE "scenes" SET "word_count" = 1234 WHERE "id" = ?)", {*long_.id});
-    vm.setSelectedManuscript(book);
+    Internals::setSelectedManuscript(vm, book);
     auto view = show();
     EXPECT_TRUE(visible(*view, "timelineGrid"));
     EXPECT_EQ(status(*view), "1 of 5 scenes have story dates");
