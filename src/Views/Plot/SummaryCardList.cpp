@@ -1,0 +1,80 @@
+#include "Views/Plot/SummaryCardList.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+
+namespace quillory {
+
+SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model, QAbstractItemDelegate* card,
+                                 QWidget* parent)
+    : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::leather, 0.1), 0, this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* titleLabel = new QLabel(title, header);
+    QFont titleFont = Theme::TextStyles::title2();
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    tintText(titleLabel, Theme::Colors::ink);
+    row->addWidget(titleLabel);
+    row->addStretch();
+    total_ = new QLabel(header);
+    total_->setObjectName(QStringLiteral("summaryTotal"));
+    total_->setFont(Theme::TextStyles::caption());
+    tintText(total_, Theme::Colors::sepia);
+    row->addWidget(total_);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(this);
+    cards_ = new QListView(body_);
+    cards_->setObjectName(QStringLiteral("summaryCards"));
+    cards_->setModel(model);
+    cards_->setItemDelegate(card);
+    cards_->setSpacing(6);
+    cards_->setFrameShape(QFrame::NoFrame);
+    cards_->setSelectionMode(QAbstractItemView::NoSelection);
+    cards_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    cards_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cards_->setMouseTracking(true);
+    cards_->viewport()->setAutoFillBackground(true);
+    onAppearanceChange(cards_, [this] {
+        QPalette palette = cards_->palette();
+        palette.setColor(QPalette::Base, Theme::Colors::parchment.color());
+        cards_->setPalette(palette);
+    });
+    connect(cards_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cardClicked(index.row()); });
+    body_->addWidget(cards_);
+    auto* emptyPage =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
+    auto* emptyColumn = new QVBoxLayout(emptyPage);
+    emptyState_ = new EmptyState(16, emptyPage);
+    emptyColumn->addWidget(emptyState_);
+    body_->addWidget(emptyPage);
+    column->addWidget(body_, 1);
+
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &SummaryCardList::refresh);
+    connect(model, &QAbstractItemModel::modelReset, this, &SummaryCardList::refresh);
+    refresh();
+}
+
+void SummaryCardList::refresh() {
+    const int count = model_->rowCount();
+    total_->setText(tr("%1 total").arg(count));
+    body_->setCurrentIndex(count > 0 ? 0 : 1);
+}
+
+}  // namespace quillory
