@@ -61,7 +61,7 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     chipFill.setAlphaF(0.2f);
     painter->setBrush(chipFill);
     painter->drawRoundedRect(chipRect, 4, 4);
-    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setPen(Theme::Colors::ink.color());
     painter->setFont(captionFont);
     painter->drawText(chipRect, Qt::AlignCenter, chip);
 
@@ -92,12 +92,7 @@ ForeshadowingListView::ForeshadowingListView(ContentViewModel& viewModel, QWidge
     setObjectName(QStringLiteral("foreshadowingListView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    model_ = new ForeshadowingListModel(
-        [](const Foreshadowing& hint, int role) -> QVariant {
-            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return hint.hintText;
-            return {};
-        },
-        ForeshadowingListModel::defaultKey(), this);
+    model_ = newForeshadowingListModel(this);
     model_->setRecords(viewModel.foreshadowing());
     list_ =
         new SummaryCardList(tr("Foreshadowing"), model_, new ForeshadowingSimpleCard(*model_, this), this);

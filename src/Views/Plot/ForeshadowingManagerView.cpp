@@ -34,6 +34,15 @@ QColor colorNamed(const QString& name) {
     return Theme::SystemColors::gray.color();
 }
 
+ForeshadowingListModel* newForeshadowingListModel(QObject* parent) {
+    return new ForeshadowingListModel(
+        [](const Foreshadowing& hint, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return hint.hintText;
+            return {};
+        },
+        ForeshadowingListModel::defaultKey(), parent);
+}
+
 namespace {
 
 constexpr int kInset = 16;
@@ -188,7 +197,6 @@ UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const Foreshadowing& item, st
     texts->setSpacing(4);
     auto* hint = label(item.hintText, bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, panel);
     hint->setWordWrap(true);
-    hint->setMaximumHeight(2 * QFontMetrics(hint->font()).lineSpacing() + 2);
     texts->addWidget(hint);
     texts->addWidget(label(item.category, Theme::TextStyles::caption(), Theme::Colors::sepia, panel));
     row->addLayout(texts, 1);
@@ -222,12 +230,7 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
         empty->addButton(tr("Plant First Hint"), {12, 4, 12, 4}, 0, QStringLiteral("plantFirstHint"));
     connect(plantFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
 
-    model_ = new ForeshadowingListModel(
-        [](const Foreshadowing& hint, int role) -> QVariant {
-            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return hint.hintText;
-            return {};
-        },
-        ForeshadowingListModel::defaultKey(), this);
+    model_ = newForeshadowingListModel(this);
     list_ = new QListView;
     list_->setObjectName(QStringLiteral("foreshadowingList"));
     list_->setModel(model_);
@@ -238,11 +241,13 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
     list_->setUniformItemSizes(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    onAppearanceChange(list_, [this] {
-        QPalette palette = list_->palette();
-        palette.setColor(QPalette::Base, Theme::Colors::vellum.color());
-        list_->setPalette(palette);
-    });
+    // The pane behind paints the colour, so it follows the appearance.
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    auto* listPane = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 0);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(list_);
     connect(list_, &QListView::customContextMenuRequested, this, &ForeshadowingManagerView::showContextMenu);
 
     rightPane_ = new QScrollArea;
@@ -250,7 +255,8 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
     rightPane_->setWidgetResizable(true);
     rightPane_->setFrameShape(QFrame::NoFrame);
     rightPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    frame_->setPanes(list_, rightPane_);
+    rightPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame_->setPanes(listPane, rightPane_);
 
     selectionSync_ = new SelectionSync(
         list_,
@@ -385,7 +391,7 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
         const auto info = sceneInfo(sceneId);
         if (!info) return nullptr;
         auto* c = new SceneInfoCard(info->scene, info->chapter, page);
-        c->setMinimumWidth(320);
+        c->setMinimumWidth(240);
         return c;
     };
     section(tr("Setup Scene"), card(hint.setupSceneId));

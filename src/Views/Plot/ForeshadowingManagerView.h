@@ -23,6 +23,8 @@ class SelectionSync;
 QColor colorNamed(const QString& name);
 
 using ForeshadowingListModel = RecordListModel<Foreshadowing>;
+// The hints by id, each named by its text.
+ForeshadowingListModel* newForeshadowingListModel(QObject* parent);
 
 // Paints one hint of the tracker's list: text (two lines at most), category, status dot and, while
 // planted without a payoff, the warning mark.

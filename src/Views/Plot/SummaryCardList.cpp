@@ -48,15 +48,17 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
     cards_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     cards_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cards_->setMouseTracking(true);
-    cards_->viewport()->setAutoFillBackground(true);
-    onAppearanceChange(cards_, [this] {
-        QPalette palette = cards_->palette();
-        palette.setColor(QPalette::Base, Theme::Colors::parchment.color());
-        cards_->setPalette(palette);
-    });
+    // The page behind paints the colour, so it follows the appearance.
+    cards_->viewport()->setAutoFillBackground(false);
+    cards_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    auto* cardsPage =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
+    auto* cardsLayout = new QVBoxLayout(cardsPage);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    cardsLayout->addWidget(cards_);
     connect(cards_, &QListView::clicked, this,
             [this](const QModelIndex& index) { Q_EMIT cardClicked(index.row()); });
-    body_->addWidget(cards_);
+    body_->addWidget(cardsPage);
     auto* emptyPage =
         new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
     auto* emptyColumn = new QVBoxLayout(emptyPage);
