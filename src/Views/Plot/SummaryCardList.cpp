@@ -10,6 +10,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/PaintedText.h"
 
 namespace quillory {
 
@@ -23,11 +24,11 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
     auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::leather, 0.1), 0, this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
-    auto* titleLabel = new QLabel(title, header);
     QFont titleFont = Theme::TextStyles::title2();
     titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
-    tintText(titleLabel, Theme::Colors::ink);
+    // Read when painted, so the title follows the appearance.
+    auto* titleLabel = new PaintedText(
+        title, titleFont, [] { return Theme::Colors::ink.color(); }, header);
     row->addWidget(titleLabel);
     row->addStretch();
     total_ = new QLabel(header);
