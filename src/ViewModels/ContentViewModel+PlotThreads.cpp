@@ -110,9 +110,12 @@ std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshad
         recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));
         return std::nullopt;
     }
+    // Newest first, where the next load would put a new hint.
     QList<Foreshadowing> list = foreshadowing_;
-    if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
+    if (!RecordLists::replaceFirst(list, stored)) list.prepend(stored);
     setForeshadowing(std::move(list));
+    // The detail shows what is stored, and the list keeps its row lit.
+    if (selectedForeshadowing_ && selectedForeshadowing_->id == stored.id) setSelectedForeshadowing(stored);
     try {
         if (const std::optional<qint64> manuscriptId = idOf(selectedManuscript_))
             setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
@@ -123,7 +126,9 @@ std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshad
     return stored;
 }
 
-bool ContentViewModel::deleteForeshadowing(const Foreshadowing& hint) {
+bool ContentViewModel::deleteForeshadowing(const Foreshadowing& given) {
+    // The caller's hint may be an element of the list replaced below.
+    const Foreshadowing hint = given;
     if (!deleteStored(hint.id, &DatabaseManager::deleteForeshadowing,
                       QStringLiteral("❌ Failed to delete foreshadowing: ")))
         return false;
@@ -150,11 +155,11 @@ std::optional<Foreshadowing> ContentViewModel::markForeshadowingPaidOff(const Fo
     Foreshadowing paid = hint;
     paid.status = ForeshadowingStatus::paidOff;
     paid.payoffSceneId = payoffSceneId;
-    // The detail of the selected hint shows its payoff scene, so the selection takes the paid copy.
-    const std::optional<Foreshadowing> stored = storeForeshadowing(paid);
-    if (stored && selectedForeshadowing_ && selectedForeshadowing_->id == stored->id)
-        setSelectedForeshadowing(stored);
-    return stored;
+    return storeForeshadowing(paid);
+}
+
+void ContentViewModel::selectForeshadowing(const std::optional<Foreshadowing>& hint) {
+    setSelectedForeshadowing(hint);
 }
 
 // Subplots

@@ -680,14 +680,15 @@ class ContentViewModel : public QObject {
 
     // Both hint lists of the selected manuscript (empty without one).
     void loadForeshadowing();
-    // Stores the hint, puts the stored one in place of its list element (or at the end) and
-    // re-reads the unpaid hints of the selected manuscript. The selection is left alone.
+    // Stores the hint, puts the stored one in place of its list element (a new one first) and of a
+    // selected copy, and re-reads the unpaid hints of the selected manuscript.
     std::optional<Foreshadowing> saveForeshadowing(const Foreshadowing& hint);
     bool deleteForeshadowing(const Foreshadowing& hint);
     std::optional<Foreshadowing> markForeshadowingAbandoned(const Foreshadowing& hint);
-    // Saves the hint as paid off in the given scene, which takes it off the unpaid list; a selected
-    // copy of the hint is replaced by the stored one.
+    // Saves the hint as paid off in the given scene, which takes it off the unpaid list.
     std::optional<Foreshadowing> markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
+    // The hint whose detail the tracker shows (none: the overview).
+    void selectForeshadowing(const std::optional<Foreshadowing>& hint);
 
     // Creates a subplot in the selected manuscript and selects it.
     std::optional<Subplot> createSubplot(const QString& name, const QString& description,

@@ -14,6 +14,7 @@
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
+#include "Views/Plot/ForeshadowingListView.h"
 
 namespace quillory {
 
@@ -39,7 +40,6 @@ struct HostedList {
 constexpr HostedList kHostedLists[] = {
     {Section::outline, "outlineListView", "Outline"},
     {Section::subplots, "subplotListView", "Subplots"},
-    {Section::foreshadowing, "foreshadowingListView", "Foreshadowing"},
     {Section::magicSystems, "magicSystemGridView", "Magic Systems"},
     {Section::deities, "deityGridView", "Deities"},
     {Section::factions, "factionGridView", "Factions"},
@@ -183,6 +183,8 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new CharacterListView(viewModel_);
         case Section::relationships:
             return new RelationshipMapView(viewModel_);
+        case Section::foreshadowing:
+            return new ForeshadowingListView(viewModel_);
         default:
             break;
     }

@@ -90,12 +90,12 @@ TEST_F(PlotThreads, HintsLoadNewestFirstBesideTheUnpaidOnes) {
     }
 }
 
-TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
+TEST_F(PlotThreads, SavingAHintPutsANewOneFirstReplacesAnOldOneAndItsSelectedCopy) {
     hint("older", 2);
     hint("newer", 1);
     vm.loadForeshadowing();
-    vm.setSelectedForeshadowing(vm.foreshadowing()[0]);
-    const auto selected = vm.selectedForeshadowing();
+    vm.setSelectedForeshadowing(vm.foreshadowing()[1]);
+    const auto other = vm.selectedForeshadowing();
 
     Foreshadowing planted;
     planted.manuscriptId = *book.id;
@@ -103,47 +103,52 @@ TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
     planted.hintText = "the locked drawer";
     planted.createdAt = clock;
     vm.saveForeshadowing(planted);
-    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"newer", "older", "the locked drawer"}));
-    const Foreshadowing stored = vm.foreshadowing()[2];
+    // Where the next load puts it.
+    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
+    vm.loadForeshadowing();
+    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
+    const Foreshadowing stored = vm.foreshadowing()[0];
     ASSERT_TRUE(stored.id);
     EXPECT_EQ(vm.unpaidForeshadowing().size(), 3);
+    EXPECT_EQ(vm.selectedForeshadowing(), other);
 
+    vm.selectForeshadowing(stored);
     Foreshadowing edited = stored;
     edited.hintText = "the locked drawer, again";
     vm.saveForeshadowing(edited);
-    EXPECT_EQ(vm.foreshadowing().size(), 3);
-    EXPECT_EQ(vm.foreshadowing()[2].hintText, "the locked drawer, again");
-    EXPECT_EQ(vm.selectedForeshadowing(), selected);
+    EXPECT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer, again", "newer", "older"}));
+    EXPECT_EQ(vm.selectedForeshadowing(), vm.foreshadowing()[0]);
 
-    // Paying off or abandoning keeps the hint in the list and takes it off the unpaid one; the
-    // selected copy shows the payoff scene of a paid hint.
+    // Paying off or abandoning keeps the hint in the list, takes it off the unpaid one and the
+    // selected copy follows; another selected hint stays as it was.
     struct Mark {
         std::function<void(const Foreshadowing&)> run;
         ForeshadowingStatus status;
         std::optional<qint64> payoff;
-        bool selectionFollows;
     };
     const Mark marks[] = {
         {[&](const Foreshadowing& h) { vm.markForeshadowingPaidOff(h, sceneIds[2]); },
-         ForeshadowingStatus::paidOff, sceneIds[2], true},
+         ForeshadowingStatus::paidOff, sceneIds[2]},
         {[&](const Foreshadowing& h) { vm.markForeshadowingAbandoned(h); }, ForeshadowingStatus::abandoned,
-         std::nullopt, false},
+         std::nullopt},
     };
     for (const Mark& m : marks) {
-        const Foreshadowing target = hint("target", 5);
-        vm.loadForeshadowing();
-        vm.setSelectedForeshadowing(target);
-        m.run(target);
-        const Foreshadowing saved = db.fetchForeshadowing(*book.id).constLast();
-        EXPECT_EQ(saved.id, target.id);
-        EXPECT_EQ(saved.status, m.status);
-        EXPECT_EQ(saved.payoffSceneId, m.payoff);
-        EXPECT_EQ(saved.hintText, "target");
-        EXPECT_EQ(vm.foreshadowing().constLast(), saved);
-        EXPECT_FALSE(texts(vm.unpaidForeshadowing()).contains("target"));
-        EXPECT_EQ(vm.unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
-        EXPECT_EQ(vm.selectedForeshadowing(), m.selectionFollows ? saved : target);
-        vm.deleteForeshadowing(saved);
+        for (const bool selected : {true, false}) {
+            const Foreshadowing target = hint("target", 5);
+            vm.loadForeshadowing();
+            vm.selectForeshadowing(selected ? target : *other);
+            m.run(target);
+            const Foreshadowing saved = db.fetchForeshadowing(*book.id).constLast();
+            EXPECT_EQ(saved.id, target.id);
+            EXPECT_EQ(saved.status, m.status);
+            EXPECT_EQ(saved.payoffSceneId, m.payoff);
+            EXPECT_EQ(saved.hintText, "target");
+            EXPECT_EQ(vm.foreshadowing().constLast(), saved);
+            EXPECT_FALSE(texts(vm.unpaidForeshadowing()).contains("target"));
+            EXPECT_EQ(vm.unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
+            EXPECT_EQ(vm.selectedForeshadowing(), selected ? saved : *other);
+            vm.deleteForeshadowing(saved);
+        }
     }
 
     // Without a selected book the hint is stored but the unpaid list is not read.
@@ -152,7 +157,7 @@ TEST_F(PlotThreads, SavingAHintAppendsOrReplacesItAndRereadsTheUnpaidOnes) {
     Foreshadowing loose = planted;
     loose.hintText = "loose";
     vm.saveForeshadowing(loose);
-    EXPECT_EQ(vm.foreshadowing().constLast().hintText, "loose");
+    EXPECT_EQ(vm.foreshadowing().constFirst().hintText, "loose");
     EXPECT_EQ(vm.unpaidForeshadowing(), unpaidBefore);
     EXPECT_EQ(db.getUnpaidForeshadowing(*book.id).size(), unpaidBefore.size() + 1);
 }

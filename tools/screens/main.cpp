@@ -34,6 +34,8 @@
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
 #include "Views/Plot/Corkboard.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/TimelineSceneCard.h"
@@ -449,6 +451,73 @@ void saveTimeline(QuilloryApp& app) {
     save(&empty, QStringLiteral("timeline-empty"));
 }
 
+// Five hints of the selected book: overview, detail, both sheets and the sidebar list, light and dark.
+void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.loadTimeline();
+    const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
+    if (items.size() < 4 || !vm.selectedManuscript()) return;
+    const auto sceneAt = [&](int i) { return *items.at(i % items.size()).scene.id; };
+    const struct {
+        const char* text;
+        const char* category;
+        ForeshadowingStatus status;
+        int setup;
+        int payoff;  // -1: none
+        const char* notes;
+    } hints[] = {
+        {"The locked drawer in the study that nobody has opened since the fire", "Chekhov's Gun",
+         ForeshadowingStatus::planted, 0, -1, "Open it in the last act."},
+        {"Mara hums the lullaby her mother sang", "Callback", ForeshadowingStatus::planted, 1, 3, ""},
+        {"The raven on the gatepost", "Symbolism", ForeshadowingStatus::paidOff, 0, 2,
+         "The raven returns when the gate finally opens."},
+        {"A stranger asks about the old mill", "Red Herring", ForeshadowingStatus::abandoned, 2, -1, ""},
+        {"The cook knows more than she says", "Kitchen gossip", ForeshadowingStatus::planted, 1, -1, ""},
+    };
+    for (const auto& h : hints) {
+        Foreshadowing hint;
+        hint.manuscriptId = *vm.selectedManuscript()->id;
+        hint.hintText = QString::fromUtf8(h.text);
+        hint.category = QString::fromUtf8(h.category);
+        hint.status = h.status;
+        hint.setupSceneId = sceneAt(h.setup);
+        if (h.payoff >= 0) hint.payoffSceneId = sceneAt(h.payoff);
+        hint.notes = QString::fromUtf8(h.notes);
+        vm.saveForeshadowing(hint);
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::foreshadowing);
+    settle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        vm.selectForeshadowing(std::nullopt);
+        save(&window, QStringLiteral("foreshadowing-overview-") + suffix);
+        for (const Foreshadowing& hint : vm.foreshadowing())
+            if (hint.status == ForeshadowingStatus::paidOff) vm.selectForeshadowing(hint);
+        save(&window, QStringLiteral("foreshadowing-detail-") + suffix);
+        if (auto* middle = window.findChild<MiddleBrowserView*>())
+            save(middle, QStringLiteral("foreshadowing-sidebar-") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    auto* manager = window.findChild<ForeshadowingManagerView*>();
+    if (!manager) return;
+    {
+        ForeshadowingEditSheet plant(vm, std::nullopt, manager);
+        plant.show();
+        save(&plant, QStringLiteral("sheet-foreshadowing-plant"));
+        ForeshadowingEditSheet edit(vm, vm.foreshadowing().constLast(), manager);
+        edit.show();
+        save(&edit, QStringLiteral("sheet-foreshadowing-edit"));
+        ForeshadowingPayoffSheet payoff(vm, vm.foreshadowing().constFirst(), manager);
+        payoff.show();
+        save(&payoff, QStringLiteral("sheet-foreshadowing-payoff"));
+    }
+    vm.selectForeshadowing(std::nullopt);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+}
+
 }  // namespace
 
 // The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
@@ -570,6 +639,7 @@ int main(int argc, char** argv) {
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     saveMiddleColumn(app, window);
+    saveForeshadowing(app, window);
 
     // The chapter page without a scene: a book without a chosen chapter, then no book.
     for (const Manuscript& book : vm.manuscripts())

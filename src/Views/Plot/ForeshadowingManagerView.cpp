@@ -1,13 +1,600 @@
 #include "Views/Plot/ForeshadowingManagerView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSplitter>
+
+#include "App/Theme.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/SelectionSync.h"
+#include "Views/Components/TextLines.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/ManagerScreenFrame.h"
 
 namespace quillory {
+
+using Field = ContentViewModel::Field;
+
+QColor colorNamed(const QString& name) {
+    if (name == QLatin1String("orange")) return Theme::SystemColors::orange.color();
+    if (name == QLatin1String("green")) return Theme::SystemColors::green.color();
+    return Theme::SystemColors::gray.color();
+}
+
+ForeshadowingListModel* newForeshadowingListModel(QObject* parent) {
+    return new ForeshadowingListModel(
+        [](const Foreshadowing& hint, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return hint.hintText;
+            return {};
+        },
+        ForeshadowingListModel::defaultKey(), parent);
+}
+
+namespace {
+
+constexpr int kInset = 16;
+
+bool isUnpaid(const Foreshadowing& hint) {
+    return hint.status == ForeshadowingStatus::planted && !hint.payoffSceneId;
+}
+
+QLabel* label(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
+              double opacity = 1) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    tintText(l, color, opacity);
+    return l;
+}
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    return label(text, Theme::TextStyles::headline(), Theme::Colors::sepia, parent);
+}
+
+// A text on a rounded box of a colour at an opacity.
+QWidget* boxed(QWidget* content, Theme::Color fill, double opacity, QMargins inset, int radius,
+               QWidget* parent) {
+    auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::tint(fill, opacity), radius, parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(inset);
+    content->setParent(box);
+    layout->addWidget(content);
+    return box;
+}
+
+// A label whose text is white on the status colour.
+class StatusBadge : public QWidget {
+  public:
+    StatusBadge(ForeshadowingStatus status, QWidget* parent) : QWidget(parent), status_(status) {
+        setObjectName(QStringLiteral("statusBadge"));
+        setFont(bold(Theme::TextStyles::caption()));
+        setAccessibleName(displayName(status));
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(displayName(status_)) + 16, metrics.height() + 8};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colorNamed(color(status_)));
+        painter.drawRoundedRect(rect(), 4, 4);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, displayName(status_));
+    }
+
+  private:
+    ForeshadowingStatus status_;
+};
+
+}  // namespace
+
+// --- Row ---
+
+ForeshadowingRow::ForeshadowingRow(const ForeshadowingListModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(&model) {}
+
+QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    return {200, 8 + 2 * headline.lineSpacing() + 4 + caption.height() + 8};
+}
+
+void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (!hint) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(option.rect).adjusted(4, 1, -4, -1);
+    if (option.state & QStyle::State_Selected) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::Colors::gold.color(0.25));
+        painter->drawRoundedRect(area, 6, 6);
+    } else if (option.state & QStyle::State_MouseOver) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Theme::Colors::sepia.color(0.08));
+        painter->drawRoundedRect(area, 6, 6);
+    }
+    const bool warn = isUnpaid(*hint);
+    const qreal right = area.right() - 10 - 8 - (warn ? 20 : 0);
+    const qreal left = area.left() + 10;
+    painter->setPen(Theme::Colors::ink.color());
+    const QFont headline = Theme::TextStyles::headline();
+    const qreal used =
+        drawTextLines(painter, {left, area.top() + 7}, right - left - 8, hint->hintText, headline, 2);
+    painter->setPen(Theme::Colors::sepia.color());
+    const QFont caption = Theme::TextStyles::caption();
+    painter->setFont(caption);
+    const QFontMetrics captionMetrics(caption);
+    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
+                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8)));
+    const qreal middle = area.center().y();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colorNamed(color(hint->status)));
+    painter->drawEllipse(QRectF(right, middle - 4, 8, 8));
+    if (warn) {
+        const QIcon mark = Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"),
+                                         Theme::SystemColors::orange.color());
+        mark.paint(painter, QRect(int(right + 14), int(middle - 7), 14, 14));
+    }
+    painter->restore();
+}
+
+// --- Scene card and unpaid warning ---
+
+SceneInfoCard::SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sceneInfoCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 8, this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    auto* chapterLine = label(tr("Chapter %1: %2").arg(chapter.chapterOrder).arg(chapter.title),
+                              bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, panel);
+    chapterLine->setObjectName(QStringLiteral("sceneInfoChapter"));
+    chapterLine->setWordWrap(true);
+    column->addWidget(chapterLine);
+    auto* sceneLine = label(scene.title, Theme::TextStyles::caption(), Theme::Colors::sepia, panel);
+    sceneLine->setObjectName(QStringLiteral("sceneInfoScene"));
+    sceneLine->setWordWrap(true);
+    column->addWidget(sceneLine);
+    outer->addWidget(panel);
+}
+
+UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const Foreshadowing& item, std::function<void()> onSelect,
+                                                   QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("unpaidForeshadowingAlert"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 8, this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(12, 10, 12, 10);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* hint = label(item.hintText, bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, panel);
+    hint->setWordWrap(true);
+    texts->addWidget(hint);
+    texts->addWidget(label(item.category, Theme::TextStyles::caption(), Theme::Colors::sepia, panel));
+    row->addLayout(texts, 1);
+    auto* view = new QPushButton(tr("View"), panel);
+    view->setObjectName(QStringLiteral("viewUnpaidHint"));
+    onAppearanceChange(view, [view] { styleBorderedButton(view, Theme::Colors::sepia); });
+    connect(view, &QPushButton::clicked, this, [onSelect = std::move(onSelect)] { onSelect(); });
+    row->addWidget(view);
+    outer->addWidget(panel);
+}
+
+// --- Manager ---
 
 ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("foreshadowingManagerView"));
-    Placeholder::fill(this, QStringLiteral("Foreshadowing"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    frame_ = new ManagerScreenFrame(tr("Foreshadowing Tracker"), tr("Plant Hint"),
+                                    QStringLiteral("plantHint"), this);
+    column->addWidget(frame_);
+    connect(frame_->headerButton(), &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
+
+    EmptyState* empty = frame_->emptyState();
+    empty->addSymbol(QStringLiteral("arrow.triangle.branch"), 60, {Theme::Colors::sepia});
+    empty->addText(tr("No Foreshadowing Yet"), Theme::TextStyles::title2(), {Theme::Colors::ink},
+                   QStringLiteral("emptyTitle"));
+    empty->addText(tr("Track hints you plant in early scenes and ensure they pay off later"),
+                   Theme::TextStyles::body(), {Theme::Colors::sepia}, QStringLiteral("emptyMessage"));
+    plantFirst_ =
+        empty->addButton(tr("Plant First Hint"), {12, 4, 12, 4}, 0, QStringLiteral("plantFirstHint"));
+    connect(plantFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
+
+    model_ = newForeshadowingListModel(this);
+    list_ = new QListView;
+    list_->setObjectName(QStringLiteral("foreshadowingList"));
+    list_->setModel(model_);
+    list_->setItemDelegate(new ForeshadowingRow(*model_, list_));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setMouseTracking(true);
+    list_->setUniformItemSizes(true);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The pane behind paints the colour, so it follows the appearance.
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    auto* listPane = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 0);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(list_);
+    connect(list_, &QListView::customContextMenuRequested, this, &ForeshadowingManagerView::showContextMenu);
+
+    rightPane_ = new QScrollArea;
+    rightPane_->setObjectName(QStringLiteral("foreshadowingRightPane"));
+    rightPane_->setWidgetResizable(true);
+    rightPane_->setFrameShape(QFrame::NoFrame);
+    rightPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rightPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame_->setPanes(listPane, rightPane_);
+
+    selectionSync_ = new SelectionSync(
+        list_,
+        [this] {
+            const auto& selected = viewModel_->selectedForeshadowing();
+            return selected && selected->id ? model_->rowOf(*selected->id) : -1;
+        },
+        [this](int row) {
+            if (const Foreshadowing* hint = model_->recordAt(row)) viewModel_->selectForeshadowing(*hint);
+        });
+
+    new FieldWatch(
+        viewModel, {Field::foreshadowing}, [this] { refreshList(); }, this);
+    new FieldWatch(
+        viewModel,
+        {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,
+         Field::timelineItems},
+        [this] { refreshRightPane(); }, this);
+    new FieldWatch(
+        viewModel, {Field::selectedForeshadowing}, [this] { selectionSync_->refresh(); }, this);
+    new FieldWatch(
+        viewModel, {Field::selectedManuscript}, [this] { refreshPlantButtons(); }, this);
+    FieldWatch::onIdChange(
+        viewModel, Field::selectedManuscript,
+        [this] {
+            return viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->id : std::nullopt;
+        },
+        [this] {
+            if (!isVisible()) return;
+            viewModel_->selectForeshadowing(std::nullopt);
+            load();
+        },
+        this);
+
+    refreshList();
+    refreshRightPane();
+    refreshPlantButtons();
+}
+
+void ForeshadowingManagerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) load();
+}
+
+void ForeshadowingManagerView::load() {
+    viewModel_->loadForeshadowing();
+    viewModel_->loadTimeline();
+}
+
+void ForeshadowingManagerView::refreshList() {
+    model_->setRecords(viewModel_->foreshadowing());
+    frame_->setEmpty(viewModel_->foreshadowing().isEmpty());
+}
+
+void ForeshadowingManagerView::refreshPlantButtons() {
+    const bool hasBook = viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id;
+    for (QPushButton* button : {frame_->headerButton(), plantFirst_}) {
+        button->setEnabled(hasBook);
+        button->setToolTip(hasBook ? QString() : tr("Select a manuscript first"));
+    }
+}
+
+std::optional<ContentViewModel::TimelineItem> ForeshadowingManagerView::sceneInfo(qint64 sceneId) const {
+    for (const ContentViewModel::TimelineItem& item : viewModel_->timelineItems())
+        if (item.scene.id == sceneId) return item;
+    return std::nullopt;
+}
+
+QList<QPair<QString, int>> ForeshadowingManagerView::categoryCounts(const QList<Foreshadowing>& hints) {
+    QList<QPair<QString, int>> rows;
+    for (const Foreshadowing::Category category : allCases<Foreshadowing::Category>()) {
+        const QString name = toRaw(category);
+        const auto count = std::count_if(hints.begin(), hints.end(),
+                                         [&](const Foreshadowing& hint) { return hint.category == name; });
+        if (count > 0) rows.append({name, int(count)});
+    }
+    return rows;
+}
+
+void ForeshadowingManagerView::refreshRightPane() {
+    const std::optional<Foreshadowing>& selected = viewModel_->selectedForeshadowing();
+    const int scroll = rightPane_->verticalScrollBar() ? rightPane_->verticalScrollBar()->value() : 0;
+    QWidget* page = selected ? detailView(*selected) : alertsOverview();
+    const Theme::Color background = selected ? Theme::Colors::paper : Theme::Colors::parchment;
+    auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(background, 1), 0);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page->setParent(holder);
+    layout->addWidget(page);
+    layout->addStretch();
+    delete rightPane_->takeWidget();
+    rightPane_->setWidget(holder);
+    rightPane_->verticalScrollBar()->setValue(scroll);
+}
+
+QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("foreshadowingDetail"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(20);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new StatusBadge(hint.status, page), 0, Qt::AlignVCenter);
+    auto* title = label(hint.hintText, bold(Theme::TextStyles::title()), Theme::Colors::ink, page);
+    title->setObjectName(QStringLiteral("detailHintText"));
+    title->setWordWrap(true);
+    top->addWidget(title, 1);
+    auto* edit = new QPushButton(tr("Edit"), page);
+    edit->setObjectName(QStringLiteral("editHint"));
+    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::sepia); });
+    connect(edit, &QPushButton::clicked, this, [this, hint] { openEditSheet(hint); });
+    top->addWidget(edit, 0, Qt::AlignVCenter);
+    column->addLayout(top);
+
+    auto* rule = new QFrame(page);
+    rule->setFrameShape(QFrame::HLine);
+    column->addWidget(rule);
+
+    auto section = [&](const QString& name, QWidget* content) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(8);
+        stack->addWidget(heading(name, page));
+        if (content) stack->addWidget(content, 0, Qt::AlignLeft);
+        column->addLayout(stack);
+    };
+    auto* category = label(hint.category, Theme::TextStyles::body(), Theme::Colors::ink, nullptr);
+    category->setObjectName(QStringLiteral("detailCategory"));
+    section(tr("Category"), boxed(category, Theme::Colors::gold, 0.2, {12, 6, 12, 6}, 8, page));
+
+    auto card = [&](qint64 sceneId) -> QWidget* {
+        const auto info = sceneInfo(sceneId);
+        if (!info) return nullptr;
+        auto* c = new SceneInfoCard(info->scene, info->chapter, page);
+        c->setMinimumWidth(240);
+        return c;
+    };
+    section(tr("Setup Scene"), card(hint.setupSceneId));
+
+    QWidget* payoff = hint.payoffSceneId ? card(*hint.payoffSceneId) : nullptr;
+    if (payoff) {
+        payoff->setObjectName(QStringLiteral("payoffSceneCard"));
+    } else {
+        auto* stack = new QWidget(page);
+        auto* stackColumn = new QVBoxLayout(stack);
+        stackColumn->setContentsMargins(0, 0, 0, 0);
+        if (hint.payoffSceneId) {
+            auto* gone = label(tr("Payoff scene no longer exists"), Theme::TextStyles::body(),
+                               Theme::Colors::sepia, stack);
+            gone->setObjectName(QStringLiteral("payoffSceneGone"));
+            stackColumn->addWidget(gone);
+        }
+        if (hint.status == ForeshadowingStatus::planted || hint.payoffSceneId) {
+            auto* mark = new QPushButton(Icons::tinted(QStringLiteral("checkmark.circle"), Qt::white),
+                                         tr("Mark as Paid Off…"), stack);
+            mark->setObjectName(QStringLiteral("markAsPaidOff"));
+            onAppearanceChange(mark, [mark] { styleProminentButton(mark, Theme::Colors::gold); });
+            connect(mark, &QPushButton::clicked, this, [this, hint] { openPayoffSheet(hint); });
+            stackColumn->addWidget(mark, 0, Qt::AlignLeft);
+        } else {
+            QFont italic = Theme::TextStyles::body();
+            italic.setItalic(true);
+            auto* none = label(tr("Not yet paid off"), italic, Theme::Colors::sepia, stack);
+            none->setObjectName(QStringLiteral("notYetPaidOff"));
+            stackColumn->addWidget(none);
+        }
+        payoff = stack;
+    }
+    section(tr("Payoff Scene"), payoff);
+
+    if (QWidget* extra = setupToPayoff(hint)) column->addWidget(extra);
+
+    if (!hint.notes.isEmpty()) {
+        auto* notes = label(hint.notes, Theme::TextStyles::body(), Theme::Colors::ink, nullptr);
+        notes->setObjectName(QStringLiteral("detailNotes"));
+        notes->setWordWrap(true);
+        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(8);
+        stack->addWidget(heading(tr("Notes"), page));
+        stack->addWidget(boxed(notes, Theme::Colors::vellum, 1, {12, 12, 12, 12}, 8, page));
+        column->addLayout(stack);
+    }
+    return page;
+}
+
+QWidget* ForeshadowingManagerView::setupToPayoff(const Foreshadowing& hint) {
+    if (!hint.payoffSceneId) return nullptr;
+    const QList<ContentViewModel::TimelineItem>& items = viewModel_->timelineItems();
+    int setup = -1;
+    int payoff = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].scene.id == hint.setupSceneId) setup = i;
+        if (items[i].scene.id == hint.payoffSceneId) payoff = i;
+    }
+    if (setup < 0 || payoff < 0) return nullptr;
+    qint64 wordsBetween = 0;
+    for (int i = std::min(setup, payoff) + 1; i < std::max(setup, payoff); ++i)
+        wordsBetween += items[i].scene.wordCount;
+
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("setupToPayoff"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(heading(tr("Setup to Payoff"), box));
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(28);
+    const QLocale locale;
+    auto figure = [&](const QString& caption, const QString& value, const QString& name) {
+        auto* stack = new QVBoxLayout;
+        stack->setSpacing(2);
+        stack->addWidget(label(caption, Theme::TextStyles::caption(), Theme::Colors::sepia, box));
+        auto* v = label(value, bold(Theme::TextStyles::body()), Theme::Colors::ink, box);
+        v->setObjectName(name);
+        stack->addWidget(v);
+        figures->addLayout(stack);
+    };
+    figure(tr("Scenes later"), locale.toString(payoff - setup), QStringLiteral("scenesLater"));
+    figure(tr("Chapters later"),
+           locale.toString(items[payoff].chapter.chapterOrder - items[setup].chapter.chapterOrder),
+           QStringLiteral("chaptersLater"));
+    figure(tr("Words between"), locale.toString(wordsBetween), QStringLiteral("wordsBetween"));
+    figures->addStretch();
+    column->addLayout(figures);
+    if (payoff < setup) {
+        auto* note = new QWidget;
+        auto* row = new QHBoxLayout(note);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* symbol = new QLabel(note);
+        tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 14, Theme::SystemColors::orange);
+        row->addWidget(symbol);
+        auto* text = label(tr("The payoff comes before its setup in reading order."),
+                           Theme::TextStyles::caption(), Theme::Colors::ink, note);
+        text->setObjectName(QStringLiteral("payoffBeforeSetup"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addWidget(boxed(note, Theme::SystemColors::orange, 0.12, {10, 8, 10, 8}, 8, box));
+    }
+    return box;
+}
+
+QWidget* ForeshadowingManagerView::alertsOverview() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("foreshadowingOverview"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(20);
+    column->addWidget(
+        label(tr("Foreshadowing Status"), bold(Theme::TextStyles::title2()), Theme::Colors::ink, page));
+
+    const QList<Foreshadowing>& unpaid = viewModel_->unpaidForeshadowing();
+    if (!unpaid.isEmpty()) {
+        auto* warning = new QWidget;
+        auto* stack = new QVBoxLayout(warning);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(12);
+        auto* titleRow = new QHBoxLayout;
+        auto* symbol = new QLabel(warning);
+        tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16, Theme::SystemColors::orange);
+        titleRow->addWidget(symbol);
+        titleRow->addWidget(
+            label(tr("Unpaid Hints"), Theme::TextStyles::headline(), Theme::SystemColors::orange, warning));
+        titleRow->addStretch();
+        stack->addLayout(titleRow);
+        auto* count = label(tr("%1 hint(s) have been planted but not yet paid off").arg(unpaid.size()),
+                            Theme::TextStyles::caption(), Theme::Colors::sepia, warning);
+        count->setObjectName(QStringLiteral("unpaidCount"));
+        stack->addWidget(count);
+        for (const Foreshadowing& hint : unpaid)
+            stack->addWidget(new UnpaidForeshadowingAlert(
+                hint, [this, hint] { viewModel_->selectForeshadowing(hint); }, warning));
+        column->addWidget(boxed(warning, Theme::SystemColors::orange, 0.1, {12, 12, 12, 12}, 8, page));
+    }
+
+    auto* categories = new QVBoxLayout;
+    categories->setSpacing(12);
+    categories->addWidget(heading(tr("By Category"), page));
+    for (const auto& [name, count] : categoryCounts(viewModel_->foreshadowing())) {
+        auto* row = new QWidget(page);
+        row->setObjectName(QStringLiteral("categoryRow"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(kInset, 0, kInset, 0);
+        rowLayout->addWidget(label(name, Theme::TextStyles::body(), Theme::Colors::ink, row));
+        rowLayout->addStretch();
+        auto* number =
+            label(QString::number(count), Theme::TextStyles::body(), Theme::Colors::sepia, nullptr);
+        rowLayout->addWidget(boxed(number, Theme::Colors::gold, 0.2, {8, 4, 8, 4}, 4, row));
+        row->setAccessibleName(QStringLiteral("%1 %2").arg(name).arg(count));
+        categories->addWidget(row);
+    }
+    column->addLayout(categories);
+    return page;
+}
+
+void ForeshadowingManagerView::showContextMenu(const QPoint& position) {
+    const Foreshadowing* row = model_->recordAt(list_->indexAt(position));
+    if (!row) return;
+    const Foreshadowing hint = *row;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("foreshadowingMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Edit"), this, [this, hint] { openEditSheet(hint); });
+    if (hint.status == ForeshadowingStatus::planted) {
+        menu->addAction(tr("Mark Paid Off…"), this, [this, hint] { openPayoffSheet(hint); });
+        menu->addAction(tr("Mark Abandoned"), this,
+                        [this, hint] { viewModel_->markForeshadowingAbandoned(hint); });
+    }
+    menu->addSeparator();
+    menu->addAction(tr("Delete"), this, [this, hint] { confirmDelete(hint); });
+    menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void ForeshadowingManagerView::openEditSheet(const std::optional<Foreshadowing>& hint) {
+    if (!hint && !(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id)) return;
+    auto* sheet = new ForeshadowingEditSheet(*viewModel_, hint, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void ForeshadowingManagerView::openPayoffSheet(const Foreshadowing& hint) {
+    auto* sheet = new ForeshadowingPayoffSheet(*viewModel_, hint, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void ForeshadowingManagerView::confirmDelete(const Foreshadowing& hint) {
+    auto* question = new QMessageBox(QMessageBox::Warning, tr("Delete \"%1\"?").arg(hint.hintText),
+                                     tr("This cannot be undone."), QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("deleteHintQuestion"));
+    question->setTextFormat(Qt::PlainText);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    QPushButton* remove = question->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    question->setDefaultButton(question->addButton(QMessageBox::Cancel));
+    connect(remove, &QPushButton::clicked, this, [this, hint] { viewModel_->deleteForeshadowing(hint); });
+    question->open();
 }
 
 }  // namespace quillory

@@ -1,10 +1,58 @@
 #pragma once
 
+#include <QStyledItemDelegate>
 #include <QWidget>
+#include <optional>
+
+#include "Models/Foreshadowing.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordListModel.h"
+
+class QListView;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class FieldWatch;
+class ManagerScreenFrame;
+class SelectionSync;
+
+// A standard colour by name: "orange", "green", else gray (exact, case-sensitive).
+QColor colorNamed(const QString& name);
+
+using ForeshadowingListModel = RecordListModel<Foreshadowing>;
+// The hints by id, each named by its text.
+ForeshadowingListModel* newForeshadowingListModel(QObject* parent);
+
+// Paints one hint of the tracker's list: text (two lines at most), category, status dot and, while
+// planted without a payoff, the warning mark.
+class ForeshadowingRow : public QStyledItemDelegate {
+  public:
+    ForeshadowingRow(const ForeshadowingListModel& model, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    const ForeshadowingListModel* model_;
+};
+
+// "Chapter N: title" above the scene's title.
+class SceneInfoCard : public QWidget {
+    Q_OBJECT
+  public:
+    SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget* parent = nullptr);
+};
+
+// One planted hint not yet paid off, with "View".
+class UnpaidForeshadowingAlert : public QWidget {
+    Q_OBJECT
+  public:
+    UnpaidForeshadowingAlert(const Foreshadowing& item, std::function<void()> onSelect,
+                             QWidget* parent = nullptr);
+};
 
 // The foreshadowing tracker of the selected manuscript.
 class ForeshadowingManagerView : public QWidget {
@@ -13,8 +61,34 @@ class ForeshadowingManagerView : public QWidget {
   public:
     explicit ForeshadowingManagerView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
+    // The scene with that id and its chapter, from the loaded timeline.
+    std::optional<ContentViewModel::TimelineItem> sceneInfo(qint64 sceneId) const;
+    // The category rows of the overview: each offered category with hints, in offered order.
+    static QList<QPair<QString, int>> categoryCounts(const QList<Foreshadowing>& hints);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
+    void load();
+    void refreshList();
+    void refreshRightPane();
+    void refreshPlantButtons();
+    void showContextMenu(const QPoint& position);
+    void openEditSheet(const std::optional<Foreshadowing>& hint);
+    void openPayoffSheet(const Foreshadowing& hint);
+    void confirmDelete(const Foreshadowing& hint);
+    QWidget* detailView(const Foreshadowing& hint);
+    QWidget* alertsOverview();
+    QWidget* setupToPayoff(const Foreshadowing& hint);
+
     ContentViewModel* viewModel_;
+    ManagerScreenFrame* frame_;
+    QPushButton* plantFirst_;
+    ForeshadowingListModel* model_;
+    QListView* list_;
+    SelectionSync* selectionSync_;
+    QScrollArea* rightPane_;
 };
 
 }  // namespace quillory

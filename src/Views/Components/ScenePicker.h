@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+#include <optional>
+
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory {
+
+// A menu of the manuscript's scenes in reading order, "<chapter> — <scene>", each carrying its id.
+// `noSceneText`, when given, is a first entry standing for no scene. A chosen id that is none of
+// these scenes shows as "Scene not in this manuscript" and is kept until another entry is picked.
+class ScenePicker : public QComboBox {
+    Q_OBJECT
+
+  public:
+    ScenePicker(const QList<ContentViewModel::TimelineItem>& items, std::optional<QString> noSceneText,
+                QWidget* parent = nullptr);
+
+    // Absent: the no-scene entry (or nothing to choose from).
+    std::optional<qint64> sceneId() const;
+    void setSceneId(std::optional<qint64> id);
+    // Whether any scene of the manuscript is offered.
+    bool hasScenes() const { return sceneCount_ > 0; }
+
+  private:
+    int sceneCount_ = 0;
+    bool foreign_ = false;
+};
+
+}  // namespace quillory

@@ -1,0 +1,132 @@
+#include "Views/Plot/ForeshadowingListView.h"
+
+#include <QPainter>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+#include "Views/Plot/SummaryCardList.h"
+
+namespace quillory {
+
+using Field = ContentViewModel::Field;
+
+namespace {
+constexpr int kPad = 12;
+}
+
+ForeshadowingSimpleCard::ForeshadowingSimpleCard(const ForeshadowingListModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(&model) {}
+
+QSize ForeshadowingSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const Foreshadowing* hint = model_->recordAt(index);
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    int height = kPad + 2 * headline.lineSpacing() + 8 + caption.height() + kPad;
+    if (hint && hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) height += 8 + 16;
+    return {std::max(200, option.rect.width()), height};
+}
+
+void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (!hint) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(option.rect).adjusted(6, 1, -6, -2);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 13));
+    painter->drawRoundedRect(card.translated(0, 1), 8, 8);
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? Theme::Colors::vellum.color()
+                                                               : Theme::Colors::paper.color());
+    painter->drawRoundedRect(card, 8, 8);
+
+    const QColor status = colorNamed(color(hint->status));
+    const QFont captionFont = Theme::TextStyles::caption();
+    const QFontMetrics caption(captionFont);
+    const QString chip = displayName(hint->status);
+    const qreal chipWidth = caption.horizontalAdvance(chip) + 16;
+    const qreal left = card.left() + kPad;
+    const qreal top = card.top() + kPad;
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const qreal dotY = top + headline.lineSpacing() / 2.0 - 6;
+    painter->setBrush(status);
+    painter->drawEllipse(QRectF(left, dotY, 12, 12));
+    const QRectF chipRect(card.right() - kPad - chipWidth, dotY - 2, chipWidth, caption.height() + 4);
+    QColor chipFill = status;
+    chipFill.setAlphaF(0.2f);
+    painter->setBrush(chipFill);
+    painter->drawRoundedRect(chipRect, 4, 4);
+    painter->setPen(Theme::Colors::ink.color());
+    painter->setFont(captionFont);
+    painter->drawText(chipRect, Qt::AlignCenter, chip);
+
+    painter->setPen(Theme::Colors::ink.color());
+    const qreal textLeft = left + 12 + 8;
+    const qreal used = drawTextLines(painter, {textLeft, top}, chipRect.left() - 8 - textLeft, hint->hintText,
+                                     Theme::TextStyles::headline(), 2);
+    qreal y = top + std::max<qreal>(used, headline.lineSpacing()) + 8;
+    painter->setPen(Theme::Colors::sepia.color());
+    painter->setFont(captionFont);
+    painter->drawText(QPointF(left, y + caption.ascent()),
+                      caption.elidedText(hint->category, Qt::ElideRight, int(card.width() - 2 * kPad)));
+    y += caption.height();
+    if (hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) {
+        y += 8;
+        const QColor orange = Theme::SystemColors::orange.color();
+        Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange)
+            .paint(painter, QRect(int(left), int(y), 16, 16));
+        painter->setPen(orange);
+        painter->drawText(QRectF(left + 22, y, card.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                          QObject::tr("Not yet paid off"));
+    }
+    painter->restore();
+}
+
+ForeshadowingListView::ForeshadowingListView(ContentViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(&viewModel) {
+    setObjectName(QStringLiteral("foreshadowingListView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    model_ = newForeshadowingListModel(this);
+    model_->setRecords(viewModel.foreshadowing());
+    list_ =
+        new SummaryCardList(tr("Foreshadowing"), model_, new ForeshadowingSimpleCard(*model_, this), this);
+    list_->setObjectName(QStringLiteral("foreshadowingSummary"));
+    EmptyState* empty = list_->emptyState();
+    empty->addSymbol(QStringLiteral("arrow.triangle.branch"), 48, {Theme::Colors::sepia});
+    empty->addText(tr("No foreshadowing"), Theme::TextStyles::headline(), {Theme::Colors::ink},
+                   QStringLiteral("emptyTitle"));
+    empty->addText(tr("Create hints using the Foreshadowing section"), Theme::TextStyles::caption(),
+                   {Theme::Colors::sepia}, QStringLiteral("emptyMessage"));
+    column->addWidget(list_);
+    connect(list_, &SummaryCardList::cardClicked, this, [this](int row) {
+        if (const Foreshadowing* hint = model_->recordAt(row)) viewModel_->selectForeshadowing(*hint);
+    });
+    new FieldWatch(
+        viewModel, {Field::foreshadowing}, [this] { model_->setRecords(viewModel_->foreshadowing()); }, this);
+    FieldWatch::onIdChange(
+        viewModel, Field::selectedManuscript,
+        [this] {
+            return viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->id : std::nullopt;
+        },
+        [this] {
+            if (isVisible()) load();
+        },
+        this);
+}
+
+void ForeshadowingListView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) load();
+}
+
+void ForeshadowingListView::load() {
+    viewModel_->loadForeshadowing();
+}
+
+}  // namespace quillory

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "Views/Plot/ForeshadowingManagerView.h"
+
+namespace quillory {
+
+class ContentViewModel;
+class SummaryCardList;
+
+// Paints one hint of the sidebar list: status dot, text, status chip, category and, while unpaid,
+// "Not yet paid off".
+class ForeshadowingSimpleCard : public QStyledItemDelegate {
+  public:
+    ForeshadowingSimpleCard(const ForeshadowingListModel& model, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    const ForeshadowingListModel* model_;
+};
+
+// The middle column's summary of the selected manuscript's hints; a card click opens the hint in
+// the tracker.
+class ForeshadowingListView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ForeshadowingListView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void load();
+
+    ContentViewModel* viewModel_;
+    ForeshadowingListModel* model_;
+    SummaryCardList* list_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,75 @@
+#include "Views/Plot/ManagerScreenFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+
+namespace quillory {
+
+ManagerScreenFrame::ManagerScreenFrame(const QString& title, const QString& buttonTitle,
+                                       const QString& buttonName, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::leather, 1), 0, this);
+    header->setObjectName(QStringLiteral("managerHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* titleLabel = new QLabel(title, header);
+    titleLabel->setObjectName(QStringLiteral("managerTitle"));
+    QFont titleFont = Theme::TextStyles::title2();
+    titleFont.setBold(true);
+    titleLabel->setFont(titleFont);
+    tintText(titleLabel, Theme::Colors::inkOnLeather);
+    row->addWidget(titleLabel);
+    row->addStretch();
+    headerButton_ =
+        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), buttonTitle, header);
+    headerButton_->setObjectName(buttonName);
+    headerButton_->setAccessibleName(buttonTitle);
+    headerButton_->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(headerButton_, [b = headerButton_] { styleProminentButton(b, Theme::Colors::gold); });
+    row->addWidget(headerButton_);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(this);
+    emptyState_ = new EmptyState(20, body_);
+    emptyState_->setObjectName(QStringLiteral("emptyState"));
+    body_->addWidget(emptyState_);
+    splitter_ = new QSplitter(Qt::Horizontal, body_);
+    splitter_->setObjectName(QStringLiteral("managerSplit"));
+    splitter_->setChildrenCollapsible(false);
+    body_->addWidget(splitter_);
+    column->addWidget(body_, 1);
+}
+
+void ManagerScreenFrame::setPanes(QWidget* list, QWidget* rightPane) {
+    list->setMinimumWidth(250);
+    list->setMaximumWidth(400);
+    splitter_->addWidget(list);
+    splitter_->addWidget(rightPane);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({300, 600});
+}
+
+void ManagerScreenFrame::setEmpty(bool empty) {
+    body_->setCurrentWidget(empty ? static_cast<QWidget*>(emptyState_) : splitter_);
+}
+
+bool ManagerScreenFrame::isEmpty() const {
+    return body_->currentWidget() == emptyState_;
+}
+
+}  // namespace quillory

@@ -1,0 +1,83 @@
+#include "Views/Plot/SummaryCardList.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/PaintedText.h"
+
+namespace quillory {
+
+SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model, QAbstractItemDelegate* card,
+                                 QWidget* parent)
+    : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::leather, 0.1), 0, this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    QFont titleFont = Theme::TextStyles::title2();
+    titleFont.setBold(true);
+    // Read when painted, so the title follows the appearance.
+    auto* titleLabel = new PaintedText(
+        title, titleFont, [] { return Theme::Colors::ink.color(); }, header);
+    row->addWidget(titleLabel);
+    row->addStretch();
+    total_ = new QLabel(header);
+    total_->setObjectName(QStringLiteral("summaryTotal"));
+    total_->setFont(Theme::TextStyles::caption());
+    tintText(total_, Theme::Colors::sepia);
+    row->addWidget(total_);
+    column->addWidget(header);
+
+    body_ = new QStackedWidget(this);
+    cards_ = new QListView(body_);
+    cards_->setObjectName(QStringLiteral("summaryCards"));
+    cards_->setModel(model);
+    cards_->setItemDelegate(card);
+    cards_->setSpacing(6);
+    cards_->setFrameShape(QFrame::NoFrame);
+    cards_->setSelectionMode(QAbstractItemView::NoSelection);
+    cards_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    cards_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cards_->setMouseTracking(true);
+    // The page behind paints the colour, so it follows the appearance.
+    cards_->viewport()->setAutoFillBackground(false);
+    cards_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    auto* cardsPage =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
+    auto* cardsLayout = new QVBoxLayout(cardsPage);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    cardsLayout->addWidget(cards_);
+    connect(cards_, &QListView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT cardClicked(index.row()); });
+    body_->addWidget(cardsPage);
+    auto* emptyPage =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
+    auto* emptyColumn = new QVBoxLayout(emptyPage);
+    emptyState_ = new EmptyState(16, emptyPage);
+    emptyColumn->addWidget(emptyState_);
+    body_->addWidget(emptyPage);
+    column->addWidget(body_, 1);
+
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &SummaryCardList::refresh);
+    connect(model, &QAbstractItemModel::modelReset, this, &SummaryCardList::refresh);
+    refresh();
+}
+
+void SummaryCardList::refresh() {
+    const int count = model_->rowCount();
+    total_->setText(tr("%1 total").arg(count));
+    body_->setCurrentIndex(count > 0 ? 0 : 1);
+}
+
+}  // namespace quillory

@@ -1,0 +1,247 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "App/Theme.h"
+#include "Views/Components/ScenePicker.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/ForeshadowingListView.h"
+#include "Views/Plot/ForeshadowingManagerView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A selected book of two chapters (two scenes, one scene) and a shown tracker.
+class Tracker : public Workspace {
+  protected:
+    Tracker() {
+        book = manuscript("Book");
+        const Chapter one = chapter(book, 1);
+        const Chapter two = chapter(book, 2);
+        scenes = {scene(one, 1), scene(one, 2), scene(two, 1)};
+        Internals::setSelectedManuscript(vm, book);
+        view.resize(1000, 700);
+    }
+    void show() {
+        view.show();
+        settle();
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+    Foreshadowing stored(const QString& text, const QString& category = "General",
+                         ForeshadowingStatus status = ForeshadowingStatus::planted) {
+        Foreshadowing h;
+        h.manuscriptId = *book.id;
+        h.setupSceneId = *scenes[0].id;
+        h.hintText = text;
+        h.category = category;
+        h.status = status;
+        return db.saveForeshadowing(h);
+    }
+    ForeshadowingEditSheet* sheet() { return view.findChild<ForeshadowingEditSheet*>(); }
+    template <class T>
+    T* in(QWidget* w, const char* name) {
+        T* child = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(child) << name;
+        return child;
+    }
+    QStringList row(qint64 id) {
+        return db.queue().read([&](Database& d) {
+            QStringList out;
+            for (const char* column :
+                 {"status", "payoff_scene_id", "category", "setup_scene_id", "hint_text"}) {
+                const SqlValue v =
+                    d.scalar(QStringLiteral(R"(SELECT "%1" FROM "foreshadowing" WHERE "id" = ?)")
+                                 .arg(QLatin1String(column)),
+                             {id});
+                if (std::holds_alternative<qint64>(v))
+                    out.append(QString::number(std::get<qint64>(v)));
+                else if (std::holds_alternative<QString>(v))
+                    out.append(std::get<QString>(v));
+                else
+                    out.append("NULL");
+            }
+            return out;
+        });
+    }
+
+    Manuscript book;
+    QList<Scene> scenes;
+    ForeshadowingManagerView view{vm};
+};
+
+}  // namespace
+
+TEST_F(Tracker, PlantingStoresThePickedSceneAndTheTextAsTypedAndAFailureKeepsTheSheet) {
+    show();
+    in<QPushButton>(&view, "plantFirstHint")->click();
+    ForeshadowingEditSheet* s = sheet();
+    ASSERT_TRUE(s);
+    auto* save = in<QPushButton>(s, "save");
+    auto* text = in<QPlainTextEdit>(s, "hintDescription");
+    EXPECT_EQ(in<QComboBox>(s, "category")->currentText(), "General");
+    text->setPlainText("  \n ");
+    EXPECT_FALSE(save->isEnabled());
+    text->setPlainText(" x ");
+    auto* picker = in<ScenePicker>(s, "setupScene");
+    picker->setCurrentIndex(1);
+    ASSERT_TRUE(save->isEnabled());
+
+    refuseWrites("foreshadowing");
+    save->click();
+    settle();
+    ASSERT_EQ(sheet(), s);
+    EXPECT_TRUE(in<QLabel>(s, "sheetError")->text().contains("refused"));
+    EXPECT_EQ(text->toPlainText(), " x ");
+    EXPECT_EQ(count("foreshadowing"), 0);
+
+    allowWrites("foreshadowing");
+    QTest::keyClick(text, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet(), nullptr);
+    ASSERT_EQ(vm.foreshadowing().size(), 1);
+    EXPECT_EQ(row(*vm.foreshadowing()[0].id),
+              QStringList({"planted", "NULL", "General", QString::number(*scenes[1].id), " x "}));
+}
+
+TEST_F(Tracker, EditingKeepsTheSelectionLitAndAnOddCategoryUntilAnotherIsPicked) {
+    const Foreshadowing hint = stored("the key", "Odd");
+    vm.markForeshadowingPaidOff(hint, *scenes[2].id);
+    show();
+    auto* list = in<QListView>(&view, "foreshadowingList");
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    settle();
+    ASSERT_TRUE(vm.selectedForeshadowing());
+    in<QPushButton>(&view, "editHint")->click();
+    ForeshadowingEditSheet* s = sheet();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(in<QComboBox>(s, "category")->currentText(), "Odd");
+    in<QPlainTextEdit>(s, "hintDescription")->setPlainText("the brass key");
+    in<QPushButton>(s, "save")->click();
+    settle();
+    const QStringList r = row(*hint.id);
+    EXPECT_EQ(r, QStringList({"paid_off", QString::number(*scenes[2].id), "Odd",
+                              QString::number(*scenes[0].id), "the brass key"}));
+    EXPECT_EQ(vm.selectedForeshadowing()->hintText, "the brass key");
+    EXPECT_EQ(in<QLabel>(&view, "detailHintText")->text(), "the brass key");
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->model()->index(0, 0)));
+    // Scenes later 2, chapters later 1, the one scene between has no words.
+    EXPECT_EQ(in<QLabel>(&view, "scenesLater")->text(), "2");
+    EXPECT_EQ(in<QLabel>(&view, "chaptersLater")->text(), "1");
+}
+
+TEST_F(Tracker, PayingOffAbandoningAndDeletingAfterTheQuestion) {
+    const Foreshadowing a = stored("a");
+    const Foreshadowing b = stored("b");
+    show();
+    vm.selectForeshadowing(a);
+    settle();
+    in<QPushButton>(&view, "markAsPaidOff")->click();
+    auto* payoff = view.findChild<ForeshadowingPayoffSheet*>();
+    ASSERT_TRUE(payoff);
+    // The scene after the setup is preselected.
+    EXPECT_EQ(in<ScenePicker>(payoff, "payoffScene")->sceneId(), scenes[1].id);
+    in<QPushButton>(payoff, "save")->click();
+    settle();
+    EXPECT_EQ(row(*a.id).mid(0, 2), QStringList({"paid_off", QString::number(*scenes[1].id)}));
+    EXPECT_TRUE(view.findChild<SceneInfoCard*>("payoffSceneCard"));
+
+    vm.markForeshadowingAbandoned(b);
+    EXPECT_EQ(row(*b.id).at(0), "abandoned");
+    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+
+    // Deleting another hint keeps the detail; deleting the shown one asks first, then shows the overview.
+    vm.deleteForeshadowing(b);
+    settle();
+    EXPECT_TRUE(vm.selectedForeshadowing());
+    auto* edit = in<QPushButton>(&view, "editHint");
+    ASSERT_TRUE(edit);
+    // The menu's Delete goes through the question.
+    view.findChild<QListView*>("foreshadowingList")->customContextMenuRequested(QPoint(5, 5));
+    auto* menu = view.findChild<QMenu*>("foreshadowingMenu");
+    ASSERT_TRUE(menu);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) entries.append(action->text());
+    EXPECT_EQ(entries, QStringList({"Edit", "Delete"}));
+    menu->actions().constLast()->trigger();
+    auto* question = view.findChild<QMessageBox*>("deleteHintQuestion");
+    ASSERT_TRUE(question);
+    EXPECT_EQ(count("foreshadowing"), 1);
+    question->findChild<QPushButton*>("confirmDelete")->click();
+    settle();
+    EXPECT_EQ(count("foreshadowing"), 0);
+    EXPECT_FALSE(vm.selectedForeshadowing());
+}
+
+TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
+    stored("m1", "Mystery");
+    stored("g", "General");
+    stored("m2", "Mystery");
+    stored("odd", "mystery");
+    show();
+    EXPECT_EQ(ForeshadowingManagerView::categoryCounts(vm.foreshadowing()),
+              (QList<QPair<QString, int>>{{"Mystery", 2}, {"General", 1}}));
+    EXPECT_EQ(in<QLabel>(&view, "unpaidCount")->text(), "4 hint(s) have been planted but not yet paid off");
+
+    for (const auto& [name, expected] :
+         QList<QPair<QString, QColor>>{{"orange", Theme::SystemColors::orange.color()},
+                                       {"green", Theme::SystemColors::green.color()},
+                                       {"gray", Theme::SystemColors::gray.color()},
+                                       {"Orange", Theme::SystemColors::gray.color()},
+                                       {"", Theme::SystemColors::gray.color()}})
+        EXPECT_EQ(colorNamed(name), expected) << name.toStdString();
+    EXPECT_EQ(SceneInfoCard(scenes[0],
+                            [] {
+                                Chapter c;
+                                c.chapterOrder = 3;
+                                c.title = "50%1 done";
+                                return c;
+                            }())
+                  .findChild<QLabel*>("sceneInfoChapter")
+                  ->text(),
+              "Chapter 3: 50%1 done");
+
+    vm.selectForeshadowing(vm.foreshadowing()[0]);
+    const Manuscript other = manuscript("Other");
+    Internals::setSelectedManuscript(vm, other);
+    settle();
+    EXPECT_TRUE(vm.foreshadowing().isEmpty());
+    EXPECT_FALSE(vm.selectedForeshadowing());
+    EXPECT_TRUE(in<QPushButton>(&view, "plantHint")->isEnabled());
+
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    settle();
+    EXPECT_FALSE(in<QPushButton>(&view, "plantHint")->isEnabled());
+    EXPECT_EQ(in<QPushButton>(&view, "plantFirstHint")->toolTip(), "Select a manuscript first");
+}
+
+TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
+    stored("first");
+    ForeshadowingListView sidebar(vm);
+    sidebar.resize(320, 500);
+    sidebar.show();
+    settle();
+    auto* cards = sidebar.findChild<QListView*>("summaryCards");
+    ASSERT_EQ(cards->model()->rowCount(), 1);
+    EXPECT_EQ(sidebar.findChild<QLabel*>("summaryTotal")->text(), "1 total");
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      cards->visualRect(cards->model()->index(0, 0)).center());
+    ASSERT_TRUE(vm.selectedForeshadowing());
+    EXPECT_EQ(vm.selectedForeshadowing()->hintText, "first");
+
+    const Manuscript empty = manuscript("Empty");
+    Internals::setSelectedManuscript(vm, empty);
+    vm.loadTimeline();
+    ForeshadowingEditSheet s(vm, std::nullopt);
+    EXPECT_EQ(in<QLabel>(&s, "sheetError")->text(), "Add a scene to this manuscript first.");
+    in<QPlainTextEdit>(&s, "hintDescription")->setPlainText("x");
+    EXPECT_FALSE(in<QPushButton>(&s, "save")->isEnabled());
+}
