@@ -214,8 +214,8 @@ const QList<Entry> kTable = {
     {"waveform.and.magnifyingglass", "system-search"},
     {"wind", "weather-clear-wind"},
     {"xmark", "window-close"},
-    {"xmark.circle", "dialog-cancel"},
-    {"xmark.circle.fill", "dialog-cancel"},
+    {"xmark.circle", "window-close"},
+    {"xmark.circle.fill", "window-close"},
 };
 
 const Entry* find(const QString& symbol) {
