@@ -1,9 +1,12 @@
 #include "Views/Editor/RichTextController.h"
 
+#include <QTextBlock>
 #include <QTimer>
 
 #include "App/Theme.h"
 #include "Platform/SceneText.h"
+#include "Platform/SpellChecker.h"
+#include "Views/Editor/EditorPreferences.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 
@@ -12,6 +15,8 @@ namespace quillory {
 namespace {
 
 constexpr int kFlashMilliseconds = 900;
+// The spelling marks' place among the editor's layout formatters: drawn over the others.
+constexpr int kSpellingFormatter = 100;
 
 using Layer = ExtraSelectionLayers::Layer;
 
@@ -39,6 +44,184 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
     connect(flashEnd_, &QTimer::timeout, this, [this] {
         if (editor_) editor_->extraSelections().set(Layer::findFlash, {});
     });
+}
+
+void RichTextController::changeRuns(const Change& change) {
+    if (!editor_) return;
+    HoverableTextView* view = editor_->textView();
+    QTextDocument* document = view->document();
+    const QFont base = document->defaultFont();
+    // A run without a value of its own shows the base font's.
+    auto effective = [&](QTextCharFormat format) {
+        if (!format.hasProperty(QTextFormat::FontWeight)) format.setFontWeight(base.weight());
+        if (!format.hasProperty(QTextFormat::FontItalic)) format.setFontItalic(base.italic());
+        if (!format.hasProperty(QTextFormat::FontStrikeOut)) format.setFontStrikeOut(base.strikeOut());
+        if (!format.hasProperty(QTextFormat::FontPointSize)) format.setFontPointSize(base.pointSizeF());
+        if (!format.hasProperty(QTextFormat::TextUnderlineStyle))
+            format.setUnderlineStyle(
+                (format.hasProperty(QTextFormat::FontUnderline) ? format.fontUnderline() : base.underline())
+                    ? QTextCharFormat::SingleUnderline
+                    : QTextCharFormat::NoUnderline);
+        return format;
+    };
+
+    const QTextCursor selection = view->textCursor();
+    if (!selection.hasSelection()) {
+        view->mergeCurrentCharFormat(change(effective(selection.charFormat())));
+        return;
+    }
+    // Decided on the formats as they were, then applied as one step.
+    struct Run {
+        int from, to;
+        QTextCharFormat change;
+    };
+    QList<Run> runs;
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to) runs.append({from, to, change(effective(fragment.charFormat()))});
+        }
+    }
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const Run& run : runs) {
+        edit.setPosition(run.from);
+        edit.setPosition(run.to, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(run.change);
+    }
+    edit.endEditBlock();
+}
+
+void RichTextController::toggleBold() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontWeight(run.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        return change;
+    });
+}
+
+void RichTextController::toggleItalic() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontItalic(!run.fontItalic());
+        return change;
+    });
+}
+
+void RichTextController::toggleUnderline() {
+    changeRuns([](const QTextCharFormat& run) {
+        const auto style = run.underlineStyle();
+        const bool none =
+            style == QTextCharFormat::NoUnderline || style == QTextCharFormat::SpellCheckUnderline;
+        QTextCharFormat change;
+        change.setUnderlineStyle(none ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+        return change;
+    });
+}
+
+void RichTextController::toggleStrikethrough() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontStrikeOut(!run.fontStrikeOut());
+        return change;
+    });
+}
+
+void RichTextController::heading(int level) {
+    static constexpr double sizes[] = {24, 20, 18};
+    if (level >= 1 && level <= 3) applyFontSize(sizes[level - 1]);
+}
+
+void RichTextController::applyFontSize(double points) {
+    if (!(points > 0)) return;
+    changeRuns([points](const QTextCharFormat&) {
+        QTextCharFormat change;
+        change.setFontPointSize(points);
+        return change;
+    });
+}
+
+void RichTextController::align(Qt::Alignment alignment) {
+    if (!editor_) return;
+    QTextCursor cursor = editor_->textView()->textCursor();
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    cursor.beginEditBlock();
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+}
+
+void RichTextController::applyFontFamily(const QString& family) {
+    if (!editor_ || !isKnownFontFamily(family)) return;
+    QTextCharFormat typing;
+    typing.setFontFamilies(QStringList{family});
+    HoverableTextView* view = editor_->textView();
+    // The base font first: the text is answered at the end of the step, with it.
+    editor_->setFontFamily(family);
+    QTextCursor edit(view->document());
+    edit.beginEditBlock();
+    setFontFamily(*view->document(), family);
+    edit.endEditBlock();
+    QTextCursor caret = view->textCursor();
+    if (!caret.hasSelection()) view->mergeCurrentCharFormat(typing);
+}
+
+void RichTextController::toggleBulletedList() {
+    type(QStringLiteral("\u2022 "));
+}
+
+void RichTextController::toggleNumberedList() {
+    type(QStringLiteral("1. "));
+}
+
+void RichTextController::type(const QString& text) {
+    if (!editor_ || editor_->textView()->isReadOnly()) return;
+    editor_->textView()->insertPlainText(text);
+}
+
+SpellChecker& RichTextController::spellChecker() const {
+    return spellChecker_ ? *spellChecker_ : SpellChecker::shared();
+}
+
+bool RichTextController::isSpellCheckAvailable() const {
+    return spellChecker().isAvailable();
+}
+
+QString RichTextController::noDictionaryNotice() {
+    return QStringLiteral("No spelling dictionary installed");
+}
+
+void RichTextController::setSpellChecker(SpellChecker* checker) {
+    const bool wasOn = spellCheckOn_;
+    applySpellCheck(false);
+    spellChecker_ = checker;
+    if (wasOn) applySpellCheck(true);
+}
+
+void RichTextController::applySpellCheck(bool enabled) {
+    if (!editor_) return;
+    const bool wasOn = spellCheckOn_;
+    // The highlighter keeps the marks up to date while on: the text is looked through once.
+    if (enabled && wasOn) return;
+    spellCheckOn_ = enabled && isSpellCheckAvailable();
+    if (!spellCheckOn_) {
+        if (wasOn) editor_->layoutFormats().removeFormatter(kSpellingFormatter);
+        return;
+    }
+    QTextCharFormat mark;
+    mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    mark.setUnderlineColor(Theme::SystemColors::red.color());
+    editor_->layoutFormats().setFormatter(
+        kSpellingFormatter, [&checker = spellChecker(), mark](const QTextBlock&, const QString& text,
+                                                              QList<QTextLayout::FormatRange>& formats) {
+            for (const SpellChecker::Span& word : checker.misspelledWords(text))
+                formats.append({word.start, word.length, mark});
+        });
 }
 
 std::optional<RichTextController::Selection> RichTextController::selectedPlainRange() const {

@@ -131,6 +131,11 @@ void RichTextEditor::setFontSize(double points) {
     view_->document()->setDefaultFont(baseFont());
 }
 
+void RichTextEditor::setFontFamily(const QString& family) {
+    preferences_.fontFamily = family;
+    view_->document()->setDefaultFont(baseFont());
+}
+
 void RichTextEditor::setTypewriterModeEnabled(bool enabled) {
     if (enabled == typewriter_) return;
     typewriter_ = enabled;
