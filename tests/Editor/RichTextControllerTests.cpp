@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "App/Fonts.h"
 #include "Editor/EditorText.h"
 #include "Platform/SceneText.h"
 #include "Platform/SpellChecker.h"
@@ -35,12 +34,14 @@ QTextCharFormat underlined(QTextCharFormat::UnderlineStyle style) {
 }
 
 // The runs of a document as "text[b i u s size]" (a size other than the body's 14), runs that look
-// alike joined; paragraphs as "|", a centred one starting with "^".
+// alike joined; paragraphs as "|", a centred one starting with "^", a right-aligned one with ">".
 QString describe(const QTextDocument& document) {
     QStringList parts;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString paragraph =
-            block.blockFormat().alignment() & Qt::AlignHCenter ? QStringLiteral("^") : QString();
+        const Qt::Alignment alignment = block.blockFormat().alignment();
+        QString paragraph = alignment & Qt::AlignHCenter ? QStringLiteral("^")
+                            : alignment & Qt::AlignRight ? QStringLiteral(">")
+                                                         : QString();
         QString text, marks;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
@@ -96,7 +97,10 @@ class Controller : public ::testing::Test {
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         view()->setTextCursor(cursor);
     }
-    void load(const QList<TextRun>& runs) {
+    // Runs at the body size, as the scene editor shows them.
+    void load(QList<TextRun> runs) {
+        for (TextRun& run : runs)
+            if (!run.format.hasProperty(QTextFormat::FontPointSize)) run.format.setFontPointSize(14);
         editor->setStoredText(stored(runs));
         spy.clear();
     }
@@ -198,7 +202,7 @@ TEST_F(Controller, AFontFamilyGoesToTheWholeTextAsALoadWouldGiveIt) {
     const QByteArray table = rtf.mid(rtf.indexOf("{\\fonttbl"), rtf.indexOf('}') - rtf.indexOf("{\\fonttbl"));
     EXPECT_TRUE(table.contains("Palatino")) << table.constData();
     EXPECT_FALSE(table.contains("Georgia")) << table.constData();
-    EXPECT_EQ(document()->defaultFont().family(), Fonts::installedFamily("Palatino"));
+    EXPECT_EQ(document()->defaultFont().family(), "Palatino");
 
     // "System" is a family of the fonts table: runs take it by name, exactly as a load does.
     controller.applyFontFamily("System");
@@ -260,7 +264,7 @@ TEST_F(Controller, CommentMarksAndJumpsAreDrawnNeverStored) {
         TextRange range;
         int from, to;  // -1: nothing selected
     };
-    for (const Jump& j : {Jump{{14, 2}, -1, -1}, Jump{{9, 10}, 9, 11}, Jump{{11, 0}, -1, -1}}) {
+    for (const Jump& j : {Jump{{14, 2}, -1, -1}, Jump{{11, 0}, -1, -1}, Jump{{9, 10}, 9, 11}}) {
         select(0, 0);
         controller.scrollToAndSelect(j.range);
         const QTextCursor cursor = view()->textCursor();
@@ -296,8 +300,10 @@ TEST_F(Controller, SpellingMarksAreLayoutOnly) {
     QTest::keyClicks(view(), "Smoe ");
     EXPECT_EQ(marked(), QStringList({"Smoe", "teh"}));
     EXPECT_FALSE(rtfOf(lastStored()).contains("\\ul"));
+    const qsizetype answered = spy.size();
     controller.applySpellCheck(false);
     EXPECT_TRUE(marked().isEmpty());
+    EXPECT_EQ(spy.size(), answered);
 
     // Without a dictionary the switch does nothing.
     QTemporaryDir empty;

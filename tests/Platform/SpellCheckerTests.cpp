@@ -24,7 +24,7 @@ TEST(SpellChecker, FindsTheUnknownWordsOfAText) {
         {QString::fromUtf8("She didn\u2019t know, didn't care."),
          {}},                                              // typographic and straight apostrophes
         {"Room 101b and 3rd floor", {}},                   // words with digits are not checked
-        {QString::fromUtf8("caf\u00e9 wrold"), {{5, 5}}},  // positions in UTF-16 units
+        {QString::fromUtf8("\U0001F600 wrold"), {{3, 5}}},  // positions in UTF-16 units
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(checker.misspelledWords(c.text), c.wrong) << c.text.toStdString();
