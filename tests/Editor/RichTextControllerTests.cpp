@@ -250,15 +250,15 @@ TEST_F(Controller, OneUndoRevertsEachOperationAndTheRevertedTextIsAnswered) {
 
 TEST_F(Controller, CommentMarksAndJumpsAreDrawnNeverStored) {
     load({{"Hello world"}});  // 11 characters
-    controller.applyCommentHighlights({{0, 5}, {8, 10}}, {{3, 5}, {6, 5}});
+    controller.applyCommentHighlights({{0, 5}, {8, 10}, {4, 2}}, {{3, 5}, {6, 5}});
     QStringList drawn;
     for (const QTextEdit::ExtraSelection& mark : view()->extraSelections())
         drawn << QStringLiteral("%1-%2 %3")
                      .arg(mark.cursor.selectionStart())
                      .arg(mark.cursor.selectionEnd())
                      .arg(mark.format.background().color().alphaF(), 0, 'f', 2);
-    // Open first, resolved after it (drawn over); past the end skipped; ending at the end drawn.
-    EXPECT_EQ(drawn, QStringList({"0-5 0.22", "3-8 0.12", "6-11 0.12"}));
+    // The resolved colour alone where both lie; past the end skipped; ending at the end drawn.
+    EXPECT_EQ(drawn, QStringList({"0-3 0.22", "3-8 0.12", "6-11 0.12"}));
 
     struct Jump {
         TextRange range;

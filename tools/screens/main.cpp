@@ -520,11 +520,22 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 
 }  // namespace
 
-// The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
-// rewrite layout. Last, since it changes the sample scene.
+// The scene editor with a point of view, a comment and a save, light and dark; spelling marks and
+// open and resolved comments; a failed save; the rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    // The first scene of the sample book, when the pictures before left none open.
+    if (!vm.selectedScene() && !vm.manuscripts().isEmpty()) {
+        vm.selectManuscript(vm.manuscripts().first());
+        for (const Chapter& chapter : vm.chapters(vm.manuscripts().first())) {
+            const QList<Scene> scenes = vm.scenes(*chapter.id);
+            if (scenes.isEmpty()) continue;
+            vm.selectChapter(chapter);
+            vm.selectScene(scenes.first());
+            break;
+        }
+    }
     settle();
     auto* editor = window.findChild<SceneEditorView*>();
     if (!editor) {
@@ -548,6 +559,32 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
                                                                     : AppearancePreference::dark);
         save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-light")
                                                    : QStringLiteral("scene-editor-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+
+    // Spelling marks under a misspelt sentence, an open comment over the passage before it and a
+    // resolved one overlapping its end.
+    text->insertPlainText(QStringLiteral(" Teh wind carried a whsiper of somthing older than the keep."));
+    editor->flushSave();
+    cursor.movePosition(QTextCursor::End);
+    const int end = cursor.position();
+    const auto commentOn = [&](int from, int to) {
+        QTextCursor passage(text->document());
+        passage.setPosition(from);
+        passage.setPosition(to, QTextCursor::KeepAnchor);
+        text->setTextCursor(passage);
+        editor->addCommentOnSelection();
+    };
+    commentOn(end - 75, end - 40);
+    commentOn(end - 50, end - 20);
+    vm.toggleSceneCommentResolved(vm.sceneComments().constLast());
+    vm.setShowSceneInspector(false);
+    text->setTextCursor(cursor);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-spelling-light")
+                                                   : QStringLiteral("scene-editor-spelling-dark"));
     }
     app.appearance().setPreference(AppearancePreference::light);
 

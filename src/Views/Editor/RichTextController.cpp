@@ -240,17 +240,37 @@ void RichTextController::applyCommentHighlights(const QList<TextRange>& open,
     if (!editor_) return;
     QTextDocument* document = editor_->textView()->document();
     const qint64 length = document->characterCount() - 1;
-    QList<QTextEdit::ExtraSelection> marks;
-    auto add = [&](const QList<TextRange>& ranges, const QColor& color) {
-        for (const TextRange& range : ranges) {
-            if (range.location < 0 || range.length < 0 || range.location > length ||
-                range.length > length - range.location)
-                continue;
-            marks.append(mark(document, range.location, range.location + range.length, color));
-        }
+    auto within = [&](const TextRange& range) {
+        return range.location >= 0 && range.length >= 0 && range.location <= length &&
+               range.length <= length - range.location;
     };
-    add(open, withAlpha(Theme::SystemColors::yellow, 0.22));
-    add(resolved, withAlpha(Theme::SystemColors::gray, 0.12));
+    QList<std::pair<qint64, qint64>> shownResolved;
+    for (const TextRange& range : resolved)
+        if (within(range)) shownResolved.append({range.location, range.location + range.length});
+
+    // Translucent colours mix where they overlap: the resolved colour alone is shown there, so the
+    // open marks leave those stretches out.
+    QList<QTextEdit::ExtraSelection> marks;
+    const QColor openColor = withAlpha(Theme::SystemColors::yellow, 0.22);
+    for (const TextRange& range : open) {
+        if (!within(range)) continue;
+        QList<std::pair<qint64, qint64>> pieces{{range.location, range.location + range.length}};
+        for (const auto& [cutFrom, cutTo] : shownResolved) {
+            QList<std::pair<qint64, qint64>> kept;
+            for (const auto& [from, to] : pieces) {
+                if (cutTo <= from || cutFrom >= to) {
+                    kept.append({from, to});
+                    continue;
+                }
+                if (from < cutFrom) kept.append({from, cutFrom});
+                if (cutTo < to) kept.append({cutTo, to});
+            }
+            pieces = std::move(kept);
+        }
+        for (const auto& [from, to] : pieces) marks.append(mark(document, from, to, openColor));
+    }
+    for (const auto& [from, to] : shownResolved)
+        marks.append(mark(document, from, to, withAlpha(Theme::SystemColors::gray, 0.12)));
     editor_->extraSelections().set(Layer::comments, std::move(marks));
 }
 
