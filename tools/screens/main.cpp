@@ -554,13 +554,15 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     text->setTextCursor(cursor);
     text->insertPlainText(QStringLiteral(" The lamp guttered."));
     editor->flushSave();
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-light")
-                                                   : QStringLiteral("scene-editor-dark"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
+    const auto lightAndDark = [&](const QString& name) {
+        for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+            app.appearance().setPreference(appearance);
+            save(&window, name + (appearance == AppearancePreference::light ? QStringLiteral("-light")
+                                                                            : QStringLiteral("-dark")));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    };
+    lightAndDark(QStringLiteral("scene-editor"));
 
     // Spelling marks under a misspelt sentence, an open comment over the passage before it and a
     // resolved one overlapping its end.
@@ -580,13 +582,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     vm.toggleSceneCommentResolved(vm.sceneComments().constLast());
     vm.setShowSceneInspector(false);
     text->setTextCursor(cursor);
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-spelling-light")
-                                                   : QStringLiteral("scene-editor-spelling-dark"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
+    lightAndDark(QStringLiteral("scene-editor-spelling"));
 
     DatabaseQueue& queue = DatabaseManager::shared().queue();
     const auto refuse = [&](bool on) {
