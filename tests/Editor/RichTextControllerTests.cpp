@@ -316,7 +316,17 @@ TEST_F(Controller, SpellingMarksAreLayoutOnly) {
     EXPECT_EQ(RichTextController::noDictionaryNotice(), "No spelling dictionary installed");
 }
 
-TEST_F(Controller, EveryCommandIsHarmlessOnceTheEditorIsGone) {
+TEST_F(Controller, AnUnreadableTextIsNeverFormattedAndNoCommandOutlivesTheEditor) {
+    editor->setStoredText(QStringLiteral("RTF_BASE64:not base64!"));
+    ASSERT_TRUE(editor->isUnreadable());
+    controller.toggleBold();
+    controller.align(Qt::AlignHCenter);
+    controller.applyFontFamily("Palatino");
+    controller.toggleBulletedList();
+    EXPECT_TRUE(document()->isEmpty());
+    EXPECT_FALSE(document()->isUndoAvailable());
+    EXPECT_TRUE(spy.isEmpty());
+
     load({{"Some text"}});
     select(0, 4);
     editor.reset();

@@ -46,8 +46,13 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
     });
 }
 
+// A text shown read-only (one that could not be read) is never formatted either.
+bool RichTextController::isWritable() const {
+    return editor_ && !editor_->textView()->isReadOnly();
+}
+
 void RichTextController::changeRuns(const Change& change) {
-    if (!editor_) return;
+    if (!isWritable()) return;
     HoverableTextView* view = editor_->textView();
     QTextDocument* document = view->document();
     const QFont base = document->defaultFont();
@@ -147,7 +152,7 @@ void RichTextController::applyFontSize(double points) {
 }
 
 void RichTextController::align(Qt::Alignment alignment) {
-    if (!editor_) return;
+    if (!isWritable()) return;
     QTextCursor cursor = editor_->textView()->textCursor();
     QTextBlockFormat format;
     format.setAlignment(alignment);
@@ -157,7 +162,7 @@ void RichTextController::align(Qt::Alignment alignment) {
 }
 
 void RichTextController::applyFontFamily(const QString& family) {
-    if (!editor_ || !isKnownFontFamily(family)) return;
+    if (!isWritable() || !isKnownFontFamily(family)) return;
     QTextCharFormat typing;
     typing.setFontFamilies(QStringList{family});
     HoverableTextView* view = editor_->textView();
@@ -180,7 +185,7 @@ void RichTextController::toggleNumberedList() {
 }
 
 void RichTextController::type(const QString& text) {
-    if (!editor_ || editor_->textView()->isReadOnly()) return;
+    if (!isWritable()) return;
     editor_->textView()->insertPlainText(text);
 }
 

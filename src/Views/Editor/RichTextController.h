@@ -78,6 +78,7 @@ class RichTextController : public QObject {
     // own with the base font's values filled in.
     using Change = std::function<QTextCharFormat(const QTextCharFormat& effective)>;
     void changeRuns(const Change& change);
+    bool isWritable() const;
     void type(const QString& text);
     SpellChecker& spellChecker() const;
 
