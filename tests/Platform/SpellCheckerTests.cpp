@@ -22,8 +22,8 @@ TEST(SpellChecker, FindsTheUnknownWordsOfAText) {
     const Case cases[] = {
         {"teh cat", {{0, 3}}},
         {QString::fromUtf8("She didn\u2019t know, didn't care."),
-         {}},                                              // typographic and straight apostrophes
-        {"Room 101b and 3rd floor", {}},                   // words with digits are not checked
+         {}},                                               // typographic and straight apostrophes
+        {"Room 101b and 3rd floor", {}},                    // words with digits are not checked
         {QString::fromUtf8("\U0001F600 wrold"), {{3, 5}}},  // positions in UTF-16 units
         {"", {}},
     };
