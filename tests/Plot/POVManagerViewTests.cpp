@@ -212,7 +212,9 @@ TEST_F(POVScreens, ScreenTimeOfOneCharacterHasNoBalanceAndNoAbsenceAtFiveScenes)
 TEST_F(POVScreens, SceneOrderListsEveryScene) {
     const Character maren = character("Maren");
     const Character wren = character("Wren %1 👩‍🚀");
-    book({maren.id, maren.id, maren.id, wren.id, std::nullopt, qint64(9999)});
+    const Character ghost = character("Ghost");  // stored, but not among the loaded characters
+    book({maren.id, maren.id, maren.id, wren.id, std::nullopt, ghost.id});
+    Internals::setCharacters(vm, {maren, wren});
     show();
     manager->setSelectedTab(POVTab::sceneOrder);
     drainEvents();
@@ -242,5 +244,5 @@ TEST_F(POVScreens, SceneOrderListsEveryScene) {
     drainEvents();
     EXPECT_TRUE(view->rows().records().isEmpty());
     EXPECT_TRUE(view->shownSuggestions().isEmpty());
-    EXPECT_TRUE(view->findChild<QWidget>("sceneOrderEmptyState")->isVisible());
+    EXPECT_TRUE(view->findChild<QWidget*>("sceneOrderEmptyState")->isVisible());
 }
