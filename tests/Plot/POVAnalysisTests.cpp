@@ -188,10 +188,11 @@ TEST(SceneOrder, SuggestionsFollowRunsUnassignedScenesAndImbalance) {
         const QList<TimelineItem> items = scenesTold(povs);
         return suggestions(items, stats, runWarnings(items));
     };
-    EXPECT_EQ(advice({A, A, A, B}, counts({3, 1})).value(0),
-              "⚠️ 3 consecutive scenes share the same POV — consider interleaving other perspectives to "
-              "build "
-              "tension.");
+    EXPECT_EQ(
+        advice({A, A, A, B}, counts({3, 1})).value(0),
+        "⚠️ 3 consecutive scenes share the same POV — consider interleaving other perspectives to "
+        "build "
+        "tension.");
     EXPECT_EQ(advice({A, A, A, B, A, A, A}, counts({6, 1})).value(0).left(5), "⚠️ 6 ");
     EXPECT_EQ(advice({A, A, none, A, A}, counts({4})),
               QStringList{"📝 1 scene has no POV character assigned."});

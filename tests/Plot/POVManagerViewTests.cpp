@@ -232,7 +232,7 @@ TEST_F(POVScreens, SceneOrderListsEveryScene) {
     EXPECT_EQ(view->shownSuggestions().value(0).left(5), "⚠️ 3 ");
     EXPECT_EQ(view->shownSuggestions().value(1), "📝 1 scene has no POV character assigned.");
     QStringList labels;
-    for (auto* label : view->findChildren<QLabel*>("suggestion")) labels.append(label->text());
+    for (auto* line : view->findChildren<QWidget*>("suggestion")) labels.append(line->accessibleName());
     EXPECT_EQ(labels, view->shownSuggestions());
     EXPECT_TRUE(view->findChild<QListView*>("sceneOrderList")->isVisible());
 

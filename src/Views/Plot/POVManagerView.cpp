@@ -69,6 +69,7 @@ POVManagerView::POVManagerView(ContentViewModel& viewModel, QWidget* parent)
     row->setSpacing(0);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
+    titles->addStretch();
     auto* title = new QLabel(QStringLiteral("POV Manager"), header);
     title->setObjectName(QStringLiteral("povManagerTitle"));
     QFont titleFont = Theme::TextStyles::title2();
@@ -80,6 +81,7 @@ POVManagerView::POVManagerView(ContentViewModel& viewModel, QWidget* parent)
     subtitle->setFont(Theme::TextStyles::caption());
     tintText(subtitle, Theme::Colors::gold, 0.8);
     titles->addWidget(subtitle);
+    titles->addStretch();
     row->addLayout(titles);
     row->addStretch();
 
@@ -93,7 +95,8 @@ POVManagerView::POVManagerView(ContentViewModel& viewModel, QWidget* parent)
     tabPicker_->setCurrent(int(selectedTab_));
     connect(tabPicker_, &Decor::SegmentedControl::chosen, this,
             [this](int index) { setSelectedTab(allCases<POVTab>().value(index)); });
-    row->addWidget(tabPicker_, 1);
+    tabPicker_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(tabPicker_, 1, Qt::AlignVCenter);
     column->addWidget(header);
     column->addWidget(Decor::divider(this));
 

@@ -8,12 +8,13 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "Platform/Graphemes.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/POVCharacterInitial.h"
+#include "Views/Plot/POVMarks.h"
 
 namespace quillory {
 
@@ -71,20 +72,39 @@ QWidget* legendRow(Theme::Color color, double opacity, const QString& text, QWid
     return row;
 }
 
+// One piece of advice: its leading emoji in the colour emoji face (the platform's text face draws some
+// of them in black and white), the rest wrapped beside it.
+QWidget* suggestionLine(const QString& text, QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("suggestion"));
+    line->setAccessibleName(text);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(kSide, 8, kSide, 8);
+    row->setSpacing(4);
+    const QString emoji = Graphemes::prefix(text, 1);
+    const QFont font = Theme::TextStyles::subheadline();
+    QString rest = text;
+    if (!emoji.isEmpty() && !emoji.at(0).isLetterOrNumber()) {
+        QFont emojiFont = font;
+        emojiFont.setFamilies({QStringLiteral("Noto Color Emoji")});
+        auto* mark = new QLabel(emoji, line);
+        mark->setFont(emojiFont);
+        mark->setTextFormat(Qt::PlainText);
+        row->addWidget(mark, 0, Qt::AlignTop);
+        rest = text.mid(emoji.size()).trimmed();
+    }
+    QLabel* words = label(rest, font, Theme::Colors::ink, line);
+    words->setWordWrap(true);
+    row->addWidget(words, 1);
+    return line;
+}
+
 }  // namespace
 
 // --- SceneOrderRowDelegate ---
 
 SceneOrderRowDelegate::SceneOrderRowDelegate(const SceneOrderModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
-
-QPixmap SceneOrderRowDelegate::symbol(const QString& name, const QColor& color, int size, qreal ratio) const {
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(color.rgba()).arg(size).arg(ratio);
-    auto found = symbols_.constFind(key);
-    if (found == symbols_.cend())
-        found = symbols_.insert(key, Icons::tinted(name, color).pixmap(QSize(size, size), ratio));
-    return *found;
-}
 
 QSize SceneOrderRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const int text = QFontMetrics(bold(Theme::TextStyles::subheadline())).height() + 2 +
@@ -100,7 +120,6 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect;
     if (const std::optional<QColor> tint = row->tint()) painter->fillRect(rect, *tint);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
 
     const QFont caption = Theme::TextStyles::caption();
     const QFontMetrics captionMetrics(caption);
@@ -122,9 +141,9 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setPen(Qt::NoPen);
         painter->setBrush(Theme::SystemColors::secondary.color(0.2));
         painter->drawEllipse(badge);
-        const int size = captionMetrics.height() - 2;
-        painter->drawPixmap(QPointF(badge.center().x() - size / 2.0, badge.center().y() - size / 2.0),
-                            symbol(QStringLiteral("questionmark"), Theme::Colors::sepia, size, ratio));
+        painter->setFont(bold(caption));
+        painter->setPen(Theme::Colors::sepia.color());
+        painter->drawText(badge, Qt::AlignCenter, QStringLiteral("?"));
     }
     x += kBadge + kSpacing;
 
@@ -132,9 +151,8 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     int right = rect.right() - kSide;
     if (row->isRunWarning) {
         const int size = captionMetrics.height() - 1;
-        painter->drawPixmap(QPointF(right - size, midY - size / 2.0),
-                            symbol(QStringLiteral("exclamationmark.triangle.fill"),
-                                   Theme::SystemColors::orange, size, ratio));
+        paintPOVMark(*painter, QRectF(right - size, midY - size / 2.0, size, size), POVMark::warningTriangle,
+                     Theme::SystemColors::orange.color());
         right -= size + kSpacing;
     }
     const QString words = QString::number(row->scene.wordCount);
@@ -148,8 +166,9 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->drawText(QRect(right - wordsWidth, trailingTop, wordsWidth, captionMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, words);
     if (conflict)
-        painter->drawPixmap(QPointF(right - boltSize, trailingTop + captionMetrics.height() + 2),
-                            symbol(QStringLiteral("bolt.fill"), conflict->color(), boltSize, ratio));
+        paintPOVMark(*painter,
+                     QRectF(right - boltSize, trailingTop + captionMetrics.height() + 2, boltSize, boltSize),
+                     POVMark::bolt, conflict->color());
     right -= std::max(wordsWidth, boltSize) + kSpacing;
 
     // Title over chapter and character.
@@ -297,11 +316,7 @@ void SceneOrderView::refresh() {
     }
     auto* panel = suggestionsColumn_->parentWidget();
     for (const QString& text : advice) {
-        QLabel* line = label(text, Theme::TextStyles::subheadline(), Theme::Colors::ink, panel);
-        line->setObjectName(QStringLiteral("suggestion"));
-        line->setWordWrap(true);
-        line->setContentsMargins(kSide, 8, kSide, 8);
-        suggestionsColumn_->addWidget(line);
+        suggestionsColumn_->addWidget(suggestionLine(text, panel));
         auto* rule = new QWidget(panel);
         rule->setFixedHeight(1);
         auto* ruleRow = new QHBoxLayout(rule);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -27,10 +25,7 @@ class SceneOrderRowDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   private:
-    QPixmap symbol(const QString& name, const QColor& color, int size, qreal ratio) const;
-
     const SceneOrderModel& model_;
-    mutable QHash<QString, QPixmap> symbols_;
 };
 
 // Every scene of the book in reading order with its point of view, runs of one viewpoint marked,

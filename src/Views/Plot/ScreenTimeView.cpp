@@ -14,6 +14,7 @@
 #include "Views/Components/PaintedText.h"
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVCharacterInitial.h"
+#include "Views/Plot/POVMarks.h"
 
 namespace quillory {
 
@@ -59,13 +60,13 @@ QVBoxLayout* card(RoundedPanel*& panel, Theme::Color fill, double opacity, int s
 }
 
 // A symbol and a text in one colour, as one label.
-QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
+QWidget* symbolLabel(POVMark mark, const QString& text, const QFont& font, Theme::Color color,
                      const QString& objectName, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(new Decor::SymbolView(symbol, color, QFontMetrics(font).height() - 2, row));
+    layout->addWidget(new POVMarkView(mark, color, QFontMetrics(font).height() - 4, row));
     QLabel* words = label(text, font, color, row);
     words->setObjectName(objectName);
     layout->addWidget(words);
@@ -91,7 +92,7 @@ QWidget* emptyState(QWidget* parent) {
     QLabel* message = empty->addText(
         QStringLiteral("Assign POV characters to scenes in the chapter editor to track screen time balance."),
         Theme::TextStyles::subheadline(), {Theme::Colors::sepia}, QStringLiteral("screenTimeEmptyMessage"));
-    message->setMaximumWidth(400);
+    message->setFixedSize(400, message->heightForWidth(400));  // wraps at 400
     empty->layout()->setAlignment(message, Qt::AlignHCenter);
     return empty;
 }
@@ -100,9 +101,9 @@ QWidget* needsAttentionBox(const QList<POVCharacterStats>& entries, QWidget* par
     RoundedPanel* box = nullptr;
     QVBoxLayout* column = card(box, Theme::SystemColors::orange, 0.08, 12, parent);
     box->setObjectName(QStringLiteral("needsAttentionBox"));
-    column->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
-                                  QStringLiteral("Needs Attention"), Theme::TextStyles::headline(),
-                                  Theme::SystemColors::orange, QStringLiteral("needsAttentionTitle"), box));
+    column->addWidget(symbolLabel(POVMark::warningTriangle, QStringLiteral("Needs Attention"),
+                                  Theme::TextStyles::headline(), Theme::SystemColors::orange,
+                                  QStringLiteral("needsAttentionTitle"), box));
     for (const POVCharacterStats& entry : entries) {
         auto* row = new QWidget(box);
         row->setObjectName(QStringLiteral("needsAttentionRow"));
@@ -129,8 +130,7 @@ QWidget* balanceIndicator(const POVBalance& balance, QWidget* parent) {
     box->setObjectName(QStringLiteral("balanceIndicator"));
     const Theme::Color tone = balance.balanced ? Theme::Colors::forest : Theme::SystemColors::orange;
     auto* header = new QHBoxLayout;
-    header->addWidget(symbolLabel(balance.balanced ? QStringLiteral("checkmark.circle.fill")
-                                                   : QStringLiteral("exclamationmark.circle.fill"),
+    header->addWidget(symbolLabel(balance.balanced ? POVMark::checkCircle : POVMark::alertCircle,
                                   QStringLiteral("Balance Score"), Theme::TextStyles::headline(), tone,
                                   QStringLiteral("balanceTitle"), box));
     header->addStretch();
@@ -249,7 +249,7 @@ ScreenTimeRow::ScreenTimeRow(const POVCharacterStats& stats, qint64 totalScenes,
     column->addWidget(bar);
     if (stats.needsAttention())
         column->addWidget(symbolLabel(
-            QStringLiteral("exclamationmark.triangle.fill"),
+            POVMark::warningTriangle,
             QStringLiteral("Last appeared %1 scenes ago").arg(stats.scenesSinceLastAppearance),
             Theme::TextStyles::caption(), Theme::SystemColors::orange, QStringLiteral("lastAppeared"), box));
 }
