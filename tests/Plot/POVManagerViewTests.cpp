@@ -7,6 +7,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/EditorView.h"
+#include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/SceneOrderView.h"
 #include "Views/Plot/ScreenTimeView.h"
@@ -245,4 +246,16 @@ TEST_F(POVScreens, SceneOrderListsEveryScene) {
     EXPECT_TRUE(view->rows().records().isEmpty());
     EXPECT_TRUE(view->shownSuggestions().isEmpty());
     EXPECT_TRUE(view->findChild<QWidget*>("sceneOrderEmptyState")->isVisible());
+}
+
+TEST_F(POVScreens, OddNamesShowVerbatimWithABadgeAndElide) {
+    const QString name = QStringLiteral("שלום %1 ").repeated(40) + QStringLiteral("👩‍🚀");
+    const Character odd = character(name);
+    book({odd.id, odd.id});
+    show();
+    ASSERT_EQ(rows().size(), 1);
+    auto* shown = rows()[0]->findChild<PaintedText*>("characterName");
+    EXPECT_EQ(shown->text(), name);
+    EXPECT_TRUE(shown->isElided());
+    EXPECT_EQ(badgeLetter(name), QStringLiteral("ש"));
 }
