@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -43,24 +42,12 @@ struct Book {
     std::unique_ptr<ContentViewModel> model;
 };
 
-// Shown without a window on screen (see ChapterList.cpp), then one frame painted.
-void showAndPaint(QWidget& view) {
-    if (!view.isVisible()) {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1280, 820);
-        view.show();
-    }
-    QCoreApplication::processEvents();
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
-    view.render(&frame);
-}
-
 // Opening the manager on the 500,000-word book: the load, the statistics, the screen-time tab painted.
 void openManager(benchmark::State& state) {
     Book book({});
     for (auto _ : state) {
         POVManagerView view(*book.model);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(openManager)->Unit(benchmark::kMillisecond);
@@ -80,7 +67,7 @@ void openSceneOrder(benchmark::State& state) {
     book.model->refreshPOVStats();
     for (auto _ : state) {
         SceneOrderView view(*book.model);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(openSceneOrder)->Unit(benchmark::kMillisecond);
@@ -91,11 +78,11 @@ void scrollSceneOrder(benchmark::State& state) {
     book.model->loadTimeline();
     book.model->refreshPOVStats();
     SceneOrderView view(*book.model);
-    showAndPaint(view);
+    bench::showAndPaint(view);
     QScrollBar* bar = view.findChild<QListView*>(QStringLiteral("sceneOrderList"))->verticalScrollBar();
     for (auto _ : state) {
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(scrollSceneOrder)->Unit(benchmark::kMillisecond);

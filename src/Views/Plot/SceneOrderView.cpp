@@ -49,15 +49,6 @@ void fill(QWidget* widget, Theme::Color color) {
     });
 }
 
-QLabel* label(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
-              double opacity = 1) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    tintText(l, color, opacity);
-    return l;
-}
-
 // A 16-point swatch of `color` at `opacity` beside its meaning.
 QWidget* legendRow(Theme::Color color, double opacity, const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -67,7 +58,7 @@ QWidget* legendRow(Theme::Color color, double opacity, const QString& text, QWid
     auto* swatch = new Decor::RoundedPanel(Decor::RoundedPanel::tint(color, opacity), 3, row);
     swatch->setFixedSize(16, 16);
     layout->addWidget(swatch);
-    layout->addWidget(label(text, Theme::TextStyles::caption(), Theme::Colors::sepia, row));
+    layout->addWidget(tintedLabel(text, Theme::TextStyles::caption(), Theme::Colors::sepia, row));
     layout->addStretch();
     return row;
 }
@@ -93,7 +84,7 @@ QWidget* suggestionLine(const QString& text, QWidget* parent) {
         row->addWidget(mark, 0, Qt::AlignTop);
         rest = text.mid(emoji.size()).trimmed();
     }
-    QLabel* words = label(rest, font, Theme::Colors::ink, line);
+    QLabel* words = tintedLabel(rest, font, Theme::Colors::ink, line);
     words->setWordWrap(true);
     row->addWidget(words, 1);
     return line;
@@ -240,8 +231,8 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     auto* panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panelColumn->setSpacing(0);
-    QLabel* title =
-        label(QStringLiteral("Suggestions"), Theme::TextStyles::headline(), Theme::Colors::sepia, panel);
+    QLabel* title = tintedLabel(QStringLiteral("Suggestions"), Theme::TextStyles::headline(),
+                                Theme::Colors::sepia, panel);
     title->setContentsMargins(kSide, kSide, kSide, 8);
     panelColumn->addWidget(title);
     suggestionsColumn_ = new QVBoxLayout;
@@ -251,8 +242,8 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     auto* legend = new QVBoxLayout;
     legend->setContentsMargins(kSide, kSide, kSide, kSide);
     legend->setSpacing(8);
-    legend->addWidget(
-        label(QStringLiteral("Legend"), bold(Theme::TextStyles::caption()), Theme::Colors::sepia, panel));
+    legend->addWidget(tintedLabel(QStringLiteral("Legend"), bold(Theme::TextStyles::caption()),
+                                  Theme::Colors::sepia, panel));
     legend->addWidget(
         legendRow(Theme::SystemColors::orange, 0.25, QStringLiteral("Consecutive same-POV run"), panel));
     legend->addWidget(

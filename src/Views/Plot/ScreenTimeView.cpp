@@ -32,15 +32,6 @@ QFont bold(QFont font) {
     return font;
 }
 
-QLabel* label(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
-              double opacity = 1) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    tintText(l, color, opacity);
-    return l;
-}
-
 // A name in one line, cut short when it does not fit.
 PaintedText* nameText(const QString& name, const QFont& font, QWidget* parent) {
     auto* text = new PaintedText(
@@ -67,7 +58,7 @@ QWidget* symbolLabel(POVMark mark, const QString& text, const QFont& font, Theme
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(new POVMarkView(mark, color, QFontMetrics(font).height() - 4, row));
-    QLabel* words = label(text, font, color, row);
+    QLabel* words = tintedLabel(text, font, color, row);
     words->setObjectName(objectName);
     layout->addWidget(words);
     layout->addStretch();
@@ -113,9 +104,9 @@ QWidget* needsAttentionBox(const QList<POVCharacterStats>& entries, QWidget* par
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
         text->addWidget(nameText(entry.character.name, bold(Theme::TextStyles::subheadline()), row));
-        QLabel* since =
-            label(QStringLiteral("%1 scenes since last appearance").arg(entry.scenesSinceLastAppearance),
-                  Theme::TextStyles::caption(), Theme::SystemColors::orange, row);
+        QLabel* since = tintedLabel(
+            QStringLiteral("%1 scenes since last appearance").arg(entry.scenesSinceLastAppearance),
+            Theme::TextStyles::caption(), Theme::SystemColors::orange, row);
         since->setObjectName(QStringLiteral("scenesSinceLastAppearance"));
         text->addWidget(since);
         layout->addLayout(text, 1);
@@ -134,8 +125,9 @@ QWidget* balanceIndicator(const POVBalance& balance, QWidget* parent) {
                                   QStringLiteral("Balance Score"), Theme::TextStyles::headline(), tone,
                                   QStringLiteral("balanceTitle"), box));
     header->addStretch();
-    QLabel* status = label(balance.balanced ? QStringLiteral("Well balanced") : QStringLiteral("Imbalanced"),
-                           Theme::TextStyles::caption(), tone, box);
+    QLabel* status =
+        tintedLabel(balance.balanced ? QStringLiteral("Well balanced") : QStringLiteral("Imbalanced"),
+                    Theme::TextStyles::caption(), tone, box);
     status->setObjectName(QStringLiteral("balanceStatus"));
     header->addWidget(status);
     column->addLayout(header);
@@ -143,8 +135,9 @@ QWidget* balanceIndicator(const POVBalance& balance, QWidget* parent) {
         balance.ratio, 10, 0.15, [tone] { return tone.color(); }, box);
     bar->setObjectName(QStringLiteral("balanceBar"));
     column->addWidget(bar);
-    QLabel* ratio = label(QStringLiteral("Ratio of least-to-most screen time: %1%").arg(balance.percent),
-                          Theme::TextStyles::caption(), Theme::Colors::sepia, box);
+    QLabel* ratio =
+        tintedLabel(QStringLiteral("Ratio of least-to-most screen time: %1%").arg(balance.percent),
+                    Theme::TextStyles::caption(), Theme::Colors::sepia, box);
     ratio->setObjectName(QStringLiteral("balanceRatio"));
     column->addWidget(ratio);
     return box;
@@ -191,9 +184,8 @@ POVStatBox::POVStatBox(const QString& label, const QString& value, std::optional
     RoundedPanel* box = nullptr;
     QVBoxLayout* column = card(box, Theme::Colors::vellum, 1, 4, this);
     layout->addWidget(box);
-    column->addWidget(quillory::label(label, Theme::TextStyles::caption(), Theme::Colors::sepia, box));
-    value_ =
-        quillory::label(value, bold(Theme::TextStyles::title2()), accent.value_or(Theme::Colors::ink), box);
+    column->addWidget(tintedLabel(label, Theme::TextStyles::caption(), Theme::Colors::sepia, box));
+    value_ = tintedLabel(value, bold(Theme::TextStyles::title2()), accent.value_or(Theme::Colors::ink), box);
     value_->setObjectName(QStringLiteral("statValue"));
     column->addWidget(value_);
 }
@@ -225,20 +217,21 @@ ScreenTimeRow::ScreenTimeRow(const POVCharacterStats& stats, qint64 totalScenes,
     auto* identity = new QVBoxLayout;
     identity->setSpacing(2);
     identity->addWidget(nameText(name, Theme::TextStyles::headline(), box));
-    QLabel* counts = label(QStringLiteral("%1 scenes · %2 words")
-                               .arg(QString::number(stats.sceneCount), QLocale().toString(stats.wordCount)),
-                           Theme::TextStyles::caption(), Theme::Colors::sepia, box);
+    QLabel* counts =
+        tintedLabel(QStringLiteral("%1 scenes · %2 words")
+                        .arg(QString::number(stats.sceneCount), QLocale().toString(stats.wordCount)),
+                    Theme::TextStyles::caption(), Theme::Colors::sepia, box);
     counts->setObjectName(QStringLiteral("sceneAndWordCounts"));
     identity->addWidget(counts);
     top->addLayout(identity, 1);
     auto* share = new QVBoxLayout;
     share->setSpacing(2);
-    QLabel* percent = label(QStringLiteral("%1%").arg(scenePercent(stats.sceneCount, totalScenes)),
-                            bold(Theme::TextStyles::title3()), Theme::Colors::ink, box);
+    QLabel* percent = tintedLabel(QStringLiteral("%1%").arg(scenePercent(stats.sceneCount, totalScenes)),
+                                  bold(Theme::TextStyles::title3()), Theme::Colors::ink, box);
     percent->setObjectName(QStringLiteral("sharePercent"));
     share->addWidget(percent, 0, Qt::AlignRight);
     share->addWidget(
-        label(QStringLiteral("of scenes"), Theme::TextStyles::caption2(), Theme::Colors::sepia, box), 0,
+        tintedLabel(QStringLiteral("of scenes"), Theme::TextStyles::caption2(), Theme::Colors::sepia, box), 0,
         Qt::AlignRight);
     top->addLayout(share);
     column->addLayout(top);
@@ -320,8 +313,8 @@ void ScreenTimeView::refresh() {
     } else {
         auto* list = new QVBoxLayout;
         list->setSpacing(16);
-        QLabel* heading = label(QStringLiteral("Character Screen Time"), Theme::TextStyles::headline(),
-                                Theme::Colors::sepia, content);
+        QLabel* heading = tintedLabel(QStringLiteral("Character Screen Time"), Theme::TextStyles::headline(),
+                                      Theme::Colors::sepia, content);
         heading->setContentsMargins(kInset, 0, kInset, 0);
         list->addWidget(heading);
         for (const POVCharacterStats& entry : stats)
