@@ -38,6 +38,7 @@
 #include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
@@ -451,6 +452,83 @@ void saveTimeline(QuilloryApp& app) {
     save(&empty, QStringLiteral("timeline-empty"));
 }
 
+// Three viewpoints over twelve scenes (a run of three, a scene without a teller, one voice gone long),
+// the screen-time and scene-order tabs light and dark, and the empty book.
+void savePOVManager(QuilloryApp& app) {
+    QTemporaryDir folder;
+    const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(folder.path());
+    Manuscript book;
+    book.title = QStringLiteral("The Salt Road");
+    book = library->saveManuscript(book);
+    QList<qint64> cast;
+    for (const char* name : {"Maren Holt", "Tobiah Crane", "Wren"}) {
+        Character character;
+        character.name = QString::fromUtf8(name);
+        cast.append(*library->saveCharacter(character).id);
+    }
+    const char* chapterTitles[] = {"The Lamp Room", "Low Tide", "What the Salvager Knew", "Signals"};
+    const struct {
+        const char* title;
+        int teller;  // index into the cast; -1: none
+        const char* conflict;
+        int words;
+    } scenes[] = {
+        {"A light in the window", 2, "", 900},
+        {"Oil and glass", 0, "Moderate", 1800},
+        {"The knock", 0, "High — the door gives", 950},
+        {"Wreckage above the tide line", 0, "calm", 2400},
+        {"What Tobiah carried", 1, "Intense", 1400},
+        {"Ledger", -1, "", 600},
+        {"Her father's hands", 0, "medium", 3100},
+        {"A dead signal", 1, "", 400},
+        {"Morse", 0, "Simmering", 1250},
+        {"The salvager's price", 1, "high stakes", 1700},
+        {"The lamp goes dark", 0, "", 2020},
+        {"Low water", 1, "moderate", 1100},
+    };
+    QList<Chapter> chapters;
+    for (int i = 0; i < 4; ++i) {
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.chapterOrder = i + 1;
+        chapter.title = QString::fromUtf8(chapterTitles[i]);
+        chapters.append(library->saveChapter(chapter));
+    }
+    for (int i = 0; i < int(std::size(scenes)); ++i) {
+        Scene scene;
+        scene.chapterId = *chapters[i / 3].id;
+        scene.sceneOrder = i % 3 + 1;
+        scene.title = QString::fromUtf8(scenes[i].title);
+        scene.conflict = QString::fromUtf8(scenes[i].conflict);
+        scene.content = QStringLiteral("salt and light ").repeated(scenes[i].words / 3).trimmed();
+        if (scenes[i].teller >= 0) scene.povCharacterId = cast[scenes[i].teller];
+        library->saveScene(scene);
+    }
+    ContentViewModel model(*library);
+    model.loadInitialDataNow();
+    model.selectManuscript(book);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        POVManagerView view(model);
+        view.resize(1180, 900);
+        view.show();
+        save(&view, QStringLiteral("pov-screen-time-") + suffix);
+        view.setSelectedTab(POVTab::sceneOrder);
+        save(&view, QStringLiteral("pov-scene-order-") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    model.selectManuscript(std::nullopt);
+    POVManagerView empty(model);
+    empty.resize(1000, 640);
+    empty.show();
+    save(&empty, QStringLiteral("pov-screen-time-empty"));
+    empty.setSelectedTab(POVTab::sceneOrder);
+    save(&empty, QStringLiteral("pov-scene-order-empty"));
+}
+
 // Five hints of the selected book: overview, detail, both sheets and the sidebar list, light and dark.
 void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
@@ -703,6 +781,7 @@ int main(int argc, char** argv) {
     app.appearance().setPreference(AppearancePreference::light);
 
     saveTimeline(app);
+    savePOVManager(app);
 
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));
