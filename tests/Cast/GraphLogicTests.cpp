@@ -107,7 +107,9 @@ TEST(GraphViewport, ZoomIsClampedAndAnchored) {
         z.pan = QPointF(7, 9);
         z.applyZoom(row.factor, {100, 100});
         EXPECT_DOUBLE_EQ(z.zoom, row.to) << row.from << " x " << row.factor;
-        if (row.from == row.to) EXPECT_EQ(z.pan, QPointF(7, 9)) << "an unchanged zoom leaves the pan";
+        if (row.from == row.to) {
+            EXPECT_EQ(z.pan, QPointF(7, 9)) << "an unchanged zoom leaves the pan";
+        }
     }
 }
 
@@ -268,7 +270,8 @@ TEST(GraphLines, PairsFanOutAndWidths) {
         linesOf({link(1, 3, 7, "Family"), link(2, 3, 7, "Mentor"), link(3, 3, 7, "Other")}, at);
     EXPECT_POINT(three[1].from, 0, 0);
 
-    for (const auto& [intensity, width] : {std::pair{1, 1.9}, {5, 3.5}, {10, 5.5}, {0, 1.5}})
+    for (const auto& [intensity, width] :
+         std::initializer_list<std::pair<int, double>>{{1, 1.9}, {5, 3.5}, {10, 5.5}, {0, 1.5}})
         EXPECT_NEAR(lineWidth(intensity), width, 1e-12) << intensity;
     EXPECT_EQ(dashPattern(RelationshipStatus::estranged), (QVector<qreal>{8, 5}));
     EXPECT_EQ(dashPattern(RelationshipStatus::complicated), (QVector<qreal>{2, 4}));

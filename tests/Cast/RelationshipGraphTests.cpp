@@ -261,7 +261,7 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     auto* tooltip = view->findChild<RelationshipTooltip*>();
     ASSERT_TRUE(tooltip);
     EXPECT_EQ(tooltip->relationships().size(), 2);
-    EXPECT_NEAR(tooltip->geometry().center().y(), std::max(middle.y() - 70, 80.0), 1.5);
+    EXPECT_NEAR(QRectF(tooltip->geometry()).center().y(), std::max(middle.y() - 70, 80.0), 1.5);
 
     // Conflicts only: the friendship goes, the rivalry stays, whatever the order.
     vm.setRelationshipShowConflictOnly(true);
@@ -271,6 +271,7 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     ASSERT_TRUE(view->findChild<RelationshipTooltip*>());
     EXPECT_EQ(view->findChild<RelationshipTooltip*>()->relationships().size(), 1);
     vm.setRelationshipShowConflictOnly(false);
+    drainEvents();
 
     // A click at a drawn line's middle opens it; empty canvas opens nothing.
     clickAt(*view, middleOf(*view, 2, 3));

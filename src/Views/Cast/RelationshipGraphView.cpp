@@ -255,7 +255,6 @@ void RelationshipGraphView::buildOverlays() {
     readout_->setFixedWidth(40);
     readout_->setFocusPolicy(Qt::NoFocus);
     QFont readoutFont = Theme::systemFont(11, QFont::Medium);
-    readoutFont.setFeature(QFont::Tag("tnum"), 1);
     readout_->setFont(readoutFont);
     readout_->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
@@ -300,9 +299,9 @@ void RelationshipGraphView::buildOverlays() {
     auto* empty = new EmptyState(20, canvas_);
     empty->setObjectName(QStringLiteral("graphEmptyState"));
     empty->addSymbol(QStringLiteral("person.3"), 60, {Theme::SystemColors::secondary, 0.3});
-    QFont title = Theme::TextStyles::title2();
-    title.setBold(true);
-    empty->addText(QStringLiteral("No Characters Yet"), title, {Theme::SystemColors::secondary, 1},
+    QFont titleFont = Theme::TextStyles::title2();
+    titleFont.setBold(true);
+    empty->addText(QStringLiteral("No Characters Yet"), titleFont, {Theme::SystemColors::secondary, 1},
                    QStringLiteral("graphEmptyTitle"));
     QLabel* message = empty->addText(QStringLiteral("Add characters to start mapping their relationships"),
                                      Theme::TextStyles::body(), {Theme::SystemColors::secondary, 0.7},
@@ -723,7 +722,8 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     }
 
     // Role rings.
-    const QPointF centre = planeFor(viewport_.size).toPointF() / 2;
+    const QSizeF plane = planeFor(viewport_.size);
+    const QPointF centre(plane.width() / 2, plane.height() / 2);
     painter.setBrush(Qt::NoBrush);
     for (qsizetype i = 0; i < ringRadii_.size(); ++i) {
         const double r = ringRadii_[i];

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/Graph/GraphViewport.h"
 #include "Views/Cast/Graph/PairGroups.h"
 
@@ -15,7 +16,6 @@ class QStackedLayout;
 namespace quillory {
 
 class CharacterFocusView;
-class ContentViewModel;
 class RelationshipTooltip;
 namespace Decor {
 class SegmentedControl;

@@ -1,6 +1,8 @@
 #include "Views/Cast/Graph/PairGroups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quillory::Graph {
 
