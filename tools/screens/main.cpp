@@ -837,7 +837,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
-    sceneEditorPictures(app, window);
     saveRelationshipGraph(app);
+    sceneEditorPictures(app, window);
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/Icons.h"
+#include "Views/Components/PaintedText.h"
 #include "Views/Components/PortraitCache.h"
 
 namespace quillory {
@@ -44,12 +45,6 @@ const QStringList ringLabels = {QStringLiteral("Core"), QStringLiteral("Main"), 
 
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-// Offset of a node's avatar centre from the node's centre (the name hangs below the avatar).
-QPointF avatarOffset() {
-    const QSize node = CharacterNodeView::nodeSize();
-    return {0, CharacterNodeView::hoverMargin + CharacterNodeView::avatarSize / 2.0 - node.height() / 2.0};
 }
 
 void drawCentredText(QPainter& painter, QPointF centre, const QString& text, const QFont& font) {
@@ -116,13 +111,24 @@ class LineSample : public QWidget {
     double opacity_;
 };
 
-QLabel* secondaryLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Theme::systemFont(10));
-    tintText(label, Theme::SystemColors::secondary);
-    return label;
+QWidget* secondaryLabel(const QString& text, QWidget* parent) {
+    return new PaintedText(
+        text, Theme::systemFont(10), [] { return Theme::SystemColors::secondary.color(); }, parent);
 }
+
+// The zoom readout: its text in the secondary colour, read when painted.
+class Readout : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Theme::SystemColors::secondary.color());
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 }  // namespace
 
@@ -248,7 +254,7 @@ void RelationshipGraphView::buildOverlays() {
                            QStringLiteral("zoomIn"), trailing_);
     connect(zoomIn_, &QAbstractButton::clicked, this, &RelationshipGraphView::zoomIn);
     trailingRow->addWidget(zoomIn_);
-    readout_ = new QPushButton(trailing_);
+    readout_ = new Readout(trailing_);
     readout_->setObjectName(QStringLiteral("zoomReadout"));
     readout_->setToolTip(QStringLiteral("Reset zoom and position (Ctrl+0)"));
     readout_->setFlat(true);
@@ -391,7 +397,11 @@ void RelationshipGraphView::placeOverlays() {
     trailing_->adjustSize();
     trailing_->move(area.width() - trailing_->width() - margin, margin);
     const QSize legendWanted = legend_->sizeHint();
-    const int legendWidth = std::min(legendWanted.width(), std::max(area.width() - 40, 160));
+    // Wide enough for every type when the area allows; the type strip scrolls otherwise.
+    const int typesWidth =
+        legend_->findChild<QWidget*>(QStringLiteral("legendTypes"))->sizeHint().width() + 28;
+    const int legendWidth =
+        std::min(std::max(legendWanted.width(), typesWidth), std::max(area.width() - 40, 160));
     legend_->resize(legendWidth, legendWanted.height());
     legend_->move((area.width() - legendWidth) / 2, area.height() - legendWanted.height() - 14);
     emptyState_->setGeometry(area);
@@ -556,10 +566,12 @@ std::optional<qint64> RelationshipGraphView::nodeAt(QPointF view) const {
         const auto at = positions_.constFind(*c.id);
         if (at == positions_.cend()) continue;
         // The avatar, or the name beneath it.
-        const QPointF avatar = *at + avatarOffset();
+        // The avatar is centred on the position; the name hangs below it.
+        const QPointF avatar = *at;
         const QRectF name(avatar.x() - CharacterNodeView::nameWidth / 2.0, avatar.y() + radius,
                           CharacterNodeView::nameWidth,
-                          CharacterNodeView::nodeSize().height() / 2.0 - avatarOffset().y() - radius);
+                          CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
+                              CharacterNodeView::avatarSize);
         if (distance(model, avatar) <= radius || name.contains(model)) {
             found = *c.id;
             if (found == hoveredNode_) break;  // the hovered node lies on top
@@ -770,6 +782,7 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
         characters, viewModel_.relationships(),
         {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(), false});
     const bool factionColours = viewModel_.relationshipShowGroups();
+    const QColor background = canvas_->palette().color(QPalette::Base);
     const Character* hovered = nullptr;
     const auto drawNode = [&](const Character& c) {
         const QPointF at = positions_.value(*c.id);
@@ -779,8 +792,10 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
             colour = group ? colorFromString(*group) : Theme::SystemColors::gray.color(0.3);
         }
         painter.setOpacity(visibility.opacityForNode(*c.id));
-        CharacterNodeView::paint(painter, at + avatarOffset(), c, hoveredNode_ == c.id, colour,
-                                 PortraitCache::shared());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawEllipse(at, CharacterNodeView::avatarSize / 2.0, CharacterNodeView::avatarSize / 2.0);
+        CharacterNodeView::paint(painter, at, c, hoveredNode_ == c.id, colour, PortraitCache::shared());
     };
     for (const Character& c : characters) {
         if (!c.id || !positions_.contains(*c.id) || !visibility.isNodeVisible(*c.id)) continue;
