@@ -22,6 +22,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
@@ -685,6 +686,69 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     save(&window, QStringLiteral("scene-editor-rewrite"));
 }
 
+// The relationship graph: role rings with portraits (light and dark), faction clusters coloured by
+// faction, the conflicts filter, and the empty library.
+void saveRelationshipGraph(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const QList<Character> people = vm.characters();
+    if (people.size() < 6) return;
+    const QStringList factions = {QStringLiteral("Lighthouse Keepers"), QStringLiteral("Salvage Guild"),
+                                  QStringLiteral("Harbour Watch"), QStringLiteral("Стража")};
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        Character c = people[i];
+        if (i % 5 != 4) c.group = factions.at(i % factions.size());
+        vm.updateCharacter(c);
+    }
+    const auto relate = [&](qsizetype a, qsizetype b, RelationshipType type, RelationshipStatus status,
+                            qint64 intensity) {
+        vm.createRelationship(*people.at(a % people.size()).id, *people.at(b % people.size()).id, type,
+                              status, QString(), intensity);
+    };
+    relate(0, 1, RelationshipType::enemy, RelationshipStatus::active, 9);
+    relate(0, 1, RelationshipType::family, RelationshipStatus::estranged, 6);
+    relate(0, 2, RelationshipType::mentor, RelationshipStatus::active, 7);
+    relate(2, 3, RelationshipType::friend_, RelationshipStatus::complicated, 4);
+    relate(3, 4, RelationshipType::romantic, RelationshipStatus::oneSided, 8);
+    relate(1, 5, RelationshipType::professional, RelationshipStatus::active, 3);
+    relate(4, 6, RelationshipType::student, RelationshipStatus::broken, 5);
+    relate(5, 7, RelationshipType::acquaintance, RelationshipStatus::active, 1);
+    relate(6, 8, RelationshipType::other, RelationshipStatus::active, 10);
+    relate(people.size() - 1, 0, RelationshipType::friend_, RelationshipStatus::active, 6);
+    relate(people.size() - 2, 1, RelationshipType::enemy, RelationshipStatus::broken, 8);
+
+    RelationshipGraphView graph(vm);
+    graph.resize(1100, 760);
+    graph.show();
+    settle();
+    graph.grab();  // asks for the portraits
+    PortraitCache::shared().waitForIdle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        save(&graph, scheme == ColorScheme::light ? QStringLiteral("graph-role-light")
+                                                  : QStringLiteral("graph-role-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group);
+    vm.setRelationshipShowGroups(true);
+    settle(120);
+    save(&graph, QStringLiteral("graph-faction"));
+    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::role);
+    vm.setRelationshipShowGroups(false);
+    vm.setRelationshipShowConflictOnly(true);
+    settle(120);
+    save(&graph, QStringLiteral("graph-conflicts-only"));
+    vm.setRelationshipShowConflictOnly(false);
+
+    QTemporaryDir emptyFolder;
+    const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
+    ContentViewModel emptyModel(*emptyLibrary);
+    RelationshipGraphView empty(emptyModel);
+    empty.resize(900, 640);
+    empty.show();
+    save(&empty, QStringLiteral("graph-empty"));
+}
+
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-screens-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
@@ -885,6 +949,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
+    saveRelationshipGraph(app);
     sceneEditorPictures(app, window);
     return 0;
 }
