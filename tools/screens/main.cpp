@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 
+#include "AIPanelScreens.h"
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
@@ -674,6 +675,10 @@ int main(int argc, char** argv) {
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));
     vm.setShowAIPanel(false);
+    screens::saveAIPanel(save, settle, [&app](bool dark) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+    });
+    app.appearance().setPreference(AppearancePreference::light);
 
     window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));
     save(&window, QStringLiteral("main-message-bar"));

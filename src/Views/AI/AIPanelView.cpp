@@ -98,7 +98,9 @@ AIPanelView::AIPanelView(ContentViewModel& viewModel, QWidget* parent)
     bodyHolder_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(bodyHolder_, 1);
 
-    followFields(this, viewModel, {Field::aiPanelMode, Field::showAIPanel}, [this] { refresh(); });
+    followFields(this, viewModel,
+                 {ContentViewModel::Field::aiPanelMode, ContentViewModel::Field::showAIPanel},
+                 [this] { refresh(); });
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "Models/Character.h"
 #include "Services/AI/AIReplyRecords.h"
 
 class QScrollArea;
