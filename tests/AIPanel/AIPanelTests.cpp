@@ -48,7 +48,7 @@ TEST(AIPanelLabel, NamesTheSelectedProvidersModelOrNoKey) {
 
 TEST_F(AIPanelTest, TheKeyDecidesTheBodyAtOnce) {
     EXPECT_EQ(bodyName(), "assistantChatView");
-    EXPECT_EQ(find<QToolButton>("settingsButton")->text(), "GPT-5.6 Terra (Recommended)");
+    EXPECT_EQ(find<QToolButton>("settingsButton")->text(), displayName(aiConfig.selectedOpenAIModel()));
     EXPECT_EQ(find<QToolButton>("settingsButton")->toolTip(), "API key and model settings (Ctrl+,)");
 
     aiConfig.setOpenAIAPIKey(QString());

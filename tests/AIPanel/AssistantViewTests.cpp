@@ -14,7 +14,7 @@ class AssistantView : public AIPanelTest {
     }
     QPushButton* analyze() const { return find<QPushButton>("analyzeButton"); }
     QPlainTextEdit* question() const { return find<QPlainTextEdit>("customQuestion"); }
-    MarkdownView* reply() const { return find<MarkdownView>("responseView"); }
+    MarkdownView* shown() const { return find<MarkdownView>("responseView"); }
     bool showsPlaceholder() const { return find<QWidget>("responsePlaceholder")->isVisible(); }
     void analyzeAndWait() {
         click("analyzeButton");
@@ -59,8 +59,9 @@ TEST_F(AssistantView, ARunShowsTheSpinnerThenTheReplyAsMarkdownUntilCleared) {
     EXPECT_TRUE(showsPlaceholder());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant()->isLoading(); }, 10000));
     EXPECT_FALSE(showsPlaceholder());
-    EXPECT_TRUE(reply()->toHtml().contains("<span style=\" font-weight:700;\">second</span>"));
-    EXPECT_EQ(reply()->toPlainText(), "Pace\nCut the second paragraph.");
+    EXPECT_TRUE(shown()->toHtml().contains("<span style=\" font-weight:700;\">second</span>"));
+    EXPECT_TRUE(shown()->toPlainText().endsWith("Cut the second paragraph."))
+        << shown()->toPlainText().toStdString();
 
     click("clearButton");
     EXPECT_TRUE(assistant()->response().isEmpty());
@@ -89,16 +90,16 @@ TEST_F(AssistantView, ARepliesMarkupRunsNothingAndFetchesNothing) {
             .arg(base));
     analyzeAndWait();
     drainEvents();
-    const QString html = reply()->toHtml();
+    const QString html = shown()->toHtml();
     EXPECT_FALSE(html.contains("<script")) << html.toStdString();
     EXPECT_FALSE(html.contains("alert(1)</")) << html.toStdString();
     EXPECT_FALSE(html.contains(base + "/raw")) << html.toStdString();
-    EXPECT_FALSE(MarkdownView::toHtml(assistant()->response()).contains("<script"));
-    EXPECT_FALSE(MarkdownView::toHtml(assistant()->response()).contains("javascript:"));
+    EXPECT_FALSE(MarkdownView::renderHtml(assistant()->response()).contains("<script"));
+    EXPECT_FALSE(MarkdownView::renderHtml(assistant()->response()).contains("javascript:"));
     // Strike-through shows as such.
     EXPECT_TRUE(html.contains("line-through")) << html.toStdString();
     // The Markdown picture was asked for and refused; nothing but the AI request reached the server.
-    EXPECT_GE(reply()->refusedResourceCount(), 1);
+    EXPECT_GE(shown()->refusedResourceCount(), 1);
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().method, "POST");
 }

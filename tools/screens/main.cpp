@@ -675,9 +675,12 @@ int main(int argc, char** argv) {
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));
     vm.setShowAIPanel(false);
-    screens::saveAIPanel(save, settle, [&app](bool dark) {
-        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-    });
+    screens::saveAIPanel(
+        [](QWidget* widget, const QString& name) { save(widget, name); },
+        [](int milliseconds) { settle(milliseconds); },
+        [&app](bool dark) {
+            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        });
     app.appearance().setPreference(AppearancePreference::light);
 
     window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));

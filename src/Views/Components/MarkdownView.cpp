@@ -41,7 +41,7 @@ MarkdownView::MarkdownView(bool fitContent, QWidget* parent) : QTextBrowser(pare
     });
 }
 
-QString MarkdownView::toHtml(const QString& markdown) {
+QString MarkdownView::renderHtml(const QString& markdown) {
     cmark_gfm_core_extensions_ensure_registered();
     const int options = CMARK_OPT_DEFAULT;  // never CMARK_OPT_UNSAFE: raw HTML stays out
     cmark_parser* parser = cmark_parser_new(options);
@@ -71,7 +71,7 @@ void MarkdownView::setBaseStyleSheet(const QString& css) {
 
 void MarkdownView::render() {
     document()->setDefaultStyleSheet(kOwnCss + baseCss_);
-    setHtml(toHtml(markdown_));
+    setHtml(renderHtml(markdown_));
     fitHeight();
 }
 

@@ -16,7 +16,7 @@ class MarkdownView : public QTextBrowser {
 
     // The HTML cmark-gfm makes of `markdown` (tables, strike-through, autolinks, task lists); raw HTML
     // comes out as a comment.
-    static QString toHtml(const QString& markdown);
+    static QString renderHtml(const QString& markdown);
 
     void setMarkdownText(const QString& markdown);
     const QString& markdownText() const { return markdown_; }
