@@ -58,12 +58,12 @@ TEST_F(Assistant, TheWritingRequestCarriesWhatTheModeAndSelectionGive) {
         Internals::setSelectedScene(model, c.scene);
         const AIRequests::WritingAssistanceRequest request =
             model.writingAssistanceRequest(c.mode, c.question);
-        EXPECT_EQ(request.mode, c.mode);
+        EXPECT_TRUE(request.mode == c.mode);
         EXPECT_EQ(request.question, c.sentQuestion);
         EXPECT_EQ(request.genre, c.genre);
         EXPECT_EQ(request.content, c.content);
-        EXPECT_EQ(request.characters, model.characters());
-        EXPECT_EQ(request.locations, model.locations());
+        EXPECT_TRUE(request.characters == model.characters());
+        EXPECT_TRUE(request.locations == model.locations());
         EXPECT_FALSE(request.allChapters.has_value());
         EXPECT_FALSE(request.locationPrompt.has_value());
     }
@@ -104,10 +104,10 @@ TEST_F(Assistant, TheChatContextIsTheWholeBookInReadingOrder) {
     EXPECT_EQ(context.manuscriptTitle, "Book");
     EXPECT_EQ(context.chapterTitle, "Two");
     EXPECT_EQ(context.currentSceneText, plain(fog));
-    EXPECT_TRUE(sameText(context.fullManuscriptText,
-                         plain(mara) + "\n\n" + plain(tom) + "\n\n" + plain(fog) + "\n\nA\n\nB\n\n"));
-    EXPECT_EQ(context.characters, model.characters());
-    EXPECT_EQ(context.locations, model.locations());
+    EXPECT_EQ(context.fullManuscriptText,
+              plain(mara) + "\n\n" + plain(tom) + "\n\n" + plain(fog) + "\n\nA\n\nB\n\n");
+    EXPECT_TRUE(context.characters == model.characters());
+    EXPECT_TRUE(context.locations == model.locations());
     EXPECT_EQ(context.worldItems.size(), 1);
 }
 
