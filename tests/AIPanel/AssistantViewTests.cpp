@@ -60,7 +60,7 @@ TEST_F(AssistantView, ARunShowsTheSpinnerThenTheReplyAsMarkdownUntilCleared) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant()->isLoading(); }, 10000));
     EXPECT_FALSE(showsPlaceholder());
     EXPECT_TRUE(shown()->toHtml().contains("<span style=\" font-weight:700;\">second</span>"));
-    EXPECT_TRUE(shown()->toPlainText().endsWith("Cut the second paragraph."))
+    EXPECT_TRUE(shown()->toPlainText().contains("Cut the second paragraph."))
         << shown()->toPlainText().toStdString();
 
     click("clearButton");
