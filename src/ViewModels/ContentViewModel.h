@@ -45,6 +45,8 @@
 #include "Models/WritingSession.h"
 #include "Platform/QuilloryError.h"
 #include "Services/AI/AIReplyRecords.h"
+#include "Services/AI/AppContext.h"
+#include "Services/AI/WritingAssistanceRequest.h"
 #include "Services/ExportDocument.h"
 #include "Services/ImportService.h"
 
@@ -492,6 +494,21 @@ class ContentViewModel : public QObject {
     // characters of it), or in `context` when no manuscript is selected.
     QFuture<QString> generateDialogue(const QList<Character>& characters, const QString& context,
                                       const QString& topic);
+    // The writing assistant's request about the selected scene as things are now: the scene's plain
+    // text (empty without a scene, or when it cannot be decoded), the question only in `question`
+    // mode, all characters and locations, the selected manuscript's genre.
+    AIRequests::WritingAssistanceRequest writingAssistanceRequest(
+        AIMode mode, const std::optional<QString>& question) const;
+    // Sends writingAssistanceRequest() (RequestNotSentError without a selected scene); a failure
+    // carries the cause's own text.
+    QFuture<QString> askWritingAssistant(AIMode mode, const std::optional<QString>& question);
+    // What the assistant chat knows: the selected titles ("Untitled", "Unknown Chapter" without
+    // them), the selected scene's plain text, the whole selected stored manuscript read from the
+    // library in reading order (each scene's plain text and a blank line), and the story bible lists.
+    AIRequests::AppContext chatContext() const;
+    // The assistant's answer to the conversation (the newest turn last), with chatContext() of now.
+    QFuture<QString> chatWithAssistant(const QList<AIReplies::ChatMessage>& history);
+
     // Drafting without a selected stored manuscript or a selected chapter.
     class DraftingError : public QuilloryError {
       public:

@@ -43,6 +43,17 @@ std::optional<QList<Scene>> scenesInOrder(DatabaseManager& db, qint64 chapterId)
     return scenes;
 }
 
+QString fullText(DatabaseManager& db, qint64 manuscriptId) {
+    QString text;
+    for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {
+        if (!chapter.id) continue;
+        const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
+        if (!scenes) continue;
+        for (const Scene& scene : *scenes) text += ContentViewModel::decodePlainText(scene.content) + u"\n\n";
+    }
+    return text;
+}
+
 QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId) {
     QString context;
     for (const Chapter& chapter : chaptersOrNone(db, manuscriptId)) {

@@ -16,6 +16,10 @@ QList<Chapter> chaptersInOrder(DatabaseManager& db, qint64 manuscriptId);
 // The chapter's scenes by sceneOrder, equal orders as read; nothing when the read fails.
 std::optional<QList<Scene>> scenesInOrder(DatabaseManager& db, qint64 chapterId);
 
+// Each scene's text followed by "\n\n", in reading order. A failed read leaves out what it would
+// have given.
+QString fullText(DatabaseManager& db, qint64 manuscriptId);
+
 // Every chapter as "\n\n### <title>\n" followed by each of its scenes' text and "\n", in reading
 // order. A failed read leaves out what it would have given.
 QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId);

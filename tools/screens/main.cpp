@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 
+#include "AIPanelScreens.h"
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
@@ -850,6 +851,13 @@ int main(int argc, char** argv) {
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));
     vm.setShowAIPanel(false);
+    screens::saveAIPanel(
+        [](QWidget* widget, const QString& name) { save(widget, name); },
+        [](int milliseconds) { settle(milliseconds); },
+        [&app](bool dark) {
+            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        });
+    app.appearance().setPreference(AppearancePreference::light);
 
     window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));
     save(&window, QStringLiteral("main-message-bar"));

@@ -22,6 +22,7 @@
 #include "Services/AI/DeepSeekClient.h"
 #include "Services/AI/GeminiClient.h"
 #include "Services/AI/OpenAIClient.h"
+#include "Services/AI/WritingAssistanceRequest.h"
 
 namespace quillory {
 
@@ -104,17 +105,7 @@ class AIService : public QObject {
 
     using LocationResponse = AIReplies::LocationResponse;
 
-    // One request of the writing-assistant panel.
-    struct WritingAssistanceRequest {
-        AIMode mode = AIMode::question;
-        QString content;  // the open scene's text
-        std::optional<QString> question;
-        QList<Character> characters;
-        QList<Location> locations;
-        std::optional<QList<Chapter>> allChapters;  // carried along; no prompt reads it
-        std::optional<QString> genre;
-        std::optional<QString> locationPrompt;
-    };
+    using WritingAssistanceRequest = AIRequests::WritingAssistanceRequest;
 
     // A location invented from the user's idea. While it runs isProcessing is set; any failure is
     // kept in lastError and fails as AIError::apiError carrying that text.

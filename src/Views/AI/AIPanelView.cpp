@@ -1,13 +1,285 @@
 #include "Views/AI/AIPanelView.h"
 
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/AppSettingsOpener.h"
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "Services/AI/AIConfiguration.h"
+#include "Views/AI/AIAssistantView.h"
+#include "Views/AI/AssistantChatView.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 
 namespace quillory {
 
+namespace {
+
+using Mode = ContentViewModel::AIPanelMode;
+
+// A thin line of sepia at 0.15, drawn when painted.
+QWidget* panelDivider() {
+    auto* line = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::sepia, 0.15), 0);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// One tool of the mode bar: the symbol over the title, gold on a faint gold tile when chosen.
+class ModeBarButton : public QAbstractButton {
+  public:
+    ModeBarButton(Mode mode, std::function<bool()> chosen, QWidget* parent)
+        : QAbstractButton(parent), mode_(mode), chosen_(std::move(chosen)) {
+        setObjectName(QStringLiteral("modeBarButton_") + toRaw(mode));
+        setAccessibleName(quillory::title(mode));
+        setToolTip(quillory::title(mode));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(Theme::systemFont(9));
+        return {metrics.horizontalAdvance(quillory::title(mode_)) + 8, 6 + 14 + 3 + metrics.height() + 6};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool chosen = chosen_();
+        const QColor ink = chosen ? Theme::Colors::gold.color() : Theme::Colors::sepia.color(0.65);
+        if (chosen) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::Colors::gold.color(0.12));
+            painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(Theme::SystemColors::accent.color(0.6), 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+        }
+        const QPixmap symbol =
+            Icons::tinted(quillory::icon(mode_), ink).pixmap(QSize(14, 14), devicePixelRatioF());
+        painter.drawPixmap((width() - 14) / 2, 6, symbol);
+        painter.setPen(ink);
+        painter.setFont(Theme::systemFont(9));
+        painter.drawText(QRect(0, 6 + 14 + 3, width(), height() - 6 - 14 - 3),
+                         Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
+    }
+
+  private:
+    Mode mode_;
+    std::function<bool()> chosen_;
+};
+
+}  // namespace
+
 AIPanelView::AIPanelView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+    : QWidget(parent), viewModel_(&viewModel), config_(nullptr) {
     setObjectName(QStringLiteral("aIPanelView"));
-    Placeholder::fill(this, QStringLiteral("AI Assistant"));
+    setAccessibleName(QStringLiteral("AI panel"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(panelDivider());
+    column->addWidget(buildModeBar());
+    column->addWidget(panelDivider());
+    bodyHolder_ = new QVBoxLayout;
+    bodyHolder_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(bodyHolder_, 1);
+
+    followFields(this, viewModel,
+                 {ContentViewModel::Field::aiPanelMode, ContentViewModel::Field::showAIPanel},
+                 [this] { refresh(); });
+    refresh();
+}
+
+QString AIPanelView::activeModelLabel(const AIConfiguration& config) {
+    using Provider = AIConfiguration::AIProvider;
+    const QString noKey = QStringLiteral("No key");
+    switch (config.selectedProvider()) {
+        case Provider::google:
+            return config.isGeminiConfigured() ? displayName(config.selectedModel()) : noKey;
+        case Provider::anthropic:
+            return config.isAnthropicConfigured() ? displayName(config.selectedAnthropicModel()) : noKey;
+        case Provider::openai:
+            return config.isOpenAIConfigured() ? displayName(config.selectedOpenAIModel()) : noKey;
+        case Provider::deepseek:
+            return config.isDeepSeekConfigured() ? displayName(config.selectedDeepseekModel()) : noKey;
+    }
+    return noKey;
+}
+
+QWidget* AIPanelView::buildHeader() {
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0);
+    header->setObjectName(QStringLiteral("header"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+
+    auto* sparkles = new QLabel;
+    tintSymbol(sparkles, QStringLiteral("sparkles"), 12, Theme::Colors::gold);
+    row->addWidget(sparkles);
+
+    title_ = new QLabel;
+    title_->setObjectName(QStringLiteral("panelTitle"));
+    title_->setTextFormat(Qt::PlainText);
+    title_->setFont(Theme::serifFont(13, QFont::DemiBold));
+    tintText(title_, Theme::Colors::ink);
+    row->addWidget(title_);
+    row->addStretch(1);
+
+    settingsButton_ = new QToolButton;
+    settingsButton_->setObjectName(QStringLiteral("settingsButton"));
+    settingsButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    settingsButton_->setLayoutDirection(Qt::RightToLeft);  // the gear after the model's name
+    settingsButton_->setAutoRaise(true);
+    settingsButton_->setCursor(Qt::PointingHandCursor);
+    settingsButton_->setFont(Theme::systemFont(10));
+    settingsButton_->setIconSize(QSize(9, 9));
+    settingsButton_->setToolTip(QStringLiteral("API key and model settings (Ctrl+,)"));
+    settingsButton_->setAccessibleName(QStringLiteral("API key and model settings"));
+    onAppearanceChange(settingsButton_, [button = settingsButton_] {
+        const QColor color = Theme::Colors::sepia.color(0.55);
+        button->setIcon(Icons::tinted(QStringLiteral("gearshape"), color));
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1;"
+                                             " padding: 0px; }")
+                                  .arg(color.name(QColor::HexArgb)));
+    });
+    connect(settingsButton_, &QToolButton::clicked, this,
+            [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });
+    row->addWidget(settingsButton_);
+
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setIconSize(QSize(10, 10));
+    close->setToolTip(QStringLiteral("Close AI panel (Ctrl+Alt+I)"));
+    close->setAccessibleName(QStringLiteral("Close AI panel"));
+    close->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"));
+    onAppearanceChange(close, [close] {
+        close->setIcon(Icons::tinted(QStringLiteral("xmark"), Theme::Colors::sepia.color()));
+    });
+    connect(close, &QToolButton::clicked, this, [this] { viewModel_->setShowAIPanel(false); });
+    row->addWidget(close);
+    return header;
+}
+
+QWidget* AIPanelView::buildModeBar() {
+    auto* bar = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 0.6), 0);
+    bar->setObjectName(QStringLiteral("modeBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 5, 6, 5);
+    row->setSpacing(2);
+    for (const Mode mode : allCases<Mode>()) {
+        auto* button = new ModeBarButton(
+            mode, [this, mode] { return viewModel_->aiPanelMode() == mode; }, bar);
+        connect(button, &QAbstractButton::clicked, this, [this, mode] {
+            if (viewModel_->aiPanelMode() != mode) viewModel_->setAiPanelMode(mode);
+        });
+        row->addWidget(button, 1);
+    }
+    return bar;
+}
+
+QWidget* AIPanelView::buildUnconfiguredView() {
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("unconfiguredView"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(20, 0, 20, 0);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* key = new QLabel;
+    tintSymbol(key, QStringLiteral("key"), 36, Theme::Colors::gold);
+    column->addWidget(key, 0, Qt::AlignHCenter);
+    auto* heading = new QLabel(QStringLiteral("No API key set"));
+    heading->setObjectName(QStringLiteral("noKeyTitle"));
+    heading->setFont(Theme::serifFont(15, QFont::DemiBold));
+    tintText(heading, Theme::Colors::ink);
+    column->addWidget(heading, 0, Qt::AlignHCenter);
+    auto* message = new QLabel(QStringLiteral("Add a key for your AI provider to use writing assistance."));
+    message->setFont(Theme::Typography::caption());
+    message->setAlignment(Qt::AlignHCenter);
+    message->setWordWrap(true);
+    tintText(message, Theme::Colors::sepia);
+    column->addWidget(message);
+    auto* open = new QPushButton(QStringLiteral("Open Settings"));
+    open->setObjectName(QStringLiteral("openSettingsButton"));
+    open->setFont(Theme::systemFont(12, QFont::Medium));
+    open->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(open, [open] {
+        open->setIcon(Icons::tinted(QStringLiteral("gear"), Qt::white));
+        styleProminentButton(open, Theme::Colors::gold);
+    });
+    connect(open, &QPushButton::clicked, this, [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });
+    column->addWidget(open, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+QWidget* AIPanelView::buildTool(Mode mode) {
+    switch (mode) {
+        case Mode::chat:
+            return new AssistantChatView(*viewModel_);
+        case Mode::assistant:
+            return new AIAssistantView(*viewModel_);
+        case Mode::analysis:
+        case Mode::dialogue:
+        case Mode::draft:
+        case Mode::feedback:
+            break;
+    }
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(toRaw(mode) + QStringLiteral("Tool"));
+    Placeholder::fill(placeholder, title(mode));
+    return placeholder;
+}
+
+void AIPanelView::refresh() {
+    const Mode mode = viewModel_->aiPanelMode();
+    title_->setText(title(mode));
+    for (QAbstractButton* button : findChildren<ModeBarButton*>()) button->update();
+    // The configuration is taken once the panel first opens: creating the AI service is not work for
+    // a window's first paint.
+    if (!config_ && viewModel_->showAIPanel()) {
+        config_ = &viewModel_->aiConfiguration();
+        connect(config_, &AIConfiguration::changed, this, [this] {
+            settingsButton_->setText(activeModelLabel(*config_));
+            refreshBody();
+        });
+    }
+    if (config_) settingsButton_->setText(activeModelLabel(*config_));
+    refreshBody();
+}
+
+void AIPanelView::refreshBody() {
+    std::optional<std::optional<Mode>> wanted;
+    if (viewModel_->showAIPanel() && config_)
+        wanted = config_->isConfigured() ? std::optional<Mode>(viewModel_->aiPanelMode()) : std::nullopt;
+    if (wanted == builtFor_ && (body_ || !wanted)) return;
+    // The old tool goes now: a reply it still waits for finds no one to tell.
+    delete body_;
+    builtFor_ = wanted;
+    if (!wanted) return;
+    body_ = *wanted ? buildTool(**wanted) : buildUnconfiguredView();
+    bodyHolder_->addWidget(body_);
+}
+
+void AIPanelView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::Colors::paper.color());
 }
 
 }  // namespace quillory

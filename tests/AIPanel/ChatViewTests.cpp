@@ -1,0 +1,158 @@
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "AIPanelFixture.h"
+#include "Platform/ImageStore.h"
+#include "Views/Components/PortraitCache.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class ChatView : public AIPanelTest {
+  protected:
+    QPlainTextEdit* input() const { return find<QPlainTextEdit>("chatInput"); }
+    QStringList turns() const {
+        QStringList texts;
+        for (const AIReplies::ChatMessage& m : chat()->messages())
+            texts.append((m.role == AIReplies::ChatMessage::Role::user ? "you: " : "ai: ") + m.content);
+        return texts;
+    }
+};
+
+Character named(const QString& name, std::optional<QString> image = std::nullopt) {
+    Character c;
+    c.name = name;
+    c.image = std::move(image);
+    return c;
+}
+
+// A picture imported into the image store; its stored name.
+QString storedPicture() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mirrel.png");
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    EXPECT_TRUE(image.save(path));
+    return ImageStore::importPicture(path).name.value_or(QString());
+}
+
+}  // namespace
+
+TEST_F(ChatView, AQuestionAndItsReplyBecomeTwoTurnsWithTheListAtItsEnd) {
+    EXPECT_TRUE(find<QWidget>("chatEmptyState")->isVisible());
+    reply(QStringLiteral("<b>Raise</b> the stakes."));
+    ask("  How is the pacing?\n");
+    EXPECT_TRUE(chat()->isThinking());
+    EXPECT_EQ(input()->toPlainText(), "");
+    EXPECT_FALSE(find<QWidget>("chatEmptyState")->isVisible());
+    auto* dots = find<ThinkingIndicator>("thinkingIndicator");
+    EXPECT_TRUE(dots->isVisible());
+    EXPECT_TRUE(dots->isRunning());
+
+    // Return while waiting keeps the next question in the field.
+    input()->setPlainText("And the ending?");
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(input()->toPlainText(), "And the ending?");
+    EXPECT_FALSE(find<QToolButton>("sendButton")->isEnabled());
+
+    ASSERT_TRUE(idle());
+    drainEvents();
+    EXPECT_EQ(turns(), QStringList({"you: How is the pacing?", "ai: <b>Raise</b> the stakes."}));
+    EXPECT_FALSE(dots->isVisible());
+    EXPECT_FALSE(dots->isRunning());
+    // The reply is shown as it came, markup and all.
+    const QList<QLabel*> texts = find<QWidget>("messageList")->findChildren<QLabel*>("bubbleText");
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts.last()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(texts.last()->text(), "<b>Raise</b> the stakes.");
+    QScrollBar* bar = find<QScrollArea>("messageList")->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Now Return sends what was kept.
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(chat()->messages().size(), 3);
+    ASSERT_TRUE(idle());
+}
+
+TEST_F(ChatView, BlankInputSendsNothingAndShiftReturnBreaksTheLine) {
+    input()->setPlainText(" \n\t ");
+    QTest::keyClick(input(), Qt::Key_Return);
+    EXPECT_EQ(input()->toPlainText(), " \n\t ");
+    EXPECT_FALSE(find<QToolButton>("sendButton")->isEnabled());
+    EXPECT_TRUE(chat()->messages().isEmpty());
+
+    input()->clear();
+    const int oneLine = input()->height();
+    QTest::keyClicks(input(), "one");
+    QTest::keyClick(input(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(input(), "two");
+    EXPECT_EQ(input()->toPlainText(), "one\ntwo");
+    EXPECT_GT(input()->height(), oneLine);
+    for (int i = 0; i < 8; ++i) QTest::keyClick(input(), Qt::Key_Return, Qt::ShiftModifier);
+    const int capped = input()->height();
+    QTest::keyClick(input(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(input()->height(), capped);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ChatView, AFailureIsExactlyOneAssistantTurnAndTheChatIsReadyAgain) {
+    failWith(500, R"({"error":{"message":"overloaded"}})");
+    ask("Hello?");
+    ASSERT_TRUE(idle());
+    drainEvents();
+    ASSERT_EQ(chat()->messages().size(), 2);
+    const QString error = chat()->messages().last().content;
+    EXPECT_TRUE(error.startsWith("I'm having trouble connecting to my brain right now. The error is: "))
+        << error.toStdString();
+    EXPECT_GT(error.size(),
+              QStringLiteral("I'm having trouble connecting to my brain right now. The error is: ").size());
+    EXPECT_FALSE(chat()->isThinking());
+    EXPECT_FALSE(find<ThinkingIndicator>("thinkingIndicator")->isVisible());
+    input()->setPlainText("Again");
+    EXPECT_TRUE(find<QToolButton>("sendButton")->isEnabled());
+}
+
+TEST_F(ChatView, TheAvatarIsTheFirstMirrelsPicture) {
+    const QString picture = storedPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    struct Case {
+        const char* name;
+        QList<Character> characters;
+        bool picture;
+    };
+    const QList<Case> cases{
+        {"a name in capitals", {named("Someone"), named("MIRREL", picture)}, true},
+        {"a surname too", {named("Mirrel Vance", picture)}, false},
+        {"the first match has no picture", {named("Mirrel"), named("mirrel", picture)}, false},
+        {"a picture that is missing", {named("Mirrel", QStringLiteral("missing.jpg"))}, false},
+        {"nobody", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Internals::setCharacters(model, c.characters);
+        drainEvents();
+        auto* avatar = find<AssistantAvatar>(QString());
+        ASSERT_NE(avatar, nullptr);
+        (void)avatar->showsPicture();
+        ASSERT_TRUE(PortraitCache::shared().waitForIdle());
+        EXPECT_EQ(avatar->showsPicture(), c.picture);
+    }
+}
+
+TEST(ThinkingIndicatorTest, StepsEvery300msOnlyWhileShown) {
+    ThinkingIndicator dots;
+    EXPECT_FALSE(dots.isRunning());
+    dots.show();
+    EXPECT_TRUE(dots.isRunning());
+    EXPECT_EQ(dots.phase(), 0);
+    dots.advance();
+    dots.advance();
+    EXPECT_EQ(dots.phase(), 2);
+    dots.advance();
+    EXPECT_EQ(dots.phase(), 0);
+    dots.hide();
+    EXPECT_FALSE(dots.isRunning());
+}
