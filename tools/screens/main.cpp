@@ -1,5 +1,7 @@
 // Renders every main screen and sheet offscreen into PNG files, on a throwaway library holding the
 // sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
+#include <QLineEdit>
+#include <QToolButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
+#include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -29,7 +32,9 @@
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
@@ -520,6 +525,30 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 
 }  // namespace
 
+// The reading sheet in both scopes, light and dark.
+void readingPictures(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        vm.setShowContinuousRead(true);
+        settle();
+        auto* sheet = window.findChild<ContinuousReadView*>();
+        if (!sheet) {
+            QTextStream(stderr) << "no reading sheet\n";
+            std::exit(1);
+        }
+        save(sheet, QStringLiteral("sheet-reading-chapter-") + suffix);
+        sheet->setScope(ContinuousReadView::Scope::manuscript);
+        save(sheet, QStringLiteral("sheet-reading-manuscript-") + suffix);
+        vm.setShowContinuousRead(false);
+        settle();
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
 // The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
 // rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
@@ -567,7 +596,37 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     editor->flushSave();
 
     vm.setShowSceneInspector(true);
+    settle();
+    // Tags, a resolved comment and one whose passage is gone.
+    if (auto* tags = window.findChild<QLineEdit*>(QStringLiteral("tagsField"))) {
+        tags->setText(QStringLiteral("opening, the river, Ann's doubt, weather"));
+        editor->flushSave();
+    }
+    const qint64 sceneId = *editor->scene().id;
+    const QString plain = SceneText::documentText(*text->document());
+    const qsizetype lamp = plain.indexOf(QStringLiteral("The lamp"));
+    if (lamp >= 0) {
+        vm.addSceneComment(sceneId, {lamp, 8}, QStringLiteral("The lamp"), QStringLiteral("Foreshadow the fire."));
+        for (const SceneComment& c : vm.sceneComments())
+            if (c.quotedText == QStringLiteral("The lamp")) vm.toggleSceneCommentResolved(c);
+    }
+    vm.addSceneComment(sceneId, {0, 14}, QStringLiteral("a line cut later"), QStringLiteral("Keep the rhythm here."));
+    if (auto* disclosure = window.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
+        disclosure->setChecked(true);
     save(&window, QStringLiteral("scene-editor-inspector"));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        SceneInspectorView whole(vm, *vm.selectedScene());
+        whole.resize(300, 1320);
+        whole.show();
+        settle();
+        if (auto* disclosure = whole.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
+            disclosure->setChecked(true);
+        save(&whole, scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
+                                                  : QStringLiteral("scene-inspector-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
     vm.setShowSceneInspector(false);
     for (QAction* action : editor->toolbarActions())
         if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
@@ -773,6 +832,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
+    readingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;
 }
