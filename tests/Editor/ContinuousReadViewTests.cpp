@@ -19,7 +19,8 @@ using Scope = ContinuousReadView::Scope;
 
 class ContinuousReadTest : public Workspace {
   protected:
-    Scene withText(const Chapter& c, qint64 order, const QString& text, ContentStatus status = ContentStatus::draft) {
+    Scene withText(const Chapter& c, qint64 order, const QString& text,
+                   ContentStatus status = ContentStatus::draft) {
         Scene s = scene(c, order);
         s.content = text;
         s.status = status;
@@ -55,7 +56,8 @@ class ContinuousReadTest : public Workspace {
     static QStringList blocks(const ContinuousReadView& view) {
         QStringList shown;
         for (QTextBlock b = view.textView()->document()->begin(); b.isValid(); b = b.next())
-            shown << (b.userState() == ReadingTextView::kDecoration ? QStringLiteral("[%1]").arg(b.text()) : b.text());
+            shown << (b.userState() == ReadingTextView::kDecoration ? QStringLiteral("[%1]").arg(b.text())
+                                                                    : b.text());
         return shown;
     }
 
@@ -87,8 +89,8 @@ TEST_F(ContinuousReadTest, ReadsTheChapterOrTheBookWithoutCutOrBlankScenes) {
     view->findChild<Decor::SegmentedControl*>(QStringLiteral("readScopePicker"))->segment(1)->click();
     drainEvents();
     EXPECT_EQ(view->scope(), Scope::manuscript);
-    EXPECT_EQ(blocks(*view), (QStringList{"[Chapter 1]", "", "", "One two three.", "[#]", "Four five.", "[#]", "Six.",
-                                          "[Chapter 3]", "Seven eight."}));
+    EXPECT_EQ(blocks(*view), (QStringList{"[Chapter 1]", "", "", "One two three.", "[#]", "Four five.", "[#]",
+                                          "Six.", "[Chapter 3]", "Seven eight."}));
     EXPECT_EQ(footer(*view), QStringLiteral("8 words · ~1 min read"));
 
     // A copy holds the scenes' text only.

@@ -49,7 +49,8 @@ class SceneCommentsTest : public Workspace {
     }
     static QStringList quotes(const QWidget& view) {
         QStringList texts;
-        for (QWidget* row : rows(view)) texts << row->findChild<QLabel*>(QStringLiteral("commentQuote"))->text();
+        for (QWidget* row : rows(view))
+            texts << row->findChild<QLabel*>(QStringLiteral("commentQuote"))->text();
         return texts;
     }
     static QString label(const QWidget& view, const char* name) {
@@ -72,22 +73,26 @@ class SceneCommentsTest : public Workspace {
 
 TEST_F(SceneCommentsTest, ListsOpenCommentsByPlaceThenResolvedOnes) {
     auto view = list();
-    EXPECT_EQ(label(*view, "commentsHint"), QStringLiteral("Select text in the editor and press Ctrl+Alt+C to leave a note."));
+    EXPECT_EQ(label(*view, "commentsHint"),
+              QStringLiteral("Select text in the editor and press Ctrl+Alt+C to leave a note."));
     EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("<hidden>"));
 
     comment(18, QStringLiteral("Delta"), QStringLiteral("sharper"));
     comment(0, QStringLiteral("Alpha"));
     drainEvents();
-    EXPECT_EQ(quotes(*view), (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
+    EXPECT_EQ(quotes(*view),
+              (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
     EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("2 open"));
     EXPECT_EQ(label(*view, "commentsHint"), QStringLiteral("<hidden>"));
-    EXPECT_EQ(rows(*view).at(0)->findChild<QLabel*>(QStringLiteral("commentNote"))->text(), QStringLiteral("Empty note"));
+    EXPECT_EQ(rows(*view).at(0)->findChild<QLabel*>(QStringLiteral("commentNote"))->text(),
+              QStringLiteral("Empty note"));
 
     // Resolving moves the row behind the collapsed disclosure; reopening brings it back in place.
     choose(*view, stored(0), QStringLiteral("Mark Resolved"));
     drainEvents();
     EXPECT_TRUE(db.queue().read([&](Database& d) {
-        return std::get<qint64>(d.scalar(QStringLiteral(R"(SELECT "is_resolved" FROM "scene_comments" WHERE "quoted_text" = 'Alpha')")));
+        return std::get<qint64>(d.scalar(
+            QStringLiteral(R"(SELECT "is_resolved" FROM "scene_comments" WHERE "quoted_text" = 'Alpha')")));
     }));
     EXPECT_EQ(quotes(*view), QStringList{QStringLiteral("\u201CDelta\u201D")});
     EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("1 open"));
@@ -97,7 +102,8 @@ TEST_F(SceneCommentsTest, ListsOpenCommentsByPlaceThenResolvedOnes) {
     EXPECT_TRUE(rows(*view).at(1)->findChild<QLabel*>(QStringLiteral("commentNote"))->font().strikeOut());
     choose(*view, stored(0), QStringLiteral("Reopen"));
     drainEvents();
-    EXPECT_EQ(quotes(*view), (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
+    EXPECT_EQ(quotes(*view),
+              (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
     EXPECT_EQ(label(*view, "resolvedDisclosure"), QStringLiteral("<hidden>"));
 
     choose(*view, stored(1), QStringLiteral("Delete"));

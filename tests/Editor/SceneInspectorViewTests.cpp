@@ -109,7 +109,8 @@ TEST_F(SceneInspectorTest, EditsInAnyFieldsMakeOneWriteOfThemAll) {
 }
 
 TEST_F(SceneInspectorTest, StoresTrimmedTitleTagsAndDateButNeverTheSortKey) {
-    execute(QStringLiteral(R"(UPDATE "scenes" SET "story_sort_key" = 7, "story_date_label" = 'Day 1' WHERE "id" = ?)"),
+    execute(QStringLiteral(
+                R"(UPDATE "scenes" SET "story_sort_key" = 7, "story_date_label" = 'Day 1' WHERE "id" = ?)"),
             {*first.id});
     auto view = open(first);
     typeLine(*view, "titleField", QStringLiteral("   "));
@@ -139,8 +140,8 @@ TEST_F(SceneInspectorTest, ShowsTheSceneAndSeedingIsNoEdit) {
     }
     EXPECT_EQ(writes(), 0);
     EXPECT_EQ(db.queue().read([&](Database& d) {
-        return std::get<QString>(d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "scenes" WHERE "id" = ?)"),
-                                          {*first.id}));
+        return std::get<QString>(
+            d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "scenes" WHERE "id" = ?)"), {*first.id}));
     }),
               kOldStamp);
 }
@@ -196,7 +197,8 @@ TEST_F(SceneInspectorTest, ChapterNotesOnlyForTheSelectedChapterWhenChanged) {
     {
         auto view = open(first);
         EXPECT_TRUE(field<QWidget>(*view, "chapterSection")->isVisible());
-        EXPECT_EQ(field<QLabel>(*view, "chapterNotesLabel")->text(), QStringLiteral("CHAPTER NOTES — CHAPTER 1"));
+        EXPECT_EQ(field<QLabel>(*view, "chapterNotesLabel")->text(),
+                  QStringLiteral("CHAPTER NOTES — CHAPTER 1"));
         typeText(*view, "chapterNotesField", QStringLiteral(" more"));
         elapse(*view);
         drainEvents();
@@ -208,8 +210,8 @@ TEST_F(SceneInspectorTest, ChapterNotesOnlyForTheSelectedChapterWhenChanged) {
         typeText(*view, "notesField", QStringLiteral("n"));
         elapse(*view);
         EXPECT_EQ(db.queue().read([&](Database& d) {
-            return std::get<QString>(d.scalar(
-                QStringLiteral(R"(SELECT "updated_at" FROM "chapters" WHERE "id" = ?)"), {*one.id}));
+            return std::get<QString>(
+                d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "chapters" WHERE "id" = ?)"), {*one.id}));
         }),
                   kOldStamp);
     }

@@ -1,19 +1,19 @@
 // Renders every main screen and sheet offscreen into PNG files, on a throwaway library holding the
 // sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
-#include <QLineEdit>
-#include <QToolButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHoverEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QToolButton>
 
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
@@ -30,9 +30,9 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
-#include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Views/EditorView.h"
@@ -530,7 +530,8 @@ void readingPictures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const QString suffix = scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
         vm.setShowContinuousRead(true);
@@ -606,11 +607,13 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     const QString plain = SceneText::documentText(*text->document());
     const qsizetype lamp = plain.indexOf(QStringLiteral("The lamp"));
     if (lamp >= 0) {
-        vm.addSceneComment(sceneId, {lamp, 8}, QStringLiteral("The lamp"), QStringLiteral("Foreshadow the fire."));
+        vm.addSceneComment(sceneId, {lamp, 8}, QStringLiteral("The lamp"),
+                           QStringLiteral("Foreshadow the fire."));
         for (const SceneComment& c : vm.sceneComments())
             if (c.quotedText == QStringLiteral("The lamp")) vm.toggleSceneCommentResolved(c);
     }
-    vm.addSceneComment(sceneId, {0, 14}, QStringLiteral("a line cut later"), QStringLiteral("Keep the rhythm here."));
+    vm.addSceneComment(sceneId, {0, 14}, QStringLiteral("a line cut later"),
+                       QStringLiteral("Keep the rhythm here."));
     if (auto* disclosure = window.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
         disclosure->setChecked(true);
     save(&window, QStringLiteral("scene-editor-inspector"));

@@ -89,9 +89,9 @@ void ReadingTextView::centreColumn() {
 
 ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* parent)
     : QDialog(parent), viewModel_(viewModel) {
-    QHBoxLayout* header = SheetParts::frame(this, QStringLiteral("continuousReadView"), QStringLiteral("Read"),
-                                            QStringLiteral("book.pages"), 15, Theme::serifFont(15, QFont::DemiBold),
-                                            QMargins(16, 12, 16, 12));
+    QHBoxLayout* header = SheetParts::frame(this, QStringLiteral("continuousReadView"),
+                                            QStringLiteral("Read"), QStringLiteral("book.pages"), 15,
+                                            Theme::serifFont(15, QFont::DemiBold), QMargins(16, 12, 16, 12));
     header->setSpacing(12);
     setMinimumSize(720, 560);
     resize(820, 680);
@@ -114,7 +114,8 @@ ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* par
     close->setAutoRaise(true);
     close->setIconSize(QSize(18, 18));
     onAppearanceChange(close, [close] {
-        close->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
+        close->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
     });
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
@@ -160,9 +161,10 @@ ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* par
     row->addWidget(new Decor::SymbolView(QStringLiteral("textformat.size.larger"), Colors::inkDust, 12));
     column->addWidget(footer);
 
-    followFields(this, viewModel_,
-                 {Field::scenesByChapter, Field::selectedManuscript, Field::selectedChapter, Field::editorFontFamily},
-                 [this] { rebuild(); });
+    followFields(
+        this, viewModel_,
+        {Field::scenesByChapter, Field::selectedManuscript, Field::selectedChapter, Field::editorFontFamily},
+        [this] { rebuild(); });
     // The text's colours are set as it is built.
     onAppearanceChange(text_, [this] {
         QPalette palette = text_->palette();
@@ -177,7 +179,8 @@ QString ContinuousReadView::scopeTitle(Scope scope) {
     return scope == Scope::chapter ? QStringLiteral("This Chapter") : QStringLiteral("Whole Manuscript");
 }
 
-QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(ContentViewModel& viewModel, Scope scope) {
+QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(ContentViewModel& viewModel,
+                                                                    Scope scope) {
     const std::optional<Manuscript>& manuscript = viewModel.selectedManuscript();
     if (!manuscript) return {};
     QList<Chapter> chapters;
@@ -212,8 +215,8 @@ qint64 ContinuousReadView::readingMinutes(qint64 words) {
 }
 
 int ContinuousReadView::storedFontSize() {
-    return int(std::clamp<qint64>(UserDefaults::standard().integer(kFontSizeKey, kDefaultFontSize), kMinFontSize,
-                                  kMaxFontSize));
+    return int(std::clamp<qint64>(UserDefaults::standard().integer(kFontSizeKey, kDefaultFontSize),
+                                  kMinFontSize, kMaxFontSize));
 }
 
 void ContinuousReadView::setScope(Scope scope) {
@@ -278,7 +281,8 @@ void ContinuousReadView::rebuild(bool force) {
     bool first = true;
     // Adds a block (the document's first block is there already) and marks what it is.
     const auto block = [&](const QTextBlockFormat& format, const QTextCharFormat& chars, bool decoration) {
-        if (!first) cursor.insertBlock(format, chars);
+        if (!first)
+            cursor.insertBlock(format, chars);
         else {
             cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(chars);

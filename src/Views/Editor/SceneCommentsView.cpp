@@ -233,9 +233,10 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
     line->addWidget(symbol, 0, Qt::AlignTop);
     QFont quoteFont = Theme::serifFont(10);
     quoteFont.setItalic(true);
-    QLabel* quote = text(comment.quotedText.isEmpty() ? QStringLiteral("(no quote)")
-                                                      : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
-                         quoteFont, Colors::sepia);
+    QLabel* quote =
+        text(comment.quotedText.isEmpty() ? QStringLiteral("(no quote)")
+                                          : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
+             quoteFont, Colors::sepia);
     quote->setObjectName(QStringLiteral("commentQuote"));
     quote->setMaximumHeight(QFontMetrics(quoteFont).lineSpacing() * 2);
     quote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -249,13 +250,15 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         editor->setFixedHeight(54);
         editor->setFrameShape(QFrame::NoFrame);
         onAppearanceChange(editor, [editor] {
-            editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
-                                                 " border-radius: 6px; padding: 3px; }")
-                                      .arg(Colors::paper.color().name(QColor::HexArgb),
-                                           Colors::ink.color().name(QColor::HexArgb),
-                                           Colors::sepia.color(0.25).name(QColor::HexArgb)));
+            editor->setStyleSheet(
+                QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                               " border-radius: 6px; padding: 3px; }")
+                    .arg(Colors::paper.color().name(QColor::HexArgb),
+                         Colors::ink.color().name(QColor::HexArgb),
+                         Colors::sepia.color(0.25).name(QColor::HexArgb)));
         });
-        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] { draft_ = editor->toPlainText(); });
+        connect(editor, &QPlainTextEdit::textChanged, this,
+                [this, editor] { draft_ = editor->toPlainText(); });
         stack->addWidget(editor);
         auto* buttons = new QHBoxLayout;
         QPushButton* saveButton = plainButton(QStringLiteral("Save"), QStringLiteral("saveNoteButton"));
@@ -312,7 +315,8 @@ std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {
     connect(edit, &QAction::triggered, this, [this, comment] { editNote(comment); });
     QAction* toggle =
         menu->addAction(comment.isResolved ? QStringLiteral("Reopen") : QStringLiteral("Mark Resolved"));
-    connect(toggle, &QAction::triggered, this, [this, comment] { viewModel_.toggleSceneCommentResolved(comment); });
+    connect(toggle, &QAction::triggered, this,
+            [this, comment] { viewModel_.toggleSceneCommentResolved(comment); });
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
     connect(remove, &QAction::triggered, this, [this, comment] { viewModel_.deleteSceneComment(comment); });

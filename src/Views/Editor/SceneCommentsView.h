@@ -30,7 +30,8 @@ class SceneCommentsView : public QWidget {
   public:
     // The scene's current plain text (the editor's, when it has one).
     using PlainText = std::function<QString()>;
-    SceneCommentsView(ContentViewModel& viewModel, Scene scene, PlainText plainText, QWidget* parent = nullptr);
+    SceneCommentsView(ContentViewModel& viewModel, Scene scene, PlainText plainText,
+                      QWidget* parent = nullptr);
 
     // Another value of the scene; another scene's comments are loaded.
     void setScene(Scene scene);

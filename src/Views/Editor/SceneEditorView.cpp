@@ -506,7 +506,8 @@ void SceneEditorView::refreshInspector() {
         inspectorDivider_->setFixedWidth(1);
         inspector_ = new SceneInspectorView(viewModel_, scene_);
         // Comments anchor on the text as shown, which may be ahead of the stored text.
-        inspector_->setPlainTextSource([this] { return SceneText::documentText(*editor_->textView()->document()); });
+        inspector_->setPlainTextSource(
+            [this] { return SceneText::documentText(*editor_->textView()->document()); });
         inspector_->setFixedWidth(kInspectorWidth);
         editorRow_->addWidget(inspectorDivider_);
         editorRow_->addWidget(inspector_);

@@ -40,8 +40,8 @@ std::optional<QString> storyDateOf(const QString& text) {
 
 // Spaces, tabs and the other space characters, but not line breaks.
 bool isSpaceNotBreak(QChar c) {
-    return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator &&
-           c != u'\v' && c != u'\f' && c != QChar(0x85);
+    return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar::LineSeparator &&
+           c != QChar::ParagraphSeparator && c != u'\v' && c != u'\f' && c != QChar(0x85);
 }
 
 QLabel* caption(const QString& text) {
@@ -123,8 +123,9 @@ SceneInspectorView::SceneInspectorView(ContentViewModel& viewModel, Scene scene,
     column->addWidget(scroll, 1);
 
     // Another panel's save, the editor's store and every command that reads the stored scene.
-    connect(&viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
-            Qt::DirectConnection);
+    connect(
+        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
+        Qt::DirectConnection);
     followFields(this, viewModel_, {Field::characters}, [this] { rebuildPOVMenu(); });
     followFields(this, viewModel_, {Field::selectedChapter}, [this] {
         followChapter();
@@ -164,7 +165,8 @@ QWidget* SceneInspectorView::buildHeader() {
     close->setToolTip(QStringLiteral("Close inspector (Ctrl+Alt+0)"));
     close->setAutoRaise(true);
     close->setIconSize(QSize(10, 10));
-    onAppearanceChange(close, [close] { close->setIcon(Icons::tinted(QStringLiteral("xmark"), Colors::sepia.color())); });
+    onAppearanceChange(
+        close, [close] { close->setIcon(Icons::tinted(QStringLiteral("xmark"), Colors::sepia.color())); });
     connect(close, &QToolButton::clicked, this, [this] {
         flush();
         viewModel_.setShowSceneInspector(false);
@@ -193,11 +195,11 @@ QPlainTextEdit* SceneInspectorView::textEditor(Copy copy, const QString& objectN
     editor->setFrameShape(QFrame::NoFrame);
     editor->setTabChangesFocus(true);
     onAppearanceChange(editor, [editor] {
-        editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
-                                             " border-radius: 6px; padding: 4px; }")
-                                  .arg(Colors::paper.color().name(QColor::HexArgb),
-                                       Colors::ink.color().name(QColor::HexArgb),
-                                       Colors::sepia.color(0.2).name(QColor::HexArgb)));
+        editor->setStyleSheet(
+            QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                           " border-radius: 6px; padding: 4px; }")
+                .arg(Colors::paper.color().name(QColor::HexArgb), Colors::ink.color().name(QColor::HexArgb),
+                     Colors::sepia.color(0.2).name(QColor::HexArgb)));
     });
     connect(editor, &QPlainTextEdit::textChanged, this, [this, copy] { edited(copy); });
     return editor;
@@ -249,7 +251,8 @@ QWidget* SceneInspectorView::buildFields() {
     conflict_ = textEditor(Copy::conflict, QStringLiteral("conflictField"), 50);
     stack->addWidget(group(inspectorLabel(QStringLiteral("Conflict")), conflict_,
                            caption(QStringLiteral("What is at stake or opposed here"))));
-    storyDate_ = lineField(Copy::storyDate, QStringLiteral("storyDateField"), QStringLiteral("e.g. Day 3, or 14 March"));
+    storyDate_ = lineField(Copy::storyDate, QStringLiteral("storyDateField"),
+                           QStringLiteral("e.g. Day 3, or 14 March"));
     stack->addWidget(group(inspectorLabel(QStringLiteral("Story date")), storyDate_,
                            caption(QStringLiteral("Groups scenes in Timeline and POV Manager."))));
 
@@ -395,7 +398,8 @@ void SceneInspectorView::followScene() {
 
 void SceneInspectorView::followChapter() {
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
-    if (!edited_.contains(Copy::chapterNotes)) setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
+    if (!edited_.contains(Copy::chapterNotes))
+        setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
 }
 
 void SceneInspectorView::setScene(Scene scene) {
@@ -463,7 +467,8 @@ void SceneInspectorView::save() {
         const QString notes = chapterNotes_->toPlainText();
         if (!chapter || !chapter->id || *chapter->id != scene_.chapterId) {
             edited_.remove(Copy::chapterNotes);
-        } else if (chapter->notes == notes || viewModel_.saveChapterNotes(*chapter->id, notes, chapter->tags)) {
+        } else if (chapter->notes == notes ||
+                   viewModel_.saveChapterNotes(*chapter->id, notes, chapter->tags)) {
             edited_.remove(Copy::chapterNotes);
         }
     }
@@ -479,7 +484,8 @@ void SceneInspectorView::setStatus(ContentStatus status) {
 }
 
 void SceneInspectorView::setPOV(std::optional<qint64> characterId) {
-    viewModel_.updateSceneMetadata(scene_.id.value_or(-1), [characterId](Scene& s) { s.povCharacterId = characterId; });
+    viewModel_.updateSceneMetadata(scene_.id.value_or(-1),
+                                   [characterId](Scene& s) { s.povCharacterId = characterId; });
 }
 
 void SceneInspectorView::refreshHeader() {
@@ -490,7 +496,8 @@ void SceneInspectorView::refreshHeader() {
 void SceneInspectorView::rebuildPOVMenu() {
     QString name = QStringLiteral("No POV");
     povMenu_->clear();
-    connect(povMenu_->addAction(QStringLiteral("No POV")), &QAction::triggered, this, [this] { setPOV(std::nullopt); });
+    connect(povMenu_->addAction(QStringLiteral("No POV")), &QAction::triggered, this,
+            [this] { setPOV(std::nullopt); });
     povMenu_->addSeparator();
     for (const Character& character : viewModel_.characters()) {
         if (character.id && character.id == scene_.povCharacterId && name == QStringLiteral("No POV"))
