@@ -45,6 +45,9 @@ class SceneCommentsTest : public Workspace {
         QList<QWidget*> shownRows;
         for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("commentRow")))
             if (row->isVisibleTo(&view)) shownRows.append(row);
+        // In the order shown.
+        std::sort(shownRows.begin(), shownRows.end(),
+                  [&](QWidget* a, QWidget* b) { return a->mapTo(&view, QPoint()).y() < b->mapTo(&view, QPoint()).y(); });
         return shownRows;
     }
     static QStringList quotes(const QWidget& view) {
@@ -98,6 +101,7 @@ TEST_F(SceneCommentsTest, ListsOpenCommentsByPlaceThenResolvedOnes) {
     EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("1 open"));
     EXPECT_EQ(label(*view, "resolvedDisclosure"), QStringLiteral("1 resolved"));
     view->findChild<QToolButton*>(QStringLiteral("resolvedDisclosure"))->click();
+    drainEvents();
     EXPECT_EQ(quotes(*view).size(), 2);
     EXPECT_TRUE(rows(*view).at(1)->findChild<QLabel*>(QStringLiteral("commentNote"))->font().strikeOut());
     choose(*view, stored(0), QStringLiteral("Reopen"));

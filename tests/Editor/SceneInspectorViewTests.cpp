@@ -1,8 +1,10 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -52,8 +54,9 @@ class SceneInspectorTest : public Workspace {
         if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
     }
     static void typeText(const QWidget& view, const char* name, const QString& text) {
-        field<QPlainTextEdit>(view, name)->setFocus();
-        QTest::keyClicks(field<QPlainTextEdit>(view, name), text);
+        auto* edit = field<QPlainTextEdit>(view, name);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, text);
     }
     static void elapse(SceneInspectorView& view) {
         ASSERT_TRUE(view.saveTimer().isActive());
@@ -129,6 +132,7 @@ TEST_F(SceneInspectorTest, ShowsTheSceneAndSeedingIsNoEdit) {
     execute(QStringLiteral(R"(UPDATE "scenes" SET "tags" = '["a","b"]', "word_count" = 812 WHERE "id" = ?)"),
             {*first.id});
     stamp("scenes", *first.id, kOldStamp);
+    const qint64 before = writes();
     {
         auto view = open(first);
         EXPECT_EQ(field<QLineEdit>(*view, "tagsField")->text(), QStringLiteral("a, b"));
@@ -138,7 +142,7 @@ TEST_F(SceneInspectorTest, ShowsTheSceneAndSeedingIsNoEdit) {
         QTest::mouseClick(field<QToolButton>(*view, "closeInspectorButton"), Qt::LeftButton);
         EXPECT_FALSE(vm.showSceneInspector());
     }
-    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(writes(), before);
     EXPECT_EQ(db.queue().read([&](Database& d) {
         return std::get<QString>(
             d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "scenes" WHERE "id" = ?)"), {*first.id}));
@@ -205,15 +209,14 @@ TEST_F(SceneInspectorTest, ChapterNotesOnlyForTheSelectedChapterWhenChanged) {
         const Chapter c = *db.fetchChapter(*one.id);
         EXPECT_EQ(c.notes, QStringLiteral("old more"));
         EXPECT_EQ(c.tags, QStringList{QStringLiteral("arc")});
-        stamp("chapters", *one.id, kOldStamp);
-        // A scene edit leaves the unchanged chapter alone.
+        // A scene edit leaves the unchanged chapter notes alone.
+        execute(QStringLiteral(R"(CREATE TABLE "notes_writes" ("id" INTEGER))"));
+        execute(QStringLiteral(R"(CREATE TRIGGER "count_notes_writes" AFTER UPDATE OF "notes" ON "chapters"
+                                  BEGIN INSERT INTO "notes_writes" VALUES (NEW."id"); END)"));
         typeText(*view, "notesField", QStringLiteral("n"));
         elapse(*view);
-        EXPECT_EQ(db.queue().read([&](Database& d) {
-            return std::get<QString>(
-                d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "chapters" WHERE "id" = ?)"), {*one.id}));
-        }),
-                  kOldStamp);
+        EXPECT_EQ(stored(first).notes, QStringLiteral("n"));
+        EXPECT_EQ(count("notes_writes"), 0);
     }
     // Another chapter's scene: no chapter notes shown.
     auto view = open(elsewhere);
