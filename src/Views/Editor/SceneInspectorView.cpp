@@ -181,6 +181,7 @@ QLineEdit* SceneInspectorView::lineField(Copy copy, const QString& objectName, c
     field->setAccessibleName(placeholder);
     field->setPlaceholderText(placeholder);
     field->setFont(Theme::systemFont(12));
+    fields_.insert(copy, field);
     connect(field, &QLineEdit::textChanged, this, [this, copy] { edited(copy); });
     connect(field, &QLineEdit::returnPressed, this, [this] { flush(); });
     return field;
@@ -201,6 +202,7 @@ QPlainTextEdit* SceneInspectorView::textEditor(Copy copy, const QString& objectN
                 .arg(Colors::paper.color().name(QColor::HexArgb), Colors::ink.color().name(QColor::HexArgb),
                      Colors::sepia.color(0.2).name(QColor::HexArgb)));
     });
+    fields_.insert(copy, editor);
     connect(editor, &QPlainTextEdit::textChanged, this, [this, copy] { edited(copy); });
     return editor;
 }
@@ -290,57 +292,43 @@ QWidget* SceneInspectorView::buildFields() {
 }
 
 QString SceneInspectorView::copyText(Copy copy) const {
-    switch (copy) {
-        case Copy::title:
-            return title_->text();
-        case Copy::summary:
-            return summary_->toPlainText();
-        case Copy::purpose:
-            return purpose_->toPlainText();
-        case Copy::conflict:
-            return conflict_->toPlainText();
-        case Copy::notes:
-            return notes_->toPlainText();
-        case Copy::tags:
-            return tags_->text();
-        case Copy::storyDate:
-            return storyDate_->text();
-        case Copy::chapterNotes:
-            return chapterNotes_->toPlainText();
-    }
-    return {};
+    QWidget* field = fields_.value(copy);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
 }
 
 void SceneInspectorView::setCopyText(Copy copy, const QString& text) {
     if (copyText(copy) == text) return;
     const bool wasSeeding = std::exchange(seeding_, true);
+    QWidget* field = fields_.value(copy);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+    seeding_ = wasSeeding;
+}
+
+// The text a copy is filled with from the scene.
+QString SceneInspectorView::seedText(Copy copy, const Scene& scene) {
     switch (copy) {
         case Copy::title:
-            title_->setText(text);
-            break;
+            return scene.title;
         case Copy::summary:
-            summary_->setPlainText(text);
-            break;
+            return scene.summary;
         case Copy::purpose:
-            purpose_->setPlainText(text);
-            break;
+            return scene.purpose;
         case Copy::conflict:
-            conflict_->setPlainText(text);
-            break;
+            return scene.conflict;
         case Copy::notes:
-            notes_->setPlainText(text);
-            break;
+            return scene.notes;
         case Copy::tags:
-            tags_->setText(text);
-            break;
+            return scene.tags.join(QStringLiteral(", "));
         case Copy::storyDate:
-            storyDate_->setText(text);
-            break;
+            return scene.storyDateLabel.value_or(QString());
         case Copy::chapterNotes:
-            chapterNotes_->setPlainText(text);
             break;
     }
-    seeding_ = wasSeeding;
+    return {};
 }
 
 // Whether the copy would store what the scene holds (so a trimmed title keeps its spaces in the field).
@@ -370,13 +358,7 @@ bool SceneInspectorView::copyMatches(Copy copy, const Scene& scene) const {
 // Filling the copies is not an edit.
 void SceneInspectorView::seed() {
     edited_.clear();
-    setCopyText(Copy::title, scene_.title);
-    setCopyText(Copy::summary, scene_.summary);
-    setCopyText(Copy::purpose, scene_.purpose);
-    setCopyText(Copy::conflict, scene_.conflict);
-    setCopyText(Copy::notes, scene_.notes);
-    setCopyText(Copy::tags, scene_.tags.join(QStringLiteral(", ")));
-    setCopyText(Copy::storyDate, scene_.storyDateLabel.value_or(QString()));
+    for (Copy copy : kSceneCopies) setCopyText(copy, seedText(copy, scene_));
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
     setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
     refreshChips();
@@ -384,16 +366,8 @@ void SceneInspectorView::seed() {
 
 // Untouched copies take the scene's new values.
 void SceneInspectorView::followScene() {
-    const auto follow = [this](Copy copy, const QString& text) {
-        if (!edited_.contains(copy) && !copyMatches(copy, scene_)) setCopyText(copy, text);
-    };
-    follow(Copy::title, scene_.title);
-    follow(Copy::summary, scene_.summary);
-    follow(Copy::purpose, scene_.purpose);
-    follow(Copy::conflict, scene_.conflict);
-    follow(Copy::notes, scene_.notes);
-    follow(Copy::tags, scene_.tags.join(QStringLiteral(", ")));
-    follow(Copy::storyDate, scene_.storyDateLabel.value_or(QString()));
+    for (Copy copy : kSceneCopies)
+        if (!edited_.contains(copy) && !copyMatches(copy, scene_)) setCopyText(copy, seedText(copy, scene_));
 }
 
 void SceneInspectorView::followChapter() {

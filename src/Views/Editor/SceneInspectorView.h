@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 #include <functional>
@@ -56,6 +57,9 @@ class SceneInspectorView : public QWidget {
 
   private:
     enum class Copy { title, summary, purpose, conflict, notes, tags, storyDate, chapterNotes };
+    static constexpr Copy kSceneCopies[] = {Copy::title, Copy::summary, Copy::purpose,  Copy::conflict,
+                                            Copy::notes, Copy::tags,    Copy::storyDate};
+    static QString seedText(Copy copy, const Scene& scene);
 
     QWidget* buildHeader();
     QWidget* buildFields();
@@ -81,6 +85,7 @@ class SceneInspectorView : public QWidget {
     std::function<QString()> plainText_;
     // The copies typed in since they were filled or last stored.
     QSet<Copy> edited_;
+    QHash<Copy, QWidget*> fields_;
     bool seeding_ = false;
     std::optional<qint64> pendingSceneId_;
     QTimer* saveTimer_;
