@@ -835,7 +835,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
-    readingPictures(app, window);
     sceneEditorPictures(app, window);
+    readingPictures(app, window);
     return 0;
 }

@@ -312,6 +312,7 @@ void ContinuousReadView::rebuild(bool force) {
         cursor.setBlockFormat(last);
     }
     cursor.endEditBlock();
+    text_->centreColumn();
     text_->moveCursor(QTextCursor::Start);
 }
 

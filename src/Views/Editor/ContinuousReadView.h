@@ -27,13 +27,12 @@ class ReadingTextView : public QTextEdit {
     explicit ReadingTextView(QWidget* parent = nullptr);
     // The selection as it is copied.
     QString copiedText() const;
+    // Insets the text to a centred column of at most 700 (after every new text and resize).
+    void centreColumn();
 
   protected:
     QMimeData* createMimeDataFromSelection() const override;
     void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void centreColumn();
 };
 
 // Continuous reading of the selected chapter or the whole manuscript: the readable scenes one after
