@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHoverEvent>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
@@ -525,10 +524,52 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 
 }  // namespace
 
-// The reading sheet in both scopes, light and dark.
-void readingPictures(QuilloryApp& app, MainWindow& window) {
+// The inspector of the first scene with tags, an open, a resolved and a missing comment, and the
+// reading sheet in both scopes; light and dark.
+void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    if (!vm.selectedManuscript() && !vm.manuscripts().isEmpty())
+        vm.selectManuscript(vm.manuscripts().first());
+    const QList<Chapter> chapters =
+        vm.selectedManuscript() ? vm.chapters(*vm.selectedManuscript()) : QList<Chapter>();
+    if (!chapters.isEmpty()) vm.selectChapter(chapters.first());
+    settle();
+    if (vm.selectedScene() && vm.selectedScene()->id) {
+        const qint64 sceneId = *vm.selectedScene()->id;
+        vm.updateSceneMetadata(sceneId, [](Scene& s) {
+            s.tags = {QStringLiteral("opening"), QStringLiteral("the river"), QStringLiteral("Ann's doubt"),
+                      QStringLiteral("weather")};
+            s.summary = QStringLiteral("The ferry docks; no one meets Ann.");
+        });
+        const QString plain = ContentViewModel::decodePlainText(vm.selectedScene()->content);
+        const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() > 4) {
+            const QString open = words.at(1) + u' ' + words.at(2);
+            vm.addSceneComment(sceneId, {plain.indexOf(open), open.size()}, open,
+                               QStringLiteral("Sharper image?"));
+            const QString resolved = words.at(4);
+            vm.addSceneComment(sceneId, {plain.indexOf(resolved), resolved.size()}, resolved,
+                               QStringLiteral("Foreshadow the fire."));
+            for (const SceneComment& c : vm.sceneComments())
+                if (c.quotedText == resolved) vm.toggleSceneCommentResolved(c);
+        }
+        vm.addSceneComment(sceneId, {0, 16}, QStringLiteral("a line cut later"),
+                           QStringLiteral("Keep the rhythm."));
+    }
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        if (!vm.selectedScene()) break;
+        SceneInspectorView inspector(vm, *vm.selectedScene());
+        inspector.resize(300, 1320);
+        inspector.show();
+        settle();
+        if (auto* disclosure = inspector.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
+            disclosure->setChecked(true);
+        save(&inspector, scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
+                                                      : QStringLiteral("scene-inspector-dark"));
+    }
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -598,38 +639,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
 
     vm.setShowSceneInspector(true);
     settle();
-    // Tags, a resolved comment and one whose passage is gone.
-    if (auto* tags = window.findChild<QLineEdit*>(QStringLiteral("tagsField"))) {
-        tags->setText(QStringLiteral("opening, the river, Ann's doubt, weather"));
-        editor->flushSave();
-    }
-    const qint64 sceneId = *editor->scene().id;
-    const QString plain = SceneText::documentText(*text->document());
-    const qsizetype lamp = plain.indexOf(QStringLiteral("The lamp"));
-    if (lamp >= 0) {
-        vm.addSceneComment(sceneId, {lamp, 8}, QStringLiteral("The lamp"),
-                           QStringLiteral("Foreshadow the fire."));
-        for (const SceneComment& c : vm.sceneComments())
-            if (c.quotedText == QStringLiteral("The lamp")) vm.toggleSceneCommentResolved(c);
-    }
-    vm.addSceneComment(sceneId, {0, 14}, QStringLiteral("a line cut later"),
-                       QStringLiteral("Keep the rhythm here."));
-    if (auto* disclosure = window.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
-        disclosure->setChecked(true);
     save(&window, QStringLiteral("scene-editor-inspector"));
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        SceneInspectorView whole(vm, *vm.selectedScene());
-        whole.resize(300, 1320);
-        whole.show();
-        settle();
-        if (auto* disclosure = whole.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
-            disclosure->setChecked(true);
-        save(&whole, scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
-                                                  : QStringLiteral("scene-inspector-dark"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
     vm.setShowSceneInspector(false);
     for (QAction* action : editor->toolbarActions())
         if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
@@ -835,7 +845,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
+    inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
-    readingPictures(app, window);
     return 0;
 }
