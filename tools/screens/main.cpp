@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QToolButton>
 
 #include "AIPanelScreens.h"
 #include "App/AppSettingsView.h"
@@ -19,6 +20,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
+#include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -29,9 +31,11 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
@@ -600,6 +604,73 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 
 }  // namespace
 
+// The inspector of the first scene with tags, an open, a resolved and a missing comment, and the
+// reading sheet in both scopes; light and dark.
+void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    if (!vm.selectedManuscript() && !vm.manuscripts().isEmpty())
+        vm.selectManuscript(vm.manuscripts().first());
+    const QList<Chapter> chapters =
+        vm.selectedManuscript() ? vm.chapters(*vm.selectedManuscript()) : QList<Chapter>();
+    if (!chapters.isEmpty()) vm.selectChapter(chapters.first());
+    settle();
+    if (vm.selectedScene() && vm.selectedScene()->id) {
+        const qint64 sceneId = *vm.selectedScene()->id;
+        vm.updateSceneMetadata(sceneId, [](Scene& s) {
+            s.tags = {QStringLiteral("opening"), QStringLiteral("the river"), QStringLiteral("Ann's doubt"),
+                      QStringLiteral("weather")};
+            s.summary = QStringLiteral("The ferry docks; no one meets Ann.");
+        });
+        const QString plain = ContentViewModel::decodePlainText(vm.selectedScene()->content);
+        const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() > 4) {
+            const QString open = words.at(1) + u' ' + words.at(2);
+            vm.addSceneComment(sceneId, {plain.indexOf(open), open.size()}, open,
+                               QStringLiteral("Sharper image?"));
+            const QString resolved = words.at(4);
+            vm.addSceneComment(sceneId, {plain.indexOf(resolved), resolved.size()}, resolved,
+                               QStringLiteral("Foreshadow the fire."));
+            for (const SceneComment& c : vm.sceneComments())
+                if (c.quotedText == resolved) vm.toggleSceneCommentResolved(c);
+        }
+        vm.addSceneComment(sceneId, {0, 16}, QStringLiteral("a line cut later"),
+                           QStringLiteral("Keep the rhythm."));
+    }
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        if (!vm.selectedScene()) break;
+        SceneInspectorView inspector(vm, *vm.selectedScene());
+        inspector.resize(300, 1320);
+        inspector.show();
+        settle();
+        if (auto* disclosure = inspector.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
+            disclosure->setChecked(true);
+        save(&inspector, scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
+                                                      : QStringLiteral("scene-inspector-dark"));
+    }
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        vm.setShowContinuousRead(true);
+        settle();
+        auto* sheet = window.findChild<ContinuousReadView*>();
+        if (!sheet) {
+            QTextStream(stderr) << "no reading sheet\n";
+            std::exit(1);
+        }
+        save(sheet, QStringLiteral("sheet-reading-chapter-") + suffix);
+        sheet->setScope(ContinuousReadView::Scope::manuscript);
+        save(sheet, QStringLiteral("sheet-reading-manuscript-") + suffix);
+        vm.setShowContinuousRead(false);
+        settle();
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
 // The scene editor with a point of view, a comment and a save, light and dark; spelling marks and
 // open and resolved comments; a failed save; the rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
@@ -680,6 +751,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     editor->flushSave();
 
     vm.setShowSceneInspector(true);
+    settle();
     save(&window, QStringLiteral("scene-editor-inspector"));
     vm.setShowSceneInspector(false);
     for (QAction* action : editor->toolbarActions())
@@ -958,6 +1030,7 @@ int main(int argc, char** argv) {
                                                                      : QStringLiteral("settings-ai-style"));
     }
     saveRelationshipGraph(app);
+    inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;
 }

@@ -329,6 +329,7 @@ void SceneEditorView::setScene(Scene scene) {
 
 void SceneEditorView::flushSave() {
     session_->flush();
+    if (inspector_) inspector_->flush();
 }
 
 Scene SceneEditorView::liveScene() const {
@@ -349,6 +350,7 @@ void SceneEditorView::onEdited(const QString& stored) {
     if (stored == session_->text()) return;
     session_->edit(stored);
     countWords();
+    if (inspector_) inspector_->textEdited();
 }
 
 void SceneEditorView::countWords() {
@@ -507,6 +509,9 @@ void SceneEditorView::refreshInspector() {
         inspectorDivider_ = new QWidget;
         inspectorDivider_->setFixedWidth(1);
         inspector_ = new SceneInspectorView(viewModel_, scene_);
+        // Comments anchor on the text as shown, which may be ahead of the stored text.
+        inspector_->setPlainTextSource(
+            [this] { return SceneText::documentText(*editor_->textView()->document()); });
         inspector_->setFixedWidth(kInspectorWidth);
         editorRow_->addWidget(inspectorDivider_);
         editorRow_->addWidget(inspector_);

@@ -1,17 +1,508 @@
 #include "Views/Editor/SceneInspectorView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/FlowLayout.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Editor/SceneCommentsView.h"
 
 namespace quillory {
 
+namespace {
+
+using Field = ContentViewModel::Field;
+namespace Colors = Theme::Colors;
+
+constexpr int kSaveDelayMs = 800;
+
+QString trimmed(const QString& text) {
+    return text.trimmed();
+}
+
+std::optional<QString> storyDateOf(const QString& text) {
+    const QString date = text.trimmed();
+    return date.isEmpty() ? std::nullopt : std::optional<QString>(date);
+}
+
+// Spaces, tabs and the other space characters, but not line breaks.
+bool isSpaceNotBreak(QChar c) {
+    return c.isSpace() && c != u'\n' && c != u'\r' && c != QChar::LineSeparator &&
+           c != QChar::ParagraphSeparator && c != u'\v' && c != u'\f' && c != QChar(0x85);
+}
+
+QLabel* caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Theme::systemFont(10));
+    tintText(label, Colors::inkDust);
+    return label;
+}
+
+// Label, control and caption, 4 apart.
+QWidget* group(QWidget* label, QWidget* control, QLabel* captionLabel = nullptr) {
+    auto* box = new QWidget;
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    if (label) stack->addWidget(label);
+    stack->addWidget(control);
+    if (captionLabel) stack->addWidget(captionLabel);
+    return box;
+}
+
+QWidget* line(double opacity) {
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    onAppearanceChange(divider, [divider, opacity] {
+        QPalette palette = divider->palette();
+        palette.setColor(QPalette::Window, Colors::sepia.color(opacity));
+        divider->setPalette(palette);
+    });
+    return divider;
+}
+
+}  // namespace
+
+QStringList SceneInspectorView::parsedTags(const QString& tagText) {
+    QStringList tags;
+    for (const QString& piece : tagText.split(u',', Qt::SkipEmptyParts)) {
+        qsizetype from = 0, to = piece.size();
+        while (from < to && isSpaceNotBreak(piece.at(from))) ++from;
+        while (to > from && isSpaceNotBreak(piece.at(to - 1))) --to;
+        if (to > from) tags.append(piece.mid(from, to - from));
+    }
+    return tags;
+}
+
 SceneInspectorView::SceneInspectorView(ContentViewModel& viewModel, Scene scene, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), scene_(std::move(scene)) {
+    : QWidget(parent), viewModel_(viewModel), scene_(std::move(scene)) {
     setObjectName(QStringLiteral("sceneInspectorView"));
-    Placeholder::fill(this, QStringLiteral("Scene Inspector"));
+    setAccessibleName(QStringLiteral("Scene inspector"));
+    setAutoFillBackground(true);
+    onAppearanceChange(this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Colors::parchment.color());
+        setPalette(palette);
+    });
+    plainText_ = [this] { return ContentViewModel::decodePlainText(scene_.content); };
+
+    saveTimer_ = new QTimer(this);
+    saveTimer_->setSingleShot(true);
+    saveTimer_->setInterval(kSaveDelayMs);
+    connect(saveTimer_, &QTimer::timeout, this, [this] { save(); });
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(line(0.15));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("inspectorScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(buildFields());
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->widget()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+
+    // Another panel's save, the editor's store and every command that reads the stored scene.
+    connect(
+        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
+        Qt::DirectConnection);
+    followFields(this, viewModel_, {Field::characters}, [this] { rebuildPOVMenu(); });
+    followFields(this, viewModel_, {Field::selectedChapter}, [this] {
+        followChapter();
+        refreshChapterSection();
+    });
+    seed();
+    refreshHeader();
+    rebuildPOVMenu();
+    refreshChapterSection();
+}
+
+// The panel goes with its editor: what was typed is stored first.
+SceneInspectorView::~SceneInspectorView() {
+    flush();
+}
+
+QWidget* SceneInspectorView::buildHeader() {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("inspectorHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(6);
+    row->addWidget(new Decor::SymbolView(QStringLiteral("sidebar.right"), Colors::gold, 11));
+    auto* title = new QLabel(QStringLiteral("Scene"));
+    title->setFont(Theme::serifFont(13, QFont::DemiBold));
+    tintText(title, Colors::ink);
+    row->addWidget(title);
+    row->addStretch(1);
+    words_ = new QLabel;
+    words_->setObjectName(QStringLiteral("inspectorWordCount"));
+    words_->setFont(Theme::systemFont(10));
+    tintText(words_, Colors::inkDust);
+    row->addWidget(words_);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("closeInspectorButton"));
+    close->setAccessibleName(QStringLiteral("Close inspector"));
+    close->setToolTip(QStringLiteral("Close inspector (Ctrl+Alt+0)"));
+    close->setAutoRaise(true);
+    close->setIconSize(QSize(10, 10));
+    onAppearanceChange(
+        close, [close] { close->setIcon(Icons::tinted(QStringLiteral("xmark"), Colors::sepia.color())); });
+    connect(close, &QToolButton::clicked, this, [this] {
+        flush();
+        viewModel_.setShowSceneInspector(false);
+    });
+    row->addWidget(close);
+    return header;
+}
+
+QLineEdit* SceneInspectorView::lineField(Copy copy, const QString& objectName, const QString& placeholder) {
+    auto* field = new QLineEdit;
+    field->setObjectName(objectName);
+    field->setAccessibleName(placeholder);
+    field->setPlaceholderText(placeholder);
+    field->setFont(Theme::systemFont(12));
+    fields_.insert(copy, field);
+    connect(field, &QLineEdit::textChanged, this, [this, copy] { edited(copy); });
+    connect(field, &QLineEdit::returnPressed, this, [this] { flush(); });
+    return field;
+}
+
+QPlainTextEdit* SceneInspectorView::textEditor(Copy copy, const QString& objectName, int height) {
+    auto* editor = new QPlainTextEdit;
+    editor->setObjectName(objectName);
+    editor->setAccessibleName(objectName);
+    editor->setFont(Theme::systemFont(12));
+    editor->setFixedHeight(height);
+    editor->setFrameShape(QFrame::NoFrame);
+    editor->setTabChangesFocus(true);
+    onAppearanceChange(editor, [editor] {
+        editor->setStyleSheet(
+            QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                           " border-radius: 6px; padding: 4px; }")
+                .arg(Colors::paper.color().name(QColor::HexArgb), Colors::ink.color().name(QColor::HexArgb),
+                     Colors::sepia.color(0.2).name(QColor::HexArgb)));
+    });
+    fields_.insert(copy, editor);
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, copy] { edited(copy); });
+    return editor;
+}
+
+QWidget* SceneInspectorView::buildFields() {
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(16, 16, 16, 16);
+    stack->setSpacing(16);
+
+    title_ = lineField(Copy::title, QStringLiteral("titleField"), QStringLiteral("Untitled Scene"));
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Title")), title_));
+
+    auto* statusAndPOV = new QWidget;
+    statusAndPOV->setObjectName(QStringLiteral("statusAndPOV"));
+    auto* pair = new QHBoxLayout(statusAndPOV);
+    pair->setContentsMargins(0, 0, 0, 0);
+    pair->setSpacing(12);
+    status_ = new QComboBox;
+    status_->setObjectName(QStringLiteral("statusPicker"));
+    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setFont(Theme::systemFont(12));
+    for (ContentStatus status : allCases<ContentStatus>())
+        status_->addItem(displayName(status), QVariant::fromValue(int(status)));
+    connect(status_, &QComboBox::activated, this,
+            [this](int index) { setStatus(allCases<ContentStatus>().value(index, ContentStatus::draft)); });
+    pair->addWidget(group(inspectorLabel(QStringLiteral("Status")), status_));
+    pov_ = new QToolButton;
+    pov_->setObjectName(QStringLiteral("povMenuButton"));
+    pov_->setAccessibleName(QStringLiteral("POV"));
+    pov_->setFont(Theme::systemFont(12));
+    pov_->setAutoRaise(true);
+    pov_->setPopupMode(QToolButton::InstantPopup);
+    pov_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    povMenu_ = new QMenu(pov_);
+    povMenu_->setObjectName(QStringLiteral("povMenu"));
+    pov_->setMenu(povMenu_);
+    pair->addWidget(group(inspectorLabel(QStringLiteral("POV")), pov_));
+    pair->addStretch(1);
+    stack->addWidget(statusAndPOV);
+
+    summary_ = textEditor(Copy::summary, QStringLiteral("summaryField"), 70);
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Summary")), summary_,
+                           caption(QStringLiteral("What happens, in a sentence or two"))));
+    purpose_ = textEditor(Copy::purpose, QStringLiteral("purposeField"), 50);
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Purpose")), purpose_,
+                           caption(QStringLiteral("Why this scene earns its place"))));
+    conflict_ = textEditor(Copy::conflict, QStringLiteral("conflictField"), 50);
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Conflict")), conflict_,
+                           caption(QStringLiteral("What is at stake or opposed here"))));
+    storyDate_ = lineField(Copy::storyDate, QStringLiteral("storyDateField"),
+                           QStringLiteral("e.g. Day 3, or 14 March"));
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Story date")), storyDate_,
+                           caption(QStringLiteral("Groups scenes in Timeline and POV Manager."))));
+
+    tags_ = lineField(Copy::tags, QStringLiteral("tagsField"), QStringLiteral("comma, separated"));
+    connect(tags_, &QLineEdit::textChanged, this, [this] { refreshChips(); });
+    chips_ = new QWidget;
+    chips_->setObjectName(QStringLiteral("tagChips"));
+    chipLayout_ = new FlowLayout(4, chips_);
+    auto* tagGroup = group(inspectorLabel(QStringLiteral("Tags")), tags_);
+    tagGroup->layout()->addWidget(chips_);
+    stack->addWidget(tagGroup);
+
+    notes_ = textEditor(Copy::notes, QStringLiteral("notesField"), 90);
+    stack->addWidget(group(inspectorLabel(QStringLiteral("Notes")), notes_,
+                           caption(QStringLiteral("Anything to remember on the next pass"))));
+    stack->addWidget(line(0.2));
+
+    comments_ = new SceneCommentsView(viewModel_, scene_, [this] { return plainText_(); });
+    stack->addWidget(comments_);
+
+    chapterSection_ = new QWidget;
+    chapterSection_->setObjectName(QStringLiteral("chapterSection"));
+    auto* chapter = new QVBoxLayout(chapterSection_);
+    chapter->setContentsMargins(0, 0, 0, 0);
+    chapter->setSpacing(16);
+    chapter->addWidget(line(0.2));
+    chapterLabel_ = inspectorLabel(QString());
+    chapterLabel_->setObjectName(QStringLiteral("chapterNotesLabel"));
+    chapterLabel_->setWordWrap(true);
+    chapterNotes_ = textEditor(Copy::chapterNotes, QStringLiteral("chapterNotesField"), 70);
+    chapter->addWidget(group(chapterLabel_, chapterNotes_));
+    stack->addWidget(chapterSection_);
+    stack->addStretch(1);
+    return content;
+}
+
+QString SceneInspectorView::copyText(Copy copy) const {
+    QWidget* field = fields_.value(copy);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+void SceneInspectorView::setCopyText(Copy copy, const QString& text) {
+    if (copyText(copy) == text) return;
+    const bool wasSeeding = std::exchange(seeding_, true);
+    QWidget* field = fields_.value(copy);
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(field)->setPlainText(text);
+    seeding_ = wasSeeding;
+}
+
+// The text a copy is filled with from the scene.
+QString SceneInspectorView::seedText(Copy copy, const Scene& scene) {
+    switch (copy) {
+        case Copy::title:
+            return scene.title;
+        case Copy::summary:
+            return scene.summary;
+        case Copy::purpose:
+            return scene.purpose;
+        case Copy::conflict:
+            return scene.conflict;
+        case Copy::notes:
+            return scene.notes;
+        case Copy::tags:
+            return scene.tags.join(QStringLiteral(", "));
+        case Copy::storyDate:
+            return scene.storyDateLabel.value_or(QString());
+        case Copy::chapterNotes:
+            break;
+    }
+    return {};
+}
+
+// Whether the copy would store what the scene holds (so a trimmed title keeps its spaces in the field).
+bool SceneInspectorView::copyMatches(Copy copy, const Scene& scene) const {
+    const QString text = copyText(copy);
+    switch (copy) {
+        case Copy::title:
+            return trimmed(text) == scene.title;
+        case Copy::summary:
+            return text == scene.summary;
+        case Copy::purpose:
+            return text == scene.purpose;
+        case Copy::conflict:
+            return text == scene.conflict;
+        case Copy::notes:
+            return text == scene.notes;
+        case Copy::tags:
+            return parsedTags(text) == scene.tags;
+        case Copy::storyDate:
+            return storyDateOf(text) == scene.storyDateLabel;
+        case Copy::chapterNotes:
+            return true;
+    }
+    return true;
+}
+
+// Filling the copies is not an edit.
+void SceneInspectorView::seed() {
+    edited_.clear();
+    for (Copy copy : kSceneCopies) setCopyText(copy, seedText(copy, scene_));
+    const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
+    setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
+    refreshChips();
+}
+
+// Untouched copies take the scene's new values.
+void SceneInspectorView::followScene() {
+    for (Copy copy : kSceneCopies)
+        if (!edited_.contains(copy) && !copyMatches(copy, scene_)) setCopyText(copy, seedText(copy, scene_));
+}
+
+void SceneInspectorView::followChapter() {
+    const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
+    if (!edited_.contains(Copy::chapterNotes))
+        setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
 }
 
 void SceneInspectorView::setScene(Scene scene) {
-    scene_ = std::move(scene);
+    if (scene.id != scene_.id) {
+        flush();
+        scene_ = std::move(scene);
+        seed();
+    } else {
+        scene_ = std::move(scene);
+        followScene();
+    }
+    comments_->setScene(scene_);
+    refreshHeader();
+    rebuildPOVMenu();
+    refreshChapterSection();
+}
+
+void SceneInspectorView::setPlainTextSource(std::function<QString()> plainText) {
+    plainText_ = std::move(plainText);
+    comments_->refreshAnchors();
+}
+
+void SceneInspectorView::textEdited() {
+    comments_->textEdited();
+}
+
+void SceneInspectorView::edited(Copy copy) {
+    if (seeding_) return;
+    edited_.insert(copy);
+    pendingSceneId_ = scene_.id;
+    saveTimer_->start();
+}
+
+void SceneInspectorView::flush() {
+    saveTimer_->stop();
+    save();
+}
+
+void SceneInspectorView::save() {
+    saveTimer_->stop();
+    if (edited_.isEmpty() || !scene_.id || pendingSceneId_ != scene_.id) return;
+    const QSet<Copy> edited = edited_;
+    const QSet<Copy> sceneCopies = edited - QSet<Copy>{Copy::chapterNotes};
+    bool stored = true;
+    if (!sceneCopies.isEmpty()) {
+        const QString title = trimmed(title_->text()), summary = summary_->toPlainText(),
+                      purpose = purpose_->toPlainText(), conflict = conflict_->toPlainText(),
+                      notes = notes_->toPlainText();
+        const QStringList tags = parsedTags(tags_->text());
+        const std::optional<QString> date = storyDateOf(storyDate_->text());
+        // A failed store is reported by the view model (the message bar); the copies stay typed.
+        stored = viewModel_.updateSceneMetadata(*scene_.id, [&](Scene& s) {
+            if (sceneCopies.contains(Copy::title)) s.title = title;
+            if (sceneCopies.contains(Copy::summary)) s.summary = summary;
+            if (sceneCopies.contains(Copy::purpose)) s.purpose = purpose;
+            if (sceneCopies.contains(Copy::conflict)) s.conflict = conflict;
+            if (sceneCopies.contains(Copy::notes)) s.notes = notes;
+            if (sceneCopies.contains(Copy::tags)) s.tags = tags;
+            if (sceneCopies.contains(Copy::storyDate)) s.storyDateLabel = date;
+        });
+        if (stored) edited_ -= sceneCopies;
+    }
+    if (edited.contains(Copy::chapterNotes)) {
+        const std::optional<Chapter> chapter = viewModel_.selectedChapter();
+        const QString notes = chapterNotes_->toPlainText();
+        if (!chapter || !chapter->id || *chapter->id != scene_.chapterId) {
+            edited_.remove(Copy::chapterNotes);
+        } else if (chapter->notes == notes ||
+                   viewModel_.saveChapterNotes(*chapter->id, notes, chapter->tags)) {
+            edited_.remove(Copy::chapterNotes);
+        }
+    }
+}
+
+void SceneInspectorView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    flush();
+}
+
+void SceneInspectorView::setStatus(ContentStatus status) {
+    viewModel_.updateSceneMetadata(scene_.id.value_or(-1), [status](Scene& s) { s.status = status; });
+}
+
+void SceneInspectorView::setPOV(std::optional<qint64> characterId) {
+    viewModel_.updateSceneMetadata(scene_.id.value_or(-1),
+                                   [characterId](Scene& s) { s.povCharacterId = characterId; });
+}
+
+void SceneInspectorView::refreshHeader() {
+    words_->setText(QStringLiteral("%1w").arg(scene_.wordCount));
+    status_->setCurrentIndex(int(allCases<ContentStatus>().indexOf(scene_.status)));
+}
+
+void SceneInspectorView::rebuildPOVMenu() {
+    QString name = QStringLiteral("No POV");
+    povMenu_->clear();
+    connect(povMenu_->addAction(QStringLiteral("No POV")), &QAction::triggered, this,
+            [this] { setPOV(std::nullopt); });
+    povMenu_->addSeparator();
+    for (const Character& character : viewModel_.characters()) {
+        if (character.id && character.id == scene_.povCharacterId && name == QStringLiteral("No POV"))
+            name = character.name;
+        QAction* item = povMenu_->addAction(character.name);
+        connect(item, &QAction::triggered, this, [this, id = character.id] { setPOV(id); });
+    }
+    pov_->setText(name);
+}
+
+void SceneInspectorView::refreshChips() {
+    while (QLayoutItem* item = chipLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QStringList tags = parsedTags(tags_->text());
+    for (const QString& tag : tags) {
+        auto* chip = new Decor::Capsule(tag, Colors::gold, 0.15, QMargins(6, 2, 6, 2));
+        chip->setObjectName(QStringLiteral("tagChip"));
+        chip->setFont(Theme::systemFont(10));
+        chip->setTextColor(Colors::sepia);
+        chipLayout_->addWidget(chip);
+    }
+    chips_->setVisible(!tags.isEmpty());
+}
+
+void SceneInspectorView::refreshChapterSection() {
+    const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
+    const bool shown = chapter && chapter->id && *chapter->id == scene_.chapterId;
+    chapterSection_->setVisible(shown);
+    if (shown) chapterLabel_->setText((QStringLiteral("Chapter notes — ") + chapter->title).toUpper());
 }
 
 }  // namespace quillory

@@ -1,0 +1,326 @@
+#include "Views/Editor/SceneCommentsView.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/FollowFields.h"
+
+namespace quillory {
+
+namespace {
+
+using Field = ContentViewModel::Field;
+namespace Colors = Theme::Colors;
+
+constexpr int kAnchorDelayMs = 300;
+
+QLabel* text(const QString& value, const QFont& font, Theme::Color color, double opacity = 1) {
+    auto* label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(true);
+    tintText(label, color, opacity);
+    return label;
+}
+
+// A plain button tinted gold.
+QPushButton* plainButton(const QString& title, const QString& objectName) {
+    auto* button = new QPushButton(title);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setFont(Theme::systemFont(10));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    tintText(button, Colors::gold);
+    onAppearanceChange(button, [button] {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, Colors::gold.color());
+        button->setPalette(palette);
+    });
+    return button;
+}
+
+}  // namespace
+
+QLabel* inspectorLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text.toUpper(), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::systemFont(10, QFont::DemiBold));
+    tintText(label, Colors::sepia);
+    return label;
+}
+
+// One comment: its symbol and quote, its note (or the note's editor) and, when its passage is gone,
+// a line saying so. Taps and the context menu go to the list.
+class SceneCommentsView::Row : public QWidget {
+  public:
+    Row(SceneCommentsView& list, SceneComment comment) : list_(list), comment_(std::move(comment)) {
+        setObjectName(QStringLiteral("commentRow"));
+        setProperty("commentId", comment_.id ? QVariant(*comment_.id) : QVariant());
+        setCursor(Qt::PointingHandCursor);
+    }
+    const SceneComment& comment() const { return comment_; }
+
+    void setParts(Decor::SymbolView* symbol, QLabel* missing) {
+        symbol_ = symbol;
+        missing_ = missing;
+    }
+    void anchor(const QString& plain) {
+        const bool gone = !comment_.resolvedRange(plain);
+        symbol_->setSymbol(gone                  ? QStringLiteral("exclamationmark.bubble")
+                           : comment_.isResolved ? QStringLiteral("checkmark.bubble")
+                                                 : QStringLiteral("bubble.left"));
+        symbol_->setColor(gone ? Theme::SystemColors::orange : Colors::gold);
+        missing_->setVisible(gone);
+        setProperty("missing", gone);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 6, 6);
+        painter.fillPath(shape, Colors::paper.color(comment_.isResolved ? 0.5 : 1));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            list_.tap(comment_);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        const std::unique_ptr<QMenu> menu = list_.menuFor(comment_);
+        menu->exec(event->globalPos());
+    }
+
+  private:
+    SceneCommentsView& list_;
+    SceneComment comment_;
+    Decor::SymbolView* symbol_ = nullptr;
+    QLabel* missing_ = nullptr;
+};
+
+SceneCommentsView::SceneCommentsView(ContentViewModel& viewModel, Scene scene, PlainText plainText,
+                                     QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), scene_(std::move(scene)), plainText_(std::move(plainText)) {
+    setObjectName(QStringLiteral("sceneCommentsView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(inspectorLabel(QStringLiteral("Comments")));
+    header->addStretch(1);
+    openCount_ = text(QString(), Theme::systemFont(10), Colors::gold);
+    openCount_->setWordWrap(false);
+    openCount_->setObjectName(QStringLiteral("openCommentCount"));
+    header->addWidget(openCount_);
+    column->addLayout(header);
+
+    hint_ = text(QStringLiteral("Select text in the editor and press Ctrl+Alt+C to leave a note."),
+                 Theme::systemFont(10), Colors::inkDust);
+    hint_->setObjectName(QStringLiteral("commentsHint"));
+    column->addWidget(hint_);
+
+    openRows_ = new QWidget;
+    auto* open = new QVBoxLayout(openRows_);
+    open->setContentsMargins(0, 0, 0, 0);
+    open->setSpacing(8);
+    column->addWidget(openRows_);
+
+    disclosure_ = new QToolButton;
+    disclosure_->setObjectName(QStringLiteral("resolvedDisclosure"));
+    disclosure_->setCheckable(true);
+    disclosure_->setAutoRaise(true);
+    disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    disclosure_->setArrowType(Qt::RightArrow);
+    disclosure_->setFont(Theme::systemFont(10));
+    tintText(disclosure_, Colors::inkDust);
+    connect(disclosure_, &QToolButton::toggled, this, [this](bool expanded) {
+        resolvedExpanded_ = expanded;
+        disclosure_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+        resolvedRows_->setVisible(expanded);
+    });
+    column->addWidget(disclosure_);
+
+    resolvedRows_ = new QWidget;
+    auto* resolved = new QVBoxLayout(resolvedRows_);
+    resolved->setContentsMargins(0, 0, 0, 0);
+    resolved->setSpacing(8);
+    column->addWidget(resolvedRows_);
+
+    anchorTimer_ = new QTimer(this);
+    anchorTimer_->setSingleShot(true);
+    anchorTimer_->setInterval(kAnchorDelayMs);
+    connect(anchorTimer_, &QTimer::timeout, this, [this] { refreshAnchors(); });
+
+    followFields(this, viewModel_, {Field::sceneComments}, [this] { rebuild(); });
+    rebuild();
+}
+
+void SceneCommentsView::setScene(Scene scene) {
+    const bool other = scene.id != scene_.id;
+    scene_ = std::move(scene);
+    if (other && isVisible()) load();
+}
+
+void SceneCommentsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!loadedFor_ || loadedFor_ != scene_.id) load();
+}
+
+void SceneCommentsView::load() {
+    if (!scene_.id) return;
+    loadedFor_ = scene_.id;
+    viewModel_.loadSceneComments(*scene_.id);
+}
+
+void SceneCommentsView::textEdited() {
+    anchorTimer_->start();
+}
+
+void SceneCommentsView::refreshAnchors() {
+    anchorTimer_->stop();
+    const QString plain = plainText_();
+    for (Row* row : std::as_const(rows_)) row->anchor(plain);
+}
+
+void SceneCommentsView::rebuild() {
+    for (QWidget* group : {openRows_, resolvedRows_})
+        for (QWidget* row : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
+    rows_.clear();
+
+    const QList<SceneComment>& comments = viewModel_.sceneComments();
+    int open = 0, resolved = 0;
+    for (const SceneComment& comment : comments) {
+        QWidget* row = buildRow(comment);
+        (comment.isResolved ? resolvedRows_ : openRows_)->layout()->addWidget(row);
+        ++(comment.isResolved ? resolved : open);
+    }
+    openCount_->setText(QStringLiteral("%1 open").arg(open));
+    openCount_->setVisible(open > 0);
+    hint_->setVisible(comments.isEmpty());
+    openRows_->setVisible(open > 0);
+    disclosure_->setText(QStringLiteral("%1 resolved").arg(resolved));
+    disclosure_->setVisible(resolved > 0);
+    resolvedRows_->setVisible(resolved > 0 && resolvedExpanded_);
+    refreshAnchors();
+}
+
+QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
+    auto* row = new Row(*this, comment);
+    rows_.append(row);
+    auto* stack = new QVBoxLayout(row);
+    stack->setContentsMargins(6, 6, 6, 6);
+    stack->setSpacing(4);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(4);
+    auto* symbol = new Decor::SymbolView(QStringLiteral("bubble.left"), Colors::gold, 10);
+    line->addWidget(symbol, 0, Qt::AlignTop);
+    QFont quoteFont = Theme::serifFont(10);
+    quoteFont.setItalic(true);
+    QLabel* quote =
+        text(comment.quotedText.isEmpty() ? QStringLiteral("(no quote)")
+                                          : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
+             quoteFont, Colors::sepia);
+    quote->setObjectName(QStringLiteral("commentQuote"));
+    quote->setMaximumHeight(QFontMetrics(quoteFont).lineSpacing() * 2);
+    quote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    line->addWidget(quote, 1);
+    stack->addLayout(line);
+
+    if (comment.id && editingId_ == comment.id) {
+        auto* editor = new QPlainTextEdit(draft_);
+        editor->setObjectName(QStringLiteral("commentNoteEditor"));
+        editor->setFont(Theme::systemFont(11));
+        editor->setFixedHeight(54);
+        editor->setFrameShape(QFrame::NoFrame);
+        onAppearanceChange(editor, [editor] {
+            editor->setStyleSheet(
+                QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                               " border-radius: 6px; padding: 3px; }")
+                    .arg(Colors::paper.color().name(QColor::HexArgb),
+                         Colors::ink.color().name(QColor::HexArgb),
+                         Colors::sepia.color(0.25).name(QColor::HexArgb)));
+        });
+        connect(editor, &QPlainTextEdit::textChanged, this,
+                [this, editor] { draft_ = editor->toPlainText(); });
+        stack->addWidget(editor);
+        auto* buttons = new QHBoxLayout;
+        QPushButton* saveButton = plainButton(QStringLiteral("Save"), QStringLiteral("saveNoteButton"));
+        QPushButton* cancel = plainButton(QStringLiteral("Cancel"), QStringLiteral("cancelNoteButton"));
+        buttons->addWidget(saveButton);
+        buttons->addWidget(cancel);
+        buttons->addStretch(1);
+        stack->addLayout(buttons);
+        // Both leave the editor after the current event: the button must not delete itself mid-click.
+        connect(saveButton, &QPushButton::clicked, this, [this, comment] {
+            editingId_.reset();
+            const QString body = draft_;
+            QTimer::singleShot(0, this, [this, comment, body] {
+                // A failed store keeps the list as it was; the editor closes all the same.
+                if (!viewModel_.updateSceneComment(comment, body)) rebuild();
+            });
+        });
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            editingId_.reset();
+            QTimer::singleShot(0, this, [this] { rebuild(); });
+        });
+    } else {
+        const bool empty = comment.body.isEmpty();
+        QFont noteFont = Theme::systemFont(11);
+        noteFont.setStrikeOut(comment.isResolved);
+        QLabel* note = text(empty ? QStringLiteral("Empty note") : comment.body, noteFont,
+                            empty ? Colors::inkDust : Colors::ink);
+        note->setObjectName(QStringLiteral("commentNote"));
+        stack->addWidget(note);
+    }
+
+    QLabel* missing = text(QStringLiteral("The commented text no longer exists."), Theme::systemFont(9),
+                           Theme::SystemColors::orange);
+    missing->setObjectName(QStringLiteral("commentMissing"));
+    stack->addWidget(missing);
+    row->setParts(symbol, missing);
+    return row;
+}
+
+void SceneCommentsView::tap(const SceneComment& comment) {
+    if (const std::optional<TextRange> range = comment.resolvedRange(plainText_()))
+        viewModel_.setPendingCommentFocus(*range);
+}
+
+void SceneCommentsView::editNote(const SceneComment& comment) {
+    draft_ = comment.body;
+    editingId_ = comment.id;
+    rebuild();
+}
+
+std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {
+    auto menu = std::make_unique<QMenu>();
+    QAction* edit = menu->addAction(QStringLiteral("Edit Note"));
+    connect(edit, &QAction::triggered, this, [this, comment] { editNote(comment); });
+    QAction* toggle =
+        menu->addAction(comment.isResolved ? QStringLiteral("Reopen") : QStringLiteral("Mark Resolved"));
+    connect(toggle, &QAction::triggered, this,
+            [this, comment] { viewModel_.toggleSceneCommentResolved(comment); });
+    menu->addSeparator();
+    QAction* remove = menu->addAction(QStringLiteral("Delete"));
+    connect(remove, &QAction::triggered, this, [this, comment] { viewModel_.deleteSceneComment(comment); });
+    return menu;
+}
+
+}  // namespace quillory

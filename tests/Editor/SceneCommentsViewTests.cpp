@@ -1,0 +1,180 @@
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneCommentsView.h"
+#include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class SceneCommentsTest : public Workspace {
+  protected:
+    SceneCommentsTest() {
+        const Chapter one = chapter(manuscript(QStringLiteral("Book")), 1);
+        Scene s = scene(one, 1);
+        s.content = QStringLiteral("Alpha beta gamma. Delta epsilon.");
+        s = db.saveScene(s);
+        vm.selectScene(s);
+        shown = *vm.selectedScene();
+    }
+
+    void comment(qint64 location, const QString& quote, const QString& body = {}) {
+        ASSERT_TRUE(vm.addSceneComment(*shown.id, {location, quote.size()}, quote, body));
+    }
+    std::unique_ptr<SceneCommentsView> list(QString text = {}) {
+        if (text.isNull()) text = ContentViewModel::decodePlainText(shown.content);
+        plain = text;
+        auto view = std::make_unique<SceneCommentsView>(vm, shown, [this] { return plain; });
+        view->resize(268, 600);
+        view->show();
+        drainEvents();
+        return view;
+    }
+    static QList<QWidget*> rows(const QWidget& view) {
+        QList<QWidget*> shownRows;
+        for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("commentRow")))
+            if (row->isVisibleTo(&view)) shownRows.append(row);
+        // In the order shown.
+        std::sort(shownRows.begin(), shownRows.end(),
+                  [&](QWidget* a, QWidget* b) { return a->mapTo(&view, QPoint()).y() < b->mapTo(&view, QPoint()).y(); });
+        return shownRows;
+    }
+    static QStringList quotes(const QWidget& view) {
+        QStringList texts;
+        for (QWidget* row : rows(view))
+            texts << row->findChild<QLabel*>(QStringLiteral("commentQuote"))->text();
+        return texts;
+    }
+    static QString label(const QWidget& view, const char* name) {
+        auto* found = view.findChild<QWidget*>(QString::fromLatin1(name));
+        if (!found || !found->isVisibleTo(&view)) return QStringLiteral("<hidden>");
+        if (auto* text = qobject_cast<QLabel*>(found)) return text->text();
+        return qobject_cast<QToolButton*>(found)->text();
+    }
+    static void choose(SceneCommentsView& view, const SceneComment& c, const QString& item) {
+        const std::unique_ptr<QMenu> menu = view.menuFor(c);
+        for (QAction* action : menu->actions())
+            if (action->text() == item) return action->trigger();
+        ADD_FAILURE() << item.toStdString();
+    }
+    SceneComment stored(int index) { return vm.sceneComments().at(index); }
+
+    Scene shown;
+    QString plain;
+};
+
+TEST_F(SceneCommentsTest, ListsOpenCommentsByPlaceThenResolvedOnes) {
+    auto view = list();
+    EXPECT_EQ(label(*view, "commentsHint"),
+              QStringLiteral("Select text in the editor and press Ctrl+Alt+C to leave a note."));
+    EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("<hidden>"));
+
+    comment(18, QStringLiteral("Delta"), QStringLiteral("sharper"));
+    comment(0, QStringLiteral("Alpha"));
+    drainEvents();
+    EXPECT_EQ(quotes(*view),
+              (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
+    EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("2 open"));
+    EXPECT_EQ(label(*view, "commentsHint"), QStringLiteral("<hidden>"));
+    EXPECT_EQ(rows(*view).at(0)->findChild<QLabel*>(QStringLiteral("commentNote"))->text(),
+              QStringLiteral("Empty note"));
+
+    // Resolving moves the row behind the collapsed disclosure; reopening brings it back in place.
+    choose(*view, stored(0), QStringLiteral("Mark Resolved"));
+    drainEvents();
+    EXPECT_TRUE(db.queue().read([&](Database& d) {
+        return std::get<qint64>(d.scalar(
+            QStringLiteral(R"(SELECT "is_resolved" FROM "scene_comments" WHERE "quoted_text" = 'Alpha')")));
+    }));
+    EXPECT_EQ(quotes(*view), QStringList{QStringLiteral("\u201CDelta\u201D")});
+    EXPECT_EQ(label(*view, "openCommentCount"), QStringLiteral("1 open"));
+    EXPECT_EQ(label(*view, "resolvedDisclosure"), QStringLiteral("1 resolved"));
+    view->findChild<QToolButton*>(QStringLiteral("resolvedDisclosure"))->click();
+    drainEvents();
+    EXPECT_EQ(quotes(*view).size(), 2);
+    EXPECT_TRUE(rows(*view).at(1)->findChild<QLabel*>(QStringLiteral("commentNote"))->font().strikeOut());
+    choose(*view, stored(0), QStringLiteral("Reopen"));
+    drainEvents();
+    EXPECT_EQ(quotes(*view),
+              (QStringList{QStringLiteral("\u201CAlpha\u201D"), QStringLiteral("\u201CDelta\u201D")}));
+    EXPECT_EQ(label(*view, "resolvedDisclosure"), QStringLiteral("<hidden>"));
+
+    choose(*view, stored(1), QStringLiteral("Delete"));
+    drainEvents();
+    EXPECT_EQ(quotes(*view), QStringList{QStringLiteral("\u201CAlpha\u201D")});
+}
+
+TEST_F(SceneCommentsTest, AGonePassageShowsMissingAndItsTapDoesNothing) {
+    comment(6, QStringLiteral("beta"));
+    auto view = list(QStringLiteral("Alpha gamma."));
+    QWidget* row = rows(*view).at(0);
+    EXPECT_TRUE(row->property("missing").toBool());
+    EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("commentMissing"))->isVisibleTo(row));
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(vm.pendingCommentFocus(), std::nullopt);
+
+    // Found again after the text comes back elsewhere.
+    plain = QStringLiteral("Now: Alpha beta.");
+    view->refreshAnchors();
+    EXPECT_FALSE(row->property("missing").toBool());
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(vm.pendingCommentFocus(), (TextRange{11, 4}));
+}
+
+TEST_F(SceneCommentsTest, ASecondEditNoteDropsTheFirstDraft) {
+    comment(0, QStringLiteral("Alpha"), QStringLiteral("one"));
+    comment(18, QStringLiteral("Delta"), QStringLiteral("two"));
+    auto view = list();
+    choose(*view, stored(0), QStringLiteral("Edit Note"));
+    auto* editor = view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("one"));
+    QTest::keyClicks(editor, QStringLiteral(" lost"));
+    choose(*view, stored(1), QStringLiteral("Edit Note"));
+    EXPECT_EQ(view->findChildren<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")).size(), 1);
+    editor = view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("two"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("kept"));
+    view->findChild<QPushButton*>(QStringLiteral("saveNoteButton"))->click();
+    drainEvents();
+    EXPECT_EQ(stored(0).body, QStringLiteral("one"));
+    EXPECT_EQ(stored(1).body, QStringLiteral("kept"));
+    EXPECT_EQ(view->editingId(), std::nullopt);
+    EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")), nullptr);
+}
+
+// In the editor the rows anchor on the text as typed, not on the stored text behind it.
+TEST_F(SceneCommentsTest, ATapSelectsThePassageWhereTheEditorShowsItNow) {
+    comment(18, QStringLiteral("Delta"));
+    vm.setShowSceneInspector(true);
+    SceneEditorView editor(vm, shown);
+    editor.resize(1000, 700);
+    editor.show();
+    drainEvents();
+    HoverableTextView* text = editor.editor()->textView();
+    QTextCursor cursor(text->document());
+    cursor.insertText(QStringLiteral("New. "));
+    drainEvents();
+    auto* inspector = editor.findChild<SceneInspectorView*>();
+    ASSERT_TRUE(inspector);
+    QWidget* row = inspector->findChild<QWidget*>(QStringLiteral("commentRow"));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("Delta"));
+    EXPECT_EQ(text->textCursor().selectionStart(), 23);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Views/Editor/SceneInspectorView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class SceneInspectorTest : public Workspace {
+  protected:
+    SceneInspectorTest() {
+        book = manuscript(QStringLiteral("Book"));
+        one = chapter(book, 1);
+        two = chapter(book, 2);
+        first = scene(one, 1);
+        second = scene(one, 2);
+        elsewhere = scene(two, 1);
+        // Every stored change of a scene, counted.
+        execute(QStringLiteral(R"(CREATE TABLE "scene_writes" ("scene_id" INTEGER))"));
+        execute(QStringLiteral(R"(CREATE TRIGGER "count_scene_writes" AFTER UPDATE ON "scenes"
+                                  BEGIN INSERT INTO "scene_writes" VALUES (NEW."id"); END)"));
+        vm.selectManuscript(*db.fetchManuscript(*book.id));
+        vm.selectChapter(one);
+    }
+
+    std::unique_ptr<SceneInspectorView> open(const Scene& s) {
+        vm.selectScene(s);
+        auto view = std::make_unique<SceneInspectorView>(vm, *vm.selectedScene());
+        view->resize(300, 900);
+        view->show();
+        drainEvents();
+        return view;
+    }
+    template <typename T>
+    static T* field(const QWidget& view, const char* name) {
+        T* found = view.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void typeLine(const QWidget& view, const char* name, const QString& text) {
+        auto* edit = field<QLineEdit>(view, name);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    static void typeText(const QWidget& view, const char* name, const QString& text) {
+        auto* edit = field<QPlainTextEdit>(view, name);
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, text);
+    }
+    static void elapse(SceneInspectorView& view) {
+        ASSERT_TRUE(view.saveTimer().isActive());
+        QMetaObject::invokeMethod(&view.saveTimer(), "timeout");
+        drainEvents();
+    }
+    qint64 writes() { return count("scene_writes"); }
+    Scene stored(const Scene& s) { return *db.fetchScene(*s.id); }
+
+    Manuscript book;
+    Chapter one, two;
+    Scene first, second, elsewhere;
+};
+
+TEST(SceneInspectorTags, ParsedAtCommasOnly) {
+    const struct {
+        const char* text;
+        QStringList tags;
+    } cases[] = {
+        {"plot, , Subplot ,plot,,", {"plot", "Subplot", "plot"}},
+        {"plot; subplot", {"plot; subplot"}},
+        {" \t a\t,b ", {"a", "b"}},
+        {"", {}},
+        {" , ,", {}},
+        {"line\nbreak ,x", {"line\nbreak", "x"}},
+        {"\nkept\n", {"\nkept\n"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SceneInspectorView::parsedTags(QString::fromUtf8(c.text)), c.tags) << c.text;
+}
+
+TEST_F(SceneInspectorTest, EditsInAnyFieldsMakeOneWriteOfThemAll) {
+    auto view = open(first);
+    typeLine(*view, "titleField", QStringLiteral("The Ford"));
+    typeText(*view, "summaryField", QStringLiteral("They cross."));
+    EXPECT_EQ(writes(), 0);
+    elapse(*view);
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(stored(first).title, QStringLiteral("The Ford"));
+    EXPECT_EQ(stored(first).summary, QStringLiteral("They cross."));
+    EXPECT_FALSE(view->saveTimer().isActive());
+
+    // Return stores at once; the countdown it cancelled never writes again.
+    typeLine(*view, "storyDateField", QStringLiteral("  Day 3  "));
+    QTest::keyClick(field<QLineEdit>(*view, "storyDateField"), Qt::Key_Return);
+    EXPECT_EQ(writes(), 2);
+    EXPECT_FALSE(view->saveTimer().isActive());
+    drainEvents();
+    EXPECT_EQ(writes(), 2);
+    EXPECT_EQ(stored(first).storyDateLabel, QStringLiteral("Day 3"));
+    // The field keeps what was typed.
+    EXPECT_EQ(field<QLineEdit>(*view, "storyDateField")->text(), QStringLiteral("  Day 3  "));
+}
+
+TEST_F(SceneInspectorTest, StoresTrimmedTitleTagsAndDateButNeverTheSortKey) {
+    execute(QStringLiteral(
+                R"(UPDATE "scenes" SET "story_sort_key" = 7, "story_date_label" = 'Day 1' WHERE "id" = ?)"),
+            {*first.id});
+    auto view = open(first);
+    typeLine(*view, "titleField", QStringLiteral("   "));
+    typeLine(*view, "tagsField", QStringLiteral("plot, , Subplot ,plot,,"));
+    typeLine(*view, "storyDateField", QString());
+    EXPECT_EQ(view->findChildren<QWidget*>(QStringLiteral("tagChip")).size(), 3);
+    view->flush();
+    const Scene s = stored(first);
+    EXPECT_EQ(s.title, QString());
+    EXPECT_EQ(s.tags, (QStringList{"plot", "Subplot", "plot"}));
+    EXPECT_EQ(s.storyDateLabel, std::nullopt);
+    EXPECT_EQ(s.storySortKey, 7);
+}
+
+TEST_F(SceneInspectorTest, ShowsTheSceneAndSeedingIsNoEdit) {
+    execute(QStringLiteral(R"(UPDATE "scenes" SET "tags" = '["a","b"]', "word_count" = 812 WHERE "id" = ?)"),
+            {*first.id});
+    stamp("scenes", *first.id, kOldStamp);
+    const qint64 before = writes();
+    {
+        auto view = open(first);
+        EXPECT_EQ(field<QLineEdit>(*view, "tagsField")->text(), QStringLiteral("a, b"));
+        EXPECT_EQ(field<QLabel>(*view, "inspectorWordCount")->text(), QStringLiteral("812w"));
+        EXPECT_EQ(field<QToolButton>(*view, "povMenuButton")->text(), QStringLiteral("No POV"));
+        EXPECT_FALSE(view->saveTimer().isActive());
+        QTest::mouseClick(field<QToolButton>(*view, "closeInspectorButton"), Qt::LeftButton);
+        EXPECT_FALSE(vm.showSceneInspector());
+    }
+    EXPECT_EQ(writes(), before);
+    EXPECT_EQ(db.queue().read([&](Database& d) {
+        return std::get<QString>(
+            d.scalar(QStringLiteral(R"(SELECT "updated_at" FROM "scenes" WHERE "id" = ?)"), {*first.id}));
+    }),
+              kOldStamp);
+}
+
+TEST_F(SceneInspectorTest, StatusChosenWhileATextSaveWaitsSurvivesIt) {
+    auto view = open(first);
+    typeText(*view, "notesField", QStringLiteral("remember"));
+    auto* status = field<QComboBox>(*view, "statusPicker");
+    EXPECT_EQ(status->itemText(1), QStringLiteral("Needs Work"));
+    status->setCurrentIndex(1);
+    Q_EMIT status->activated(1);
+    EXPECT_EQ(stored(first).status, ContentStatus::revision);
+    view->setScene(*vm.selectedScene());
+    elapse(*view);
+    EXPECT_EQ(stored(first).status, ContentStatus::revision);
+    EXPECT_EQ(stored(first).notes, QStringLiteral("remember"));
+}
+
+TEST_F(SceneInspectorTest, PendingEditsGoToTheirSceneOnSwitchAndClose) {
+    auto view = open(first);
+    typeText(*view, "conflictField", QStringLiteral("river high"));
+    vm.selectScene(second);
+    view->setScene(*vm.selectedScene());
+    EXPECT_EQ(stored(first).conflict, QStringLiteral("river high"));
+    EXPECT_EQ(stored(second).conflict, QString());
+    EXPECT_EQ(field<QPlainTextEdit>(*view, "conflictField")->toPlainText(), QString());
+    EXPECT_EQ(field<QLineEdit>(*view, "titleField")->text(), second.title);
+
+    // Closing 0.2 s after typing: stored at once.
+    typeText(*view, "purposeField", QStringLiteral("turn"));
+    vm.setShowSceneInspector(true);
+    QTest::mouseClick(field<QToolButton>(*view, "closeInspectorButton"), Qt::LeftButton);
+    EXPECT_EQ(stored(second).purpose, QStringLiteral("turn"));
+    EXPECT_FALSE(vm.showSceneInspector());
+}
+
+TEST_F(SceneInspectorTest, UntouchedFieldsFollowARenameAndAreNotWrittenBack) {
+    auto view = open(first);
+    ASSERT_TRUE(vm.renameScene(*vm.selectedScene(), QStringLiteral("Renamed")));
+    view->setScene(*vm.selectedScene());
+    EXPECT_EQ(field<QLineEdit>(*view, "titleField")->text(), QStringLiteral("Renamed"));
+    // A rename the panel has not seen yet is not reverted either.
+    execute(QStringLiteral(R"(UPDATE "scenes" SET "title" = 'Elsewhere' WHERE "id" = ?)"), {*first.id});
+    typeText(*view, "summaryField", QStringLiteral("x"));
+    elapse(*view);
+    EXPECT_EQ(stored(first).title, QStringLiteral("Elsewhere"));
+    EXPECT_EQ(stored(first).summary, QStringLiteral("x"));
+}
+
+TEST_F(SceneInspectorTest, ChapterNotesOnlyForTheSelectedChapterWhenChanged) {
+    ASSERT_TRUE(vm.saveChapterNotes(*one.id, QStringLiteral("old"), {QStringLiteral("arc")}));
+    drainEvents();
+    {
+        auto view = open(first);
+        EXPECT_TRUE(field<QWidget>(*view, "chapterSection")->isVisible());
+        EXPECT_EQ(field<QLabel>(*view, "chapterNotesLabel")->text(),
+                  QStringLiteral("CHAPTER NOTES — CHAPTER 1"));
+        typeText(*view, "chapterNotesField", QStringLiteral(" more"));
+        elapse(*view);
+        drainEvents();
+        const Chapter c = *db.fetchChapter(*one.id);
+        EXPECT_EQ(c.notes, QStringLiteral("old more"));
+        EXPECT_EQ(c.tags, QStringList{QStringLiteral("arc")});
+        // A scene edit leaves the unchanged chapter notes alone.
+        execute(QStringLiteral(R"(CREATE TABLE "notes_writes" ("id" INTEGER))"));
+        execute(QStringLiteral(R"(CREATE TRIGGER "count_notes_writes" AFTER UPDATE OF "notes" ON "chapters"
+                                  BEGIN INSERT INTO "notes_writes" VALUES (NEW."id"); END)"));
+        typeText(*view, "notesField", QStringLiteral("n"));
+        elapse(*view);
+        EXPECT_EQ(stored(first).notes, QStringLiteral("n"));
+        EXPECT_EQ(count("notes_writes"), 0);
+    }
+    // Another chapter's scene: no chapter notes shown.
+    auto view = open(elsewhere);
+    vm.selectChapter(one);
+    drainEvents();
+    EXPECT_FALSE(field<QWidget>(*view, "chapterSection")->isVisible());
+}
+
+TEST_F(SceneInspectorTest, AFailedWriteKeepsTheCopiesAndIsRetried) {
+    auto view = open(first);
+    refuseWrites("scenes");
+    typeLine(*view, "titleField", QStringLiteral("Kept"));
+    view->flush();
+    EXPECT_TRUE(vm.error());
+    EXPECT_EQ(stored(first).title, first.title);
+    EXPECT_EQ(field<QLineEdit>(*view, "titleField")->text(), QStringLiteral("Kept"));
+    allowWrites("scenes");
+    view->flush();
+    EXPECT_EQ(stored(first).title, QStringLiteral("Kept"));
+}
+
+TEST_F(SceneInspectorTest, PointOfViewMenuWritesAtOnce) {
+    Character ann;
+    ann.name = QStringLiteral("Ann");
+    ann = db.saveCharacter(ann);
+    Internals::setCharacters(vm, {ann});
+    auto view = open(first);
+    QMenu* menu = field<QMenu>(*view, "povMenu");
+    ASSERT_EQ(menu->actions().size(), 3);
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(stored(first).povCharacterId, ann.id);
+    view->setScene(*vm.selectedScene());
+    EXPECT_EQ(field<QToolButton>(*view, "povMenuButton")->text(), QStringLiteral("Ann"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(stored(first).povCharacterId, std::nullopt);
+}
+
+}  // namespace
