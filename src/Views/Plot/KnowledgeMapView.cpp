@@ -281,9 +281,23 @@ KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
     new FieldWatch(
         viewModel, {Field::selectedPOVKnowledgeEntry}, [this] { selectionSync_->refresh(); }, this);
 
+    new FieldWatch(
+        viewModel, {Field::selectedManuscript}, [this] { refreshAddButtons(); }, this);
+
     refreshFilterLabel();
     refreshList();
     refreshRightPane();
+    refreshAddButtons();
+}
+
+void KnowledgeMapView::refreshAddButtons() {
+    const bool hasBook = viewModel_.selectedManuscript() && viewModel_.selectedManuscript()->id;
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(addButton_), static_cast<QAbstractButton*>(addFirst_)}) {
+        button->setEnabled(hasBook);
+        button->setToolTip(hasBook ? QStringLiteral("Add Entry")
+                                   : QStringLiteral("Select a manuscript first"));
+    }
 }
 
 KnowledgeEntrySheet* KnowledgeMapView::sheet() const {
@@ -448,8 +462,9 @@ void KnowledgeMapView::openEditSheet(const POVKnowledgeEntry& entry) {
 }
 
 void KnowledgeMapView::confirmDelete(const POVKnowledgeEntry& entry) {
-    auto* question = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete “%1”?").arg(entry.title),
-                                     QStringLiteral("This cannot be undone."), QMessageBox::NoButton, this);
+    const QString ask = QStringLiteral("Delete “%1”?").arg(entry.title);
+    auto* question = new QMessageBox(QMessageBox::Warning, ask, ask, QMessageBox::NoButton, this);
+    question->setInformativeText(QStringLiteral("This cannot be undone."));
     question->setObjectName(QStringLiteral("deleteKnowledgeQuestion"));
     question->setTextFormat(Qt::PlainText);
     question->setAttribute(Qt::WA_DeleteOnClose);

@@ -76,6 +76,7 @@ class KnowledgeMapView : public QWidget {
     void refreshList();
     void refreshRightPane();
     void refreshFilterLabel();
+    void refreshAddButtons();
     void showContextMenu(const QPoint& position);
     QWidget* overview();
 
