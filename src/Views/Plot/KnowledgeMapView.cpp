@@ -416,9 +416,10 @@ QWidget* KnowledgeMapView::overview() {
 void KnowledgeMapView::toggleAwareness(qint64 characterId, Awareness choice) {
     const std::optional<POVKnowledgeEntry>& selected = viewModel_.selectedPOVKnowledgeEntry();
     if (!selected) return;
-    // On failure the view model keeps the stored entry, and the detail is drawn from it again.
+    // On failure the view model keeps the stored entry, and the detail is drawn from it again once
+    // the pressed button's click has finished (the redraw deletes it).
     if (!viewModel_.updatePOVKnowledgeEntry(withAwareness(*selected, characterId, choice)))
-        refreshRightPane();
+        QMetaObject::invokeMethod(this, &KnowledgeMapView::refreshRightPane, Qt::QueuedConnection);
 }
 
 void KnowledgeMapView::openAddSheet() {
