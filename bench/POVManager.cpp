@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 

@@ -64,9 +64,8 @@ KnowledgeFilter::KnowledgeFilter(const KnowledgeEntryListModel& entries, QObject
 
 void KnowledgeFilter::setCategory(std::optional<KnowledgeCategory> category) {
     if (category == category_) return;
-    beginFilterChange();
     category_ = category;
-    endFilterChange(QSortFilterProxyModel::Direction::Rows);
+    invalidateFilter();
 }
 
 bool KnowledgeFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
