@@ -359,7 +359,7 @@ TEST(TimelineSync, AConcurrentIssueNamesEachRepeatedPointOfViewOnce) {
 
 // --- Knowledge map ---
 
-TEST(KnowledgeMap, AwarenessMovesTogglesAndNeverLeavesBothLists) {
+TEST(KnowledgeRules, AwarenessMovesTogglesAndNeverLeavesBothLists) {
     const struct {
         const char* what;
         QList<qint64> known, unknown;
@@ -394,7 +394,7 @@ TEST(KnowledgeMap, AwarenessMovesTogglesAndNeverLeavesBothLists) {
     }
 }
 
-TEST(KnowledgeMap, MostKeptInTheDarkRanksBySecretsTiesInCastOrderFiveAtMost) {
+TEST(KnowledgeRules, MostKeptInTheDarkRanksBySecretsTiesInCastOrderFiveAtMost) {
     QList<Character> cast;
     for (qint64 id = 1; id <= 7; ++id) cast.append(person(id, QStringLiteral("C%1").arg(id)));
     cast.append(Character{});  // no id: never listed
@@ -412,7 +412,7 @@ TEST(KnowledgeMap, MostKeptInTheDarkRanksBySecretsTiesInCastOrderFiveAtMost) {
     EXPECT_TRUE(keptInTheDark({}, cast).isEmpty());
 }
 
-TEST(KnowledgeMap, PovCharactersFollowTheCastOrderOncePerTeller) {
+TEST(KnowledgeRules, PovCharactersFollowTheCastOrderOncePerTeller) {
     const QList<Character> cast{person(3, "Cy"), person(1, "Ann"), person(2, "Bo")};
     const QList<Character> tellers = povCharacters(cast, scenesTold({1, 3, 1, none, 9}));
     ASSERT_EQ(tellers.size(), 2);

@@ -264,7 +264,9 @@ TEST_F(POVScreens, OddNamesShowVerbatimWithABadgeAndElide) {
 TEST_F(POVScreens, TimelineSyncGroupsDatesFlagsClashesAndWrapsCards) {
     const Character maren = character("Maren");
     const Character tobiah = character("Tobiah");
+    const Character gone = character("Gone");  // stored, but not among the loaded characters
     book({});
+    Internals::setCharacters(vm, {maren, tobiah});
     show();
     manager->setSelectedTab(POVTab::timelineSync);
     drainEvents();
@@ -273,14 +275,14 @@ TEST_F(POVScreens, TimelineSyncGroupsDatesFlagsClashesAndWrapsCards) {
     EXPECT_TRUE(tab->findChild<QStackedWidget*>()->currentWidget()->objectName() == "timelineSyncEmptyState");
     EXPECT_TRUE(find<QWidget>("noConflicts")->isVisible());
 
-    // Night (key 2): Maren, Maren, Tobiah, an unknown teller, none. Dawn (key 1): Tobiah alone.
+    // Night (key 2): Maren, Maren, Tobiah, a teller not loaded, none. Dawn (key 1): Tobiah alone.
     const Chapter c = chapter(books.first(), 1);
     const struct {
         const char* label;
         qint64 key;
         std::optional<qint64> teller;
     } dated[] = {{"Night", 2, maren.id}, {"Night", 2, maren.id},     {"Night", 2, tobiah.id},
-                 {"Night", 2, 999},      {"Night", 2, std::nullopt}, {"Dawn", 1, tobiah.id}};
+                 {"Night", 2, gone.id},  {"Night", 2, std::nullopt}, {"Dawn", 1, tobiah.id}};
     int order = 1;
     for (const auto& d : dated) {
         Scene s = scene(c, order++);

@@ -265,6 +265,8 @@ KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
             return row < 0 ? -1 : filter_->mapFromSource(model_->index(row)).row();
         },
         [this](int row) {
+            // The view moves its selection off a removed row by itself; that is no choice.
+            if (updatingList_) return;
             const POVKnowledgeEntry* entry =
                 model_->recordAt(filter_->mapToSource(filter_->index(row, 0)).row());
             viewModel_.setSelectedPOVKnowledgeEntry(entry ? std::optional(*entry) : std::nullopt);
@@ -300,7 +302,11 @@ void KnowledgeMapView::refreshAddButtons() {
 }
 
 KnowledgeEntrySheet* KnowledgeMapView::sheet() const {
-    return findChild<KnowledgeEntrySheet*>(QString(), Qt::FindDirectChildrenOnly);
+    // A closed sheet lingers until its deferred deletion.
+    for (KnowledgeEntrySheet* sheet :
+         findChildren<KnowledgeEntrySheet*>(QString(), Qt::FindDirectChildrenOnly))
+        if (sheet->isVisible()) return sheet;
+    return nullptr;
 }
 
 void KnowledgeMapView::setCategoryFilter(std::optional<KnowledgeCategory> category) {
@@ -322,7 +328,9 @@ void KnowledgeMapView::refreshFilterLabel() {
 }
 
 void KnowledgeMapView::refreshList() {
+    updatingList_ = true;
     model_->setRecords(viewModel_.povKnowledgeEntries());
+    updatingList_ = false;
     list_->viewport()->update();
     leftBody_->setCurrentWidget(viewModel_.povKnowledgeEntries().isEmpty() ? emptyState_
                                                                            : static_cast<QWidget*>(list_));

@@ -64,7 +64,7 @@ class KnowledgeMapView : public QWidget {
     void setCategoryFilter(std::optional<KnowledgeCategory> category);
     QListView* list() const { return list_; }
     QToolButton* filterButton() const { return filterButton_; }
-    // The open entry sheet, if any.
+    // The open entry sheet, if any (one at a time).
     KnowledgeEntrySheet* sheet() const;
     void openAddSheet();
     void openEditSheet(const POVKnowledgeEntry& entry);
@@ -91,6 +91,7 @@ class KnowledgeMapView : public QWidget {
     QWidget* emptyState_;
     SelectionSync* selectionSync_;
     QScrollArea* rightPane_;
+    bool updatingList_ = false;
 };
 
 }  // namespace quillory
