@@ -24,6 +24,7 @@
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/POVCharacterInitial.h"
+#include "Views/Plot/POVTabParts.h"
 
 namespace quillory {
 
@@ -34,16 +35,6 @@ using Field = ContentViewModel::Field;
 QFont bold(QFont font) {
     font.setBold(true);
     return font;
-}
-
-void fill(QWidget* widget, Theme::Color color) {
-    widget->setAutoFillBackground(true);
-    onAppearanceChange(widget, [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, color);
-        palette.setColor(QPalette::Base, color);
-        widget->setPalette(palette);
-    });
 }
 
 QLabel* symbolLabel(const QString& symbol, const QColor& color, int size, QWidget* parent) {
@@ -151,24 +142,14 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
 KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("knowledgeMapView"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("knowledgeMapSplit"));
-    split->setChildrenCollapsible(false);
-    layout->addWidget(split);
+    QSplitter* split = tabSplitter(this, QStringLiteral("knowledgeMapSplit"));
 
     // Left pane.
-    auto* left = new QWidget(split);
-    left->setObjectName(QStringLiteral("knowledgeListPane"));
-    left->setMinimumWidth(260);
-    left->setMaximumWidth(380);
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(0);
+    QWidget* left = nullptr;
+    QVBoxLayout* leftColumn = sidePane(split, QStringLiteral("knowledgeListPane"), 260, 380, &left);
     auto* header = new QWidget(left);
     header->setObjectName(QStringLiteral("knowledgeListHeader"));
-    fill(header, Theme::Colors::vellum);
+    fillWith(header, Theme::Colors::vellum);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 8, 12, 8);
     filterButton_ = new QToolButton(header);
@@ -220,7 +201,7 @@ KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    fill(list_->viewport(), Theme::Colors::vellum);
+    fillWith(list_->viewport(), Theme::Colors::vellum);
     connect(list_, &QListView::customContextMenuRequested, this, &KnowledgeMapView::showContextMenu);
     leftBody_->addWidget(list_);
 
@@ -236,7 +217,7 @@ KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
     addFirst_ = empty->addButton(QStringLiteral("Add First Entry"), {12, 4, 12, 4}, 0,
                                  QStringLiteral("addFirstKnowledgeEntry"));
     connect(addFirst_, &QPushButton::clicked, this, &KnowledgeMapView::openAddSheet);
-    fill(empty, Theme::Colors::parchment);
+    fillWith(empty, Theme::Colors::parchment);
     emptyState_ = empty;
     leftBody_->addWidget(emptyState_);
     leftColumn->addWidget(leftBody_, 1);
@@ -248,13 +229,9 @@ KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
     rightPane_->setFrameShape(QFrame::NoFrame);
     rightPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rightPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fill(rightPane_->viewport(), Theme::Colors::paper);
+    fillWith(rightPane_->viewport(), Theme::Colors::paper);
 
-    split->addWidget(left);
-    split->addWidget(rightPane_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({300, 700});
+    placePanes(split, left, rightPane_, 300);
 
     selectionSync_ = new SelectionSync(
         list_,

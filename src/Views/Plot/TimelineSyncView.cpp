@@ -17,6 +17,7 @@
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
+#include "Views/Plot/POVTabParts.h"
 
 namespace quillory {
 
@@ -33,15 +34,6 @@ constexpr int kBadge = 22;
 QFont bold(QFont font) {
     font.setBold(true);
     return font;
-}
-
-void fill(QWidget* widget, Theme::Color color) {
-    widget->setAutoFillBackground(true);
-    onAppearanceChange(widget, [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, color);
-        widget->setPalette(palette);
-    });
 }
 
 // An issue of the panel: the label over the warning, on a faint orange.
@@ -238,21 +230,10 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
 TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("timelineSyncView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("timelineSyncSplit"));
-    split->setChildrenCollapsible(false);
-    layout->addWidget(split);
-
-    auto* panel = new QWidget(split);
-    panel->setObjectName(QStringLiteral("timelineIssuesPanel"));
-    panel->setMinimumWidth(220);
-    panel->setMaximumWidth(300);
-    fill(panel, Theme::Colors::vellum);
-    auto* panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(0);
+    QSplitter* split = tabSplitter(this, QStringLiteral("timelineSyncSplit"));
+    QWidget* panel = nullptr;
+    QVBoxLayout* panelColumn = sidePane(split, QStringLiteral("timelineIssuesPanel"), 220, 300, &panel);
+    fillWith(panel, Theme::Colors::vellum);
     QLabel* title = tintedLabel(QStringLiteral("Timeline Issues"), Theme::TextStyles::headline(),
                                 Theme::Colors::sepia, panel);
     title->setContentsMargins(16, 16, 16, 16);
@@ -283,7 +264,7 @@ TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    fill(scroll_->viewport(), Theme::Colors::paper);
+    fillWith(scroll_->viewport(), Theme::Colors::paper);
     body_->addWidget(scroll_);
 
     auto* empty = new EmptyState(20, body_);
@@ -296,15 +277,11 @@ TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
         Theme::TextStyles::subheadline(), {Theme::Colors::sepia, 0.7},
         QStringLiteral("timelineSyncEmptyHint"));
     hint->setMaximumWidth(360);
-    fill(empty, Theme::Colors::parchment);
+    fillWith(empty, Theme::Colors::parchment);
     emptyState_ = empty;
     body_->addWidget(emptyState_);
 
-    split->addWidget(panel);
-    split->addWidget(body_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 700});
+    placePanes(split, panel, body_, 260);
 
     followFields(this, viewModel, {Field::timelineItems, Field::characters}, [this] { refresh(); });
     refresh();
