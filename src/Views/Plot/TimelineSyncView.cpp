@@ -236,8 +236,10 @@ TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
     fillWith(panel, Theme::Colors::vellum);
     QLabel* title = tintedLabel(QStringLiteral("Timeline Issues"), Theme::TextStyles::headline(),
                                 Theme::Colors::sepia, panel);
-    title->setContentsMargins(16, 16, 16, 16);
-    panelColumn->addWidget(title);
+    auto* titleRow = new QVBoxLayout;
+    titleRow->setContentsMargins(16, 16, 16, 16);
+    titleRow->addWidget(title);
+    panelColumn->addLayout(titleRow);
     issuesColumn_ = new QVBoxLayout;
     issuesColumn_->setSpacing(0);
     panelColumn->addLayout(issuesColumn_);
