@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -9,8 +10,12 @@
 #include "BenchSupport.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Plot/KnowledgeEntryDetail.h"
+#include "Views/Plot/KnowledgeMapView.h"
+#include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/SceneOrderView.h"
+#include "Views/Plot/TimelineSyncView.h"
 
 using namespace quillory;
 
@@ -86,6 +91,86 @@ void scrollSceneOrder(benchmark::State& state) {
     }
 }
 BENCHMARK(scrollSceneOrder)->Unit(benchmark::kMillisecond);
+
+// The 2,000 scenes spread over 400 story dates, loaded.
+std::unique_ptr<Book> datedBook() {
+    auto book = std::make_unique<Book>(twoThousandScenes());
+    book->manager->queue().write([&](Database& db) {
+        db.execute(QStringLiteral(
+            R"(UPDATE "scenes" SET "story_date_label" = 'Day ' || ("id" % 400), "story_sort_key" = "id" % 400)"));
+    });
+    book->model->loadTimeline();
+    return book;
+}
+
+// Grouping by date and finding the clashes.
+void groupTimeline(benchmark::State& state) {
+    const auto book = datedBook();
+    for (auto _ : state) {
+        const QList<TimelineGroup> groups = timelineGroups(book->model->timelineItems());
+        benchmark::DoNotOptimize(concurrentIssues(groups, book->model->characters()));
+    }
+}
+BENCHMARK(groupTimeline)->Unit(benchmark::kMillisecond);
+
+// The timeline sync tab built and its first page painted.
+void openTimelineSync(benchmark::State& state) {
+    const auto book = datedBook();
+    for (auto _ : state) {
+        TimelineSyncView view(*book->model);
+        bench::showAndPaint(view);
+    }
+}
+BENCHMARK(openTimelineSync)->Unit(benchmark::kMillisecond);
+
+// A book with 1,000 knowledge entries over the seven categories, the map shown.
+struct KnowledgeBook {
+    KnowledgeBook() : book(twoThousandScenes()) {
+        const QList<Character> cast = book.manager->fetchCharacters();
+        const QList<KnowledgeCategory> categories = allCases<KnowledgeCategory>();
+        for (int i = 0; i < 1000; ++i) {
+            POVKnowledgeEntry entry;
+            entry.manuscriptId = *book.model->selectedManuscript()->id;
+            entry.title = QStringLiteral("Entry %1").arg(i);
+            entry.category = categories.at(i % categories.size());
+            entry.unknownToCharacterIds.append(*cast.at(i % cast.size()).id);
+            book.manager->savePOVKnowledgeEntry(entry);
+        }
+        book.model->selectManuscript(book.model->selectedManuscript());
+        book.model->loadTimeline();
+        map = std::make_unique<KnowledgeMapView>(*book.model);
+        bench::showAndPaint(*map);
+    }
+    Book book;
+    std::unique_ptr<KnowledgeMapView> map;
+};
+
+// A category chosen and the list repainted (alternating with "All").
+void filterKnowledge(benchmark::State& state) {
+    KnowledgeBook knowledge;
+    bool filtered = false;
+    for (auto _ : state) {
+        filtered = !filtered;
+        knowledge.map->setCategoryFilter(filtered ? std::optional(KnowledgeCategory::clue) : std::nullopt);
+        bench::showAndPaint(*knowledge.map);
+    }
+}
+BENCHMARK(filterKnowledge)->Unit(benchmark::kMillisecond);
+
+// "Knows" pressed for a character: stored, the row and the detail repainted.
+void awarenessClick(benchmark::State& state) {
+    KnowledgeBook knowledge;
+    ContentViewModel& model = *knowledge.book.model;
+    model.setSelectedPOVKnowledgeEntry(model.povKnowledgeEntries().at(500));
+    bench::showAndPaint(*knowledge.map);
+    const qint64 teller = *povCharacters(model.characters(), model.timelineItems()).constFirst().id;
+    for (auto _ : state) {
+        auto* detail = knowledge.map->findChild<KnowledgeEntryDetail*>();
+        detail->awarenessButton(teller, Awareness::knows)->click();
+        bench::showAndPaint(*knowledge.map);
+    }
+}
+BENCHMARK(awarenessClick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -253,13 +253,17 @@ void ContentViewModel::refreshPOVStats() {
 }
 
 std::optional<POVKnowledgeEntry> ContentViewModel::createPOVKnowledgeEntry(const QString& title,
-                                                                           KnowledgeCategory category) {
+                                                                           KnowledgeCategory category,
+                                                                           const QString& notes,
+                                                                           std::optional<qint64> sceneId) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
     if (!manuscriptId) return std::nullopt;
     POVKnowledgeEntry entry;
     entry.manuscriptId = *manuscriptId;
     entry.title = title;
     entry.category = category;
+    entry.notes = notes;
+    entry.sceneId = sceneId;
     entry.createdAt = entry.updatedAt = now();
     POVKnowledgeEntry stored;
     try {

@@ -718,9 +718,11 @@ class ContentViewModel : public QObject {
     // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
     // first (equal counts in order of first appearance).
     void refreshPOVStats();
-    // Creates an entry in the selected manuscript and selects it.
-    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title,
-                                                             KnowledgeCategory category);
+    // Creates an entry in the selected manuscript, with its notes and revealing scene in the same
+    // insert, and selects it.
+    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category,
+                                                             const QString& notes = {},
+                                                             std::optional<qint64> sceneId = std::nullopt);
     // Stores it and puts the stored one in place of its list element and selection (an entry
     // missing from the list is not added).
     std::optional<POVKnowledgeEntry> updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);

@@ -253,3 +253,169 @@ TEST(SceneOrder, RowsNameKnownCharactersAndTintRunsAndUnassignedScenes) {
     EXPECT_EQ(rows[4].tint(), std::nullopt);
     EXPECT_EQ(ScreenTimeSummary::of(items, {}).unassignedScenes, 1);
 }
+
+// --- Timeline sync ---
+
+namespace {
+
+// Scene i: (label, key, teller); ids 100 + i, in reading order.
+struct Dated {
+    std::optional<QString> label;
+    std::optional<qint64> key;
+    std::optional<qint64> teller;
+};
+
+QList<TimelineItem> dated(const QList<Dated>& scenes) {
+    QList<TimelineItem> items = scenesTold(QList<std::optional<qint64>>(scenes.size()));
+    for (qsizetype i = 0; i < scenes.size(); ++i) {
+        items[i].scene.storyDateLabel = scenes[i].label;
+        items[i].scene.storySortKey = scenes[i].key;
+        items[i].scene.povCharacterId = scenes[i].teller;
+    }
+    return items;
+}
+
+// "label: id id …" per group.
+QStringList shape(const QList<TimelineGroup>& groups) {
+    QStringList lines;
+    for (const TimelineGroup& group : groups) {
+        QStringList ids;
+        for (const TimelineItem& item : group.scenes) ids.append(QString::number(*item.scene.id));
+        lines.append(group.label + u": " + ids.join(u' '));
+    }
+    return lines;
+}
+
+Character person(qint64 id, const QString& name) {
+    Character c;
+    c.id = id;
+    c.name = name;
+    return c;
+}
+
+}  // namespace
+
+TEST(TimelineSync, GroupsByExactLabelOrderedByTheFirstScenesKey) {
+    const struct {
+        const char* what;
+        QList<Dated> scenes;
+        QStringList expected;
+    } cases[] = {
+        {"smaller key first", {{"Day 1", 5, none}, {"Day 2", 3, none}}, {"Day 2: 101", "Day 1: 100"}},
+        {"no key sorts as 0",
+         {{"Later", 2, none}, {"Undated key", none, none}, {"Before", -1, none}},
+         {"Before: 102", "Undated key: 101", "Later: 100"}},
+        {"reading order within a group beats keys; only the first key counts",
+         {{"Dawn", 9, none}, {"Noon", 5, none}, {"Dawn", 1, none}},
+         {"Noon: 101", "Dawn: 100 102"}},
+        {"case and spacing tell labels apart",
+         {{"Day 1", 1, none}, {"day 1", 1, none}, {"Day 1 ", 1, none}, {"", 1, none}},
+         {"Day 1: 100", "day 1: 101", "Day 1 : 102", ": 103"}},
+        {"undated scenes are absent", {{none, 1, none}, {"Day 1", 1, none}, {none, none, 4}}, {"Day 1: 101"}},
+        {"equal keys keep first appearance",
+         {{"B", 0, none}, {"A", 0, none}, {"B", 0, none}},
+         {"B: 100 102", "A: 101"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(shape(timelineGroups(dated(c.scenes))), c.expected);
+    }
+    EXPECT_TRUE(timelineGroups({}).isEmpty());
+}
+
+TEST(TimelineSync, AConcurrentIssueNamesEachRepeatedPointOfViewOnce) {
+    const QList<Character> cast{person(1, "Ann"), person(2, "Bo"), person(1, "Shadowed")};
+    const struct {
+        const char* what;
+        QList<std::optional<qint64>> tellers;  // one group
+        QStringList expected;
+    } cases[] = {
+        {"A, A, B", {1, 1, 2}, {"⚠️ Ann appears in multiple scenes at this time"}},
+        {"A, B, A, B", {1, 2, 1, 2}, {"⚠️ Ann, Bo appear in multiple scenes at this time"}},
+        {"A and an unassigned scene", {1, none, none}, {}},
+        {"no repeat", {1, 2, none}, {}},
+        {"a repeated unknown id", {7, 7, 1}, {"⚠️ Unknown POV appears in multiple scenes at this time"}},
+        {"two unknown ids and a known one",
+         {7, 8, 8, 7, 2, 2},
+         {"⚠️ Unknown POV, Bo appear in multiple scenes at this time"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<Dated> scenes;
+        for (const auto& teller : c.tellers) scenes.append({"Night", 1, teller});
+        QStringList texts;
+        for (const ConcurrentIssue& issue : concurrentIssues(timelineGroups(dated(scenes)), cast)) {
+            EXPECT_EQ(issue.label, "Night");
+            texts.append(issue.issue);
+        }
+        EXPECT_EQ(texts, c.expected);
+    }
+    // Issues follow the groups' order and only clashing groups have one.
+    const auto issues = concurrentIssues(
+        timelineGroups(dated({{"Late", 2, 1}, {"Early", 1, 2}, {"Late", 2, 1}, {"Early", 1, 1}})), cast);
+    ASSERT_EQ(issues.size(), 1);
+    EXPECT_EQ(issues[0].label, "Late");
+}
+
+// --- Knowledge map ---
+
+TEST(KnowledgeRules, AwarenessMovesTogglesAndNeverLeavesBothLists) {
+    const struct {
+        const char* what;
+        QList<qint64> known, unknown;
+        qint64 character;
+        Awareness choice;
+        QList<qint64> knownAfter, unknownAfter;
+    } cases[] = {
+        {"neither → Knows", {}, {}, 5, Awareness::knows, {5}, {}},
+        {"neither → Unaware", {1}, {}, 5, Awareness::unaware, {1}, {5}},
+        {"Unaware → Knows moves it, others keep order",
+         {1, 2},
+         {3, 5, 4},
+         5,
+         Awareness::knows,
+         {1, 2, 5},
+         {3, 4}},
+        {"Knows again → neither", {1, 5, 2}, {3}, 5, Awareness::knows, {1, 2}, {3}},
+        {"Unaware again → neither", {}, {5, 3}, 5, Awareness::unaware, {}, {3}},
+        {"in both, Knows → known only", {5}, {3, 5}, 5, Awareness::knows, {5}, {3}},
+        {"in both, Unaware → unaware only", {5, 1}, {5}, 5, Awareness::unaware, {1}, {5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        POVKnowledgeEntry entry;
+        entry.title = "Kept";
+        entry.knownByCharacterIds = c.known;
+        entry.unknownToCharacterIds = c.unknown;
+        const POVKnowledgeEntry after = withAwareness(entry, c.character, c.choice);
+        EXPECT_EQ(after.knownByCharacterIds, c.knownAfter);
+        EXPECT_EQ(after.unknownToCharacterIds, c.unknownAfter);
+        EXPECT_EQ(after.title, "Kept");
+    }
+}
+
+TEST(KnowledgeRules, MostKeptInTheDarkRanksBySecretsTiesInCastOrderFiveAtMost) {
+    QList<Character> cast;
+    for (qint64 id = 1; id <= 7; ++id) cast.append(person(id, QStringLiteral("C%1").arg(id)));
+    cast.append(Character{});  // no id: never listed
+    // Unaware of: C1 one entry, C2 nine, C3 three, C4..C7 one each (C4 twice in one entry).
+    QList<POVKnowledgeEntry> entries(9);
+    for (int i = 0; i < 9; ++i) entries[i].unknownToCharacterIds.append(2);
+    entries[0].unknownToCharacterIds << 1 << 4 << 4 << 5 << 6 << 7;
+    for (int i = 1; i <= 3; ++i) entries[i].unknownToCharacterIds.append(3);
+    entries[4].knownByCharacterIds.append(7);
+    QStringList rows;
+    for (const KeptInTheDark& kept : keptInTheDark(entries, cast))
+        rows.append(kept.character.name + u' ' + secretCount(kept.secrets));
+    EXPECT_EQ(rows,
+              (QStringList{"C2 9 secrets", "C3 3 secrets", "C1 1 secret", "C4 1 secret", "C5 1 secret"}));
+    EXPECT_TRUE(keptInTheDark({}, cast).isEmpty());
+}
+
+TEST(KnowledgeRules, PovCharactersFollowTheCastOrderOncePerTeller) {
+    const QList<Character> cast{person(3, "Cy"), person(1, "Ann"), person(2, "Bo")};
+    const QList<Character> tellers = povCharacters(cast, scenesTold({1, 3, 1, none, 9}));
+    ASSERT_EQ(tellers.size(), 2);
+    EXPECT_EQ(tellers[0].name, "Cy");
+    EXPECT_EQ(tellers[1].name, "Ann");
+}

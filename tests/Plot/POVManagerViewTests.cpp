@@ -11,6 +11,7 @@
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/SceneOrderView.h"
 #include "Views/Plot/ScreenTimeView.h"
+#include "Views/Plot/TimelineSyncView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -258,4 +259,65 @@ TEST_F(POVScreens, OddNamesShowVerbatimWithABadgeAndElide) {
     EXPECT_EQ(shown->text(), name);
     EXPECT_TRUE(shown->isElided());
     EXPECT_EQ(badgeLetter(name), QStringLiteral("ש"));
+}
+
+TEST_F(POVScreens, TimelineSyncGroupsDatesFlagsClashesAndWrapsCards) {
+    const Character maren = character("Maren");
+    const Character tobiah = character("Tobiah");
+    const Character gone = character("Gone");  // stored, but not among the loaded characters
+    book({});
+    Internals::setCharacters(vm, {maren, tobiah});
+    show();
+    manager->setSelectedTab(POVTab::timelineSync);
+    drainEvents();
+    auto* tab = qobject_cast<TimelineSyncView*>(manager->tabContent());
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->findChild<QStackedWidget*>()->currentWidget()->objectName() == "timelineSyncEmptyState");
+    EXPECT_TRUE(find<QWidget>("noConflicts")->isVisible());
+
+    // Night (key 2): Maren, Maren, Tobiah, a teller not loaded, none. Dawn (key 1): Tobiah alone.
+    const Chapter c = chapter(books.first(), 1);
+    const struct {
+        const char* label;
+        qint64 key;
+        std::optional<qint64> teller;
+    } dated[] = {{"Night", 2, maren.id}, {"Night", 2, maren.id},     {"Night", 2, tobiah.id},
+                 {"Night", 2, gone.id},  {"Night", 2, std::nullopt}, {"Dawn", 1, tobiah.id}};
+    int order = 1;
+    for (const auto& d : dated) {
+        Scene s = scene(c, order++);
+        s.storyDateLabel = QString::fromLatin1(d.label);
+        s.storySortKey = d.key;
+        s.povCharacterId = d.teller;
+        db.saveScene(s);
+    }
+    vm.loadTimeline();
+    drainEvents();
+    EXPECT_EQ(tab->findChild<QStackedWidget*>()->currentWidget()->objectName(), "timelineSyncGroups");
+    EXPECT_FALSE(find<QWidget>("noConflicts")->isVisible());
+    EXPECT_EQ(tab->issueTexts(), QStringList{"⚠️ Maren appears in multiple scenes at this time"});
+    const QList<TimelineSyncGroup*> groups = tab->groups();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0]->label(), "Dawn");
+    EXPECT_FALSE(groups[0]->hasIssue());
+    EXPECT_EQ(groups[1]->label(), "Night");
+    EXPECT_TRUE(groups[1]->hasIssue());
+    EXPECT_EQ(groups[1]->cardNames(),
+              QStringList({"Maren", "Maren", "Tobiah", "Unknown POV", "Unknown POV"}));
+
+    // Five cards in a narrow box wrap onto rows, none narrower than "Unknown POV" needs.
+    const int narrow = 3 * TimelineSyncGroup::minimumCardWidth();
+    const QList<QRect> cards = groups[1]->cardRects(narrow);
+    QSet<int> rows;
+    for (const QRect& card : cards) {
+        EXPECT_GE(card.width(), TimelineSyncGroup::minimumCardWidth());
+        EXPECT_LE(card.right(), narrow);
+        rows.insert(card.top());
+    }
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_GT(groups[1]->heightForWidth(narrow), groups[1]->heightForWidth(2000));
+    // The repeated unknown teller is named too.
+    Internals::setCharacters(vm, {tobiah});
+    drainEvents();
+    EXPECT_EQ(tab->issueTexts(), QStringList{"⚠️ Unknown POV appears in multiple scenes at this time"});
 }

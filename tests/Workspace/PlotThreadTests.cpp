@@ -400,6 +400,22 @@ TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
     EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
 }
 
+TEST_F(PlotThreads, AKnowledgeEntryIsCreatedWithItsNotesAndSceneInOneInsert) {
+    // Any update of the table fails: the entry must be whole after its insert alone.
+    execute(R"(CREATE TRIGGER refuse_update BEFORE UPDATE ON pov_knowledge_entries
+               BEGIN SELECT RAISE(ABORT, 'refused'); END)");
+    const std::optional<POVKnowledgeEntry> created =
+        vm.createPOVKnowledgeEntry("Elara", KnowledgeCategory::clue, " n \n", sceneIds[1]);
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(vm.error());
+    const POVKnowledgeEntry stored = storedEntry(*created->id);
+    EXPECT_EQ(stored, *created);
+    EXPECT_EQ(stored.notes, " n \n");
+    EXPECT_EQ(stored.sceneId, sceneIds[1]);
+    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), stored);
+    EXPECT_EQ(vm.povKnowledgeEntries(), QList<POVKnowledgeEntry>{stored});
+}
+
 // Failures
 
 TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {

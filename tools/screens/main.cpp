@@ -42,6 +42,8 @@
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingManagerView.h"
+#include "Views/Plot/KnowledgeEntrySheet.h"
+#include "Views/Plot/KnowledgeMapView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/POVManagerView.h"
@@ -492,6 +494,25 @@ void savePOVManager(QuilloryApp& app) {
         {"The lamp goes dark", 0, "", 2020},
         {"Low water", 1, "moderate", 1100},
     };
+    // Story dates: Maren twice at one dawn is the clash.
+    const struct {
+        const char* label;
+        qint64 key;
+    } dates[] = {
+        {"Day 1 — Evening", 10},
+        {"Day 1 — Evening", 10},
+        {"Day 2 — Dawn", 20},
+        {"Day 2 — Dawn", 20},
+        {"Day 2 — Dawn", 20},
+        {"Day 2 — Noon", 25},
+        {"Day 3", 30},
+        {"Day 3", 30},
+        {nullptr, 0},
+        {"Day 4 — Low tide", 40},
+        {"Day 4 — Low tide", 40},
+        {nullptr, 0},
+    };
+    QList<qint64> sceneIds;
     QList<Chapter> chapters;
     for (int i = 0; i < 4; ++i) {
         Chapter chapter;
@@ -508,7 +529,40 @@ void savePOVManager(QuilloryApp& app) {
         scene.conflict = QString::fromUtf8(scenes[i].conflict);
         scene.content = QStringLiteral("salt and light ").repeated(scenes[i].words / 3).trimmed();
         if (scenes[i].teller >= 0) scene.povCharacterId = cast[scenes[i].teller];
-        library->saveScene(scene);
+        if (dates[i].label) {
+            scene.storyDateLabel = QString::fromUtf8(dates[i].label);
+            scene.storySortKey = dates[i].key;
+        }
+        sceneIds.append(*library->saveScene(scene).id);
+    }
+    // Four pieces of knowledge and who holds them.
+    const struct {
+        const char* title;
+        KnowledgeCategory category;
+        const char* notes;
+        int scene;                  // index into the scenes; -1: none
+        QList<int> known, unaware;  // indexes into the cast
+    } knowledge[] = {
+        {"Maren's father was the salvager",
+         KnowledgeCategory::secret,
+         "Tobiah found the ledger in the wreck and has said nothing.\nMaren learns it from the hands.",
+         6,
+         {1},
+         {0, 2}},
+        {"The lamp was put out on purpose", KnowledgeCategory::clue, "", 10, {2}, {0}},
+        {"The debt on the lighthouse", KnowledgeCategory::backstory, "", -1, {0, 1}, {}},
+        {"A storm in three days", KnowledgeCategory::prophecy, "Wren's dream.", 0, {}, {1, 2, 0}},
+    };
+    for (const auto& k : knowledge) {
+        POVKnowledgeEntry entry;
+        entry.manuscriptId = *book.id;
+        entry.title = QString::fromUtf8(k.title);
+        entry.category = k.category;
+        entry.notes = QString::fromUtf8(k.notes);
+        if (k.scene >= 0) entry.sceneId = sceneIds[k.scene];
+        for (int i : k.known) entry.knownByCharacterIds.append(cast[i]);
+        for (int i : k.unaware) entry.unknownToCharacterIds.append(cast[i]);
+        library->savePOVKnowledgeEntry(entry);
     }
     ContentViewModel model(*library);
     model.loadInitialDataNow();
@@ -524,6 +578,20 @@ void savePOVManager(QuilloryApp& app) {
         save(&view, QStringLiteral("pov-screen-time-") + suffix);
         view.setSelectedTab(POVTab::sceneOrder);
         save(&view, QStringLiteral("pov-scene-order-") + suffix);
+        view.setSelectedTab(POVTab::timelineSync);
+        save(&view, QStringLiteral("pov-timeline-sync-") + suffix);
+        model.setSelectedPOVKnowledgeEntry(std::nullopt);
+        view.setSelectedTab(POVTab::knowledge);
+        save(&view, QStringLiteral("pov-knowledge-map-") + suffix);
+        model.setSelectedPOVKnowledgeEntry(model.povKnowledgeEntries().constFirst());
+        save(&view, QStringLiteral("pov-knowledge-detail-") + suffix);
+        if (auto* map = view.findChild<KnowledgeMapView*>()) {
+            map->openEditSheet(model.povKnowledgeEntries().constFirst());
+            if (KnowledgeEntrySheet* sheet = map->sheet()) {
+                save(sheet, QStringLiteral("sheet-knowledge-entry-") + suffix);
+                sheet->reject();
+            }
+        }
     }
     app.appearance().setPreference(AppearancePreference::light);
     model.selectManuscript(std::nullopt);
@@ -533,6 +601,10 @@ void savePOVManager(QuilloryApp& app) {
     save(&empty, QStringLiteral("pov-screen-time-empty"));
     empty.setSelectedTab(POVTab::sceneOrder);
     save(&empty, QStringLiteral("pov-scene-order-empty"));
+    empty.setSelectedTab(POVTab::timelineSync);
+    save(&empty, QStringLiteral("pov-timeline-sync-empty"));
+    empty.setSelectedTab(POVTab::knowledge);
+    save(&empty, QStringLiteral("pov-knowledge-map-empty"));
 }
 
 // Five hints of the selected book: overview, detail, both sheets and the sidebar list, light and dark.

@@ -13,6 +13,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/ScenePicker.h"
+#include "Views/Plot/PlotSheetParts.h"
 
 namespace quillory {
 
@@ -27,59 +28,6 @@ QPlainTextEdit* textArea(const QString& text, int minLines, int maxLines, const 
     field->setMinimumHeight(minLines * line + 12);
     field->setMaximumHeight(maxLines * line + 12);
     return field;
-}
-
-QLabel* sheetTitle(const QString& text, QWidget* parent) {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    QFont font = Theme::TextStyles::title();
-    font.setBold(true);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    return title;
-}
-
-QLabel* errorLabel(QWidget* parent) {
-    auto* error = new QLabel(parent);
-    error->setObjectName(QStringLiteral("sheetError"));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    tintText(error, Theme::SystemColors::red);
-    error->hide();
-    return error;
-}
-
-// "Cancel" on Escape, a spacer, the default button on Return.
-QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name) {
-    auto* row = new QHBoxLayout;
-    auto* cancel = new QPushButton(QObject::tr("Cancel"), sheet);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
-    row->addWidget(cancel);
-    row->addStretch();
-    auto* save = new QPushButton(confirm, sheet);
-    save->setObjectName(name);
-    save->setDefault(true);
-    row->addWidget(save);
-    column->addLayout(row);
-    return save;
-}
-
-// Runs the store with the sheet owning its failure: closes on success, else shows the error.
-template <class Store>
-void storeInSheet(QDialog* sheet, ContentViewModel& viewModel, QLabel* error, Store store) {
-    bool stored = false;
-    {
-        MessageBar::Scope scope;
-        stored = store();
-    }
-    if (stored) {
-        sheet->accept();
-        return;
-    }
-    error->setText(errorText(viewModel.error()));
-    error->setVisible(!error->text().isEmpty());
 }
 
 }  // namespace

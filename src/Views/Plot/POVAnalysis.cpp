@@ -154,4 +154,116 @@ QList<SceneOrderRow> sceneOrderRows(const QList<TimelineItem>& items, const QLis
     return rows;
 }
 
+// --- Timeline sync ---
+
+QList<TimelineGroup> timelineGroups(const QList<TimelineItem>& items) {
+    QList<TimelineGroup> groups;
+    QHash<QString, qsizetype> indexOf;
+    for (const TimelineItem& item : items) {
+        if (!item.scene.storyDateLabel) continue;
+        const QString& label = *item.scene.storyDateLabel;
+        auto found = indexOf.constFind(label);
+        if (found == indexOf.cend()) {
+            found = indexOf.insert(label, groups.size());
+            groups.append({label, {}});
+        }
+        groups[*found].scenes.append(item);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const TimelineGroup& a, const TimelineGroup& b) {
+        return a.scenes.first().scene.storySortKey.value_or(0) <
+               b.scenes.first().scene.storySortKey.value_or(0);
+    });
+    return groups;
+}
+
+QString unknownPOVName() {
+    return QStringLiteral("Unknown POV");
+}
+
+QList<ConcurrentIssue> concurrentIssues(const QList<TimelineGroup>& groups,
+                                        const QList<Character>& characters) {
+    QList<ConcurrentIssue> issues;
+    for (const TimelineGroup& group : groups) {
+        QList<qint64> order;
+        QHash<qint64, int> counts;
+        for (const TimelineItem& item : group.scenes) {
+            const std::optional<qint64>& id = item.scene.povCharacterId;
+            if (!id) continue;
+            if (counts[*id]++ == 0) order.append(*id);
+        }
+        QStringList names;
+        for (const qint64 id : order) {
+            if (counts.value(id) < 2) continue;
+            const auto character = std::find_if(characters.begin(), characters.end(),
+                                                [id](const Character& c) { return c.id == id; });
+            const QString name = character != characters.end() ? character->name : unknownPOVName();
+            if (!names.contains(name) || character != characters.end()) names.append(name);
+        }
+        if (names.isEmpty()) continue;
+        const QString verb = names.size() == 1 ? QStringLiteral("appears") : QStringLiteral("appear");
+        issues.append({group.label, QStringLiteral("⚠️ %1 %2 in multiple scenes at this time")
+                                        .arg(names.join(QStringLiteral(", ")), verb)});
+    }
+    return issues;
+}
+
+// --- Knowledge map ---
+
+POVKnowledgeEntry withAwareness(POVKnowledgeEntry entry, qint64 characterId, Awareness choice) {
+    QList<qint64>& chosen =
+        choice == Awareness::knows ? entry.knownByCharacterIds : entry.unknownToCharacterIds;
+    QList<qint64>& other =
+        choice == Awareness::knows ? entry.unknownToCharacterIds : entry.knownByCharacterIds;
+    if (chosen.contains(characterId) && !other.contains(characterId)) {
+        chosen.removeAll(characterId);
+        return entry;
+    }
+    if (!chosen.contains(characterId)) chosen.append(characterId);
+    other.removeAll(characterId);
+    return entry;
+}
+
+QList<Character> povCharacters(const QList<Character>& characters, const QList<TimelineItem>& items) {
+    QSet<qint64> tellers;
+    for (const TimelineItem& item : items)
+        if (item.scene.povCharacterId) tellers.insert(*item.scene.povCharacterId);
+    QList<Character> listed;
+    for (const Character& character : characters)
+        if (character.id && tellers.contains(*character.id)) listed.append(character);
+    return listed;
+}
+
+QList<KeptInTheDark> keptInTheDark(const QList<POVKnowledgeEntry>& entries,
+                                   const QList<Character>& characters) {
+    QHash<qint64, int> secrets;
+    for (const POVKnowledgeEntry& entry : entries) {
+        const QList<qint64>& unaware = entry.unknownToCharacterIds;
+        for (qsizetype i = 0; i < unaware.size(); ++i)
+            if (unaware.indexOf(unaware[i]) == i) ++secrets[unaware[i]];  // once per entry
+    }
+    QList<KeptInTheDark> rows;
+    for (const Character& character : characters)
+        if (character.id && secrets.value(*character.id) > 0)
+            rows.append({character, secrets.value(*character.id)});
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const KeptInTheDark& a, const KeptInTheDark& b) { return a.secrets > b.secrets; });
+    if (rows.size() > 5) rows.resize(5);
+    return rows;
+}
+
+QString secretCount(int secrets) {
+    return secrets == 1 ? QStringLiteral("1 secret") : QStringLiteral("%1 secrets").arg(secrets);
+}
+
+QList<QPair<KnowledgeCategory, int>> knowledgeCategoryCounts(const QList<POVKnowledgeEntry>& entries) {
+    QList<QPair<KnowledgeCategory, int>> rows;
+    for (const KnowledgeCategory category : allCases<KnowledgeCategory>()) {
+        const auto count =
+            std::count_if(entries.begin(), entries.end(),
+                          [category](const POVKnowledgeEntry& e) { return e.category == category; });
+        if (count > 0) rows.append({category, int(count)});
+    }
+    return rows;
+}
+
 }  // namespace quillory

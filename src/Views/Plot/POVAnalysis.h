@@ -84,4 +84,58 @@ struct SceneOrderRow {
 QList<SceneOrderRow> sceneOrderRows(const QList<TimelineItem>& items, const QList<Character>& characters,
                                     const QSet<int>& runs);
 
+// --- Timeline sync ---
+
+// The scenes of one story date label, in reading order.
+struct TimelineGroup {
+    QString label;
+    QList<TimelineItem> scenes;
+};
+
+// The dated scenes grouped by exact label, ordered by their first scene's sort key (none: 0); equal
+// keys keep the order in which their labels first appear.
+QList<TimelineGroup> timelineGroups(const QList<TimelineItem>& items);
+
+struct ConcurrentIssue {
+    QString label;
+    QString issue;
+};
+
+// One issue per group in which a point-of-view identifier occurs in two or more scenes, naming the
+// repeated characters in order of first appearance ("Unknown POV" for identifiers no loaded
+// character has, once).
+QList<ConcurrentIssue> concurrentIssues(const QList<TimelineGroup>& groups,
+                                        const QList<Character>& characters);
+
+// The name shown for a point of view no loaded character has.
+QString unknownPOVName();
+
+// --- Knowledge map ---
+
+enum class Awareness { knows, unaware };
+
+// The entry after the writer pressed `choice` for a character: pressing the button that alone is
+// active takes the character out of that list; otherwise the character goes to the end of the
+// chosen list (unless there) and leaves the other one. Other identifiers keep their order.
+POVKnowledgeEntry withAwareness(POVKnowledgeEntry entry, qint64 characterId, Awareness choice);
+
+// The characters, in list order, that tell at least one of the scenes.
+QList<Character> povCharacters(const QList<Character>& characters, const QList<TimelineItem>& items);
+
+struct KeptInTheDark {
+    Character character;
+    int secrets = 0;  // entries the character is unaware of
+};
+
+// The five characters unaware of the most entries, ties in list order; characters unaware of
+// nothing (or without an id) are not listed.
+QList<KeptInTheDark> keptInTheDark(const QList<POVKnowledgeEntry>& entries,
+                                   const QList<Character>& characters);
+
+// "1 secret", "9 secrets".
+QString secretCount(int secrets);
+
+// Entries per category with at least one, in category order, whatever the filter.
+QList<QPair<KnowledgeCategory, int>> knowledgeCategoryCounts(const QList<POVKnowledgeEntry>& entries);
+
 }  // namespace quillory

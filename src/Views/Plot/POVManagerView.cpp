@@ -11,9 +11,10 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/Icons.h"
-#include "Views/Components/Placeholder.h"
+#include "Views/Plot/KnowledgeMapView.h"
 #include "Views/Plot/SceneOrderView.h"
 #include "Views/Plot/ScreenTimeView.h"
+#include "Views/Plot/TimelineSyncView.h"
 
 namespace quillory {
 
@@ -36,14 +37,6 @@ namespace {
 std::optional<qint64> bookId(const ContentViewModel& viewModel) {
     const std::optional<Manuscript>& book = viewModel.selectedManuscript();
     return book ? book->id : std::nullopt;
-}
-
-// A tab whose screen is not built yet.
-QWidget* placeholderTab(const QString& name, const QString& objectName) {
-    auto* page = new QWidget;
-    page->setObjectName(objectName);
-    Placeholder::fill(page, name);
-    return page;
 }
 
 }  // namespace
@@ -142,11 +135,11 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
         case POVTab::screenTime:
             return new ScreenTimeView(viewModel_, this);
         case POVTab::knowledge:
-            return placeholderTab(toRaw(tab), QStringLiteral("knowledgeMapView"));
+            return new KnowledgeMapView(viewModel_, this);
         case POVTab::sceneOrder:
             return new SceneOrderView(viewModel_, this);
         case POVTab::timelineSync:
-            return placeholderTab(toRaw(tab), QStringLiteral("timelineSyncView"));
+            return new TimelineSyncView(viewModel_, this);
     }
     return nullptr;
 }

@@ -15,6 +15,7 @@
 #include "Views/Components/FollowFields.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
+#include "Views/Plot/POVTabParts.h"
 
 namespace quillory {
 
@@ -37,16 +38,6 @@ QString oneLine(QString text) {
     return text.replace(u'\n', u' ')
         .replace(QChar::LineSeparator, u' ')
         .replace(QChar::ParagraphSeparator, u' ');
-}
-
-void fill(QWidget* widget, Theme::Color color) {
-    widget->setAutoFillBackground(true);
-    onAppearanceChange(widget, [widget, color] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, color);
-        palette.setColor(QPalette::Base, color);
-        widget->setPalette(palette);
-    });
 }
 
 // A 16-point swatch of `color` at `opacity` beside its meaning.
@@ -216,21 +207,10 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("sceneOrderView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("sceneOrderSplit"));
-    split->setChildrenCollapsible(false);
-    layout->addWidget(split);
-
-    auto* panel = new QWidget(split);
-    panel->setObjectName(QStringLiteral("suggestionPanel"));
-    panel->setMinimumWidth(220);
-    panel->setMaximumWidth(300);
-    fill(panel, Theme::Colors::vellum);
-    auto* panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(0, 0, 0, 0);
-    panelColumn->setSpacing(0);
+    QSplitter* split = tabSplitter(this, QStringLiteral("sceneOrderSplit"));
+    QWidget* panel = nullptr;
+    QVBoxLayout* panelColumn = sidePane(split, QStringLiteral("suggestionPanel"), 220, 300, &panel);
+    fillWith(panel, Theme::Colors::vellum);
     QLabel* title = tintedLabel(QStringLiteral("Suggestions"), Theme::TextStyles::headline(),
                                 Theme::Colors::sepia, panel);
     title->setContentsMargins(kSide, kSide, kSide, 8);
@@ -268,7 +248,7 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setModel(model_);
     list_->setItemDelegate(new SceneOrderRowDelegate(*model_, list_));
-    fill(list_->viewport(), Theme::Colors::paper);
+    fillWith(list_->viewport(), Theme::Colors::paper);
     body_->addWidget(list_);
 
     auto* empty = new EmptyState(20, body_);
@@ -276,15 +256,11 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     empty->addSymbol(QStringLiteral("list.number"), 48, {Theme::Colors::sepia, 0.3});
     empty->addText(QStringLiteral("No scenes in this manuscript"), Theme::TextStyles::title3(),
                    {Theme::Colors::sepia}, QStringLiteral("sceneOrderEmptyTitle"));
-    fill(empty, Theme::Colors::parchment);
+    fillWith(empty, Theme::Colors::parchment);
     emptyState_ = empty;
     body_->addWidget(emptyState_);
 
-    split->addWidget(panel);
-    split->addWidget(body_);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({260, 700});
+    placePanes(split, panel, body_, 260);
 
     followFields(this, viewModel, {Field::timelineItems, Field::characters, Field::povCharacterStats},
                  [this] { refresh(); });

@@ -1,0 +1,337 @@
+#include "Views/Plot/TimelineSyncView.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+#include "Views/Plot/POVCharacterInitial.h"
+#include "Views/Plot/POVMarks.h"
+#include "Views/Plot/POVTabParts.h"
+
+namespace quillory {
+
+namespace {
+
+using Field = ContentViewModel::Field;
+
+constexpr int kBoxInset = 16;
+constexpr int kSpacing = 8;   // header to cards, and between rows of cards
+constexpr int kCardGap = 12;  // between cards of a row
+constexpr int kCardInset = 12;
+constexpr int kBadge = 22;
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+// An issue of the panel: the label over the warning, on a faint orange.
+QWidget* issueCard(const ConcurrentIssue& issue, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("timelineIssue"));
+    holder->setAccessibleName(issue.issue);
+    auto* outer = new QVBoxLayout(holder);
+    outer->setContentsMargins(12, 0, 12, 8);
+    auto* card =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::SystemColors::orange, 0.08), 8, holder);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    column->addWidget(
+        tintedLabel(issue.label, bold(Theme::TextStyles::caption()), Theme::Colors::gold, card));
+    QLabel* text = tintedLabel(issue.issue, Theme::TextStyles::caption(), Theme::SystemColors::orange, card);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    outer->addWidget(card);
+    return holder;
+}
+
+}  // namespace
+
+// --- TimelineSyncGroup ---
+
+TimelineSyncGroup::TimelineSyncGroup(const QString& label, const QList<TimelineItem>& scenes,
+                                     const QList<Character>& characters, bool hasIssue, QWidget* parent)
+    : QWidget(parent), label_(label), hasIssue_(hasIssue) {
+    setObjectName(QStringLiteral("timelineSyncGroup"));
+    setAccessibleName(label);
+    QHash<qint64, QString> names;
+    for (const Character& character : characters)
+        if (character.id && !names.contains(*character.id)) names.insert(*character.id, character.name);
+    cards_.reserve(scenes.size());
+    for (const TimelineItem& item : scenes) {
+        Card card{item.scene.title, item.chapter.title, std::nullopt};
+        if (item.scene.povCharacterId) {
+            const auto found = names.constFind(*item.scene.povCharacterId);
+            if (found != names.cend()) card.characterName = *found;
+        }
+        cards_.append(card);
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QStringList TimelineSyncGroup::cardNames() const {
+    QStringList names;
+    for (const Card& card : cards_) names.append(card.characterName.value_or(unknownPOVName()));
+    return names;
+}
+
+int TimelineSyncGroup::minimumCardWidth() {
+    const QFontMetrics caption(bold(Theme::TextStyles::caption()));
+    return kCardInset + kBadge + 6 + caption.horizontalAdvance(unknownPOVName()) + kCardInset + 4;
+}
+
+int TimelineSyncGroup::cardHeight() {
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    const QFontMetrics caption2(Theme::TextStyles::caption2());
+    return kCardInset + kBadge + 6 + 2 * caption.lineSpacing() + 6 + caption2.height() + kCardInset;
+}
+
+int TimelineSyncGroup::headerHeight() const {
+    return std::max(QFontMetrics(bold(Theme::TextStyles::subheadline())).height(), 16);
+}
+
+QList<QRect> TimelineSyncGroup::cardRects(int width) const {
+    QList<QRect> rects;
+    if (cards_.isEmpty()) return rects;
+    const int inner = std::max(width - 2 * kBoxInset, minimumCardWidth());
+    const int fitting = std::max(1, (inner + kCardGap) / (minimumCardWidth() + kCardGap));
+    const int columns = std::min<int>(fitting, int(cards_.size()));
+    const int cardWidth = (inner - kCardGap * (columns - 1)) / columns;
+    const int top = kBoxInset + headerHeight() + kSpacing;
+    const int height = cardHeight();
+    rects.reserve(cards_.size());
+    for (int i = 0; i < int(cards_.size()); ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        rects.append(QRect(kBoxInset + column * (cardWidth + kCardGap), top + row * (height + kSpacing),
+                           cardWidth, height));
+    }
+    return rects;
+}
+
+int TimelineSyncGroup::heightForWidth(int width) const {
+    const QList<QRect> rects = cardRects(width);
+    const int bottom = rects.isEmpty() ? kBoxInset + headerHeight() : rects.last().bottom() + 1;
+    return bottom + kBoxInset;
+}
+
+QSize TimelineSyncGroup::sizeHint() const {
+    return {600, heightForWidth(600)};
+}
+
+QSize TimelineSyncGroup::minimumSizeHint() const {
+    const int width = minimumCardWidth() + 2 * kBoxInset;
+    return {width, heightForWidth(width)};
+}
+
+void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(hasIssue_ ? QPen(Theme::SystemColors::orange.color(0.3), 1) : QPen(Qt::NoPen));
+    painter.setBrush(hasIssue_ ? Theme::SystemColors::orange.color(0.05) : Theme::Colors::vellum.color());
+    painter.drawRoundedRect(box, 10, 10);
+
+    // Header: clock, label, and the triangle on a clash.
+    const QFont caption = Theme::TextStyles::caption();
+    const QFont captionBold = bold(caption);
+    const QFont headline = bold(Theme::TextStyles::subheadline());
+    const int headerTop = kBoxInset;
+    const int header = headerHeight();
+    const int symbol = QFontMetrics(caption).height();
+    int x = kBoxInset;
+    Icons::tinted(QStringLiteral("clock"), Theme::Colors::gold.color())
+        .paint(&painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol));
+    x += symbol + 8;
+    painter.setFont(headline);
+    painter.setPen(Theme::Colors::ink.color());
+    const QFontMetrics headlineMetrics(headline);
+    const int labelRoom = width() - x - kBoxInset - (hasIssue_ ? symbol + 8 : 0);
+    const QString shown = headlineMetrics.elidedText(label_, Qt::ElideRight, std::max(0, labelRoom));
+    painter.drawText(QRect(x, headerTop, labelRoom, header),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (hasIssue_) {
+        x += headlineMetrics.horizontalAdvance(shown) + 8;
+        paintPOVMark(painter, QRectF(x, headerTop + (header - symbol) / 2.0, symbol, symbol),
+                     POVMark::warningTriangle, Theme::SystemColors::orange.color());
+    }
+
+    // Cards, only those the repaint reaches.
+    const QList<QRect> rects = cardRects(width());
+    const QFont caption2 = Theme::TextStyles::caption2();
+    const QFontMetrics captionMetrics(caption);
+    const QFontMetrics captionBoldMetrics(captionBold);
+    for (int i = 0; i < int(rects.size()); ++i) {
+        const QRect& card = rects[i];
+        if (!event->rect().intersects(card)) continue;
+        const Card& c = cards_[i];
+        painter.setPen(Qt::NoPen);
+        QColor tint =
+            c.characterName ? povColor(*c.characterName) : Theme::SystemColors::secondary.color(0.06);
+        if (c.characterName) tint.setAlphaF(0.08f);
+        painter.setBrush(tint);
+        painter.drawRoundedRect(QRectF(card), 8, 8);
+        const int left = card.left() + kCardInset;
+        const int textWidth = card.width() - 2 * kCardInset;
+        const int rowTop = card.top() + kCardInset;
+        const QRectF badge(left, rowTop, kBadge, kBadge);
+        QString name;
+        if (c.characterName) {
+            POVCharacterInitial::paint(painter, badge, *c.characterName);
+            painter.setPen(povColor(*c.characterName));
+            name = *c.characterName;
+        } else {
+            // The question-mark circle, drawn to the badge's size.
+            painter.setPen(QPen(Theme::Colors::sepia.color(), 1.2));
+            painter.setBrush(Qt::NoBrush);
+            const QRectF ring = badge.adjusted(4, 4, -4, -4);
+            painter.drawEllipse(ring);
+            QFont mark = captionBold;
+            mark.setPixelSize(std::max(8, int(ring.height() * 0.75)));
+            painter.setFont(mark);
+            painter.drawText(ring, Qt::AlignCenter, QStringLiteral("?"));
+            name = unknownPOVName();
+        }
+        painter.setFont(captionBold);
+        const int nameLeft = left + kBadge + 6;
+        painter.drawText(
+            QRect(nameLeft, rowTop, card.right() - kCardInset - nameLeft, kBadge),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            captionBoldMetrics.elidedText(name, Qt::ElideRight, card.right() - kCardInset - nameLeft));
+        const int titleTop = rowTop + kBadge + 6;
+        painter.setPen(Theme::Colors::ink.color());
+        drawTextLines(&painter, QPointF(left, titleTop), textWidth, c.sceneTitle, caption, 2);
+        const int chapterTop = titleTop + 2 * captionMetrics.lineSpacing() + 6;
+        painter.setFont(caption2);
+        painter.setPen(Theme::Colors::sepia.color());
+        const QFontMetrics caption2Metrics(caption2);
+        painter.drawText(QRect(left, chapterTop, textWidth, caption2Metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         caption2Metrics.elidedText(c.chapterTitle, Qt::ElideRight, textWidth));
+    }
+}
+
+// --- TimelineSyncView ---
+
+TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    setObjectName(QStringLiteral("timelineSyncView"));
+    QSplitter* split = tabSplitter(this, QStringLiteral("timelineSyncSplit"));
+    QWidget* panel = nullptr;
+    QVBoxLayout* panelColumn = sidePane(split, QStringLiteral("timelineIssuesPanel"), 220, 300, &panel);
+    fillWith(panel, Theme::Colors::vellum);
+    QLabel* title = tintedLabel(QStringLiteral("Timeline Issues"), Theme::TextStyles::headline(),
+                                Theme::Colors::sepia, panel);
+    auto* titleRow = new QVBoxLayout;
+    titleRow->setContentsMargins(16, 16, 16, 16);
+    titleRow->addWidget(title);
+    panelColumn->addLayout(titleRow);
+    issuesColumn_ = new QVBoxLayout;
+    issuesColumn_->setSpacing(0);
+    panelColumn->addLayout(issuesColumn_);
+    noConflicts_ = new QWidget(panel);
+    noConflicts_->setObjectName(QStringLiteral("noConflicts"));
+    auto* noConflictsColumn = new QVBoxLayout(noConflicts_);
+    noConflictsColumn->setSpacing(12);
+    noConflictsColumn->addStretch();
+    noConflictsColumn->addWidget(
+        new POVMarkView(POVMark::checkCircle, Theme::SystemColors::green, 36, noConflicts_), 0,
+        Qt::AlignHCenter);
+    noConflictsColumn->addWidget(
+        tintedLabel(QStringLiteral("No conflicts found"), Theme::TextStyles::subheadline(),
+                    Theme::Colors::sepia, noConflicts_),
+        0, Qt::AlignHCenter);
+    noConflictsColumn->addStretch();
+    panelColumn->addWidget(noConflicts_, 1);
+    panelColumn->addStretch();
+
+    body_ = new QStackedWidget(split);
+    scroll_ = new QScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("timelineSyncGroups"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fillWith(scroll_->viewport(), Theme::Colors::paper);
+    body_->addWidget(scroll_);
+
+    auto* empty = new EmptyState(20, body_);
+    empty->setObjectName(QStringLiteral("timelineSyncEmptyState"));
+    empty->addSymbol(QStringLiteral("arrow.triangle.2.circlepath"), 48, {Theme::Colors::sepia, 0.3});
+    empty->addText(QStringLiteral("No story dates assigned"), Theme::TextStyles::title3(),
+                   {Theme::Colors::sepia}, QStringLiteral("timelineSyncEmptyTitle"));
+    QLabel* hint = empty->addText(
+        QStringLiteral("Assign story dates to scenes in the Timeline view to see concurrent POV events."),
+        Theme::TextStyles::subheadline(), {Theme::Colors::sepia, 0.7},
+        QStringLiteral("timelineSyncEmptyHint"));
+    hint->setMaximumWidth(360);
+    fillWith(empty, Theme::Colors::parchment);
+    emptyState_ = empty;
+    body_->addWidget(emptyState_);
+
+    placePanes(split, panel, body_, 260);
+
+    followFields(this, viewModel, {Field::timelineItems, Field::characters}, [this] { refresh(); });
+    refresh();
+}
+
+QList<TimelineSyncGroup*> TimelineSyncView::groups() const {
+    if (!scroll_->widget()) return {};
+    return scroll_->widget()->findChildren<TimelineSyncGroup*>(Qt::FindDirectChildrenOnly);
+}
+
+QStringList TimelineSyncView::issueTexts() const {
+    QStringList texts;
+    for (int i = 0; i < issuesColumn_->count(); ++i)
+        if (QWidget* card = issuesColumn_->itemAt(i)->widget()) texts.append(card->accessibleName());
+    return texts;
+}
+
+void TimelineSyncView::refresh() {
+    const QList<TimelineGroup> groups = timelineGroups(viewModel_.timelineItems());
+    const QList<Character>& characters = viewModel_.characters();
+    const QList<ConcurrentIssue> issues = concurrentIssues(groups, characters);
+
+    while (QLayoutItem* item = issuesColumn_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QSet<QString> clashing;
+    for (const ConcurrentIssue& issue : issues) {
+        issuesColumn_->addWidget(issueCard(issue, issuesColumn_->parentWidget()));
+        clashing.insert(issue.label);
+    }
+    noConflicts_->setVisible(issues.isEmpty());
+
+    const int scroll = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("timelineSyncPage"));
+    page->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    for (const TimelineGroup& group : groups)
+        column->addWidget(new TimelineSyncGroup(group.label, group.scenes, characters,
+                                                clashing.contains(group.label), page));
+    column->addStretch();
+    delete scroll_->takeWidget();
+    scroll_->setWidget(page);
+    scroll_->verticalScrollBar()->setValue(scroll);
+    body_->setCurrentWidget(groups.isEmpty() ? emptyState_ : static_cast<QWidget*>(scroll_));
+}
+
+}  // namespace quillory

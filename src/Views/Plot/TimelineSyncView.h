@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Views/Plot/POVAnalysis.h"
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace quillory {
+
+class ContentViewModel;
+
+// One story moment: a header (clock, label, a warning triangle on a clash) over its scene cards,
+// which wrap onto as many rows as they need, each at least as wide as "Unknown POV". Painted.
+class TimelineSyncGroup : public QWidget {
+    Q_OBJECT
+
+  public:
+    TimelineSyncGroup(const QString& label, const QList<TimelineItem>& scenes,
+                      const QList<Character>& characters, bool hasIssue, QWidget* parent = nullptr);
+
+    const QString& label() const { return label_; }
+    bool hasIssue() const { return hasIssue_; }
+    // Per card, in order: the point-of-view name shown ("Unknown POV" without a loaded character).
+    QStringList cardNames() const;
+    // The cards' rectangles at a box width.
+    QList<QRect> cardRects(int width) const;
+    static int minimumCardWidth();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Card {
+        QString sceneTitle;
+        QString chapterTitle;
+        std::optional<QString> characterName;
+    };
+    int headerHeight() const;
+    static int cardHeight();
+
+    QString label_;
+    QList<Card> cards_;
+    bool hasIssue_;
+};
+
+// The timeline sync tab: the "Timeline Issues" panel beside the scenes grouped by story date.
+// Read-only; follows the scene sequence and the characters.
+class TimelineSyncView : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TimelineSyncView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+
+    QList<TimelineSyncGroup*> groups() const;
+    // The issue texts shown in the panel, in order.
+    QStringList issueTexts() const;
+
+  private:
+    void refresh();
+
+    ContentViewModel& viewModel_;
+    QVBoxLayout* issuesColumn_;
+    QWidget* noConflicts_;
+    QStackedWidget* body_;
+    QScrollArea* scroll_;
+    QWidget* emptyState_;
+};
+
+}  // namespace quillory
