@@ -157,6 +157,8 @@ TimelineSceneCard::TimelineSceneCard(ContentViewModel& viewModel, const Scene& s
 }
 
 void TimelineSceneCard::setScene(const Scene& scene, const Chapter& chapter) {
+    // A card reused for another scene must not keep the last one's date form open.
+    if (popover_ && scene.id != scene_.id) popover_->hide();
     const bool resized = scene.title != scene_.title || scene.summary != scene_.summary ||
                          scene.storyDateLabel != scene_.storyDateLabel ||
                          scene.povCharacterId != scene_.povCharacterId;
