@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 #include "Platform/SceneText.h"
 #include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
 
 using namespace quillory;
@@ -22,10 +23,12 @@ const QString& storedScene(int seed) {
     return scenes[seed];
 }
 
-// An editor the size of a laptop window's text area, shown offscreen, bound as its owner binds it.
+// An editor the size of a laptop window's text area, shown offscreen, bound as its owner binds it,
+// with spelling marks when asked.
 struct ShownEditor {
-    explicit ShownEditor(bool dark) {
+    explicit ShownEditor(bool dark, bool spelling = false) {
         if (dark) editor.setForcedTextColor(QColor::fromRgbF(0.925f, 0.875f, 0.785f));
+        controller.applySpellCheck(spelling);
         editor.resize(900, 700);
         editor.show();
         QObject::connect(&editor, &RichTextEditor::storedTextEdited, &editor,
@@ -33,6 +36,7 @@ struct ShownEditor {
     }
     void paint() { editor.textView()->viewport()->repaint(); }
     RichTextEditor editor{nullptr};
+    RichTextController controller{&editor};
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -40,9 +44,10 @@ double percentile(std::vector<double> values, double p) {
     return values[std::size_t(double(values.size() - 1) * p)];
 }
 
-// Opening a 10,000-word formatted scene: decode, style, show and paint the first screen.
+// Opening a 10,000-word formatted scene: decode, style, show and paint the first screen. Arg 1: with
+// spelling marks.
 void BM_EditorLoadScene(benchmark::State& state) {
-    ShownEditor shown(false);
+    ShownEditor shown(false, state.range(0) == 1);
     int seed = 0;
     for (auto _ : state) {
         shown.editor.setStoredText(storedScene(seed));
@@ -50,12 +55,13 @@ void BM_EditorLoadScene(benchmark::State& state) {
         seed = 1 - seed;
     }
 }
-BENCHMARK(BM_EditorLoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorLoadScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the middle of the scene: the text change, its encoding, the owner's echo and the
-// repaint. Letters and backspaces alternate so that the scene keeps its size. Arg 1: dark (forced ink).
+// repaint. Letters and backspaces alternate so that the scene keeps its size. Arg 1: dark (forced ink);
+// 2: spelling marks.
 void BM_EditorKeystroke(benchmark::State& state) {
-    ShownEditor shown(state.range(0) == 1);
+    ShownEditor shown(state.range(0) == 1, state.range(0) == 2);
     shown.editor.setStoredText(storedScene(0));
     QTextCursor cursor(shown.editor.textView()->document());
     cursor.setPosition(shown.editor.textView()->document()->characterCount() / 2);
@@ -81,7 +87,7 @@ void BM_EditorKeystroke(benchmark::State& state) {
     state.counters["p95_ms"] = percentile(millis, 0.95);
     state.counters["answers"] = answers;
 }
-BENCHMARK(BM_EditorKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include "BenchLibrary.h"
@@ -30,24 +29,12 @@ struct Book {
     std::unique_ptr<ContentViewModel> model;
 };
 
-// Shown without a window on screen (see ChapterList.cpp), then one frame painted.
-void showAndPaint(TimelineView& view) {
-    if (!view.isVisible()) {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1280, 820);
-        view.show();
-    }
-    QCoreApplication::processEvents();
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
-    view.render(&frame);
-}
-
 // Opening the section: the load, the columns derived, the first page built and painted.
 void openTimeline(benchmark::State& state) {
     Book book;
     for (auto _ : state) {
         TimelineView view(*book.model);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(openTimeline)->Unit(benchmark::kMillisecond);
@@ -56,13 +43,13 @@ BENCHMARK(openTimeline)->Unit(benchmark::kMillisecond);
 void saveStoryDate(benchmark::State& state) {
     Book book;
     TimelineView view(*book.model);
-    showAndPaint(view);
+    bench::showAndPaint(view);
     const qint64 sceneId = book.built.sceneIds.at(1).at(3);
     int i = 0;
     for (auto _ : state) {
         ++i;
         book.model->updateSceneStoryDate(sceneId, QStringLiteral("Day %1").arg(i), i % 50);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(saveStoryDate)->Unit(benchmark::kMillisecond);
@@ -71,13 +58,13 @@ BENCHMARK(saveStoryDate)->Unit(benchmark::kMillisecond);
 void turnPage(benchmark::State& state) {
     Book book;
     TimelineView view(*book.model);
-    showAndPaint(view);
+    bench::showAndPaint(view);
     for (auto _ : state) {
         if (view.pageStart() + 5 < 50)
             view.showNextPage();
         else
             view.setTimelineMode(view.timelineMode());
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(turnPage)->Unit(benchmark::kMillisecond);

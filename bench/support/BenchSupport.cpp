@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QTextCursor>
+#include <QWidget>
 
 #include "Platform/Allocator.h"
 #include "Platform/TextAttributes.h"
@@ -63,6 +65,17 @@ std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
         }
     }
     return doc;
+}
+
+void showAndPaint(QWidget& view) {
+    if (!view.isVisible()) {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1280, 820);
+        view.show();
+    }
+    QCoreApplication::processEvents();
+    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&frame);
 }
 
 }  // namespace quillory::bench

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <memory>
 
+class QWidget;
+
 namespace quillory::bench {
 
 // Points HOME and the XDG folders at a throwaway folder and creates the Qt application object.
@@ -16,6 +18,10 @@ const QStringList& proseWords();
 // A scene as the editor stores it: paragraphs of 100 words of proseWords() with a change of formatting
 // (bold, italic, underline, AI colour) every 12 words; `seed` varies words and formats.
 std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0);
+
+// Shows the view (1280 × 820) the first time without a window on screen, lets its events run, then
+// paints one frame.
+void showAndPaint(QWidget& view);
 
 }  // namespace quillory::bench
 

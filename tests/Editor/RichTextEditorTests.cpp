@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "Editor/EditorText.h"
 #include "Platform/SceneText.h"
 #include "Platform/TextAttributes.h"
 #include "Platform/UserDefaults.h"
@@ -21,31 +22,16 @@
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
+using quillory::test::clearEditorPreferences;
+using quillory::test::stored;
+using quillory::test::TextRun;
 
 namespace {
-
-struct TextRun {
-    QString text;
-    QTextCharFormat format = {};
-};
 
 QTextCharFormat colored(const QColor& color) {
     QTextCharFormat format;
     format.setForeground(color);
     return format;
-}
-
-// The stored form of runs ("\n" starts a paragraph); `centred` centres the first paragraph.
-QString stored(const QList<TextRun>& runs, bool centred = false) {
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    if (centred) {
-        QTextBlockFormat centre;
-        centre.setAlignment(Qt::AlignHCenter);
-        cursor.setBlockFormat(centre);
-    }
-    for (const TextRun& run : runs) cursor.insertText(run.text, run.format);
-    return SceneText::encode(document);
 }
 
 // The characters a position of the document stands for, paragraph and line breaks as "\n" and
@@ -56,14 +42,6 @@ QString comparable(QString text) {
         if (c == QChar::Nbsp) c = u' ';
     }
     return text;
-}
-
-// Every test starts from the preferences' defaults, also when the tests share one process.
-void clearEditorPreferences() {
-    for (const char* key :
-         {"editorFontFamily", "editorLineHeight", "editorFirstLineIndent", "editorParagraphSpacing",
-          "editorMaxMeasure", "smartQuotesEnabled", "smartDashesEnabled"})
-        UserDefaults::standard().remove(key);
 }
 
 class Editor : public ::testing::Test {

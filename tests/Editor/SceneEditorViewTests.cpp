@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/ChapterEditorView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -288,3 +289,22 @@ TEST_F(SceneEditorTest, ARewriteFreezesTheTypingAndShowsTheRewriteLayout) {
 }
 
 }  // namespace
+
+TEST_F(SceneEditorTest, FormattingIsSavedLikeTypingAndSpellingFollowsItsSwitch) {
+    auto view = open(first);
+    select(*view, 0, 5);
+    view->controller().toggleBold();
+    EXPECT_EQ(view->session().state(), State::pending);
+    elapse(*view);
+    const std::unique_ptr<QTextDocument> saved = SceneText::toDocument(db.fetchScene(*first.id)->content);
+    ASSERT_TRUE(saved);
+    EXPECT_GE(saved->find("Alpha").charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_LT(saved->find("Delta").charFormat().fontWeight(), QFont::DemiBold);
+
+    // On by default where a dictionary is installed; the switch reaches the open editor at once.
+    EXPECT_EQ(view->controller().isSpellCheckOn(), view->controller().isSpellCheckAvailable());
+    UserDefaults::standard().set("isSpellCheckEnabled", false);
+    EXPECT_FALSE(view->controller().isSpellCheckOn());
+    UserDefaults::standard().set("isSpellCheckEnabled", true);
+    EXPECT_EQ(view->controller().isSpellCheckOn(), view->controller().isSpellCheckAvailable());
+}

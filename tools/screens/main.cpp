@@ -22,6 +22,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
@@ -38,6 +39,7 @@
 #include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
 #include "Views/Sheets/AIGenerateSheet.h"
@@ -451,6 +453,83 @@ void saveTimeline(QuilloryApp& app) {
     save(&empty, QStringLiteral("timeline-empty"));
 }
 
+// Three viewpoints over twelve scenes (a run of three, a scene without a teller, one voice gone long),
+// the screen-time and scene-order tabs light and dark, and the empty book.
+void savePOVManager(QuilloryApp& app) {
+    QTemporaryDir folder;
+    const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(folder.path());
+    Manuscript book;
+    book.title = QStringLiteral("The Salt Road");
+    book = library->saveManuscript(book);
+    QList<qint64> cast;
+    for (const char* name : {"Maren Holt", "Tobiah Crane", "Wren"}) {
+        Character character;
+        character.name = QString::fromUtf8(name);
+        cast.append(*library->saveCharacter(character).id);
+    }
+    const char* chapterTitles[] = {"The Lamp Room", "Low Tide", "What the Salvager Knew", "Signals"};
+    const struct {
+        const char* title;
+        int teller;  // index into the cast; -1: none
+        const char* conflict;
+        int words;
+    } scenes[] = {
+        {"A light in the window", 2, "", 900},
+        {"Oil and glass", 0, "Moderate", 1800},
+        {"The knock", 0, "High — the door gives", 950},
+        {"Wreckage above the tide line", 0, "calm", 2400},
+        {"What Tobiah carried", 1, "Intense", 1400},
+        {"Ledger", -1, "", 600},
+        {"Her father's hands", 0, "medium", 3100},
+        {"A dead signal", 1, "", 400},
+        {"Morse", 0, "Simmering", 1250},
+        {"The salvager's price", 1, "high stakes", 1700},
+        {"The lamp goes dark", 0, "", 2020},
+        {"Low water", 1, "moderate", 1100},
+    };
+    QList<Chapter> chapters;
+    for (int i = 0; i < 4; ++i) {
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.chapterOrder = i + 1;
+        chapter.title = QString::fromUtf8(chapterTitles[i]);
+        chapters.append(library->saveChapter(chapter));
+    }
+    for (int i = 0; i < int(std::size(scenes)); ++i) {
+        Scene scene;
+        scene.chapterId = *chapters[i / 3].id;
+        scene.sceneOrder = i % 3 + 1;
+        scene.title = QString::fromUtf8(scenes[i].title);
+        scene.conflict = QString::fromUtf8(scenes[i].conflict);
+        scene.content = QStringLiteral("salt and light ").repeated(scenes[i].words / 3).trimmed();
+        if (scenes[i].teller >= 0) scene.povCharacterId = cast[scenes[i].teller];
+        library->saveScene(scene);
+    }
+    ContentViewModel model(*library);
+    model.loadInitialDataNow();
+    model.selectManuscript(book);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        POVManagerView view(model);
+        view.resize(1180, 900);
+        view.show();
+        save(&view, QStringLiteral("pov-screen-time-") + suffix);
+        view.setSelectedTab(POVTab::sceneOrder);
+        save(&view, QStringLiteral("pov-scene-order-") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    model.selectManuscript(std::nullopt);
+    POVManagerView empty(model);
+    empty.resize(1000, 640);
+    empty.show();
+    save(&empty, QStringLiteral("pov-screen-time-empty"));
+    empty.setSelectedTab(POVTab::sceneOrder);
+    save(&empty, QStringLiteral("pov-scene-order-empty"));
+}
+
 // Five hints of the selected book: overview, detail, both sheets and the sidebar list, light and dark.
 void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
@@ -520,11 +599,22 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 
 }  // namespace
 
-// The scene editor with a point of view, a comment and a save, light and dark; a failed save; the
-// rewrite layout. Last, since it changes the sample scene.
+// The scene editor with a point of view, a comment and a save, light and dark; spelling marks and
+// open and resolved comments; a failed save; the rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    // The first scene of the sample book, when the pictures before left none open.
+    if (!vm.selectedScene() && !vm.manuscripts().isEmpty()) {
+        vm.selectManuscript(vm.manuscripts().first());
+        for (const Chapter& chapter : vm.chapters(vm.manuscripts().first())) {
+            const QList<Scene> scenes = vm.scenes(*chapter.id);
+            if (scenes.isEmpty()) continue;
+            vm.selectChapter(chapter);
+            vm.selectScene(scenes.first());
+            break;
+        }
+    }
     settle();
     auto* editor = window.findChild<SceneEditorView*>();
     if (!editor) {
@@ -543,13 +633,35 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     text->setTextCursor(cursor);
     text->insertPlainText(QStringLiteral(" The lamp guttered."));
     editor->flushSave();
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        save(&window, scheme == ColorScheme::light ? QStringLiteral("scene-editor-light")
-                                                   : QStringLiteral("scene-editor-dark"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
+    const auto lightAndDark = [&](const QString& name) {
+        for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+            app.appearance().setPreference(appearance);
+            save(&window, name + (appearance == AppearancePreference::light ? QStringLiteral("-light")
+                                                                            : QStringLiteral("-dark")));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    };
+    lightAndDark(QStringLiteral("scene-editor"));
+
+    // Spelling marks under a misspelt sentence, an open comment over the passage before it and a
+    // resolved one overlapping its end.
+    text->insertPlainText(QStringLiteral(" Teh wind carried a whsiper of somthing older than the keep."));
+    editor->flushSave();
+    cursor.movePosition(QTextCursor::End);
+    const int end = cursor.position();
+    const auto commentOn = [&](int from, int to) {
+        QTextCursor passage(text->document());
+        passage.setPosition(from);
+        passage.setPosition(to, QTextCursor::KeepAnchor);
+        text->setTextCursor(passage);
+        editor->addCommentOnSelection();
+    };
+    commentOn(end - 75, end - 40);
+    commentOn(end - 50, end - 20);
+    vm.toggleSceneCommentResolved(vm.sceneComments().constLast());
+    vm.setShowSceneInspector(false);
+    text->setTextCursor(cursor);
+    lightAndDark(QStringLiteral("scene-editor-spelling"));
 
     DatabaseQueue& queue = DatabaseManager::shared().queue();
     const auto refuse = [&](bool on) {
@@ -572,6 +684,69 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     for (QAction* action : editor->toolbarActions())
         if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
     save(&window, QStringLiteral("scene-editor-rewrite"));
+}
+
+// The relationship graph: role rings with portraits (light and dark), faction clusters coloured by
+// faction, the conflicts filter, and the empty library.
+void saveRelationshipGraph(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const QList<Character> people = vm.characters();
+    if (people.size() < 6) return;
+    const QStringList factions = {QStringLiteral("Lighthouse Keepers"), QStringLiteral("Salvage Guild"),
+                                  QStringLiteral("Harbour Watch"), QStringLiteral("Стража")};
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        Character c = people[i];
+        if (i % 5 != 4) c.group = factions.at(i % factions.size());
+        vm.updateCharacter(c);
+    }
+    const auto relate = [&](qsizetype a, qsizetype b, RelationshipType type, RelationshipStatus status,
+                            qint64 intensity) {
+        vm.createRelationship(*people.at(a % people.size()).id, *people.at(b % people.size()).id, type,
+                              status, QString(), intensity);
+    };
+    relate(0, 1, RelationshipType::enemy, RelationshipStatus::active, 9);
+    relate(0, 1, RelationshipType::family, RelationshipStatus::estranged, 6);
+    relate(0, 2, RelationshipType::mentor, RelationshipStatus::active, 7);
+    relate(2, 3, RelationshipType::friend_, RelationshipStatus::complicated, 4);
+    relate(3, 4, RelationshipType::romantic, RelationshipStatus::oneSided, 8);
+    relate(1, 5, RelationshipType::professional, RelationshipStatus::active, 3);
+    relate(4, 6, RelationshipType::student, RelationshipStatus::broken, 5);
+    relate(5, 7, RelationshipType::acquaintance, RelationshipStatus::active, 1);
+    relate(6, 8, RelationshipType::other, RelationshipStatus::active, 10);
+    relate(people.size() - 1, 0, RelationshipType::friend_, RelationshipStatus::active, 6);
+    relate(people.size() - 2, 1, RelationshipType::enemy, RelationshipStatus::broken, 8);
+
+    RelationshipGraphView graph(vm);
+    graph.resize(1100, 760);
+    graph.show();
+    settle();
+    graph.grab();  // asks for the portraits
+    PortraitCache::shared().waitForIdle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        save(&graph, scheme == ColorScheme::light ? QStringLiteral("graph-role-light")
+                                                  : QStringLiteral("graph-role-dark"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group);
+    vm.setRelationshipShowGroups(true);
+    settle(120);
+    save(&graph, QStringLiteral("graph-faction"));
+    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::role);
+    vm.setRelationshipShowGroups(false);
+    vm.setRelationshipShowConflictOnly(true);
+    settle(120);
+    save(&graph, QStringLiteral("graph-conflicts-only"));
+    vm.setRelationshipShowConflictOnly(false);
+
+    QTemporaryDir emptyFolder;
+    const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
+    ContentViewModel emptyModel(*emptyLibrary);
+    RelationshipGraphView empty(emptyModel);
+    empty.resize(900, 640);
+    empty.show();
+    save(&empty, QStringLiteral("graph-empty"));
 }
 
 int main(int argc, char** argv) {
@@ -670,6 +845,7 @@ int main(int argc, char** argv) {
     app.appearance().setPreference(AppearancePreference::light);
 
     saveTimeline(app);
+    savePOVManager(app);
 
     vm.setShowAIPanel(true);
     save(&window, QStringLiteral("main-ai-panel"));
@@ -773,6 +949,7 @@ int main(int argc, char** argv) {
         save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
                                                                      : QStringLiteral("settings-ai-style"));
     }
+    saveRelationshipGraph(app);
     sceneEditorPictures(app, window);
     return 0;
 }

@@ -1,13 +1,812 @@
 #include "Views/Cast/RelationshipGraphView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/Graph/NodePositionStore.h"
+#include "Views/Cast/RelationshipEditPanel.h"
+#include "Views/Cast/RelationshipTooltip.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PaintedText.h"
+#include "Views/Components/PortraitCache.h"
 
 namespace quillory {
 
+using namespace Graph;
+using Mode = ContentViewModel::RelationshipLayoutMode;
+using Field = ContentViewModel::Field;
+
+namespace {
+
+constexpr double nodeDragThreshold = 6;
+constexpr double panThreshold = 8;
+const QStringList ringLabels = {QStringLiteral("Core"), QStringLiteral("Main"), QStringLiteral("Supporting"),
+                                QStringLiteral("Minor"), QStringLiteral("Background")};
+
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+void drawCentredText(QPainter& painter, QPointF centre, const QString& text, const QFont& font) {
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, 240);
+    const double width = metrics.horizontalAdvance(shown);
+    painter.drawText(QPointF(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2),
+                     shown);
+}
+
+// The floating toolbars' and the legend's translucent card.
+Decor::RoundedPanel* card(int radius, QWidget* parent) {
+    return new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(0.88), radius, parent);
+}
+
+QFrame* verticalDivider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(20);
+    line->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    return line;
+}
+
+QToolButton* symbolButton(const QString& symbol, const QString& tooltip, const QString& name,
+                          QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAccessibleName(tooltip);
+    button->setToolTip(tooltip);
+    button->setIcon(Icons::icon(symbol));
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// A line-style sample of the legend: the lines' own pattern at width 1.5.
+class LineSample : public QWidget {
+  public:
+    LineSample(QVector<qreal> dash, double width, double opacity, QSize size, QWidget* parent)
+        : QWidget(parent), dash_(std::move(dash)), width_(width), opacity_(opacity) {
+        setFixedSize(size);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Theme::SystemColors::secondary.color(opacity_), width_, Qt::SolidLine, Qt::RoundCap,
+                 Qt::MiterJoin);
+        if (!dash_.isEmpty()) {
+            QVector<qreal> pattern;
+            for (qreal d : dash_) pattern.append(d / width_);
+            pen.setDashPattern(pattern);
+        }
+        painter.setPen(pen);
+        painter.drawLine(QPointF(2, height() / 2.0), QPointF(width() - 2, height() / 2.0));
+    }
+
+  private:
+    QVector<qreal> dash_;
+    double width_;
+    double opacity_;
+};
+
+QWidget* secondaryLabel(const QString& text, QWidget* parent) {
+    return new PaintedText(
+        text, Theme::systemFont(10), [] { return Theme::SystemColors::secondary.color(); }, parent);
+}
+
+// The zoom readout: its text in the secondary colour, read when painted.
+class Readout : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Theme::SystemColors::secondary.color());
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+}  // namespace
+
+// The drawing surface: paints the graph and hands pointer input to the view.
+class RelationshipGraphView::Canvas : public QWidget {
+  public:
+    explicit Canvas(RelationshipGraphView& view) : QWidget(&view), view_(view) {
+        setObjectName(QStringLiteral("relationshipGraphCanvas"));
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        setAccessibleName(QStringLiteral("Relationship graph"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        view_.paintGraph(painter);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        const QSizeF now = size();
+        view_.placeOverlays();
+        if (std::abs(now.width() - view_.viewport_.size.width()) <= 1 &&
+            std::abs(now.height() - view_.viewport_.size.height()) <= 1)
+            return;
+        view_.viewport_.size = now;
+        if (!view_.appeared_) return;
+        if (!view_.viewModel_.characters().isEmpty()) view_.initPositions();
+        QTimer::singleShot(0, &view_, [v = &view_] {
+            if (v->viewport_.fitIfClipped(v->contentBounds())) v->viewportChanged();
+        });
+    }
+    void showEvent(QShowEvent*) override {
+        view_.viewport_.size = size();
+        view_.placeOverlays();
+        // Once the layout has settled.
+        QTimer::singleShot(0, &view_, [v = &view_] { v->appear(); });
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) view_.press(event->position());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton)
+            view_.drag(event->position());
+        else
+            view_.hover(event->position());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) view_.release(event->position());
+    }
+    void leaveEvent(QEvent*) override { view_.hover(std::nullopt); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::NativeGesture) {
+            view_.pinch(event);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+  private:
+    RelationshipGraphView& view_;
+};
+
 RelationshipGraphView::RelationshipGraphView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+    : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("relationshipGraphView"));
-    Placeholder::fill(this, QStringLiteral("Relationships"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    canvas_ = new Canvas(*this);
+    stack_->addWidget(canvas_);
+    buildOverlays();
+
+    new FieldWatch(
+        viewModel_,
+        {Field::characters, Field::relationships, Field::relationshipShowGroups,
+         Field::relationshipShowConflictOnly, Field::relationshipShowOrphansOnly, Field::selectedGroupFilter,
+         Field::relationshipLayoutMode, Field::selectedManuscript},
+        [this] { refresh(); }, this);
+    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, canvas_, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+RelationshipGraphView::~RelationshipGraphView() = default;
+
+QWidget* RelationshipGraphView::canvas() const {
+    return canvas_;
+}
+
+void RelationshipGraphView::buildOverlays() {
+    // Leading: a new relationship, the layout mode.
+    leading_ = card(12, canvas_);
+    leading_->setObjectName(QStringLiteral("graphToolbarLeading"));
+    auto* leadingRow = new QHBoxLayout(leading_);
+    leadingRow->setContentsMargins(10, 10, 10, 10);
+    leadingRow->setSpacing(8);
+    addRelationship_ = new Decor::ProminentButton(QStringLiteral("Add Relationship"), leading_);
+    addRelationship_->setObjectName(QStringLiteral("addRelationship"));
+    addRelationship_->setAccessibleName(QStringLiteral("Add Relationship"));
+    addRelationship_->setFocusPolicy(Qt::NoFocus);
+    connect(addRelationship_, &QPushButton::clicked, this,
+            [this] { openEditPanel(std::nullopt, contextMenuCharacterId_); });
+    leadingRow->addWidget(addRelationship_);
+    leadingRow->addWidget(verticalDivider(leading_));
+    layoutPicker_ = new Decor::SegmentedControl(leading_);
+    layoutPicker_->setObjectName(QStringLiteral("layoutPicker"));
+    layoutPicker_->setToolTip(QStringLiteral("Arrange characters by narrative role or by faction"));
+    for (Mode mode : allCases<Mode>()) {
+        QPushButton* segment = layoutPicker_->addSegment(title(mode), toRaw(mode) + QStringLiteral("Layout"));
+        segment->setIcon(Icons::icon(icon(mode)));
+        segment->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(layoutPicker_, &Decor::SegmentedControl::chosen, this,
+            [this](int index) { viewModel_.setRelationshipLayoutMode(allCases<Mode>().at(index)); });
+    leadingRow->addWidget(layoutPicker_);
+
+    // Trailing: zoom, fit and the layout reset.
+    trailing_ = card(12, canvas_);
+    trailing_->setObjectName(QStringLiteral("graphToolbarTrailing"));
+    auto* trailingRow = new QHBoxLayout(trailing_);
+    trailingRow->setContentsMargins(10, 10, 10, 10);
+    trailingRow->setSpacing(8);
+    zoomIn_ = symbolButton(QStringLiteral("plus.magnifyingglass"), QStringLiteral("Zoom in (Ctrl++)"),
+                           QStringLiteral("zoomIn"), trailing_);
+    connect(zoomIn_, &QAbstractButton::clicked, this, &RelationshipGraphView::zoomIn);
+    trailingRow->addWidget(zoomIn_);
+    readout_ = new Readout(trailing_);
+    readout_->setObjectName(QStringLiteral("zoomReadout"));
+    readout_->setToolTip(QStringLiteral("Reset zoom and position (Ctrl+0)"));
+    readout_->setFlat(true);
+    readout_->setFixedWidth(40);
+    readout_->setFocusPolicy(Qt::NoFocus);
+    QFont readoutFont = Theme::systemFont(11, QFont::Medium);
+    readout_->setFont(readoutFont);
+    readout_->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    tintText(readout_, Theme::SystemColors::secondary);
+    connect(readout_, &QPushButton::clicked, this, &RelationshipGraphView::resetViewport);
+    trailingRow->addWidget(readout_);
+    zoomOut_ = symbolButton(QStringLiteral("minus.magnifyingglass"), QStringLiteral("Zoom out (Ctrl+\u2212)"),
+                            QStringLiteral("zoomOut"), trailing_);
+    connect(zoomOut_, &QAbstractButton::clicked, this, &RelationshipGraphView::zoomOut);
+    trailingRow->addWidget(zoomOut_);
+    QToolButton* fit = symbolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                                    QStringLiteral("Fit all characters on screen (Ctrl+9)"),
+                                    QStringLiteral("fitToView"), trailing_);
+    connect(fit, &QAbstractButton::clicked, this, &RelationshipGraphView::fitToView);
+    trailingRow->addWidget(fit);
+    trailingRow->addWidget(verticalDivider(trailing_));
+    QToolButton* reset =
+        symbolButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Reset node layout"),
+                     QStringLiteral("resetLayout"), trailing_);
+    connect(reset, &QAbstractButton::clicked, this, &RelationshipGraphView::resetLayout);
+    trailingRow->addWidget(reset);
+
+    // The keys answer only while the graph (or one of its controls) has the focus.
+    const struct {
+        QKeySequence keys;
+        void (RelationshipGraphView::*action)();
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), &RelationshipGraphView::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), &RelationshipGraphView::zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), &RelationshipGraphView::zoomOut},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), &RelationshipGraphView::resetViewport},
+        {QKeySequence(Qt::CTRL | Qt::Key_9), &RelationshipGraphView::fitToView},
+    };
+    for (const auto& key : keys) {
+        auto* shortcut = new QShortcut(key.keys, canvas_);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, key.action);
+    }
+
+    legend_ = buildLegend();
+
+    auto* empty = new EmptyState(20, canvas_);
+    empty->setObjectName(QStringLiteral("graphEmptyState"));
+    empty->addSymbol(QStringLiteral("person.3"), 60, {Theme::SystemColors::secondary, 0.3});
+    QFont titleFont = Theme::TextStyles::title2();
+    titleFont.setBold(true);
+    empty->addText(QStringLiteral("No Characters Yet"), titleFont, {Theme::SystemColors::secondary, 1},
+                   QStringLiteral("graphEmptyTitle"));
+    QLabel* message = empty->addText(QStringLiteral("Add characters to start mapping their relationships"),
+                                     Theme::TextStyles::body(), {Theme::SystemColors::secondary, 0.7},
+                                     QStringLiteral("graphEmptyMessage"));
+    message->setFixedSize(300, message->heightForWidth(300));
+    empty->layout()->setAlignment(message, Qt::AlignHCenter);
+    empty->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyState_ = empty;
+    emptyState_->lower();
+}
+
+QWidget* RelationshipGraphView::buildLegend() {
+    auto* legend = card(10, canvas_);
+    legend->setObjectName(QStringLiteral("graphLegend"));
+    auto* column = new QVBoxLayout(legend);
+    column->setContentsMargins(14, 9, 14, 9);
+    column->setSpacing(7);
+
+    auto* types = new QWidget;
+    types->setObjectName(QStringLiteral("legendTypes"));
+    auto* typeRow = new QHBoxLayout(types);
+    typeRow->setContentsMargins(2, 0, 2, 0);
+    typeRow->setSpacing(14);
+    for (RelationshipType type : allCases<RelationshipType>()) {
+        auto* entry = new QWidget(types);
+        entry->setObjectName(QStringLiteral("legendEntry"));
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        auto* dot = new Decor::RoundedPanel([type](const QWidget&) { return color(type); }, 4, entry);
+        dot->setFixedSize(8, 8);
+        row->addWidget(dot);
+        auto* symbol = new QLabel(entry);
+        symbol->setPixmap(Icons::tinted(icon(type), color(type)).pixmap(QSize(10, 10), devicePixelRatioF()));
+        row->addWidget(symbol);
+        row->addWidget(secondaryLabel(toRaw(type), entry));
+        typeRow->addWidget(entry);
+    }
+    auto* strip = new QScrollArea(legend);
+    strip->setObjectName(QStringLiteral("legendTypeStrip"));
+    strip->setWidget(types);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setWidgetResizable(false);
+    strip->viewport()->setAutoFillBackground(false);
+    types->setAutoFillBackground(false);
+    types->adjustSize();
+    strip->setFixedHeight(types->sizeHint().height());
+    strip->setMinimumWidth(120);
+    column->addWidget(strip);
+    column->addWidget(Decor::divider(legend));
+
+    auto* styles = new QHBoxLayout;
+    styles->setSpacing(18);
+    const struct {
+        const char* label;
+        QVector<qreal> dash;
+    } samples[] = {
+        {"Active / One-Sided", {}},
+        {"Broken / Estranged", dashPattern(RelationshipStatus::broken)},
+        {"Complicated", dashPattern(RelationshipStatus::complicated)},
+    };
+    for (const auto& sample : samples) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(5);
+        row->addWidget(new LineSample(sample.dash, 1.5, 1, QSize(24, 10), legend));
+        row->addWidget(secondaryLabel(QString::fromUtf8(sample.label), legend));
+        styles->addLayout(row);
+    }
+    styles->addStretch(1);
+    auto* intensity = new QHBoxLayout;
+    intensity->setSpacing(4);
+    for (double width : {1.5, 3.0, 5.5})
+        intensity->addWidget(new LineSample({}, width, 0.55, QSize(18, 10), legend));
+    intensity->addWidget(secondaryLabel(QStringLiteral("= Intensity"), legend));
+    styles->addLayout(intensity);
+    column->addLayout(styles);
+    return legend;
+}
+
+void RelationshipGraphView::placeOverlays() {
+    const QRect area = canvas_->rect();
+    const int margin = 12;
+    leading_->adjustSize();
+    leading_->move(margin, margin);
+    trailing_->adjustSize();
+    trailing_->move(area.width() - trailing_->width() - margin, margin);
+    const QSize legendWanted = legend_->sizeHint();
+    // Wide enough for every type when the area allows; the type strip scrolls otherwise.
+    const int typesWidth =
+        legend_->findChild<QWidget*>(QStringLiteral("legendTypes"))->sizeHint().width() + 28;
+    const int legendWidth =
+        std::min(std::max(legendWanted.width(), typesWidth), std::max(area.width() - 40, 160));
+    legend_->resize(legendWidth, legendWanted.height());
+    legend_->move((area.width() - legendWidth) / 2, area.height() - legendWanted.height() - 14);
+    emptyState_->setGeometry(area);
+    showTooltip();
+}
+
+void RelationshipGraphView::refresh() {
+    const QList<Character>& characters = viewModel_.characters();
+    const QList<Relationship>& relationships = viewModel_.relationships();
+    const Mode mode = viewModel_.relationshipLayoutMode();
+    QList<std::optional<QString>> groups;
+    for (const Character& c : characters) groups.append(c.primaryGroup());
+    const std::optional<Manuscript> book = viewModel_.selectedManuscript();
+    const std::optional<qint64> bookId = book ? book->id : std::nullopt;
+
+    const bool firstTime = characterCount_ < 0;
+    const bool countChanged = characters.size() != characterCount_;
+    const bool modeChanged = mode_ && *mode_ != mode;
+    const bool groupsChanged = mode == Mode::group && groups != primaryGroups_;
+    const bool bookChanged = !firstTime && bookId != bookId_;
+    const bool relationshipCountChanged = !firstTime && relationships.size() != relationshipCount_;
+    characterCount_ = characters.size();
+    relationshipCount_ = relationships.size();
+    mode_ = mode;
+    primaryGroups_ = groups;
+    bookId_ = bookId;
+
+    pairGroups_ = computePairGroups(relationships);
+    if (appeared_ && !firstTime) {
+        if (countChanged || modeChanged || groupsChanged || bookChanged) initPositions();
+        if (modeChanged || bookChanged)
+            QTimer::singleShot(0, this, [this] { fitToView(); });
+        else if (countChanged)
+            QTimer::singleShot(0, this, [this] {
+                if (viewport_.fitIfClipped(contentBounds())) viewportChanged();
+            });
+        if (relationshipCountChanged) {
+            // Newly connected characters without a place get one on the role rings.
+            const RoleLayout rings = concentricLayout(characters, planeFor(viewport_.size));
+            for (const Relationship& r : relationships)
+                for (qint64 end : {r.characterAId, r.characterBId})
+                    if (!positions_.contains(end) && rings.positions.contains(end))
+                        positions_.insert(end, rings.positions.value(end));
+        }
+    }
+    refreshLines();
+    refreshToolbars();
+    emptyState_->setVisible(characters.isEmpty());
+    canvas_->update();
+}
+
+void RelationshipGraphView::refreshLines() {
+    const GraphVisibility visibility(
+        viewModel_.characters(), viewModel_.relationships(),
+        {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(),
+         viewModel_.relationshipShowConflictOnly()});
+    lines_ = drawnLines(pairGroups_, positions_, visibility);
+    if (hoveredPair_ && drawnRelationships(lines_, *hoveredPair_).isEmpty()) hoveredPair_.reset();
+    showTooltip();
+}
+
+void RelationshipGraphView::refreshToolbars() {
+    addRelationship_->setEnabled(viewModel_.characters().size() >= 2);
+    layoutPicker_->setCurrent(int(allCases<Mode>().indexOf(viewModel_.relationshipLayoutMode())));
+    readout_->setText(QString::number(int(viewport_.zoom * 100)) + u'%');
+    zoomIn_->setEnabled(viewport_.zoom < GraphViewport::maxZoom);
+    zoomOut_->setEnabled(viewport_.zoom > GraphViewport::minZoom);
+}
+
+void RelationshipGraphView::viewportChanged() {
+    refreshToolbars();
+    showTooltip();
+    canvas_->update();
+}
+
+void RelationshipGraphView::appear() {
+    if (!canvas_->isVisible()) return;
+    viewport_.size = canvas_->size();
+    appeared_ = true;
+    initPositions();
+    fitToView();
+}
+
+QString RelationshipGraphView::positionsKey() const {
+    const std::optional<Manuscript> book = viewModel_.selectedManuscript();
+    return NodePositionStore::key(book ? book->id : std::nullopt, viewModel_.relationshipLayoutMode());
+}
+
+void RelationshipGraphView::initPositions() {
+    const QList<Character>& characters = viewModel_.characters();
+    if (characters.isEmpty()) return;
+    const QSizeF plane = planeFor(viewport_.size);
+    Positions automatic;
+    if (viewModel_.relationshipLayoutMode() == Mode::group) {
+        ClusterLayout layout = groupClusterLayout(characters, plane);
+        automatic = std::move(layout.positions);
+        clusters_ = std::move(layout.clusters);
+        ringRadii_.clear();
+    } else {
+        RoleLayout layout = concentricLayout(characters, plane);
+        automatic = std::move(layout.positions);
+        ringRadii_ = std::move(layout.radii);
+        clusters_.clear();
+    }
+    positions_ = mergeSaved(characters, automatic, NodePositionStore::load(positionsKey()));
+    refreshLines();
+    canvas_->update();
+}
+
+void RelationshipGraphView::savePositions() const {
+    NodePositionStore::save(positionsKey(), positions_);
+}
+
+void RelationshipGraphView::resetLayout() {
+    NodePositionStore::forget(positionsKey());
+    initPositions();
+    resetViewport();
+}
+
+std::optional<QRectF> RelationshipGraphView::contentBounds() const {
+    const GraphVisibility visibility(viewModel_.characters(), viewModel_.relationships(),
+                                     {viewModel_.selectedGroupFilter(), false, false});
+    QList<QPointF> shown;
+    for (auto it = positions_.cbegin(); it != positions_.cend(); ++it)
+        if (visibility.isNodeVisible(it.key())) shown.append(*it);
+    return Graph::contentBounds(shown, clusters_);
+}
+
+void RelationshipGraphView::zoomIn() {
+    if (viewport_.applyZoom(1.25)) viewportChanged();
+}
+
+void RelationshipGraphView::zoomOut() {
+    if (viewport_.applyZoom(0.8)) viewportChanged();
+}
+
+void RelationshipGraphView::resetViewport() {
+    viewport_.reset();
+    viewportChanged();
+}
+
+void RelationshipGraphView::fitToView() {
+    viewport_.fit(contentBounds());
+    viewportChanged();
+}
+
+std::optional<QPointF> RelationshipGraphView::nodeViewPoint(qint64 characterId) const {
+    const auto at = positions_.constFind(characterId);
+    if (at == positions_.cend()) return std::nullopt;
+    return viewport_.viewPoint(*at);
+}
+
+std::optional<qint64> RelationshipGraphView::nodeAt(QPointF view) const {
+    if (viewModel_.characters().isEmpty()) return std::nullopt;
+    const QPointF model = viewport_.modelPoint(view);
+    const GraphVisibility visibility(viewModel_.characters(), viewModel_.relationships(),
+                                     {viewModel_.selectedGroupFilter(), false, false});
+    const double radius = CharacterNodeView::avatarSize / 2.0;
+    std::optional<qint64> found;
+    for (const Character& c : viewModel_.characters()) {
+        if (!c.id || !visibility.isNodeVisible(*c.id)) continue;
+        const auto at = positions_.constFind(*c.id);
+        if (at == positions_.cend()) continue;
+        // The avatar, or the name beneath it.
+        // The avatar is centred on the position; the name hangs below it.
+        const QPointF avatar = *at;
+        const QRectF name(avatar.x() - CharacterNodeView::nameWidth / 2.0, avatar.y() + radius,
+                          CharacterNodeView::nameWidth,
+                          CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
+                              CharacterNodeView::avatarSize);
+        if (distance(model, avatar) <= radius || name.contains(model)) {
+            found = *c.id;
+            if (found == hoveredNode_) break;  // the hovered node lies on top
+        }
+    }
+    return found;
+}
+
+void RelationshipGraphView::press(QPointF at) {
+    canvas_->setFocus(Qt::MouseFocusReason);
+    Press p;
+    p.at = at;
+    p.node = nodeAt(at);
+    if (p.node) p.nodeStart = positions_.value(*p.node);
+    press_ = p;
+}
+
+void RelationshipGraphView::drag(QPointF at) {
+    if (!press_) return;
+    const QPointF translation = at - press_->at;
+    if (press_->node) {
+        if (!press_->dragging && distance(at, press_->at) < nodeDragThreshold) return;
+        press_->dragging = true;
+        positions_.insert(*press_->node, viewport_.dragged(*press_->nodeStart, translation));
+        refreshLines();
+    } else {
+        if (!press_->panning && distance(at, press_->at) < panThreshold) return;
+        press_->panning = true;
+        viewport_.panTo(translation);
+        showTooltip();
+    }
+    canvas_->update();
+}
+
+void RelationshipGraphView::release(QPointF at) {
+    if (!press_) return;
+    const Press done = *press_;
+    press_.reset();
+    if (done.dragging) {
+        savePositions();
+        return;
+    }
+    if (done.panning) {
+        viewport_.endPan();
+        return;
+    }
+    if (done.node) {
+        for (const Character& c : viewModel_.characters())
+            if (c.id == done.node) return focusOn(c);
+        return;
+    }
+    if (const EdgeLine* line = lineTargetAt(lines_, viewport_.modelPoint(at)))
+        openEditPanel(line->relationship, std::nullopt);
+}
+
+void RelationshipGraphView::hover(std::optional<QPointF> at) {
+    std::optional<qint64> node;
+    std::optional<PairKey> pair;
+    if (at) {
+        node = nodeAt(*at);
+        pair = nearestPairKey(lines_, viewport_.modelPoint(*at));
+    }
+    if (node == hoveredNode_ && pair == hoveredPair_) return;
+    hoveredNode_ = node;
+    hoveredPair_ = pair;
+    showTooltip();
+    canvas_->update();
+}
+
+void RelationshipGraphView::pinch(QEvent* event) {
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture:
+            pinchValue_ = 1;
+            viewport_.endPinch();
+            break;
+        case Qt::ZoomNativeGesture:
+            // Qt reports each step's change; the viewport follows the running product.
+            pinchValue_ *= 1 + gesture->value();
+            viewport_.pinch(pinchValue_);
+            viewportChanged();
+            break;
+        case Qt::EndNativeGesture:
+            viewport_.endPinch();
+            break;
+        default:
+            break;
+    }
+}
+
+void RelationshipGraphView::showTooltip() {
+    const QList<Relationship> shown = hoveredPair_ && !viewModel_.characters().isEmpty()
+                                          ? drawnRelationships(lines_, *hoveredPair_)
+                                          : QList<Relationship>();
+    if (shown.isEmpty()) {
+        delete tooltip_;
+        return;
+    }
+    const Relationship& first = shown.first();
+    const QPointF middle = (positions_.value(first.characterAId) + positions_.value(first.characterBId)) / 2;
+    const QPointF view = viewport_.viewPoint(middle);
+    if (!tooltip_ || tooltip_->relationships() != shown) {
+        delete tooltip_;
+        tooltip_ = new RelationshipTooltip(shown, canvas_);
+        tooltip_->show();
+    }
+    const QSize size = tooltip_->sizeHint().expandedTo(tooltip_->minimumSize());
+    tooltip_->resize(size);
+    tooltip_->move(QPoint(int(view.x() - size.width() / 2.0),
+                          int(GraphViewport::tooltipCentreY(view.y()) - size.height() / 2.0)));
+    tooltip_->raise();
+}
+
+void RelationshipGraphView::openEditPanel(std::optional<Relationship> existing,
+                                          std::optional<qint64> preselectedA) {
+    auto* panel = new RelationshipEditPanel(viewModel_, std::move(existing), preselectedA, this);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    connect(panel, &QDialog::finished, this, [this] { contextMenuCharacterId_.reset(); });
+    panel->open();
+}
+
+void RelationshipGraphView::focusOn(const Character& character) {
+    hoveredNode_.reset();
+    hoveredPair_.reset();
+    showTooltip();
+    focus_ = new CharacterFocusView(
+        viewModel_, character, [this] { clearFocus(); }, this);
+    stack_->addWidget(focus_);
+    stack_->setCurrentWidget(focus_);
+}
+
+void RelationshipGraphView::clearFocus() {
+    stack_->setCurrentWidget(canvas_);
+    if (focus_) focus_->deleteLater();
+    // Showing the canvas again lays out and fits (its show event).
+}
+
+void RelationshipGraphView::paintGraph(QPainter& painter) const {
+    painter.fillRect(QRect(QPoint(), viewport_.size.toSize()).united(painter.viewport()),
+                     canvas_->palette().color(QPalette::Base));
+    const QList<Character>& characters = viewModel_.characters();
+    if (characters.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(viewport_.transform(), true);
+
+    // Faction outlines.
+    for (const GroupCluster& cluster : clusters_) {
+        const QColor color = cluster.color.isValid() ? cluster.color : Theme::SystemColors::gray.color();
+        painter.setBrush(withOpacity(color, 0.07));
+        QPen outline(withOpacity(color, 0.3), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        outline.setDashPattern({6 / 1.5, 5 / 1.5});
+        painter.setPen(outline);
+        painter.drawEllipse(cluster.center, cluster.radius, cluster.radius);
+        painter.setPen(withOpacity(color, 0.85));
+        drawCentredText(painter, {cluster.center.x(), cluster.center.y() - cluster.radius - 14}, cluster.name,
+                        Theme::serifFont(12, QFont::DemiBold));
+    }
+
+    // Role rings.
+    const QSizeF plane = planeFor(viewport_.size);
+    const QPointF centre(plane.width() / 2, plane.height() / 2);
+    painter.setBrush(Qt::NoBrush);
+    for (qsizetype i = 0; i < ringRadii_.size(); ++i) {
+        const double r = ringRadii_[i];
+        if (r <= 10) continue;
+        QPen ring(Theme::SystemColors::secondary.color(0.1), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        ring.setDashPattern({5, 7});
+        painter.setPen(ring);
+        painter.drawEllipse(centre, r, r);
+        if (i < ringLabels.size()) {
+            painter.setPen(Theme::SystemColors::secondary.color(0.38));
+            drawCentredText(painter, {centre.x(), centre.y() - r - 11}, ringLabels[i],
+                            Theme::systemFont(9, QFont::Medium));
+        }
+    }
+
+    // Relationship lines, each with its dot, one-sided ones with an arrow.
+    for (const EdgeLine& line : lines_) {
+        const bool hovered = hoveredPair_ == line.key;
+        const QColor color = withOpacity(line.color, hovered ? 1.0 : line.endOpacity * 0.6);
+        QPen pen(color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        if (!line.dash.isEmpty()) {
+            // Qt measures dashes in pen widths.
+            QVector<qreal> pattern;
+            for (qreal d : line.dash) pattern.append(d / line.width);
+            pen.setDashPattern(pattern);
+        }
+        painter.setPen(pen);
+        painter.drawLine(line.from, line.to);
+        if (line.arrow) {
+            const Arrow arrow = arrowOn(line.from, line.to);
+            painter.setPen(QPen(color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(QPolygonF{arrow.wingA, arrow.tip, arrow.wingB});
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const double dot = hovered ? 5 : 4;
+        painter.drawEllipse(line.middle(), dot, dot);
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    // Nodes, the hovered one on top.
+    const GraphVisibility visibility(
+        characters, viewModel_.relationships(),
+        {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(), false});
+    const bool factionColours = viewModel_.relationshipShowGroups();
+    const QColor background = canvas_->palette().color(QPalette::Base);
+    const Character* hovered = nullptr;
+    const auto drawNode = [&](const Character& c) {
+        const QPointF at = positions_.value(*c.id);
+        std::optional<QColor> colour;
+        if (factionColours) {
+            const std::optional<QString> group = c.primaryGroup();
+            colour = group ? colorFromString(*group) : Theme::SystemColors::gray.color(0.3);
+        }
+        painter.setOpacity(visibility.opacityForNode(*c.id));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background);
+        painter.drawEllipse(at, CharacterNodeView::avatarSize / 2.0, CharacterNodeView::avatarSize / 2.0);
+        CharacterNodeView::paint(painter, at, c, hoveredNode_ == c.id, colour, PortraitCache::shared());
+    };
+    for (const Character& c : characters) {
+        if (!c.id || !positions_.contains(*c.id) || !visibility.isNodeVisible(*c.id)) continue;
+        if (hoveredNode_ == c.id) {
+            hovered = &c;
+            continue;
+        }
+        drawNode(c);
+    }
+    if (hovered) drawNode(*hovered);
+    painter.restore();
 }
 
 }  // namespace quillory

@@ -1,20 +1,134 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <optional>
+
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/Graph/GraphViewport.h"
+#include "Views/Cast/Graph/PairGroups.h"
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class CharacterFocusView;
+class RelationshipTooltip;
+namespace Decor {
+class SegmentedControl;
+}
 
-// The relationship graph of the characters.
+// The relationship graph: every character a node, every relationship a line, on a plane the writer
+// zooms, pans and rearranges. Dragged positions are kept per book and layout mode; zoom and pan
+// never are, so every showing starts fitted.
 class RelationshipGraphView : public QWidget {
     Q_OBJECT
 
   public:
     explicit RelationshipGraphView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    ~RelationshipGraphView() override;
+
+    // The area the graph is drawn on (the toolbars and the legend float over it).
+    QWidget* canvas() const;
+    const Graph::GraphViewport& viewport() const { return viewport_; }
+    const Graph::Positions& nodePositions() const { return positions_; }
+    const QList<double>& ringRadii() const { return ringRadii_; }
+    const QList<Graph::GroupCluster>& groupClusters() const { return clusters_; }
+    // The lines as drawn now.
+    const QList<Graph::EdgeLine>& lines() const { return lines_; }
+    std::optional<Graph::PairKey> hoveredPair() const { return hoveredPair_; }
+    std::optional<qint64> hoveredNode() const { return hoveredNode_; }
+    // The view point of a character's node centre.
+    std::optional<QPointF> nodeViewPoint(qint64 characterId) const;
+
+    void zoomIn();
+    void zoomOut();
+    void resetViewport();
+    void fitToView();
+    // Forgets the saved arrangement of this book and mode and lays the mode out afresh.
+    void resetLayout();
+
+    // Paints the graph under the current viewport (the canvas's own painting; also for measuring).
+    void paintGraph(QPainter& painter) const;
 
   private:
-    ContentViewModel* viewModel_;
+    class Canvas;
+    friend class Canvas;
+
+    void buildOverlays();
+    QWidget* buildLegend();
+    void refresh();
+    void refreshLines();
+    void refreshToolbars();
+    void placeOverlays();
+    void appear();
+    void initPositions();
+    void savePositions() const;
+    QString positionsKey() const;
+    std::optional<QRectF> contentBounds() const;
+    void viewportChanged();
+
+    // Pointer input on the canvas.
+    void press(QPointF at);
+    void drag(QPointF at);
+    void release(QPointF at);
+    void hover(std::optional<QPointF> at);
+    void pinch(QEvent* event);
+    std::optional<qint64> nodeAt(QPointF view) const;
+    void showTooltip();
+
+    // Where the relationship editing opens: a line's relationship, or a new one.
+    void openEditPanel(std::optional<Relationship> existing, std::optional<qint64> preselectedA);
+    void focusOn(const Character& character);
+    void clearFocus();
+
+    ContentViewModel& viewModel_;
+    QStackedLayout* stack_;
+    Canvas* canvas_;
+    QPointer<CharacterFocusView> focus_;
+
+    Graph::GraphViewport viewport_;
+    Graph::Positions positions_;
+    QList<double> ringRadii_;
+    QList<Graph::GroupCluster> clusters_;
+    QList<Graph::PairGroup> pairGroups_;
+    QList<Graph::EdgeLine> lines_;
+    std::optional<Graph::PairKey> hoveredPair_;
+    std::optional<qint64> hoveredNode_;
+    std::optional<qint64> contextMenuCharacterId_;
+
+    // What the last refresh saw, to tell which change arrived.
+    qsizetype characterCount_ = -1;
+    qsizetype relationshipCount_ = -1;
+    std::optional<ContentViewModel::RelationshipLayoutMode> mode_;
+    QList<std::optional<QString>> primaryGroups_;
+    std::optional<qint64> bookId_;
+    bool appeared_ = false;
+
+    // The press in progress.
+    struct Press {
+        QPointF at;
+        std::optional<qint64> node;
+        std::optional<QPointF> nodeStart;
+        bool dragging = false;
+        bool panning = false;
+    };
+    std::optional<Press> press_;
+    double pinchValue_ = 1;
+
+    QWidget* leading_ = nullptr;
+    QWidget* trailing_ = nullptr;
+    QWidget* legend_ = nullptr;
+    QWidget* emptyState_ = nullptr;
+    QPushButton* addRelationship_ = nullptr;
+    Decor::SegmentedControl* layoutPicker_ = nullptr;
+    QAbstractButton* zoomIn_ = nullptr;
+    QAbstractButton* zoomOut_ = nullptr;
+    QPushButton* readout_ = nullptr;
+    QPointer<RelationshipTooltip> tooltip_;
 };
 
 }  // namespace quillory

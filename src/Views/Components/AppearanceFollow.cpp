@@ -48,6 +48,15 @@ void tintText(QWidget* widget, Theme::Color color, double opacity) {
     });
 }
 
+QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
+                    double opacity) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    tintText(label, color, opacity);
+    return label;
+}
+
 void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity) {
     onAppearanceChange(label, [label, symbol, size, color, opacity] {
         label->setPixmap(Icons::tinted(symbol, withOpacity(color.color(), opacity)).pixmap(size, size));

@@ -16,6 +16,9 @@ void onAppearanceChange(QWidget* widget, std::function<void()> apply);
 
 // The widget's text in `color` at `opacity`, following the appearance.
 void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
+// A plain-text label in `font` and `color` at `opacity`, following the appearance.
+QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
+                    double opacity = 1);
 // The label shows the symbol at `size` in `color` at `opacity`, following the appearance.
 void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity = 1);
 

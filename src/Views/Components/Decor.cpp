@@ -143,16 +143,18 @@ void ProminentButton::paintEvent(QPaintEvent*) {
 
 namespace {
 
-// One segment: the chosen one on the accent colour, the others on the control's own face.
+// One segment: the chosen one on the accent colour, the others on the control's own face; an
+// optional symbol before the text, in the text's colour.
 class Segment : public QPushButton {
   public:
-    Segment(const QString& text, QWidget* parent) : QPushButton(parent), text_(text) {
+    Segment(const QString& text, const QString& symbol, QWidget* parent)
+        : QPushButton(parent), text_(text), symbol_(symbol) {
         // Shown as written: an ampersand is no mnemonic here.
         setText(QString(text).replace(u'&', QStringLiteral("&&")));
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(text_) + 24, metrics.height() + 10};
+        return {metrics.horizontalAdvance(text_) + 24 + symbolWidth(), metrics.height() + 10};
     }
 
   protected:
@@ -172,12 +174,31 @@ class Segment : public QPushButton {
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(area, 4, 4);
         }
-        painter.setPen(isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText));
-        painter.drawText(rect(), Qt::AlignCenter, text_);
+        const QColor ink = isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
+        painter.setPen(ink);
+        if (symbol_.isEmpty()) {
+            painter.drawText(rect(), Qt::AlignCenter, text_);
+            return;
+        }
+        // Symbol and text centred together, the text cut short when the segment is narrow.
+        const QFontMetrics metrics(font());
+        const int size = symbolSize();
+        const int room = std::max(0, width() - 12 - symbolWidth());
+        const QString shown = metrics.elidedText(text_, Qt::ElideRight, room);
+        const int total = symbolWidth() + metrics.horizontalAdvance(shown);
+        const int left = (width() - total) / 2;
+        painter.drawPixmap(QPointF(left, (height() - size) / 2.0),
+                           Icons::tinted(symbol_, ink).pixmap(QSize(size, size), devicePixelRatioF()));
+        painter.drawText(QRect(left + symbolWidth(), 0, total - symbolWidth() + 1, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 
   private:
+    int symbolSize() const { return QFontMetrics(font()).height() - 2; }
+    int symbolWidth() const { return symbol_.isEmpty() ? 0 : symbolSize() + 6; }
+
     QString text_;
+    QString symbol_;
 };
 
 }  // namespace
@@ -207,8 +228,9 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(ne
     connect(group_, &QButtonGroup::idToggled, this, [this] { update(); });
 }
 
-QPushButton* SegmentedControl::addSegment(const QString& text, const QString& objectName) {
-    auto* button = new Segment(text, this);
+QPushButton* SegmentedControl::addSegment(const QString& text, const QString& objectName,
+                                          const QString& symbol) {
+    auto* button = new Segment(text, symbol, this);
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setCheckable(true);

@@ -100,8 +100,10 @@ class SegmentedControl : public QWidget {
 
   public:
     explicit SegmentedControl(QWidget* parent = nullptr);
-    // Adds a segment; its index is the number of segments before it.
-    QPushButton* addSegment(const QString& text, const QString& objectName);
+    // Adds a segment, with a symbol before its text when one is named; its index is the number of
+    // segments before it.
+    QPushButton* addSegment(const QString& text, const QString& objectName,
+                            const QString& symbol = QString());
     QPushButton* segment(int index) const;
     int current() const;
     // Shows a choice without announcing it.

@@ -153,7 +153,7 @@ const QList<Entry> kTable = {
     {"person.2", "system-users"},
     {"person.2.fill", "system-users"},
     {"person.2.slash", "im-invisible-user"},
-    {"person.3", "system-users"},
+    {"person.3", "group"},
     {"person.3.fill", "system-users"},
     {"person.3.sequence.fill", "system-users"},
     {"person.badge.plus", "list-add-user"},

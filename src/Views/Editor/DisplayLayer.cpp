@@ -1,5 +1,6 @@
 #include "Views/Editor/DisplayLayer.h"
 
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 namespace quillory {
@@ -42,6 +43,7 @@ void LayoutHighlighter::removeFormatter(int key) {
 }
 
 void LayoutHighlighter::refresh() {
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
     QTextDocument* wanted = hasWork() ? followed_ : nullptr;
     if (document() != wanted) {
         // Detaching clears the formats drawn so far; attaching formats later, so do it now.

@@ -57,6 +57,9 @@ class LayoutHighlighter : public QSyntaxHighlighter {
     void removeFormatter(int key);
     // Formats the whole text again (a formatter's input changed).
     void refresh();
+    // True while formats are being put on or taken off: the document then reports a change of its
+    // contents that is none.
+    bool isRefreshing() const { return refreshing_; }
 
   protected:
     void highlightBlock(const QString& text) override;
@@ -67,6 +70,7 @@ class LayoutHighlighter : public QSyntaxHighlighter {
     QTextDocument* followed_ = nullptr;
     std::optional<QColor> forcedColor_;
     std::map<int, Formatter> formatters_;
+    bool refreshing_ = false;
 };
 
 }  // namespace quillory

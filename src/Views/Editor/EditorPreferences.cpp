@@ -35,19 +35,26 @@ void EditorPreferences::applyProseStyle(QTextDocument& document) const {
 }
 
 void EditorPreferences::applyFontFamily(QTextDocument& document) const {
-    const bool known =
-        Fonts::installedFamily(fontFamily) != fontFamily || QFontDatabase::hasFamily(fontFamily);
-    if (!known) return;
-    QTextCharFormat family;
-    family.setFontFamilies(QStringList{fontFamily});
+    setFontFamily(document, fontFamily);
+}
+
+bool isKnownFontFamily(const QString& family) {
+    return Fonts::installedFamily(family) != family || QFontDatabase::hasFamily(family);
+}
+
+bool setFontFamily(QTextDocument& document, const QString& family) {
+    if (!isKnownFontFamily(family)) return false;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{family});
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(family);
+    cursor.mergeCharFormat(format);
     // The paragraph marks too, so that empty lines keep the height of the text.
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextCursor mark(block);
-        mark.mergeBlockCharFormat(family);
+        mark.mergeBlockCharFormat(format);
     }
+    return true;
 }
 
 double measureInset(double width, double maxMeasure) {

@@ -28,6 +28,12 @@ struct EditorPreferences {
     void applyFontFamily(QTextDocument& document) const;
 };
 
+// True when the fonts table or the system knows `family`.
+bool isKnownFontFamily(const QString& family);
+// Gives every run and paragraph mark of `document` the family `family`, keeping size, weight and
+// slant; false (and nothing changed) for a family `isKnownFontFamily` does not know.
+bool setFontFamily(QTextDocument& document, const QString& family);
+
 // The horizontal inset that centres a text column of at most `maxMeasure` in `width`; 0 when the
 // measure is 0 or less or does not fit.
 double measureInset(double width, double maxMeasure);

@@ -1,9 +1,12 @@
 #include "Views/Editor/RichTextController.h"
 
+#include <QTextBlock>
 #include <QTimer>
 
 #include "App/Theme.h"
 #include "Platform/SceneText.h"
+#include "Platform/SpellChecker.h"
+#include "Views/Editor/EditorPreferences.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 
@@ -12,6 +15,8 @@ namespace quillory {
 namespace {
 
 constexpr int kFlashMilliseconds = 900;
+// The spelling marks' place among the editor's layout formatters: drawn over the others.
+constexpr int kSpellingFormatter = 100;
 
 using Layer = ExtraSelectionLayers::Layer;
 
@@ -41,6 +46,189 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
     });
 }
 
+// A text shown read-only (one that could not be read) is never formatted either.
+bool RichTextController::isWritable() const {
+    return editor_ && !editor_->textView()->isReadOnly();
+}
+
+void RichTextController::changeRuns(const Change& change) {
+    if (!isWritable()) return;
+    HoverableTextView* view = editor_->textView();
+    QTextDocument* document = view->document();
+    const QFont base = document->defaultFont();
+    // A run without a value of its own shows the base font's.
+    auto effective = [&](QTextCharFormat format) {
+        if (!format.hasProperty(QTextFormat::FontWeight)) format.setFontWeight(base.weight());
+        if (!format.hasProperty(QTextFormat::FontItalic)) format.setFontItalic(base.italic());
+        if (!format.hasProperty(QTextFormat::FontStrikeOut)) format.setFontStrikeOut(base.strikeOut());
+        if (!format.hasProperty(QTextFormat::FontPointSize)) format.setFontPointSize(base.pointSizeF());
+        if (!format.hasProperty(QTextFormat::TextUnderlineStyle))
+            format.setUnderlineStyle(
+                (format.hasProperty(QTextFormat::FontUnderline) ? format.fontUnderline() : base.underline())
+                    ? QTextCharFormat::SingleUnderline
+                    : QTextCharFormat::NoUnderline);
+        return format;
+    };
+
+    const QTextCursor selection = view->textCursor();
+    if (!selection.hasSelection()) {
+        view->mergeCurrentCharFormat(change(effective(selection.charFormat())));
+        return;
+    }
+    // Decided on the formats as they were, then applied as one step.
+    struct Run {
+        int from, to;
+        QTextCharFormat change;
+    };
+    QList<Run> runs;
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to) runs.append({from, to, change(effective(fragment.charFormat()))});
+        }
+    }
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    for (const Run& run : runs) {
+        edit.setPosition(run.from);
+        edit.setPosition(run.to, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(run.change);
+    }
+    edit.endEditBlock();
+}
+
+void RichTextController::toggleBold() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontWeight(run.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+        return change;
+    });
+}
+
+void RichTextController::toggleItalic() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontItalic(!run.fontItalic());
+        return change;
+    });
+}
+
+void RichTextController::toggleUnderline() {
+    changeRuns([](const QTextCharFormat& run) {
+        const auto style = run.underlineStyle();
+        const bool none =
+            style == QTextCharFormat::NoUnderline || style == QTextCharFormat::SpellCheckUnderline;
+        QTextCharFormat change;
+        change.setUnderlineStyle(none ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+        return change;
+    });
+}
+
+void RichTextController::toggleStrikethrough() {
+    changeRuns([](const QTextCharFormat& run) {
+        QTextCharFormat change;
+        change.setFontStrikeOut(!run.fontStrikeOut());
+        return change;
+    });
+}
+
+void RichTextController::heading(int level) {
+    static constexpr double sizes[] = {24, 20, 18};
+    if (level >= 1 && level <= 3) applyFontSize(sizes[level - 1]);
+}
+
+void RichTextController::applyFontSize(double points) {
+    if (!(points > 0)) return;
+    changeRuns([points](const QTextCharFormat&) {
+        QTextCharFormat change;
+        change.setFontPointSize(points);
+        return change;
+    });
+}
+
+void RichTextController::align(Qt::Alignment alignment) {
+    if (!isWritable()) return;
+    QTextCursor cursor = editor_->textView()->textCursor();
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    cursor.beginEditBlock();
+    cursor.mergeBlockFormat(format);
+    cursor.endEditBlock();
+}
+
+void RichTextController::applyFontFamily(const QString& family) {
+    if (!isWritable() || !isKnownFontFamily(family)) return;
+    QTextCharFormat typing;
+    typing.setFontFamilies(QStringList{family});
+    HoverableTextView* view = editor_->textView();
+    // The base font first: the text is answered at the end of the step, with it.
+    editor_->setFontFamily(family);
+    QTextCursor edit(view->document());
+    edit.beginEditBlock();
+    setFontFamily(*view->document(), family);
+    edit.endEditBlock();
+    QTextCursor caret = view->textCursor();
+    if (!caret.hasSelection()) view->mergeCurrentCharFormat(typing);
+}
+
+void RichTextController::toggleBulletedList() {
+    type(QStringLiteral("\u2022 "));
+}
+
+void RichTextController::toggleNumberedList() {
+    type(QStringLiteral("1. "));
+}
+
+void RichTextController::type(const QString& text) {
+    if (!isWritable()) return;
+    editor_->textView()->insertPlainText(text);
+}
+
+SpellChecker& RichTextController::spellChecker() const {
+    return spellChecker_ ? *spellChecker_ : SpellChecker::shared();
+}
+
+bool RichTextController::isSpellCheckAvailable() const {
+    return spellChecker().isAvailable();
+}
+
+QString RichTextController::noDictionaryNotice() {
+    return QStringLiteral("No spelling dictionary installed");
+}
+
+void RichTextController::setSpellChecker(SpellChecker* checker) {
+    const bool wasOn = spellCheckOn_;
+    applySpellCheck(false);
+    spellChecker_ = checker;
+    if (wasOn) applySpellCheck(true);
+}
+
+void RichTextController::applySpellCheck(bool enabled) {
+    if (!editor_) return;
+    const bool wasOn = spellCheckOn_;
+    // The highlighter keeps the marks up to date while on: the text is looked through once.
+    if (enabled && wasOn) return;
+    spellCheckOn_ = enabled && isSpellCheckAvailable();
+    if (!spellCheckOn_) {
+        if (wasOn) editor_->layoutFormats().removeFormatter(kSpellingFormatter);
+        return;
+    }
+    QTextCharFormat mark;
+    mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    mark.setUnderlineColor(Theme::SystemColors::red.color());
+    editor_->layoutFormats().setFormatter(
+        kSpellingFormatter, [&checker = spellChecker(), mark](const QTextBlock&, const QString& text,
+                                                              QList<QTextLayout::FormatRange>& formats) {
+            for (const SpellChecker::Span& word : checker.misspelledWords(text))
+                formats.append({word.start, word.length, mark});
+        });
+}
+
 std::optional<RichTextController::Selection> RichTextController::selectedPlainRange() const {
     if (!editor_) return std::nullopt;
     const QTextCursor cursor = editor_->textView()->textCursor();
@@ -57,17 +245,37 @@ void RichTextController::applyCommentHighlights(const QList<TextRange>& open,
     if (!editor_) return;
     QTextDocument* document = editor_->textView()->document();
     const qint64 length = document->characterCount() - 1;
-    QList<QTextEdit::ExtraSelection> marks;
-    auto add = [&](const QList<TextRange>& ranges, const QColor& color) {
-        for (const TextRange& range : ranges) {
-            if (range.location < 0 || range.length < 0 || range.location > length ||
-                range.length > length - range.location)
-                continue;
-            marks.append(mark(document, range.location, range.location + range.length, color));
-        }
+    auto within = [&](const TextRange& range) {
+        return range.location >= 0 && range.length >= 0 && range.location <= length &&
+               range.length <= length - range.location;
     };
-    add(open, withAlpha(Theme::SystemColors::yellow, 0.22));
-    add(resolved, withAlpha(Theme::SystemColors::gray, 0.12));
+    QList<std::pair<qint64, qint64>> shownResolved;
+    for (const TextRange& range : resolved)
+        if (within(range)) shownResolved.append({range.location, range.location + range.length});
+
+    // Translucent colours mix where they overlap: the resolved colour alone is shown there, so the
+    // open marks leave those stretches out.
+    QList<QTextEdit::ExtraSelection> marks;
+    const QColor openColor = withAlpha(Theme::SystemColors::yellow, 0.22);
+    for (const TextRange& range : open) {
+        if (!within(range)) continue;
+        QList<std::pair<qint64, qint64>> pieces{{range.location, range.location + range.length}};
+        for (const auto& [cutFrom, cutTo] : shownResolved) {
+            QList<std::pair<qint64, qint64>> kept;
+            for (const auto& [from, to] : pieces) {
+                if (cutTo <= from || cutFrom >= to) {
+                    kept.append({from, to});
+                    continue;
+                }
+                if (from < cutFrom) kept.append({from, cutFrom});
+                if (cutTo < to) kept.append({cutTo, to});
+            }
+            pieces = std::move(kept);
+        }
+        for (const auto& [from, to] : pieces) marks.append(mark(document, from, to, openColor));
+    }
+    for (const auto& [from, to] : shownResolved)
+        marks.append(mark(document, from, to, withAlpha(Theme::SystemColors::gray, 0.12)));
     editor_->extraSelections().set(Layer::comments, std::move(marks));
 }
 

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTextCharFormat>
+#include <functional>
 #include <optional>
 
 #include "Models/SceneComment.h"
@@ -13,15 +15,49 @@ class QTimer;
 namespace quillory {
 
 class RichTextEditor;
+class SpellChecker;
 
-// The commands an editor's owner gives its text: what is selected, comment marks, a jump to a
-// passage. Marks are display-only: they never reach the document, its undo history or the stored
-// text. Every command does nothing once the editor is gone.
+// The commands an editor's owner gives its text: formatting, what is selected, comment marks, a jump
+// to a passage, spelling marks. A change of the text is one undo step and is answered once as the
+// editor's stored text, like typing; a change of only the typing format is not. Marks are
+// display-only: they never reach the document, its undo history or the stored text. Every command
+// does nothing once the editor is gone.
 class RichTextController : public QObject {
     Q_OBJECT
 
   public:
     explicit RichTextController(RichTextEditor* editor, QObject* parent = nullptr);
+
+    // Each run of the selection is flipped on its own: a partly bold selection becomes bold where it
+    // was plain and plain where it was bold. Without a selection, the typing format.
+    void toggleBold();
+    void toggleItalic();
+    // No underline (or a spelling mark) becomes a single line; any other underline becomes none.
+    void toggleUnderline();
+    void toggleStrikethrough();
+    // The paragraphs the selection touches, or the caret's paragraph: one click never re-aligns a
+    // whole scene.
+    void align(Qt::Alignment alignment);
+    // Level 1, 2 or 3: 24, 20 or 18 points, the size only.
+    void heading(int level);
+    void applyFontSize(double points);
+    // The typing format, every run of the whole text and the editor's base font. Families of the
+    // fonts table ("System" included) are set by name, as a load sets them; a family neither the
+    // table nor the system knows changes nothing.
+    void applyFontFamily(const QString& family);
+    // Types "• " or "1. " in place of the selection, as typing would.
+    void toggleBulletedList();
+    void toggleNumberedList();
+
+    // Marks the words the dictionary does not know with a wavy red line while on. Without an
+    // installed dictionary it marks nothing.
+    void applySpellCheck(bool enabled);
+    bool isSpellCheckOn() const { return spellCheckOn_; }
+    bool isSpellCheckAvailable() const;
+    // The spelling switch's tooltip when no dictionary is installed.
+    static QString noDictionaryNotice();
+    // The dictionary to use in place of the application's (tests).
+    void setSpellChecker(SpellChecker* checker);
 
     struct Selection {
         TextRange range;
@@ -38,8 +74,18 @@ class RichTextController : public QObject {
     void scrollToAndSelect(TextRange range);
 
   private:
+    // `change` gives the format a run (or the typing format, without a selection) gets, given its
+    // own with the base font's values filled in.
+    using Change = std::function<QTextCharFormat(const QTextCharFormat& effective)>;
+    void changeRuns(const Change& change);
+    bool isWritable() const;
+    void type(const QString& text);
+    SpellChecker& spellChecker() const;
+
     QPointer<RichTextEditor> editor_;
     QTimer* flashEnd_;
+    SpellChecker* spellChecker_ = nullptr;
+    bool spellCheckOn_ = false;
 };
 
 }  // namespace quillory

@@ -105,7 +105,9 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
 }
 
 RichTextEditor::~RichTextEditor() {
-    // The highlighter and the marks refer to the document: let go of it before the view goes.
+    // The highlighter and the marks refer to the document: let go of it before the view goes. Taking
+    // the formats off is no change to answer, least of all to an owner being destroyed.
+    disconnect(view_->document(), nullptr, this, nullptr);
     display_->follow(nullptr);
     selections_.reset();
     view_->viewport()->removeEventFilter(this);
@@ -128,6 +130,11 @@ void RichTextEditor::setRichText(bool rich) {
 
 void RichTextEditor::setFontSize(double points) {
     fontSize_ = points;
+    view_->document()->setDefaultFont(baseFont());
+}
+
+void RichTextEditor::setFontFamily(const QString& family) {
+    preferences_.fontFamily = family;
     view_->document()->setDefaultFont(baseFont());
 }
 
@@ -249,7 +256,7 @@ void RichTextEditor::setUnreadable(bool unreadable) {
 }
 
 void RichTextEditor::onContentsChange(int, int removed, int added) {
-    if (loading_ || unreadable_ || (removed == 0 && added == 0)) return;
+    if (loading_ || unreadable_ || display_->isRefreshing() || (removed == 0 && added == 0)) return;
     if (rich_) {
         QString stored = SceneText::encode(*view_->document());
         shownText_ = stored;

@@ -43,6 +43,8 @@ class RichTextEditor : public QWidget {
     // Point size of the base font of new text.
     void setFontSize(double points);
     double fontSize() const { return fontSize_; }
+    // The base font's family, until the preferences are read again.
+    void setFontFamily(const QString& family);
     void setTypewriterModeEnabled(bool enabled);
     bool isTypewriterModeEnabled() const { return typewriter_; }
     void setCharacterHoverEnabled(bool enabled) { characterHover_ = enabled; }

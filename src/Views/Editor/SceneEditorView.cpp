@@ -233,6 +233,10 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     followFields(this, viewModel, {Field::showSceneInspector}, [this] { refreshInspector(); });
     followFields(this, viewModel, {Field::sceneComments}, [this] { refreshCommentHighlights(); });
     followFields(this, viewModel, {Field::pendingCommentFocus}, [this] { focusPendingComment(); });
+    connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
+            [this](const QString& key) {
+                if (key == QLatin1String("isSpellCheckEnabled")) applySpellingPreference();
+            });
     followFields(this, viewModel, {Field::isTypewriterModeEnabled},
                  [this] { editor_->setTypewriterModeEnabled(viewModel_.isTypewriterModeEnabled()); });
 
@@ -531,6 +535,12 @@ void SceneEditorView::showEvent(QShowEvent* event) {
     if (scene_.id) viewModel_.loadSceneComments(*scene_.id);
     viewModel_.loadRewriteBaseline(liveScene());
     focusPendingComment();
+    applySpellingPreference();
+}
+
+void SceneEditorView::applySpellingPreference() {
+    controller_->applySpellCheck(
+        UserDefaults::standard().boolValue(QStringLiteral("isSpellCheckEnabled"), true));
 }
 
 void SceneEditorView::changeEvent(QEvent* event) {

@@ -79,6 +79,7 @@ class SceneEditorView : public QWidget {
     void refreshInspector();
     void refreshRewriteAction();
     void focusPendingComment();
+    void applySpellingPreference();
     void countWords();
     void applyColors();
 

@@ -53,11 +53,7 @@ bool isUnpaid(const Foreshadowing& hint) {
 
 QLabel* label(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
               double opacity = 1) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    tintText(l, color, opacity);
-    return l;
+    return tintedLabel(text, font, color, parent, opacity);
 }
 
 QFont bold(QFont font) {

@@ -1,0 +1,122 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "BenchSupport.h"
+#include "Database/DatabaseManager.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/RelationshipGraphView.h"
+
+namespace quillory {
+
+// The graph is measured over lists that no library needs to hold.
+struct ContentViewModelTestAccess {
+    static void setCharacters(ContentViewModel& vm, QList<Character> list) {
+        vm.setCharacters(std::move(list));
+    }
+    static void setRelationships(ContentViewModel& vm, QList<Relationship> list) {
+        vm.setRelationships(std::move(list));
+    }
+};
+
+}  // namespace quillory
+
+using namespace quillory;
+
+namespace {
+
+// 200 characters in every role and six factions, 600 relationships of every type and status.
+struct Cast {
+    Cast() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {
+        const QStringList& words = bench::proseWords();
+        const auto roles = allCases<CharacterRole>();
+        const auto types = allCases<RelationshipType>();
+        const auto statuses = allCases<RelationshipStatus>();
+        QList<Character> characters;
+        for (int i = 0; i < 200; ++i) {
+            Character c;
+            c.id = i + 1;
+            c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
+            if (i % 9) c.characterRole = roles.at(i % roles.size());
+            if (i % 5) c.group = QStringLiteral("Faction %1").arg(i % 6);
+            characters.append(c);
+        }
+        QList<Relationship> relationships;
+        for (int i = 0; i < 600; ++i) {
+            Relationship r;
+            r.id = i + 1;
+            r.characterAId = i % 200 + 1;
+            r.characterBId = (i * 37 + 11) % 200 + 1;
+            r.relationshipType = toRaw(types.at(i % types.size()));
+            r.status = toRaw(statuses.at(i % statuses.size()));
+            r.intensity = i % 11;
+            relationships.append(r);
+        }
+        ContentViewModelTestAccess::setCharacters(model, characters);
+        ContentViewModelTestAccess::setRelationships(model, relationships);
+        view = std::make_unique<RelationshipGraphView>(model);
+        view->resize(1280, 820);
+        view->show();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        frame = QImage(view->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    }
+    void paint() {
+        QPainter painter(&frame);
+        view->paintGraph(painter);
+    }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(view->canvas(), &event);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseManager> manager;
+    ContentViewModel model;
+    std::unique_ptr<RelationshipGraphView> view;
+    QImage frame;
+};
+
+// The automatic layout of the whole cast (saved positions forgotten) and one full frame (1280 × 820).
+void layoutAndPaint(benchmark::State& state) {
+    Cast cast;
+    for (auto _ : state) {
+        cast.view->resetLayout();
+        cast.paint();
+    }
+    state.counters["lines"] = double(cast.view->lines().size());
+}
+BENCHMARK(layoutAndPaint)->Unit(benchmark::kMillisecond);
+
+// One frame of a background drag: the pan moves by 6 points and the graph is painted again.
+void panFrame(benchmark::State& state) {
+    Cast cast;
+    cast.view->fitToView();
+    const QPointF start(30, 400);  // left of the content: background
+    cast.mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        cast.mouse(QEvent::MouseMove, start + QPointF(10 + (step++ % 40) * 6, 0), Qt::LeftButton);
+        cast.paint();
+    }
+    cast.mouse(QEvent::MouseButtonRelease, start, Qt::NoButton);
+}
+BENCHMARK(panFrame)->Unit(benchmark::kMillisecond);
+
+// One pointer move over the graph: the hovered node and line found (painting not included).
+void hover(benchmark::State& state) {
+    Cast cast;
+    int step = 0;
+    for (auto _ : state) {
+        const int i = step++ % 400;
+        cast.mouse(QEvent::MouseMove, QPointF(100 + (i % 20) * 50, 100 + (i / 20) * 30), Qt::NoButton);
+    }
+}
+BENCHMARK(hover)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+#include <optional>
+
+#include "Views/Cast/Graph/GraphLayout.h"
+
+namespace quillory::Graph {
+
+// The visible rectangle of the content: the shown nodes with half a footprint around them, and the
+// faction outlines with room for their names; none without a shown node.
+std::optional<QRectF> contentBounds(const QList<QPointF>& shownNodes, const QList<GroupCluster>& clusters);
+
+// Zoom and pan of the graph area. A model point p shows at c + (p − c) × zoom + pan, c the area's centre.
+struct GraphViewport {
+    static constexpr double minZoom = 0.2;
+    static constexpr double maxZoom = 4.0;
+    // Room the toolbars take at the top, the legend at the bottom, and the margin at each side.
+    static constexpr double chromeInsetTop = 76;
+    static constexpr double chromeInsetBottom = 104;
+    static constexpr double chromeInsetSide = 24;
+
+    QSizeF size;
+    double zoom = 1;
+    QPointF pan;
+    // The pan where the next drag starts.
+    QPointF panStart;
+    // The pinch's last cumulative value (1 between pinches).
+    double lastMagnification = 1;
+
+    QPointF centre() const { return {size.width() / 2, size.height() / 2}; }
+    // The part of the area not under the toolbars and the legend (at least 120 each way).
+    QSizeF usable() const;
+    QPointF viewPoint(QPointF model) const;
+    QPointF modelPoint(QPointF view) const;
+    // Model to view, for painting.
+    QTransform transform() const;
+    // The zoomable content: the area grown to reach `bounds`, plus 120 on every side.
+    QSizeF canvasSize(const std::optional<QRectF>& bounds) const;
+
+    // Zoom about the area's centre, clamped; false when nothing changed.
+    bool applyZoom(double factor);
+    // Zoom keeping the model point under `anchor` in place.
+    bool applyZoom(double factor, QPointF anchor);
+    // Shows `bounds` (padded 16 each way) centred in the usable part; resets without bounds of area.
+    void fit(const std::optional<QRectF>& bounds);
+    // Fits when the bounds overhang the usable part by more than 2; true when it did.
+    bool fitIfClipped(const std::optional<QRectF>& bounds);
+    void reset();
+
+    // A background drag: the pan follows the translation from where it started.
+    void panTo(QPointF translation) { pan = panStart + translation; }
+    void endPan() { panStart = pan; }
+    // A pinch's cumulative magnification, about the centre.
+    void pinch(double cumulative);
+    void endPinch() { lastMagnification = 1; }
+
+    // Where a dragged node goes: its start plus the translation in model units.
+    QPointF dragged(QPointF start, QPointF translation) const { return start + translation / zoom; }
+    // The vertical centre of a line's card: 70 above the line's middle, at least 80 from the top.
+    static double tooltipCentreY(double lineMiddleY);
+};
+
+}  // namespace quillory::Graph

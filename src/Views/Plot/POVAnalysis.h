@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+
+// What the point-of-view manager's tabs derive from the scene sequence and the statistics.
+namespace quillory {
+
+using TimelineItem = ContentViewModel::TimelineItem;
+using POVCharacterStats = ContentViewModel::POVCharacterStats;
+
+// --- Colour and badge ---
+
+// The eight point-of-view colours as hex colour texts, in palette order.
+const QStringList& povPalette();
+// FNV-1a (64 bits) over the UTF-8 of the name in Unicode normal form C, read as a signed value: the
+// same in every run, so a character keeps its colour between sessions.
+qint64 povNameHash(const QString& name);
+// The hash's magnitude modulo 8; the smallest 64-bit value (whose magnitude does not fit) gives 0.
+int povPaletteIndex(qint64 hash);
+// A character's point-of-view colour, chosen by its name.
+QColor povColor(const QString& name);
+// The name's first user-perceived character upper-cased by the full rules ("ß" → "SS"); nothing for
+// an empty name.
+std::optional<QString> badgeLetter(const QString& name);
+
+// --- Screen time ---
+
+struct POVBalance {
+    double ratio = 0;  // fewest scenes / most scenes
+    bool balanced = false;
+    int percent = 0;  // ratio × 100, truncated
+};
+
+struct ScreenTimeSummary {
+    qint64 totalScenes = 0;
+    qint64 totalWords = 0;
+    qint64 unassignedScenes = 0;  // scenes without a point-of-view identifier
+    qint64 povCharacters = 0;
+    std::optional<POVBalance> balance;        // with two or more characters
+    QList<POVCharacterStats> needsAttention;  // in the statistics' order
+
+    static ScreenTimeSummary of(const QList<TimelineItem>& items, const QList<POVCharacterStats>& stats);
+};
+
+// A character's share of all scenes (0 without scenes) and that share in whole percent, truncated.
+double sceneRatio(qint64 sceneCount, qint64 totalScenes);
+int scenePercent(qint64 sceneCount, qint64 totalScenes);
+
+// --- Scene order ---
+
+// The positions of the scenes in runs of three or more consecutive scenes with the same
+// point-of-view identifier (known to the cast or not).
+QSet<int> runWarnings(const QList<TimelineItem>& items);
+
+// The advice beside the scene list, in order; empty without scenes.
+QStringList suggestions(const QList<TimelineItem>& items, const QList<POVCharacterStats>& stats,
+                        const QSet<int>& runs);
+
+// The colour of a scene's conflict mark: red for high or intense, orange for medium or moderate,
+// yellow otherwise; nothing (no mark) for an empty text.
+std::optional<Theme::Color> conflictColor(const QString& conflict);
+
+// One scene of the scene-order list.
+struct SceneOrderRow {
+    int index = 0;  // position in the whole book
+    Scene scene;
+    Chapter chapter;
+    std::optional<QString> characterName;  // the point-of-view character, when one is loaded
+    bool isRunWarning = false;
+
+    std::optional<qint64> id() const { return scene.id; }
+    // The row's background: orange for a run, grey for no point of view, none otherwise.
+    std::optional<QColor> tint() const;
+};
+
+QList<SceneOrderRow> sceneOrderRows(const QList<TimelineItem>& items, const QList<Character>& characters,
+                                    const QSet<int>& runs);
+
+}  // namespace quillory

@@ -1,0 +1,38 @@
+#include "Views/Plot/POVCharacterInitial.h"
+
+#include <QPainter>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Plot/POVAnalysis.h"
+
+namespace quillory {
+
+POVCharacterInitial::POVCharacterInitial(const QString& name, int size, QWidget* parent)
+    : QWidget(parent), name_(name), size_(size) {
+    setObjectName(QStringLiteral("povCharacterInitial"));
+    setAccessibleName(name);
+    setFixedSize(size, size);
+}
+
+void POVCharacterInitial::paint(QPainter& painter, const QRectF& circle, const QString& name) {
+    const QColor color = povColor(name);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(color, 0.25));
+    painter.drawEllipse(circle);
+    if (const std::optional<QString> letter = badgeLetter(name)) {
+        painter.setFont(Theme::systemFont(0.45 * circle.height(), QFont::Bold));
+        painter.setPen(color);
+        painter.drawText(circle, Qt::AlignCenter, *letter);
+    }
+    painter.restore();
+}
+
+void POVCharacterInitial::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, QRectF(0, 0, size_, size_), name_);
+}
+
+}  // namespace quillory

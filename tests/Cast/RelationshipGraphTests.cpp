@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "Platform/UserDefaults.h"
+#include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/Graph/NodePositionStore.h"
+#include "Views/Cast/RelationshipEditPanel.h"
+#include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Cast/RelationshipTooltip.h"
+#include "Views/Components/Decor.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+using Mode = ContentViewModel::RelationshipLayoutMode;
+
+namespace {
+
+class RelationshipGraph : public Workspace {
+  protected:
+    RelationshipGraph() {
+        Manuscript m;
+        m.id = 5;
+        m.title = QStringLiteral("Book");
+        Internals::setSelectedManuscript(vm, m);
+    }
+
+    static Character person(qint64 id, std::optional<QString> group = std::nullopt) {
+        Character c;
+        c.id = id;
+        c.name = QStringLiteral("Person %1").arg(id);
+        c.characterRole = CharacterRole::protagonist;
+        c.group = std::move(group);
+        return c;
+    }
+    static Relationship link(qint64 id, qint64 a, qint64 b, const char* type = "Friend/Ally") {
+        Relationship r;
+        r.id = id;
+        r.characterAId = a;
+        r.characterBId = b;
+        r.relationshipType = QString::fromUtf8(type);
+        r.status = QStringLiteral("Active");
+        return r;
+    }
+    void cast(int count) {
+        QList<Character> people;
+        for (int i = 1; i <= count; ++i) people.append(person(i));
+        Internals::setCharacters(vm, people);
+    }
+
+    std::unique_ptr<RelationshipGraphView> show() {
+        auto view = std::make_unique<RelationshipGraphView>(vm);
+        view->resize(1000, 700);
+        view->show();
+        drainEvents();
+        return view;
+    }
+
+    template <class W>
+    static W* child(QWidget& parent, const char* name) {
+        auto* found = parent.findChild<W*>(QString::fromUtf8(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static QString readout(RelationshipGraphView& view) {
+        return child<QPushButton>(view, "zoomReadout")->text();
+    }
+    static void click(RelationshipGraphView& view, const char* name) {
+        QTest::mouseClick(child<QAbstractButton>(view, name), Qt::LeftButton);
+        drainEvents();
+    }
+    static void key(RelationshipGraphView& view, Qt::Key key) {
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view, 2000));
+        view.canvas()->setFocus();
+        QTest::keyClick(view.canvas(), key, Qt::ControlModifier);
+        drainEvents();
+    }
+    static void mouse(RelationshipGraphView& view, QEvent::Type type, QPointF at,
+                      Qt::MouseButtons buttons = Qt::NoButton) {
+        QMouseEvent event(type, at, view.canvas()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.canvas(), &event);
+    }
+    static void dragBy(RelationshipGraphView& view, QPointF from, QPointF by) {
+        mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            mouse(view, QEvent::MouseMove, from + by * step / 4, Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, from + by);
+        drainEvents();
+    }
+    static void clickAt(RelationshipGraphView& view, QPointF at) {
+        mouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(view, QEvent::MouseButtonRelease, at);
+        drainEvents();
+    }
+    static RelationshipEditPanel* openPanel(RelationshipGraphView& view) {
+        for (auto* panel : view.findChildren<RelationshipEditPanel*>())
+            if (panel->isVisible()) return panel;
+        return nullptr;
+    }
+    static QPointF middleOf(RelationshipGraphView& view, qint64 a, qint64 b) {
+        return (*view.nodeViewPoint(a) + *view.nodeViewPoint(b)) / 2;
+    }
+};
+
+}  // namespace
+
+TEST_F(RelationshipGraph, EmptyLibraryShowsTheEmptyStateAndNineLegendEntries) {
+    auto view = show();
+    EXPECT_TRUE(child<QWidget>(*view, "graphEmptyState")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(*view, "addRelationship")->isEnabled());
+    EXPECT_EQ(
+        child<QWidget>(*view, "graphLegend")->findChildren<QWidget*>(QStringLiteral("legendEntry")).size(),
+        9);
+    EXPECT_TRUE(child<QWidget>(*view, "graphLegend")->isVisible());
+
+    cast(1);
+    drainEvents();
+    EXPECT_FALSE(child<QWidget>(*view, "graphEmptyState")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(*view, "addRelationship")->isEnabled());
+    cast(2);
+    drainEvents();
+    EXPECT_TRUE(child<QPushButton>(*view, "addRelationship")->isEnabled());
+    EXPECT_EQ(view->nodePositions().size(), 2);
+
+    click(*view, "addRelationship");
+    RelationshipEditPanel* panel = openPanel(*view);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->existing());
+    panel->reject();
+}
+
+TEST_F(RelationshipGraph, ZoomControlsReadTruncatedPercentAndStopAtTheLimits) {
+    cast(2);
+    auto view = show();
+    click(*view, "zoomReadout");
+    EXPECT_EQ(readout(*view), "100%");
+    click(*view, "zoomIn");
+    EXPECT_EQ(readout(*view), "125%");
+    click(*view, "zoomReadout");
+    click(*view, "zoomOut");
+    EXPECT_EQ(readout(*view), "80%");
+    click(*view, "zoomReadout");
+    for (int i = 0; i < 3; ++i) key(*view, Qt::Key_Equal);
+    EXPECT_EQ(readout(*view), "195%");
+
+    for (int i = 0; i < 12; ++i) key(*view, Qt::Key_Minus);
+    EXPECT_EQ(readout(*view), "20%");
+    EXPECT_FALSE(child<QAbstractButton>(*view, "zoomOut")->isEnabled());
+    const QPointF pan = view->viewport().pan;
+    key(*view, Qt::Key_Minus);
+    EXPECT_EQ(view->viewport().zoom, 0.2);
+    EXPECT_EQ(view->viewport().pan, pan);
+
+    for (int i = 0; i < 20; ++i) key(*view, Qt::Key_Plus);
+    EXPECT_EQ(view->viewport().zoom, 4.0);
+    EXPECT_FALSE(child<QAbstractButton>(*view, "zoomIn")->isEnabled());
+    EXPECT_TRUE(child<QAbstractButton>(*view, "zoomIn")->toolTip().contains("Ctrl++"));
+
+    // Ctrl+0 resets the viewport and moves no node; Ctrl+9 fits again.
+    const Graph::Positions before = view->nodePositions();
+    key(*view, Qt::Key_0);
+    EXPECT_EQ(view->viewport().zoom, 1.0);
+    EXPECT_EQ(view->viewport().pan, QPointF());
+    EXPECT_EQ(view->nodePositions(), before);
+    key(*view, Qt::Key_9);
+    EXPECT_NE(view->viewport().zoom, 1.0);
+}
+
+TEST_F(RelationshipGraph, DraggedPositionsStayPerBookAndModeUntilReset) {
+    cast(3);
+    UserDefaults::standard().set(QStringLiteral("nodePositions_5_group"),
+                                 QByteArray(R"({"1": {"x": 1, "y": 2}})"));
+    UserDefaults::standard().set(QStringLiteral("nodePositions_6_role"),
+                                 QByteArray(R"({"1": {"x": 3, "y": 4}})"));
+    const QPointF automatic = [&] { return show()->nodePositions().value(1); }();
+    QPointF dragged;
+    {
+        auto view = show();
+        const double zoom = view->viewport().zoom;
+        dragBy(*view, *view->nodeViewPoint(1), {100, 0});
+        dragged = view->nodePositions().value(1);
+        EXPECT_NEAR(dragged.x() - automatic.x(), 100 / zoom, 1e-6);
+        EXPECT_TRUE(UserDefaults::standard().contains(QStringLiteral("nodePositions_5_role")));
+    }
+    EXPECT_EQ(Graph::NodePositionStore::load(QStringLiteral("nodePositions_5_group")),
+              (Graph::Positions{{1, {1, 2}}}));
+    EXPECT_EQ(Graph::NodePositionStore::load(QStringLiteral("nodePositions_6_role")),
+              (Graph::Positions{{1, {3, 4}}}));
+
+    auto view = show();
+    EXPECT_EQ(view->nodePositions().value(1), dragged);
+    click(*view, "resetLayout");
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("nodePositions_5_role")));
+    EXPECT_EQ(view->nodePositions().value(1), automatic);
+    EXPECT_EQ(view->viewport().zoom, 1.0);
+    EXPECT_TRUE(UserDefaults::standard().contains(QStringLiteral("nodePositions_5_group")));
+}
+
+TEST_F(RelationshipGraph, LayoutPickerAndResetKeepTheFactionLayout) {
+    Internals::setCharacters(vm, {person(1, QStringLiteral("Watch")), person(2, QStringLiteral("Watch")),
+                                  person(3, QStringLiteral("Guild"))});
+    auto view = show();
+    EXPECT_FALSE(view->ringRadii().isEmpty());
+    click(*view, "groupLayout");
+    EXPECT_EQ(vm.relationshipLayoutMode(), Mode::group);
+    EXPECT_EQ(view->groupClusters().size(), 2);
+    EXPECT_TRUE(view->ringRadii().isEmpty());
+    const Graph::Positions factions = view->nodePositions();
+
+    dragBy(*view, *view->nodeViewPoint(3), {60, 60});
+    click(*view, "resetLayout");
+    EXPECT_EQ(view->nodePositions(), factions);
+    EXPECT_EQ(view->groupClusters().size(), 2);
+
+    vm.setRelationshipLayoutMode(Mode::role);
+    drainEvents();
+    auto* picker = child<Decor::SegmentedControl>(*view, "layoutPicker");
+    EXPECT_EQ(picker->current(), 0);
+    EXPECT_TRUE(view->groupClusters().isEmpty());
+}
+
+TEST_F(RelationshipGraph, NodeClickFocusesAndClearingReturnsFitted) {
+    cast(2);
+    auto view = show();
+    dragBy(*view, *view->nodeViewPoint(2), {40, 0});
+    const QPointF kept = view->nodePositions().value(2);
+    click(*view, "zoomIn");
+    clickAt(*view, *view->nodeViewPoint(1));
+    auto* focus = view->findChild<CharacterFocusView*>();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_FALSE(view->canvas()->isVisible());
+
+    click(*view, "clearFocus");
+    drainEvents();
+    EXPECT_TRUE(view->canvas()->isVisible());
+    EXPECT_EQ(view->nodePositions().value(2), kept);
+    Graph::GraphViewport fitted = view->viewport();
+    fitted.fit(Graph::contentBounds(view->nodePositions().values(), {}));
+    EXPECT_DOUBLE_EQ(view->viewport().zoom, fitted.zoom);
+}
+
+TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
+    cast(3);
+    Internals::setRelationships(vm,
+                                {link(1, 1, 2, "Friend/Ally"), link(2, 1, 2, "Enemy/Rival"), link(3, 2, 3)});
+    auto view = show();
+    EXPECT_EQ(view->lines().size(), 3);
+
+    // Hovering the pair's middle shows its card above the line, never above 80 from the top.
+    const QPointF middle = middleOf(*view, 1, 2);
+    mouse(*view, QEvent::MouseMove, middle);
+    drainEvents();
+    ASSERT_EQ(view->hoveredPair(), (Graph::PairKey{1, 2}));
+    auto* tooltip = view->findChild<RelationshipTooltip*>();
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(tooltip->relationships().size(), 2);
+    EXPECT_NEAR(QRectF(tooltip->geometry()).center().y(), std::max(middle.y() - 70, 80.0), 1.5);
+
+    // Conflicts only: the friendship goes, the rivalry stays, whatever the order.
+    vm.setRelationshipShowConflictOnly(true);
+    drainEvents();
+    ASSERT_EQ(view->lines().size(), 1);
+    EXPECT_EQ(view->lines().first().relationship.id, 2);
+    ASSERT_TRUE(view->findChild<RelationshipTooltip*>());
+    EXPECT_EQ(view->findChild<RelationshipTooltip*>()->relationships().size(), 1);
+    vm.setRelationshipShowConflictOnly(false);
+    drainEvents();
+
+    // A click at a drawn line's middle opens it; empty canvas opens nothing.
+    clickAt(*view, middleOf(*view, 2, 3));
+    RelationshipEditPanel* panel = openPanel(*view);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->existing()->id, 3);
+    panel->reject();
+    drainEvents();
+    clickAt(*view, {30, 400});
+    EXPECT_FALSE(openPanel(*view));
+
+    // Orphans only draws no line, so nothing there hovers or opens.
+    vm.setRelationshipShowOrphansOnly(true);
+    drainEvents();
+    EXPECT_TRUE(view->lines().isEmpty());
+    EXPECT_FALSE(view->hoveredPair());
+    EXPECT_FALSE(view->findChild<RelationshipTooltip*>());
+    mouse(*view, QEvent::MouseMove, middleOf(*view, 2, 3));
+    clickAt(*view, middleOf(*view, 2, 3));
+    EXPECT_FALSE(view->hoveredPair());
+    EXPECT_FALSE(openPanel(*view));
+}

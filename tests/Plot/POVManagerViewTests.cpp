@@ -1,0 +1,261 @@
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "Views/Components/Decor.h"
+#include "Views/Components/PaintedText.h"
+#include "Views/EditorView.h"
+#include "Views/Plot/POVAnalysis.h"
+#include "Views/Plot/POVManagerView.h"
+#include "Views/Plot/SceneOrderView.h"
+#include "Views/Plot/ScreenTimeView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A selected book whose scenes are told by the characters given, one chapter each three scenes.
+class POVScreens : public Workspace {
+  protected:
+    POVScreens() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~POVScreens() override { QLocale::setDefault(QLocale::c()); }
+
+    Character character(const QString& name) {
+        Character c;
+        c.name = name;
+        return db.saveCharacter(c);
+    }
+    // Stores the book; `povs` are the scenes' tellers (none: no point of view).
+    void book(const QList<std::optional<qint64>>& povs, qint64 wordsEach = 0, const QString& title = "Book") {
+        const Manuscript m = manuscript(title);
+        std::optional<Chapter> current;
+        for (qsizetype i = 0; i < povs.size(); ++i) {
+            if (i % 3 == 0) current = chapter(m, i / 3 + 1);
+            Scene s = scene(*current, i % 3 + 1);
+            s.povCharacterId = povs.at(i);
+            s.content = QStringLiteral("word ").repeated(int(wordsEach)).trimmed();
+            db.saveScene(s);
+        }
+        books.append(m);
+        Internals::setCharacters(vm, db.fetchCharacters());
+        Internals::setSelectedManuscript(vm, m);
+    }
+    // The manager as the detail column shows it.
+    POVManagerView& show() {
+        manager = std::make_unique<POVManagerView>(vm);
+        manager->resize(1100, 800);
+        manager->show();
+        drainEvents();
+        return *manager;
+    }
+    template <class T>
+    T* find(const char* name) {
+        return manager->findChild<T*>(QString::fromLatin1(name));
+    }
+    QString stat(const char* box) {
+        auto* b = find<POVStatBox>(box);
+        return b ? b->value() : "<none>";
+    }
+    QStringList texts(const char* name) {
+        QStringList shown;
+        for (auto* label : manager->findChildren<QLabel*>(QString::fromLatin1(name)))
+            shown.append(label->text());
+        return shown;
+    }
+    QList<ScreenTimeRow*> rows() { return manager->findChildren<ScreenTimeRow*>(); }
+
+    QList<Manuscript> books;
+    std::unique_ptr<POVManagerView> manager;
+};
+
+QList<std::optional<qint64>> repeat(std::optional<qint64> pov, int times) {
+    return QList<std::optional<qint64>>(times, pov);
+}
+
+}  // namespace
+
+TEST_F(POVScreens, ReloadsOnShowAndOnAnotherBookOnly) {
+    const Character maren = character("Maren");
+    book({maren.id, maren.id}, 0, "Second");
+    book({maren.id}, 0, "First");
+    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    const auto reloads = [&] {
+        QList<Field> fields;
+        for (Field f : announced(spy))
+            if (f == Field::timelineItems || f == Field::povCharacterStats) fields.append(f);
+        spy.clear();
+        return fields;
+    };
+    const QList<Field> once{Field::timelineItems, Field::povCharacterStats};
+
+    show();
+    EXPECT_EQ(reloads(), once);
+    EXPECT_EQ(vm.timelineItems().size(), 1);
+
+    Internals::setSelectedManuscript(vm, vm.selectedManuscript());  // an autosave's re-assignment
+    manager->setSelectedTab(POVTab::sceneOrder);
+    manager->setSelectedTab(POVTab::knowledge);
+    drainEvents();
+    EXPECT_EQ(reloads(), QList<Field>());
+
+    Internals::setSelectedManuscript(vm, books.first());
+    drainEvents();
+    EXPECT_EQ(reloads(), once);
+    EXPECT_EQ(vm.povCharacterStats().value(0).sceneCount, 2);
+
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(reloads(), once);
+    EXPECT_TRUE(vm.timelineItems().isEmpty());
+}
+
+TEST_F(POVScreens, EveryEntryStartsOnScreenTimeAndATabStartsAfresh) {
+    book({});
+    EditorView detail(vm);
+    detail.resize(1000, 700);
+    detail.show();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::povManager);
+    drainEvents();
+    auto* first = detail.findChild<POVManagerView*>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->selectedTab(), POVTab::screenTime);
+    QTest::mouseClick(first->findChild<QPushButton*>("povTabSceneOrder"), Qt::LeftButton);
+    EXPECT_EQ(first->selectedTab(), POVTab::sceneOrder);
+    QPointer<QWidget> sceneOrder = first->tabContent();
+    EXPECT_TRUE(qobject_cast<SceneOrderView*>(sceneOrder));
+    first->setSelectedTab(POVTab::screenTime);
+    EXPECT_FALSE(sceneOrder);  // the tab left is gone
+
+    first->setSelectedTab(POVTab::timelineSync);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    drainEvents();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::povManager);
+    drainEvents();
+    auto* again = detail.findChild<POVManagerView*>();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->selectedTab(), POVTab::screenTime);
+    EXPECT_TRUE(again->findChild<QPushButton*>("povTabScreenTime")->isChecked());
+    EXPECT_TRUE(qobject_cast<ScreenTimeView*>(again->tabContent()));
+
+    EXPECT_EQ(fromRaw<POVTab>(QStringLiteral("Scene Order")), POVTab::sceneOrder);
+    EXPECT_EQ(fromRaw<POVTab>(QStringLiteral("scene order")), std::nullopt);
+}
+
+TEST_F(POVScreens, ScreenTimeWithoutPointsOfViewShowsTotalsAndTheEmptyState) {
+    book({});
+    show();
+    EXPECT_EQ(QStringList({stat("totalScenesBox"), stat("totalWordsBox"), stat("povCharactersBox"),
+                           stat("unassignedBox")}),
+              QStringList({"0", "0", "0", "0"}));
+    EXPECT_FALSE(find<POVStatBox>("unassignedBox")->isAccented());
+    EXPECT_TRUE(find<QWidget>("screenTimeEmptyState"));
+
+    book(repeat(std::nullopt, 5), 1);
+    drainEvents();
+    show();
+    EXPECT_EQ(stat("totalScenesBox"), "5");
+    EXPECT_EQ(stat("povCharactersBox"), "0");
+    EXPECT_EQ(stat("unassignedBox"), "5");
+    EXPECT_EQ(find<POVStatBox>("unassignedBox")->valueColor(), Theme::SystemColors::orange.color());
+    EXPECT_EQ(texts("screenTimeEmptyTitle"), QStringList{"No POV Scenes Yet"});
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(POVScreens, ScreenTimeRowsShareBalanceAndAbsence) {
+    const Character maren = character("Maren");
+    const Character wren = character("Wren");
+    // Wren's last scene is followed by six scenes; three scenes have no teller.
+    QList<std::optional<qint64>> povs{wren.id, maren.id, std::nullopt, maren.id, std::nullopt, std::nullopt};
+    povs += repeat(maren.id, 4);
+    book(povs, 1235);
+    show();
+
+    EXPECT_EQ(stat("totalScenesBox"), "10");
+    EXPECT_EQ(stat("totalWordsBox"), "12,350");
+    EXPECT_EQ(stat("povCharactersBox"), "2");
+    const QList<ScreenTimeRow*> shown = rows();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0]->stats().character.name, "Maren");
+    EXPECT_EQ(shown[0]->findChild<QLabel*>("sharePercent")->text(), "60%");
+    EXPECT_EQ(shown[0]->findChild<QLabel*>("sceneAndWordCounts")->text(), "6 scenes · 7,410 words");
+    EXPECT_EQ(shown[1]->findChild<QLabel*>("sharePercent")->text(), "10%");
+    EXPECT_FALSE(shown[0]->findChild<QLabel*>("lastAppeared"));
+    EXPECT_EQ(shown[1]->findChild<QLabel*>("lastAppeared")->text(), "Last appeared 9 scenes ago");
+    EXPECT_EQ(texts("scenesSinceLastAppearance"), QStringList{"9 scenes since last appearance"});
+    // Bars measure all scenes, unassigned ones too.
+    auto* bar = shown[0]->findChild<ShareBar*>("shareBar");
+    EXPECT_DOUBLE_EQ(bar->filledWidth(), bar->width() * 0.6);
+
+    EXPECT_EQ(texts("balanceStatus"), QStringList{"Imbalanced"});
+    EXPECT_EQ(texts("balanceRatio"), QStringList{"Ratio of least-to-most screen time: 16%"});
+}
+
+TEST_F(POVScreens, ScreenTimeOfOneCharacterHasNoBalanceAndNoAbsenceAtFiveScenes) {
+    const Character maren = character("Maren");
+    QList<std::optional<qint64>> povs{maren.id};
+    povs += repeat(std::nullopt, 5);
+    book(povs);
+    show();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_FALSE(rows()[0]->findChild<QLabel*>("lastAppeared"));
+    EXPECT_FALSE(find<QWidget>("needsAttentionBox"));
+    EXPECT_FALSE(find<QWidget>("balanceIndicator"));
+
+    book(repeat(maren.id, 3), 0, "All Maren");
+    show();
+    EXPECT_EQ(rows()[0]->findChild<QLabel*>("sharePercent")->text(), "100%");
+}
+
+TEST_F(POVScreens, SceneOrderListsEveryScene) {
+    const Character maren = character("Maren");
+    const Character wren = character("Wren %1 👩‍🚀");
+    const Character ghost = character("Ghost");  // stored, but not among the loaded characters
+    book({maren.id, maren.id, maren.id, wren.id, std::nullopt, ghost.id});
+    Internals::setCharacters(vm, {maren, wren});
+    show();
+    manager->setSelectedTab(POVTab::sceneOrder);
+    drainEvents();
+    auto* view = qobject_cast<SceneOrderView*>(manager->tabContent());
+    ASSERT_TRUE(view);
+    const QList<SceneOrderRow>& rows = view->rows().records();
+    ASSERT_EQ(rows.size(), 6);
+    QList<int> flagged;
+    for (const SceneOrderRow& row : rows)
+        if (row.isRunWarning) flagged.append(row.index);
+    EXPECT_EQ(flagged, QList<int>({0, 1, 2}));
+    EXPECT_EQ(rows[3].index, 3);  // positions run on across chapters
+    EXPECT_EQ(rows[3].characterName, "Wren %1 👩‍🚀");
+    EXPECT_EQ(rows[5].characterName, std::nullopt);
+    EXPECT_EQ(view->shownSuggestions().value(0).left(5), "⚠️ 3 ");
+    EXPECT_EQ(view->shownSuggestions().value(1), "📝 1 scene has no POV character assigned.");
+    QStringList labels;
+    for (auto* line : view->findChildren<QWidget*>("suggestion")) labels.append(line->accessibleName());
+    EXPECT_EQ(labels, view->shownSuggestions());
+    EXPECT_TRUE(view->findChild<QListView*>("sceneOrderList")->isVisible());
+
+    // A row paints without a window, whatever its name.
+    QImage frame(view->size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&frame);
+
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    drainEvents();
+    EXPECT_TRUE(view->rows().records().isEmpty());
+    EXPECT_TRUE(view->shownSuggestions().isEmpty());
+    EXPECT_TRUE(view->findChild<QWidget*>("sceneOrderEmptyState")->isVisible());
+}
+
+TEST_F(POVScreens, OddNamesShowVerbatimWithABadgeAndElide) {
+    const QString name = QStringLiteral("שלום %1 ").repeated(40) + QStringLiteral("👩‍🚀");
+    const Character odd = character(name);
+    book({odd.id, odd.id});
+    show();
+    ASSERT_EQ(rows().size(), 1);
+    auto* shown = rows()[0]->findChild<PaintedText*>("characterName");
+    EXPECT_EQ(shown->text(), name);
+    EXPECT_TRUE(shown->isElided());
+    EXPECT_EQ(badgeLetter(name), QStringLiteral("ש"));
+}
