@@ -2,7 +2,6 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QImage>
 #include <QListView>
 #include <QTemporaryDir>
 
@@ -46,24 +45,12 @@ struct Book {
     std::unique_ptr<ContentViewModel> model;
 };
 
-// Shown without a window on screen, then one frame painted.
-void showAndPaint(QWidget& view) {
-    if (!view.isVisible()) {
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(1280, 820);
-        view.show();
-    }
-    QCoreApplication::processEvents();
-    QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
-    view.render(&frame);
-}
-
 // Opening the tracker: hints and timeline loaded, the list and the overview built and painted.
 void openTracker(benchmark::State& state) {
     Book book;
     for (auto _ : state) {
         ForeshadowingManagerView view(*book.model);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
 }
 BENCHMARK(openTracker)->Unit(benchmark::kMillisecond);
@@ -72,16 +59,17 @@ BENCHMARK(openTracker)->Unit(benchmark::kMillisecond);
 void saveHint(benchmark::State& state) {
     Book book;
     ForeshadowingManagerView view(*book.model);
-    showAndPaint(view);
+    bench::showAndPaint(view);
     int resets = 0;
-    QObject::connect(view.findChild<QListView*>()->model(), &QAbstractItemModel::modelAboutToBeReset,
-                     [&resets] { ++resets; });
+    for (const char* list : {"foreshadowingList", "unpaidHints"})
+        QObject::connect(view.findChild<QListView*>(list)->model(), &QAbstractItemModel::modelAboutToBeReset,
+                         [&resets] { ++resets; });
     Foreshadowing hint = book.model->foreshadowing().at(kHints / 2);
     int i = 0;
     for (auto _ : state) {
         hint.hintText = QStringLiteral("Revised hint %1").arg(++i);
         book.model->saveForeshadowing(hint);
-        showAndPaint(view);
+        bench::showAndPaint(view);
     }
     state.counters["resets"] = resets;
 }
