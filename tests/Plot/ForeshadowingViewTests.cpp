@@ -258,11 +258,12 @@ TEST_F(Tracker, OverviewWarningRowsViewTheirHintAndFollowSavesInPlace) {
     EXPECT_EQ(vm.selectedForeshadowing()->hintText, left);
     EXPECT_TRUE(view.findChild<QLabel*>("detailHintText"));
 
-    // Back to the overview: the kept list shows again.
+    // Back to the overview.
     vm.selectForeshadowing(std::nullopt);
     settle();
-    EXPECT_EQ(view.findChild<QListView*>("unpaidHints"), rows);
+    rows = in<QListView>(&view, "unpaidHints");
     EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(rows->model()->rowCount(), 1);
     EXPECT_FALSE(view.findChild<QLabel*>("detailHintText"));
 }
 

@@ -409,19 +409,19 @@ void ForeshadowingManagerView::refreshRightPane() {
         layout->addStretch();
         page = holder;
     } else {
-        if (!overview_) overview_ = alertsOverview();
+        // Kept while it is shown; built again after a detail, since put aside it would miss a change of
+        // appearance.
+        if (!overview_) {
+            shownCounts_.clear();
+            overview_ = alertsOverview();
+        }
         refreshOverview();
         page = overview_;
     }
     if (rightPane_->widget() != page) {
         QWidget* shown = rightPane_->takeWidget();
-        if (shown == overview_) {
-            // Kept for the next time no hint is selected.
-            shown->setParent(this);
-            shown->hide();
-        } else {
-            delete shown;
-        }
+        if (shown == overview_) overview_ = nullptr;
+        delete shown;
         rightPane_->setWidget(page);
     }
     rightPane_->verticalScrollBar()->setValue(scroll);

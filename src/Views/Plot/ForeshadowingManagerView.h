@@ -105,7 +105,7 @@ class ForeshadowingManagerView : public QWidget {
     QListView* list_;
     SelectionSync* selectionSync_;
     QScrollArea* rightPane_;
-    // The overview is kept and updated in place; a hint's detail is rebuilt.
+    // The overview is updated in place while shown; a hint's detail is rebuilt.
     QWidget* overview_ = nullptr;
     QLabel* unpaidCount_ = nullptr;
     QWidget* unpaidBox_ = nullptr;
