@@ -5,11 +5,22 @@
 #include <QImage>
 #include <QTextCursor>
 #include <QWidget>
+#include <memory>
 
 #include "Platform/Allocator.h"
 #include "Platform/TextAttributes.h"
 
 namespace quillory::bench {
+
+namespace {
+
+// Ended inside main: ended among the exit handlers, after statics it still uses, it crashes.
+std::unique_ptr<QApplication>& application() {
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+}  // namespace
 
 void initHermeticEnvironment(int& argc, char** argv) {
     tuneAllocator();  // as the application runs
@@ -19,7 +30,11 @@ void initHermeticEnvironment(int& argc, char** argv) {
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);  // documents and widgets need fonts
+    application() = std::make_unique<QApplication>(argc, argv);  // documents and widgets need fonts
+}
+
+void endApplication() {
+    application().reset();
 }
 
 const QStringList& proseWords() {

@@ -11,6 +11,8 @@ namespace quillory::bench {
 
 // Points HOME and the XDG folders at a throwaway folder and creates the Qt application object.
 void initHermeticEnvironment(int& argc, char** argv);
+// Destroys the Qt application object made by initHermeticEnvironment.
+void endApplication();
 
 // Words to build prose from: accented letters, curly quotes and dashes among plain words.
 const QStringList& proseWords();
@@ -31,5 +33,7 @@ void showAndPaint(QWidget& view);
         ::quillory::bench::initHermeticEnvironment(argc, argv); \
         ::benchmark::Initialize(&argc, argv);                   \
         ::benchmark::RunSpecifiedBenchmarks();                  \
+        ::benchmark::Shutdown();                                \
+        ::quillory::bench::endApplication();                    \
         return 0;                                               \
     }

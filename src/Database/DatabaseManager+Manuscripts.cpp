@@ -165,15 +165,38 @@ void DatabaseManager::deleteScene(qint64 id) {
     });
 }
 
-QList<DatabaseManager::SceneWithChapter> DatabaseManager::fetchAllScenesWithChapters(qint64 manuscriptId) {
+namespace {
+
+// Every scene column; the text only of untitled scenes, whose display title is made from it.
+QString sceneColumnsWithoutText() {
+    QStringList names;
+    std::apply(
+        [&](const auto&... columns) {
+            ((names << (qstrcmp(columns.name, "content") == 0
+                            ? QStringLiteral(R"(CASE WHEN trim("scenes"."title", char(32, 9, 10, 13)) = '' )"
+                                             R"(THEN "scenes"."content" ELSE '' END AS "content")")
+                            : QStringLiteral("\"scenes\".") +
+                                  Database::quoted(QString::fromLatin1(columns.name)))),
+             ...);
+        },
+        Scene::columns());
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QList<DatabaseManager::SceneWithChapter> DatabaseManager::fetchAllScenesWithChapters(qint64 manuscriptId,
+                                                                                     SceneContent text) {
+    static const QString withoutText = sceneColumnsWithoutText();
+    const QString selected = text == SceneContent::included ? QStringLiteral("\"scenes\".*") : withoutText;
     return dbQueue_->read([&](Database& db) {
         const QList<Chapter> chapters = fetchAll<Chapter>(
             db, QStringLiteral(R"(WHERE "manuscript_id" = ? ORDER BY "chapter_order")"), {manuscriptId});
         const QList<Scene> scenes = Persistence::fetchRows<Scene>(
             db,
-            QStringLiteral(
-                R"(SELECT "scenes".* FROM "scenes" JOIN "chapters" ON "chapters"."id" = "scenes"."chapter_id" )"
-                R"(WHERE "chapters"."manuscript_id" = ? ORDER BY "scenes"."scene_order")"),
+            QStringLiteral("SELECT ") + selected +
+                QStringLiteral(R"( FROM "scenes" JOIN "chapters" ON "chapters"."id" = "scenes"."chapter_id" )"
+                               R"(WHERE "chapters"."manuscript_id" = ? ORDER BY "scenes"."scene_order")"),
             {manuscriptId});
         QHash<qint64, QList<qsizetype>> byChapter;
         for (qsizetype i = 0; i < scenes.size(); ++i) byChapter[scenes[i].chapterId].append(i);

@@ -114,8 +114,12 @@ class DatabaseManager {
                               std::optional<qint64> sortKey);
     // Re-sums the scene's chapter and manuscript without stamping them.
     void deleteScene(qint64 id);
+    enum class SceneContent { included, omitted };
     // Scenes of the manuscript, chapter by chapter (chapter_order), each chapter's by scene_order.
-    QList<SceneWithChapter> fetchAllScenesWithChapters(qint64 manuscriptId);
+    // With the text omitted, `content` is empty unless the title is blank (the display title then
+    // comes from the text): such a copy must never be saved.
+    QList<SceneWithChapter> fetchAllScenesWithChapters(qint64 manuscriptId,
+                                                       SceneContent text = SceneContent::included);
     // Re-sums every chapter and manuscript; no updated_at changes.
     void updateWordCounts();
 

@@ -7,7 +7,10 @@ void ContentViewModel::loadTimeline() {
     QList<TimelineItem> items;
     if (selectedManuscript_ && selectedManuscript_->id) {
         try {
-            items = db_->fetchAllScenesWithChapters(*selectedManuscript_->id);
+            // Nothing shown from the timeline needs the text of a titled scene; reading a whole
+            // book's text would cost most of the load.
+            items = db_->fetchAllScenesWithChapters(*selectedManuscript_->id,
+                                                    DatabaseManager::SceneContent::omitted);
         } catch (...) {
             // An unreadable timeline shows as an empty one.
         }

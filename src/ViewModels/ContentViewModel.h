@@ -257,6 +257,7 @@ class ContentViewModel : public QObject {
         bool needsAttention() const { return sceneCount >= 1 && scenesSinceLastAppearance >= 6; }
     };
 
+    // A timeline scene carries its text only while untitled: never save such a copy as it is.
     using TimelineItem = SceneWithChapter;
     using AITraitsMap = QMap<qint64, AICharacterTraits>;
     using ScenesByChapter = QMap<qint64, QList<Scene>>;

@@ -223,6 +223,50 @@ TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
     EXPECT_EQ(in<QPushButton>(&view, "plantFirstHint")->toolTip(), "Select a manuscript first");
 }
 
+TEST_F(Tracker, OverviewWarningRowsViewTheirHintAndFollowSavesInPlace) {
+    stored("first");
+    stored("second", "Mystery");
+    show();
+    auto* rows = in<QListView>(&view, "unpaidHints");
+    ASSERT_EQ(rows->model()->rowCount(), 2);
+    int resets = 0;
+    QObject::connect(rows->model(), &QAbstractItemModel::modelAboutToBeReset, [&resets] { ++resets; });
+
+    // A paid-off hint leaves the warning; the same list follows, with no reset.
+    Foreshadowing paid = vm.unpaidForeshadowing().at(0);
+    const QString paidText = paid.hintText;
+    paid.payoffSceneId = *scenes[2].id;
+    paid.status = ForeshadowingStatus::paidOff;
+    vm.saveForeshadowing(paid);
+    settle();
+    ASSERT_EQ(in<QListView>(&view, "unpaidHints"), rows);
+    ASSERT_EQ(rows->model()->rowCount(), 1);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(in<QLabel>(&view, "unpaidCount")->text(), "1 hint(s) have been planted but not yet paid off");
+    const QString left = rows->model()->index(0, 0).data().toString();
+    EXPECT_NE(left, paidText);
+
+    // Clicking beside "View" does nothing; "View" shows that hint's detail.
+    const QRect row = rows->visualRect(rows->model()->index(0, 0));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(20, 15));
+    settle();
+    EXPECT_FALSE(vm.selectedForeshadowing());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      UnpaidForeshadowingAlert::viewButtonRect(row).center());
+    settle();
+    ASSERT_TRUE(vm.selectedForeshadowing());
+    EXPECT_EQ(vm.selectedForeshadowing()->hintText, left);
+    EXPECT_TRUE(view.findChild<QLabel*>("detailHintText"));
+
+    // Back to the overview.
+    vm.selectForeshadowing(std::nullopt);
+    settle();
+    rows = in<QListView>(&view, "unpaidHints");
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(rows->model()->rowCount(), 1);
+    EXPECT_FALSE(view.findChild<QLabel*>("detailHintText"));
+}
+
 TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
     stored("first");
     ForeshadowingListView sidebar(vm);

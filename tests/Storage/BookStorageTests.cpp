@@ -121,6 +121,26 @@ TEST_F(BookStorage, ChaptersAndScenesComeInTheirOrder) {
     EXPECT_TRUE(db.fetchScenes(*empty.id).isEmpty());
 }
 
+TEST_F(BookStorage, TheReadWithoutTextKeepsEveryOtherFieldAndTheTextOfUntitledScenes) {
+    const Manuscript m = manuscript("Book");
+    const Chapter a = chapter(m, 0, "A");
+    scene(a, 0, words(40), "Titled");
+    scene(a, 1, words(8), " \t");
+    scene(a, 2, words(5), "");
+    const auto full = db.fetchAllScenesWithChapters(*m.id);
+    const auto light = db.fetchAllScenesWithChapters(*m.id, DatabaseManager::SceneContent::omitted);
+    ASSERT_EQ(light.size(), full.size());
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        Scene expected = full[i].scene;
+        if (!expected.title.trimmed().isEmpty()) expected.content.clear();
+        EXPECT_EQ(light[i].scene, expected) << i;
+        EXPECT_EQ(light[i].chapter, full[i].chapter);
+    }
+    EXPECT_TRUE(light[0].scene.content.isEmpty());
+    EXPECT_EQ(light[0].scene.wordCount, 40);
+    EXPECT_FALSE(light[2].scene.content.isEmpty());
+}
+
 TEST_F(BookStorage, AnUnknownEnumerationTextFailsTheFetchNamingItsColumn) {
     const Manuscript m = manuscript("Book");
     const Chapter c = chapter(m, 0);

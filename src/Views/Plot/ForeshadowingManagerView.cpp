@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -180,28 +181,90 @@ SceneInfoCard::SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget
     outer->addWidget(panel);
 }
 
-UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const Foreshadowing& item, std::function<void()> onSelect,
-                                                   QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("unpaidForeshadowingAlert"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 8, this);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(12, 10, 12, 10);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* hint = label(item.hintText, bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, panel);
-    hint->setWordWrap(true);
-    texts->addWidget(hint);
-    texts->addWidget(label(item.category, Theme::TextStyles::caption(), Theme::Colors::sepia, panel));
-    row->addLayout(texts, 1);
-    auto* view = new QPushButton(tr("View"), panel);
-    view->setObjectName(QStringLiteral("viewUnpaidHint"));
-    onAppearanceChange(view, [view] { styleBorderedButton(view, Theme::Colors::sepia); });
-    connect(view, &QPushButton::clicked, this, [onSelect = std::move(onSelect)] { onSelect(); });
-    row->addWidget(view);
-    outer->addWidget(panel);
+namespace {
+
+constexpr int kAlertInsetX = 12;
+constexpr int kAlertInsetY = 10;
+// The space between two warning rows.
+constexpr int kAlertGap = 12;
+
+QFont alertHintFont() {
+    return bold(Theme::TextStyles::subheadline());
+}
+
+QFont viewButtonFont() {
+    return QFont();
+}
+
+}  // namespace
+
+UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const ForeshadowingListModel& model,
+                                                   std::function<void(const Foreshadowing&)> onSelect,
+                                                   QObject* parent)
+    : QStyledItemDelegate(parent), model_(&model), onSelect_(std::move(onSelect)) {}
+
+QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const QFontMetrics hint(alertHintFont());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    return {200, 2 * kAlertInsetY + 2 * hint.lineSpacing() + 4 + caption.height() + kAlertGap};
+}
+
+QRect UnpaidForeshadowingAlert::viewButtonRect(const QRect& row) {
+    const QFontMetrics metrics(viewButtonFont());
+    const QSize size(metrics.horizontalAdvance(tr("View")) + 26, metrics.height() + 12);
+    const int middle = row.top() + (row.height() - kAlertGap) / 2;
+    return {row.right() - kAlertInsetX - size.width() + 1, middle - size.height() / 2, size.width(),
+            size.height()};
+}
+
+void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (!hint) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF panel = QRectF(option.rect).adjusted(0, 0, 0, -kAlertGap);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Theme::Colors::paper.color());
+    painter->drawRoundedRect(panel, 8, 8);
+
+    const QRect button = viewButtonRect(option.rect);
+    const qreal left = panel.left() + kAlertInsetX;
+    const qreal width = std::max<qreal>(1, button.left() - 8 - left);
+    painter->setPen(Theme::Colors::ink.color());
+    const qreal used =
+        drawTextLines(painter, {left, panel.top() + kAlertInsetY}, width, hint->hintText, alertHintFont(), 2);
+    const QFont caption = Theme::TextStyles::caption();
+    const QFontMetrics captionMetrics(caption);
+    painter->setFont(caption);
+    painter->setPen(Theme::Colors::sepia.color());
+    painter->drawText(QPointF(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent()),
+                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width)));
+
+    // "View" in the bordered style.
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const QColor sepia = Theme::Colors::sepia.color();
+    painter->setPen(QPen(Theme::Colors::sepia.color(0.35), 1));
+    painter->setBrush(Theme::Colors::sepia.color(hovered ? 0.16 : 0.08));
+    painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter->setFont(viewButtonFont());
+    painter->setPen(sepia);
+    painter->drawText(button, Qt::AlignCenter, tr("View"));
+    painter->restore();
+}
+
+bool UnpaidForeshadowingAlert::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                           const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const Foreshadowing* hint = model_->recordAt(index);
+        if (hint && mouse->button() == Qt::LeftButton &&
+            viewButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            onSelect_(*hint);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 // --- Manager ---
@@ -334,17 +397,33 @@ QList<QPair<QString, int>> ForeshadowingManagerView::categoryCounts(const QList<
 
 void ForeshadowingManagerView::refreshRightPane() {
     const std::optional<Foreshadowing>& selected = viewModel_->selectedForeshadowing();
-    const int scroll = rightPane_->verticalScrollBar() ? rightPane_->verticalScrollBar()->value() : 0;
-    QWidget* page = selected ? detailView(*selected) : alertsOverview();
-    const Theme::Color background = selected ? Theme::Colors::paper : Theme::Colors::parchment;
-    auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(background, 1), 0);
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page->setParent(holder);
-    layout->addWidget(page);
-    layout->addStretch();
-    delete rightPane_->takeWidget();
-    rightPane_->setWidget(holder);
+    const int scroll = rightPane_->verticalScrollBar()->value();
+    QWidget* page = nullptr;
+    if (selected) {
+        auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 0);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget* detail = detailView(*selected);
+        detail->setParent(holder);
+        layout->addWidget(detail);
+        layout->addStretch();
+        page = holder;
+    } else {
+        // Kept while it is shown; built again after a detail, since put aside it would miss a change of
+        // appearance.
+        if (!overview_) {
+            shownCounts_.clear();
+            overview_ = alertsOverview();
+        }
+        refreshOverview();
+        page = overview_;
+    }
+    if (rightPane_->widget() != page) {
+        QWidget* shown = rightPane_->takeWidget();
+        if (shown == overview_) overview_ = nullptr;
+        delete shown;
+        rightPane_->setWidget(page);
+    }
     rightPane_->verticalScrollBar()->setValue(scroll);
 }
 
@@ -496,43 +575,82 @@ QWidget* ForeshadowingManagerView::setupToPayoff(const Foreshadowing& hint) {
 }
 
 QWidget* ForeshadowingManagerView::alertsOverview() {
-    auto* page = new QWidget;
+    auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, this);
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget(holder);
     page->setObjectName(QStringLiteral("foreshadowingOverview"));
+    holderLayout->addWidget(page);
+    holderLayout->addStretch();
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(20);
     column->addWidget(
         label(tr("Foreshadowing Status"), bold(Theme::TextStyles::title2()), Theme::Colors::ink, page));
 
-    const QList<Foreshadowing>& unpaid = viewModel_->unpaidForeshadowing();
-    if (!unpaid.isEmpty()) {
-        auto* warning = new QWidget;
-        auto* stack = new QVBoxLayout(warning);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(12);
-        auto* titleRow = new QHBoxLayout;
-        auto* symbol = new QLabel(warning);
-        tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16, Theme::SystemColors::orange);
-        titleRow->addWidget(symbol);
-        titleRow->addWidget(
-            label(tr("Unpaid Hints"), Theme::TextStyles::headline(), Theme::SystemColors::orange, warning));
-        titleRow->addStretch();
-        stack->addLayout(titleRow);
-        auto* count = label(tr("%1 hint(s) have been planted but not yet paid off").arg(unpaid.size()),
-                            Theme::TextStyles::caption(), Theme::Colors::sepia, warning);
-        count->setObjectName(QStringLiteral("unpaidCount"));
-        stack->addWidget(count);
-        for (const Foreshadowing& hint : unpaid)
-            stack->addWidget(new UnpaidForeshadowingAlert(
-                hint, [this, hint] { viewModel_->selectForeshadowing(hint); }, warning));
-        column->addWidget(boxed(warning, Theme::SystemColors::orange, 0.1, {12, 12, 12, 12}, 8, page));
-    }
+    auto* warning = new QWidget;
+    auto* stack = new QVBoxLayout(warning);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    auto* titleRow = new QHBoxLayout;
+    auto* symbol = new QLabel(warning);
+    tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16, Theme::SystemColors::orange);
+    titleRow->addWidget(symbol);
+    titleRow->addWidget(
+        label(tr("Unpaid Hints"), Theme::TextStyles::headline(), Theme::SystemColors::orange, warning));
+    titleRow->addStretch();
+    stack->addLayout(titleRow);
+    unpaidCount_ = label(QString(), Theme::TextStyles::caption(), Theme::Colors::sepia, warning);
+    unpaidCount_->setObjectName(QStringLiteral("unpaidCount"));
+    stack->addWidget(unpaidCount_);
 
-    auto* categories = new QVBoxLayout;
-    categories->setSpacing(12);
-    categories->addWidget(heading(tr("By Category"), page));
-    for (const auto& [name, count] : categoryCounts(viewModel_->foreshadowing())) {
-        auto* row = new QWidget(page);
+    // All rows at their full height inside the pane, which does the scrolling.
+    unpaidModel_ = newForeshadowingListModel(this);
+    unpaidList_ = new QListView(warning);
+    unpaidList_->setObjectName(QStringLiteral("unpaidHints"));
+    unpaidList_->setModel(unpaidModel_);
+    unpaidList_->setItemDelegate(new UnpaidForeshadowingAlert(
+        *unpaidModel_, [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); },
+        unpaidList_));
+    unpaidList_->setUniformItemSizes(true);
+    unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
+    unpaidList_->setFrameShape(QFrame::NoFrame);
+    unpaidList_->setMouseTracking(true);
+    unpaidList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    unpaidList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    unpaidList_->viewport()->setAutoFillBackground(false);
+    unpaidList_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    connect(unpaidList_, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (const Foreshadowing* hint = unpaidModel_->recordAt(index)) viewModel_->selectForeshadowing(*hint);
+    });
+    stack->addWidget(unpaidList_);
+    unpaidBox_ = boxed(warning, Theme::SystemColors::orange, 0.1, {12, 12, 12, 12}, 8, page);
+    column->addWidget(unpaidBox_);
+
+    auto* categoriesBox = new QWidget(page);
+    categories_ = new QVBoxLayout(categoriesBox);
+    categories_->setContentsMargins(0, 0, 0, 0);
+    categories_->setSpacing(12);
+    categories_->addWidget(heading(tr("By Category"), categoriesBox));
+    column->addWidget(categoriesBox);
+    return holder;
+}
+
+void ForeshadowingManagerView::refreshOverview() {
+    const QList<Foreshadowing>& unpaid = viewModel_->unpaidForeshadowing();
+    unpaidBox_->setVisible(!unpaid.isEmpty());
+    unpaidCount_->setText(tr("%1 hint(s) have been planted but not yet paid off").arg(unpaid.size()));
+    unpaidModel_->setRecords(unpaid);
+    const int rowHeight = unpaidList_->itemDelegate()->sizeHint({}, {}).height();
+    unpaidList_->setFixedHeight(std::max(0, int(unpaid.size()) * rowHeight - kAlertGap));
+
+    const QList<QPair<QString, int>> counts = categoryCounts(viewModel_->foreshadowing());
+    if (counts == shownCounts_) return;
+    shownCounts_ = counts;
+    QWidget* box = categories_->parentWidget();
+    while (categories_->count() > 1) delete categories_->takeAt(1)->widget();
+    for (const auto& [name, count] : counts) {
+        auto* row = new QWidget(box);
         row->setObjectName(QStringLiteral("categoryRow"));
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(kInset, 0, kInset, 0);
@@ -542,10 +660,8 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
             label(QString::number(count), Theme::TextStyles::body(), Theme::Colors::sepia, nullptr);
         rowLayout->addWidget(boxed(number, Theme::Colors::gold, 0.2, {8, 4, 8, 4}, 4, row));
         row->setAccessibleName(QStringLiteral("%1 %2").arg(name).arg(count));
-        categories->addWidget(row);
+        categories_->addWidget(row);
     }
-    column->addLayout(categories);
-    return page;
 }
 
 void ForeshadowingManagerView::showContextMenu(const QPoint& position) {

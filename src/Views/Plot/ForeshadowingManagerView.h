@@ -8,10 +8,12 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
 
+class QLabel;
 class QListView;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace quillory {
 
@@ -46,12 +48,25 @@ class SceneInfoCard : public QWidget {
     SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget* parent = nullptr);
 };
 
-// One planted hint not yet paid off, with "View".
-class UnpaidForeshadowingAlert : public QWidget {
-    Q_OBJECT
+// Paints one planted hint not yet paid off: its text (two lines at most), its category and "View", which
+// hands the hint to `onSelect`. Painted rows keep a book of a thousand unpaid hints quick to show.
+class UnpaidForeshadowingAlert : public QStyledItemDelegate {
   public:
-    UnpaidForeshadowingAlert(const Foreshadowing& item, std::function<void()> onSelect,
-                             QWidget* parent = nullptr);
+    UnpaidForeshadowingAlert(const ForeshadowingListModel& model,
+                             std::function<void(const Foreshadowing&)> onSelect, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where "View" lies in a row painted in `row`.
+    static QRect viewButtonRect(const QRect& row);
+
+  protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+  private:
+    const ForeshadowingListModel* model_;
+    std::function<void(const Foreshadowing&)> onSelect_;
 };
 
 // The foreshadowing tracker of the selected manuscript.
@@ -80,6 +95,7 @@ class ForeshadowingManagerView : public QWidget {
     void confirmDelete(const Foreshadowing& hint);
     QWidget* detailView(const Foreshadowing& hint);
     QWidget* alertsOverview();
+    void refreshOverview();
     QWidget* setupToPayoff(const Foreshadowing& hint);
 
     ContentViewModel* viewModel_;
@@ -89,6 +105,14 @@ class ForeshadowingManagerView : public QWidget {
     QListView* list_;
     SelectionSync* selectionSync_;
     QScrollArea* rightPane_;
+    // The overview is updated in place while shown; a hint's detail is rebuilt.
+    QWidget* overview_ = nullptr;
+    QLabel* unpaidCount_ = nullptr;
+    QWidget* unpaidBox_ = nullptr;
+    ForeshadowingListModel* unpaidModel_ = nullptr;
+    QListView* unpaidList_ = nullptr;
+    QVBoxLayout* categories_ = nullptr;
+    QList<QPair<QString, int>> shownCounts_;
 };
 
 }  // namespace quillory

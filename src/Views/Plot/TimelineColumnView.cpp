@@ -125,24 +125,29 @@ void TimelineColumnView::setColumn(const TimelineColumn& column, TimelineMode mo
     header_->setFixedSize(columnWidth_, headerHeight());
     addButton_->setFixedSize(columnWidth_, addButton_->sizeHint().height());
 
+    // A scene keeps its card; cards of scenes gone are reused before new ones are made, so turning
+    // a page rebuilds no widgets.
     QHash<qint64, TimelineSceneCard*> previous = std::move(cards_);
     cards_.clear();
-    QList<TimelineSceneCard*> ordered;
+    auto keyOf = [](const Scene& scene, qsizetype i) { return scene.id.value_or(-1 - i); };
+    QList<TimelineSceneCard*> ordered(column.scenes.size(), nullptr);
+    for (qsizetype i = 0; i < column.scenes.size(); ++i)
+        ordered[i] = previous.take(keyOf(column.scenes[i], i));
+    QList<TimelineSceneCard*> spare = previous.values();
     for (qsizetype i = 0; i < column.scenes.size(); ++i) {
         const Scene& scene = column.scenes[i];
-        const qint64 key = scene.id.value_or(-1 - i);
-        TimelineSceneCard* card = previous.take(key);
-        if (card) {
+        TimelineSceneCard*& card = ordered[i];
+        if (!card && spare.isEmpty()) {
+            card = new TimelineSceneCard(viewModel_, scene, column.chapter, this);
+        } else {
+            if (!card) card = spare.takeLast();
             card->setScene(scene, column.chapter);
             layout_->removeWidget(card);
-        } else {
-            card = new TimelineSceneCard(viewModel_, scene, column.chapter, this);
         }
         card->setFixedSize(columnWidth_, card->heightForWidth(columnWidth_));
-        cards_.insert(key, card);
-        ordered.append(card);
+        cards_.insert(keyOf(scene, i), card);
     }
-    for (TimelineSceneCard* gone : std::as_const(previous)) delete gone;
+    for (TimelineSceneCard* gone : std::as_const(spare)) delete gone;
     for (qsizetype i = 0; i < ordered.size(); ++i) {
         layout_->insertWidget(int(1 + i), ordered[i]);
         ordered[i]->show();

@@ -71,34 +71,6 @@ QColor statusColor(ContentStatus status) {
     return Theme::Colors::dustyRose;
 }
 
-// The parts of a card, top to bottom, for a card `width` wide.
-struct CardLayout {
-    qreal textWidth = 0;
-    qreal titleWidth = 0;
-    int titleLines = 0;
-    int summaryLines = 0;
-    int height = 0;
-};
-
-CardLayout layoutCard(const Scene& scene, bool hasPov, int width) {
-    CardLayout layout;
-    const int cardWidth = width - 2 * kShadowSide;
-    layout.textWidth = std::max(1, cardWidth - 2 * kInset);
-    // The title keeps clear of the clock over the corner.
-    layout.titleWidth = std::max<qreal>(1, layout.textWidth - kDot - kSpacing - (kButton - kButtonInset));
-    layout.titleLines = std::max(1, textLineCount(scene.title, titleFont(), layout.titleWidth, 2));
-    const QFont caption = Theme::Typography::caption();
-    layout.summaryLines = textLineCount(scene.summary, caption, layout.textWidth, 3);
-    int height = kInset + layout.titleLines * QFontMetrics(titleFont()).height();
-    if (hasPov) height += kSpacing + QFontMetrics(caption).height();
-    if (layout.summaryLines > 0) height += kSpacing + layout.summaryLines * QFontMetrics(caption).height();
-    if (scene.storyDateLabel && !scene.storyDateLabel->isEmpty())
-        height += kSpacing + 2 + QFontMetrics(Theme::systemFont(10)).height();
-    height += kSpacing + 2 + QFontMetrics(Theme::systemFont(9)).height() + kInset;
-    layout.height = height + kShadowBelow;
-    return layout;
-}
-
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(Theme::systemFont(11, QFont::Medium));
@@ -157,11 +129,14 @@ TimelineSceneCard::TimelineSceneCard(ContentViewModel& viewModel, const Scene& s
 }
 
 void TimelineSceneCard::setScene(const Scene& scene, const Chapter& chapter) {
+    // A card reused for another scene must not keep the last one's date form open.
+    if (popover_ && scene.id != scene_.id) popover_->hide();
     const bool resized = scene.title != scene_.title || scene.summary != scene_.summary ||
                          scene.storyDateLabel != scene_.storyDateLabel ||
                          scene.povCharacterId != scene_.povCharacterId;
     scene_ = scene;
     chapter_ = chapter;
+    if (resized) layout_ = {};
     setProperty("sceneId", scene.id ? QVariant(*scene.id) : QVariant());
     setAccessibleName(scene.title.isEmpty() ? QStringLiteral("Untitled scene") : scene.title);
     setAccessibleDescription(wordsText(scene));
@@ -177,8 +152,31 @@ std::optional<QString> TimelineSceneCard::povName() const {
     return std::nullopt;
 }
 
+const TimelineSceneCard::Layout& TimelineSceneCard::layoutFor(int width, bool hasPov) const {
+    if (layout_.width == width && layout_.hasPov == hasPov) return layout_;
+    Layout layout;
+    layout.width = width;
+    layout.hasPov = hasPov;
+    const int cardWidth = width - 2 * kShadowSide;
+    layout.textWidth = std::max(1, cardWidth - 2 * kInset);
+    // The title keeps clear of the clock over the corner.
+    layout.titleWidth = std::max<qreal>(1, layout.textWidth - kDot - kSpacing - (kButton - kButtonInset));
+    layout.titleLines = std::max(1, textLineCount(scene_.title, titleFont(), layout.titleWidth, 2));
+    const QFont caption = Theme::Typography::caption();
+    layout.summaryLines = textLineCount(scene_.summary, caption, layout.textWidth, 3);
+    int height = kInset + layout.titleLines * QFontMetrics(titleFont()).height();
+    if (hasPov) height += kSpacing + QFontMetrics(caption).height();
+    if (layout.summaryLines > 0) height += kSpacing + layout.summaryLines * QFontMetrics(caption).height();
+    if (scene_.storyDateLabel && !scene_.storyDateLabel->isEmpty())
+        height += kSpacing + 2 + QFontMetrics(Theme::systemFont(10)).height();
+    height += kSpacing + 2 + QFontMetrics(Theme::systemFont(9)).height() + kInset;
+    layout.height = height + kShadowBelow;
+    layout_ = layout;
+    return layout_;
+}
+
 int TimelineSceneCard::heightForWidth(int width) const {
-    return layoutCard(scene_, povName().has_value(), width).height;
+    return layoutFor(width, povName().has_value()).height;
 }
 
 QSize TimelineSceneCard::sizeHint() const {
@@ -194,7 +192,7 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const std::optional<QString> pov = povName();
-    const CardLayout layout = layoutCard(scene_, pov.has_value(), width());
+    const Layout layout = layoutFor(width(), pov.has_value());
     const QRectF card(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
 
     // A soft shadow of ink, 3 below the card.

@@ -70,6 +70,20 @@ class TimelineSceneCard : public QWidget {
     std::optional<QString> povName() const;
     void setHovered(bool hovered);
 
+    // The parts of the card, top to bottom, for a card `width` wide.
+    struct Layout {
+        int width = -1;
+        bool hasPov = false;
+        qreal textWidth = 0;
+        qreal titleWidth = 0;
+        int titleLines = 0;
+        int summaryLines = 0;
+        int height = 0;
+    };
+    // Kept: layouts ask for the height many times, and wrapping the texts again each time is slow.
+    const Layout& layoutFor(int width, bool hasPov) const;
+    mutable Layout layout_;
+
     ContentViewModel& viewModel_;
     Scene scene_;
     Chapter chapter_;

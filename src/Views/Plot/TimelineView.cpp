@@ -245,22 +245,25 @@ void TimelineView::refresh() {
 
     const int visible = page_.visibleCount();
     const int width = columnWidth(visible);
+    // As with cards: a chapter keeps its column, and columns off the page take the new chapters.
     QHash<qint64, TimelineColumnView*> previous = std::move(columns_);
     columns_.clear();
-    QList<TimelineColumnView*> ordered;
+    QList<TimelineColumnView*> ordered(visible, nullptr);
+    for (int i = 0; i < visible; ++i) ordered[i] = previous.take(columns[page_.pageStart + i].id);
+    QList<TimelineColumnView*> spare = previous.values();
     for (int i = 0; i < visible; ++i) {
         const TimelineColumn& column = columns[page_.pageStart + i];
-        TimelineColumnView* view = previous.take(column.id);
-        if (view) {
+        TimelineColumnView*& view = ordered[i];
+        if (!view && spare.isEmpty()) {
+            view = new TimelineColumnView(viewModel_, column, mode_, width, row_);
+        } else {
+            if (!view) view = spare.takeLast();
             view->setColumn(column, mode_, width);
             rowLayout_->removeWidget(view);
-        } else {
-            view = new TimelineColumnView(viewModel_, column, mode_, width, row_);
         }
         columns_.insert(column.id, view);
-        ordered.append(view);
     }
-    for (TimelineColumnView* gone : std::as_const(previous)) delete gone;
+    for (TimelineColumnView* gone : std::as_const(spare)) delete gone;
     for (int i = 0; i < ordered.size(); ++i) {
         rowLayout_->insertWidget(i, ordered[i], 0, Qt::AlignTop);
         ordered[i]->show();
