@@ -240,6 +240,10 @@ void CharacterGridView::refresh() {
     updateBusy();
 }
 
+CharacterGridView::~CharacterGridView() {
+    if (dossier_) dossier_->storeEdits();
+}
+
 void CharacterGridView::refreshRows() {
     const QList<Character>& characters = viewModel_.characters();
     rows_->setRows(galleryRows(characters, search_->text(), sortBy_));
@@ -263,6 +267,7 @@ void CharacterGridView::refreshContent() {
     if (!selected) {
         content_->setCurrentWidget(grid_);
         if (dossier_) {
+            dossier_->storeEdits();
             dossier_->deleteLater();
             dossier_ = nullptr;
         }
@@ -270,7 +275,10 @@ void CharacterGridView::refreshContent() {
     }
     // Every save re-assigns the list; the dossier is rebuilt only for another character.
     if (!dossier_ || dossier_->character().id != selected->id) {
-        if (dossier_) dossier_->deleteLater();
+        if (dossier_) {
+            dossier_->storeEdits();
+            dossier_->deleteLater();
+        }
         dossier_ = new CharacterDossierView(
             viewModel_, *selected, [this] { viewModel_.setSelectedCharacterId(std::nullopt); }, content_);
         content_->addWidget(dossier_);

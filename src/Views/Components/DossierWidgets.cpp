@@ -1,0 +1,100 @@
+#include "Views/Components/DossierWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+
+namespace quillory {
+
+QFont sectionTitleFont() {
+    QFont font = Theme::Typography::cardSectionHeader();
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
+QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
+                       QWidget* parent) {
+    auto* label = tintedLabel(text, font, color, parent, opacity);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+DossierSection::DossierSection(const QString& title, QWidget* content, QWidget* parent)
+    : QWidget(parent), content_(content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    title_ = tintedLabel(title, sectionTitleFont(), Theme::Colors::sepia, this);
+    layout->addWidget(title_);
+    layout->addWidget(content_);
+}
+
+QString DossierSection::title() const {
+    return title_->text();
+}
+
+InfoBadge::InfoBadge(const QString& icon, const QString& text, QWidget* parent)
+    : QWidget(parent), icon_(icon) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new Decor::SymbolView(icon, Theme::Colors::gold, 11, this), 0, Qt::AlignVCenter);
+    text_ = tintedLabel(text, Theme::systemFont(13), Theme::Colors::sepia, this);
+    row->addWidget(text_, 0, Qt::AlignVCenter);
+}
+
+QString InfoBadge::text() const {
+    return text_->text();
+}
+
+InfoCard::InfoCard(const QString& title, const QString& icon, const QString& content, Theme::Color color,
+                   QWidget* parent)
+    : QWidget(parent), color_(color) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new Decor::SymbolView(icon, color, 12, this), 0, Qt::AlignVCenter);
+    QFont titleFont = Theme::systemFont(12, QFont::DemiBold);
+    titleFont.setCapitalization(QFont::AllUppercase);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    title_ = tintedLabel(title, titleFont, Theme::Colors::sepia, this);
+    header->addWidget(title_, 0, Qt::AlignVCenter);
+    header->addStretch();
+    layout->addLayout(header);
+    content_ = paragraphLabel(content, Theme::systemFont(13), Theme::Colors::ink, 0.8, this);
+    content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(content_);
+    layout->addStretch();
+}
+
+QString InfoCard::title() const {
+    return title_->text();
+}
+
+QString InfoCard::content() const {
+    return content_->text();
+}
+
+void InfoCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 10, 10);
+    painter.fillPath(shape, color_.color(0.07));
+    painter.setPen(QPen(color_.color(0.2), 1));
+    painter.drawPath(shape);
+}
+
+}  // namespace quillory
