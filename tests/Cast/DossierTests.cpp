@@ -43,6 +43,8 @@ class Dossier : public Workspace {
         auto view = std::make_unique<CharacterDossierView>(vm, character, [this] { ++closed; });
         view->resize(900, 900);
         view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
         drainEvents();
         return view;
     }
@@ -51,7 +53,6 @@ class Dossier : public Workspace {
     Character listed(Character c) {
         c = db.saveCharacter(c);
         stamp("characters", *c.id, kOldStamp);
-        c = db.fetchCharacters().constFirst();
         for (const Character& each : db.fetchCharacters())
             if (each.id == c.id) c = each;
         QList<Character> all = vm.characters();
@@ -181,6 +182,7 @@ TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
     // The carousel's selected picture opens enlarged; Escape closes it, and so does a click.
     auto* carousel = both->findChild<ImageCarouselView*>();
     carousel->setSelection(1);
+    carousel->picture()->hasPicture();
     ASSERT_TRUE(PortraitCache::shared().waitForIdle());
     drainEvents();
     QTest::mouseClick(carousel->picture(), Qt::LeftButton);
@@ -192,6 +194,7 @@ TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
     c.images.clear();
     auto single = open(c);
     auto* portrait = single->findChild<PictureView*>(QStringLiteral("dossierPortrait"));
+    portrait->hasPicture();
     ASSERT_TRUE(PortraitCache::shared().waitForIdle());
     drainEvents();
     EXPECT_TRUE(portrait->hasPicture());
@@ -273,7 +276,9 @@ TEST_F(Dossier, SaveWritesOnlyTheChangedFieldsOntoTheRecordAsStoredNow) {
     EXPECT_FALSE(form->canSave());
     EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("saveEdit"))->isEnabled());
     EXPECT_TRUE(form->findChild<QLineEdit*>(QStringLiteral("ageField"))->property("invalid").toBool());
-    QTest::keyClick(form, Qt::Key_Return, Qt::ControlModifier);
+    form->findChild<QLineEdit*>(QStringLiteral("ageField"))->setFocus();
+    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("ageField")), Qt::Key_Return,
+                    Qt::ControlModifier);
     EXPECT_TRUE(view->isEditing());
     type(*form, "ageField", QStringLiteral(" -3 "));
     type(*form, "traitsField", QStringLiteral(" Brave , ,Loyal,Stubborn ,"));

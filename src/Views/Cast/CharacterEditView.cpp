@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "App/Theme.h"
@@ -160,6 +161,7 @@ CharacterEditView::CharacterEditView(const Character& character,
     name_->setObjectName(QStringLiteral("nameField"));
     role_ = new QComboBox;
     role_->setObjectName(QStringLiteral("roleField"));
+    role_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (CharacterRole role : allCases<CharacterRole>()) role_->addItem(toRaw(role), int(role));
     role_->setCurrentIndex(
         role_->findData(int(character.characterRole.value_or(CharacterRole::supportingCharacter))));

@@ -68,7 +68,7 @@ class CharacterEditView : public QWidget {
   private:
     struct Values {
         QString name;
-        CharacterRole role;
+        CharacterRole role = CharacterRole::supportingCharacter;
         QString group, description, visualDescription, age, occupation, traits, background, goals, fears,
             secrets, speechPatterns, notes;
         QStringList images;

@@ -58,7 +58,7 @@ QString EditFormSection::title() const {
 
 QWidget* EditFormSection::add(QWidget* child) {
     child->setParent(card_->parentWidget());
-    const bool fills = child->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    const bool fills = (int(child->sizePolicy().horizontalPolicy()) & int(QSizePolicy::ExpandFlag)) != 0;
     card_->addWidget(child, 0, fills ? Qt::Alignment() : Qt::AlignHCenter);
     return child;
 }

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App/Theme.h"
 #include "Views/Components/Icons.h"
@@ -56,7 +57,7 @@ void ImageCarouselView::setSelection(int index) {
     if (clamped == selection_) return;
     selection_ = clamped;
     rebuildStrip();
-    emit selectionChanged(selection_);
+    Q_EMIT selectionChanged(selection_);
 }
 
 void ImageCarouselView::setStripHeight(int height) {
@@ -84,7 +85,7 @@ void ImageCarouselView::rebuildStrip() {
             painter.fillRect(area, Theme::Colors::parchment.color());
         });
         thumb->setCursor(Qt::PointingHandCursor);
-        if (i == selection_) thumb->setStyleSheet(QStringLiteral("border: 2px solid palette(highlight);"));
+        thumb->setRinged(i == selection_);
         connect(thumb, &PictureView::clicked, this, [this, i] { setSelection(i); });
         row->addWidget(thumb);
         if (!editing_) continue;
@@ -97,7 +98,7 @@ void ImageCarouselView::rebuildStrip() {
         remove->move(side - 19, 1);
         const QString name = images_.at(i);
         connect(remove, &QToolButton::clicked, this, [this, name] {
-            emit deleteRequested(name);
+            Q_EMIT deleteRequested(name);
             setSelection(int(images_.size()) - 1);
         });
     }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "App/Theme.h"
 #include "Views/Components/PortraitCache.h"
 
 namespace quillory {
@@ -23,6 +24,11 @@ void PictureView::setName(const QString& name) {
 
 void PictureView::setFallback(Fallback fallback) {
     fallback_ = std::move(fallback);
+    update();
+}
+
+void PictureView::setRinged(bool ringed) {
+    ringed_ = ringed;
     update();
 }
 
@@ -47,17 +53,21 @@ void PictureView::paintEvent(QPaintEvent*) {
     const QImage image = picture();
     if (image.isNull()) {
         if (fallback_) fallback_(painter, rect());
-        return;
+    } else {
+        const QSizeF shown = image.size().toSizeF().scaled(
+            QSizeF(size()), scaling_ == Scaling::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+        painter.drawImage(target, image);
     }
-    const QSizeF shown = image.size().toSizeF().scaled(
-        QSizeF(size()), scaling_ == Scaling::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-    painter.drawImage(target, image);
+    if (ringed_) {
+        painter.setPen(QPen(Theme::Colors::gold.color(), 3));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius_, radius_);
+    }
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && hasPicture())
-        emit clicked();
+        Q_EMIT clicked();
     QWidget::mouseReleaseEvent(event);
 }
 

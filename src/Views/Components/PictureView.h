@@ -21,6 +21,8 @@ class PictureView : public QWidget {
     void setName(const QString& name);
     const QString& name() const { return name_; }
     void setFallback(Fallback fallback);
+    // A gold ring around the view (the chosen thumbnail).
+    void setRinged(bool ringed);
     // True once the picture is decoded and shown (asks for it otherwise).
     bool hasPicture() const;
 
@@ -39,6 +41,7 @@ class PictureView : public QWidget {
     Scaling scaling_;
     int radius_;
     Fallback fallback_;
+    bool ringed_ = false;
 };
 
 }  // namespace quillory
