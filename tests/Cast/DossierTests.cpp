@@ -233,7 +233,9 @@ TEST(CharacterForm, ReadsAgesAndTraits) {
     for (const auto& age : ages) {
         const AgeInput read = parseAge(QString::fromUtf8(age.text));
         EXPECT_EQ(read.kind, age.kind) << age.text;
-        if (age.kind == AgeInput::Kind::number) EXPECT_EQ(read.value, age.value) << age.text;
+        if (age.kind == AgeInput::Kind::number) {
+            EXPECT_EQ(read.value, age.value) << age.text;
+        }
     }
     EXPECT_EQ(parseTraits(QStringLiteral(" Brave , ,Loyal,Stubborn ,")),
               (QStringList{"Brave", "Loyal", "Stubborn"}));

@@ -257,6 +257,8 @@ void CharacterGridView::reveal(const std::optional<Character>& created) {
 
 void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
+    // Leaving a character stores its open form first (that replaces the list searched below).
+    if (dossier_ && dossier_->character().id != selectedId) dossier_->storeEdits();
     const Character* selected = nullptr;
     if (selectedId)
         for (const Character& c : viewModel_.characters())
@@ -267,7 +269,6 @@ void CharacterGridView::refreshContent() {
     if (!selected) {
         content_->setCurrentWidget(grid_);
         if (dossier_) {
-            dossier_->storeEdits();
             dossier_->deleteLater();
             dossier_ = nullptr;
         }
@@ -275,10 +276,7 @@ void CharacterGridView::refreshContent() {
     }
     // Every save re-assigns the list; the dossier is rebuilt only for another character.
     if (!dossier_ || dossier_->character().id != selected->id) {
-        if (dossier_) {
-            dossier_->storeEdits();
-            dossier_->deleteLater();
-        }
+        if (dossier_) dossier_->deleteLater();
         dossier_ = new CharacterDossierView(
             viewModel_, *selected, [this] { viewModel_.setSelectedCharacterId(std::nullopt); }, content_);
         content_->addWidget(dossier_);
