@@ -156,24 +156,10 @@ std::optional<Character> CharacterDossierView::storedNow() const {
 }
 
 QWidget* CharacterDossierView::buildHeader() {
-    auto* header = new QWidget;
-    header->setAutoFillBackground(true);
-    onAppearanceChange(header, [header] {
-        QPalette palette = header->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color(0.97));
-        header->setPalette(palette);
-    });
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 12, 24, 12);
-    auto* back = new QPushButton(QStringLiteral("Characters"), header);
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, nullptr);
+    auto* back = backButton(QStringLiteral("Characters"), header);
     back->setObjectName(QStringLiteral("closeDossier"));
-    back->setFlat(true);
-    back->setFont(Theme::systemFont(13));
-    back->setCursor(Qt::PointingHandCursor);
-    onAppearanceChange(back, [back] {
-        back->setIcon(Icons::tinted(QStringLiteral("chevron.left"), Theme::Colors::sepia.color()));
-    });
-    tintText(back, Theme::Colors::sepia);
     connect(back, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
     });

@@ -17,6 +17,7 @@
 #include "Platform/ImageStore.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
@@ -215,18 +216,10 @@ CharacterEditView::CharacterEditView(const Character& character,
 }
 
 QWidget* CharacterEditView::buildHeader() {
-    auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 12, 24, 12);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), header);
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, this);
+    auto* cancel = backButton(QStringLiteral("Cancel"), header);
     cancel->setObjectName(QStringLiteral("cancelEdit"));
-    cancel->setFlat(true);
-    cancel->setFont(Theme::systemFont(13));
-    cancel->setCursor(Qt::PointingHandCursor);
-    onAppearanceChange(cancel, [cancel] {
-        cancel->setIcon(Icons::tinted(QStringLiteral("chevron.left"), Theme::Colors::sepia.color()));
-    });
-    tintText(cancel, Theme::Colors::sepia);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
 
 namespace quillory {
 
@@ -25,6 +27,31 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
+}
+
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent) {
+    auto* header = new QWidget(parent);
+    header->setAutoFillBackground(true);
+    onAppearanceChange(header, [header] {
+        QPalette palette = header->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color(0.97));
+        header->setPalette(palette);
+    });
+    row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 12, 24, 12);
+    return header;
+}
+
+QPushButton* backButton(const QString& text, QWidget* parent) {
+    auto* back = new QPushButton(text, parent);
+    back->setFlat(true);
+    back->setFont(Theme::systemFont(13));
+    back->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(back, [back] {
+        back->setIcon(Icons::tinted(QStringLiteral("chevron.left"), Theme::Colors::sepia.color()));
+    });
+    tintText(back, Theme::Colors::sepia);
+    return back;
 }
 
 DossierSection::DossierSection(const QString& title, QWidget* content, QWidget* parent)

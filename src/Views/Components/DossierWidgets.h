@@ -5,7 +5,9 @@
 
 #include "App/Theme.h"
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace quillory {
@@ -64,5 +66,11 @@ class InfoCard : public QWidget {
 // their texts (never rich text).
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent);
+
+// The header bar of a record page or form: a row on paper at 0.97, 24 from the sides, 12 from top and
+// bottom. `row` receives its layout.
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent);
+// The plain way back of a header: a chevron and `text`, both sepia.
+QPushButton* backButton(const QString& text, QWidget* parent);
 
 }  // namespace quillory
