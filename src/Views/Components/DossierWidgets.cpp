@@ -20,10 +20,26 @@ QFont sectionTitleFont() {
     return font;
 }
 
+namespace {
+
+// A wrapping label whose minimum is one line: its height comes from the width it is given (a
+// wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
+class ParagraphLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+};
+
+}  // namespace
+
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent) {
-    auto* label = tintedLabel(text, font, color, parent, opacity);
+    auto* label = new ParagraphLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    tintText(label, color, opacity);
     label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;

@@ -37,6 +37,7 @@ ImageCarouselView::ImageCarouselView(const QStringList& images, int selection, b
     stripArea_->setFrameShape(QFrame::NoFrame);
     stripArea_->setWidgetResizable(true);
     stripArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripArea_->setAutoFillBackground(false);
     stripArea_->viewport()->setAutoFillBackground(false);
     strip_ = new QWidget;
     stripArea_->setWidget(strip_);
@@ -69,8 +70,8 @@ void ImageCarouselView::rebuildStrip() {
     // The old strip may hold the button being clicked: it goes once the click is over.
     if (QWidget* old = stripArea_->takeWidget()) old->deleteLater();
     strip_ = new QWidget;
-    strip_->setAutoFillBackground(false);
     stripArea_->setWidget(strip_);
+    strip_->setAutoFillBackground(false);  // the scroll area turned it on
     stripArea_->setVisible(images_.size() > 1 || editing_);
     stripArea_->setFixedHeight(stripHeight_);
     auto* row = new QHBoxLayout(strip_);
