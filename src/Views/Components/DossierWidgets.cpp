@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "Views/Components/AppearanceFollow.h"
@@ -28,6 +29,18 @@ class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    // Once laid out, the height its text needs at its width.
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        if (width() > 0) hint.setHeight(heightForWidth(width()));
+        return hint;
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) updateGeometry();
+    }
 };
 
 }  // namespace
