@@ -23,12 +23,15 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Editor/ContinuousReadView.h"
@@ -674,6 +677,66 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// The character dossier full (three photos, every section) and bare, a photo enlarged, and the edit
+// form, light and dark.
+void saveCharacterDossier(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    Character full;
+    full.name = QStringLiteral("Maren Ashdown");
+    full.characterRole = CharacterRole::protagonist;
+    full.age = 34;
+    full.occupation = QStringLiteral("Lighthouse keeper");
+    full.description =
+        QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on.");
+    full.traits = {QStringLiteral("Stubborn"), QStringLiteral("Watchful"), QStringLiteral("Dry-humoured"),
+                   QStringLiteral("Loyal"), QStringLiteral("Afraid of the dark she keeps out")};
+    full.background = QStringLiteral(
+        "Raised on the point by her grandmother, who kept the lamp for forty years. Maren left once, for the "
+        "city, and came back when the letters stopped.");
+    full.goals = QStringLiteral("Keep the light burning until the relief ship comes.");
+    full.fears = QStringLiteral("That the light keeps something out, and that it is failing.");
+    full.secrets = QStringLiteral("She let the lamp go dark once, the night the Meridian was lost.");
+    full.visualDescription =
+        QStringLiteral("Wind-burnt, grey streak in dark hair, an oilskin older than she is.");
+    full.speechPatterns = QStringLiteral("Short sentences. Calls the lamp \"her\". Never says goodbye.");
+    full.notes = QStringLiteral("Check the tide tables for chapter 9.");
+    full.images = {portrait(QColor(70, 90, 120)), portrait(QColor(120, 80, 60)),
+                   portrait(QColor(60, 110, 80))};
+    full.image = full.images.first();
+    full.id = vm.createNewCharacter(full.name, full.description)->id;
+    full = *vm.updateCharacter(full);
+    Character bare = *vm.createNewCharacter(QStringLiteral("Tessa Grove Lind"), QString());
+    bare.characterRole.reset();
+    bare = *vm.updateCharacter(bare);
+
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        CharacterDossierView dossier(vm, full, [] {});
+        dossier.resize(1000, 1000);
+        dossier.show();
+        dossier.grab();  // asks for the pictures
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("dossier-full-") + suffix);
+        CharacterDossierView empty(vm, bare, [] {});
+        empty.resize(1000, 560);
+        empty.show();
+        save(&empty, QStringLiteral("dossier-bare-") + suffix);
+        dossier.overlay()->open(full.images.first());
+        dossier.grab();
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("dossier-enlarged-") + suffix);
+        dossier.overlay()->hide();
+        dossier.edit();
+        dossier.grab();
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("dossier-edit-") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
 }  // namespace
 
 // The inspector of the first scene with tags, an open, a resolved and a missing comment, and the
@@ -1102,6 +1165,7 @@ int main(int argc, char** argv) {
                                                                      : QStringLiteral("settings-ai-style"));
     }
     saveRelationshipGraph(app);
+    saveCharacterDossier(app);
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;

@@ -1,43 +1,385 @@
 #include "Views/Cast/CharacterDossierView.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Cast/CharacterEditView.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/CharacterInitials.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/Icons.h"
+#include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Components/PictureOverlay.h"
+#include "Views/Components/PictureView.h"
 
 namespace quillory {
 
-CharacterDossierView::CharacterDossierView(ContentViewModel&, Character character,
+namespace {
+
+constexpr int kPortrait = 180;
+
+// A line across the page in sepia at `opacity`.
+class PageDivider : public QWidget {
+  public:
+    PageDivider(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) { setFixedHeight(1); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(opacity_));
+    }
+
+  private:
+    double opacity_;
+};
+
+// The portrait's outline, drawn over whatever the portrait shows.
+class PortraitOutline : public QWidget {
+  public:
+    explicit PortraitOutline(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::Colors::sepia.color(0.2), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
+bool filled(const std::optional<QString>& text) {
+    return text && !text->isEmpty();
+}
+
+// A trait chip: the text on a gold capsule with a thin gold outline.
+class TraitChip : public QWidget {
+  public:
+    TraitChip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+        setObjectName(QStringLiteral("traitChip"));
+        setFont(Theme::systemFont(13));
+        setToolTip(text);
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text_) + 24, metrics.height() + 12};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+        const double radius = box.height() / 2;
+        QPainterPath capsule;
+        capsule.addRoundedRect(box, radius, radius);
+        painter.fillPath(capsule, Theme::Colors::gold.color(0.12));
+        painter.setPen(QPen(Theme::Colors::gold.color(0.3), 0.5));
+        painter.drawPath(capsule);
+        painter.setPen(Theme::Colors::sepia.color());
+        painter.drawText(rect(), Qt::AlignCenter, text_);
+    }
+
+  private:
+    QString text_;
+};
+
+}  // namespace
+
+CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Character character,
                                            std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), character_(std::move(character)) {
+    : QStackedWidget(parent),
+      viewModel_(viewModel),
+      character_(std::move(character)),
+      onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("characterDossier"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(32, 20, 32, 32);
-    layout->setSpacing(12);
-
-    auto* back = new QPushButton(Icons::icon(QStringLiteral("chevron.left")), QStringLiteral("Back"), this);
-    back->setObjectName(QStringLiteral("closeDossier"));
-    back->setAccessibleName(QStringLiteral("Back"));
-    back->setFlat(true);
-    connect(back, &QPushButton::clicked, this, [onClose = std::move(onClose)] {
-        if (onClose) onClose();
+    page_ = new QWidget(this);
+    auto* outer = new QVBoxLayout(page_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(page_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("dossierPage"));
+    content->setAutoFillBackground(true);
+    onAppearanceChange(content, [content] {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+        content->setPalette(palette);
     });
-    layout->addWidget(back, 0, Qt::AlignLeft);
+    pageLayout_ = new QVBoxLayout(content);
+    pageLayout_->setContentsMargins(0, 0, 0, 0);
+    pageLayout_->setSpacing(0);
+    pageLayout_->addWidget(buildHeader());
+    pageLayout_->addWidget(new PageDivider(0.18, content));
+    scroll_->setWidget(content);
+    outer->addWidget(scroll_);
+    addWidget(page_);
+    overlay_ = new PictureOverlay(page_);
+    rebuildBody();
 
-    auto* name = new QLabel(character_.name, this);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(Theme::Typography::displayTitle());
+    new FieldWatch(
+        viewModel_, {ContentViewModel::Field::characters},
+        [this] {
+            const std::optional<Character> stored = storedNow();
+            if (!stored || *stored == character_) return;
+            character_ = *stored;
+            rebuildBody();
+        },
+        this);
+    connect(
+        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        Qt::DirectConnection);
+}
+
+std::optional<Character> CharacterDossierView::storedNow() const {
+    for (const Character& c : viewModel_.characters())
+        if (c.id == character_.id) return c;
+    return std::nullopt;
+}
+
+QWidget* CharacterDossierView::buildHeader() {
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, nullptr);
+    auto* back = backButton(QStringLiteral("Characters"), header);
+    back->setObjectName(QStringLiteral("closeDossier"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        if (onClose_) onClose_();
+    });
+    row->addWidget(back);
+    row->addStretch();
+    auto* edit = new QPushButton(QStringLiteral("Edit"), header);
+    edit->setObjectName(QStringLiteral("editCharacter"));
+    edit->setFont(Theme::systemFont(13, QFont::Medium));
+    styleProminentButton(edit, Theme::Colors::gold);
+    onAppearanceChange(edit, [edit] { edit->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+    connect(edit, &QPushButton::clicked, this, &CharacterDossierView::edit);
+    row->addWidget(edit);
+    return header;
+}
+
+void CharacterDossierView::rebuildBody() {
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    if (body_) {
+        pageLayout_->removeWidget(body_);
+        body_->deleteLater();
+    }
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("dossierBody"));
+    auto* body = new QVBoxLayout(body_);
+    body->setContentsMargins(24, 24, 24, 24);
+    body->setSpacing(24);
+    body->addWidget(buildHero());
+    body->addWidget(new PageDivider(0.15, body_));
+    addSections(body);
+    body->addStretch();
+    pageLayout_->addWidget(body_, 1);
+    scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget* CharacterDossierView::buildPortrait() {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("portraitBox"));
+    box->setFixedSize(kPortrait, kPortrait);
+    auto* shadow = new QGraphicsDropShadowEffect(box);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 6);
+    onAppearanceChange(box, [shadow] { shadow->setColor(Theme::Colors::ink.color(0.18)); });
+    box->setGraphicsEffect(shadow);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!character_.images.isEmpty()) {
+        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(character_.images.size()) - 1);
+        auto* carousel = new ImageCarouselView(character_.images, selectedImageIndex_, false, box);
+        carousel->setStripHeight(64);
+        connect(carousel, &ImageCarouselView::selectionChanged, this,
+                [this](int index) { selectedImageIndex_ = index; });
+        connect(carousel, &ImageCarouselView::pictureClicked, this, &CharacterDossierView::enlarge);
+        layout->addWidget(carousel);
+    } else {
+        auto* picture =
+            new PictureView(character_.image.value_or(QString()), PictureView::Scaling::fill, 14, box);
+        picture->setObjectName(QStringLiteral("dossierPortrait"));
+        const QString initials = characterInitials(character_.name);
+        picture->setFallback([initials](QPainter& painter, const QRect& area) {
+            QLinearGradient gradient(area.topLeft(), area.bottomRight());
+            gradient.setColorAt(0, Theme::Colors::gold.color(0.75));
+            gradient.setColorAt(1, Theme::Colors::sepia.color(0.85));
+            painter.fillRect(area, gradient);
+            painter.setFont(Theme::serifFont(72, QFont::Bold));
+            painter.setPen(Theme::Colors::ink.color(0.65));
+            painter.drawText(area, Qt::AlignCenter, initials);
+        });
+        picture->setAccessibleName(initials);
+        connect(picture, &PictureView::clicked, this, &CharacterDossierView::enlarge);
+        layout->addWidget(picture);
+    }
+    auto* outline = new PortraitOutline(box);
+    outline->setGeometry(box->rect());
+    outline->raise();
+    return box;
+}
+
+QWidget* CharacterDossierView::buildHero() {
+    auto* hero = new QWidget;
+    auto* row = new QHBoxLayout(hero);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    row->addWidget(buildPortrait(), 0, Qt::AlignTop);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(12);
+    auto* name = tintedLabel(character_.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    name->setObjectName(QStringLiteral("dossierName"));
     name->setWordWrap(true);
-    layout->addWidget(name);
+    facts->addWidget(name);
+    if (character_.characterRole) {
+        auto* role = tintedLabel(toRaw(*character_.characterRole), Theme::serifFont(15),
+                                 Theme::Colors::forCharacterRole(*character_.characterRole), hero);
+        role->setObjectName(QStringLiteral("dossierRole"));
+        facts->addWidget(role);
+    }
+    auto* badges = new QHBoxLayout;
+    badges->setSpacing(20);
+    if (character_.age)
+        badges->addWidget(new InfoBadge(QStringLiteral("person.fill"),
+                                        QString::number(*character_.age) + QStringLiteral(" years old"),
+                                        hero));
+    // An empty occupation is no fact: no bare briefcase.
+    if (filled(character_.occupation))
+        badges->addWidget(new InfoBadge(QStringLiteral("briefcase.fill"), *character_.occupation, hero));
+    badges->addStretch();
+    facts->addLayout(badges);
+    facts->addStretch();
+    row->addLayout(facts, 1);
+    return hero;
+}
 
-    auto* description = new QLabel(character_.description, this);
-    description->setTextFormat(Qt::PlainText);
-    description->setFont(Theme::Typography::body());
-    description->setWordWrap(true);
-    layout->addWidget(description);
-    layout->addStretch();
+void CharacterDossierView::addSections(QVBoxLayout* body) {
+    const auto text = [this](const QString& value, const QFont& font, Theme::Color color,
+                             double opacity = 1) {
+        return paragraphLabel(value, font, color, opacity, body_);
+    };
+    const auto section = [&](const char* name, const char* title, QWidget* content) {
+        auto* s = new DossierSection(QString::fromUtf8(title), content, body_);
+        s->setObjectName(QString::fromUtf8(name));
+        body->addWidget(s);
+    };
+    const Character& c = character_;
+    if (!c.description.isEmpty())
+        section("descriptionSection", "Description",
+                text(c.description, Theme::Typography::body(), Theme::Colors::ink));
+    if (!c.traits.isEmpty()) {
+        auto* chips = new QWidget;
+        auto* flow = new FlowLayout(8, chips);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const QString& trait : c.traits) flow->addWidget(new TraitChip(trait, chips));
+        section("traitsSection", "Personality Traits", chips);
+    }
+    if (filled(c.background))
+        section("backgroundSection", "Background",
+                text(*c.background, Theme::Typography::body(), Theme::Colors::ink));
+    if (filled(c.goals) || filled(c.fears) || filled(c.secrets)) {
+        auto* row = new QWidget(body_);
+        row->setObjectName(QStringLiteral("goalsSection"));
+        auto* cards = new QHBoxLayout(row);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->setSpacing(16);
+        const struct {
+            const std::optional<QString>& text;
+            const char* title;
+            const char* icon;
+            Theme::Color color;
+        } kinds[] = {{c.goals, "Goals", "target", Theme::Colors::forest},
+                     {c.fears, "Fears", "exclamationmark.triangle.fill", Theme::Colors::burgundy},
+                     {c.secrets, "Secrets", "lock.fill", Theme::Colors::slate}};
+        for (const auto& kind : kinds)
+            if (filled(kind.text))
+                cards->addWidget(new InfoCard(QString::fromUtf8(kind.title), QString::fromUtf8(kind.icon),
+                                              *kind.text, kind.color, row),
+                                 1, Qt::AlignTop);
+        body->addWidget(row);
+    }
+    if (filled(c.visualDescription))
+        section("visualDescriptionSection", "Visual Description",
+                text(*c.visualDescription, Theme::Typography::body(), Theme::Colors::ink));
+    if (filled(c.speechPatterns)) {
+        QFont italic = Theme::serifFont(14);
+        italic.setItalic(true);
+        section("speechSection", "Speech Patterns", text(*c.speechPatterns, italic, Theme::Colors::sepia));
+    }
+    if (!c.notes.isEmpty())
+        section("notesSection", "Notes",
+                text(c.notes, Theme::Typography::body(), Theme::Colors::sepia, 0.85));
+}
+
+void CharacterDossierView::enlarge() {
+    const QString name = character_.images.isEmpty() ? character_.image.value_or(QString())
+                                                     : character_.images.value(selectedImageIndex_);
+    if (name.isEmpty()) return;
+    overlay_->open(name);
+}
+
+void CharacterDossierView::edit() {
+    if (form_) return;
+    form_ = new CharacterEditView(
+        character_, [this](const CharacterChanges& changes) { saveFromForm(changes); },
+        [this] { closeForm(); }, this);
+    addWidget(form_);
+    setCurrentWidget(form_);
+}
+
+void CharacterDossierView::saveFromForm(const CharacterChanges& changes) {
+    if (!changes.isEmpty()) {
+        // The form shows its own failure; the shell's bar stays quiet.
+        MessageBar::Scope scope;
+        const std::optional<Character> stored =
+            viewModel_.updateCharacter(changes.applyTo(storedNow().value_or(character_)));
+        if (!stored) {
+            form_->showError(errorText(viewModel_.error()));
+            return;
+        }
+        character_ = *stored;
+        rebuildBody();
+    }
+    closeForm();
+}
+
+bool CharacterDossierView::storeEdits() {
+    if (!form_) return true;
+    const CharacterChanges changes = form_->changes();
+    const std::optional<Character> current = storedNow();
+    // A character deleted meanwhile is not written back.
+    if (changes.isEmpty() || !current) return true;
+    const std::optional<Character> stored = viewModel_.updateCharacter(changes.applyTo(*current));
+    if (!stored) return false;
+    form_->markStored();
+    return true;
+}
+
+void CharacterDossierView::closeForm() {
+    if (!form_) return;
+    setCurrentWidget(page_);
+    removeWidget(form_);
+    // The form may be inside its own button's click.
+    form_->deleteLater();
+    form_ = nullptr;
 }
 
 }  // namespace quillory

@@ -240,6 +240,10 @@ void CharacterGridView::refresh() {
     updateBusy();
 }
 
+CharacterGridView::~CharacterGridView() {
+    if (dossier_) dossier_->storeEdits();
+}
+
 void CharacterGridView::refreshRows() {
     const QList<Character>& characters = viewModel_.characters();
     rows_->setRows(galleryRows(characters, search_->text(), sortBy_));
@@ -253,6 +257,8 @@ void CharacterGridView::reveal(const std::optional<Character>& created) {
 
 void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
+    // Leaving a character stores its open form first (that replaces the list searched below).
+    if (dossier_ && dossier_->character().id != selectedId) dossier_->storeEdits();
     const Character* selected = nullptr;
     if (selectedId)
         for (const Character& c : viewModel_.characters())

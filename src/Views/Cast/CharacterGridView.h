@@ -26,6 +26,8 @@ class CharacterGridView : public QWidget {
     Q_OBJECT
   public:
     explicit CharacterGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    // Leaving the section stores an open edit form's changes.
+    ~CharacterGridView() override;
 
     QString searchText() const;
     CharacterSortOption sortBy() const { return sortBy_; }

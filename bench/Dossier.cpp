@@ -1,0 +1,127 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include "BenchSupport.h"
+#include "Database/DatabaseManager.h"
+#include "Platform/AppPaths.h"
+#include "Platform/ImageStore.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Components/PortraitCache.h"
+
+using namespace quillory;
+
+namespace {
+
+// Ten distinct files of one 12-megapixel phone photo (4000 × 3000 JPEG).
+QStringList storePhotos() {
+    QDir().mkpath(AppPaths::imagesFolder());
+    const QString first = *ImageStore::pathFor(QStringLiteral("PHOTO-0.jpg"));
+    if (!QFile::exists(first)) {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        QPainter painter(&photo);
+        for (int band = 0; band < 30; ++band)
+            painter.fillRect(0, band * 100, 4000, 100, QColor::fromHsv(band * 12, 120, 200));
+        painter.end();
+        photo.save(first, "JPEG", 85);
+    }
+    QStringList names{QStringLiteral("PHOTO-0.jpg")};
+    for (int i = 1; i < 10; ++i) {
+        names.append(QStringLiteral("PHOTO-%1.jpg").arg(i));
+        QFile::copy(first, *ImageStore::pathFor(names.last()));
+    }
+    return names;
+}
+
+Character fullCharacter(const QStringList& photos) {
+    const QStringList& words = bench::proseWords();
+    const auto prose = [&](int from, int count) {
+        QStringList out;
+        for (int w = 0; w < count; ++w) out.append(words.at((from + w * 7) % words.size()));
+        return out.join(u' ');
+    };
+    Character c;
+    c.id = 1;
+    c.name = QStringLiteral("Maren Ashdown");
+    c.characterRole = CharacterRole::protagonist;
+    c.age = 34;
+    c.occupation = QStringLiteral("Lighthouse keeper");
+    c.description = prose(1, 60);
+    for (int i = 0; i < 12; ++i) c.traits.append(words.at(i * 11 % words.size()));
+    c.background = prose(2, 300);
+    c.goals = prose(3, 40);
+    c.fears = prose(4, 40);
+    c.secrets = prose(5, 40);
+    c.visualDescription = prose(6, 80);
+    c.speechPatterns = prose(7, 40);
+    c.notes = prose(8, 200);
+    c.images = photos;
+    c.image = photos.first();
+    return c;
+}
+
+struct Library {
+    Library() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {}
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseManager> manager;
+    ContentViewModel model;
+};
+
+// The dossier of a character with ten phone photos and every section opened and painted once
+// (1000 × 1000), the photos already decoded at the sizes shown.
+void openAndPaintDecoded(benchmark::State& state) {
+    Library library;
+    const Character character = fullCharacter(storePhotos());
+    {
+        CharacterDossierView warm(library.model, character, [] {});
+        warm.resize(1000, 1000);
+        warm.show();
+        QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        warm.render(&frame);
+        PortraitCache::shared().waitForIdle(60000);
+    }
+    QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        CharacterDossierView view(library.model, character, [] {});
+        view.resize(1000, 1000);
+        view.show();
+        view.render(&frame);
+    }
+    state.counters["decodes"] = PortraitCache::shared().decodeCount();
+}
+BENCHMARK(openAndPaintDecoded)->Unit(benchmark::kMillisecond);
+
+// The first showing: nothing decoded yet, so the page paints while the photos decode elsewhere.
+void openAndPaintFirstTime(benchmark::State& state) {
+    Library library;
+    const QStringList photos = storePhotos();
+    QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PortraitCache::shared().waitForIdle(60000);
+        QStringList fresh;
+        for (const QString& photo : photos) {
+            fresh.append(QStringLiteral("R%1-").arg(round) + photo);
+            QFile::copy(*ImageStore::pathFor(photo), *ImageStore::pathFor(fresh.last()));
+        }
+        ++round;
+        const Character character = fullCharacter(fresh);
+        state.ResumeTiming();
+        CharacterDossierView view(library.model, character, [] {});
+        view.resize(1000, 1000);
+        view.show();
+        view.render(&frame);
+    }
+    PortraitCache::shared().waitForIdle(60000);
+}
+BENCHMARK(openAndPaintFirstTime)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

@@ -1,0 +1,404 @@
+#include "Views/Cast/CharacterEditView.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Platform/ImageStore.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/EditForm.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/ImageCarouselView.h"
+
+namespace quillory {
+
+namespace {
+
+// A multi-line field growing with its text between `minLines` and `maxLines` lines.
+class GrowingTextEdit : public QPlainTextEdit {
+  public:
+    GrowingTextEdit(const QString& text, const QString& placeholder, int minLines, int maxLines)
+        : minLines_(minLines), maxLines_(maxLines) {
+        setPlainText(text);
+        setPlaceholderText(placeholder);
+        setTabChangesFocus(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        document()->setDocumentMargin(0);
+        connect(this, &QPlainTextEdit::blockCountChanged, this, &GrowingTextEdit::fit);
+        connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fit);
+        fit();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
+    }
+
+  private:
+    void fit() {
+        int lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+        const int shown = std::clamp(lines, minLines_, maxLines_);
+        const int height = shown * fontMetrics().lineSpacing() + 4;
+        if (height != this->height()) setFixedHeight(height);
+    }
+
+    int minLines_, maxLines_;
+};
+
+QLineEdit* lineField(const QString& text, const QString& placeholder) {
+    auto* field = new QLineEdit(text);
+    field->setPlaceholderText(placeholder);
+    Theme::editFieldStyle(field);
+    return field;
+}
+
+QPlainTextEdit* textField(const QString& text, const QString& placeholder, int minLines, int maxLines) {
+    auto* field = new GrowingTextEdit(text, placeholder, minLines, maxLines);
+    Theme::editFieldStyle(field);
+    return field;
+}
+
+// The fields stand on the section's card: no background of their own.
+void seeThrough(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(palette);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) text->viewport()->setAutoFillBackground(false);
+}
+
+}  // namespace
+
+bool CharacterChanges::isEmpty() const {
+    return !name && !description && !notes && !role && !group && !occupation && !background && !goals &&
+           !fears && !secrets && !visualDescription && !speechPatterns && !age && !traits && !images;
+}
+
+Character CharacterChanges::applyTo(Character stored) const {
+    if (name) stored.name = *name;
+    if (description) stored.description = *description;
+    if (notes) stored.notes = *notes;
+    if (role) stored.characterRole = *role;
+    for (const auto& [change, field] : {std::pair{&group, &stored.group},
+                                        {&occupation, &stored.occupation},
+                                        {&background, &stored.background},
+                                        {&goals, &stored.goals},
+                                        {&fears, &stored.fears},
+                                        {&secrets, &stored.secrets},
+                                        {&visualDescription, &stored.visualDescription},
+                                        {&speechPatterns, &stored.speechPatterns}})
+        if (*change) *field = **change;
+    if (age) stored.age = *age;
+    if (traits) stored.traits = *traits;
+    if (images) {
+        stored.images = *images;
+        stored.image = images->isEmpty() ? std::nullopt : std::optional(images->first());
+    }
+    return stored;
+}
+
+AgeInput parseAge(const QString& text) {
+    return parseSortKey(text);
+}
+
+QStringList parseTraits(const QString& text) {
+    QStringList traits;
+    for (const QString& piece : text.split(u',')) {
+        qsizetype start = 0, end = piece.size();
+        const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+        while (start < end && blank(piece[start])) ++start;
+        while (end > start && blank(piece[end - 1])) --end;
+        if (end > start) traits.append(piece.mid(start, end - start));
+    }
+    return traits;
+}
+
+CharacterEditView::CharacterEditView(const Character& character,
+                                     std::function<void(const CharacterChanges&)> onSave,
+                                     std::function<void()> onCancel, QWidget* parent)
+    : QWidget(parent), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)), images_(character.images) {
+    setObjectName(QStringLiteral("characterEdit"));
+    picker_ = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(
+            owner, QStringLiteral("Choose Picture"), QString(),
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
+    };
+    setAutoFillBackground(true);
+    onAppearanceChange(this, [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+        setPalette(palette);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildHeader());
+    auto* line = new EditDivider(this);
+    layout->addWidget(line);
+    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::burgundy, this);
+    error_->setObjectName(QStringLiteral("formError"));
+    error_->setWordWrap(true);
+    error_->setContentsMargins(24, 8, 24, 0);
+    error_->hide();
+    layout->addWidget(error_);
+
+    name_ = lineField(character.name, QStringLiteral("Character name"));
+    name_->setObjectName(QStringLiteral("nameField"));
+    role_ = new QComboBox;
+    role_->setObjectName(QStringLiteral("roleField"));
+    role_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (CharacterRole role : allCases<CharacterRole>()) role_->addItem(toRaw(role), int(role));
+    role_->setCurrentIndex(
+        role_->findData(int(character.characterRole.value_or(CharacterRole::supportingCharacter))));
+    group_ = lineField(character.group.value_or(QString()), QStringLiteral("e.g. The Watch, House Stark"));
+    group_->setObjectName(QStringLiteral("groupField"));
+    description_ = lineField(character.description, QStringLiteral("Brief character description"));
+    description_->setObjectName(QStringLiteral("descriptionField"));
+    visualDescription_ = textField(character.visualDescription.value_or(QString()),
+                                   QStringLiteral("Appearance, clothing, mannerisms..."), 3, 6);
+    age_ = lineField(character.age ? QString::number(*character.age) : QString(), QStringLiteral("e.g. 34"));
+    age_->setObjectName(QStringLiteral("ageField"));
+    occupation_ = lineField(character.occupation.value_or(QString()),
+                            QStringLiteral("e.g. Blacksmith, Mage, Merchant"));
+    occupation_->setObjectName(QStringLiteral("occupationField"));
+    traits_ =
+        lineField(character.traits.join(QStringLiteral(", ")), QStringLiteral("Brave, Stubborn, Loyal..."));
+    traits_->setObjectName(QStringLiteral("traitsField"));
+    background_ = textField(character.background.value_or(QString()),
+                            QStringLiteral("Character history and origin..."), 4, 8);
+    goals_ = textField(character.goals.value_or(QString()), QStringLiteral("What they want..."), 2, 4);
+    fears_ = textField(character.fears.value_or(QString()), QStringLiteral("What they fear..."), 2, 4);
+    secrets_ = textField(character.secrets.value_or(QString()), QStringLiteral("What they hide..."), 2, 4);
+    speechPatterns_ = textField(character.speechPatterns.value_or(QString()),
+                                QStringLiteral("How they speak, catchphrases..."), 2, 4);
+    notes_ = new QPlainTextEdit(character.notes);
+    notes_->setObjectName(QStringLiteral("notesField"));
+    Theme::editFieldStyle(notes_);
+    notes_->setMinimumHeight(120);
+    notes_->setTabChangesFocus(true);
+    for (QWidget* field : std::initializer_list<QWidget*>{name_, group_, description_, visualDescription_,
+                                                          age_, occupation_, traits_, background_, goals_,
+                                                          fears_, secrets_, speechPatterns_, notes_})
+        seeThrough(field);
+    connect(age_, &QLineEdit::textChanged, this, &CharacterEditView::checkAge);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(buildForm());
+    layout->addWidget(scroll, 1);
+
+    baseline_ = values();
+    checkAge();
+
+    for (const auto key :
+         {QKeyCombination(Qt::CTRL, Qt::Key_Return), QKeyCombination(Qt::CTRL, Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &CharacterEditView::save);
+    }
+}
+
+QWidget* CharacterEditView::buildHeader() {
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, this);
+    auto* cancel = backButton(QStringLiteral("Cancel"), header);
+    cancel->setObjectName(QStringLiteral("cancelEdit"));
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (onCancel_) onCancel_();
+    });
+    row->addWidget(cancel);
+    row->addStretch();
+    row->addWidget(tintedLabel(QStringLiteral("Edit Character"), Theme::Typography::sectionTitle(),
+                               Theme::Colors::ink, header));
+    row->addStretch();
+    saveButton_ = new QPushButton(QStringLiteral("Save"), header);
+    saveButton_->setObjectName(QStringLiteral("saveEdit"));
+    saveButton_->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
+    styleProminentButton(saveButton_, Theme::Colors::gold);
+    connect(saveButton_, &QPushButton::clicked, this, &CharacterEditView::save);
+    row->addWidget(saveButton_);
+    return header;
+}
+
+QWidget* CharacterEditView::buildForm() {
+    auto* form = new QWidget;
+    form->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(form);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(20);
+
+    auto* basic = new EditFormSection(QStringLiteral("Basic Info"), form);
+    basic->addRow(QStringLiteral("Name"), name_);
+    basic->addDivider();
+    basic->addRow(QStringLiteral("Role"), role_);
+    basic->addDivider();
+    basic->addRow(QStringLiteral("Group / Faction"), group_);
+    basic->addDivider();
+    basic->addDivider();
+    auto* pictures = new QWidget;
+    pictures->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* pictureStack = new QVBoxLayout(pictures);
+    pictureStack->setContentsMargins(12, 8, 12, 8);
+    pictureStack->setSpacing(8);
+    pictureStack->addWidget(
+        tintedLabel(QStringLiteral("Images"), editCaptionFont(), Theme::Colors::inkDust, pictures));
+    carousel_ = new ImageCarouselView(images_, 0, true, pictures);
+    carousel_->setStripHeight(64);
+    carousel_->setFixedHeight(200);
+    connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);
+    connect(carousel_, &ImageCarouselView::deleteRequested, this, &CharacterEditView::deletePicture);
+    pictureStack->addWidget(carousel_);
+    basic->add(pictures);
+    stack->addWidget(basic);
+
+    auto* description = new EditFormSection(QStringLiteral("Description"), form);
+    description->addRow(QStringLiteral("Short Description"), description_);
+    description->addDivider();
+    description->addRow(QStringLiteral("Visual Description"), visualDescription_);
+    stack->addWidget(description);
+
+    auto* details = new EditFormSection(QStringLiteral("Details"), form);
+    details->addRow(QStringLiteral("Age"), age_);
+    details->addDivider();
+    details->addRow(QStringLiteral("Occupation"), occupation_);
+    details->addDivider();
+    details->addRow(QStringLiteral("Traits (comma separated)"), traits_);
+    stack->addWidget(details);
+
+    auto* personality = new EditFormSection(QStringLiteral("Background & Personality"), form);
+    const std::pair<const char*, QPlainTextEdit*> rows[] = {{"Background", background_},
+                                                            {"Goals", goals_},
+                                                            {"Fears", fears_},
+                                                            {"Secrets", secrets_},
+                                                            {"Speech Patterns", speechPatterns_}};
+    for (const auto& [label, field] : rows) {
+        if (field != background_) personality->addDivider();
+        personality->addRow(QString::fromUtf8(label), field);
+    }
+    stack->addWidget(personality);
+
+    auto* notes = new EditFormSection(QStringLiteral("Notes"), form);
+    auto* notesBox = new QWidget;
+    notesBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* notesLayout = new QVBoxLayout(notesBox);
+    notesLayout->setContentsMargins(12, 12, 12, 12);
+    notesLayout->addWidget(notes_);
+    notes->add(notesBox);
+    stack->addWidget(notes);
+    stack->addStretch();
+    return form;
+}
+
+CharacterEditView::Values CharacterEditView::values() const {
+    return {name_->text(),
+            CharacterRole(role_->currentData().toInt()),
+            group_->text(),
+            description_->text(),
+            visualDescription_->toPlainText(),
+            age_->text(),
+            occupation_->text(),
+            traits_->text(),
+            background_->toPlainText(),
+            goals_->toPlainText(),
+            fears_->toPlainText(),
+            secrets_->toPlainText(),
+            speechPatterns_->toPlainText(),
+            notes_->toPlainText(),
+            images_};
+}
+
+CharacterChanges CharacterEditView::changes() const {
+    const Values now = values();
+    const Values& was = baseline_;
+    CharacterChanges changes;
+    const auto text = [](std::optional<QString>& change, const QString& value, const QString& before) {
+        if (value != before) change = value;
+    };
+    text(changes.name, now.name, was.name);
+    text(changes.description, now.description, was.description);
+    text(changes.notes, now.notes, was.notes);
+    if (now.role != was.role) changes.role = now.role;
+    text(changes.group, now.group, was.group);
+    text(changes.occupation, now.occupation, was.occupation);
+    text(changes.background, now.background, was.background);
+    text(changes.goals, now.goals, was.goals);
+    text(changes.fears, now.fears, was.fears);
+    text(changes.secrets, now.secrets, was.secrets);
+    text(changes.visualDescription, now.visualDescription, was.visualDescription);
+    text(changes.speechPatterns, now.speechPatterns, was.speechPatterns);
+    // An age that cannot be read is left as stored.
+    if (now.age != was.age && parseAge(now.age).isValid()) changes.age = parseAge(now.age).key();
+    if (now.traits != was.traits) changes.traits = parseTraits(now.traits);
+    if (now.images != was.images) changes.images = now.images;
+    return changes;
+}
+
+void CharacterEditView::markStored() {
+    baseline_ = values();
+}
+
+void CharacterEditView::showError(const QString& text) {
+    error_->setText(text);
+    error_->setVisible(!text.isEmpty());
+}
+
+QString CharacterEditView::errorText() const {
+    return error_->text();
+}
+
+bool CharacterEditView::canSave() const {
+    return parseAge(age_->text()).isValid();
+}
+
+void CharacterEditView::checkAge() {
+    const bool valid = canSave();
+    age_->setProperty("invalid", !valid);
+    age_->setToolTip(valid ? QString() : QStringLiteral("Type the age as a whole number."));
+    age_->setStyleSheet(valid ? QString()
+                              : QStringLiteral("QLineEdit { color: %1; background: %2; }")
+                                    .arg(Theme::Colors::burgundy.color().name(),
+                                         Theme::Colors::burgundy.color(0.1).name(QColor::HexArgb)));
+    saveButton_->setEnabled(valid);
+}
+
+void CharacterEditView::save() {
+    if (!canSave()) return;
+    if (onSave_) onSave_(changes());
+}
+
+void CharacterEditView::addPicture() {
+    const QString path = picker_ ? picker_(this) : QString();
+    if (path.isEmpty()) return;
+    const ImageStore::Imported imported = ImageStore::importPicture(path);
+    if (!imported.name) {
+        showError(imported.refusal);
+        return;
+    }
+    showError(QString());
+    images_.append(*imported.name);
+    carousel_->setImages(images_);
+}
+
+void CharacterEditView::deletePicture(const QString& name) {
+    images_.removeOne(name);
+    carousel_->setImages(images_);
+}
+
+}  // namespace quillory

@@ -1,0 +1,156 @@
+#include "Views/Components/DossierWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
+
+namespace quillory {
+
+QFont sectionTitleFont() {
+    QFont font = Theme::Typography::cardSectionHeader();
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
+namespace {
+
+// A wrapping label whose minimum is one line: its height comes from the width it is given (a
+// wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
+class ParagraphLabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    // Once laid out, the height its text needs at its width.
+    QSize sizeHint() const override {
+        QSize hint = QLabel::sizeHint();
+        if (width() > 0) hint.setHeight(heightForWidth(width()));
+        return hint;
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) updateGeometry();
+    }
+};
+
+}  // namespace
+
+QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
+                       QWidget* parent) {
+    auto* label = new ParagraphLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    tintText(label, color, opacity);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return label;
+}
+
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent) {
+    auto* header = new QWidget(parent);
+    header->setAutoFillBackground(true);
+    onAppearanceChange(header, [header] {
+        QPalette palette = header->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color(0.97));
+        header->setPalette(palette);
+    });
+    row = new QHBoxLayout(header);
+    row->setContentsMargins(24, 12, 24, 12);
+    return header;
+}
+
+QPushButton* backButton(const QString& text, QWidget* parent) {
+    auto* back = new QPushButton(text, parent);
+    back->setFlat(true);
+    back->setFont(Theme::systemFont(13));
+    back->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(back, [back] {
+        back->setIcon(Icons::tinted(QStringLiteral("chevron.left"), Theme::Colors::sepia.color()));
+    });
+    tintText(back, Theme::Colors::sepia);
+    return back;
+}
+
+DossierSection::DossierSection(const QString& title, QWidget* content, QWidget* parent)
+    : QWidget(parent), content_(content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    title_ = tintedLabel(title, sectionTitleFont(), Theme::Colors::sepia, this);
+    layout->addWidget(title_);
+    layout->addWidget(content_);
+}
+
+QString DossierSection::title() const {
+    return title_->text();
+}
+
+InfoBadge::InfoBadge(const QString& icon, const QString& text, QWidget* parent)
+    : QWidget(parent), icon_(icon) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addWidget(new Decor::SymbolView(icon, Theme::Colors::gold, 11, this), 0, Qt::AlignVCenter);
+    text_ = tintedLabel(text, Theme::systemFont(13), Theme::Colors::sepia, this);
+    row->addWidget(text_, 0, Qt::AlignVCenter);
+}
+
+QString InfoBadge::text() const {
+    return text_->text();
+}
+
+InfoCard::InfoCard(const QString& title, const QString& icon, const QString& content, Theme::Color color,
+                   QWidget* parent)
+    : QWidget(parent), color_(color) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(new Decor::SymbolView(icon, color, 12, this), 0, Qt::AlignVCenter);
+    QFont titleFont = Theme::systemFont(12, QFont::DemiBold);
+    titleFont.setCapitalization(QFont::AllUppercase);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    title_ = tintedLabel(title, titleFont, Theme::Colors::sepia, this);
+    header->addWidget(title_, 0, Qt::AlignVCenter);
+    header->addStretch();
+    layout->addLayout(header);
+    content_ = paragraphLabel(content, Theme::systemFont(13), Theme::Colors::ink, 0.8, this);
+    content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(content_);
+    layout->addStretch();
+}
+
+QString InfoCard::title() const {
+    return title_->text();
+}
+
+QString InfoCard::content() const {
+    return content_->text();
+}
+
+void InfoCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 10, 10);
+    painter.fillPath(shape, color_.color(0.07));
+    painter.setPen(QPen(color_.color(0.2), 1));
+    painter.drawPath(shape);
+}
+
+}  // namespace quillory

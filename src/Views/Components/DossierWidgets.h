@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "App/Theme.h"
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quillory {
+
+// The title font of dossier sections and edit-form sections: the card section header, shown in
+// capitals (the stored title keeps its case), tracked 0.5.
+QFont sectionTitleFont();
+
+// A titled section of a read-only page: the title in capitals above the content, 8 apart. No
+// padding, background or border of its own; the page spaces its sections.
+class DossierSection : public QWidget {
+    Q_OBJECT
+  public:
+    DossierSection(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    QString title() const;
+    QWidget* content() const { return content_; }
+
+  private:
+    QLabel* title_;
+    QWidget* content_;
+};
+
+// A one-line fact with a gold symbol before it (age, occupation).
+class InfoBadge : public QWidget {
+    Q_OBJECT
+  public:
+    InfoBadge(const QString& icon, const QString& text, QWidget* parent = nullptr);
+    QString text() const;
+    const QString& icon() const { return icon_; }
+
+  private:
+    QString icon_;
+    QLabel* text_;
+};
+
+// A card tinted with its accent: symbol and capitalised title above a wrapping paragraph. It takes
+// the whole width offered, so cards side by side share a row equally.
+class InfoCard : public QWidget {
+    Q_OBJECT
+  public:
+    InfoCard(const QString& title, const QString& icon, const QString& content, Theme::Color color,
+             QWidget* parent = nullptr);
+    QString title() const;
+    QString content() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Theme::Color color_;
+    QLabel* title_;
+    QLabel* content_;
+};
+
+// A wrapping plain-text paragraph in `font` and `color` with extra line spacing, as the pages show
+// their texts (never rich text).
+QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
+                       QWidget* parent);
+
+// The header bar of a record page or form: a row on paper at 0.97, 24 from the sides, 12 from top and
+// bottom. `row` receives its layout.
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent);
+// The plain way back of a header: a chevron and `text`, both sepia.
+QPushButton* backButton(const QString& text, QWidget* parent);
+
+}  // namespace quillory

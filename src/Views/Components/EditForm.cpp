@@ -1,0 +1,97 @@
+#include "Views/Components/EditForm.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/DossierWidgets.h"
+
+namespace quillory {
+
+namespace {
+
+// The parchment card under a section's rows.
+class EditCard : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.fillPath(shape, Theme::Colors::parchment.color());
+        painter.setPen(QPen(Theme::Colors::sepia.color(0.15), 1));
+        painter.drawPath(shape);
+    }
+};
+
+}  // namespace
+
+QFont editCaptionFont() {
+    QFont font = Theme::systemFont(10, QFont::Medium);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return font;
+}
+
+EditFormSection::EditFormSection(const QString& title, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    title_ = tintedLabel(title, sectionTitleFont(), Theme::Colors::sepia, this);
+    layout->addWidget(title_);
+    auto* card = new EditCard(this);
+    card_ = new QVBoxLayout(card);
+    card_->setContentsMargins(0, 1, 0, 1);
+    card_->setSpacing(0);
+    layout->addWidget(card);
+}
+
+QString EditFormSection::title() const {
+    return title_->text();
+}
+
+QWidget* EditFormSection::add(QWidget* child) {
+    child->setParent(card_->parentWidget());
+    const bool fills = (int(child->sizePolicy().horizontalPolicy()) & int(QSizePolicy::ExpandFlag)) != 0;
+    card_->addWidget(child, 0, fills ? Qt::Alignment() : Qt::AlignHCenter);
+    return child;
+}
+
+QWidget* EditFormSection::addRow(const QString& label, QWidget* field) {
+    return add(new EditRow(label, field));
+}
+
+void EditFormSection::addDivider() {
+    add(new EditDivider);
+}
+
+EditRow::EditRow(const QString& label, QWidget* field, QWidget* parent) : QWidget(parent), field_(field) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(3);
+    label_ = tintedLabel(label, editCaptionFont(), Theme::Colors::inkDust, this);
+    layout->addWidget(label_);
+    layout->addWidget(field_);
+    setSizePolicy(field_->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+}
+
+QString EditRow::label() const {
+    return label_->text();
+}
+
+EditDivider::EditDivider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void EditDivider::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(0.12));
+}
+
+}  // namespace quillory

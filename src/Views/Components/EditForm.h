@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quillory {
+
+// The parts every edit form is made of: titled cards of rows, each row a small caption above its
+// field, thin dividers between rows. They hold no state; the form owns the fields.
+
+// A titled card: the title in capitals above a parchment card (radius 10, sepia outline) whose
+// children stack without spacing or margin of their own; a child narrower than the card is centred.
+class EditFormSection : public QWidget {
+    Q_OBJECT
+  public:
+    explicit EditFormSection(const QString& title, QWidget* parent = nullptr);
+    QString title() const;
+    // Adds a child (a row, a divider, any other view) at the bottom of the card; returns it.
+    QWidget* add(QWidget* child);
+    // Adds an `EditRow` captioned `label` around `field`; returns the row.
+    QWidget* addRow(const QString& label, QWidget* field);
+    void addDivider();
+
+  private:
+    QLabel* title_;
+    QVBoxLayout* card_;
+};
+
+// A field with its caption above it (capitals, tracked 0.4), padded 12 left and right, 8 above and below.
+class EditRow : public QWidget {
+    Q_OBJECT
+  public:
+    EditRow(const QString& label, QWidget* field, QWidget* parent = nullptr);
+    QString label() const;
+    QWidget* field() const { return field_; }
+
+  private:
+    QLabel* label_;
+    QWidget* field_;
+};
+
+// A one-pixel line across the whole card, sepia at 0.12; two in a row make a double line.
+class EditDivider : public QWidget {
+    Q_OBJECT
+  public:
+    explicit EditDivider(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {1, 1}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The caption font of edit rows: system 10, medium, capitals, tracked 0.4.
+QFont editCaptionFont();
+
+}  // namespace quillory

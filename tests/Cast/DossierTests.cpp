@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Platform/AppPaths.h"
+#include "Platform/ImageStore.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/CharacterEditView.h"
+#include "Views/Cast/CharacterGridView.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/EditForm.h"
+#include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/PictureOverlay.h"
+#include "Views/Components/PictureView.h"
+#include "Views/Components/PortraitCache.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A picture written straight into the Images folder.
+QString storedPicture(const QString& name) {
+    QDir().mkpath(AppPaths::imagesFolder());
+    QImage image(QSize(300, 200), QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    EXPECT_TRUE(image.save(*ImageStore::pathFor(name), "PNG"));
+    return name;
+}
+
+class Dossier : public Workspace {
+  protected:
+    std::unique_ptr<CharacterDossierView> open(const Character& character) {
+        auto view = std::make_unique<CharacterDossierView>(vm, character, [this] { ++closed; });
+        view->resize(900, 900);
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+        drainEvents();
+        return view;
+    }
+
+    // A stored character the view model lists, its stamp old.
+    Character listed(Character c) {
+        c = db.saveCharacter(c);
+        stamp("characters", *c.id, kOldStamp);
+        for (const Character& each : db.fetchCharacters())
+            if (each.id == c.id) c = each;
+        QList<Character> all = vm.characters();
+        all.append(c);
+        Internals::setCharacters(vm, all);
+        return c;
+    }
+
+    QString column(qint64 id, const char* expression) {
+        return db.queue().read([&](Database& d) {
+            const SqlValue value = d.scalar(QStringLiteral(R"(SELECT %1 FROM "characters" WHERE "id" = ?)")
+                                                .arg(QLatin1String(expression)),
+                                            {id});
+            if (std::holds_alternative<std::monostate>(value)) return QStringLiteral("NULL");
+            if (const auto* number = std::get_if<qint64>(&value)) return QString::number(*number);
+            return std::get<QString>(value);
+        });
+    }
+
+    static CharacterEditView* startEditing(CharacterDossierView& view) {
+        QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("editCharacter")), Qt::LeftButton);
+        EXPECT_TRUE(view.isEditing());
+        return view.editView();
+    }
+    static void type(CharacterEditView& form, const char* field, const QString& text) {
+        auto* edit = form.findChild<QLineEdit*>(QString::fromUtf8(field));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    }
+    static void clickSave(CharacterEditView& form) {
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("saveEdit")), Qt::LeftButton);
+        drainEvents();
+    }
+
+    static QStringList shownSections(const CharacterDossierView& view) {
+        QStringList names;
+        for (QWidget* w : view.findChild<QWidget*>(QStringLiteral("dossierBody"))->findChildren<QWidget*>())
+            if (w->objectName().endsWith(QStringLiteral("Section"))) names.append(w->objectName());
+        return names;
+    }
+    static QStringList badges(const CharacterDossierView& view) {
+        QStringList texts;
+        for (InfoBadge* badge : view.findChildren<InfoBadge*>())
+            texts.append(badge->icon() + ":" + badge->text());
+        return texts;
+    }
+
+    int closed = 0;
+};
+
+}  // namespace
+
+TEST_F(Dossier, ShowsOnlyWhatIsFilledIn) {
+    Character tessa;
+    tessa.name = QStringLiteral("Tessa Grove Lind");
+    tessa.occupation = tessa.goals = tessa.secrets = tessa.background = QString();
+
+    struct Case {
+        const char* what;
+        std::function<void(Character&)> change;
+        QStringList sections;
+        QStringList badges;
+    };
+    const Case cases[] = {
+        {"nothing filled", [](Character&) {}, {}, {}},
+        {"a blank description",
+         [](Character& c) { c.description = QStringLiteral(" "); },
+         {"descriptionSection"},
+         {}},
+        {"only fears", [](Character& c) { c.fears = QStringLiteral("Deep water"); }, {"goalsSection"}, {}},
+        {"age 0", [](Character& c) { c.age = 0; }, {}, {"person.fill:0 years old"}},
+        {"an occupation",
+         [](Character& c) { c.occupation = QStringLiteral("Smith"); },
+         {},
+         {"briefcase.fill:Smith"}},
+        {"everything",
+         [](Character& c) {
+             c.description = c.notes = QStringLiteral("d");
+             c.traits = {QStringLiteral("Brave"), QStringLiteral("Brave")};
+             c.background = c.visualDescription = c.speechPatterns = c.goals = QStringLiteral("t");
+         },
+         {"descriptionSection", "traitsSection", "backgroundSection", "goalsSection",
+          "visualDescriptionSection", "speechSection", "notesSection"},
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Character c = tessa;
+        test.change(c);
+        auto view = open(c);
+        EXPECT_EQ(shownSections(*view), test.sections);
+        EXPECT_EQ(badges(*view), test.badges);
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("dossierName"))->text(), c.name);
+        auto* portrait = view->findChild<PictureView*>(QStringLiteral("dossierPortrait"));
+        ASSERT_TRUE(portrait);
+        EXPECT_EQ(portrait->accessibleName(), "TG");
+    }
+
+    // Only fears: one card across the whole row; titles shown in capitals, stored as typed.
+    Character fearful = tessa;
+    fearful.fears = QStringLiteral("Deep water");
+    auto view = open(fearful);
+    const QList<InfoCard*> cards = view->findChildren<InfoCard*>();
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->title(), "Fears");
+    EXPECT_EQ(cards[0]->width(), cards[0]->parentWidget()->width());
+    EXPECT_EQ(sectionTitleFont().capitalization(), QFont::AllUppercase);
+
+    Character blank = tessa;
+    blank.name = QStringLiteral("   ");
+    EXPECT_EQ(open(blank)->findChild<PictureView*>(QStringLiteral("dossierPortrait"))->accessibleName(), "?");
+}
+
+TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
+    const QString first = storedPicture(QStringLiteral("first.png"));
+    const QString second = storedPicture(QStringLiteral("second.png"));
+    Character c;
+    c.name = QStringLiteral("Tessa Grove");
+    c.image = first;
+    c.images = {first, second};
+
+    auto both = open(c);
+    ASSERT_TRUE(both->findChild<ImageCarouselView*>());
+    EXPECT_FALSE(both->findChild<PictureView*>(QStringLiteral("dossierPortrait")));
+
+    // The carousel's selected picture opens enlarged; Escape closes it, and so does a click.
+    auto* carousel = both->findChild<ImageCarouselView*>();
+    carousel->setSelection(1);
+    carousel->picture()->hasPicture();
+    ASSERT_TRUE(PortraitCache::shared().waitForIdle());
+    drainEvents();
+    QTest::mouseClick(carousel->picture(), Qt::LeftButton);
+    ASSERT_TRUE(both->overlay()->isVisible());
+    EXPECT_EQ(both->overlay()->picture()->name(), second);
+    QTest::keyClick(both->overlay(), Qt::Key_Escape);
+    EXPECT_FALSE(both->overlay()->isVisible());
+
+    c.images.clear();
+    auto single = open(c);
+    auto* portrait = single->findChild<PictureView*>(QStringLiteral("dossierPortrait"));
+    portrait->hasPicture();
+    ASSERT_TRUE(PortraitCache::shared().waitForIdle());
+    drainEvents();
+    EXPECT_TRUE(portrait->hasPicture());
+    QTest::mouseClick(portrait, Qt::LeftButton);
+    ASSERT_TRUE(single->overlay()->isVisible());
+    EXPECT_EQ(single->overlay()->picture()->name(), first);
+    QTest::mouseClick(single->overlay(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(single->overlay()->isVisible());
+
+    // A missing file shows the monogram, which does not open anything.
+    c.image = QStringLiteral("gone.png");
+    auto missing = open(c);
+    portrait = missing->findChild<PictureView*>(QStringLiteral("dossierPortrait"));
+    portrait->hasPicture();
+    ASSERT_TRUE(PortraitCache::shared().waitForIdle());
+    EXPECT_FALSE(portrait->hasPicture());
+    EXPECT_EQ(portrait->accessibleName(), "TG");
+    QTest::mouseClick(portrait, Qt::LeftButton);
+    EXPECT_FALSE(missing->overlay()->isVisible());
+}
+
+TEST(CharacterForm, ReadsAgesAndTraits) {
+    const struct {
+        const char* text;
+        AgeInput::Kind kind;
+        qint64 value;
+    } ages[] = {{"34", AgeInput::Kind::number, 34},
+                {" 34 ", AgeInput::Kind::number, 34},
+                {"+7", AgeInput::Kind::number, 7},
+                {"-3", AgeInput::Kind::number, -3},
+                {"", AgeInput::Kind::noKey, 0},
+                {"3.5", AgeInput::Kind::invalid, 0},
+                {"x", AgeInput::Kind::invalid, 0},
+                {"+", AgeInput::Kind::invalid, 0},
+                {"9223372036854775808", AgeInput::Kind::invalid, 0}};
+    for (const auto& age : ages) {
+        const AgeInput read = parseAge(QString::fromUtf8(age.text));
+        EXPECT_EQ(read.kind, age.kind) << age.text;
+        if (age.kind == AgeInput::Kind::number) {
+            EXPECT_EQ(read.value, age.value) << age.text;
+        }
+    }
+    EXPECT_EQ(parseTraits(QStringLiteral(" Brave , ,Loyal,Stubborn ,")),
+              (QStringList{"Brave", "Loyal", "Stubborn"}));
+    EXPECT_EQ(parseTraits(QStringLiteral("\tSly\t,Sly")), (QStringList{"Sly", "Sly"}));
+    EXPECT_EQ(parseTraits(QString()), QStringList());
+}
+
+TEST_F(Dossier, SaveWritesOnlyTheChangedFieldsOntoTheRecordAsStoredNow) {
+    Character c;
+    c.name = QStringLiteral("Mara");
+    c.group = QStringLiteral("The Watch");
+    c.traits = {QStringLiteral("Brave, bold"), QStringLiteral(" spaced ")};
+    c.personalityProfile = PersonalityProfile{QStringLiteral("INTJ"), {}, {}, {}, {}};
+    c.characterArc =
+        QList<ArcProgressionPoint>{{std::nullopt, QStringLiteral("Falls"), QStringLiteral("fall"), 3}};
+    c.questionnaireData = QMap<QString, QString>{{QStringLiteral("Fear?"), QStringLiteral("Water")}};
+    c.castingNotes = QStringLiteral("Tall");
+    c = listed(c);
+    const char* kept =
+        R"(hex("personality_profile") || hex("character_arc") || hex("questionnaire_data") || "casting_notes")";
+    const QString keptBefore = column(*c.id, kept);
+    const QString rowBefore = column(
+        *c.id,
+        R"(quote("traits") || quote("description") || quote("character_role") || quote("occupation") || quote("updated_at"))");
+    auto view = open(c);
+
+    // No change, no write: not even a role, empty texts or split traits.
+    clickSave(*startEditing(*view));
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(
+        column(
+            *c.id,
+            R"(quote("traits") || quote("description") || quote("character_role") || quote("occupation") || quote("updated_at"))"),
+        rowBefore);
+
+    CharacterEditView* form = startEditing(*view);
+    type(*form, "nameField", QStringLiteral("Mara Vell"));
+    type(*form, "groupField", QString());
+    type(*form, "ageField", QStringLiteral("3.5"));
+    EXPECT_FALSE(form->canSave());
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("saveEdit"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QLineEdit*>(QStringLiteral("ageField"))->property("invalid").toBool());
+    form->findChild<QLineEdit*>(QStringLiteral("ageField"))->setFocus();
+    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("ageField")), Qt::Key_Return,
+                    Qt::ControlModifier);
+    EXPECT_TRUE(view->isEditing());
+    type(*form, "ageField", QStringLiteral(" -3 "));
+    type(*form, "traitsField", QStringLiteral(" Brave , ,Loyal,Stubborn ,"));
+
+    // A voice analysis is stored while the form is open.
+    Character voiced = vm.characters().constFirst();
+    voiced.speechPatterns = QStringLiteral("Clipped");
+    ASSERT_TRUE(vm.updateCharacter(voiced));
+    drainEvents();
+
+    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("nameField")), Qt::Key_Return,
+                    Qt::ControlModifier);
+    drainEvents();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(
+        column(*c.id,
+               R"("name" || '|' || "group" || '|' || "age" || '|' || "traits" || '|' || "speech_patterns")"),
+        R"(Mara Vell||-3|["Brave","Loyal","Stubborn"]|Clipped)");
+    EXPECT_EQ(column(*c.id, R"(quote("character_role") || quote("occupation"))"), "NULLNULL");
+    EXPECT_EQ(column(*c.id, kept), keptBefore);
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("dossierName"))->text(), "Mara Vell");
+
+    // Emptying the age stores none.
+    form = startEditing(*view);
+    type(*form, "ageField", QString());
+    clickSave(*form);
+    EXPECT_EQ(column(*c.id, R"(quote("age"))"), "NULL");
+}
+
+TEST_F(Dossier, AFailedSaveKeepsTheFormWithItsErrorAndEdits) {
+    Character c;
+    c.name = QStringLiteral("Mara");
+    c = listed(c);
+    auto view = open(c);
+    CharacterEditView* form = startEditing(*view);
+    type(*form, "nameField", QStringLiteral("Mara Vell"));
+
+    refuseWrites("characters");
+    clickSave(*form);
+    ASSERT_TRUE(view->isEditing());
+    EXPECT_EQ(view->editView(), form);
+    EXPECT_FALSE(form->errorText().isEmpty());
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("formError"))->isVisible());
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("nameField"))->text(), "Mara Vell");
+    EXPECT_EQ(column(*c.id, R"("name")"), "Mara");
+
+    allowWrites("characters");
+    clickSave(*form);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*c.id, R"("name")"), "Mara Vell");
+}
+
+TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
+    Character a;
+    a.name = QStringLiteral("Ada");
+    a = listed(a);
+    Character b;
+    b.name = QStringLiteral("Bo");
+    b = listed(b);
+    vm.setSelectedCharacterId(a.id);
+    CharacterGridView gallery(vm);
+    gallery.resize(1000, 800);
+    gallery.show();
+    drainEvents();
+    auto* dossier = gallery.findChild<CharacterDossierView*>();
+    ASSERT_TRUE(dossier);
+
+    // Cancel: nothing.
+    CharacterEditView* form = startEditing(*dossier);
+    type(*form, "nameField", QStringLiteral("Never"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cancelEdit")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(dossier->isEditing());
+    EXPECT_EQ(column(*a.id, R"("name" || "updated_at")"), "Ada" + kOldStamp);
+
+    // A flush request (quitting) stores; the form stays open.
+    form = startEditing(*dossier);
+    type(*form, "nameField", QStringLiteral("Ada Quill"));
+    vm.flushPendingEditorSave();
+    EXPECT_EQ(column(*a.id, R"("name")"), "Ada Quill");
+    EXPECT_TRUE(dossier->isEditing());
+
+    // Another character chosen: stored.
+    type(*form, "descriptionField", QStringLiteral("Inventor"));
+    vm.setSelectedCharacterId(b.id);
+    drainEvents();
+    EXPECT_EQ(column(*a.id, R"("name" || '|' || "description")"), "Ada Quill|Inventor");
+    EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
+}
+
+TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
+    const QString kept = storedPicture(QStringLiteral("kept.png"));
+    Character c;
+    c.name = QStringLiteral("Mara");
+    c.images = {kept};
+    c.image = kept;
+    c = listed(c);
+    QTemporaryDir picked;
+    const QString photo = picked.filePath(QStringLiteral("photo.png"));
+    QImage(40, 30, QImage::Format_RGB32).save(photo);
+    const QString text = picked.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    auto view = open(c);
+
+    // Add, then Cancel: the file stays in the store, the record is unchanged.
+    CharacterEditView* form = startEditing(*view);
+    form->setPicturePicker([&](QWidget*) { return photo; });
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("addPicture")), Qt::LeftButton);
+    ASSERT_EQ(form->images().size(), 2);
+    const QString added = form->images().at(1);
+    EXPECT_TRUE(QFile::exists(*ImageStore::pathFor(added)));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cancelEdit")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_TRUE(QFile::exists(*ImageStore::pathFor(added)));
+    EXPECT_EQ(column(*c.id, R"("images" || '|' || "image")"), R"(["kept.png"]|kept.png)");
+
+    // A text file is refused in words.
+    form = startEditing(*view);
+    form->setPicturePicker([&](QWidget*) { return text; });
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("addPicture")), Qt::LeftButton);
+    EXPECT_EQ(form->images(), QStringList{kept});
+    EXPECT_FALSE(form->errorText().isEmpty());
+
+    // Delete drops the name only; with no pictures left the record has none.
+    QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("deletePicture")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_TRUE(form->images().isEmpty());
+    clickSave(*form);
+    EXPECT_EQ(column(*c.id, R"("images" || '|' || quote("image"))"), "[]|NULL");
+    EXPECT_TRUE(QFile::exists(*ImageStore::pathFor(kept)));
+}
+
+TEST(EditFormWidgets, CaptionsInCapitalsAndNarrowChildrenCentred) {
+    EditFormSection section(QStringLiteral("Basic Info"));
+    auto* narrow = new QPushButton(QStringLiteral("x"));
+    narrow->setFixedWidth(40);
+    section.add(narrow);
+    auto* row = qobject_cast<EditRow*>(section.addRow(QStringLiteral("Name"), new QLineEdit));
+    section.addDivider();
+    section.resize(400, 200);
+    section.show();
+    drainEvents();
+    EXPECT_EQ(section.title(), "Basic Info");
+    EXPECT_EQ(editCaptionFont().capitalization(), QFont::AllUppercase);
+    EXPECT_EQ(row->label(), "Name");
+    EXPECT_NEAR(narrow->geometry().center().x(), narrow->parentWidget()->width() / 2, 1);
+    EXPECT_EQ(row->width(), row->parentWidget()->width());
+}
