@@ -32,6 +32,11 @@ void SymbolView::setSymbol(const QString& symbol) {
     update();
 }
 
+void SymbolView::setColor(std::optional<Theme::Color> color) {
+    color_ = color;
+    update();
+}
+
 void SymbolView::setOpacity(double opacity) {
     opacity_ = opacity;
     update();

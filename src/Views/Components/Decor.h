@@ -23,6 +23,7 @@ class SymbolView : public QWidget {
     SymbolView(const QString& symbol, std::optional<Theme::Color> color, int size, QWidget* parent = nullptr);
     const QString& symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
+    void setColor(std::optional<Theme::Color> color);
     // Draws the symbol at `opacity` (1 unless set).
     void setOpacity(double opacity);
     QSize sizeHint() const override;

@@ -14,7 +14,6 @@ const QList<Entry> kTable = {
     {"a.circle", nullptr},
     {"airplane", "document-send"},
     {"airplane.departure", "document-send"},
-    {"applelogo", "chronometer"},
     {"archivebox.fill", "archive-insert"},
     {"arrow.2.squarepath", "media-playlist-repeat"},
     {"arrow.counterclockwise", "edit-undo"},
