@@ -196,6 +196,13 @@ class FormattingBarTest : public Workspace {
             if (action->text() == text) return action;
         return nullptr;
     }
+    // The RTF the editor's session would store.
+    static QString rtf(SceneEditorView& view) {
+        const QString stored = view.session().text();
+        return QString::fromLatin1(
+            SceneText::decodeBase64Strict(QStringView(stored).mid(stored.indexOf(u':') + 1))
+                .value_or(QByteArray()));
+    }
     static QString shown(SceneEditorView& view) {
         return SceneText::documentText(*view.editor()->textView()->document());
     }
@@ -219,13 +226,13 @@ TEST_F(FormattingBarTest, MenuSectionsAndItemsInOrderActOnTheStoredText) {
     // Heading 1 then Body: the selection is 14 points again, as the stored RTF says (\fs28).
     select(*view, 0, 5);
     menuItem(*view, "Heading 1")->trigger();
-    EXPECT_TRUE(view->session().text().contains(QStringLiteral("\\fs48")));
+    EXPECT_TRUE(rtf(*view).contains(QStringLiteral("\\fs48")));
     menuItem(*view, "Body")->trigger();
     const std::unique_ptr<QTextDocument> body = SceneText::toDocument(view->session().text());
     ASSERT_TRUE(body);
     EXPECT_EQ(body->find(QStringLiteral("First")).charFormat().fontPointSize(), 14);
-    EXPECT_FALSE(view->session().text().contains(QStringLiteral("\\fs48")));
-    EXPECT_TRUE(view->session().text().contains(QStringLiteral("\\fs28")));
+    EXPECT_FALSE(rtf(*view).contains(QStringLiteral("\\fs48")));
+    EXPECT_TRUE(rtf(*view).contains(QStringLiteral("\\fs28")));
 
     // No numbering: the marker twice; a bulleted list replaces the selected word.
     view->editor()->textView()->moveCursor(QTextCursor::Start);
@@ -293,9 +300,10 @@ TEST_F(FormattingBarTest, ProgressShowsTodaysWordsAgainstTheGoal) {
         EXPECT_EQ(progress.label()->text(), QString::fromLatin1(c.text));
         const QColor textColor = progress.label()->palette().color(QPalette::WindowText);
         EXPECT_EQ(textColor, c.forest ? Theme::Colors::forest.color() : Theme::Colors::sepia.color(0.7));
-        if (c.bar)
+        if (c.bar) {
             EXPECT_EQ(progress.barColor().color(),
                       c.forest ? Theme::Colors::forest.color() : Theme::Colors::gold.color());
+        }
     }
 }
 
@@ -367,7 +375,7 @@ TEST_F(PreferencesTest, FreshSettingsShowTheDefaultsAndEachChoiceIsStoredAndShow
         EXPECT_EQ(text->document()->find(word).charFormat().fontFamilies().toStringList(),
                   QStringList{QStringLiteral("Palatino")});
     EXPECT_EQ(view->session().state(), State::pending);
-    EXPECT_TRUE(view->session().text().contains(QStringLiteral("Palatino")));
+    EXPECT_TRUE(rtf(*view).contains(QStringLiteral("Palatino")));
 
     // Switches store through the view model and reach the open editor.
     QTest::mouseClick(toggle("smartQuotesSwitch"), Qt::LeftButton);

@@ -71,7 +71,10 @@ WritingTimerView::WritingTimerView(QWidget* parent)
 
     flash_->setSingleShot(true);
     flash_->setInterval(kFlashMilliseconds);
-    connect(flash_, &QTimer::timeout, this, &WritingTimerView::refresh);
+    connect(flash_, &QTimer::timeout, this, [this] {
+        flash_->stop();
+        refresh();
+    });
     connect(vm_, &EditorTimerViewModel::countdownEnded, this, [this] {
         flash_->start();
         refresh();
