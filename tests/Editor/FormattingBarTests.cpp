@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include "App/Appearance.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
@@ -126,10 +128,11 @@ TEST(WritingTimer, AModeChangeResetsAndTheStopwatchCountsUpWithoutHours) {
 }
 
 TEST(WritingTimer, TheControlPlaysPausesPicksAModeAndFlashesGoldAtTheEnd) {
-    WritingTimerView view;
+    QWidget window;  // inside a window, as in the bar
+    auto& view = *new WritingTimerView(&window);
     int beeps = 0;
     view.model().setBeep([&] { ++beeps; });
-    view.show();
+    window.show();
     auto* time = view.findChild<QLabel*>(QStringLiteral("timerTime"));
     auto* play = view.findChild<QAbstractButton*>(QStringLiteral("timerPlayPause"));
     ASSERT_TRUE(time && play);
@@ -166,6 +169,14 @@ TEST(WritingTimer, TheControlPlaysPausesPicksAModeAndFlashesGoldAtTheEnd) {
 
     QTest::mouseClick(view.findChild<QAbstractButton*>(QStringLiteral("timerReset")), Qt::LeftButton);
     EXPECT_EQ(time->text(), QStringLiteral("15:00"));
+
+    // A change of appearance reaches the colours of a control inside a window.
+    Theme::setCurrentScheme(ColorScheme::dark);
+    QApplication::setPalette(Appearance::palette(ColorScheme::dark));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(time->palette().color(QPalette::WindowText), Theme::Colors::ink.resolved(ColorScheme::dark));
+    Theme::setCurrentScheme(ColorScheme::light);
+    QApplication::setPalette(Appearance::palette(ColorScheme::light));
 }
 
 class FormattingBarTest : public Workspace {
