@@ -538,6 +538,9 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
         for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
             app.appearance().setPreference(appearance);
             settle();
+            // The tool's earlier pictures leave this window's layouts waiting: lay the bar out now.
+            bar.layout()->invalidate();
+            bar.layout()->activate();
             const QRect area(0, 0, editor.width(), bar.geometry().bottom() + 24);
             const QString path = name + (appearance == AppearancePreference::light ? QStringLiteral("-light")
                                                                                    : QStringLiteral("-dark"));

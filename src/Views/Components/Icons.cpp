@@ -202,7 +202,7 @@ const QList<Entry> kTable = {
     {"text.bubble", "view-conversation-balloon"},
     {"text.magnifyingglass", "edit-find"},
     {"text.word.spacing", "text_word_spacing"},
-    {"textformat", "preferences-desktop-font"},
+    {"textformat", "format-text-capitalize"},
     {"textformat.size.larger", "format-font-size-more"},
     {"textformat.size.smaller", "format-font-size-less"},
     {"timer", "chronometer"},
