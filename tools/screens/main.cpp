@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHoverEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
