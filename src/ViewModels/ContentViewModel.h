@@ -162,7 +162,8 @@ struct SearchMatch {
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                                \
     PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                           \
                QStringLiteral("Georgia"))                                                                    \
-    PREFERENCE(bool, enableSpellCheck, setEnableSpellCheck, "enableSpellCheck", false)                       \
+    PREFERENCE(bool, isCharacterHoverEnabled, setIsCharacterHoverEnabled, "isCharacterHoverEnabled", true)   \
+    PREFERENCE(bool, isSpellCheckEnabled, setIsSpellCheckEnabled, "isSpellCheckEnabled", true)               \
     PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false)  \
     PREFERENCE(double, editorLineHeight, setEditorLineHeight, "editorLineHeight", 1.5)                       \
     PREFERENCE(double, editorFirstLineIndent, setEditorFirstLineIndent, "editorFirstLineIndent", 24)         \

@@ -1,12 +1,15 @@
 // Renders every main screen and sheet offscreen into PNG files, on a throwaway library holding the
 // sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHoverEvent>
+#include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -35,10 +38,14 @@
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Editor/ContinuousReadView.h"
+#include "Views/Editor/EditorPreferencesPanel.h"
+#include "Views/Editor/EditorTimerViewModel.h"
+#include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
+#include "Views/Editor/WritingTimerView.h"
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
@@ -806,6 +813,67 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
     app.appearance().setPreference(AppearancePreference::light);
 }
 
+namespace {
+
+// The editor's top (header and formatting bar) light and dark: the bar with today's progress under
+// the goal, the timer running, the goal reached; the "More formatting" menu and the preferences.
+void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
+    ContentViewModel& vm = app.viewModel();
+    FormattingBar& bar = editor.formattingBar();
+    const qint64 written = vm.todayWordsWritten();
+    const auto top = [&](const QString& name) {
+        for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+            app.appearance().setPreference(appearance);
+            settle();
+            // The tool's earlier pictures leave this window's layouts waiting: lay the bar out now.
+            bar.layout()->invalidate();
+            bar.layout()->activate();
+            const QRect area(0, 0, editor.width(), bar.geometry().bottom() + 24);
+            const QString path = name + (appearance == AppearancePreference::light ? QStringLiteral("-light")
+                                                                                   : QStringLiteral("-dark"));
+            const QPixmap shot = editor.grab(area);
+            if (!shot.save(outputFolder + u'/' + path + QStringLiteral(".png"))) std::exit(1);
+            QTextStream(stdout) << outputFolder + u'/' + path + QStringLiteral(".png") << '\n';
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    };
+    vm.setTodayWordsWritten(320);
+    top(QStringLiteral("formatting-bar"));
+
+    EditorTimerViewModel& timer = bar.timer()->model();
+    timer.start();
+    for (int i = 0; i < 95; ++i) timer.tick();
+    top(QStringLiteral("formatting-bar-timer-running"));
+    timer.reset();
+
+    vm.setTodayWordsWritten(640);
+    top(QStringLiteral("formatting-bar-goal-reached"));
+    vm.setDailyWordGoal(0);
+    top(QStringLiteral("formatting-bar-no-goal"));
+    vm.setDailyWordGoal(500);
+    vm.setTodayWordsWritten(written);
+
+    for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+        app.appearance().setPreference(appearance);
+        const QString suffix =
+            appearance == AppearancePreference::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        bar.togglePreferences();
+        save(bar.preferencesPanel(), QStringLiteral("editor-preferences") + suffix);
+        bar.togglePreferences();
+        QMenu* menu = bar.moreFormattingMenu();
+        menu->popup(bar.mapToGlobal(QPoint(60, bar.height())));
+        save(menu, QStringLiteral("more-formatting-menu") + suffix);
+        menu->hide();
+        WritingTimerView* timerView = bar.timer();
+        timerView->findChild<QAbstractButton*>(QStringLiteral("timerSettingsButton"))->click();
+        save(timerView->settingsPopup(), QStringLiteral("timer-settings") + suffix);
+        timerView->settingsPopup()->hide();
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
+}  // namespace
+
 // The scene editor with a point of view, a comment and a save, light and dark; spelling marks and
 // open and resolved comments; a failed save; the rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
@@ -849,6 +917,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
         app.appearance().setPreference(AppearancePreference::light);
     };
     lightAndDark(QStringLiteral("scene-editor"));
+    formattingBarPictures(app, *editor);
 
     // Spelling marks under a misspelt sentence, an open comment over the passage before it and a
     // resolved one overlapping its end.

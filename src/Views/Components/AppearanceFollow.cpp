@@ -18,13 +18,21 @@ class AppearanceFollower : public QObject {
         apply_();
     }
 
+    // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
+    // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ApplicationPaletteChange) apply_();
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !applying_) {
+            applying_ = true;
+            apply_();
+            applying_ = false;
+        }
         return false;
     }
 
   private:
     std::function<void()> apply_;
+    bool applying_ = false;
 };
 
 }  // namespace

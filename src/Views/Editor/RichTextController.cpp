@@ -176,6 +176,15 @@ void RichTextController::applyFontFamily(const QString& family) {
     if (!caret.hasSelection()) view->mergeCurrentCharFormat(typing);
 }
 
+void RichTextController::applyProseStyle() {
+    if (!isWritable()) return;
+    QTextDocument* document = editor_->textView()->document();
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    EditorPreferences::read().applyProseStyle(*document);
+    edit.endEditBlock();
+}
+
 void RichTextController::toggleBulletedList() {
     type(QStringLiteral("\u2022 "));
 }

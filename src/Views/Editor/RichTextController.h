@@ -45,6 +45,9 @@ class RichTextController : public QObject {
     // fonts table ("System" included) are set by name, as a load sets them; a family neither the
     // table nor the system knows changes nothing.
     void applyFontFamily(const QString& family);
+    // Gives every paragraph the stored line height, first-line indent and space after, as a load
+    // gives them, in one step (the editor then shows a changed preference at once).
+    void applyProseStyle();
     // Types "• " or "1. " in place of the selection, as typing would.
     void toggleBulletedList();
     void toggleNumberedList();

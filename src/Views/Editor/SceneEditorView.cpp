@@ -22,6 +22,7 @@
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
+#include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -173,13 +174,10 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    buildEditorArea();
     header_ = buildHeader();
     column->addWidget(header_);
-    // Filled by the formatting controls.
-    formattingBar_ = new QWidget;
-    formattingBar_->setObjectName(QStringLiteral("formattingBar"));
-    auto* formatting = new QHBoxLayout(formattingBar_);
-    formatting->setContentsMargins(0, 0, 0, 0);
+    formattingBar_ = new FormattingBar(viewModel, *controller_);
     column->addWidget(formattingBar_);
     divider_ = new QWidget;
     divider_->setFixedHeight(1);
@@ -188,7 +186,6 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
     column->addLayout(body_, 1);
-    buildEditorArea();
     body_->addWidget(editorArea_);
 
     commentAction_ = new QAction(Icons::icon(QStringLiteral("bubble.left.and.text.bubble.right")),
@@ -207,6 +204,7 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
         viewModel_.beginRewrite(liveScene());
     });
     addActions({saveAction_, commentAction_, rewriteAction_});
+    addActions(formattingBar_->shortcutActions());
 
     connect(editor_, &RichTextEditor::storedTextEdited, this, &SceneEditorView::onEdited);
     connect(session_, &SceneEditSession::stateChanged, this, [this] {
@@ -239,6 +237,8 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
             });
     followFields(this, viewModel, {Field::isTypewriterModeEnabled},
                  [this] { editor_->setTypewriterModeEnabled(viewModel_.isTypewriterModeEnabled()); });
+    followFields(this, viewModel, {Field::isCharacterHoverEnabled},
+                 [this] { editor_->setCharacterHoverEnabled(viewModel_.isCharacterHoverEnabled()); });
 
     editor_->setStoredText(scene_.content);
     countWords();
@@ -314,8 +314,7 @@ void SceneEditorView::buildEditorArea() {
     editor_->setFontSize(14);
     editor_->setRichText(true);
     editor_->setTypewriterModeEnabled(viewModel_.isTypewriterModeEnabled());
-    editor_->setCharacterHoverEnabled(
-        UserDefaults::standard().boolValue(QStringLiteral("isCharacterHoverEnabled"), true));
+    editor_->setCharacterHoverEnabled(viewModel_.isCharacterHoverEnabled());
     padding->addWidget(editor_);
     editorRow_->addWidget(padded, 1);
     controller_ = new RichTextController(editor_, this);
@@ -544,8 +543,7 @@ void SceneEditorView::showEvent(QShowEvent* event) {
 }
 
 void SceneEditorView::applySpellingPreference() {
-    controller_->applySpellCheck(
-        UserDefaults::standard().boolValue(QStringLiteral("isSpellCheckEnabled"), true));
+    controller_->applySpellCheck(viewModel_.isSpellCheckEnabled());
 }
 
 void SceneEditorView::changeEvent(QEvent* event) {

@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace quillory {
 
 class ContentViewModel;
+class FormattingBar;
 class HeaderChip;
 class RewriteOriginalPane;
 class RewriteStatusBar;
@@ -62,6 +63,7 @@ class SceneEditorView : public QWidget {
     SceneEditSession& session() const { return *session_; }
     RichTextEditor* editor() const { return editor_; }
     RichTextController& controller() const { return *controller_; }
+    FormattingBar& formattingBar() const { return *formattingBar_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -102,7 +104,7 @@ class SceneEditorView : public QWidget {
     HeaderChip* pov_;
     QMenu* povMenu_;
     HeaderChip* save_;
-    QWidget* formattingBar_;
+    FormattingBar* formattingBar_;
     QWidget* divider_;
     QVBoxLayout* body_;
     QWidget* editorArea_;
