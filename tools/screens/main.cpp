@@ -20,6 +20,7 @@
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
+#include "RelationshipScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
@@ -958,6 +959,8 @@ int main(int argc, char** argv) {
                                                                      : QStringLiteral("settings-ai-style"));
     }
     saveRelationshipGraph(app);
+    screens::saveRelationshipEditing(
+        app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     sceneEditorPictures(app, window);
     return 0;
 }

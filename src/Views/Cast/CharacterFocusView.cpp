@@ -51,14 +51,14 @@ class FocusAvatar : public QWidget {
     FocusAvatar(std::function<const Character&()> character, std::function<std::optional<QColor>()> colour,
                 QWidget* parent)
         : QWidget(parent), character_(std::move(character)), colour_(std::move(colour)) {
-        setFixedSize(60, 60);
+        setFixedSize(64, 64);
     }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setClipRect(rect());
-        painter.translate(30, 30);
+        painter.translate(32, 32);
         painter.scale(0.75, 0.75);
         CharacterNodeView::paint(painter, {0, 0}, character_(), false, colour_(), PortraitCache::shared());
     }
@@ -157,6 +157,7 @@ CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character fo
     scroll_->setWidgetResizable(false);
     chart_ = new Chart(*this);
     scroll_->setWidget(chart_);
+    scroll_->viewport()->installEventFilter(this);
     body_->addWidget(scroll_);
 
     empty_ = new EmptyState(16, body_);
@@ -250,9 +251,10 @@ void CharacterFocusView::relayout() {
     chart_->update();
 }
 
-void CharacterFocusView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    relayout();
+bool CharacterFocusView::eventFilter(QObject* watched, QEvent* event) {
+    // The chart fills the scroll area's visible part at least.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
 }
 
 std::optional<int> CharacterFocusView::cardAt(QPointF chartPoint) const {
@@ -332,6 +334,15 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
             painter.drawEllipse(middle + QPointF(6, 0), 4, 4);
         }
     }
+
+    // Nodes hide the lines beneath them.
+    const QColor base = chart_->palette().color(QPalette::Window);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(base);
+    painter.drawEllipse(focus, CharacterNodeView::avatarSize / 2.0 * 1.15,
+                        CharacterNodeView::avatarSize / 2.0 * 1.15);
+    for (const QPointF& at : layout_.childPositions)
+        painter.drawEllipse(at, CharacterNodeView::avatarSize / 2.0, CharacterNodeView::avatarSize / 2.0);
 
     // The focused character, a little larger.
     painter.save();

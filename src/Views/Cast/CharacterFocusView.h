@@ -45,7 +45,7 @@ class CharacterFocusView : public QWidget {
     void paintChart(QPainter& painter) const;
 
   protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     class Chart;

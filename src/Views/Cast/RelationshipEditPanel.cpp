@@ -453,6 +453,9 @@ void RelationshipEditPanel::refresh() {
     QPalette valuePalette = intensityValue_->palette();
     valuePalette.setColor(QPalette::WindowText, color(type_));
     intensityValue_->setPalette(valuePalette);
+    QPalette sliderPalette = slider_->palette();
+    sliderPalette.setColor(QPalette::Highlight, color(type_));
+    slider_->setPalette(sliderPalette);
     preview_->update();
     primary_->setEnabled(canSave());
 }
