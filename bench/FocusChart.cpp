@@ -9,20 +9,6 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
 
-namespace quillory {
-
-// The chart is measured over lists that no library needs to hold.
-struct ContentViewModelTestAccess {
-    static void setCharacters(ContentViewModel& vm, QList<Character> list) {
-        vm.setCharacters(std::move(list));
-    }
-    static void setRelationships(ContentViewModel& vm, QList<Relationship> list) {
-        vm.setRelationships(std::move(list));
-    }
-};
-
-}  // namespace quillory
-
 using namespace quillory;
 
 namespace {
@@ -37,32 +23,22 @@ void paintSixtyPartners(benchmark::State& state) {
     const auto roles = allCases<CharacterRole>();
     const auto types = allCases<RelationshipType>();
     const auto statuses = allCases<RelationshipStatus>();
-    QList<Character> characters;
+    // Stored as the writer would make them.
+    QList<qint64> ids;
     for (int i = 0; i <= 60; ++i) {
-        Character c;
-        c.id = i + 1;
-        c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
+        Character c = *model.createNewCharacter(
+            words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size()), QString());
         c.characterRole = roles.at(i % roles.size());
         c.group = QStringLiteral("Faction %1").arg(i % 6);
-        characters.append(c);
+        ids.append(*model.updateCharacter(c)->id);
     }
-    QList<Relationship> relationships;
-    qint64 id = 0;
     for (int i = 1; i <= 60; ++i)
-        for (int k = 0; k <= i % 3; ++k) {
-            Relationship r;
-            r.id = ++id;
-            r.characterAId = k % 2 ? i + 1 : 1;
-            r.characterBId = k % 2 ? 1 : i + 1;
-            r.relationshipType = toRaw(types.at((i + k) % types.size()));
-            r.status = toRaw(statuses.at((i + k) % statuses.size()));
-            r.intensity = (i + k) % 11;
-            relationships.append(r);
-        }
-    ContentViewModelTestAccess::setCharacters(model, characters);
-    ContentViewModelTestAccess::setRelationships(model, relationships);
+        for (int k = 0; k <= i % 3; ++k)
+            model.createRelationship(k % 2 ? ids[i] : ids[0], k % 2 ? ids[0] : ids[i],
+                                     types.at((i + k) % types.size()), statuses.at((i + k) % statuses.size()),
+                                     QString(), (i + k) % 11);
     model.setRelationshipShowGroups(true);
-    CharacterFocusView view(model, characters.first(), [] {});
+    CharacterFocusView view(model, model.characters().first(), [] {});
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
