@@ -145,7 +145,7 @@ CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character fo
     clear->setObjectName(QStringLiteral("clearFocus"));
     clear->setToolTip(tr("Clear Focus (Escape)"));
     styleProminentButton(clear, Theme::SystemColors::blue);
-    connect(clear, &QPushButton::clicked, this, &CharacterFocusView::close);
+    connect(clear, &QPushButton::clicked, this, &CharacterFocusView::endFocus);
     row->addWidget(clear);
     column->addWidget(header);
     column->addWidget(Decor::divider(this));
@@ -173,7 +173,7 @@ CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character fo
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &CharacterFocusView::close);
+    connect(escape, &QShortcut::activated, this, &CharacterFocusView::endFocus);
 
     new FieldWatch(
         viewModel_,
@@ -191,7 +191,7 @@ QWidget* CharacterFocusView::chart() const {
     return chart_;
 }
 
-void CharacterFocusView::close() {
+void CharacterFocusView::endFocus() {
     if (closing_) return;
     closing_ = true;
     // Queued: the close action deletes this view.
@@ -214,7 +214,7 @@ void CharacterFocusView::refresh() {
                                     [this](const Character& c) { return c.id == focusId_; });
     if (found == characters.cend()) {
         // The character is gone: the focus goes with it.
-        close();
+        endFocus();
         return;
     }
     focusCharacter_ = *found;

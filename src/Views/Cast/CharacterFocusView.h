@@ -52,7 +52,7 @@ class CharacterFocusView : public QWidget {
 
     void refresh();
     void relayout();
-    void close();
+    void endFocus();
     void openPanel(std::optional<Relationship> existing, std::optional<qint64> preselectedA);
     std::optional<QColor> nodeColor(const Character& character) const;
 
