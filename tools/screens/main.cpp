@@ -25,6 +25,7 @@
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
+#include "RelationshipScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1234,6 +1235,8 @@ int main(int argc, char** argv) {
                                                                      : QStringLiteral("settings-ai-style"));
     }
     saveRelationshipGraph(app);
+    screens::saveRelationshipEditing(
+        app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);

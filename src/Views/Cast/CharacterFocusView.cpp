@@ -1,37 +1,395 @@
 #include "Views/Cast/CharacterFocusView.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Views/Components/Placeholder.h"
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/Graph/GraphInput.h"
+#include "Views/Cast/Graph/PairGroups.h"
+#include "Views/Cast/RelationshipEditPanel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PortraitCache.h"
+#include "Views/Components/TextLines.h"
 
 namespace quillory {
+
+using Field = ContentViewModel::Field;
+
+namespace {
+
+constexpr double lineInset = 46;  // where a connector leaves and meets a node
+constexpr QSizeF cardSize(100, 140);
+constexpr int typeRows = 3;
+
+RelationshipType typeOf(const Relationship& r) {
+    return fromRaw<RelationshipType>(r.relationshipType).value_or(RelationshipType::other);
+}
+
+QFont typeRowFont() {
+    return Theme::systemFont(9, QFont::Medium);
+}
+
+// The focused character's avatar, three quarters of the graph's size.
+class FocusAvatar : public QWidget {
+  public:
+    FocusAvatar(std::function<const Character&()> character, std::function<std::optional<QColor>()> colour,
+                QWidget* parent)
+        : QWidget(parent), character_(std::move(character)), colour_(std::move(colour)) {
+        setFixedSize(64, 64);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setClipRect(rect());
+        painter.translate(32, 32);
+        painter.scale(0.75, 0.75);
+        CharacterNodeView::paint(painter, {0, 0}, character_(), false, colour_(), PortraitCache::shared());
+    }
+
+  private:
+    std::function<const Character&()> character_;
+    std::function<std::optional<QColor>()> colour_;
+};
+
+}  // namespace
+
+// The chart's drawing area: connectors, the focused node and one card per partner; clicks open cards.
+class CharacterFocusView::Chart : public QWidget {
+  public:
+    explicit Chart(CharacterFocusView& view) : QWidget(), view_(view) {
+        setObjectName(QStringLiteral("focusChart"));
+        setAccessibleName(QStringLiteral("Relationship chart"));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        view_.paintChart(painter);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        if (const std::optional<int> card = view_.cardAt(event->position()))
+            view_.openCard(*card, event->globalPosition().toPoint());
+    }
+
+  private:
+    CharacterFocusView& view_;
+};
 
 CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character focusCharacter,
                                        std::function<void()> onClose, QWidget* parent)
     : QWidget(parent),
-      viewModel_(&viewModel),
+      viewModel_(viewModel),
+      focusId_(focusCharacter.id.value_or(0)),
       focusCharacter_(std::move(focusCharacter)),
       onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("characterFocusView"));
-    Placeholder::fill(this, QStringLiteral("Focus: ") + focusCharacter_.name);
-    auto* clear = new QPushButton(QStringLiteral("Clear Focus"), this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header: the character, its role and faction, its count of partners, and the two actions.
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(0.6), 0, this);
+    header->setObjectName(QStringLiteral("focusHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(14);
+    avatar_ = new FocusAvatar([this]() -> const Character& { return focusCharacter_; },
+                              [this] { return nodeColor(focusCharacter_); }, header);
+    row->addWidget(avatar_);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(3);
+    name_ = new QLabel(header);
+    name_->setObjectName(QStringLiteral("focusName"));
+    name_->setTextFormat(Qt::PlainText);
+    QFont nameFont = Theme::TextStyles::title3();
+    nameFont.setBold(true);
+    name_->setFont(nameFont);
+    details_ = new QLabel(header);
+    details_->setObjectName(QStringLiteral("focusDetails"));
+    details_->setTextFormat(Qt::PlainText);
+    details_->setFont(Theme::TextStyles::subheadline());
+    tintText(details_, Theme::SystemColors::secondary);
+    count_ = new QLabel(header);
+    count_->setObjectName(QStringLiteral("focusCount"));
+    count_->setFont(Theme::TextStyles::caption());
+    tintText(count_, Theme::SystemColors::secondary);
+    lines->addWidget(name_);
+    lines->addWidget(details_);
+    lines->addWidget(count_);
+    row->addLayout(lines, 1);
+    add_ = new QPushButton(Icons::icon(QStringLiteral("plus.circle")), tr("Add Relationship"), header);
+    add_->setObjectName(QStringLiteral("focusAddRelationship"));
+    styleBorderedButton(add_, Theme::SystemColors::accent);
+    connect(add_, &QPushButton::clicked, this, [this] { openPanel(std::nullopt, focusId_); });
+    row->addWidget(add_);
+    auto* clear =
+        new QPushButton(Icons::tinted(QStringLiteral("xmark.circle"), Qt::white), tr("Clear Focus"), header);
     clear->setObjectName(QStringLiteral("clearFocus"));
-    clear->move(16, 16);
-    // Queued: the close action deletes this view.
-    const auto close = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (onClose_) onClose_();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(clear, &QPushButton::clicked, this, close);
+    clear->setToolTip(tr("Clear Focus (Escape)"));
+    styleProminentButton(clear, Theme::SystemColors::blue);
+    connect(clear, &QPushButton::clicked, this, &CharacterFocusView::endFocus);
+    row->addWidget(clear);
+    column->addWidget(header);
+    column->addWidget(Decor::divider(this));
+
+    body_ = new QStackedWidget(this);
+    scroll_ = new QScrollArea(body_);
+    scroll_->setObjectName(QStringLiteral("focusChartScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(false);
+    chart_ = new Chart(*this);
+    scroll_->setWidget(chart_);
+    scroll_->viewport()->installEventFilter(this);
+    body_->addWidget(scroll_);
+
+    empty_ = new EmptyState(16, body_);
+    empty_->setObjectName(QStringLiteral("focusEmptyState"));
+    empty_->addSymbol(QStringLiteral("person.badge.plus"), 52, {Theme::SystemColors::secondary, 0.3});
+    emptyText_ = empty_->addText(QString(), Theme::TextStyles::title3(), {Theme::SystemColors::secondary, 1},
+                                 QStringLiteral("focusEmptyText"));
+    emptyAdd_ = empty_->addButton(tr("Add Relationship"), QMargins(12, 4, 12, 4), 0,
+                                  QStringLiteral("focusEmptyAddRelationship"));
+    connect(emptyAdd_, &QPushButton::clicked, this, [this] { openPanel(std::nullopt, focusId_); });
+    body_->addWidget(empty_);
+    column->addWidget(body_, 1);
+
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, close);
+    connect(escape, &QShortcut::activated, this, &CharacterFocusView::endFocus);
+
+    new FieldWatch(
+        viewModel_,
+        {Field::characters, Field::relationships, Field::relationshipShowConflictOnly,
+         Field::relationshipShowGroups},
+        [this] { refresh(); }, this);
+    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, this, [this] {
+        chart_->update();
+        avatar_->update();
+    });
+    refresh();
+}
+
+QWidget* CharacterFocusView::chart() const {
+    return chart_;
+}
+
+void CharacterFocusView::endFocus() {
+    if (closing_) return;
+    closing_ = true;
+    // Queued: the close action deletes this view.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (onClose_) onClose_();
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<QColor> CharacterFocusView::nodeColor(const Character& character) const {
+    if (!viewModel_.relationshipShowGroups()) return std::nullopt;
+    return FocusChart::factionColor(character);
+}
+
+void CharacterFocusView::refresh() {
+    const QList<Character>& characters = viewModel_.characters();
+    const auto found = std::find_if(characters.cbegin(), characters.cend(),
+                                    [this](const Character& c) { return c.id == focusId_; });
+    if (found == characters.cend()) {
+        // The character is gone: the focus goes with it.
+        endFocus();
+        return;
+    }
+    focusCharacter_ = *found;
+    connections_ = FocusChart::filteredConnections(focusId_, characters, viewModel_.relationships(),
+                                                   viewModel_.relationshipShowConflictOnly());
+
+    name_->setText(name_->fontMetrics().elidedText(focusCharacter_.name.simplified(), Qt::ElideRight, 420));
+    QStringList details;
+    if (focusCharacter_.characterRole) details.append(toRaw(*focusCharacter_.characterRole));
+    if (focusCharacter_.group && !focusCharacter_.group->isEmpty()) {
+        details.append(QStringLiteral("·"));
+        details.append(focusCharacter_.group->simplified());
+    }
+    details_->setText(details_->fontMetrics().elidedText(details.join(u' '), Qt::ElideRight, 420));
+    details_->setVisible(!details.isEmpty());
+    const qsizetype n = connections_.size();
+    count_->setText(QString::number(n) + QStringLiteral(" connected character") +
+                    (n == 1 ? QString() : QStringLiteral("s")));
+    const bool canAdd = characters.size() >= 2;
+    add_->setEnabled(canAdd);
+    emptyAdd_->setEnabled(canAdd);
+    emptyText_->setText(viewModel_.relationshipShowConflictOnly()
+                            ? QStringLiteral("No conflict relationships for ") +
+                                  focusCharacter_.name.simplified()
+                            : QStringLiteral("No relationships yet"));
+    body_->setCurrentWidget(connections_.isEmpty() ? static_cast<QWidget*>(empty_) : scroll_);
+    relayout();
+    avatar_->update();
+}
+
+void CharacterFocusView::relayout() {
+    layout_ = FocusChart::computeLayout(QSizeF(scroll_->viewport()->size()), connections_.size());
+    chart_->resize(layout_.canvasSize.toSize());
+    chart_->update();
+}
+
+bool CharacterFocusView::eventFilter(QObject* watched, QEvent* event) {
+    // The chart fills the scroll area's visible part at least.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+std::optional<int> CharacterFocusView::cardAt(QPointF chartPoint) const {
+    for (auto it = layout_.childPositions.cbegin(); it != layout_.childPositions.cend(); ++it) {
+        // The card hangs from its avatar's top: avatar, name and up to four type lines.
+        const QRectF card(it->x() - cardSize.width() / 2, it->y() - lineInset, cardSize.width(),
+                          cardSize.height());
+        if (card.contains(chartPoint) && it.key() < connections_.size()) return it.key();
+    }
+    return std::nullopt;
+}
+
+QMenu* CharacterFocusView::cardMenu(int index) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("focusCardMenu"));
+    for (const Relationship& r : connections_.value(index).relationships) {
+        QAction* action = menu->addAction(Icons::icon(QStringLiteral("pencil")),
+                                          QStringLiteral("Edit ") + toRaw(typeOf(r)));
+        connect(action, &QAction::triggered, this, [this, r] { openPanel(r, std::nullopt); });
+    }
+    return menu;
+}
+
+void CharacterFocusView::openCard(int index, QPoint globalPos) {
+    if (index < 0 || index >= connections_.size()) return;
+    const QList<Relationship>& relationships = connections_[index].relationships;
+    if (relationships.isEmpty()) return;
+    if (relationships.size() == 1) return openPanel(relationships.first(), std::nullopt);
+    QMenu* menu = cardMenu(index);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void CharacterFocusView::openPanel(std::optional<Relationship> existing, std::optional<qint64> preselectedA) {
+    auto* panel = new RelationshipEditPanel(viewModel_, std::move(existing), preselectedA, this);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->open();
+}
+
+void CharacterFocusView::paintChart(QPainter& painter) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QPointF focus = layout_.focusPos;
+
+    // Connectors and their marks, beneath every node.
+    for (qsizetype i = 0; i < connections_.size(); ++i) {
+        const auto at = layout_.childPositions.constFind(int(i));
+        if (at == layout_.childPositions.cend() || connections_[i].relationships.isEmpty()) continue;
+        const Relationship& first = connections_[i].relationships.first();
+        const RelationshipType type = typeOf(first);
+        const RelationshipStatus status =
+            fromRaw<RelationshipStatus>(first.status).value_or(RelationshipStatus::active);
+        const QPointF start(focus.x(), focus.y() + lineInset);
+        const QPointF end(at->x(), at->y() - lineInset);
+        const double d = (end.y() - start.y()) / 2;
+        QPainterPath curve(start);
+        curve.cubicTo(QPointF(start.x(), start.y() + d), QPointF(end.x(), end.y() - d), end);
+        const double width = FocusChart::connectorWidth(first.intensity);
+        QPen pen(withOpacity(color(type), 0.75), width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        const QVector<qreal> dash = Graph::dashPattern(status);
+        if (!dash.isEmpty()) {
+            // Qt measures dashes in pen widths.
+            QVector<qreal> pattern;
+            for (qreal part : dash) pattern.append(part / width);
+            pen.setDashPattern(pattern);
+        }
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(curve);
+        const QPointF middle = (focus + *at) / 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(color(type), 0.8));
+        painter.drawEllipse(middle, 4, 4);
+        if (connections_[i].relationships.size() > 1) {
+            painter.setBrush(Theme::SystemColors::secondary.color(0.6));
+            painter.drawEllipse(middle + QPointF(6, 0), 4, 4);
+        }
+    }
+
+    // Nodes hide the lines beneath them.
+    const QColor base = chart_->palette().color(QPalette::Window);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(base);
+    painter.drawEllipse(focus, CharacterNodeView::avatarSize / 2.0 * 1.15,
+                        CharacterNodeView::avatarSize / 2.0 * 1.15);
+    for (const QPointF& at : layout_.childPositions)
+        painter.drawEllipse(at, CharacterNodeView::avatarSize / 2.0, CharacterNodeView::avatarSize / 2.0);
+
+    // The focused character, a little larger.
+    painter.save();
+    painter.translate(focus);
+    painter.scale(1.15, 1.15);
+    CharacterNodeView::paint(painter, {0, 0}, focusCharacter_, false, nodeColor(focusCharacter_),
+                             PortraitCache::shared());
+    painter.restore();
+
+    // The partners, each with its first three types and a count of the rest.
+    const QFont rowFont = typeRowFont();
+    const QFontMetricsF metrics(rowFont);
+    const QFontMetricsF nameMetrics(Theme::systemFont(11, QFont::Medium));
+    for (qsizetype i = 0; i < connections_.size(); ++i) {
+        const auto at = layout_.childPositions.constFind(int(i));
+        if (at == layout_.childPositions.cend()) continue;
+        const FocusChart::Connection& c = connections_[i];
+        CharacterNodeView::paint(painter, *at, c.character, false, nodeColor(c.character),
+                                 PortraitCache::shared());
+        const int nameLines =
+            std::max(1, textLineCount(c.character.name, Theme::systemFont(11, QFont::Medium),
+                                      CharacterNodeView::nameWidth, 2));
+        double y = at->y() + CharacterNodeView::avatarSize / 2.0 + CharacterNodeView::nameSpacing +
+                   nameLines * nameMetrics.height() + 5;
+        painter.setFont(rowFont);
+        for (qsizetype k = 0; k < std::min<qsizetype>(typeRows, c.relationships.size()); ++k) {
+            const RelationshipType type = typeOf(c.relationships[k]);
+            const QString text = toRaw(type);
+            const double width = 8 + 3 + metrics.horizontalAdvance(text);
+            const double left = at->x() - width / 2;
+            Icons::tinted(icon(type), color(type))
+                .paint(&painter, QRect(int(left), int(y + (metrics.height() - 8) / 2), 8, 8));
+            painter.setPen(color(type));
+            painter.drawText(QPointF(left + 11, y + metrics.ascent()), text);
+            y += metrics.height() + 2;
+        }
+        if (c.relationships.size() > typeRows) {
+            const QString more = QStringLiteral("+") + QString::number(c.relationships.size() - typeRows) +
+                                 QStringLiteral(" more");
+            QFont moreFont = Theme::systemFont(8);
+            painter.setFont(moreFont);
+            painter.setPen(Theme::SystemColors::secondary.color());
+            const QFontMetricsF moreMetrics(moreFont);
+            painter.drawText(
+                QPointF(at->x() - moreMetrics.horizontalAdvance(more) / 2, y + moreMetrics.ascent()), more);
+        }
+    }
 }
 
 }  // namespace quillory

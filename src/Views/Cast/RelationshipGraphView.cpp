@@ -1,8 +1,11 @@
 #include "Views/Cast/RelationshipGraphView.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -13,6 +16,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "App/Theme.h"
@@ -20,6 +24,8 @@
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/FocusChart.h"
+#include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipTooltip.h"
@@ -180,6 +186,19 @@ class RelationshipGraphView::Canvas : public QWidget {
         if (event->button() == Qt::LeftButton) view_.release(event->position());
     }
     void leaveEvent(QEvent*) override { view_.hover(std::nullopt); }
+    void wheelEvent(QWheelEvent* event) override { view_.wheel(event); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (event->reason() == QContextMenuEvent::Mouse)
+            view_.showContextMenu(event->pos(), event->globalPos());
+        else
+            keyboardMenu();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)
+            keyboardMenu();
+        else
+            QWidget::keyPressEvent(event);
+    }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::NativeGesture) {
             view_.pinch(event);
@@ -189,6 +208,12 @@ class RelationshipGraphView::Canvas : public QWidget {
     }
 
   private:
+    // From the keyboard: at the pointer while it is over the graph, else at the centre.
+    void keyboardMenu() {
+        const QPointF at = view_.hoverViewPoint_.value_or(QPointF(width() / 2.0, height() / 2.0));
+        view_.showContextMenu(at, mapToGlobal(at.toPoint()));
+    }
+
     RelationshipGraphView& view_;
 };
 
@@ -628,6 +653,7 @@ void RelationshipGraphView::release(QPointF at) {
 }
 
 void RelationshipGraphView::hover(std::optional<QPointF> at) {
+    hoverViewPoint_ = at;
     std::optional<qint64> node;
     std::optional<PairKey> pair;
     if (at) {
@@ -787,10 +813,7 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     const auto drawNode = [&](const Character& c) {
         const QPointF at = positions_.value(*c.id);
         std::optional<QColor> colour;
-        if (factionColours) {
-            const std::optional<QString> group = c.primaryGroup();
-            colour = group ? colorFromString(*group) : Theme::SystemColors::gray.color(0.3);
-        }
+        if (factionColours) colour = FocusChart::factionColor(c);
         painter.setOpacity(visibility.opacityForNode(*c.id));
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
@@ -807,6 +830,117 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     }
     if (hovered) drawNode(*hovered);
     painter.restore();
+}
+
+void RelationshipGraphView::wheel(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const std::optional<double> factor = wheelZoomFactor(wheelDelta(*event));
+        if (factor && viewport_.applyZoom(*factor, event->position())) viewportChanged();
+    } else {
+        const QPointF step = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
+                                                           : QPointF(event->angleDelta()) / 120 * 40;
+        if (step.isNull()) return;
+        viewport_.pan += step;
+        viewport_.endPan();
+        viewportChanged();
+    }
+    event->accept();
+}
+
+QMenu* RelationshipGraphView::makeContextMenu(QPointF viewPoint) {
+    const QList<Character>& characters = viewModel_.characters();
+    // Only shown nodes answer: the group filter hides, the orphan filter only dims.
+    const GraphVisibility visibility(characters, viewModel_.relationships(),
+                                     {viewModel_.selectedGroupFilter(), false, false});
+    Positions shown;
+    for (const Character& c : characters)
+        if (c.id && positions_.contains(*c.id) && visibility.isNodeVisible(*c.id))
+            shown.insert(*c.id, positions_.value(*c.id));
+    if (const std::optional<qint64> id = nearestNode(shown, viewport_.modelPoint(viewPoint)))
+        for (const Character& c : characters)
+            if (c.id == id) return nodeMenu(c);
+    const std::optional<PairKey> pair = nearestPairKey(lines_, viewport_.modelPoint(viewPoint));
+    return pair ? edgeMenu(*pair) : nullptr;
+}
+
+namespace {
+
+QString typeText(const Relationship& r) {
+    return toRaw(fromRaw<RelationshipType>(r.relationshipType).value_or(RelationshipType::other));
+}
+
+}  // namespace
+
+QMenu* RelationshipGraphView::nodeMenu(const Character& character) {
+    auto* menu = new QMenu(canvas_);
+    menu->setObjectName(QStringLiteral("graphNodeMenu"));
+    const QFont font = menu->font();
+    QAction* focus = menu->addAction(Icons::icon(QStringLiteral("scope")),
+                                     QStringLiteral("Focus on ") + menuText(character.name, font));
+    connect(focus, &QAction::triggered, this, [this, character] { focusOn(character); });
+    menu->addSeparator();
+    const qint64 id = *character.id;
+    QAction* add =
+        menu->addAction(Icons::icon(QStringLiteral("plus.circle")), QStringLiteral("Add Relationship\u2026"));
+    add->setEnabled(viewModel_.characters().size() > 1);
+    connect(add, &QAction::triggered, this, [this, id] {
+        contextMenuCharacterId_ = id;
+        openEditPanel(std::nullopt, id);
+    });
+    QList<Relationship> own;
+    for (const Relationship& r : viewModel_.relationships())
+        if (r.characterAId == id || r.characterBId == id) own.append(r);
+    if (own.isEmpty()) return menu;
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Edit Relationship:"))->setEnabled(false);
+    for (const Relationship& r : own) {
+        const qint64 partner = r.characterAId != id ? r.characterAId : r.characterBId;
+        QString name = QStringLiteral("Unknown");
+        for (const Character& c : viewModel_.characters())
+            if (c.id == partner) {
+                name = c.name;
+                break;
+            }
+        // Indented under the label.
+        QAction* edit = menu->addAction(
+            Icons::icon(QStringLiteral("pencil")),
+            QStringLiteral("    ") + menuText(name, font) + QStringLiteral(" (") + typeText(r) + u')');
+        connect(edit, &QAction::triggered, this, [this, r] { openEditPanel(r, std::nullopt); });
+    }
+    return menu;
+}
+
+QMenu* RelationshipGraphView::edgeMenu(const PairKey& key) {
+    QList<Relationship> pair;
+    for (const Relationship& r : viewModel_.relationships())
+        if (PairKey::of(r) == key) pair.append(r);
+    if (pair.isEmpty()) return nullptr;
+    auto* menu = new QMenu(canvas_);
+    menu->setObjectName(QStringLiteral("graphEdgeMenu"));
+    for (qsizetype i = 0; i < pair.size(); ++i) {
+        const Relationship& r = pair[i];
+        if (i > 0) menu->addSeparator();
+        QAction* edit =
+            menu->addAction(Icons::icon(QStringLiteral("pencil")), QStringLiteral("Edit ") + typeText(r));
+        connect(edit, &QAction::triggered, this, [this, r] { openEditPanel(r, std::nullopt); });
+        QAction* remove =
+            menu->addAction(Icons::icon(QStringLiteral("trash")), QStringLiteral("Delete ") + typeText(r));
+        connect(remove, &QAction::triggered, this, [this, r] { confirmDelete(r); });
+    }
+    return menu;
+}
+
+void RelationshipGraphView::confirmDelete(const Relationship& relationship) {
+    // A failure shows in the message bar.
+    RelationshipEditPanel::askDelete(this,
+                                     [this, relationship] { viewModel_.deleteRelationship(relationship); });
+}
+
+void RelationshipGraphView::showContextMenu(QPointF viewPoint, QPoint globalPos) {
+    QMenu* menu = makeContextMenu(viewPoint);
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
 }
 
 }  // namespace quillory

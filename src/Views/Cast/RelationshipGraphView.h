@@ -10,6 +10,8 @@
 
 class QAbstractButton;
 class QLabel;
+class QMenu;
+class QWheelEvent;
 class QPushButton;
 class QStackedLayout;
 
@@ -54,6 +56,10 @@ class RelationshipGraphView : public QWidget {
     // Paints the graph under the current viewport (the canvas's own painting; also for measuring).
     void paintGraph(QPainter& painter) const;
 
+    // The context menu for a view point: the node menu for a shown node within 30 model units, else
+    // the edge menu of the hovered pair; none when neither. Owned by the caller.
+    QMenu* makeContextMenu(QPointF viewPoint);
+
   private:
     class Canvas;
     friend class Canvas;
@@ -77,6 +83,12 @@ class RelationshipGraphView : public QWidget {
     void release(QPointF at);
     void hover(std::optional<QPointF> at);
     void pinch(QEvent* event);
+    // Ctrl+wheel zooms about the pointer; the plain wheel scrolls the plane.
+    void wheel(QWheelEvent* event);
+    void showContextMenu(QPointF viewPoint, QPoint globalPos);
+    QMenu* nodeMenu(const Character& character);
+    QMenu* edgeMenu(const Graph::PairKey& key);
+    void confirmDelete(const Relationship& relationship);
     std::optional<qint64> nodeAt(QPointF view) const;
     void showTooltip();
 
@@ -98,6 +110,7 @@ class RelationshipGraphView : public QWidget {
     QList<Graph::EdgeLine> lines_;
     std::optional<Graph::PairKey> hoveredPair_;
     std::optional<qint64> hoveredNode_;
+    std::optional<QPointF> hoverViewPoint_;
     std::optional<qint64> contextMenuCharacterId_;
 
     // What the last refresh saw, to tell which change arrived.

@@ -178,6 +178,7 @@ const QList<Entry> kTable = {
     {"ruler", "measure"},
     {"scale.3d", "transform-scale"},
     {"scissors", "edit-cut"},
+    {"scope", "crosshairs"},
     {"shield", "security-medium"},
     {"shield.fill", "security-medium"},
     {"shield.lefthalf.filled", "security-medium"},

@@ -1,0 +1,56 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "BenchSupport.h"
+#include "Database/DatabaseManager.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterFocusView.h"
+
+using namespace quillory;
+
+namespace {
+
+// One character with 60 partners, one to three relationships each, of every type and status; the
+// whole chart (1000 × 2 rows of 30) painted in one frame.
+void paintSixtyPartners(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::unique_ptr<DatabaseManager> manager = DatabaseManager::openAt(dir.path());
+    ContentViewModel model(*manager);
+    const QStringList& words = bench::proseWords();
+    const auto roles = allCases<CharacterRole>();
+    const auto types = allCases<RelationshipType>();
+    const auto statuses = allCases<RelationshipStatus>();
+    // Stored as the writer would make them.
+    QList<qint64> ids;
+    for (int i = 0; i <= 60; ++i) {
+        Character c = *model.createNewCharacter(
+            words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size()), QString());
+        c.characterRole = roles.at(i % roles.size());
+        c.group = QStringLiteral("Faction %1").arg(i % 6);
+        ids.append(*model.updateCharacter(c)->id);
+    }
+    for (int i = 1; i <= 60; ++i)
+        for (int k = 0; k <= i % 3; ++k)
+            model.createRelationship(k % 2 ? ids[i] : ids[0], k % 2 ? ids[0] : ids[i],
+                                     types.at((i + k) % types.size()), statuses.at((i + k) % statuses.size()),
+                                     QString(), (i + k) % 11);
+    model.setRelationshipShowGroups(true);
+    CharacterFocusView view(model, model.characters().first(), [] {});
+    view.resize(1280, 820);
+    view.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QImage frame(view.chart()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        view.paintChart(painter);
+    }
+    state.counters["partners"] = double(view.connections().size());
+}
+BENCHMARK(paintSixtyPartners)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()
