@@ -46,8 +46,9 @@ class SceneCommentsTest : public Workspace {
         for (QWidget* row : view.findChildren<QWidget*>(QStringLiteral("commentRow")))
             if (row->isVisibleTo(&view)) shownRows.append(row);
         // In the order shown.
-        std::sort(shownRows.begin(), shownRows.end(),
-                  [&](QWidget* a, QWidget* b) { return a->mapTo(&view, QPoint()).y() < b->mapTo(&view, QPoint()).y(); });
+        std::sort(shownRows.begin(), shownRows.end(), [&](QWidget* a, QWidget* b) {
+            return a->mapTo(&view, QPoint()).y() < b->mapTo(&view, QPoint()).y();
+        });
         return shownRows;
     }
     static QStringList quotes(const QWidget& view) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 
 #include "Views/Components/Icons.h"
 
@@ -281,6 +282,16 @@ QWidget* symbolTitle(const QString& symbol, const QString& text, const QFont& fo
 
 void setSecondary(QLabel* label) {
     label->setForegroundRole(QPalette::PlaceholderText);
+}
+
+void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area) {
+    const bool selected = option.state & QStyle::State_Selected;
+    if (!selected && !(option.state & QStyle::State_MouseOver)) return;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(selected ? Theme::Colors::gold.color(0.25) : Theme::Colors::sepia.color(0.08));
+    painter->drawRoundedRect(area, 6, 6);
+    painter->restore();
 }
 
 }  // namespace quillory::Decor

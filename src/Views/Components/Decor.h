@@ -13,6 +13,10 @@ class QLabel;
 
 // Small widgets of the settings screens that paint their colours when drawn, so they follow a change
 // of appearance without being told.
+class QPainter;
+class QRectF;
+class QStyleOptionViewItem;
+
 namespace quillory::Decor {
 
 // A symbol from the icon table, tinted with `color`, else as the icon theme draws it.
@@ -128,5 +132,8 @@ QWidget* symbolTitle(const QString& symbol, const QString& text, const QFont& fo
                      QWidget* parent = nullptr);
 // Draws the label's text in the secondary colour of the palette.
 void setSecondary(QLabel* label);
+
+// The rounded gold background of a selected list row, or the faint one of a hovered row.
+void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area);
 
 }  // namespace quillory::Decor

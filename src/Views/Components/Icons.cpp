@@ -59,7 +59,7 @@ const QList<Entry> kTable = {
     {"checkmark", "checkmark"},
     {"checkmark.bubble", "dialog-ok"},
     {"checkmark.circle", "dialog-ok-apply"},
-    {"checkmark.circle.fill", "emblem-checked"},
+    {"checkmark.circle.fill", "dialog-ok-apply"},
     {"checkmark.seal", "approved"},
     {"checkmark.shield", "security-high"},
     {"chevron.down", "arrow-down"},

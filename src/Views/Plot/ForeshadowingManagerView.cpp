@@ -125,15 +125,7 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(option.rect).adjusted(4, 1, -4, -1);
-    if (option.state & QStyle::State_Selected) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Theme::Colors::gold.color(0.25));
-        painter->drawRoundedRect(area, 6, 6);
-    } else if (option.state & QStyle::State_MouseOver) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Theme::Colors::sepia.color(0.08));
-        painter->drawRoundedRect(area, 6, 6);
-    }
+    Decor::paintRowHighlight(painter, option, area);
     const bool warn = isUnpaid(*hint);
     const qreal right = area.right() - 10 - 8 - (warn ? 20 : 0);
     const qreal left = area.left() + 10;

@@ -84,15 +84,7 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(option.rect).adjusted(6, 1, -6, -1);
-    if (option.state & QStyle::State_Selected) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Theme::Colors::gold.color(0.25));
-        painter->drawRoundedRect(area, 6, 6);
-    } else if (option.state & QStyle::State_MouseOver) {
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Theme::Colors::sepia.color(0.08));
-        painter->drawRoundedRect(area, 6, 6);
-    }
+    Decor::paintRowHighlight(painter, option, area);
     const QColor tone = colorFromHex(color(entry->category));
     const int left = int(area.left()) + 10;
     const int symbol = 16;
