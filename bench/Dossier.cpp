@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -65,12 +66,7 @@ Character fullCharacter(const QStringList& photos) {
     return c;
 }
 
-struct Library {
-    Library() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {}
-    QTemporaryDir dir;
-    std::unique_ptr<DatabaseManager> manager;
-    ContentViewModel model;
-};
+using Library = bench::ScratchLibrary;
 
 // The dossier of a character with ten phone photos and every section opened and painted once
 // (1000 × 1000), the photos already decoded at the sizes shown.

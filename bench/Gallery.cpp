@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -71,12 +72,7 @@ void storePortraits(int count) {
         QFile::copy(first, *ImageStore::pathFor(QStringLiteral("PORTRAIT-%1.jpg").arg(i)));
 }
 
-struct Library {
-    Library() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {}
-    QTemporaryDir dir;
-    std::unique_ptr<DatabaseManager> manager;
-    ContentViewModel model;
-};
+using Library = bench::ScratchLibrary;
 
 // One keystroke in the search field of a 2,000-character gallery: filter, sort, group, rows, relayout
 // and repaint of the grid.

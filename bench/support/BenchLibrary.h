@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "Database/DatabaseManager.h"
+#include "ViewModels/ContentViewModel.h"
 
 namespace quillory::bench {
 
@@ -26,6 +28,14 @@ struct BuiltBook {
     Manuscript manuscript;
     QList<Chapter> chapters;
     QList<QList<qint64>> sceneIds;  // per chapter, in scene order
+};
+
+// An empty library in a folder of its own, with its view model.
+struct ScratchLibrary {
+    ScratchLibrary() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {}
+    QTemporaryDir dir;
+    std::unique_ptr<DatabaseManager> manager;
+    ContentViewModel model;
 };
 
 // Opens (creating) a library in `folder` without the opening's log lines.
