@@ -321,3 +321,28 @@ TEST_F(POVScreens, TimelineSyncGroupsDatesFlagsClashesAndWrapsCards) {
     drainEvents();
     EXPECT_EQ(tab->issueTexts(), QStringList{"⚠️ Unknown POV appears in multiple scenes at this time"});
 }
+
+TEST_F(POVScreens, TimelineSyncIssuesScrollInsteadOfGrowingTheWindow) {
+    const Character maren = character("Maren");
+    book({});
+    Internals::setCharacters(vm, {maren});
+    const Chapter c = chapter(books.first(), 1);
+    int order = 1;
+    for (int day = 0; day < 60; ++day)
+        for (int twice = 0; twice < 2; ++twice) {
+            Scene s = scene(c, order++);
+            s.storyDateLabel = QStringLiteral("Day %1").arg(day);
+            s.storySortKey = day;
+            s.povCharacterId = maren.id;
+            db.saveScene(s);
+        }
+    vm.loadTimeline();
+    show();
+    manager->setSelectedTab(POVTab::timelineSync);
+    drainEvents();
+    auto* tab = qobject_cast<TimelineSyncView*>(manager->tabContent());
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->issueTexts().size(), 60);
+    EXPECT_LT(tab->minimumSizeHint().height(), 600);
+    EXPECT_TRUE(find<QWidget>("timelineIssuesList")->isVisible());
+}

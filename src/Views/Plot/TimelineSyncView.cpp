@@ -36,25 +36,17 @@ QFont bold(QFont font) {
     return font;
 }
 
-// An issue of the panel: the label over the warning, on a faint orange.
-QWidget* issueCard(const ConcurrentIssue& issue, QWidget* parent) {
-    auto* holder = new QWidget(parent);
-    holder->setObjectName(QStringLiteral("timelineIssue"));
-    holder->setAccessibleName(issue.issue);
-    auto* outer = new QVBoxLayout(holder);
-    outer->setContentsMargins(12, 0, 12, 8);
-    auto* card =
-        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::SystemColors::orange, 0.08), 8, holder);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
-    column->addWidget(
-        tintedLabel(issue.label, bold(Theme::TextStyles::caption()), Theme::Colors::gold, card));
-    QLabel* text = tintedLabel(issue.issue, Theme::TextStyles::caption(), Theme::SystemColors::orange, card);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    outer->addWidget(card);
-    return holder;
+constexpr int kIssueSide = 12;  // the list's margin beside each card, and inside it
+constexpr int kIssueBelow = 8;
+
+int issueLabelHeight() {
+    return QFontMetrics(bold(Theme::TextStyles::caption())).height();
+}
+
+int issueTextHeight(const QString& text, int width) {
+    return QFontMetrics(Theme::TextStyles::caption())
+        .boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, text)
+        .height();
 }
 
 }  // namespace
@@ -90,8 +82,16 @@ QStringList TimelineSyncGroup::cardNames() const {
 }
 
 int TimelineSyncGroup::minimumCardWidth() {
-    const QFontMetrics caption(bold(Theme::TextStyles::caption()));
-    return kCardInset + kBadge + 6 + caption.horizontalAdvance(unknownPOVName()) + kCardInset + 4;
+    // Asked for by every group on every layout pass; measuring the name each time dominated opening.
+    static QString measuredFont;
+    static int width = 0;
+    const QFont font = bold(Theme::TextStyles::caption());
+    if (font.key() != measuredFont) {
+        measuredFont = font.key();
+        width =
+            kCardInset + kBadge + 6 + QFontMetrics(font).horizontalAdvance(unknownPOVName()) + kCardInset + 4;
+    }
+    return width;
 }
 
 int TimelineSyncGroup::cardHeight() {
@@ -105,6 +105,8 @@ int TimelineSyncGroup::headerHeight() const {
 }
 
 QList<QRect> TimelineSyncGroup::cardRects(int width) const {
+    // Layout asks every group for its height several times per pass, mostly at one width.
+    if (width == cachedWidth_) return cachedRects_;
     QList<QRect> rects;
     if (cards_.isEmpty()) return rects;
     const int inner = std::max(width - 2 * kBoxInset, minimumCardWidth());
@@ -120,6 +122,8 @@ QList<QRect> TimelineSyncGroup::cardRects(int width) const {
         rects.append(QRect(kBoxInset + column * (cardWidth + kCardGap), top + row * (height + kSpacing),
                            cardWidth, height));
     }
+    cachedWidth_ = width;
+    cachedRects_ = rects;
     return rects;
 }
 
@@ -225,6 +229,81 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     }
 }
 
+// --- TimelineIssueList ---
+
+TimelineIssueList::TimelineIssueList(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("timelineIssues"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void TimelineIssueList::setIssues(QList<ConcurrentIssue> issues) {
+    issues_ = std::move(issues);
+    cachedRects_.clear();
+    updateGeometry();
+    update();
+}
+
+QList<QRect> TimelineIssueList::cardRects(int width) const {
+    if (const auto cached = cachedRects_.constFind(width); cached != cachedRects_.cend()) return *cached;
+    QList<QRect> rects;
+    rects.reserve(issues_.size());
+    const int cardWidth = std::max(2 * kIssueSide + 1, width - 2 * kIssueSide);
+    const int textWidth = cardWidth - 2 * kIssueSide;
+    const int label = issueLabelHeight();
+    // The same few characters clash again and again: each wording is wrapped once.
+    QHash<QString, int> textHeights;
+    int top = 0;
+    for (const ConcurrentIssue& issue : issues_) {
+        auto known = textHeights.constFind(issue.issue);
+        if (known == textHeights.cend())
+            known = textHeights.insert(issue.issue, issueTextHeight(issue.issue, textWidth));
+        const int height = 2 * kIssueSide + label + 4 + *known;
+        rects.append(QRect(kIssueSide, top, cardWidth, height));
+        top += height + kIssueBelow;
+    }
+    if (cachedRects_.size() >= 4) cachedRects_.clear();
+    cachedRects_.insert(width, rects);
+    return rects;
+}
+
+int TimelineIssueList::heightForWidth(int width) const {
+    const QList<QRect> rects = cardRects(width);
+    return rects.isEmpty() ? 0 : rects.last().bottom() + 1 + kIssueBelow;
+}
+
+QSize TimelineIssueList::sizeHint() const {
+    return {260, heightForWidth(260)};
+}
+
+void TimelineIssueList::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<QRect> rects = cardRects(width());
+    const QFont labelFont = bold(Theme::TextStyles::caption());
+    const QFont textFont = Theme::TextStyles::caption();
+    const QFontMetrics labelMetrics(labelFont);
+    const int labelHeight = issueLabelHeight();
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        const QRect& card = rects[i];
+        if (!event->rect().intersects(card)) continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::SystemColors::orange.color(0.08));
+        painter.drawRoundedRect(QRectF(card), 8, 8);
+        const QRect inner = card.adjusted(kIssueSide, kIssueSide, -kIssueSide, -kIssueSide);
+        painter.setFont(labelFont);
+        painter.setPen(Theme::Colors::gold.color());
+        painter.drawText(QRect(inner.left(), inner.top(), inner.width(), labelHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
+        painter.setFont(textFont);
+        painter.setPen(Theme::SystemColors::orange.color());
+        painter.drawText(inner.adjusted(0, labelHeight + 4, 0, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
+    }
+}
+
 // --- TimelineSyncView ---
 
 TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
@@ -240,9 +319,16 @@ TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
     titleRow->setContentsMargins(16, 16, 16, 16);
     titleRow->addWidget(title);
     panelColumn->addLayout(titleRow);
-    issuesColumn_ = new QVBoxLayout;
-    issuesColumn_->setSpacing(0);
-    panelColumn->addLayout(issuesColumn_);
+    // A book can clash on hundreds of dates: the list scrolls rather than stretching the window.
+    issuesScroll_ = new QScrollArea(panel);
+    issuesScroll_->setObjectName(QStringLiteral("timelineIssuesList"));
+    issuesScroll_->setWidgetResizable(true);
+    issuesScroll_->setFrameShape(QFrame::NoFrame);
+    issuesScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fillWith(issuesScroll_->viewport(), Theme::Colors::vellum);
+    issueList_ = new TimelineIssueList;
+    issuesScroll_->setWidget(issueList_);
+    panelColumn->addWidget(issuesScroll_, 1);
     noConflicts_ = new QWidget(panel);
     noConflicts_->setObjectName(QStringLiteral("noConflicts"));
     auto* noConflictsColumn = new QVBoxLayout(noConflicts_);
@@ -257,7 +343,6 @@ TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
         0, Qt::AlignHCenter);
     noConflictsColumn->addStretch();
     panelColumn->addWidget(noConflicts_, 1);
-    panelColumn->addStretch();
 
     body_ = new QStackedWidget(split);
     scroll_ = new QScrollArea(body_);
@@ -296,8 +381,7 @@ QList<TimelineSyncGroup*> TimelineSyncView::groups() const {
 
 QStringList TimelineSyncView::issueTexts() const {
     QStringList texts;
-    for (int i = 0; i < issuesColumn_->count(); ++i)
-        if (QWidget* card = issuesColumn_->itemAt(i)->widget()) texts.append(card->accessibleName());
+    for (const ConcurrentIssue& issue : issueList_->issues()) texts.append(issue.issue);
     return texts;
 }
 
@@ -306,16 +390,11 @@ void TimelineSyncView::refresh() {
     const QList<Character>& characters = viewModel_.characters();
     const QList<ConcurrentIssue> issues = concurrentIssues(groups, characters);
 
-    while (QLayoutItem* item = issuesColumn_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     QSet<QString> clashing;
-    for (const ConcurrentIssue& issue : issues) {
-        issuesColumn_->addWidget(issueCard(issue, issuesColumn_->parentWidget()));
-        clashing.insert(issue.label);
-    }
+    for (const ConcurrentIssue& issue : issues) clashing.insert(issue.label);
+    issueList_->setIssues(issues);
     noConflicts_->setVisible(issues.isEmpty());
+    issuesScroll_->setVisible(!issues.isEmpty());
 
     const int scroll = scroll_->verticalScrollBar() ? scroll_->verticalScrollBar()->value() : 0;
     auto* page = new QWidget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include "Views/Plot/POVAnalysis.h"
@@ -50,6 +51,34 @@ class TimelineSyncGroup : public QWidget {
     QString label_;
     QList<Card> cards_;
     bool hasIssue_;
+    mutable int cachedWidth_ = -1;
+    mutable QList<QRect> cachedRects_;
+};
+
+// The clashes of the "Timeline Issues" panel: per clash, the label over the warning on a faint
+// orange. Painted, so a book clashing on hundreds of dates opens at once.
+class TimelineIssueList : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TimelineIssueList(QWidget* parent = nullptr);
+
+    void setIssues(QList<ConcurrentIssue> issues);
+    const QList<ConcurrentIssue>& issues() const { return issues_; }
+    // The cards' rectangles at a list width.
+    QList<QRect> cardRects(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QList<ConcurrentIssue> issues_;
+    // Wrapping hundreds of warnings again on every layout pass would cost more than the rest of the tab.
+    mutable QHash<int, QList<QRect>> cachedRects_;  // by width
 };
 
 // The timeline sync tab: the "Timeline Issues" panel beside the scenes grouped by story date.
@@ -68,7 +97,8 @@ class TimelineSyncView : public QWidget {
     void refresh();
 
     ContentViewModel& viewModel_;
-    QVBoxLayout* issuesColumn_;
+    QScrollArea* issuesScroll_;
+    TimelineIssueList* issueList_;
     QWidget* noConflicts_;
     QStackedWidget* body_;
     QScrollArea* scroll_;
