@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -77,14 +78,31 @@ void ReadingTextView::resizeEvent(QResizeEvent* event) {
 
 // Sections are inset 24 within a column of at most 700, centred.
 void ReadingTextView::centreColumn() {
+    centreColumn(document());
+}
+
+void ReadingTextView::centreColumn(QTextDocument* document) const {
     const int side = std::max(0, (viewport()->width() - kColumnWidth) / 2) + kSectionInset;
-    QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    QTextFrameFormat format = document->rootFrame()->frameFormat();
     if (format.leftMargin() == side && format.topMargin() == kSectionInset) return;
     format.setLeftMargin(side);
     format.setRightMargin(side);
     format.setTopMargin(kSectionInset);
     format.setBottomMargin(kSectionInset);
-    document()->rootFrame()->setFrameFormat(format);
+    document->rootFrame()->setFrameFormat(format);
+}
+
+void ReadingTextView::showDocument(QTextDocument* document) {
+    // Filled and framed before it is shown, the text is laid out lazily as it is read: a whole
+    // book refilled in place is laid out at once.
+    centreColumn(document);
+    document->setUndoRedoEnabled(false);
+    // The editor deletes the document it made itself; one handed in before is ours to delete.
+    const QPointer<QTextDocument> previous = this->document();
+    document->setParent(this);
+    setDocument(document);
+    if (previous && previous->parent() == this) delete previous;
+    moveCursor(QTextCursor::Start);
 }
 
 ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* parent)
@@ -273,8 +291,8 @@ void ContinuousReadView::rebuild(bool force) {
     centred.setTopMargin(12);
     centred.setBottomMargin(12);
 
-    QTextDocument* document = text_->document();
-    document->clear();
+    auto* document = new QTextDocument;
+    document->setDefaultFont(text_->document()->defaultFont());
     document->setDocumentMargin(0);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -312,8 +330,7 @@ void ContinuousReadView::rebuild(bool force) {
         cursor.setBlockFormat(last);
     }
     cursor.endEditBlock();
-    text_->centreColumn();
-    text_->moveCursor(QTextCursor::Start);
+    text_->showDocument(document);
 }
 
 }  // namespace quillory

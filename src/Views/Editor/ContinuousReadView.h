@@ -29,10 +29,15 @@ class ReadingTextView : public QTextEdit {
     QString copiedText() const;
     // Insets the text to a centred column of at most 700 (after every new text and resize).
     void centreColumn();
+    // Shows a freshly filled document in place of the one shown, at its start.
+    void showDocument(QTextDocument* document);
 
   protected:
     QMimeData* createMimeDataFromSelection() const override;
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void centreColumn(QTextDocument* document) const;
 };
 
 // Continuous reading of the selected chapter or the whole manuscript: the readable scenes one after
