@@ -51,6 +51,26 @@ void paintSixtyPartners(benchmark::State& state) {
 }
 BENCHMARK(paintSixtyPartners)->Unit(benchmark::kMillisecond);
 
+// The same chart repainted as the window shows it again or scrolls: the kept picture copied.
+void repaintSixtyPartners(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::unique_ptr<DatabaseManager> manager = DatabaseManager::openAt(dir.path());
+    ContentViewModel model(*manager);
+    QList<qint64> ids;
+    for (int i = 0; i <= 60; ++i)
+        ids.append(*model.createNewCharacter(QStringLiteral("Character %1").arg(i), QString())->id);
+    for (int i = 1; i <= 60; ++i)
+        model.createRelationship(ids[0], ids[i], RelationshipType::friend_, RelationshipStatus::active,
+                                 QString(), 5);
+    CharacterFocusView view(model, model.characters().first(), [] {});
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(1280, 820);
+    view.show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (auto _ : state) view.chart()->repaint();
+}
+BENCHMARK(repaintSixtyPartners)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 QUILLORY_BENCHMARK_MAIN()

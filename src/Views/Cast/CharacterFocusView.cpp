@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -78,10 +79,28 @@ class CharacterFocusView::Chart : public QWidget {
         setAccessibleName(QStringLiteral("Relationship chart"));
     }
 
+    // The drawing changed: painted afresh at the next paint.
+    void invalidate() {
+        cache_ = QPixmap();
+        update();
+    }
+
   protected:
+    // Kept as a picture: scrolling repaints strips of the chart, and the full drawing of dozens of
+    // curved connectors costs far more than copying it.
     void paintEvent(QPaintEvent*) override {
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (cache_.size() != pixels || cachedPalette_ != palette().cacheKey()) {
+            cache_ = QPixmap(pixels);
+            cache_.setDevicePixelRatio(ratio);
+            cache_.fill(Qt::transparent);
+            cachedPalette_ = palette().cacheKey();
+            QPainter painter(&cache_);
+            view_.paintChart(painter);
+        }
         QPainter painter(this);
-        view_.paintChart(painter);
+        painter.drawPixmap(0, 0, cache_);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -91,6 +110,8 @@ class CharacterFocusView::Chart : public QWidget {
 
   private:
     CharacterFocusView& view_;
+    QPixmap cache_;
+    qint64 cachedPalette_ = 0;
 };
 
 CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character focusCharacter,
@@ -181,7 +202,7 @@ CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character fo
          Field::relationshipShowGroups},
         [this] { refresh(); }, this);
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, this, [this] {
-        chart_->update();
+        chart_->invalidate();
         avatar_->update();
     });
     refresh();
@@ -248,7 +269,7 @@ void CharacterFocusView::refresh() {
 void CharacterFocusView::relayout() {
     layout_ = FocusChart::computeLayout(QSizeF(scroll_->viewport()->size()), connections_.size());
     chart_->resize(layout_.canvasSize.toSize());
-    chart_->update();
+    chart_->invalidate();
 }
 
 bool CharacterFocusView::eventFilter(QObject* watched, QEvent* event) {
@@ -298,6 +319,7 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QPointF focus = layout_.focusPos;
+    const QColor base = chart_->palette().color(QPalette::Window);
 
     // Connectors and their marks, beneath every node.
     for (qsizetype i = 0; i < connections_.size(); ++i) {
@@ -313,7 +335,8 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
         QPainterPath curve(start);
         curve.cubicTo(QPointF(start.x(), start.y() + d), QPointF(end.x(), end.y() - d), end);
         const double width = FocusChart::connectorWidth(first.intensity);
-        QPen pen(withOpacity(color(type), 0.75), width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        QPen pen(paintedOver(withOpacity(color(type), 0.75), base), width, Qt::SolidLine, Qt::RoundCap,
+                 Qt::MiterJoin);
         pen.setMiterLimit(10);
         const QVector<qreal> dash = Graph::dashPattern(status);
         if (!dash.isEmpty()) {
@@ -336,7 +359,6 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
     }
 
     // Nodes hide the lines beneath them.
-    const QColor base = chart_->palette().color(QPalette::Window);
     painter.setPen(Qt::NoPen);
     painter.setBrush(base);
     painter.drawEllipse(focus, CharacterNodeView::avatarSize / 2.0 * 1.15,

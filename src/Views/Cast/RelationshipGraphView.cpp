@@ -737,8 +737,10 @@ void RelationshipGraphView::clearFocus() {
 }
 
 void RelationshipGraphView::paintGraph(QPainter& painter) const {
-    painter.fillRect(QRect(QPoint(), viewport_.size.toSize()).united(painter.viewport()),
-                     canvas_->palette().color(QPalette::Base));
+    // Colours are flattened onto the background: the raster engine draws translucent ones many times
+    // slower, and a cast of hundreds has as many lines.
+    const QColor background = canvas_->palette().color(QPalette::Base);
+    painter.fillRect(QRect(QPoint(), viewport_.size.toSize()).united(painter.viewport()), background);
     const QList<Character>& characters = viewModel_.characters();
     if (characters.isEmpty()) return;
     painter.save();
@@ -749,8 +751,9 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     // Faction outlines.
     for (const GroupCluster& cluster : clusters_) {
         const QColor color = cluster.color.isValid() ? cluster.color : Theme::SystemColors::gray.color();
-        painter.setBrush(withOpacity(color, 0.07));
-        QPen outline(withOpacity(color, 0.3), 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        painter.setBrush(paintedOver(withOpacity(color, 0.07), background));
+        QPen outline(paintedOver(withOpacity(color, 0.3), background), 1.5, Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
         outline.setDashPattern({6 / 1.5, 5 / 1.5});
         painter.setPen(outline);
         painter.drawEllipse(cluster.center, cluster.radius, cluster.radius);
@@ -766,7 +769,8 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     for (qsizetype i = 0; i < ringRadii_.size(); ++i) {
         const double r = ringRadii_[i];
         if (r <= 10) continue;
-        QPen ring(Theme::SystemColors::secondary.color(0.1), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QPen ring(paintedOver(Theme::SystemColors::secondary.color(0.1), background), 1, Qt::SolidLine,
+                  Qt::FlatCap, Qt::MiterJoin);
         ring.setDashPattern({5, 7});
         painter.setPen(ring);
         painter.drawEllipse(centre, r, r);
@@ -780,7 +784,8 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
     // Relationship lines, each with its dot, one-sided ones with an arrow.
     for (const EdgeLine& line : lines_) {
         const bool hovered = hoveredPair_ == line.key;
-        const QColor color = withOpacity(line.color, hovered ? 1.0 : line.endOpacity * 0.6);
+        const QColor color =
+            paintedOver(withOpacity(line.color, hovered ? 1.0 : line.endOpacity * 0.6), background);
         QPen pen(color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
         pen.setMiterLimit(10);
         if (!line.dash.isEmpty()) {
@@ -808,7 +813,6 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
         characters, viewModel_.relationships(),
         {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(), false});
     const bool factionColours = viewModel_.relationshipShowGroups();
-    const QColor background = canvas_->palette().color(QPalette::Base);
     const Character* hovered = nullptr;
     const auto drawNode = [&](const Character& c) {
         const QPointF at = positions_.value(*c.id);

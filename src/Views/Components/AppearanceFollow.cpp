@@ -46,6 +46,13 @@ QColor withOpacity(QColor color, double opacity) {
     return color;
 }
 
+QColor paintedOver(const QColor& top, const QColor& base) {
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + base.redF() * (1 - a),
+                            top.greenF() * a + base.greenF() * (1 - a),
+                            top.blueF() * a + base.blueF() * (1 - a));
+}
+
 void tintText(QWidget* widget, Theme::Color color, double opacity) {
     onAppearanceChange(widget, [widget, color, opacity] {
         QPalette palette = widget->palette();

@@ -24,5 +24,8 @@ void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color col
 
 // `color` with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, double opacity);
+// `top` as painted over the opaque `base`, as one opaque colour. The raster engine strokes and fills
+// translucent colours many times slower than opaque ones.
+QColor paintedOver(const QColor& top, const QColor& base);
 
 }  // namespace quillory
