@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QPointer>
 #include <QTime>
 #include <QWidget>
@@ -84,6 +85,8 @@ class SceneEditorView : public QWidget {
     void applySpellingPreference();
     void countWords();
     void applyColors();
+    // The AI's reply in place of the passage it was asked about, where that passage is now.
+    void replacePassage(QFuture<QString> reply, TextRange range, const QString& expected);
 
     ContentViewModel& viewModel_;
     Scene scene_;
