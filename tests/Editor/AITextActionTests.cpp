@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -100,13 +101,23 @@ TEST(MarkupHighlighter, FourRulesEachOverTheOneBefore) {
     for (const auto& c : cases) {
         QTextDocument document;
         document.setPlainText(c.text);
-        MarkupHighlighter markup(&document);
+        MarkupHighlighter markup;
+        markup.setDocument(&document);
         markup.rehighlight();
         QStringList shown;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             shown << styles(block);
         EXPECT_EQ(shown, c.expected) << c.text.toStdString();
     }
+
+    // The plain-mode editor draws it, and drawing is no edit.
+    RichTextEditor plain(nullptr);
+    plain.setRichText(false);
+    QSignalSpy answered(&plain, &RichTextEditor::storedTextEdited);
+    plain.setStoredText(QStringLiteral("**a** b"));
+    drainEvents();
+    EXPECT_EQ(styles(plain.textView()->document()->begin()), "BBBBB..");
+    EXPECT_EQ(answered.count(), 0);
 }
 
 class EditorAIActionTest : public AIRequestTest {
@@ -218,6 +229,7 @@ TEST_F(EditorAIActionTest, TheMenuOffersTheFixesOnlyWithASelectionAndOnlyCtrlShi
     select(editor, 3, 3);
     auto override = [&](Qt::KeyboardModifiers modifiers, Qt::Key key) {
         QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
+        event.ignore();  // as the shortcut map sends it
         QCoreApplication::sendEvent(editor.textView(), &event);
         return event.isAccepted();
     };

@@ -7,6 +7,7 @@
 
 #include "Editor/EditorText.h"
 #include "Views/Components/CharacterInitials.h"
+#include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Editor/CharacterNameLinks.h"
@@ -82,7 +83,7 @@ TEST_F(CharacterNameTest, NamesAreMarkedAsWholeWordsCaseSensitivelyTheFirstOfASh
         {{person(1, "Zoë")}, "Zoë, Zoëtrope", {{0, 3, 1}}},
         {{person(1, "J.")}, "J. went, J.x", {{9, 2, 1}}},
         {{person(std::nullopt, "Tam")}, "Tam (a+b)", {{0, 3, std::nullopt}}},
-        {{person(1, "a+b"), person(2, "Tam")}, "Tam (a+b)", {{0, 3, 2}, {5, 3, 1}}},
+        {{person(1, "a+b"), person(2, "Tam")}, "Tam (a+b).", {{0, 3, 2}, {5, 3, 1}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(marksOver(c.characters, c.text), c.expected) << c.text.toStdString();
@@ -177,7 +178,7 @@ TEST_F(CharacterNameTest, TheCardShowsEveryTextPlainAndBothSidesOfRelationships)
     const QList<Character> all = {mara, person(2, "Tom")};
     CharacterHoverPopover card(
         mara, {between(1, 2, "Rival"), between(3, 1, "Mentor"), between(2, 4, "Friend")}, all);
-    EXPECT_EQ(card.width(), CharacterHoverPopover::width);
+    EXPECT_EQ(card.width(), CharacterHoverPopover::cardWidth);
     auto* name = card.findChild<QLabel*>(QStringLiteral("hoverName"));
     ASSERT_TRUE(name);
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
@@ -215,6 +216,7 @@ TEST_F(CharacterNameTest, AMissingPictureShowsTheInitials) {
         auto* portrait = card.findChild<QWidget*>(QStringLiteral("hoverPortrait"));
         ASSERT_TRUE(portrait);
         EXPECT_EQ(portrait->accessibleName(), c.initials) << c.name.toStdString();
+        EXPECT_FALSE(static_cast<PictureView*>(portrait)->hasPicture());
         EXPECT_EQ(characterInitials(c.name), c.initials);
     }
 }

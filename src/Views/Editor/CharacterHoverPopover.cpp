@@ -66,7 +66,7 @@ class ClampedText : public QWidget {
         setObjectName(QStringLiteral("hoverDescription"));
         setAccessibleName(text);
         setFont(Theme::Typography::caption());
-        setFixedWidth(CharacterHoverPopover::width - 2 * kInset);
+        setFixedWidth(CharacterHoverPopover::cardWidth - 2 * kInset);
         const int lines = textLineCount(text_, font(), width(), kDescriptionLines);
         setFixedHeight(int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())));
     }
@@ -113,7 +113,7 @@ CharacterHoverPopover::CharacterHoverPopover(Character character, QList<Relation
     setObjectName(QStringLiteral("characterHoverPopover"));
     setAccessibleName(character_.name);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(width);
+    setFixedWidth(cardWidth);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
@@ -145,7 +145,8 @@ CharacterHoverPopover::CharacterHoverPopover(Character character, QList<Relation
 
 void CharacterHoverPopover::fitHeight() {
     QLayout* column = layout();
-    setFixedHeight(column->hasHeightForWidth() ? column->heightForWidth(width) : column->sizeHint().height());
+    setFixedHeight(column->hasHeightForWidth() ? column->heightForWidth(cardWidth)
+                                               : column->sizeHint().height());
 }
 
 QWidget* CharacterHoverPopover::buildHeader() {

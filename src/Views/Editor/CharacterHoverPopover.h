@@ -17,7 +17,7 @@ class CharacterHoverPopover : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int width = 250;
+    static constexpr int cardWidth = 250;
 
     CharacterHoverPopover(Character character, QList<Relationship> relationships,
                           QList<Character> allCharacters, QWidget* parent = nullptr);

@@ -115,6 +115,10 @@ void CharacterNameLinks::handleHover(std::optional<qint64> characterId, std::opt
     closeCard();
 }
 
+CharacterHoverPopover* CharacterNameLinks::card() const {
+    return card_;
+}
+
 void CharacterNameLinks::openCard(const Character& character, const QRect& rect) {
     closeCard();
     HoverableTextView* view = editor_.textView();

@@ -44,7 +44,7 @@ class CharacterNameLinks : public QObject {
     // name's rectangle in the text view's viewport.
     void handleHover(std::optional<qint64> characterId, std::optional<QRect> rect);
     const std::optional<qint64>& hoveredId() const { return hoveredId_; }
-    CharacterHoverPopover* card() const { return card_; }
+    CharacterHoverPopover* card() const;
 
   private:
     void openCard(const Character& character, const QRect& rect);

@@ -141,8 +141,9 @@ void RichTextEditor::setStoredText(const QString& stored) {
 }
 
 void RichTextEditor::setRichText(bool rich) {
-    rich_ = rich;
     view_->setAcceptRichText(rich);
+    if (rich == rich_) return;
+    rich_ = rich;
     if (!rich && !markup_) markup_ = new MarkupHighlighter(this);
     followDocument(view_->document());
 }

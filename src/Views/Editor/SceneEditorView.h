@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Models/Scene.h"
+#include "Models/SceneComment.h"
 #include "Views/Components/MessageBar.h"
 
 class QAction;
