@@ -915,6 +915,10 @@ void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView
         QMouseEvent move(QEvent::MouseMove, point, text->viewport()->mapToGlobal(point), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(text->viewport(), &move);
+        if (CharacterHoverPopover* card = rich.nameLinks().card()) {
+            card->grab();  // asks for the portrait
+            PortraitCache::shared().waitForIdle();
+        }
         settle();
         QPixmap shot = window.grab();
         if (CharacterHoverPopover* card = rich.nameLinks().card()) {
