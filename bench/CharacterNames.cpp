@@ -46,7 +46,7 @@ QString sceneText(const QList<Character>& characters) {
     return text;
 }
 
-// The scan of one pass: the expression of 200 names built and run over the text.
+// The scan of one pass as typing makes them: the cast's expression (compiled once) run over the text.
 void BM_NamePassScan(benchmark::State& state) {
     const QList<Character> characters = cast();
     const QString text = sceneText(characters);
@@ -55,6 +55,20 @@ void BM_NamePassScan(benchmark::State& state) {
     state.counters["marks"] = double(marks);
 }
 BENCHMARK(BM_NamePassScan)->Unit(benchmark::kMillisecond);
+
+// The first pass after a name changed: the expression compiled again, then run.
+void BM_NamePassAfterRename(benchmark::State& state) {
+    QList<Character> characters = cast();
+    const QString text = sceneText(characters);
+    const QString name = characters.first().name;
+    bool renamed = false;
+    for (auto _ : state) {
+        renamed = !renamed;
+        characters.first().name = renamed ? name + u'x' : name;
+        benchmark::DoNotOptimize(findCharacterNames(text, characters));
+    }
+}
+BENCHMARK(BM_NamePassAfterRename)->Unit(benchmark::kMillisecond);
 
 // A whole pass in a shown editor: the scan and the marks put on the text.
 void BM_NamePassInEditor(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace quillory {
 
@@ -14,6 +15,20 @@ bool isHorizontalSpace(QChar c) {
 
 bool isBlank(const QString& name) {
     return std::all_of(name.cbegin(), name.cend(), isHorizontalSpace);
+}
+
+// Compiling a whole cast's expression (into machine code) costs a hundred scans of a long scene: the
+// last one is kept for the passes that follow until a name changes.
+const QRegularExpression& namesExpression(const QString& pattern) {
+    thread_local QString cachedPattern;
+    thread_local QRegularExpression cached;
+    if (pattern != cachedPattern || !cached.isValid()) {
+        // Unicode word characters, so that the boundaries hold around names such as "Zoë".
+        cached = QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+        cached.optimize();
+        cachedPattern = pattern;
+    }
+    return cached;
 }
 
 }  // namespace
@@ -29,9 +44,8 @@ QList<NameMark> findCharacterNames(const QString& text, const QList<Character>& 
     }
     if (alternatives.isEmpty()) return {};
 
-    // Unicode word characters, so that the boundaries hold around names such as "Zoë".
-    const QRegularExpression names(QStringLiteral("\\b(") + alternatives.join(u'|') + QStringLiteral(")\\b"),
-                                   QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression& names =
+        namesExpression(QStringLiteral("\\b(") + alternatives.join(u'|') + QStringLiteral(")\\b"));
     if (!names.isValid()) return {};
     QList<NameMark> marks;
     for (auto it = names.globalMatch(text); it.hasNext();) {
