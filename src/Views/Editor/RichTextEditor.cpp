@@ -339,7 +339,6 @@ QMenu* RichTextEditor::makeContextMenu(const QPoint& pos) {
     menu->addSeparator();
     QMenu* magic = menu->addMenu(AITextActions::magicFixMenuTitle());
     magic->setObjectName(QStringLiteral("aiMagicFix"));
-    magic->setTitle(AITextActions::magicFixMenuTitle());
     for (const AITextActions::MagicFix& fix : AITextActions::magicFixes())
         magic->addAction(fix.title, this,
                          [this, instruction = fix.instruction] { performAIAction(instruction); });
