@@ -79,6 +79,7 @@ void BM_NamePassInEditor(benchmark::State& state) {
     editor.show();
     editor.setStoredText(sceneText(library.model.characters()));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    editor.nameLinks().runPass();  // compiles this cast's expression
     for (auto _ : state) editor.nameLinks().runPass();
     state.counters["marks"] = double(editor.nameLinks().marks().size());
 }
