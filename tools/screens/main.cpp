@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -38,6 +39,8 @@
 #include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Editor/CharacterHoverPopover.h"
+#include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Editor/EditorTimerViewModel.h"
@@ -875,6 +878,67 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
 
 }  // namespace
 
+// Names of the cast marked in the text, and the card of the one under the pointer, light and dark.
+// The card is a window of its own: it is drawn onto the picture where it shows.
+void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView& editor) {
+    ContentViewModel& vm = app.viewModel();
+    const auto named = [&](const QString& prefix) -> std::optional<qint64> {
+        for (const Character& c : vm.characters())
+            if (c.name.startsWith(prefix)) return c.id;
+        return std::nullopt;
+    };
+    const std::optional<qint64> maren = named(QStringLiteral("Maren"));
+    const std::optional<qint64> tobiah = named(QStringLiteral("Tobiah"));
+    const std::optional<qint64> wren = named(QStringLiteral("Wren"));
+    if (!maren || !tobiah || !wren) return;
+    vm.createRelationship(*maren, *tobiah, RelationshipType::enemy, RelationshipStatus::active, QString(), 8);
+    vm.createRelationship(*wren, *maren, RelationshipType::mentor, RelationshipStatus::active, QString(), 5);
+
+    RichTextEditor& rich = *editor.editor();
+    HoverableTextView* text = rich.textView();
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    text->setTextCursor(end);
+    text->insertPlainText(QStringLiteral(
+        " Maren Holt watched Tobiah Venn row out past the point, and Wren waved from the rocks."));
+    editor.flushSave();
+    for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+        app.appearance().setPreference(appearance);
+        settle();
+        rich.nameLinks().runPass();
+        const int at =
+            int(SceneText::documentText(*text->document()).lastIndexOf(QStringLiteral("Maren Holt")));
+        QTextCursor name(text->document());
+        name.setPosition(at + 3);
+        const QRect caret = text->cursorRect(name);
+        const QPoint point(caret.left() + 2, caret.center().y());
+        QMouseEvent move(QEvent::MouseMove, point, text->viewport()->mapToGlobal(point), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(text->viewport(), &move);
+        if (CharacterHoverPopover* card = rich.nameLinks().card()) {
+            card->grab();  // asks for the portrait
+            PortraitCache::shared().waitForIdle();
+        }
+        settle();
+        QPixmap shot = window.grab();
+        if (CharacterHoverPopover* card = rich.nameLinks().card()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(window.mapFromGlobal(card->pos()), card->grab());
+        }
+        const QString path =
+            outputFolder + QStringLiteral("/scene-editor-names-") +
+            (appearance == AppearancePreference::light ? QStringLiteral("light") : QStringLiteral("dark")) +
+            QStringLiteral(".png");
+        if (!shot.save(path)) {
+            QTextStream(stderr) << "could not write " << path << '\n';
+            std::exit(1);
+        }
+        QTextStream(stdout) << path << '\n';
+        rich.nameLinks().handleHover(std::nullopt, std::nullopt);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
 // The scene editor with a point of view, a comment and a save, light and dark; spelling marks and
 // open and resolved comments; a failed save; the rewrite layout. Last, since it changes the sample scene.
 void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
@@ -919,6 +983,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     };
     lightAndDark(QStringLiteral("scene-editor"));
     formattingBarPictures(app, *editor);
+    characterNamePictures(app, window, *editor);
 
     // Spelling marks under a misspelt sentence, an open comment over the passage before it and a
     // resolved one overlapping its end.

@@ -1,7 +1,11 @@
 #include "Views/Editor/HoverableTextView.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,6 +57,78 @@ QString withoutObjects(QString text) {
 
 HoverableTextView::HoverableTextView(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::textChanged, this, [this] { ++changes_; });
+    viewport()->setMouseTracking(true);
+}
+
+bool HoverableTextView::isExpandKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return event.key() == Qt::Key_E && (modifiers & Qt::ControlModifier) && (modifiers & Qt::ShiftModifier);
+}
+
+bool HoverableTextView::event(QEvent* event) {
+    // The window's own Ctrl+Shift+E ("Export as PDF…") yields to the expansion while the text has focus.
+    if (event->type() == QEvent::ShortcutOverride && onExpandKey &&
+        isExpandKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+bool HoverableTextView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave && onHoverCharacter) onHoverCharacter(std::nullopt, std::nullopt);
+    return QTextEdit::viewportEvent(event);
+}
+
+void HoverableTextView::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    reportHover(event->position());
+}
+
+void HoverableTextView::hideEvent(QHideEvent* event) {
+    QTextEdit::hideEvent(event);
+    if (onHoverCharacter) onHoverCharacter(std::nullopt, std::nullopt);
+}
+
+std::optional<int> HoverableTextView::characterAt(const QPointF& pos) const {
+    const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    int position = document()->documentLayout()->hitTest(pos + offset, Qt::ExactHit);
+    if (position < 0) return std::nullopt;
+    // The hit is the nearer gap between characters: left of it lies the character before.
+    QTextCursor gap(document());
+    gap.setPosition(position);
+    if (position > 0 && pos.x() < cursorRect(gap).left()) --position;
+    return position;
+}
+
+void HoverableTextView::reportHover(const QPointF& pos) {
+    if (!onHoverCharacter) return;
+    std::optional<NameMark> mark;
+    if (nameAt)
+        if (const std::optional<int> position = characterAt(pos)) mark = nameAt(*position);
+    if (!mark || !mark->characterId) {
+        onHoverCharacter(std::nullopt, std::nullopt);
+        return;
+    }
+    QTextCursor start(document());
+    start.setPosition(mark->start);
+    QTextCursor end(document());
+    end.setPosition(mark->start + mark->length);
+    const QRect first = cursorRect(start);
+    const QRect last = cursorRect(end);
+    // A name broken over two lines is shown from its first line.
+    const QRect rect = last.top() == first.top() ? first.united(last) : first;
+    onHoverCharacter(mark->characterId, rect);
+}
+
+void HoverableTextView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!contextMenuMaker) {
+        QTextEdit::contextMenuEvent(event);
+        return;
+    }
+    QMenu* menu = contextMenuMaker(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void HoverableTextView::setSmartSubstitution(bool quotes, bool dashes) {
@@ -67,6 +143,11 @@ void HoverableTextView::setHorizontalInset(int inset) {
 }
 
 void HoverableTextView::keyPressEvent(QKeyEvent* event) {
+    if (onExpandKey && isExpandKey(*event)) {
+        onExpandKey();
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     const bool plainKey = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if ((smartQuotes_ || smartDashes_) && plainKey && !isReadOnly() && !overwriteMode() && text.size() == 1 &&

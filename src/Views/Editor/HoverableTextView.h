@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 
+#include "Views/Editor/CharacterNames.h"
+
+class QMenu;
 class QMimeData;
 class QTextDocumentFragment;
 
@@ -21,6 +24,18 @@ class HoverableTextView : public QTextEdit {
     // Called with the character whose name is under the mouse (none when it leaves a name) and the
     // name's rectangle in the viewport.
     std::function<void(std::optional<qint64> characterId, std::optional<QRect> rect)> onHoverCharacter;
+    // The name mark holding the character at a position, for the hover report.
+    std::function<std::optional<NameMark>(int position)> nameAt;
+    // Builds the context menu for a point in the viewport (none: the standard menu).
+    std::function<QMenu*(const QPoint& pos)> contextMenuMaker;
+    // Ctrl+Shift+E, taken before any shortcut of the window.
+    std::function<void()> onExpandKey;
+
+    // The character under a point of the viewport: none off the text.
+    std::optional<int> characterAt(const QPointF& pos) const;
+    // Reports to onHoverCharacter what lies under a point of the viewport.
+    void reportHover(const QPointF& pos);
+    static bool isExpandKey(const QKeyEvent& event);
 
     void setSmartSubstitution(bool quotes, bool dashes);
     // Room left and right of the text column.
@@ -33,7 +48,12 @@ class HoverableTextView : public QTextEdit {
     static QTextDocumentFragment storableFragment(const QString& html);
 
   protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 

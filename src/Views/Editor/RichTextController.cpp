@@ -249,6 +249,23 @@ std::optional<RichTextController::Selection> RichTextController::selectedPlainRa
     return Selection{{start, end - start}, plain.mid(start, end - start)};
 }
 
+bool RichTextController::replaceRange(TextRange range, const QString& text) {
+    if (!isWritable()) return false;
+    QTextDocument* document = editor_->textView()->document();
+    const qint64 length = document->characterCount() - 1;
+    if (range.location < 0 || range.length < 0 || range.location + range.length > length) return false;
+    QTextCursor edit(document);
+    // The format of the first character replaced (that of the character before, for an empty range).
+    edit.setPosition(int(range.location + (range.length > 0 ? 1 : 0)));
+    const QTextCharFormat surrounding = edit.charFormat();
+    edit.setPosition(int(range.location));
+    edit.setPosition(int(range.location + range.length), QTextCursor::KeepAnchor);
+    edit.beginEditBlock();
+    edit.insertText(text, surrounding);
+    edit.endEditBlock();
+    return true;
+}
+
 void RichTextController::applyCommentHighlights(const QList<TextRange>& open,
                                                 const QList<TextRange>& resolved) {
     if (!editor_) return;

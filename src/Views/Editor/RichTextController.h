@@ -73,6 +73,11 @@ class RichTextController : public QObject {
     // runs past the text is skipped.
     void applyCommentHighlights(const QList<TextRange>& open, const QList<TextRange>& resolved);
 
+    // Puts `text` in place of `range` (plain-text positions) as plain text in the format of the
+    // range's first character: one undo step, answered like typing. False when the editor is gone or
+    // read-only, or the range runs past the text.
+    bool replaceRange(TextRange range, const QString& text);
+
     // The range cut to the text; when something is left, scrolls to it, selects it and flashes it.
     void scrollToAndSelect(TextRange range);
 

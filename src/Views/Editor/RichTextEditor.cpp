@@ -1,8 +1,10 @@
 #include "Views/Editor/RichTextEditor.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,10 +15,14 @@
 #include <cmath>
 
 #include "App/Theme.h"
+#include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "Views/Components/Icons.h"
+#include "Views/Editor/AITextActions.h"
+#include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/MarkupHighlighter.h"
 
 namespace quillory {
 
@@ -73,6 +79,13 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
 
     selections_ = std::make_unique<ExtraSelectionLayers>(*view_);
     display_ = new LayoutHighlighter(this);
+    names_ = new CharacterNameLinks(*this, viewModel_);
+    view_->nameAt = [this](int position) { return names_->markAt(position); };
+    view_->onHoverCharacter = [this](std::optional<qint64> id, std::optional<QRect> rect) {
+        names_->handleHover(id, rect);
+    };
+    view_->contextMenuMaker = [this](const QPoint& pos) { return makeContextMenu(pos); };
+    view_->onExpandKey = [this] { expandNoteAtCaret(); };
 
     typewriterTimer_ = new QTimer(this);
     typewriterTimer_->setSingleShot(true);
@@ -105,10 +118,14 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
 }
 
 RichTextEditor::~RichTextEditor() {
+    view_->onHoverCharacter = nullptr;
+    view_->nameAt = nullptr;
+    delete names_;
     // The highlighter and the marks refer to the document: let go of it before the view goes. Taking
     // the formats off is no change to answer, least of all to an owner being destroyed.
     disconnect(view_->document(), nullptr, this, nullptr);
     display_->follow(nullptr);
+    if (markup_) markup_->setDocument(nullptr);
     selections_.reset();
     view_->viewport()->removeEventFilter(this);
     delete view_;
@@ -124,8 +141,25 @@ void RichTextEditor::setStoredText(const QString& stored) {
 }
 
 void RichTextEditor::setRichText(bool rich) {
-    rich_ = rich;
     view_->setAcceptRichText(rich);
+    if (rich == rich_) return;
+    rich_ = rich;
+    if (!rich && !markup_) markup_ = new MarkupHighlighter(this);
+    followDocument(view_->document());
+}
+
+// Plain mode draws its markup; rich mode the forced ink and the formatters.
+void RichTextEditor::followDocument(QTextDocument* document) {
+    display_->follow(rich_ ? document : nullptr);
+    if (markup_) {
+        markup_->setDocument(rich_ ? nullptr : document);
+        markup_->setBaseFont(baseFont());
+    }
+}
+
+void RichTextEditor::setCharacterHoverEnabled(bool enabled) {
+    characterHover_ = enabled;
+    names_->schedule();
 }
 
 void RichTextEditor::setFontSize(double points) {
@@ -155,7 +189,7 @@ void RichTextEditor::refreshPreferences() {
 }
 
 QFont RichTextEditor::baseFont() const {
-    QFont font(preferences_.fontFamily);
+    QFont font = rich_ ? QFont(preferences_.fontFamily) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(fontSize_);
     return font;
 }
@@ -235,7 +269,7 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
     selections_->clear();
     view_->setDocument(shown);
     shown->setDefaultFont(baseFont());
-    display_->follow(shown);
+    followDocument(shown);
     if (ownOld) delete old;
     connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
 
@@ -247,6 +281,7 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
         view_->setTextCursor(cursor);
     }
     loading_ = false;
+    names_->schedule();
 }
 
 void RichTextEditor::setUnreadable(bool unreadable) {
@@ -257,12 +292,15 @@ void RichTextEditor::setUnreadable(bool unreadable) {
 
 void RichTextEditor::onContentsChange(int, int removed, int added) {
     if (loading_ || unreadable_ || display_->isRefreshing() || (removed == 0 && added == 0)) return;
+    names_->schedule();
     if (rich_) {
         QString stored = SceneText::encode(*view_->document());
         shownText_ = stored;
         push(stored);
     } else {
-        push(view_->toPlainText());
+        // The markup's formats report a change of contents that is none.
+        QString plain = view_->toPlainText();
+        if (plain != lastPushedText_) push(plain);
     }
 }
 
@@ -291,6 +329,50 @@ void RichTextEditor::applyTypewriterScroll() {
     scrollAnimation_->setStartValue(bar->value());
     scrollAnimation_->setEndValue(int(std::lround(target)) - verticalInset_);
     scrollAnimation_->start();
+}
+
+QMenu* RichTextEditor::makeContextMenu(const QPoint& pos) {
+    const QPoint offset(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
+    QMenu* menu = view_->createStandardContextMenu(pos + offset);
+    menu->setObjectName(QStringLiteral("editorContextMenu"));
+    if (!view_->textCursor().hasSelection() || unreadable_) return menu;
+    menu->addSeparator();
+    QMenu* magic = menu->addMenu(AITextActions::magicFixMenuTitle());
+    magic->setObjectName(QStringLiteral("aiMagicFix"));
+    for (const AITextActions::MagicFix& fix : AITextActions::magicFixes())
+        magic->addAction(fix.title, this,
+                         [this, instruction = fix.instruction] { performAIAction(instruction); });
+    return menu;
+}
+
+void RichTextEditor::performAIAction(const QString& instruction) {
+    const QTextCursor cursor = view_->textCursor();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    if (end <= start || unreadable_ || !onAIEdit_) return;
+    const QString plain = SceneText::documentText(*view_->document());
+    if (end > plain.size()) return;
+    onAIEdit_(plain.mid(start, end - start), instruction, TextRange{start, end - start});
+}
+
+void RichTextEditor::expandNoteAtCaret() {
+    if (unreadable_) return;
+    QTextDocument* document = view_->document();
+    const int caret = view_->textCursor().selectionStart();
+    const QTextBlock block = document->findBlock(caret);
+    if (!block.isValid()) return;
+    const QString paragraph = block.text();
+    const std::optional<TextRange> found =
+        AITextActions::expansionPassage(paragraph, caret - block.position());
+    if (!found) return;
+    const QString note = AITextActions::noteOf(paragraph, *found);
+    Log::line(QStringLiteral("🔮 AI Expanding: ") + note);
+    const TextRange passage{block.position() + found->location, found->length};
+    QTextCursor selection(document);
+    selection.setPosition(int(passage.location));
+    selection.setPosition(int(passage.location + passage.length), QTextCursor::KeepAnchor);
+    view_->setTextCursor(selection);
+    if (onAIExpand_) onAIExpand_(note, passage);
 }
 
 bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {

@@ -8,18 +8,22 @@
 #include <memory>
 #include <optional>
 
+#include "Models/SceneComment.h"
 #include "Views/Editor/DisplayLayer.h"
 #include "Views/Editor/EditorPreferences.h"
 
 class QLabel;
+class QMenu;
 class QPropertyAnimation;
 class QTextDocument;
 class QTimer;
 
 namespace quillory {
 
+class CharacterNameLinks;
 class ContentViewModel;
 class HoverableTextView;
+class MarkupHighlighter;
 
 // The surface scene text is written on. It shows the stored text given to `setStoredText` and
 // answers every change of the writer's with the whole text in the stored form (`storedTextEdited`);
@@ -47,21 +51,34 @@ class RichTextEditor : public QWidget {
     void setFontFamily(const QString& family);
     void setTypewriterModeEnabled(bool enabled);
     bool isTypewriterModeEnabled() const { return typewriter_; }
-    void setCharacterHoverEnabled(bool enabled) { characterHover_ = enabled; }
+    // Names are marked and open their cards while on; the next pass follows a change.
+    void setCharacterHoverEnabled(bool enabled);
     bool isCharacterHoverEnabled() const { return characterHover_; }
     // Shows all text in `color` (the dark appearance's ink); the stored colours stay as they are.
     void setForcedTextColor(std::optional<QColor> color);
     std::optional<QColor> forcedTextColor() const { return display_->forcedColor(); }
 
-    // The AI text actions: the selected text with an instruction, and a marker's text to expand.
-    void setOnAIEdit(std::function<void(const QString& text, const QString& instruction)> action) {
-        onAIEdit_ = std::move(action);
-    }
-    void setOnAIExpand(std::function<void(const QString& text)> action) { onAIExpand_ = std::move(action); }
+    // The AI text actions: the selected text with an instruction, and a note to expand, each with the
+    // range of the passage the reply is to replace (positions of the plain text).
+    using AIEditAction =
+        std::function<void(const QString& text, const QString& instruction, TextRange range)>;
+    using AIExpandAction = std::function<void(const QString& note, TextRange passage)>;
+    void setOnAIEdit(AIEditAction action) { onAIEdit_ = std::move(action); }
+    void setOnAIExpand(AIExpandAction action) { onAIExpand_ = std::move(action); }
     const auto& onAIEdit() const { return onAIEdit_; }
     const auto& onAIExpand() const { return onAIExpand_; }
 
+    // The standard menu of the text view for a point of its viewport, with "AI Magic Fix" while text
+    // is selected.
+    QMenu* makeContextMenu(const QPoint& pos);
+    // Sends the selection with `instruction` to the AI-edit action; nothing without a selection.
+    void performAIAction(const QString& instruction);
+    // Ctrl+Shift+E: selects the "++note++" passage around the caret and sends the note to the
+    // AI-expand action; nothing outside every note.
+    void expandNoteAtCaret();
+
     ContentViewModel* viewModel() const { return viewModel_; }
+    CharacterNameLinks& nameLinks() const { return *names_; }
     HoverableTextView* textView() const { return view_; }
     // Display-only marks: extra selections by layer, and layout formats over the text.
     ExtraSelectionLayers& extraSelections() { return *selections_; }
@@ -87,6 +104,7 @@ class RichTextEditor : public QWidget {
     void loadPlain(const QString& stored);
     // Puts `document` (loaded and styled) in the view, keeping the selection where it still fits.
     void showDocument(std::unique_ptr<QTextDocument> document);
+    void followDocument(QTextDocument* document);
     void setUnreadable(bool unreadable);
     void onContentsChange(int from, int removed, int added);
     void push(const QString& stored);
@@ -101,6 +119,8 @@ class RichTextEditor : public QWidget {
     QLabel* notice_;
     std::unique_ptr<ExtraSelectionLayers> selections_;
     LayoutHighlighter* display_;
+    CharacterNameLinks* names_;
+    MarkupHighlighter* markup_ = nullptr;
     QTimer* typewriterTimer_;
     QPropertyAnimation* scrollAnimation_;
 
@@ -109,8 +129,8 @@ class RichTextEditor : public QWidget {
     double fontSize_ = 14;
     bool typewriter_ = false;
     bool characterHover_ = true;
-    std::function<void(const QString&, const QString&)> onAIEdit_;
-    std::function<void(const QString&)> onAIExpand_;
+    AIEditAction onAIEdit_;
+    AIExpandAction onAIExpand_;
 
     std::optional<QString> lastPushedText_;
     // The stored form of what the view shows, when known: a load that would show the same keeps the

@@ -16,12 +16,15 @@
 #include "App/Fonts.h"
 #include "App/Theme.h"
 #include "Models/WordCount.h"
+#include "Platform/QuilloryError.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SceneEditSession.h"
+#include "ViewModels/Settled.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
+#include "Views/Editor/AITextActions.h"
 #include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextController.h"
@@ -318,6 +321,32 @@ void SceneEditorView::buildEditorArea() {
     padding->addWidget(editor_);
     editorRow_->addWidget(padded, 1);
     controller_ = new RichTextController(editor_, this);
+    editor_->setOnAIEdit([this](const QString& text, const QString& instruction, TextRange range) {
+        if (text.isEmpty()) return;
+        replacePassage(viewModel_.performAIEdit(text, instruction), range, text);
+    });
+    editor_->setOnAIExpand([this](const QString& note, TextRange passage) {
+        replacePassage(viewModel_.expandText(note), passage,
+                       QStringLiteral("++") + note + QStringLiteral("++"));
+    });
+}
+
+// A reply to an editor that is gone is dropped; a failure was reported by the view model (its alert)
+// and leaves the text as it is.
+void SceneEditorView::replacePassage(QFuture<QString> reply, TextRange range, const QString& expected) {
+    whenSettled(this, std::move(reply), [this, range, expected](QFuture<QString> settled) {
+        QString text;
+        try {
+            text = settled.result();
+        } catch (...) {
+            return;
+        }
+        const QString shown = SceneText::documentText(*editor_->textView()->document());
+        const std::optional<TextRange> target = AITextActions::locatePassage(shown, range, expected);
+        if (!target || !controller_->replaceRange(*target, text))
+            viewModel_.setError(
+                std::make_exception_ptr(QuilloryError(AITextActions::passageChangedMessage())));
+    });
 }
 
 void SceneEditorView::setScene(Scene scene) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QFuture>
 #include <QPointer>
 #include <QTime>
 #include <QWidget>
 #include <optional>
 
 #include "Models/Scene.h"
+#include "Models/SceneComment.h"
 #include "Views/Components/MessageBar.h"
 
 class QAction;
@@ -84,6 +86,8 @@ class SceneEditorView : public QWidget {
     void applySpellingPreference();
     void countWords();
     void applyColors();
+    // The AI's reply in place of the passage it was asked about, where that passage is now.
+    void replacePassage(QFuture<QString> reply, TextRange range, const QString& expected);
 
     ContentViewModel& viewModel_;
     Scene scene_;
