@@ -20,10 +20,10 @@
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PictureView.h"
 
 namespace quillory {
@@ -107,7 +107,8 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
     : QStackedWidget(parent),
       viewModel_(viewModel),
       character_(std::move(character)),
-      onClose_(std::move(onClose)) {
+      onClose_(std::move(onClose)),
+      viewer_(new FullscreenImageHost(this)) {
     setObjectName(QStringLiteral("characterDossier"));
     page_ = new QWidget(this);
     auto* outer = new QVBoxLayout(page_);
@@ -132,7 +133,6 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
     scroll_->setWidget(content);
     outer->addWidget(scroll_);
     addWidget(page_);
-    overlay_ = new PictureOverlay(page_);
     rebuildBody();
 
     new FieldWatch(
@@ -147,6 +147,10 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
     connect(
         &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
         Qt::DirectConnection);
+}
+
+FullscreenImageOverlay* CharacterDossierView::overlay() const {
+    return viewer_->overlay();
 }
 
 std::optional<Character> CharacterDossierView::storedNow() const {
@@ -205,10 +209,11 @@ QWidget* CharacterDossierView::buildPortrait() {
     box->setGraphicsEffect(shadow);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    carousel_ = nullptr;
     if (!character_.images.isEmpty()) {
         selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(character_.images.size()) - 1);
         auto* carousel = new ImageCarouselView(character_.images, selectedImageIndex_, false, box);
-        carousel->setStripHeight(64);
+        carousel_ = carousel;
         connect(carousel, &ImageCarouselView::selectionChanged, this,
                 [this](int index) { selectedImageIndex_ = index; });
         connect(carousel, &ImageCarouselView::pictureClicked, this, &CharacterDossierView::enlarge);
@@ -330,10 +335,16 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
 }
 
 void CharacterDossierView::enlarge() {
-    const QString name = character_.images.isEmpty() ? character_.image.value_or(QString())
-                                                     : character_.images.value(selectedImageIndex_);
-    if (name.isEmpty()) return;
-    overlay_->open(name);
+    if (form_) return;
+    const bool several = !character_.images.isEmpty();
+    FullscreenImageOverlay* overlay =
+        viewer_->open(several ? character_.images : QStringList{character_.image.value_or(QString())},
+                      several ? selectedImageIndex_ : 0);
+    if (!overlay || !several) return;
+    connect(overlay, &FullscreenImageOverlay::selectionChanged, this, [this](int index) {
+        selectedImageIndex_ = index;
+        if (carousel_) carousel_->setSelection(index);
+    });
 }
 
 void CharacterDossierView::edit() {

@@ -260,7 +260,6 @@ QWidget* CharacterEditView::buildForm() {
     pictureStack->addWidget(
         tintedLabel(QStringLiteral("Images"), editCaptionFont(), Theme::Colors::inkDust, pictures));
     carousel_ = new ImageCarouselView(images_, 0, true, pictures);
-    carousel_->setStripHeight(64);
     carousel_->setFixedHeight(200);
     connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);
     connect(carousel_, &ImageCarouselView::deleteRequested, this, &CharacterEditView::deletePicture);

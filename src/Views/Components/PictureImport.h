@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "Platform/ImageStore.h"
+
+namespace quillory {
+
+// Imports a picked file through `ImageStore::importPicture` on a worker thread (a large photo is
+// read and copied there, never on the GUI thread); `done` runs on the GUI thread with the stored
+// name or the refusal, and not at all when `context` is gone by then.
+void importPictureAsync(QObject* context, const QString& path,
+                        std::function<void(ImageStore::Imported)> done);
+
+}  // namespace quillory
