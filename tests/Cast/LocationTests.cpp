@@ -359,10 +359,12 @@ TEST_F(LocationScreens, SaveWaitsForANameAndCoordinatesBetweenZeroAndOne) {
                  {"mapXField", "", false},    {"mapXField", "1", true},   {"mapXField", "0", true},
                  {"nameField", "   ", false}, {"nameField", " x ", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf8(c.field) + " " + c.text);
+        SCOPED_TRACE(QString(QString::fromUtf8(c.field) + u' ' + c.text).toStdString());
         type(form, c.field, c.text);
         EXPECT_EQ(saveButton(form)->isEnabled(), c.valid);
-        if (QLatin1String(c.field) == QLatin1String("mapXField")) EXPECT_EQ(mapError->isVisible(), !c.valid);
+        if (QLatin1String(c.field) == QLatin1String("mapXField")) {
+            EXPECT_EQ(mapError->isVisible(), !c.valid);
+        }
     }
     type(form, "mapXField", QStringLiteral("7"));
     QTest::keyClick(&form, Qt::Key_Return, Qt::ControlModifier);

@@ -40,6 +40,7 @@
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/FullscreenImageOverlay.h"
+#include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"

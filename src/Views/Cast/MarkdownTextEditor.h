@@ -3,14 +3,9 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace quillory {
+#include "Models/SceneComment.h"
 
-// A selection in UTF-16 code units; length 0 is a caret. `location` may be stale (past the end).
-struct TextRange {
-    qint64 location = 0;
-    qint64 length = 0;
-    bool operator==(const TextRange&) const = default;
-};
+namespace quillory {
 
 // A text and the selection to show in it after a toolbar action.
 struct MarkdownEdit {
@@ -57,5 +52,3 @@ class MarkdownTextEditor : public QPlainTextEdit {
 };
 
 }  // namespace quillory
-
-Q_DECLARE_METATYPE(quillory::TextRange)
