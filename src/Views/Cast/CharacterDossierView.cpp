@@ -25,6 +25,7 @@
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Components/RoundedOutline.h"
 
 namespace quillory {
 
@@ -44,22 +45,6 @@ class PageDivider : public QWidget {
 
   private:
     double opacity_;
-};
-
-// The portrait's outline, drawn over whatever the portrait shows.
-class PortraitOutline : public QWidget {
-  public:
-    explicit PortraitOutline(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::Colors::sepia.color(0.2), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
 };
 
 bool filled(const std::optional<QString>& text) {
@@ -218,6 +203,7 @@ QWidget* CharacterDossierView::buildPortrait() {
                 [this](int index) { selectedImageIndex_ = index; });
         connect(carousel, &ImageCarouselView::pictureClicked, this, &CharacterDossierView::enlarge);
         layout->addWidget(carousel);
+        new RoundedOutline(carousel, 14, Theme::Colors::paper, 0.2);
     } else {
         auto* picture =
             new PictureView(character_.image.value_or(QString()), PictureView::Scaling::fill, 14, box);
@@ -235,10 +221,8 @@ QWidget* CharacterDossierView::buildPortrait() {
         picture->setAccessibleName(initials);
         connect(picture, &PictureView::clicked, this, &CharacterDossierView::enlarge);
         layout->addWidget(picture);
+        new RoundedOutline(picture, 14, Theme::Colors::paper, 0.2);
     }
-    auto* outline = new PortraitOutline(box);
-    outline->setGeometry(box->rect());
-    outline->raise();
     return box;
 }
 

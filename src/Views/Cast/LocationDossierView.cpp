@@ -1,6 +1,5 @@
 #include "Views/Cast/LocationDossierView.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -32,6 +31,7 @@ namespace quillory {
 namespace {
 
 constexpr int kPicture = 180;
+constexpr int kShadowRoom = 18;
 
 // A line across the page in sepia at `opacity`.
 class PageDivider : public QWidget {
@@ -45,6 +45,28 @@ class PageDivider : public QWidget {
 
   private:
     double opacity_;
+};
+
+// The picture block with its soft shadow (ink, 6 below) painted around it, in room of its own
+// right of and below the picture; the picture is the child at the top left.
+class ShadowedBox : public QWidget {
+  public:
+    explicit ShadowedBox(QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(kPicture + kShadowRoom, kPicture + kShadowRoom);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF picture(0, 6, kPicture, kPicture);
+        constexpr int kLayers = 12;
+        for (int i = kLayers; i > 0; --i) {
+            painter.setBrush(Theme::Colors::ink.color(0.18 / kLayers * (1.0 - double(i - 1) / kLayers) * 2));
+            painter.drawRoundedRect(picture.adjusted(-i + 2, -i + 2, i - 2, i - 2), 14 + i, 14 + i);
+        }
+    }
 };
 
 // The enlarge badge over the picture's corner: a small symbol on a frosted rounded square.
@@ -191,8 +213,15 @@ void LocationDossierView::rebuildBody() {
     auto* body = new QVBoxLayout(body_);
     body->setContentsMargins(24, 24, 24, 24);
     body->setSpacing(24);
-    body->addWidget(buildHero());
-    body->addWidget(new PageDivider(0.15, body_));
+    // The picture's shadow has room of its own under the hero.
+    auto* top = new QWidget(body_);
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(0);
+    topColumn->addWidget(buildHero());
+    topColumn->addSpacing(24 - kShadowRoom);
+    topColumn->addWidget(new PageDivider(0.15, top));
+    body->addWidget(top);
     addSections(body);
     body->addStretch();
     pageLayout_->addWidget(body_, 1);
@@ -200,13 +229,9 @@ void LocationDossierView::rebuildBody() {
 }
 
 QWidget* LocationDossierView::buildPicture() {
-    auto* holder = new QWidget;
-    holder->setFixedSize(kPicture, kPicture);
-    auto* shadow = new QGraphicsDropShadowEffect(holder);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    onAppearanceChange(holder, [shadow] { shadow->setColor(Theme::Colors::ink.color(0.18)); });
-    holder->setGraphicsEffect(shadow);
+    auto* block = new ShadowedBox;
+    auto* holder = new QWidget(block);
+    holder->setGeometry(0, 0, kPicture, kPicture);
     QWidget* shown = nullptr;
     if (!location_.images.isEmpty()) {
         selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(location_.images.size()) - 1);
@@ -243,14 +268,14 @@ QWidget* LocationDossierView::buildPicture() {
                         (carousel_ && location_.images.size() > 1 ? ImageCarouselView::stripHeight + 1 : 0));
         badge->raise();
     }
-    return holder;
+    return block;
 }
 
 QWidget* LocationDossierView::buildHero() {
     auto* hero = new QWidget;
     auto* row = new QHBoxLayout(hero);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
+    row->setSpacing(20 - kShadowRoom);  // the shadow's room is part of the gap
     row->addWidget(buildPicture(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);

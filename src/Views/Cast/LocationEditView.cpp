@@ -114,7 +114,7 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
     layout->setSpacing(0);
     layout->addWidget(buildHeader());
     layout->addWidget(new EditDivider(this));
-    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::burgundy, this);
+    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::SystemColors::red, this);
     error_->setObjectName(QStringLiteral("formError"));
     error_->setWordWrap(true);
     error_->setContentsMargins(24, 8, 24, 0);
@@ -265,7 +265,7 @@ QWidget* LocationEditView::buildForm() {
     carouselLayout->addWidget(carousel_);
     new RoundedOutline(carousel_, 10, Theme::Colors::parchment, 0.15);
     pictureStack->addWidget(carouselBox);
-    pictureError_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::burgundy, pictures);
+    pictureError_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::SystemColors::red, pictures);
     pictureError_->setObjectName(QStringLiteral("pictureError"));
     pictureError_->setWordWrap(true);
     pictureError_->hide();
@@ -305,6 +305,7 @@ QWidget* LocationEditView::buildForm() {
     placed_->setObjectName(QStringLiteral("placeOnMap"));
     placed_->setChecked(location_.mapX && location_.mapY);
     auto* placedBox = new QWidget;
+    placedBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* placedLayout = new QHBoxLayout(placedBox);
     placedLayout->setContentsMargins(12, 8, 12, 8);
     placedLayout->addWidget(placed_);
@@ -328,6 +329,7 @@ QWidget* LocationEditView::buildForm() {
         auto* field = lineField(formatMapCoordinate(value.value_or(0.5)), QStringLiteral("0.0"), name);
         field->setAccessibleName(QString::fromUtf8(caption));
         field->setFixedWidth(70);
+        field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         connect(field, &QLineEdit::textChanged, this, &LocationEditView::refreshSaveState);
         pair->addWidget(field);
         coordinateRow->addLayout(pair);
@@ -336,7 +338,7 @@ QWidget* LocationEditView::buildForm() {
     mapX_ = coordinateField("X", "mapXField", location_.mapX);
     mapY_ = coordinateField("Y", "mapYField", location_.mapY);
     mapError_ = tintedLabel(QStringLiteral("Between 0 and 1"), Theme::Typography::caption(),
-                            Theme::Colors::burgundy, coordinates);
+                            Theme::SystemColors::red, coordinates);
     mapError_->setObjectName(QStringLiteral("mapError"));
     coordinateRow->addWidget(mapError_);
     coordinateRow->addStretch();
@@ -419,9 +421,9 @@ void LocationEditView::refreshSaveState() {
     if (!saveButton_ || !mapX_ || !mapY_ || !placed_) return;
     const auto mark = [](QLineEdit* field) {
         const bool valid = parseMapCoordinate(field->text()).has_value();
-        field->setStyleSheet(
-            valid ? QString()
-                  : QStringLiteral("QLineEdit { color: %1; }").arg(Theme::Colors::burgundy.color().name()));
+        field->setStyleSheet(valid ? QString()
+                                   : QStringLiteral("QLineEdit { color: %1; background: transparent; }")
+                                         .arg(Theme::SystemColors::red.color().name()));
         return valid;
     };
     const bool xValid = mark(mapX_), yValid = mark(mapY_);

@@ -33,6 +33,14 @@ void CircleSymbolButton::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(rect()));
     QRect square(0, 0, symbolSize_, symbolSize_);
     square.moveCenter(rect().center());
+    if (symbol_ == QLatin1String("xmark")) {
+        // The icon theme's close mark sits in a disc of its own: a bare cross reads better here.
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        const QRectF cross = QRectF(square).adjusted(2, 2, -2, -2);
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+        return;
+    }
     Icons::tinted(symbol_, Qt::white).paint(&painter, square);
 }
 
