@@ -81,7 +81,7 @@ void openAndPaintFirstTime(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         PortraitCache::shared().waitForIdle(60000);
-        const QStringList fresh = bench::storePhotos(QStringLiteral("R%1-").arg(round++));
+        const QStringList fresh = bench::storePhotos(QStringLiteral("R%1-PHOTO-").arg(round++));
         const Character character = fullCharacter(fresh);
         state.ResumeTiming();
         CharacterDossierView view(library.model, character, [] {});

@@ -49,7 +49,8 @@ void openToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         PortraitCache::shared().waitForIdle(60000);
-        const Location place = photographedPlace(bench::storePhotos(QStringLiteral("L%1-").arg(round++)));
+        const Location place =
+            photographedPlace(bench::storePhotos(QStringLiteral("L%1-PHOTO-").arg(round++)));
         state.ResumeTiming();
         LocationDossierView view(library.model, place);
         view.resize(1000, 900);

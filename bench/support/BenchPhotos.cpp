@@ -11,7 +11,7 @@
 
 namespace quillory::bench {
 
-QStringList storePhotos(const QString& prefix) {
+QStringList storePhotos(const QString& stem, int count) {
     QDir().mkpath(AppPaths::imagesFolder());
     const QString first = *ImageStore::pathFor(QStringLiteral("PHOTO-0.jpg"));
     if (!QFile::exists(first)) {
@@ -23,8 +23,8 @@ QStringList storePhotos(const QString& prefix) {
         photo.save(first, "JPEG", 85);
     }
     QStringList names;
-    for (int i = 0; i < 10; ++i) {
-        names.append(prefix + QStringLiteral("PHOTO-%1.jpg").arg(i));
+    for (int i = 0; i < count; ++i) {
+        names.append(stem + QString::number(i) + QStringLiteral(".jpg"));
         const QString path = *ImageStore::pathFor(names.last());
         if (!QFile::exists(path)) QFile::copy(first, path);
     }

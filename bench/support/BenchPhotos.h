@@ -4,8 +4,8 @@
 
 namespace quillory::bench {
 
-// Ten distinct files of one 12-megapixel phone photo (4000 × 3000 JPEG) in the Images folder, named
-// `prefix` + "PHOTO-<n>.jpg"; made once, copied after.
-QStringList storePhotos(const QString& prefix = QString());
+// `count` distinct files of one 12-megapixel phone photo (4000 × 3000 JPEG) in the Images folder,
+// named `stem` + "<n>.jpg" from 0; the photo is made once, then copied.
+QStringList storePhotos(const QString& stem = QStringLiteral("PHOTO-"), int count = 10);
 
 }  // namespace quillory::bench

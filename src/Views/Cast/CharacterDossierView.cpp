@@ -33,20 +33,6 @@ namespace {
 
 constexpr int kPortrait = 180;
 
-// A line across the page in sepia at `opacity`.
-class PageDivider : public QWidget {
-  public:
-    PageDivider(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) { setFixedHeight(1); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(opacity_));
-    }
-
-  private:
-    double opacity_;
-};
-
 bool filled(const std::optional<QString>& text) {
     return text && !text->isEmpty();
 }
@@ -95,28 +81,10 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
       onClose_(std::move(onClose)),
       viewer_(new FullscreenImageHost(this)) {
     setObjectName(QStringLiteral("characterDossier"));
-    page_ = new QWidget(this);
-    auto* outer = new QVBoxLayout(page_);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(page_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("dossierPage"));
-    content->setAutoFillBackground(true);
-    onAppearanceChange(content, [content] {
-        QPalette palette = content->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        content->setPalette(palette);
-    });
-    pageLayout_ = new QVBoxLayout(content);
-    pageLayout_->setContentsMargins(0, 0, 0, 0);
-    pageLayout_->setSpacing(0);
-    pageLayout_->addWidget(buildHeader());
-    pageLayout_->addWidget(new PageDivider(0.18, content));
-    scroll_->setWidget(content);
-    outer->addWidget(scroll_);
+    const RecordPage page = recordPage(buildHeader(), this);
+    page_ = page.page;
+    scroll_ = page.scroll;
+    pageLayout_ = page.layout;
     addWidget(page_);
     rebuildBody();
 

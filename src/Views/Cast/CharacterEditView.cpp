@@ -216,24 +216,12 @@ CharacterEditView::CharacterEditView(const Character& character,
 }
 
 QWidget* CharacterEditView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, this);
-    auto* cancel = backButton(QStringLiteral("Cancel"), header);
-    cancel->setObjectName(QStringLiteral("cancelEdit"));
+    QPushButton* cancel = nullptr;
+    QWidget* header = editFormHeader(QStringLiteral("Edit Character"), cancel, saveButton_, this);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });
-    row->addWidget(cancel);
-    row->addStretch();
-    row->addWidget(tintedLabel(QStringLiteral("Edit Character"), Theme::Typography::sectionTitle(),
-                               Theme::Colors::ink, header));
-    row->addStretch();
-    saveButton_ = new QPushButton(QStringLiteral("Save"), header);
-    saveButton_->setObjectName(QStringLiteral("saveEdit"));
-    saveButton_->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
-    styleProminentButton(saveButton_, Theme::Colors::gold);
     connect(saveButton_, &QPushButton::clicked, this, &CharacterEditView::save);
-    row->addWidget(saveButton_);
     return header;
 }
 

@@ -147,25 +147,13 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
 }
 
 QWidget* LocationEditView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, this);
-    auto* cancel = backButton(QStringLiteral("Cancel"), header);
-    cancel->setObjectName(QStringLiteral("cancelEdit"));
+    QPushButton* cancel = nullptr;
+    QWidget* header = editFormHeader(QStringLiteral("Edit Location"), cancel, saveButton_, this);
     cancel->setToolTip(QStringLiteral("Cancel (Escape)"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });
-    row->addWidget(cancel);
-    row->addStretch();
-    row->addWidget(tintedLabel(QStringLiteral("Edit Location"), Theme::Typography::sectionTitle(),
-                               Theme::Colors::ink, header));
-    row->addStretch();
-    saveButton_ = new QPushButton(QStringLiteral("Save"), header);
-    saveButton_->setObjectName(QStringLiteral("saveEdit"));
-    saveButton_->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
-    styleProminentButton(saveButton_, Theme::Colors::gold);
     connect(saveButton_, &QPushButton::clicked, this, &LocationEditView::save);
-    row->addWidget(saveButton_);
     return header;
 }
 
