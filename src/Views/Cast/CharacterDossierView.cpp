@@ -113,22 +113,13 @@ std::optional<Character> CharacterDossierView::storedNow() const {
 }
 
 QWidget* CharacterDossierView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, nullptr);
-    auto* back = backButton(QStringLiteral("Characters"), header);
-    back->setObjectName(QStringLiteral("closeDossier"));
+    QPushButton *back = nullptr, *edit = nullptr;
+    QWidget* header = recordPageHeader(QStringLiteral("Characters"), back, edit, nullptr);
+    edit->setObjectName(QStringLiteral("editCharacter"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
     });
-    row->addWidget(back);
-    row->addStretch();
-    auto* edit = new QPushButton(QStringLiteral("Edit"), header);
-    edit->setObjectName(QStringLiteral("editCharacter"));
-    edit->setFont(Theme::systemFont(13, QFont::Medium));
-    styleProminentButton(edit, Theme::Colors::gold);
-    onAppearanceChange(edit, [edit] { edit->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
     connect(edit, &QPushButton::clicked, this, &CharacterDossierView::edit);
-    row->addWidget(edit);
     return header;
 }
 

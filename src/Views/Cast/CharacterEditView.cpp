@@ -1,7 +1,6 @@
 #include "Views/Cast/CharacterEditView.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "Views/Components/EditForm.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/PictureImport.h"
 
 namespace quillory {
 
@@ -133,11 +133,7 @@ CharacterEditView::CharacterEditView(const Character& character,
                                      std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)), images_(character.images) {
     setObjectName(QStringLiteral("characterEdit"));
-    picker_ = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(
-            owner, QStringLiteral("Choose Picture"), QString(),
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
-    };
+    picker_ = &pickPictureFile;
     setAutoFillBackground(true);
     onAppearanceChange(this, [this] {
         QPalette palette = this->palette();

@@ -151,20 +151,11 @@ FullscreenImageOverlay* LocationDossierView::overlay() const {
 }
 
 QWidget* LocationDossierView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, nullptr);
-    auto* back = backButton(QStringLiteral("Locations"), header);
-    back->setObjectName(QStringLiteral("closeDossier"));
-    connect(back, &QPushButton::clicked, this, &LocationDossierView::closeRequested);
-    row->addWidget(back);
-    row->addStretch();
-    auto* edit = new QPushButton(QStringLiteral("Edit"), header);
+    QPushButton *back = nullptr, *edit = nullptr;
+    QWidget* header = recordPageHeader(QStringLiteral("Locations"), back, edit, nullptr);
     edit->setObjectName(QStringLiteral("editLocation"));
-    edit->setFont(Theme::systemFont(13, QFont::Medium));
-    styleProminentButton(edit, Theme::Colors::gold);
-    onAppearanceChange(edit, [edit] { edit->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+    connect(back, &QPushButton::clicked, this, &LocationDossierView::closeRequested);
     connect(edit, &QPushButton::clicked, this, &LocationDossierView::edit);
-    row->addWidget(edit);
     return header;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,11 +96,7 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
       images_(location.images),
       descriptionText_(location.description) {
     setObjectName(QStringLiteral("locationEdit"));
-    picker_ = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(
-            owner, QStringLiteral("Choose Picture"), QString(),
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
-    };
+    picker_ = &pickPictureFile;
     setAutoFillBackground(true);
     onAppearanceChange(this, [this] {
         QPalette palette = this->palette();

@@ -85,6 +85,23 @@ QPushButton* backButton(const QString& text, QWidget* parent) {
     return back;
 }
 
+QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButton*& edit, QWidget* parent) {
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, parent);
+    back = backButton(backText, header);
+    back->setObjectName(QStringLiteral("closeDossier"));
+    row->addWidget(back);
+    row->addStretch();
+    edit = new QPushButton(QStringLiteral("Edit"), header);
+    edit->setFont(Theme::systemFont(13, QFont::Medium));
+    styleProminentButton(edit, Theme::Colors::gold);
+    QPushButton* button = edit;
+    onAppearanceChange(button,
+                       [button] { button->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+    row->addWidget(edit);
+    return header;
+}
+
 QWidget* editFormHeader(const QString& title, QPushButton*& cancel, QPushButton*& save, QWidget* parent) {
     QHBoxLayout* row = nullptr;
     QWidget* header = pageHeaderBar(row, parent);

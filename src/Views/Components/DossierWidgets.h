@@ -73,6 +73,9 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
 QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent);
 // The plain way back of a header: a chevron and `text`, both sepia.
 QPushButton* backButton(const QString& text, QWidget* parent);
+// The header of a record page: `back` (a chevron and `backText`) and `edit` ("Edit" with a pencil,
+// gold); the caller connects them.
+QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButton*& edit, QWidget* parent);
 // The header of an edit form: `cancel` ("Cancel" back), the title in the middle, `save` ("Save",
 // Ctrl+Return in its tooltip) on the right; the caller connects them.
 QWidget* editFormHeader(const QString& title, QPushButton*& cancel, QPushButton*& save, QWidget* parent);

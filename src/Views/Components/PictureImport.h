@@ -6,7 +6,12 @@
 
 #include "Platform/ImageStore.h"
 
+class QWidget;
+
 namespace quillory {
+
+// The file dialog that picks a picture; gives its path, or nothing when cancelled.
+QString pickPictureFile(QWidget* parent);
 
 // Imports a picked file through `ImageStore::importPicture` on a worker thread (a large photo is
 // read and copied there, never on the GUI thread); `done` runs on the GUI thread with the stored
