@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "BenchLibrary.h"
+#include "BenchPhotos.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -18,26 +19,6 @@
 using namespace quillory;
 
 namespace {
-
-// Ten distinct files of one 12-megapixel phone photo (4000 × 3000 JPEG).
-QStringList storePhotos() {
-    QDir().mkpath(AppPaths::imagesFolder());
-    const QString first = *ImageStore::pathFor(QStringLiteral("PHOTO-0.jpg"));
-    if (!QFile::exists(first)) {
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        QPainter painter(&photo);
-        for (int band = 0; band < 30; ++band)
-            painter.fillRect(0, band * 100, 4000, 100, QColor::fromHsv(band * 12, 120, 200));
-        painter.end();
-        photo.save(first, "JPEG", 85);
-    }
-    QStringList names{QStringLiteral("PHOTO-0.jpg")};
-    for (int i = 1; i < 10; ++i) {
-        names.append(QStringLiteral("PHOTO-%1.jpg").arg(i));
-        QFile::copy(first, *ImageStore::pathFor(names.last()));
-    }
-    return names;
-}
 
 Character fullCharacter(const QStringList& photos) {
     const QStringList& words = bench::proseWords();
@@ -72,7 +53,7 @@ using Library = bench::ScratchLibrary;
 // (1000 × 1000), the photos already decoded at the sizes shown.
 void openAndPaintDecoded(benchmark::State& state) {
     Library library;
-    const Character character = fullCharacter(storePhotos());
+    const Character character = fullCharacter(bench::storePhotos());
     {
         CharacterDossierView warm(library.model, character, [] {});
         warm.resize(1000, 1000);
@@ -95,18 +76,12 @@ BENCHMARK(openAndPaintDecoded)->Unit(benchmark::kMillisecond);
 // The first showing: nothing decoded yet, so the page paints while the photos decode elsewhere.
 void openAndPaintFirstTime(benchmark::State& state) {
     Library library;
-    const QStringList photos = storePhotos();
     QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PortraitCache::shared().waitForIdle(60000);
-        QStringList fresh;
-        for (const QString& photo : photos) {
-            fresh.append(QStringLiteral("R%1-").arg(round) + photo);
-            QFile::copy(*ImageStore::pathFor(photo), *ImageStore::pathFor(fresh.last()));
-        }
-        ++round;
+        const QStringList fresh = bench::storePhotos(QStringLiteral("R%1-PHOTO-").arg(round++));
         const Character character = fullCharacter(fresh);
         state.ResumeTiming();
         CharacterDossierView view(library.model, character, [] {});

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "BenchLibrary.h"
+#include "BenchPhotos.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -56,22 +57,6 @@ QList<Character> cast(int count, bool portraits) {
     return characters;
 }
 
-// 200 distinct files of one 12-megapixel photo (4000 × 3000 JPEG).
-void storePortraits(int count) {
-    QDir().mkpath(AppPaths::imagesFolder());
-    const QString first = *ImageStore::pathFor(QStringLiteral("PORTRAIT-0.jpg"));
-    if (!QFile::exists(first)) {
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        QPainter painter(&photo);
-        for (int band = 0; band < 30; ++band)
-            painter.fillRect(0, band * 100, 4000, 100, QColor::fromHsv(band * 12, 120, 200));
-        painter.end();
-        photo.save(first, "JPEG", 85);
-    }
-    for (int i = 1; i < count; ++i)
-        QFile::copy(first, *ImageStore::pathFor(QStringLiteral("PORTRAIT-%1.jpg").arg(i)));
-}
-
 using Library = bench::ScratchLibrary;
 
 // One keystroke in the search field of a 2,000-character gallery: filter, sort, group, rows, relayout
@@ -105,7 +90,7 @@ BENCHMARK(galleryRowsOnly)->Unit(benchmark::kMillisecond);
 
 struct PortraitGallery {
     PortraitGallery() {
-        storePortraits(200);
+        bench::storePhotos(QStringLiteral("PORTRAIT-"), 200);
         ContentViewModelTestAccess::setCharacters(library.model, cast(200, true));
         view = std::make_unique<CharacterGridView>(library.model);
         view->resize(1200, 900);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Cast/StoredPicture.h"
 #include "Platform/AppPaths.h"
 #include "Platform/ImageStore.h"
 #include "Views/Cast/CharacterDossierView.h"
@@ -17,8 +18,8 @@
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
+#include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
-#include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
 #include "Workspace/WorkspaceFixture.h"
@@ -27,15 +28,6 @@ using namespace quillory;
 using namespace quillory::test;
 
 namespace {
-
-// A picture written straight into the Images folder.
-QString storedPicture(const QString& name) {
-    QDir().mkpath(AppPaths::imagesFolder());
-    QImage image(QSize(300, 200), QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    EXPECT_TRUE(image.save(*ImageStore::pathFor(name), "PNG"));
-    return name;
-}
 
 class Dossier : public Workspace {
   protected:
@@ -186,10 +178,10 @@ TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
     ASSERT_TRUE(PortraitCache::shared().waitForIdle());
     drainEvents();
     QTest::mouseClick(carousel->picture(), Qt::LeftButton);
-    ASSERT_TRUE(both->overlay()->isVisible());
+    ASSERT_TRUE(both->overlay() && both->overlay()->isVisible());
     EXPECT_EQ(both->overlay()->picture()->name(), second);
     QTest::keyClick(both->overlay(), Qt::Key_Escape);
-    EXPECT_FALSE(both->overlay()->isVisible());
+    EXPECT_FALSE(both->overlay());
 
     c.images.clear();
     auto single = open(c);
@@ -199,10 +191,10 @@ TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
     drainEvents();
     EXPECT_TRUE(portrait->hasPicture());
     QTest::mouseClick(portrait, Qt::LeftButton);
-    ASSERT_TRUE(single->overlay()->isVisible());
+    ASSERT_TRUE(single->overlay() && single->overlay()->isVisible());
     EXPECT_EQ(single->overlay()->picture()->name(), first);
     QTest::mouseClick(single->overlay(), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(single->overlay()->isVisible());
+    EXPECT_FALSE(single->overlay());
 
     // A missing file shows the monogram, which does not open anything.
     c.image = QStringLiteral("gone.png");
@@ -213,7 +205,7 @@ TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {
     EXPECT_FALSE(portrait->hasPicture());
     EXPECT_EQ(portrait->accessibleName(), "TG");
     QTest::mouseClick(portrait, Qt::LeftButton);
-    EXPECT_FALSE(missing->overlay()->isVisible());
+    EXPECT_FALSE(missing->overlay());
 }
 
 TEST(CharacterForm, ReadsAgesAndTraits) {

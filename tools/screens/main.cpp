@@ -2,12 +2,15 @@
 // sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QLinearGradient>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -32,11 +35,14 @@
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/LocationDossierView.h"
+#include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/FullscreenImageOverlay.h"
+#include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Editor/CharacterHoverPopover.h"
@@ -735,15 +741,100 @@ void saveCharacterDossier(QuilloryApp& app) {
         empty.resize(1000, 560);
         empty.show();
         save(&empty, QStringLiteral("dossier-bare-") + suffix);
-        dossier.overlay()->open(full.images.first());
+        dossier.enlarge();
         dossier.grab();
         PortraitCache::shared().waitForIdle();
         save(&dossier, QStringLiteral("dossier-enlarged-") + suffix);
-        dossier.overlay()->hide();
+        dossier.overlay()->requestClose();
         dossier.edit();
         dossier.grab();
         PortraitCache::shared().waitForIdle();
         save(&dossier, QStringLiteral("dossier-edit-") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
+// A made-up landscape photo (sky, hills, a tower), imported as the user would.
+QString landscape(const QColor& sky, const QColor& land) {
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient air(0, 0, 0, 500);
+    air.setColorAt(0, sky.darker(130));
+    air.setColorAt(1, sky.lighter(140));
+    painter.fillRect(image.rect(), air);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(land.lighter(120));
+    painter.drawEllipse(QPoint(300, 900), 700, 420);
+    painter.setBrush(land);
+    painter.drawEllipse(QPoint(950, 950), 650, 430);
+    painter.setBrush(QColor(60, 50, 45));
+    painter.drawRect(820, 330, 50, 200);
+    painter.drawPolygon(QPolygon({QPoint(810, 335), QPoint(845, 280), QPoint(880, 335)}));
+    painter.end();
+    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-landscape.png"));
+    image.save(file);
+    auto stored = ImageStore::importPicture(file);
+    QFile::remove(file);
+    return stored.name.value_or(QString());
+}
+
+// The location dossier full (three photos, a pin, Markdown description) and bare, the full-screen
+// viewer, and the edit form, light and dark.
+void saveLocationDossier(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    Location full = *vm.createNewLocation(QStringLiteral("Harrow's Reach"), QString());
+    full.locationType = LocationType::city;
+    full.description = QStringLiteral(
+        "A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
+        "The bells of the sea-gate ring at every tide.\n\n"
+        "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
+        "Nobody goes to the north quay after dark.");
+    full.notes = QStringLiteral("Maren grew up on the north quay. Check the tide tables for chapter 9.");
+    full.mapX = 0.42;
+    full.mapY = 0.615;
+    full.images = {landscape(QColor(110, 150, 200), QColor(70, 110, 70)),
+                   landscape(QColor(220, 150, 110), QColor(110, 90, 60)),
+                   landscape(QColor(70, 80, 120), QColor(50, 70, 60))};
+    full.image = full.images.first();
+    full = *vm.updateLocation(full);
+    Location bare = *vm.createNewLocation(QStringLiteral("The Nameless Moor"), QString());
+
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        LocationDossierView dossier(vm, full);
+        dossier.resize(1000, 900);
+        dossier.show();
+        dossier.grab();  // asks for the pictures
+        PortraitCache::shared().waitForIdle();
+        dossier.carousel()->setSelection(1);
+        dossier.grab();
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("location-dossier-full-") + suffix);
+        LocationDossierView empty(vm, bare);
+        empty.resize(1000, 480);
+        empty.show();
+        save(&empty, QStringLiteral("location-dossier-bare-") + suffix);
+        dossier.enlarge();
+        dossier.grab();
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("location-viewer-") + suffix);
+        dossier.overlay()->requestClose();
+        dossier.edit();
+        dossier.editView()->descriptionEditor()->setSelectedRange({2, 14});
+        dossier.grab();
+        PortraitCache::shared().waitForIdle();
+        save(&dossier, QStringLiteral("location-edit-") + suffix);
+        LocationEditView invalid(
+            bare, [](const Location&) {}, [] {});
+        invalid.resize(1000, 900);
+        invalid.show();
+        invalid.findChild<QCheckBox*>(QStringLiteral("placeOnMap"))->setChecked(true);
+        invalid.findChild<QLineEdit*>(QStringLiteral("mapXField"))->setText(QStringLiteral("1.5"));
+        invalid.findChild<QLineEdit*>(QStringLiteral("nameField"))->clear();
+        save(&invalid, QStringLiteral("location-edit-invalid-") + suffix);
     }
     app.appearance().setPreference(AppearancePreference::light);
 }
@@ -1303,6 +1394,7 @@ int main(int argc, char** argv) {
     screens::saveRelationshipEditing(
         app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
+    saveLocationDossier(app);
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;

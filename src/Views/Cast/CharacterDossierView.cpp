@@ -20,47 +20,18 @@
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Components/PictureOverlay.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Components/RoundedOutline.h"
 
 namespace quillory {
 
 namespace {
 
 constexpr int kPortrait = 180;
-
-// A line across the page in sepia at `opacity`.
-class PageDivider : public QWidget {
-  public:
-    PageDivider(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) { setFixedHeight(1); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(opacity_));
-    }
-
-  private:
-    double opacity_;
-};
-
-// The portrait's outline, drawn over whatever the portrait shows.
-class PortraitOutline : public QWidget {
-  public:
-    explicit PortraitOutline(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::Colors::sepia.color(0.2), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
 
 bool filled(const std::optional<QString>& text) {
     return text && !text->isEmpty();
@@ -107,32 +78,14 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
     : QStackedWidget(parent),
       viewModel_(viewModel),
       character_(std::move(character)),
-      onClose_(std::move(onClose)) {
+      onClose_(std::move(onClose)),
+      viewer_(new FullscreenImageHost(this)) {
     setObjectName(QStringLiteral("characterDossier"));
-    page_ = new QWidget(this);
-    auto* outer = new QVBoxLayout(page_);
-    outer->setContentsMargins(0, 0, 0, 0);
-    scroll_ = new QScrollArea(page_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("dossierPage"));
-    content->setAutoFillBackground(true);
-    onAppearanceChange(content, [content] {
-        QPalette palette = content->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        content->setPalette(palette);
-    });
-    pageLayout_ = new QVBoxLayout(content);
-    pageLayout_->setContentsMargins(0, 0, 0, 0);
-    pageLayout_->setSpacing(0);
-    pageLayout_->addWidget(buildHeader());
-    pageLayout_->addWidget(new PageDivider(0.18, content));
-    scroll_->setWidget(content);
-    outer->addWidget(scroll_);
+    const RecordPage page = recordPage(buildHeader(), this);
+    page_ = page.page;
+    scroll_ = page.scroll;
+    pageLayout_ = page.layout;
     addWidget(page_);
-    overlay_ = new PictureOverlay(page_);
     rebuildBody();
 
     new FieldWatch(
@@ -149,6 +102,10 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
         Qt::DirectConnection);
 }
 
+FullscreenImageOverlay* CharacterDossierView::overlay() const {
+    return viewer_->overlay();
+}
+
 std::optional<Character> CharacterDossierView::storedNow() const {
     for (const Character& c : viewModel_.characters())
         if (c.id == character_.id) return c;
@@ -156,22 +113,13 @@ std::optional<Character> CharacterDossierView::storedNow() const {
 }
 
 QWidget* CharacterDossierView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, nullptr);
-    auto* back = backButton(QStringLiteral("Characters"), header);
-    back->setObjectName(QStringLiteral("closeDossier"));
+    QPushButton *back = nullptr, *edit = nullptr;
+    QWidget* header = recordPageHeader(QStringLiteral("Characters"), back, edit, nullptr);
+    edit->setObjectName(QStringLiteral("editCharacter"));
     connect(back, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
     });
-    row->addWidget(back);
-    row->addStretch();
-    auto* edit = new QPushButton(QStringLiteral("Edit"), header);
-    edit->setObjectName(QStringLiteral("editCharacter"));
-    edit->setFont(Theme::systemFont(13, QFont::Medium));
-    styleProminentButton(edit, Theme::Colors::gold);
-    onAppearanceChange(edit, [edit] { edit->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
     connect(edit, &QPushButton::clicked, this, &CharacterDossierView::edit);
-    row->addWidget(edit);
     return header;
 }
 
@@ -205,14 +153,16 @@ QWidget* CharacterDossierView::buildPortrait() {
     box->setGraphicsEffect(shadow);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    carousel_ = nullptr;
     if (!character_.images.isEmpty()) {
         selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(character_.images.size()) - 1);
         auto* carousel = new ImageCarouselView(character_.images, selectedImageIndex_, false, box);
-        carousel->setStripHeight(64);
+        carousel_ = carousel;
         connect(carousel, &ImageCarouselView::selectionChanged, this,
                 [this](int index) { selectedImageIndex_ = index; });
         connect(carousel, &ImageCarouselView::pictureClicked, this, &CharacterDossierView::enlarge);
         layout->addWidget(carousel);
+        new RoundedOutline(carousel, 14, Theme::Colors::paper, 0.2);
     } else {
         auto* picture =
             new PictureView(character_.image.value_or(QString()), PictureView::Scaling::fill, 14, box);
@@ -230,10 +180,8 @@ QWidget* CharacterDossierView::buildPortrait() {
         picture->setAccessibleName(initials);
         connect(picture, &PictureView::clicked, this, &CharacterDossierView::enlarge);
         layout->addWidget(picture);
+        new RoundedOutline(picture, 14, Theme::Colors::paper, 0.2);
     }
-    auto* outline = new PortraitOutline(box);
-    outline->setGeometry(box->rect());
-    outline->raise();
     return box;
 }
 
@@ -330,10 +278,16 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
 }
 
 void CharacterDossierView::enlarge() {
-    const QString name = character_.images.isEmpty() ? character_.image.value_or(QString())
-                                                     : character_.images.value(selectedImageIndex_);
-    if (name.isEmpty()) return;
-    overlay_->open(name);
+    if (form_) return;
+    const bool several = !character_.images.isEmpty();
+    FullscreenImageOverlay* overlay =
+        viewer_->open(several ? character_.images : QStringList{character_.image.value_or(QString())},
+                      several ? selectedImageIndex_ : 0);
+    if (!overlay || !several) return;
+    connect(overlay, &FullscreenImageOverlay::selectionChanged, this, [this](int index) {
+        selectedImageIndex_ = index;
+        if (carousel_) carousel_->setSelection(index);
+    });
 }
 
 void CharacterDossierView::edit() {

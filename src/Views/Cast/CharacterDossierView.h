@@ -11,9 +11,11 @@ class QVBoxLayout;
 namespace quillory {
 
 class CharacterEditView;
+class ImageCarouselView;
 struct CharacterChanges;
 class ContentViewModel;
-class PictureOverlay;
+class FullscreenImageHost;
+class FullscreenImageOverlay;
 
 // One character's page, opened from the gallery: a header ("Characters" back to the grid, "Edit"),
 // the hero (portrait, name, role, age, occupation) and a section per filled-in field. It follows the
@@ -29,8 +31,11 @@ class CharacterDossierView : public QStackedWidget {
     const Character& character() const { return character_; }
     bool isEditing() const { return form_ != nullptr; }
     CharacterEditView* editView() const { return form_; }
-    PictureOverlay* overlay() const { return overlay_; }
+    // The full-screen viewer while it is shown.
+    FullscreenImageOverlay* overlay() const;
     void edit();
+    // Opens the full-screen viewer on the shown picture, if there is one.
+    void enlarge();
     // Stores the open form's edits, if any, failures going to the shell's bar; false when that failed.
     bool storeEdits();
 
@@ -40,7 +45,6 @@ class CharacterDossierView : public QStackedWidget {
     QWidget* buildHero();
     QWidget* buildPortrait();
     void addSections(QVBoxLayout* body);
-    void enlarge();
     void saveFromForm(const CharacterChanges& changes);
     void closeForm();
     std::optional<Character> storedNow() const;
@@ -53,7 +57,8 @@ class CharacterDossierView : public QStackedWidget {
     QScrollArea* scroll_ = nullptr;
     QWidget* body_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
-    PictureOverlay* overlay_ = nullptr;
+    ImageCarouselView* carousel_ = nullptr;
+    FullscreenImageHost* viewer_;
     CharacterEditView* form_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "Views/Cast/CharacterEditView.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 #include "Views/Components/EditForm.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/PictureImport.h"
 
 namespace quillory {
 
@@ -133,11 +133,7 @@ CharacterEditView::CharacterEditView(const Character& character,
                                      std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)), images_(character.images) {
     setObjectName(QStringLiteral("characterEdit"));
-    picker_ = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(
-            owner, QStringLiteral("Choose Picture"), QString(),
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
-    };
+    picker_ = &pickPictureFile;
     setAutoFillBackground(true);
     onAppearanceChange(this, [this] {
         QPalette palette = this->palette();
@@ -216,24 +212,12 @@ CharacterEditView::CharacterEditView(const Character& character,
 }
 
 QWidget* CharacterEditView::buildHeader() {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, this);
-    auto* cancel = backButton(QStringLiteral("Cancel"), header);
-    cancel->setObjectName(QStringLiteral("cancelEdit"));
+    QPushButton* cancel = nullptr;
+    QWidget* header = editFormHeader(QStringLiteral("Edit Character"), cancel, saveButton_, this);
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });
-    row->addWidget(cancel);
-    row->addStretch();
-    row->addWidget(tintedLabel(QStringLiteral("Edit Character"), Theme::Typography::sectionTitle(),
-                               Theme::Colors::ink, header));
-    row->addStretch();
-    saveButton_ = new QPushButton(QStringLiteral("Save"), header);
-    saveButton_->setObjectName(QStringLiteral("saveEdit"));
-    saveButton_->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
-    styleProminentButton(saveButton_, Theme::Colors::gold);
     connect(saveButton_, &QPushButton::clicked, this, &CharacterEditView::save);
-    row->addWidget(saveButton_);
     return header;
 }
 
@@ -260,7 +244,6 @@ QWidget* CharacterEditView::buildForm() {
     pictureStack->addWidget(
         tintedLabel(QStringLiteral("Images"), editCaptionFont(), Theme::Colors::inkDust, pictures));
     carousel_ = new ImageCarouselView(images_, 0, true, pictures);
-    carousel_->setStripHeight(64);
     carousel_->setFixedHeight(200);
     connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);
     connect(carousel_, &ImageCarouselView::deleteRequested, this, &CharacterEditView::deletePicture);

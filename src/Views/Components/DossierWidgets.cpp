@@ -6,9 +6,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/Icons.h"
 
@@ -81,6 +83,74 @@ QPushButton* backButton(const QString& text, QWidget* parent) {
     });
     tintText(back, Theme::Colors::sepia);
     return back;
+}
+
+QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButton*& edit, QWidget* parent) {
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, parent);
+    back = backButton(backText, header);
+    back->setObjectName(QStringLiteral("closeDossier"));
+    row->addWidget(back);
+    row->addStretch();
+    edit = new QPushButton(QStringLiteral("Edit"), header);
+    edit->setFont(Theme::systemFont(13, QFont::Medium));
+    styleProminentButton(edit, Theme::Colors::gold);
+    QPushButton* button = edit;
+    onAppearanceChange(button,
+                       [button] { button->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+    row->addWidget(edit);
+    return header;
+}
+
+QWidget* editFormHeader(const QString& title, QPushButton*& cancel, QPushButton*& save, QWidget* parent) {
+    QHBoxLayout* row = nullptr;
+    QWidget* header = pageHeaderBar(row, parent);
+    cancel = backButton(QStringLiteral("Cancel"), header);
+    cancel->setObjectName(QStringLiteral("cancelEdit"));
+    row->addWidget(cancel);
+    row->addStretch();
+    row->addWidget(tintedLabel(title, Theme::Typography::sectionTitle(), Theme::Colors::ink, header));
+    row->addStretch();
+    save = new QPushButton(QStringLiteral("Save"), header);
+    save->setObjectName(QStringLiteral("saveEdit"));
+    save->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
+    styleProminentButton(save, Theme::Colors::gold);
+    row->addWidget(save);
+    return header;
+}
+
+PageDivider::PageDivider(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) {
+    setFixedHeight(1);
+}
+
+void PageDivider::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(opacity_));
+}
+
+RecordPage recordPage(QWidget* header, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("dossierPage"));
+    content->setAutoFillBackground(true);
+    onAppearanceChange(content, [content] {
+        QPalette palette = content->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+        content->setPalette(palette);
+    });
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(new PageDivider(0.18, content));
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return {page, scroll, layout};
 }
 
 DossierSection::DossierSection(const QString& title, QWidget* content, QWidget* parent)

@@ -8,6 +8,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillory {
@@ -72,5 +73,33 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
 QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent);
 // The plain way back of a header: a chevron and `text`, both sepia.
 QPushButton* backButton(const QString& text, QWidget* parent);
+// The header of a record page: `back` (a chevron and `backText`) and `edit` ("Edit" with a pencil,
+// gold); the caller connects them.
+QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButton*& edit, QWidget* parent);
+// The header of an edit form: `cancel` ("Cancel" back), the title in the middle, `save` ("Save",
+// Ctrl+Return in its tooltip) on the right; the caller connects them.
+QWidget* editFormHeader(const QString& title, QPushButton*& cancel, QPushButton*& save, QWidget* parent);
+
+// A line across a page in sepia at `opacity`.
+class PageDivider : public QWidget {
+    Q_OBJECT
+  public:
+    PageDivider(double opacity, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    double opacity_;
+};
+
+// The scrolling paper page of a record (a dossier): `header` and a divider at its top, then what the
+// caller adds to `layout`. The page is `parent`'s child; its contents keep the scroll position.
+struct RecordPage {
+    QWidget* page;
+    QScrollArea* scroll;
+    QVBoxLayout* layout;
+};
+RecordPage recordPage(QWidget* header, QWidget* parent);
 
 }  // namespace quillory

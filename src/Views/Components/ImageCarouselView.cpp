@@ -1,119 +1,289 @@
 #include "Views/Components/ImageCarouselView.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/CircleSymbolButton.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PictureView.h"
 
 namespace quillory {
 
+namespace {
+
+constexpr int kThumb = 46;
+
+// A plain area in black at `opacity` over whatever is behind it.
+class Shade : public QWidget {
+  public:
+    Shade(double opacity, QWidget* parent) : QWidget(parent), opacity_(opacity) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(opacity_)));
+    }
+
+  private:
+    double opacity_;
+};
+
+// The add tile: a dashed rounded square with a plus.
+class AddTile : public QToolButton {
+  public:
+    explicit AddTile(QWidget* parent) : QToolButton(parent) {
+        setObjectName(QStringLiteral("addPicture"));
+        setAccessibleName(QStringLiteral("Add Image"));
+        setToolTip(QStringLiteral("Add Image"));
+        setFixedSize(kThumb, kThumb);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor secondary = Theme::SystemColors::secondary.color();
+        const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        painter.setBrush(withOpacity(secondary, isDown() ? 0.16 : 0.08));
+        QPen dash(withOpacity(secondary, 0.45), 1.5);
+        dash.setDashPattern({4 / 1.5, 3 / 1.5});
+        painter.setPen(dash);
+        painter.drawRoundedRect(box, 6, 6);
+        QRect square(0, 0, 17, 17);
+        square.moveCenter(rect().center());
+        Icons::tinted(QStringLiteral("plus"), withOpacity(secondary, 0.7)).paint(&painter, square);
+    }
+};
+
+}  // namespace
+
+int stepSelection(int selection, int offset, int count) {
+    if (count <= 0) return selection;
+    return ((selection + offset) % count + count) % count;
+}
+
 ImageCarouselView::ImageCarouselView(const QStringList& images, int selection, bool isEditing,
                                      QWidget* parent)
-    : QWidget(parent), images_(images), editing_(isEditing) {
+    : QWidget(parent), images_(images), selection_(selection), editing_(isEditing) {
     setObjectName(QStringLiteral("imageCarousel"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    picture_ = new PictureView(QString(), PictureView::Scaling::fill, 0, this);
+
+    stage_ = new Shade(0.07, this);
+    stage_->setObjectName(QStringLiteral("carouselStage"));
+    stage_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    stage_->setMinimumHeight(60);
+    layout->addWidget(stage_, 1);
+    stage_->installEventFilter(this);
+
+    picture_ = new PictureView(QString(), PictureView::Scaling::fit, 0, stage_);
     picture_->setObjectName(QStringLiteral("carouselPicture"));
-    picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    picture_->setMinimumHeight(60);
-    picture_->setFallback([](QPainter& painter, const QRect& area) {
-        painter.fillRect(area, Theme::Colors::parchment.color());
-        painter.setPen(Theme::Colors::inkDust.color());
-        painter.setFont(Theme::Typography::caption());
-        painter.drawText(area, Qt::AlignCenter, QStringLiteral("No pictures"));
+    picture_->setFallback([this](QPainter& painter, const QRect& area) {
+        if (!picture_->isMissing()) return;  // still loading, or nothing selected
+        QRect mark(0, 0, 22, 22);
+        mark.moveCenter(area.center());
+        Icons::tinted(QStringLiteral("exclamationmark.triangle"), Theme::SystemColors::secondary.color(0.5))
+            .paint(&painter, mark);
     });
     connect(picture_, &PictureView::clicked, this, &ImageCarouselView::pictureClicked);
-    layout->addWidget(picture_, 1);
+
+    empty_ = new QWidget(stage_);
+    empty_->setObjectName(QStringLiteral("carouselEmpty"));
+    auto* emptyColumn = new QVBoxLayout(empty_);
+    emptyColumn->setSpacing(10);
+    emptyColumn->addStretch();
+    auto* symbol = new QLabel(empty_);
+    symbol->setAlignment(Qt::AlignCenter);
+    tintSymbol(symbol, QStringLiteral("photo.on.rectangle.angled"), 36, Theme::SystemColors::secondary, 0.35);
+    emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
+    if (editing_) {
+        auto* add = new QPushButton(QStringLiteral("Add Image"), empty_);
+        add->setObjectName(QStringLiteral("addImage"));
+        add->setFont(Theme::systemFont(13, QFont::Medium));
+        styleBorderedButton(add, Theme::Colors::gold);
+        onAppearanceChange(add, [add] {
+            add->setIcon(Icons::tinted(QStringLiteral("plus.circle"), Theme::Colors::gold.color()));
+        });
+        connect(add, &QPushButton::clicked, this, &ImageCarouselView::addRequested);
+        emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
+    }
+    emptyColumn->addStretch();
+
+    previous_ = new CircleSymbolButton(QStringLiteral("chevron.left"), 22, 11, 0.45, stage_);
+    previous_->setObjectName(QStringLiteral("previousPicture"));
+    previous_->setAccessibleName(QStringLiteral("Previous Image"));
+    connect(previous_, &QAbstractButton::clicked, this, [this] { advanceSelection(-1); });
+    next_ = new CircleSymbolButton(QStringLiteral("chevron.right"), 22, 11, 0.45, stage_);
+    next_->setObjectName(QStringLiteral("nextPicture"));
+    next_->setAccessibleName(QStringLiteral("Next Image"));
+    connect(next_, &QAbstractButton::clicked, this, [this] { advanceSelection(1); });
+
+    divider_ = new QWidget(this);
+    divider_->setFixedHeight(1);
+    divider_->setAutoFillBackground(true);
+    onAppearanceChange(divider_, [this] {
+        QPalette palette = divider_->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::sepia.color(0.4 * 0.3));
+        divider_->setPalette(palette);
+    });
+    layout->addWidget(divider_);
 
     stripArea_ = new QScrollArea(this);
+    stripArea_->setObjectName(QStringLiteral("thumbnailStrip"));
     stripArea_->setFrameShape(QFrame::NoFrame);
     stripArea_->setWidgetResizable(true);
     stripArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripArea_->setAutoFillBackground(false);
+    stripArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    stripArea_->setFixedHeight(stripHeight);
     stripArea_->viewport()->setAutoFillBackground(false);
-    strip_ = new QWidget;
-    stripArea_->setWidget(strip_);
+    auto* stripShade = new Shade(0.04, nullptr);
+    stripArea_->setViewport(stripShade);
     layout->addWidget(stripArea_);
-    setSelection(selection);
     rebuildStrip();
 }
 
+QList<PictureView*> ImageCarouselView::thumbnails() const {
+    return cells_;
+}
+
 void ImageCarouselView::setImages(const QStringList& images) {
+    if (images == images_) return;
     images_ = images;
-    setSelection(selection_);
     rebuildStrip();
 }
 
 void ImageCarouselView::setSelection(int index) {
-    const int clamped = images_.isEmpty() ? 0 : std::clamp(index, 0, int(images_.size()) - 1);
-    picture_->setName(images_.value(clamped));
-    if (clamped == selection_) return;
-    selection_ = clamped;
-    rebuildStrip();
+    if (index == selection_) return;
+    selection_ = index;
+    showSelection();
     Q_EMIT selectionChanged(selection_);
 }
 
-void ImageCarouselView::setStripHeight(int height) {
-    stripHeight_ = height;
-    rebuildStrip();
+void ImageCarouselView::advanceSelection(int offset) {
+    if (images_.isEmpty()) return;
+    setSelection(stepSelection(selection_, offset, int(images_.size())));
 }
 
 void ImageCarouselView::rebuildStrip() {
-    // The old strip may hold the button being clicked: it goes once the click is over.
+    // The old strip may hold the badge being clicked: it goes once the click is over.
     if (QWidget* old = stripArea_->takeWidget()) old->deleteLater();
+    cells_.clear();
+    deleteBadge_ = nullptr;
     strip_ = new QWidget;
-    stripArea_->setWidget(strip_);
-    strip_->setAutoFillBackground(false);  // the scroll area turned it on
-    stripArea_->setVisible(images_.size() > 1 || editing_);
-    stripArea_->setFixedHeight(stripHeight_);
+    strip_->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip_);
-    row->setContentsMargins(6, 6, 6, 6);
+    row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(6);
-    const int side = stripHeight_ - 12;
     for (int i = 0; i < images_.size(); ++i) {
         auto* thumb = new PictureView(images_.at(i), PictureView::Scaling::fill, 6, strip_);
         thumb->setObjectName(QStringLiteral("thumbnail"));
-        thumb->setFixedSize(side, side);
+        thumb->setFixedSize(kThumb, kThumb);
         thumb->setFallback([](QPainter& painter, const QRect& area) {
-            painter.fillRect(area, Theme::Colors::parchment.color());
+            painter.fillRect(area, Theme::SystemColors::gray.color(0.2));
         });
         thumb->setCursor(Qt::PointingHandCursor);
-        thumb->setRinged(i == selection_);
-        connect(thumb, &PictureView::clicked, this, [this, i] { setSelection(i); });
+        // A thumbnail answers a click even while its picture is missing.
+        thumb->installEventFilter(this);
+        thumb->setProperty("carouselIndex", i);
         row->addWidget(thumb);
-        if (!editing_) continue;
-        auto* remove = new QToolButton(thumb);
-        remove->setObjectName(QStringLiteral("deletePicture"));
-        remove->setAccessibleName(QStringLiteral("Delete Picture"));
-        remove->setIcon(Icons::icon(QStringLiteral("xmark.circle.fill")));
-        remove->setAutoRaise(true);
-        remove->setFixedSize(18, 18);
-        remove->move(side - 19, 1);
-        const QString name = images_.at(i);
-        connect(remove, &QToolButton::clicked, this, [this, name] {
-            Q_EMIT deleteRequested(name);
-            setSelection(int(images_.size()) - 1);
-        });
+        cells_.append(thumb);
     }
     if (editing_) {
-        auto* add = new QToolButton(strip_);
-        add->setObjectName(QStringLiteral("addPicture"));
-        add->setAccessibleName(QStringLiteral("Add Picture"));
-        add->setIcon(Icons::icon(QStringLiteral("plus")));
-        add->setAutoRaise(true);
-        add->setFixedSize(side, side);
+        auto* add = new AddTile(strip_);
         connect(add, &QToolButton::clicked, this, &ImageCarouselView::addRequested);
         row->addWidget(add);
+        deleteBadge_ = new QToolButton(strip_);
+        deleteBadge_->hide();
+        deleteBadge_->setObjectName(QStringLiteral("deletePicture"));
+        deleteBadge_->setAccessibleName(QStringLiteral("Delete Image"));
+        deleteBadge_->setToolTip(QStringLiteral("Delete Image"));
+        deleteBadge_->setAutoRaise(true);
+        deleteBadge_->setFixedSize(18, 18);
+        deleteBadge_->setIconSize(QSize(15, 15));
+        deleteBadge_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        deleteBadge_->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::red.color()));
+        connect(deleteBadge_, &QToolButton::clicked, this, &ImageCarouselView::deleteSelected);
     }
     row->addStretch();
+    stripArea_->setWidget(strip_);
+    const bool showStrip = editing_ || images_.size() > 1;
+    stripArea_->setVisible(showStrip);
+    divider_->setVisible(showStrip);
+    showSelection();
+}
+
+void ImageCarouselView::deleteSelected() {
+    const QString name = images_.value(selection_);
+    if (selection_ < 0 || selection_ >= images_.size()) return;
+    Q_EMIT deleteRequested(name);
+    // The owner has removed it by now: the last remaining picture is shown.
+    setSelection(images_.isEmpty() ? 0 : int(images_.size()) - 1);
+}
+
+void ImageCarouselView::showSelection() {
+    const bool valid = selection_ >= 0 && selection_ < images_.size();
+    picture_->setName(valid ? images_.at(selection_) : QString());
+    empty_->setVisible(images_.isEmpty());
+    picture_->setVisible(!images_.isEmpty());
+    previous_->setVisible(images_.size() > 1);
+    next_->setVisible(images_.size() > 1);
+    for (int i = 0; i < cells_.size(); ++i) {
+        cells_[i]->setRinged(i == selection_);
+        cells_[i]->setOpacity(i == selection_ ? 1 : 0.65);
+    }
+    if (deleteBadge_) {
+        // In the selected thumbnail's top trailing corner.
+        if (valid) {
+            deleteBadge_->setParent(cells_.at(selection_));
+            deleteBadge_->move(kThumb - deleteBadge_->width(), 0);
+        }
+        deleteBadge_->setVisible(valid);
+    }
+    if (valid && stripArea_->isVisible()) {
+        // The selected thumbnail in the middle of the strip.
+        strip_->layout()->activate();
+        const QRect cell = cells_.at(selection_)->geometry();
+        QScrollBar* bar = stripArea_->horizontalScrollBar();
+        bar->setValue(cell.center().x() - stripArea_->viewport()->width() / 2);
+    }
+    layoutStage();
+}
+
+void ImageCarouselView::layoutStage() {
+    const QRect area = stage_->rect();
+    picture_->setGeometry(area);
+    empty_->setGeometry(area);
+    const int y = (area.height() - previous_->height()) / 2;
+    previous_->move(4, y);
+    next_->move(area.width() - 4 - next_->width(), y);
+    previous_->raise();
+    next_->raise();
+}
+
+bool ImageCarouselView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stage_ && event->type() == QEvent::Resize) {
+        layoutStage();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* cell = qobject_cast<PictureView*>(watched);
+        if (cell && mouse->button() == Qt::LeftButton && cell->rect().contains(mouse->position().toPoint())) {
+            setSelection(cell->property("carouselIndex").toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quillory

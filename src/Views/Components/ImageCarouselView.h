@@ -1,49 +1,75 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
-class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 namespace quillory {
 
+class CircleSymbolButton;
 class PictureView;
 
-// A strip of stored pictures: the selected one large, thumbnails below while there is more than one
-// or while editing. Editing adds an add control and a delete control on every thumbnail; the owner
-// changes the list (`setImages`). A stand-in for the location screens' full carousel, with its
-// interface.
+// One step through `count` pictures from `selection` by `offset`, wrapping at both ends; a selection
+// out of range comes back into it. `selection` unchanged when there are none.
+int stepSelection(int selection, int offset, int count);
+
+// Stored pictures: the selected one large (fitted, never cropped) with arrows while there are two or
+// more, and a strip of thumbnails below while there are two or more or while editing. Editing adds
+// an add tile (and "Add Image" when empty) and a delete badge on the selected thumbnail. The carousel
+// never changes the list: it asks (`addRequested`, `deleteRequested`) and the owner answers with
+// `setImages`. Pictures come through `PortraitCache` at the size shown; a picture still loading shows
+// nothing, one that cannot be read a warning mark.
 class ImageCarouselView : public QWidget {
     Q_OBJECT
   public:
+    static constexpr int stripHeight = 64;
+
     ImageCarouselView(const QStringList& images, int selection, bool isEditing, QWidget* parent = nullptr);
 
     void setImages(const QStringList& images);
     const QStringList& images() const { return images_; }
-    // Out-of-range selections show the last picture.
+    // Any index is kept; one outside the list shows only the background until a step brings it back.
     void setSelection(int index);
     int selection() const { return selection_; }
-    void setStripHeight(int height);
+    void advanceSelection(int offset);
+    bool isEditing() const { return editing_; }
     PictureView* picture() const { return picture_; }
+    QList<PictureView*> thumbnails() const;
 
   Q_SIGNALS:
     void addRequested();
     void deleteRequested(const QString& name);
     void selectionChanged(int index);
-    // The large picture was clicked.
+    // The large picture was clicked while shown.
     void pictureClicked();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void rebuildStrip();
+    void showSelection();
+    void layoutStage();
+    void deleteSelected();
 
     QStringList images_;
     int selection_ = 0;
     bool editing_;
-    int stripHeight_ = 64;
+    QWidget* stage_;
     PictureView* picture_;
+    QWidget* empty_;
+    CircleSymbolButton* previous_;
+    CircleSymbolButton* next_;
+    QWidget* divider_;
     QScrollArea* stripArea_;
-    QWidget* strip_;
+    QWidget* strip_ = nullptr;
+    QList<PictureView*> cells_;
+    QToolButton* deleteBadge_ = nullptr;
 };
 
 }  // namespace quillory

@@ -32,6 +32,16 @@ void PictureView::setRinged(bool ringed) {
     update();
 }
 
+void PictureView::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
+bool PictureView::isMissing() const {
+    return !name_.isEmpty() && PortraitCache::shared().isMissing(name_, size() * devicePixelRatioF());
+}
+
 QImage PictureView::picture() const {
     const QSize device = size() * devicePixelRatioF();
     return PortraitCache::shared().portrait(name_, device);
@@ -45,6 +55,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(opacity_);
     if (radius_ > 0) {
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), radius_, radius_);

@@ -23,8 +23,12 @@ class PictureView : public QWidget {
     void setFallback(Fallback fallback);
     // A gold ring around the view (the chosen thumbnail).
     void setRinged(bool ringed);
+    // Draws the picture (or fallback) at `opacity`.
+    void setOpacity(double opacity);
     // True once the picture is decoded and shown (asks for it otherwise).
     bool hasPicture() const;
+    // True when the file is known missing or undecodable (not merely still loading).
+    bool isMissing() const;
 
   Q_SIGNALS:
     // A click on a shown picture (the fallback does not answer).
@@ -42,6 +46,7 @@ class PictureView : public QWidget {
     int radius_;
     Fallback fallback_;
     bool ringed_ = false;
+    double opacity_ = 1;
 };
 
 }  // namespace quillory

@@ -55,6 +55,11 @@ QImage PortraitCache::portrait(const QString& name, const QSize& size) {
     return {};
 }
 
+bool PortraitCache::isMissing(const QString& name, const QSize& size) const {
+    const auto miss = misses_.constFind(keyOf(name, size));
+    return miss != misses_.cend() && *miss == ImageStore::changeCount();
+}
+
 void PortraitCache::finish(const QString& key, const QString& name, const QImage& image,
                            quint64 storeChange) {
     pending_.remove(key);

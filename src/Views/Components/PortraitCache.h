@@ -31,6 +31,10 @@ class PortraitCache : public QObject {
     // missing or undecodable since the store last changed. An empty name is no picture.
     QImage portrait(const QString& name, const QSize& size);
 
+    // True when the picture was found missing or undecodable at `size` and the store has not changed
+    // since: the caller shows its "cannot be shown" mark rather than waiting.
+    bool isMissing(const QString& name, const QSize& size) const;
+
     // Runs events until no decode is pending (false when `timeoutMs` passes first). Tests, benchmarks.
     bool waitForIdle(int timeoutMs = 10000);
     // How many files have been read so far.

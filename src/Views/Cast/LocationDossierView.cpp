@@ -1,0 +1,363 @@
+#include "Views/Cast/LocationDossierView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Cast/LocationEditView.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/FullscreenImageOverlay.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/MarkdownView.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Components/PictureView.h"
+#include "Views/Components/RoundedOutline.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kPicture = 180;
+constexpr int kShadowRoom = 18;
+
+// The picture block with its soft shadow (ink, 6 below) painted around it, in room of its own
+// right of and below the picture; the picture is the child at the top left.
+class ShadowedBox : public QWidget {
+  public:
+    explicit ShadowedBox(QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(kPicture + kShadowRoom, kPicture + kShadowRoom);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF picture(0, 6, kPicture, kPicture);
+        constexpr int kLayers = 12;
+        for (int i = kLayers; i > 0; --i) {
+            painter.setBrush(Theme::Colors::ink.color(0.18 / kLayers * (1.0 - double(i - 1) / kLayers) * 2));
+            painter.drawRoundedRect(picture.adjusted(-i + 2, -i + 2, i - 2, i - 2), 14 + i, 14 + i);
+        }
+    }
+};
+
+// The enlarge badge over the picture's corner: a small symbol on a frosted rounded square.
+class EnlargeBadge : public QWidget {
+  public:
+    explicit EnlargeBadge(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("enlargeBadge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(20, 20);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 5, 5);
+        painter.fillPath(shape, Theme::Colors::paper.color(0.7));
+        Icons::tinted(QStringLiteral("arrow.up.left.and.arrow.down.right"), Theme::Colors::ink.color())
+            .paint(&painter, rect().adjusted(5, 5, -5, -5));
+    }
+};
+
+// The box of the map section: gold at 0.06 with a gold outline.
+class MapBox : public QWidget {
+  public:
+    explicit MapBox(QWidget* parent) : QWidget(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        painter.fillPath(shape, Theme::Colors::gold.color(0.06));
+        painter.setPen(QPen(Theme::Colors::gold.color(0.2), 1));
+        painter.drawPath(shape);
+    }
+};
+
+// A symbol and a text side by side, both in one colour.
+QWidget* symbolRow(const QString& symbol, int symbolSize, Theme::Color symbolColor, const QString& text,
+                   const QFont& font, Theme::Color textColor, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* mark = new QLabel(row);
+    tintSymbol(mark, symbol, symbolSize, symbolColor);
+    layout->addWidget(mark);
+    auto* label = tintedLabel(text, font, textColor, row);
+    label->setObjectName(QStringLiteral("rowText"));
+    layout->addWidget(label);
+    layout->addStretch();
+    return row;
+}
+
+}  // namespace
+
+QString mapPositionText(double mapX, double mapY) {
+    return QString::asprintf("Map: (%.1f%%, %.1f%%)", mapX * 100, mapY * 100);
+}
+
+QString markdownWithLineBreaks(const QString& description) {
+    QString text = description;
+    return text.replace(u'\n', QStringLiteral("  \n"));
+}
+
+LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location location, QWidget* parent)
+    : QStackedWidget(parent),
+      viewModel_(viewModel),
+      location_(std::move(location)),
+      viewer_(new FullscreenImageHost(this)) {
+    setObjectName(QStringLiteral("locationDossier"));
+    const RecordPage page = recordPage(buildHeader(), this);
+    page_ = page.page;
+    scroll_ = page.scroll;
+    pageLayout_ = page.layout;
+    addWidget(page_);
+    rebuildBody();
+
+    new FieldWatch(
+        viewModel_, {ContentViewModel::Field::locations},
+        [this] {
+            for (const Location& stored : viewModel_.locations())
+                if (stored.id == location_.id && !(stored == location_)) {
+                    location_ = stored;
+                    rebuildBody();
+                }
+        },
+        this);
+}
+
+FullscreenImageOverlay* LocationDossierView::overlay() const {
+    return viewer_->overlay();
+}
+
+QWidget* LocationDossierView::buildHeader() {
+    QPushButton *back = nullptr, *edit = nullptr;
+    QWidget* header = recordPageHeader(QStringLiteral("Locations"), back, edit, nullptr);
+    edit->setObjectName(QStringLiteral("editLocation"));
+    connect(back, &QPushButton::clicked, this, &LocationDossierView::closeRequested);
+    connect(edit, &QPushButton::clicked, this, &LocationDossierView::edit);
+    return header;
+}
+
+void LocationDossierView::rebuildBody() {
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    if (body_) {
+        pageLayout_->removeWidget(body_);
+        body_->deleteLater();
+    }
+    carousel_ = nullptr;
+    single_ = nullptr;
+    body_ = new QWidget;
+    body_->setObjectName(QStringLiteral("dossierBody"));
+    auto* body = new QVBoxLayout(body_);
+    body->setContentsMargins(24, 24, 24, 24);
+    body->setSpacing(24);
+    // The picture's shadow has room of its own under the hero.
+    auto* top = new QWidget(body_);
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(0);
+    topColumn->addWidget(buildHero());
+    topColumn->addSpacing(24 - kShadowRoom);
+    topColumn->addWidget(new PageDivider(0.15, top));
+    body->addWidget(top);
+    addSections(body);
+    body->addStretch();
+    pageLayout_->addWidget(body_, 1);
+    scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+QWidget* LocationDossierView::buildPicture() {
+    auto* block = new ShadowedBox;
+    auto* holder = new QWidget(block);
+    holder->setGeometry(0, 0, kPicture, kPicture);
+    QWidget* shown = nullptr;
+    if (!location_.images.isEmpty()) {
+        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(location_.images.size()) - 1);
+        carousel_ = new ImageCarouselView(location_.images, selectedImageIndex_, false, holder);
+        connect(carousel_, &ImageCarouselView::selectionChanged, this,
+                [this](int index) { selectedImageIndex_ = index; });
+        connect(carousel_, &ImageCarouselView::pictureClicked, this, &LocationDossierView::enlarge);
+        shown = carousel_;
+    } else {
+        single_ = new PictureView(location_.image.value_or(QString()), PictureView::Scaling::fill, 0, holder);
+        single_->setObjectName(QStringLiteral("dossierPicture"));
+        const QString symbol =
+            location_.locationType ? icon(*location_.locationType) : QStringLiteral("map.fill");
+        single_->setFallback([symbol](QPainter& painter, const QRect& area) {
+            QLinearGradient gradient(area.topLeft(), area.bottomRight());
+            gradient.setColorAt(0, Theme::Colors::sepia.color(0.8));
+            gradient.setColorAt(1, Theme::Colors::gold.color(0.7));
+            painter.fillRect(area, gradient);
+            QRect mark(0, 0, 72, 72);
+            mark.moveCenter(area.center());
+            Icons::tinted(symbol, Theme::Colors::ink.color(0.55)).paint(&painter, mark);
+        });
+        single_->setAccessibleName(location_.name);
+        connect(single_, &PictureView::clicked, this, &LocationDossierView::enlarge);
+        shown = single_;
+    }
+    shown->setGeometry(holder->rect());
+    new RoundedOutline(shown, 14, Theme::Colors::paper, 0.2);
+    const bool hasPictures = !location_.images.isEmpty() || (location_.image && !location_.image->isEmpty());
+    if (hasPictures) {
+        auto* badge = new EnlargeBadge(holder);
+        badge->move(kPicture - 6 - badge->width(),
+                    kPicture - 6 - badge->height() -
+                        (carousel_ && location_.images.size() > 1 ? ImageCarouselView::stripHeight + 1 : 0));
+        badge->raise();
+    }
+    return block;
+}
+
+QWidget* LocationDossierView::buildHero() {
+    auto* hero = new QWidget;
+    auto* row = new QHBoxLayout(hero);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20 - kShadowRoom);  // the shadow's room is part of the gap
+    row->addWidget(buildPicture(), 0, Qt::AlignTop);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(12);
+    auto* name = tintedLabel(location_.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    name->setObjectName(QStringLiteral("dossierName"));
+    name->setWordWrap(true);
+    facts->addWidget(name);
+    if (location_.locationType) {
+        const LocationType type = *location_.locationType;
+        const Theme::Color color = Theme::Colors::forLocationType(type);
+        QWidget* typeRow = symbolRow(icon(type), 14, color, toRaw(type), Theme::serifFont(15), color, hero);
+        typeRow->setObjectName(QStringLiteral("dossierType"));
+        facts->addWidget(typeRow);
+    }
+    if (location_.mapX && location_.mapY) {
+        QWidget* mapRow = symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::gold,
+                                    mapPositionText(*location_.mapX, *location_.mapY), Theme::systemFont(13),
+                                    Theme::Colors::sepia, hero);
+        mapRow->setObjectName(QStringLiteral("dossierMapPosition"));
+        facts->addWidget(mapRow);
+    }
+    facts->addStretch();
+    row->addLayout(facts, 1);
+    return hero;
+}
+
+void LocationDossierView::addSections(QVBoxLayout* body) {
+    const auto section = [&](const char* name, const char* title, QWidget* content) {
+        auto* s = new DossierSection(QString::fromUtf8(title), content, body_);
+        s->setObjectName(QString::fromUtf8(name));
+        body->addWidget(s);
+    };
+    if (!location_.description.isEmpty()) {
+        auto* text = new MarkdownView(true, body_);
+        text->setObjectName(QStringLiteral("descriptionText"));
+        text->setFont(Theme::serifFont(15));
+        onAppearanceChange(text, [text] {
+            text->setBaseStyleSheet(
+                QStringLiteral("body { color: %1; font-family: '%2'; font-size: 15px; } "
+                               "strong, b { font-weight: 600; } em, i { font-style: italic; }")
+                    .arg(Theme::Colors::ink.color().name(), Fonts::serifFamily()));
+        });
+        text->setMarkdownText(markdownWithLineBreaks(location_.description));
+        section("descriptionSection", "Description", text);
+    }
+    if (!location_.notes.isEmpty())
+        section(
+            "notesSection", "Notes",
+            paragraphLabel(location_.notes, Theme::Typography::body(), Theme::Colors::sepia, 0.85, body_));
+    if (location_.mapX && location_.mapY) {
+        auto* box = new MapBox(body_);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(12);
+        auto* mark = new QLabel(box);
+        tintSymbol(mark, QStringLiteral("map"), 13, Theme::Colors::sepia, 0.6);
+        row->addWidget(mark);
+        row->addWidget(tintedLabel(QStringLiteral("This location is marked on the world map."),
+                                   Theme::Typography::caption(), Theme::Colors::sepia, box, 0.7));
+        row->addStretch();
+        auto* view = new QPushButton(QStringLiteral("View on Map"), box);
+        view->setObjectName(QStringLiteral("viewOnMap"));
+        view->setFont(Theme::systemFont(13, QFont::Medium));
+        styleBorderedButton(view, Theme::Colors::gold);
+        onAppearanceChange(view, [view] {
+            view->setIcon(Icons::tinted(QStringLiteral("map"), Theme::Colors::gold.color()));
+        });
+        connect(view, &QPushButton::clicked, this, [this] {
+            if (location_.id) Q_EMIT viewOnMapRequested(*location_.id);
+        });
+        row->addWidget(view);
+        section("mapSection", "World Map", box);
+    }
+}
+
+QStringList LocationDossierView::shownPictures() const {
+    if (!location_.images.isEmpty()) return location_.images;
+    if (location_.image && !location_.image->isEmpty()) return {*location_.image};
+    return {};
+}
+
+bool LocationDossierView::enlarge() {
+    if (form_) return false;
+    const bool several = !location_.images.isEmpty();
+    FullscreenImageOverlay* overlay = viewer_->open(shownPictures(), several ? selectedImageIndex_ : 0);
+    if (!overlay) return false;
+    connect(overlay, &FullscreenImageOverlay::selectionChanged, this, [this, several](int index) {
+        if (!several) return;
+        selectedImageIndex_ = index;
+        if (carousel_) carousel_->setSelection(index);
+    });
+    return true;
+}
+
+void LocationDossierView::edit() {
+    if (form_) return;
+    viewer_->close();
+    form_ = new LocationEditView(
+        location_, [this](const Location& edited) { saveFromForm(edited); }, [this] { closeForm(); }, this);
+    addWidget(form_);
+    setCurrentWidget(form_);
+}
+
+void LocationDossierView::saveFromForm(const Location& edited) {
+    // The form shows its own failure; the shell's bar stays quiet.
+    MessageBar::Scope scope;
+    const std::optional<Location> stored = viewModel_.updateLocation(edited);
+    if (!stored) {
+        form_->showError(errorText(viewModel_.error()));
+        return;
+    }
+    location_ = *stored;
+    rebuildBody();
+    closeForm();
+}
+
+void LocationDossierView::closeForm() {
+    if (!form_) return;
+    setCurrentWidget(page_);
+    removeWidget(form_);
+    // The form may be inside its own button's click.
+    form_->deleteLater();
+    form_ = nullptr;
+}
+
+}  // namespace quillory

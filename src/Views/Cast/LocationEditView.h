@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Models/Location.h"
+#include "Views/Cast/MarkdownTextEditor.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quillory {
+
+class BusyIndicator;
+class ImageCarouselView;
+
+// A map coordinate typed in the user's locale ("0,25" in German): a fraction from 0 to 1, else none.
+std::optional<double> parseMapCoordinate(const QString& text);
+// A coordinate as the form shows it, in the user's locale, shortest exact form.
+QString formatMapCoordinate(double value);
+
+// The form in which the author edits one location: name, type, pictures, the description as Markdown
+// with a formatting toolbar, the place on the world map, notes. It works on its own copy; "Save"
+// (also Ctrl+Return) hands the whole edited record to `onSave`, "Cancel" (also Escape) calls
+// `onCancel`; the caller stores it and closes the form, or shows a failure with `showError`. Save is
+// off while the name is blank, while a coordinate is not between 0 and 1 and while a picture imports.
+// Picked files are imported into the image store at once, off the GUI thread; a removed picture
+// keeps its file.
+class LocationEditView : public QWidget {
+    Q_OBJECT
+  public:
+    using PicturePicker = std::function<QString(QWidget* parent)>;
+
+    LocationEditView(const Location& location, std::function<void(const Location&)> onSave,
+                     std::function<void()> onCancel, QWidget* parent = nullptr);
+
+    // The record as the form would save it now.
+    Location edited() const;
+    bool canSave() const;
+    void save();
+    // A failure in words under the header; an empty text hides it.
+    void showError(const QString& text);
+    QString errorText() const;
+    // The refusal of the last picked file, under the pictures; empty when none.
+    QString pictureErrorText() const;
+    bool isImporting() const { return importing_ > 0; }
+    const QStringList& images() const { return images_; }
+    ImageCarouselView* carousel() const { return carousel_; }
+    MarkdownTextEditor* descriptionEditor() const { return description_; }
+    // Replaces the picture file dialog (tests); it returns the picked path, or nothing.
+    void setPicturePicker(PicturePicker picker) { picker_ = std::move(picker); }
+    // The toolbar's actions on the description.
+    void applyToDescription(const std::function<MarkdownEdit(const QString&, TextRange)>& action);
+
+  private:
+    QWidget* buildHeader();
+    QWidget* buildForm();
+    QWidget* buildToolbar();
+    void addPicture();
+    void deletePicture(const QString& name);
+    void refreshSaveState();
+
+    Location location_;
+    std::function<void(const Location&)> onSave_;
+    std::function<void()> onCancel_;
+    PicturePicker picker_;
+    QStringList images_;
+    QString descriptionText_;
+    TextRange descriptionRange_;
+    int importing_ = 0;
+
+    QPushButton* saveButton_ = nullptr;
+    QLabel* error_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QComboBox* type_ = nullptr;
+    ImageCarouselView* carousel_ = nullptr;
+    BusyIndicator* busy_ = nullptr;
+    QLabel* pictureError_ = nullptr;
+    MarkdownTextEditor* description_ = nullptr;
+    QCheckBox* placed_ = nullptr;
+    QWidget* mapFields_ = nullptr;
+    QLineEdit* mapX_ = nullptr;
+    QLineEdit* mapY_ = nullptr;
+    QLabel* mapError_ = nullptr;
+    QPlainTextEdit* notes_ = nullptr;
+};
+
+}  // namespace quillory
