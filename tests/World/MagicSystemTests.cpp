@@ -157,6 +157,11 @@ class MagicSystemEditing : public World {
         before = row("magic_systems", *system.id);
     }
     StringListEditor* rules() { return sheet->rulesEditor(); }
+    // Shortcuts act in the active window only.
+    void activate() {
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet, 2000));
+    }
     void save() {
         QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
         settle();
@@ -192,6 +197,7 @@ TEST_F(MagicSystemEditing, SaveTrimsOnlyTheNameAndKeepsAnUnlistedSource) {
 TEST_F(MagicSystemEditing, ABlankNameCannotBeSavedByButtonOrKeys) {
     sheet->nameField()->setText(" \t ");
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    activate();
     auto* description = child<QPlainTextEdit>(sheet, "descriptionField");
     description->setFocus();
     QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
@@ -201,6 +207,7 @@ TEST_F(MagicSystemEditing, ABlankNameCannotBeSavedByButtonOrKeys) {
 }
 
 TEST_F(MagicSystemEditing, CtrlReturnSavesFromAMultiLineField) {
+    activate();
     auto* cost = child<QPlainTextEdit>(sheet, "costField");
     cost->setFocus();
     QTest::keyClicks(cost, "Years");

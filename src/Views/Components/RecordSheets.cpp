@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "App/Theme.h"
@@ -169,26 +168,21 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
     scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
-    // Also inside multi-line fields, which take plain Return for a line break.
-    for (const auto key :
-         {QKeyCombination(Qt::CTRL, Qt::Key_Return), QKeyCombination(Qt::CTRL, Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, save_, &QPushButton::click);
-    }
-    // Text fields claim Ctrl+Return for themselves; inside this sheet it is Save. Fields come and go
-    // (list rows), so the application's events are looked at while the sheet lives.
+    // Ctrl+Return is Save wherever the focus is in the sheet, also in the text fields, which would
+    // take it for themselves; fields come and go (list rows), so the application's key events are
+    // looked at while the sheet lives.
     qApp->installEventFilter(this);
 }
 
 bool RecordEditSheet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType()) return false;
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() != Qt::ControlModifier ||
-        (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-        return false;
-    if (!isAncestorOf(static_cast<QWidget*>(watched))) return false;
-    event->ignore();
+    const bool save = key->modifiers() == Qt::ControlModifier &&
+                      (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    if (!save || !watched->isWidgetType() || !isAncestorOf(static_cast<QWidget*>(watched))) return false;
+    // The override makes the key press come to the field, where it is taken for Save.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) save_->click();
     return true;
 }
 
