@@ -3,6 +3,8 @@
 // The magic-system and deity screens: each browser empty, then with cards and one selected beside its
 // page (light and dark), the create sheet and the edit sheet.
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 
 #include "App/QuilloryApp.h"
@@ -16,6 +18,17 @@
 #include "Views/World/MagicSystemGridView.h"
 
 namespace quillory::screens {
+
+// The edit sheet as it opens, then scrolled to its list of entries.
+inline void saveEditSheet(RecordEditSheet* sheet, const QString& name,
+                          const std::function<void(QWidget*, const QString&)>& save) {
+    save(sheet, name);
+    if (auto* scroll = sheet->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        save(sheet, name + QStringLiteral("-list"));
+    }
+    delete sheet;
+}
 
 // `save(widget, name)` writes one picture.
 inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
@@ -31,13 +44,19 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         const char *name, *source, *description, *cost;
         QStringList rules;
     } systems[] = {
-        {"Lantern Binding", "Learned",
-         "Light caught in glass can be bound to a keeper's will and sent out across the water to hold the dark at "
+        {"Lantern Binding",
+         "Learned",
+         "Light caught in glass can be bound to a keeper's will and sent out across the water to hold the "
+         "dark at "
          "bay for one night, no longer.",
-         "A year of the keeper's sight for every storm held back", {"Only glass blown on the point holds the light",
-         "The binding breaks at dawn", "A keeper cannot bind light for themselves"}},
-        {"Tide Speech", "Innate", "The drowned speak through the undertow to those born on a spring tide.",
-         "Nightmares", {}},
+         "A year of the keeper's sight for every storm held back",
+         {"Only glass blown on the point holds the light", "The binding breaks at dawn",
+          "A keeper cannot bind light for themselves"}},
+        {"Tide Speech",
+         "Innate",
+         "The drowned speak through the undertow to those born on a spring tide.",
+         "Nightmares",
+         {}},
         {"Salt Wards", "Other", "", "", {"Unbroken lines only"}},
         {"<b>Ash</b> Hex 🔥", "Blood", "Markup and emoji stay literal.", "", {}},
         {"سحر الرمال", "Elemental", "A right-to-left name.", "", {}},
@@ -51,11 +70,12 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         if (created->name == QStringLiteral("Lantern Binding")) {
             created->limitations = QStringLiteral("Nothing bound survives a new moon.");
             created->visualEffects = QStringLiteral("A low amber hum; the glass frosts from the inside.");
-            created->culturalPerception = QStringLiteral("Keepers are thanked in daylight and avoided after dark.");
+            created->culturalPerception =
+                QStringLiteral("Keepers are thanked in daylight and avoided after dark.");
         }
         vm.updateMagicSystem(*created);
     }
-    vm.setSelectedMagicSystem(vm.magicSystems().value(1));
+    vm.setSelectedMagicSystem(vm.magicSystems().value(0));
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         save(&window, dark ? QStringLiteral("magic-systems-dark") : QStringLiteral("magic-systems-light"));
@@ -67,15 +87,15 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         grid->browser()->searchField()->clear();
         RecordCreateSheet* sheet = grid->openCreateSheet();
         save(sheet, QStringLiteral("sheet-magic-system-new"));
-        sheet->close();
+        delete sheet;
     }
     if (auto* page = window.findChild<MagicSystemDetailView*>()) {
         for (bool dark : {false, true}) {
             app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-            MagicSystemEditView* sheet = page->openEditor();
-            save(sheet, dark ? QStringLiteral("sheet-magic-system-edit-dark")
-                             : QStringLiteral("sheet-magic-system-edit-light"));
-            sheet->close();
+            saveEditSheet(page->openEditor(),
+                          dark ? QStringLiteral("sheet-magic-system-edit-dark")
+                               : QStringLiteral("sheet-magic-system-edit-light"),
+                          save);
         }
         app.appearance().setPreference(AppearancePreference::light);
     }
@@ -86,7 +106,10 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         const char *name, *title, *domain, *alignment, *description;
         QStringList symbols;
     } deities[] = {
-        {"Veyra", "Lady of the Last Light", "Lighthouses, Vigils", "Lawful Good",
+        {"Veyra",
+         "Lady of the Last Light",
+         "Lighthouses, Vigils",
+         "Lawful Good",
          "She keeps a lamp at the edge of the world and trims its wick with her own hair.",
          {"A lamp with a cracked chimney", "Three knots", "Three knots"}},
         {"Old Marrow", "The Undertow", "Drowning, Debts", "Neutral Evil", "", {}},
@@ -100,7 +123,8 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         created->description = QString::fromUtf8(d.description);
         created->symbols = d.symbols;
         if (created->name == QStringLiteral("Veyra")) {
-            created->appearance = QStringLiteral("A tall woman in a salt-stiff coat; her eyes are two lit windows.");
+            created->appearance =
+                QStringLiteral("A tall woman in a salt-stiff coat; her eyes are two lit windows.");
             created->powers = QStringLiteral("Calms a storm for one night; shows the drowned the way home.");
             created->myths = QStringLiteral("She was the first keeper, and she never came down.");
         }
@@ -116,12 +140,10 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     if (auto* grid = window.findChild<DeityGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();
         save(sheet, QStringLiteral("sheet-deity-new"));
-        sheet->close();
+        delete sheet;
     }
     if (auto* page = window.findChild<DeityDetailView*>()) {
-        DeityEditView* sheet = page->openEditor();
-        save(sheet, QStringLiteral("sheet-deity-edit"));
-        sheet->close();
+        saveEditSheet(page->openEditor(), QStringLiteral("sheet-deity-edit"), save);
     }
     vm.setSelectedMagicSystem(std::nullopt);
     vm.setSelectedDeity(std::nullopt);

@@ -29,7 +29,7 @@ int headerSymbolSize() {
     return QFontMetrics(Theme::TextStyles::title2()).height();
 }
 int smallSymbolSize(const QFont& font) {
-    return int(std::lround(QFontMetricsF(font).height() * 0.8));
+    return std::max(11, int(std::lround(QFontMetricsF(font).height() * 0.8)));
 }
 
 int titleBlockHeight(const CardContent& content) {
