@@ -53,14 +53,19 @@ struct Browser {
         view = std::make_unique<MagicSystemGridView>(library.model);
         view->resize(1100, 900);
         view->show();
-        QCoreApplication::processEvents();
+        settle();
+    }
+    // The grid lays its cards out in batches, a turn of the event loop each.
+    void settle() const {
+        for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
     }
     QWidget* viewport() const { return view->grid()->view()->viewport(); }
     bench::ScratchLibrary library;
     std::unique_ptr<MagicSystemGridView> view;
 };
 
-// One keystroke in the search field of 2,000 magic systems: filter, relayout and repaint of the grid.
+// One keystroke in the search field of 2,000 magic systems: filter, the relayout of the first batch of
+// cards and the repaint of the grid (the other batches follow in later turns of the event loop).
 void searchKeystroke(benchmark::State& state) {
     Browser browser;
     QLineEdit* search = browser.view->browser()->searchField();
@@ -75,7 +80,7 @@ void searchKeystroke(benchmark::State& state) {
 }
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
-// The browser of 2,000 magic systems built, laid out and painted once.
+// The browser of 2,000 magic systems built, its first batch of cards laid out, and painted once.
 void builtAndPainted(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setMagicSystems(library.model, systems(2000));
@@ -90,7 +95,7 @@ void builtAndPainted(benchmark::State& state) {
 }
 BENCHMARK(builtAndPainted)->Unit(benchmark::kMillisecond);
 
-// One frame of the grid scrolled by 40 pixels.
+// One frame of the fully laid out grid scrolled by 40 pixels.
 void scrollFrame(benchmark::State& state) {
     Browser browser;
     QScrollBar* bar = browser.view->grid()->view()->verticalScrollBar();

@@ -93,16 +93,17 @@ QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
     const std::optional<CardContent> content = contentOf_(index);
     if (!content) return {option.rect.width(), 0};
     // The grid asks every card's height on each layout; wrapping text is measured once per look.
-    QString key =
-        QString::number(option.rect.width()) + u'\x1e' + content->title + u'\x1e' + content->subtitle;
+    size_t fingerprint = qHash(content->title, size_t(option.rect.width()));
+    fingerprint = qHashMulti(fingerprint, content->subtitle);
     for (const CardContent::Block& block : content->blocks)
-        for (const CardContent::Part& part : block.parts) key += u'\x1e' + part.text;
-    auto found = heights_.constFind(key);
-    if (found == heights_.constEnd()) {
+        for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
+    const QString key = index.data(CardGrid::KeyRole).toString();
+    auto found = heights_.find(key);
+    if (found == heights_.end() || found->fingerprint != fingerprint) {
         if (heights_.size() > 20000) heights_.clear();
-        found = heights_.insert(key, heightFor(*content, option.rect.width()));
+        found = heights_.insert(key, {fingerprint, heightFor(*content, option.rect.width())});
     }
-    return {option.rect.width(), *found};
+    return {option.rect.width(), found->height};
 }
 
 void RecordCard::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -73,7 +73,11 @@ class RecordCard : public QAbstractItemDelegate {
     ContentOf contentOf_;
     IsSelected isSelected_;
     Theme::Color accent_;
-    mutable QHash<QString, int> heights_;
+    struct Measured {
+        size_t fingerprint;  // of the texts and the width
+        int height;
+    };
+    mutable QHash<QString, Measured> heights_;  // by card key
     mutable QHash<QString, QPixmap> symbols_;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "Views/Components/RecordText.h"
 
@@ -18,6 +21,7 @@ class RecordFilterProxy : public QSortFilterProxyModel {
     using Before = std::function<bool(int left, int right)>;
 
     explicit RecordFilterProxy(FieldsOf fieldsOf, QObject* parent = nullptr);
+    void setSourceModel(QAbstractItemModel* source) override;
 
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& text);
@@ -29,7 +33,12 @@ class RecordFilterProxy : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
+    using Prepared = std::vector<std::shared_ptr<const CanonicalText>>;
+    // The searched fields of a source row, prepared once for every keystroke until the list changes.
+    const Prepared& prepared(int sourceRow) const;
+
     FieldsOf fieldsOf_;
+    mutable QHash<int, Prepared> prepared_;
     Before before_;
     QString searchText_;
     SearchText search_;

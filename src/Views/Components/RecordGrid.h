@@ -72,6 +72,7 @@ RecordFilterProxy* bindRecordGrid(ContentViewModel& viewModel, RecordBrowser* br
         kind.accent, browser);
     CardGrid* grid = browser->grid();
     grid->setCardWidths(kind.minCardWidth, kind.maxCardWidth);
+    grid->setBatchedLayout(true);
     grid->setDelegate(cardKind, card);
     grid->setModel(filter);
 

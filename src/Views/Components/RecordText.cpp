@@ -46,6 +46,14 @@ bool SearchText::matches(const QString& text) const {
     return CanonicalText(text, CanonicalText::Case::Insensitive).find(key_, 0).has_value();
 }
 
+bool SearchText::matches(const CanonicalText& field) const {
+    return empty_ || field.find(key_, 0).has_value();
+}
+
+std::shared_ptr<const CanonicalText> SearchText::prepare(const QString& field) {
+    return std::make_shared<const CanonicalText>(field, CanonicalText::Case::Insensitive);
+}
+
 bool matchesSearch(const QString& text, const QString& search) {
     return search.isEmpty() || SearchText(search).matches(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace quillory {
 
@@ -13,12 +14,17 @@ QString trimSpacesAndTabs(const QString& text);
 // spellings equal. An empty search keeps everything.
 bool matchesSearch(const QString& text, const QString& search);
 
+class CanonicalText;
+
 // A search text prepared once for many fields.
 class SearchText {
   public:
     explicit SearchText(const QString& search = {});
     bool isEmpty() const { return empty_; }
     bool matches(const QString& text) const;
+    // The same for a field prepared once (`prepare`) for many searches.
+    bool matches(const CanonicalText& field) const;
+    static std::shared_ptr<const CanonicalText> prepare(const QString& field);
 
   private:
     bool empty_;
