@@ -80,7 +80,9 @@ RecordCard::RecordCard(ContentOf contentOf, IsSelected isSelected, Theme::Color 
     : QAbstractItemDelegate(parent),
       contentOf_(std::move(contentOf)),
       isSelected_(std::move(isSelected)),
-      accent_(accent) {}
+      accent_(accent) {
+    pixmaps_.setMaxCost(48 * 1024);  // KiB: a few screens of cards
+}
 
 int RecordCard::heightFor(const CardContent& content, int width) {
     const int inner = width - 2 * padding;
@@ -93,10 +95,7 @@ QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
     const std::optional<CardContent> content = contentOf_(index);
     if (!content) return {option.rect.width(), 0};
     // The grid asks every card's height on each layout; wrapping text is measured once per look.
-    size_t fingerprint = qHash(content->title, size_t(option.rect.width()));
-    fingerprint = qHashMulti(fingerprint, content->subtitle);
-    for (const CardContent::Block& block : content->blocks)
-        for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
+    const size_t fingerprint = fingerprintOf(*content, option.rect.width());
     const QString key = index.data(CardGrid::KeyRole).toString();
     auto found = heights_.find(key);
     if (found == heights_.end() || found->fingerprint != fingerprint) {
@@ -106,12 +105,41 @@ QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
     return {option.rect.width(), found->height};
 }
 
+size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
+    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol);
+    for (const CardContent::Block& block : content.blocks)
+        for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
+    return fingerprint;
+}
+
 void RecordCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                        const QModelIndex& index) const {
     const std::optional<CardContent> content = contentOf_(index);
     if (!content) return;
-    paintCard(painter, option.rect, *content, isSelected_ && isSelected_(index),
-              option.state & QStyle::State_HasFocus);
+    const bool selected = isSelected_ && isSelected_(index);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    // A card is drawn once per look and then copied: scrolling repaints many cards.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(index.data(CardGrid::KeyRole).toString())
+                            .arg(fingerprintOf(*content, option.rect.width()))
+                            .arg(option.rect.height())
+                            .arg(int(selected) | int(focused) << 1 | int(Theme::currentScheme()) << 2)
+                            .arg(ratio)
+                            .arg(accent_.color().rgba());
+    if (const QPixmap* drawn = pixmaps_.object(key)) {
+        painter->drawPixmap(option.rect.topLeft(), *drawn);
+        return;
+    }
+    auto* pixmap = new QPixmap(option.rect.size() * ratio);
+    pixmap->setDevicePixelRatio(ratio);
+    pixmap->fill(Qt::transparent);
+    {
+        QPainter card(pixmap);
+        paintCard(&card, QRect(QPoint(0, 0), option.rect.size()), *content, selected, focused);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *pixmap);
+    pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
 }
 
 QPixmap RecordCard::symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) const {

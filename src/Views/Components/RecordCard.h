@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemDelegate>
+#include <QCache>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -68,6 +69,8 @@ class RecordCard : public QAbstractItemDelegate {
     static int heightFor(const CardContent& content, int width);
 
   private:
+    // Of the texts and the width: a card whose fingerprint is unchanged looks the same.
+    static size_t fingerprintOf(const CardContent& content, int width);
     QPixmap symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) const;
 
     ContentOf contentOf_;
@@ -79,6 +82,7 @@ class RecordCard : public QAbstractItemDelegate {
     };
     mutable QHash<QString, Measured> heights_;  // by card key
     mutable QHash<QString, QPixmap> symbols_;
+    mutable QCache<QString, QPixmap> pixmaps_;
 };
 
 }  // namespace quillory
