@@ -41,8 +41,8 @@ RecordPage::RecordPage(QWidget* parent) : QScrollArea(parent) {
     edit_->setFont(Theme::systemFont(13));
     edit_->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(edit_, [this] {
-        styleBorderedButton(edit_, Theme::Colors::sepia);
-        edit_->setIcon(Icons::tinted(QStringLiteral("pencil"), Theme::Colors::sepia.color()));
+        styleBorderedButton(edit_, Theme::Colors::ink);
+        edit_->setIcon(Icons::tinted(QStringLiteral("pencil"), Theme::Colors::ink.color()));
     });
     connect(edit_, &QPushButton::clicked, this, &RecordPage::editRequested);
     top->addWidget(edit_);
