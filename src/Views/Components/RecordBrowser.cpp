@@ -13,6 +13,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/Icons.h"
+#include "Views/Plot/POVTabParts.h"
 
 namespace quillory {
 
@@ -34,12 +35,7 @@ QString RecordBrowser::noBookReason() {
 }
 
 RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
-    onAppearanceChange(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        setPalette(palette);
-    });
+    fillWith(this, Theme::Colors::paper);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

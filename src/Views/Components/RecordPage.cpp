@@ -10,6 +10,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/Icons.h"
+#include "Views/Plot/POVTabParts.h"
 
 namespace quillory {
 
@@ -23,12 +24,7 @@ RecordPage::RecordPage(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAutoFillBackground(true);
-    onAppearanceChange(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        setPalette(palette);
-    });
+    fillWith(this, Theme::Colors::paper);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     column_ = new QVBoxLayout(body);

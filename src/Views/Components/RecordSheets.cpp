@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,27 +14,16 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/RecordText.h"
+#include "Views/Plot/POVTabParts.h"
 #include "Views/Plot/PlotSheetParts.h"
 
 namespace quillory {
-
-namespace {
-
-void onPaper(QWidget* widget) {
-    widget->setAutoFillBackground(true);
-    onAppearanceChange(widget, [widget] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        widget->setPalette(palette);
-    });
-}
-
-}  // namespace
 
 RecordCreateSheet::RecordCreateSheet(ContentViewModel& viewModel, const QString& title, QSize size,
                                      QWidget* parent)
@@ -44,7 +32,7 @@ RecordCreateSheet::RecordCreateSheet(ContentViewModel& viewModel, const QString&
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     setFixedSize(size);
-    onPaper(this);
+    fillWith(this, Theme::Colors::paper);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(16);
@@ -101,7 +89,7 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
     setWindowModality(Qt::WindowModal);
     setMinimumSize(minimumSize);
     resize(minimumSize);
-    onPaper(this);
+    fillWith(this, Theme::Colors::paper);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -225,24 +213,9 @@ bool RecordEditSheet::run(ContentViewModel& viewModel, const std::function<bool(
 }
 
 void RecordEditSheet::askToDelete() {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete \"%1\"?").arg(storedName_),
-                        QStringLiteral("Delete \"%1\"?").arg(storedName_), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("deleteQuestion"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(QStringLiteral("This cannot be undone."));
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("delete"));
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box, confirm] {
-        if (box->clickedButton() == confirm) Q_EMIT deleteRequested();
-    });
-    box->open();
+    const QString question = QStringLiteral("Delete \"%1\"?").arg(storedName_);
+    quillory::askToDelete(this, question, question, QStringLiteral("This cannot be undone."),
+                          QStringLiteral("deleteQuestion"), [this] { Q_EMIT deleteRequested(); });
 }
 
 }  // namespace quillory
