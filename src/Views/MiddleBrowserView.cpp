@@ -15,6 +15,8 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/World/DeityGridView.h"
+#include "Views/World/MagicSystemGridView.h"
 
 namespace quillory {
 
@@ -40,8 +42,6 @@ struct HostedList {
 constexpr HostedList kHostedLists[] = {
     {Section::outline, "outlineListView", "Outline"},
     {Section::subplots, "subplotListView", "Subplots"},
-    {Section::magicSystems, "magicSystemGridView", "Magic Systems"},
-    {Section::deities, "deityGridView", "Deities"},
     {Section::factions, "factionGridView", "Factions"},
     {Section::creatures, "creatureGridView", "Creatures"},
     {Section::technologies, "technologyGridView", "Technologies"},
@@ -185,6 +185,10 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new RelationshipMapView(viewModel_);
         case Section::foreshadowing:
             return new ForeshadowingListView(viewModel_);
+        case Section::magicSystems:
+            return new MagicSystemGridView(viewModel_);
+        case Section::deities:
+            return new DeityGridView(viewModel_);
         default:
             break;
     }

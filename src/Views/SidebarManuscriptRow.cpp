@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/SidebarNavButton.h"
@@ -193,26 +193,13 @@ void SidebarManuscriptRow::refresh() {
 }
 
 void SidebarManuscriptRow::askToDelete() {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete Manuscript"),
-                                QStringLiteral("Delete \"%1\"?").arg(manuscript_.title),
-                                QMessageBox::NoButton, window());
-    box->setObjectName(QStringLiteral("deleteManuscriptQuestion"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(QStringLiteral("Its chapters, scenes and versions are deleted for good."));
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("delete"));
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     // The question outlives a row that leaves the list meanwhile; it acts on the book as asked about.
-    connect(box, &QMessageBox::finished, box,
-            [viewModel = viewModel_, manuscript = manuscript_, box, confirm] {
-                if (box->clickedButton() == confirm) viewModel->deleteManuscript(manuscript);
-            });
-    box->open();
+    quillory::askToDelete(
+        window(), QStringLiteral("Delete Manuscript"),
+        QStringLiteral("Delete \"%1\"?").arg(manuscript_.title),
+        QStringLiteral("Its chapters, scenes and versions are deleted for good."),
+        QStringLiteral("deleteManuscriptQuestion"),
+        [viewModel = viewModel_, manuscript = manuscript_] { viewModel->deleteManuscript(manuscript); });
 }
 
 void SidebarManuscriptRow::paintEvent(QPaintEvent*) {

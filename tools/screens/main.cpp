@@ -73,6 +73,7 @@
 #include "Views/Sheets/ExportOptionsView.h"
 #include "Views/Sheets/ImportView.h"
 #include "Views/SidebarManuscriptRow.h"
+#include "WorldScreens.h"
 
 using namespace quillory;
 
@@ -1249,6 +1250,7 @@ int main(int argc, char** argv) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     saveMiddleColumn(app, window);
     saveForeshadowing(app, window);
+    screens::saveWorldBuilding(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
 
     // The chapter page without a scene: a book without a chosen chapter, then no book.
     for (const Manuscript& book : vm.manuscripts())

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include "App/Theme.h"
@@ -23,66 +21,6 @@
 #include "Views/Components/PictureImport.h"
 
 namespace quillory {
-
-namespace {
-
-// A multi-line field growing with its text between `minLines` and `maxLines` lines.
-class GrowingTextEdit : public QPlainTextEdit {
-  public:
-    GrowingTextEdit(const QString& text, const QString& placeholder, int minLines, int maxLines)
-        : minLines_(minLines), maxLines_(maxLines) {
-        setPlainText(text);
-        setPlaceholderText(placeholder);
-        setTabChangesFocus(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        document()->setDocumentMargin(0);
-        connect(this, &QPlainTextEdit::blockCountChanged, this, &GrowingTextEdit::fit);
-        connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fit);
-        fit();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QPlainTextEdit::resizeEvent(event);
-        fit();
-    }
-
-  private:
-    void fit() {
-        int lines = 0;
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-            lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-        const int shown = std::clamp(lines, minLines_, maxLines_);
-        const int height = shown * fontMetrics().lineSpacing() + 4;
-        if (height != this->height()) setFixedHeight(height);
-    }
-
-    int minLines_, maxLines_;
-};
-
-QLineEdit* lineField(const QString& text, const QString& placeholder) {
-    auto* field = new QLineEdit(text);
-    field->setPlaceholderText(placeholder);
-    Theme::editFieldStyle(field);
-    return field;
-}
-
-QPlainTextEdit* textField(const QString& text, const QString& placeholder, int minLines, int maxLines) {
-    auto* field = new GrowingTextEdit(text, placeholder, minLines, maxLines);
-    Theme::editFieldStyle(field);
-    return field;
-}
-
-// The fields stand on the section's card: no background of their own.
-void seeThrough(QWidget* field) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    field->setPalette(palette);
-    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) text->viewport()->setAutoFillBackground(false);
-}
-
-}  // namespace
 
 bool CharacterChanges::isEmpty() const {
     return !name && !description && !notes && !role && !group && !occupation && !background && !goals &&
@@ -154,7 +92,7 @@ CharacterEditView::CharacterEditView(const Character& character,
     error_->hide();
     layout->addWidget(error_);
 
-    name_ = lineField(character.name, QStringLiteral("Character name"));
+    name_ = editLineField(character.name, QStringLiteral("Character name"));
     name_->setObjectName(QStringLiteral("nameField"));
     role_ = new QComboBox;
     role_->setObjectName(QStringLiteral("roleField"));
@@ -162,27 +100,30 @@ CharacterEditView::CharacterEditView(const Character& character,
     for (CharacterRole role : allCases<CharacterRole>()) role_->addItem(toRaw(role), int(role));
     role_->setCurrentIndex(
         role_->findData(int(character.characterRole.value_or(CharacterRole::supportingCharacter))));
-    group_ = lineField(character.group.value_or(QString()), QStringLiteral("e.g. The Watch, House Stark"));
+    group_ =
+        editLineField(character.group.value_or(QString()), QStringLiteral("e.g. The Watch, House Stark"));
     group_->setObjectName(QStringLiteral("groupField"));
-    description_ = lineField(character.description, QStringLiteral("Brief character description"));
+    description_ = editLineField(character.description, QStringLiteral("Brief character description"));
     description_->setObjectName(QStringLiteral("descriptionField"));
-    visualDescription_ = textField(character.visualDescription.value_or(QString()),
-                                   QStringLiteral("Appearance, clothing, mannerisms..."), 3, 6);
-    age_ = lineField(character.age ? QString::number(*character.age) : QString(), QStringLiteral("e.g. 34"));
+    visualDescription_ = editTextField(character.visualDescription.value_or(QString()),
+                                       QStringLiteral("Appearance, clothing, mannerisms..."), 3, 6);
+    age_ =
+        editLineField(character.age ? QString::number(*character.age) : QString(), QStringLiteral("e.g. 34"));
     age_->setObjectName(QStringLiteral("ageField"));
-    occupation_ = lineField(character.occupation.value_or(QString()),
-                            QStringLiteral("e.g. Blacksmith, Mage, Merchant"));
+    occupation_ = editLineField(character.occupation.value_or(QString()),
+                                QStringLiteral("e.g. Blacksmith, Mage, Merchant"));
     occupation_->setObjectName(QStringLiteral("occupationField"));
-    traits_ =
-        lineField(character.traits.join(QStringLiteral(", ")), QStringLiteral("Brave, Stubborn, Loyal..."));
+    traits_ = editLineField(character.traits.join(QStringLiteral(", ")),
+                            QStringLiteral("Brave, Stubborn, Loyal..."));
     traits_->setObjectName(QStringLiteral("traitsField"));
-    background_ = textField(character.background.value_or(QString()),
-                            QStringLiteral("Character history and origin..."), 4, 8);
-    goals_ = textField(character.goals.value_or(QString()), QStringLiteral("What they want..."), 2, 4);
-    fears_ = textField(character.fears.value_or(QString()), QStringLiteral("What they fear..."), 2, 4);
-    secrets_ = textField(character.secrets.value_or(QString()), QStringLiteral("What they hide..."), 2, 4);
-    speechPatterns_ = textField(character.speechPatterns.value_or(QString()),
-                                QStringLiteral("How they speak, catchphrases..."), 2, 4);
+    background_ = editTextField(character.background.value_or(QString()),
+                                QStringLiteral("Character history and origin..."), 4, 8);
+    goals_ = editTextField(character.goals.value_or(QString()), QStringLiteral("What they want..."), 2, 4);
+    fears_ = editTextField(character.fears.value_or(QString()), QStringLiteral("What they fear..."), 2, 4);
+    secrets_ =
+        editTextField(character.secrets.value_or(QString()), QStringLiteral("What they hide..."), 2, 4);
+    speechPatterns_ = editTextField(character.speechPatterns.value_or(QString()),
+                                    QStringLiteral("How they speak, catchphrases..."), 2, 4);
     notes_ = new QPlainTextEdit(character.notes);
     notes_->setObjectName(QStringLiteral("notesField"));
     Theme::editFieldStyle(notes_);

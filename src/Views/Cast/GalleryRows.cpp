@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Views/Components/RecordText.h"
+
 namespace quillory {
 
 QString GalleryRow::key() const {
@@ -11,21 +13,6 @@ QString GalleryRow::key() const {
 }
 
 namespace {
-
-// UTF-16 order with surrogates moved above U+E000–U+FFFF: the order of code points.
-int compareCodePoints(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
-        if (x == y) continue;
-        const auto lift = [](char16_t c) -> int {
-            if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000;
-            return c >= 0xE000 ? c - 0x800 : c;
-        };
-        return lift(x) < lift(y) ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 constexpr int kNoRoleRank = 999;
 

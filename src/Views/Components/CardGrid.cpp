@@ -189,6 +189,10 @@ void CardGrid::setCardWidths(int minWidth, int maxWidth) {
     relayout();
 }
 
+void CardGrid::setBatchedLayout(bool batched) {
+    view_->setLayoutMode(batched ? QListView::Batched : QListView::SinglePass);
+}
+
 void CardGrid::setEmptyState(QWidget* emptyState) {
     if (emptyState_) delete emptyState_;
     emptyState_ = emptyState;

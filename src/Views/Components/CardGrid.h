@@ -37,6 +37,9 @@ class CardGrid : public QWidget {
     // The painter of cards of `kind`; its sizeHint gives the height for the option's width. Not owned.
     void setDelegate(int kind, QAbstractItemDelegate* delegate);
     void setCardWidths(int minWidth, int maxWidth);
+    // Lays long lists out in batches across event-loop turns (cards whose height follows their text):
+    // the first screen shows before every card has been measured.
+    void setBatchedLayout(bool batched);
     // Shown in place of the cards while the model is empty; the grid takes ownership.
     void setEmptyState(QWidget* emptyState);
 

@@ -1,9 +1,13 @@
 #include "Views/Components/EditForm.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "App/Theme.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -92,6 +96,56 @@ EditDivider::EditDivider(QWidget* parent) : QWidget(parent) {
 
 void EditDivider::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(0.12));
+}
+
+GrowingTextEdit::GrowingTextEdit(const QString& text, const QString& placeholder, int minLines, int maxLines,
+                                 QWidget* parent)
+    : QPlainTextEdit(parent), minLines_(minLines), maxLines_(maxLines) {
+    setPlainText(text);
+    setPlaceholderText(placeholder);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(0);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &GrowingTextEdit::fit);
+    connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fit);
+    fit();
+}
+
+void GrowingTextEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    fit();
+}
+
+void GrowingTextEdit::fit() {
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    const int shown = std::clamp(lines, minLines_, maxLines_);
+    const int height = shown * fontMetrics().lineSpacing() + 4;
+    if (height != this->height()) setFixedHeight(height);
+}
+
+QLineEdit* editLineField(const QString& text, const QString& placeholder) {
+    auto* field = new QLineEdit(text);
+    field->setPlaceholderText(placeholder);
+    Theme::editFieldStyle(field);
+    seeThrough(field);
+    return field;
+}
+
+GrowingTextEdit* editTextField(const QString& text, const QString& placeholder, int minLines, int maxLines) {
+    auto* field = new GrowingTextEdit(text, placeholder, minLines, maxLines);
+    Theme::editFieldStyle(field);
+    seeThrough(field);
+    return field;
+}
+
+void seeThrough(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field->setPalette(palette);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) text->viewport()->setAutoFillBackground(false);
 }
 
 }  // namespace quillory

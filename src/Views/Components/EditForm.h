@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 
 namespace quillory {
@@ -55,5 +57,27 @@ class EditDivider : public QWidget {
 
 // The caption font of edit rows: system 10, medium, capitals, tracked 0.4.
 QFont editCaptionFont();
+
+// A multi-line field growing with its text between `minLines` and `maxLines` lines; Tab moves on.
+class GrowingTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    GrowingTextEdit(const QString& text, const QString& placeholder, int minLines, int maxLines,
+                    QWidget* parent = nullptr);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void fit();
+
+    int minLines_, maxLines_;
+};
+
+// The fields of the edit forms, in the edit-field style, standing on the section's card.
+QLineEdit* editLineField(const QString& text, const QString& placeholder);
+GrowingTextEdit* editTextField(const QString& text, const QString& placeholder, int minLines, int maxLines);
+// No background of its own: the field stands on the card.
+void seeThrough(QWidget* field);
 
 }  // namespace quillory

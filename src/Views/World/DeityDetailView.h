@@ -1,15 +1,56 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "Models/Deity.h"
+#include "Views/Components/RecordSheets.h"
+#include "Views/Components/TextChoiceCombo.h"
+
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace quillory {
 
 class ContentViewModel;
+class RecordPage;
+class StringListEditor;
 
-// The page of one deity; starts read-only. The page shown stays when another record of its kind is
-// selected: it is handed the new record and keeps its own state.
+// The form that edits one deity in a sheet: its texts, its alignment (one of the nine, or the text it
+// holds) and its holy symbols. "Save" hands the edited copy to `onSave` (the name trimmed of spaces
+// and tabs, everything else as typed, holy sites and followers as they were); it is disabled while the
+// name is blank.
+class DeityEditView : public RecordEditSheet {
+    Q_OBJECT
+  public:
+    DeityEditView(const Deity& deity, std::function<void(const Deity&)> onSave,
+                  std::function<void()> onCancel, std::function<void()> onDelete, QWidget* parent = nullptr);
+
+    Deity edited() const;
+    void save();
+
+    QLineEdit* nameField() const { return name_; }
+    TextChoiceCombo* alignmentField() const { return alignment_; }
+    StringListEditor* symbolsEditor() const { return symbols_; }
+
+  private:
+    Deity deity_;
+    std::function<void(const Deity&)> onSave_;
+    QLineEdit* name_;
+    QLineEdit* title_;
+    QLineEdit* domain_;
+    TextChoiceCombo* alignment_;
+    QPlainTextEdit* description_;
+    QPlainTextEdit* appearance_;
+    QPlainTextEdit* powers_;
+    QPlainTextEdit* myths_;
+    StringListEditor* symbols_;
+};
+
+// The page of one deity: crown, name and title, domain and alignment, a box per filled text and the
+// holy symbols. "Edit" opens the edit sheet, which closes only when its save or delete was stored.
+// The page shown stays when another record of its kind is selected: it is handed the new record.
 class DeityDetailView : public QWidget {
     Q_OBJECT
 
@@ -18,10 +59,19 @@ class DeityDetailView : public QWidget {
 
     const Deity& deity() const { return deity_; }
     void setDeity(Deity deity);
+    RecordPage* page() const { return page_; }
+    DeityEditView* openEditor();
+    DeityEditView* editor() const { return editor_; }
 
   private:
+    void rebuild();
+    void store(const Deity& edited);
+    void remove();
+
     ContentViewModel* viewModel_;
     Deity deity_;
+    RecordPage* page_;
+    QPointer<DeityEditView> editor_;
 };
 
 }  // namespace quillory

@@ -1,15 +1,60 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "Models/MagicSystem.h"
+#include "Views/Components/RecordSheets.h"
+#include "Views/Components/TextChoiceCombo.h"
+
+class QLineEdit;
+class QPlainTextEdit;
 
 namespace quillory {
 
 class ContentViewModel;
+class RecordPage;
+class StringListEditor;
 
-// The page of one magic system; starts read-only. The page shown stays when another record of its kind is
-// selected: it is handed the new record and keeps its own state.
+// The form that edits one magic system in a sheet: its texts, its source and its rules. "Save" hands
+// the edited copy to `onSave` (the name trimmed of spaces and tabs, everything else as typed, the
+// rules unfiltered, the add field's text left out); it is disabled while the name is blank.
+class MagicSystemEditView : public RecordEditSheet {
+    Q_OBJECT
+  public:
+    MagicSystemEditView(const MagicSystem& system, std::function<void(const MagicSystem&)> onSave,
+                        std::function<void()> onCancel, std::function<void()> onDelete,
+                        QWidget* parent = nullptr);
+
+    // The Source choices: the empty text labelled "None", then the named sources.
+    static QList<TextChoiceCombo::Choice> sourceOptions();
+
+    // The record as the form would save it now.
+    MagicSystem edited() const;
+    void save();
+
+    QLineEdit* nameField() const { return name_; }
+    TextChoiceCombo* sourceField() const { return source_; }
+    StringListEditor* rulesEditor() const { return rules_; }
+
+  private:
+    MagicSystem system_;
+    std::function<void(const MagicSystem&)> onSave_;
+    QLineEdit* name_;
+    TextChoiceCombo* source_;
+    QPlainTextEdit* description_;
+    QPlainTextEdit* cost_;
+    QPlainTextEdit* limitations_;
+    QPlainTextEdit* visualEffects_;
+    QPlainTextEdit* culturalPerception_;
+    StringListEditor* rules_;
+};
+
+// The page of one magic system: name and source, a box per filled text, the numbered rules. "Edit"
+// opens the edit sheet, which closes only when its save or delete was stored; then the stored record
+// (or nothing) becomes the selection. The page shown stays when another record of its kind is
+// selected: it is handed the new record.
 class MagicSystemDetailView : public QWidget {
     Q_OBJECT
 
@@ -18,10 +63,19 @@ class MagicSystemDetailView : public QWidget {
 
     const MagicSystem& system() const { return system_; }
     void setSystem(MagicSystem system);
+    RecordPage* page() const { return page_; }
+    MagicSystemEditView* openEditor();
+    MagicSystemEditView* editor() const { return editor_; }
 
   private:
+    void rebuild();
+    void store(const MagicSystem& edited);
+    void remove();
+
     ContentViewModel* viewModel_;
     MagicSystem system_;
+    RecordPage* page_;
+    QPointer<MagicSystemEditView> editor_;
 };
 
 }  // namespace quillory

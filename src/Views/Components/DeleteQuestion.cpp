@@ -1,0 +1,29 @@
+#include "Views/Components/DeleteQuestion.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quillory {
+
+QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& text, const QString& detail,
+                         const QString& objectName, std::function<void()> onDelete) {
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    box->setObjectName(objectName);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(detail);
+    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("delete"));
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, confirm, onDelete = std::move(onDelete)] {
+        if (box->clickedButton() == confirm && onDelete) onDelete();
+    });
+    box->open();
+    return box;
+}
+
+}  // namespace quillory

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+namespace quillory {
+
+// The question before a record is deleted for good: `text` (plain) with `detail` under it, "Delete"
+// and "Cancel" (the default, also Escape), window-modal over `parent`'s window. `onDelete` runs once
+// "Delete" was chosen, even when whatever asked is gone by then.
+QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& text, const QString& detail,
+                         const QString& objectName, std::function<void()> onDelete);
+
+}  // namespace quillory

@@ -1,0 +1,96 @@
+#include "Views/Components/RecordBrowser.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Plot/POVTabParts.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kInset = 16;
+
+void symbolOn(QPushButton* button, const QString& symbol) {
+    onAppearanceChange(button, [button, symbol] {
+        styleProminentButton(button, Theme::Colors::gold);
+        button->setIcon(Icons::tinted(symbol, Qt::white));
+    });
+}
+
+}  // namespace
+
+QString RecordBrowser::noBookReason() {
+    return QStringLiteral("Select a manuscript first");
+}
+
+RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(parent) {
+    fillWith(this, Theme::Colors::paper);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(kInset, kInset / 2 + 4, kInset, kInset / 2 + 4);
+    row->setSpacing(12);
+    auto* glass = new QLabel(toolbar);
+    tintSymbol(glass, QStringLiteral("magnifyingglass"), 14, Theme::SystemColors::secondary);
+    row->addWidget(glass);
+    search_ = new QLineEdit(toolbar);
+    search_->setObjectName(QStringLiteral("searchText"));
+    search_->setAccessibleName(texts.searchPlaceholder);
+    search_->setPlaceholderText(texts.searchPlaceholder);
+    search_->setFrame(false);
+    search_->setFont(Theme::TextStyles::body());
+    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    row->addWidget(search_, 1);
+    new_ = new QPushButton(texts.newTitle, toolbar);
+    new_->setObjectName(QStringLiteral("newRecord"));
+    new_->setAccessibleName(texts.newTitle);
+    new_->setFont(Theme::systemFont(13, QFont::Medium));
+    new_->setCursor(Qt::PointingHandCursor);
+    symbolOn(new_, texts.newSymbol);
+    row->addWidget(new_);
+    layout->addWidget(toolbar);
+    layout->addWidget(Decor::divider(this));
+
+    grid_ = new CardGrid(this);
+    grid_->setObjectName(QStringLiteral("recordGrid"));
+    auto* empty = new EmptyState(16);
+    empty->addSymbol(texts.emptySymbol, 64, {Theme::SystemColors::secondary});
+    empty->addText(texts.emptyTitle, Theme::TextStyles::title2(), {Theme::SystemColors::secondary},
+                   QStringLiteral("emptyTitle"));
+    QLabel* message = empty->addText(texts.emptyMessage, Theme::TextStyles::body(),
+                                     {Theme::SystemColors::secondary}, QStringLiteral("emptyMessage"));
+    message->setContentsMargins(40, 0, 40, 0);
+    create_ = empty->addButton(texts.createTitle, QMargins(6, 14, 6, 14), 0, QStringLiteral("createRecord"));
+    onAppearanceChange(
+        create_, [this] { create_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white)); });
+    grid_->setEmptyState(empty);
+    layout->addWidget(grid_, 1);
+
+    connect(search_, &QLineEdit::textChanged, this, &RecordBrowser::searchChanged);
+    for (QPushButton* button : {new_, create_})
+        connect(button, &QPushButton::clicked, this, &RecordBrowser::createRequested);
+}
+
+void RecordBrowser::setCanCreate(bool canCreate) {
+    for (QPushButton* button : {new_, create_}) {
+        button->setEnabled(canCreate);
+        button->setToolTip(canCreate ? QString() : noBookReason());
+    }
+}
+
+}  // namespace quillory

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+namespace quillory {
+
+class CardGrid;
+
+// The frame of a world-building browser: a search bar with the "New …" button over a card grid, and
+// the empty state the grid shows while nothing is listed. Both create buttons ask through
+// `createRequested`; without a stored book to hold new records they are disabled and say why.
+class RecordBrowser : public QWidget {
+    Q_OBJECT
+  public:
+    struct Texts {
+        QString searchPlaceholder;  // "Search magic systems..."
+        QString newTitle;           // "New Magic System"
+        QString newSymbol;          // "sparkles"
+        QString emptySymbol;        // "wand.and.stars"
+        QString emptyTitle;         // "No Magic Systems Yet"
+        QString emptyMessage;
+        QString createTitle;  // "Create Magic System"
+    };
+
+    explicit RecordBrowser(const Texts& texts, QWidget* parent = nullptr);
+
+    QLineEdit* searchField() const { return search_; }
+    QPushButton* newButton() const { return new_; }
+    QPushButton* createButton() const { return create_; }
+    CardGrid* grid() const { return grid_; }
+
+    // Whether records can be created now (a stored book is selected).
+    void setCanCreate(bool canCreate);
+    static QString noBookReason();
+
+  Q_SIGNALS:
+    void searchChanged(const QString& text);
+    void createRequested();
+
+  private:
+    QLineEdit* search_;
+    QPushButton* new_;
+    QPushButton* create_;
+    CardGrid* grid_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,241 @@
+#include "Views/Components/RecordCard.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <cmath>
+
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/TextLines.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kSymbolGap = 8;
+constexpr int kLabelGap = 4;
+constexpr int kLabelSpacing = 12;
+constexpr int kUnlimited = 1000;
+
+QFont titleFont() {
+    return Theme::TextStyles::headline();
+}
+QFont subtitleFont() {
+    return Theme::TextStyles::caption();
+}
+int headerSymbolSize() {
+    return QFontMetrics(Theme::TextStyles::title2()).height();
+}
+int smallSymbolSize(const QFont& font) {
+    return std::max(11, int(std::lround(QFontMetricsF(font).height() * 0.8)));
+}
+
+int titleBlockHeight(const CardContent& content) {
+    int height = QFontMetrics(titleFont()).height();
+    if (!content.subtitle.isEmpty()) height += 2 + QFontMetrics(subtitleFont()).height();
+    return height;
+}
+
+int textIndent(const CardContent::Block& block) {
+    const CardContent::Part& part = block.parts.first();
+    return part.symbol.isEmpty() ? 0 : smallSymbolSize(block.font) + kLabelGap;
+}
+
+int blockHeight(const CardContent::Block& block, int width) {
+    const QFontMetrics metrics(block.font);
+    if (block.kind == CardContent::Block::Kind::labels) {
+        for (const CardContent::Part& part : block.parts)
+            if (!part.text.isEmpty()) return metrics.height();
+        return 0;
+    }
+    const int lines = textLineCount(block.parts.first().text, block.font, width - textIndent(block),
+                                    block.maxLines > 0 ? block.maxLines : kUnlimited);
+    return lines * metrics.height();
+}
+
+}  // namespace
+
+void CardContent::addText(const QString& text, const QFont& font, int maxLines, const QString& symbol,
+                          std::optional<Theme::Color> symbolColor) {
+    if (text.isEmpty()) return;
+    Block block;
+    block.parts.append(Part{symbol, symbolColor, text});
+    block.font = font;
+    block.maxLines = maxLines;
+    blocks.append(block);
+}
+
+void CardContent::addLabels(QList<Part> parts, const QFont& font) {
+    Block block;
+    block.kind = Block::Kind::labels;
+    for (Part& part : parts)
+        if (!part.text.isEmpty()) block.parts.append(std::move(part));
+    block.font = font;
+    blocks.append(block);
+}
+
+RecordCard::RecordCard(ContentOf contentOf, IsSelected isSelected, Theme::Color accent, QObject* parent)
+    : QAbstractItemDelegate(parent),
+      contentOf_(std::move(contentOf)),
+      isSelected_(std::move(isSelected)),
+      accent_(accent) {
+    pixmaps_.setMaxCost(48 * 1024);  // KiB: a few screens of cards
+}
+
+int RecordCard::heightFor(const CardContent& content, int width) {
+    const int inner = width - 2 * padding;
+    int height = padding + std::max(headerSymbolSize(), titleBlockHeight(content));
+    for (const CardContent::Block& block : content.blocks) height += spacing + blockHeight(block, inner);
+    return height + padding;
+}
+
+QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const std::optional<CardContent> content = contentOf_(index);
+    if (!content) return {option.rect.width(), 0};
+    // The grid asks every card's height on each layout; wrapping text is measured once per look.
+    const size_t fingerprint = fingerprintOf(*content, option.rect.width());
+    const QString key = index.data(CardGrid::KeyRole).toString();
+    auto found = heights_.find(key);
+    if (found == heights_.end() || found->fingerprint != fingerprint) {
+        if (heights_.size() > 20000) heights_.clear();
+        found = heights_.insert(key, {fingerprint, heightFor(*content, option.rect.width())});
+    }
+    return {option.rect.width(), found->height};
+}
+
+size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
+    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol);
+    for (const CardContent::Block& block : content.blocks)
+        for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
+    return fingerprint;
+}
+
+void RecordCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+    const std::optional<CardContent> content = contentOf_(index);
+    if (!content) return;
+    const bool selected = isSelected_ && isSelected_(index);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    // A card is drawn once per look and then copied: scrolling repaints many cards.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(index.data(CardGrid::KeyRole).toString())
+                            .arg(fingerprintOf(*content, option.rect.width()))
+                            .arg(option.rect.height())
+                            .arg(int(selected) | int(focused) << 1 | int(Theme::currentScheme()) << 2)
+                            .arg(ratio)
+                            .arg(accent_.color().rgba());
+    if (const QPixmap* drawn = pixmaps_.object(key)) {
+        painter->drawPixmap(option.rect.topLeft(), *drawn);
+        return;
+    }
+    auto* pixmap = new QPixmap(option.rect.size() * ratio);
+    pixmap->setDevicePixelRatio(ratio);
+    pixmap->fill(Qt::transparent);
+    {
+        QPainter card(pixmap);
+        paintCard(&card, QRect(QPoint(0, 0), option.rect.size()), *content, selected, focused);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *pixmap);
+    pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
+}
+
+QPixmap RecordCard::symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) const {
+    const QString key = symbol + u'\x1e' + color.name(QColor::HexArgb) + u'\x1e' + QString::number(size) +
+                        u'\x1e' + QString::number(ratio);
+    auto found = symbols_.constFind(key);
+    if (found != symbols_.constEnd()) return *found;
+    QPixmap pixmap = Icons::tinted(symbol, color).pixmap(QSize(size, size), ratio);
+    symbols_.insert(key, pixmap);
+    return pixmap;
+}
+
+void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardContent& content, bool selected,
+                           bool focused) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QColor gold = Theme::Colors::gold.color();
+    const qreal lineWidth = selected || focused ? 1.5 : 1;
+    const QRectF box = QRectF(rect).adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, cornerRadius, cornerRadius);
+    painter->fillPath(shape, selected ? Theme::Colors::gold.color(0.08) : Theme::Colors::vellum.color());
+    painter->setPen(QPen(selected  ? Theme::Colors::gold.color(0.6)
+                         : focused ? gold
+                                   : accent_.color(0.2),
+                         lineWidth));
+    painter->drawPath(shape);
+
+    const QRect inner = rect.adjusted(padding, padding, -padding, -padding);
+    const int symbolSize = headerSymbolSize();
+    const int headerHeight = std::max(symbolSize, titleBlockHeight(content));
+    const QColor symbolColor = selected ? gold : content.symbolColor.color();
+    painter->drawPixmap(QPoint(inner.left(), inner.top() + (headerHeight - symbolSize) / 2),
+                        symbolPixmap(content.symbol, symbolColor, symbolSize, ratio));
+    const int textLeft = inner.left() + symbolSize + kSymbolGap;
+    const int textWidth = inner.right() + 1 - textLeft;
+    int y = inner.top() + (headerHeight - titleBlockHeight(content)) / 2;
+    const auto drawLine = [&](const QString& text, const QFont& font, const QColor& color, int left,
+                              int width) {
+        const QFontMetrics metrics(font);
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                          metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width));
+        y += metrics.height();
+    };
+    drawLine(content.title, titleFont(), Theme::Colors::ink.color(), textLeft, textWidth);
+    if (!content.subtitle.isEmpty()) {
+        y += 2;
+        drawLine(content.subtitle, subtitleFont(), Theme::Colors::sepia.color(), textLeft, textWidth);
+    }
+
+    y = inner.top() + headerHeight;
+    for (const CardContent::Block& block : content.blocks) {
+        y += spacing;
+        const QFontMetrics metrics(block.font);
+        const int small = smallSymbolSize(block.font);
+        const QColor ink = block.color.color();
+        if (block.kind == CardContent::Block::Kind::labels) {
+            // The labels share the row: each keeps its symbol and gives up text from its end.
+            int x = inner.left();
+            const int count = int(block.parts.size());
+            for (int i = 0; i < count; ++i) {
+                const CardContent::Part& part = block.parts.at(i);
+                const int room = (inner.right() + 1 - x - (count - 1 - i) * kLabelSpacing) / (count - i);
+                int left = x;
+                if (!part.symbol.isEmpty()) {
+                    const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
+                    painter->drawPixmap(QPoint(left, y + (metrics.height() - small) / 2),
+                                        symbolPixmap(part.symbol, color, small, ratio));
+                    left += small + kLabelGap;
+                }
+                const int width =
+                    std::max(0, std::min(metrics.horizontalAdvance(part.text) + 1, x + room - left));
+                const int top = y;
+                drawLine(part.text, block.font, ink, left, width);
+                y = top;
+                x = left + width + kLabelSpacing;
+            }
+            y += blockHeight(block, inner.width());
+            continue;
+        }
+        const CardContent::Part& part = block.parts.first();
+        const int indent = textIndent(block);
+        if (!part.symbol.isEmpty()) {
+            const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
+            painter->drawPixmap(QPoint(inner.left(), y + (metrics.height() - small) / 2),
+                                symbolPixmap(part.symbol, color, small, ratio));
+        }
+        painter->setPen(ink);
+        y += int(std::lround(drawTextLines(painter, QPointF(inner.left() + indent, y), inner.width() - indent,
+                                           part.text, block.font,
+                                           block.maxLines > 0 ? block.maxLines : kUnlimited)));
+    }
+    painter->restore();
+}
+
+}  // namespace quillory

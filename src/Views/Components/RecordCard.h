@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QCache>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <functional>
+#include <optional>
+
+#include "App/Theme.h"
+
+namespace quillory {
+
+// What one world-building card shows, top to bottom: a symbol beside the title (and a subtitle under
+// it), then blocks of text. All text is plain and elided where it is cut.
+struct CardContent {
+    // A symbol, a text and how it is drawn. In a `Block::labels` row each part takes one line.
+    struct Part {
+        QString symbol;  // none when empty
+        std::optional<Theme::Color> symbolColor;
+        QString text;
+    };
+    struct Block {
+        enum class Kind { text, labels };
+        Kind kind = Kind::text;
+        QList<Part> parts;  // a text block has one part
+        QFont font;
+        Theme::Color color = Theme::Colors::sepia;
+        int maxLines = 0;  // a text block's lines; 0: as many as it needs
+    };
+
+    QString symbol;
+    Theme::Color symbolColor = Theme::Colors::gold;
+    QString title;
+    QString subtitle;  // none when empty
+    QList<Block> blocks;
+
+    // A text block, left out when `text` is empty.
+    void addText(const QString& text, const QFont& font, int maxLines, const QString& symbol = {},
+                 std::optional<Theme::Color> symbolColor = {});
+    // A row of labels, each only when its text is not empty; the row itself is always there.
+    void addLabels(QList<Part> parts, const QFont& font);
+};
+
+// The card painter of a record grid: the content on vellum (gold at 0.08 when selected) in a rounded
+// outline (gold at 0.6, 1.5 wide when selected; the kind's accent at 0.2 otherwise). Its height
+// follows its content at the width the grid gives.
+class RecordCard : public QAbstractItemDelegate {
+    Q_OBJECT
+  public:
+    using ContentOf = std::function<std::optional<CardContent>(const QModelIndex&)>;
+    using IsSelected = std::function<bool(const QModelIndex&)>;
+
+    static constexpr int padding = 16;
+    static constexpr int spacing = 12;
+    static constexpr double cornerRadius = 8;
+
+    RecordCard(ContentOf contentOf, IsSelected isSelected, Theme::Color accent, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Draws one card into `rect` (the grid, its benchmark and pictures share it).
+    void paintCard(QPainter* painter, const QRect& rect, const CardContent& content, bool selected,
+                   bool focused) const;
+    static int heightFor(const CardContent& content, int width);
+
+  private:
+    // Of the texts and the width: a card whose fingerprint is unchanged looks the same.
+    static size_t fingerprintOf(const CardContent& content, int width);
+    QPixmap symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) const;
+
+    ContentOf contentOf_;
+    IsSelected isSelected_;
+    Theme::Color accent_;
+    struct Measured {
+        size_t fingerprint;  // of the texts and the width
+        int height;
+    };
+    mutable QHash<QString, Measured> heights_;  // by card key
+    mutable QHash<QString, QPixmap> symbols_;
+    mutable QCache<QString, QPixmap> pixmaps_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,95 @@
+#include "Views/Components/RecordPage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/Icons.h"
+#include "Views/Plot/POVTabParts.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kBoxPadding = 10;
+
+}  // namespace
+
+RecordPage::RecordPage(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fillWith(this, Theme::Colors::paper);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(body);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(20);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    edit_ = new QPushButton(QStringLiteral("Edit"), body);
+    edit_->setObjectName(QStringLiteral("editRecord"));
+    edit_->setFont(Theme::systemFont(13));
+    edit_->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(edit_, [this] {
+        styleBorderedButton(edit_, Theme::Colors::ink);
+        edit_->setIcon(Icons::tinted(QStringLiteral("pencil"), Theme::Colors::ink.color()));
+    });
+    connect(edit_, &QPushButton::clicked, this, &RecordPage::editRequested);
+    top->addWidget(edit_);
+    column_->addLayout(top);
+    column_->addStretch();
+    setWidget(body);
+    viewport()->setAutoFillBackground(false);
+}
+
+void RecordPage::setParts(const QList<QWidget*>& parts) {
+    for (QWidget* part : std::as_const(parts_)) delete part;
+    parts_ = parts;
+    for (int i = 0; i < parts_.size(); ++i) column_->insertWidget(1 + i, parts_.at(i));
+}
+
+PageBox::PageBox(const QString& title, QWidget* content, QWidget* parent)
+    : QWidget(parent), content_(content) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    title_ = tintedLabel(title, Theme::TextStyles::headline(), Theme::Colors::ink, this);
+    title_->setObjectName(QStringLiteral("boxTitle"));
+    layout->addWidget(title_);
+    auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 0.7), 8, this);
+    auto* inside = new QVBoxLayout(box);
+    inside->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
+    inside->addWidget(content_);
+    layout->addWidget(box);
+}
+
+PageBox::PageBox(const QString& title, const QString& text, QWidget* parent)
+    : PageBox(title, paragraphLabel(text, Theme::TextStyles::body(), Theme::Colors::ink, 1, nullptr),
+              parent) {}
+
+QString PageBox::title() const {
+    return title_->text();
+}
+
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
+                     QWidget* parent) {
+    auto* label = new QWidget(parent);
+    auto* row = new QHBoxLayout(label);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(new Decor::SymbolView(symbol, color, QFontMetrics(font).height() - 2, label), 0,
+                   Qt::AlignVCenter);
+    QLabel* words = tintedLabel(text, font, color, label);
+    words->setObjectName(QStringLiteral("labelText"));
+    row->addWidget(words, 0, Qt::AlignVCenter);
+    return label;
+}
+
+}  // namespace quillory

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QScrollArea>
+
+#include "App/Theme.h"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quillory {
+
+// The read-only page of one world-building record: "Edit" at the top right above the record's parts,
+// in a scrolling column (inset 16, parts 20 apart). The owner replaces the parts when the record
+// changes; the scroll position stays.
+class RecordPage : public QScrollArea {
+    Q_OBJECT
+  public:
+    explicit RecordPage(QWidget* parent = nullptr);
+
+    QPushButton* editButton() const { return edit_; }
+    // Replaces the parts under the Edit row.
+    void setParts(const QList<QWidget*>& parts);
+
+  Q_SIGNALS:
+    void editRequested();
+
+  private:
+    QPushButton* edit_;
+    QVBoxLayout* column_;
+    QList<QWidget*> parts_;
+};
+
+// A titled box of a page: the title above a rounded box around the content.
+class PageBox : public QWidget {
+    Q_OBJECT
+  public:
+    PageBox(const QString& title, QWidget* content, QWidget* parent = nullptr);
+    // The box of one text, shown as plain text.
+    PageBox(const QString& title, const QString& text, QWidget* parent = nullptr);
+    QString title() const;
+    QWidget* content() const { return content_; }
+
+  private:
+    QLabel* title_;
+    QWidget* content_;
+};
+
+// A symbol before a one-line text in `font` and `color` (a page's domain or alignment label).
+QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
+                     QWidget* parent = nullptr);
+
+}  // namespace quillory

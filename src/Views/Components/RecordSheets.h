@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace quillory {
+
+class ContentViewModel;
+class EditFormSection;
+
+// The small window-modal sheet that creates a world-building record: its title, one "Basic
+// Information" section of fields, "Cancel" (also Escape) and "Create" (also Return in a one-line
+// field), enabled while the first field is not empty (as typed). It closes only when the record was
+// stored; otherwise it shows why and keeps what was typed.
+class RecordCreateSheet : public QDialog {
+    Q_OBJECT
+  public:
+    // Stores the record from the fields; false when that failed (the view model's error says why).
+    using Create = std::function<bool()>;
+
+    RecordCreateSheet(ContentViewModel& viewModel, const QString& title, QSize size,
+                      QWidget* parent = nullptr);
+    void setCreate(Create create) { createRecord_ = std::move(create); }
+
+    QLineEdit* addLineField(const QString& label, const QString& objectName);
+    QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
+
+    QPushButton* createButton() const { return create_; }
+    QString errorText() const;
+
+  private:
+    void updateCreate();
+
+    ContentViewModel& viewModel_;
+    Create createRecord_;
+    EditFormSection* section_;
+    QLineEdit* first_ = nullptr;
+    QLabel* error_;
+    QPushButton* create_;
+};
+
+// The window-modal sheet that edits one world-building record: a header of "Cancel", the title, the
+// trash and "Save" (also Ctrl+Return, in every field), a line for a failure, and the form's sections
+// below (`form()`). No button is pressed by Return alone. The trash asks `Delete "<stored name>"?`
+// ("This cannot be undone.", Cancel by default) before `deleteRequested`. What Save and Delete do,
+// and when the sheet closes, is the owner's.
+class RecordEditSheet : public QDialog {
+    Q_OBJECT
+  public:
+    RecordEditSheet(const QString& title, const QString& storedName, QSize minimumSize,
+                    QWidget* parent = nullptr);
+
+    // The column the sections go into (inset 24, 20 apart).
+    QVBoxLayout* form() const { return form_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* deleteButton() const { return delete_; }
+    void setSaveEnabled(bool enabled);
+    // A failure in words under the header; an empty text hides it.
+    void showError(const QString& text);
+    QString errorText() const;
+    // Save is enabled while `name` holds more than spaces and tabs.
+    void bindName(QLineEdit* name);
+    // Leaving without saving (Cancel, Escape) calls `onCancel`; a confirmed delete calls `onDelete`.
+    void setActions(std::function<void()> onCancel, std::function<void()> onDelete);
+    // Runs the owner's store with the sheet owning its failure: true when it stored; otherwise the
+    // sheet shows the view model's error and keeps what was typed.
+    bool run(ContentViewModel& viewModel, const std::function<bool()>& store);
+
+  Q_SIGNALS:
+    void saveRequested();
+    void deleteRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void askToDelete();
+
+    QString storedName_;
+    QVBoxLayout* form_;
+    QPushButton* save_;
+    QPushButton* delete_;
+    QLabel* error_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,129 @@
+#include "Views/Components/StringListEditor.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/EditForm.h"
+#include "Views/Components/RecordText.h"
+#include "Views/Components/SymbolButton.h"
+
+namespace quillory {
+
+StringListEditor::StringListEditor(QStringList items, Style style, QWidget* parent)
+    : QWidget(parent), items_(std::move(items)), style_(std::move(style)) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    auto* addRow = new QWidget(this);
+    auto* row = new QHBoxLayout(addRow);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(8);
+    addField_ = editLineField(QString(), style_.addPlaceholder);
+    addField_->setObjectName(QStringLiteral("addField"));
+    addField_->setAccessibleName(style_.addPlaceholder);
+    row->addWidget(addField_, 1);
+    addButton_ = new SymbolButton(QStringLiteral("plus.circle.fill"), 16, Theme::Colors::gold, addRow);
+    addButton_->setObjectName(QStringLiteral("addEntry"));
+    addButton_->setText(QStringLiteral("Add"));
+    row->addWidget(addButton_);
+    column_->addWidget(addRow);
+    connect(addField_, &QLineEdit::textChanged, this, &StringListEditor::updateAddButton);
+    connect(addField_, &QLineEdit::returnPressed, this, &StringListEditor::add);
+    connect(addButton_, &SymbolButton::clicked, this, &StringListEditor::add);
+    updateAddButton();
+    rebuildRows();
+}
+
+QWidget* StringListEditor::rowField(int i) const {
+    return fields_.value(i);
+}
+
+SymbolButton* StringListEditor::removeButton(int i) const {
+    return removeButtons_.value(i);
+}
+
+void StringListEditor::add() {
+    const QString text = trimSpacesAndTabs(addField_->text());
+    if (text.isEmpty()) return;
+    items_.append(text);
+    addField_->clear();
+    rebuildRows();
+}
+
+void StringListEditor::removeAt(int i) {
+    if (i < 0 || i >= items_.size()) return;
+    items_.removeAt(i);
+    rebuildRows();
+}
+
+void StringListEditor::updateAddButton() {
+    addButton_->setEnabled(!trimSpacesAndTabs(addField_->text()).isEmpty());
+}
+
+void StringListEditor::rebuildRows() {
+    // Rows are by position: after a removal every row below takes the next entry and number.
+    if (rows_) {
+        rows_->hide();
+        rows_->deleteLater();
+    }
+    fields_.clear();
+    removeButtons_.clear();
+    rows_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(rows_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    for (int i = 0; i < items_.size(); ++i) {
+        if (i > 0) stack->addWidget(new EditDivider(rows_));
+        auto* line = new QWidget(rows_);
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(12, style_.numbered ? 8 : 4, 12, style_.numbered ? 8 : 4);
+        row->setSpacing(8);
+        const Qt::Alignment align = style_.numbered ? Qt::AlignTop : Qt::AlignVCenter;
+        if (style_.numbered) {
+            QLabel* number = tintedLabel(QStringLiteral("%1.").arg(i + 1), Theme::Typography::body(),
+                                         Theme::Colors::sepia, line);
+            number->setFixedWidth(22);
+            row->addWidget(number, 0, align);
+        } else {
+            auto* bullet =
+                new Decor::SymbolView(QStringLiteral("circle.fill"), Theme::Colors::sepia, 8, line);
+            bullet->setFixedWidth(16);
+            row->addWidget(bullet, 0, align);
+        }
+        const QString placeholder = style_.rowPlaceholder.arg(i + 1);
+        QWidget* field = nullptr;
+        if (style_.maxLines > 1) {
+            GrowingTextEdit* text = editTextField(items_.at(i), placeholder, 1, style_.maxLines);
+            connect(text, &QPlainTextEdit::textChanged, this,
+                    [this, i, text] { items_[i] = text->toPlainText(); });
+            field = text;
+        } else {
+            QLineEdit* text = editLineField(items_.at(i), placeholder);
+            connect(text, &QLineEdit::textChanged, this,
+                    [this, i](const QString& value) { items_[i] = value; });
+            field = text;
+        }
+        field->setObjectName(QStringLiteral("entry%1").arg(i + 1));
+        field->setAccessibleName(placeholder);
+        row->addWidget(field, 1, align);
+        auto* remove =
+            new SymbolButton(QStringLiteral("minus.circle.fill"), 15, Theme::Colors::burgundy, line);
+        remove->setObjectName(QStringLiteral("remove%1").arg(i + 1));
+        remove->setText(QStringLiteral("Remove %1").arg(placeholder));
+        connect(remove, &SymbolButton::clicked, this, [this, i] { removeAt(i); });
+        row->addWidget(remove, 0, align);
+        stack->addWidget(line);
+        fields_.append(field);
+        removeButtons_.append(remove);
+    }
+    if (!items_.isEmpty()) stack->addWidget(new EditDivider(rows_));
+    column_->insertWidget(0, rows_);
+}
+
+}  // namespace quillory

@@ -1,0 +1,153 @@
+#pragma once
+
+// The magic-system and deity screens: each browser empty, then with cards and one selected beside its
+// page (light and dark), the create sheet and the edit sheet.
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <functional>
+
+#include "App/QuilloryApp.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/RecordBrowser.h"
+#include "Views/Components/RecordSheets.h"
+#include "Views/MiddleBrowserView.h"
+#include "Views/World/DeityDetailView.h"
+#include "Views/World/DeityGridView.h"
+#include "Views/World/MagicSystemDetailView.h"
+#include "Views/World/MagicSystemGridView.h"
+
+namespace quillory::screens {
+
+// The edit sheet as it opens, then scrolled to its list of entries.
+inline void saveEditSheet(RecordEditSheet* sheet, const QString& name,
+                          const std::function<void(QWidget*, const QString&)>& save) {
+    save(sheet, name);
+    if (auto* scroll = sheet->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        save(sheet, name + QStringLiteral("-list"));
+    }
+    delete sheet;
+}
+
+// `save(widget, name)` writes one picture.
+inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
+                              const std::function<void(QWidget*, const QString&)>& save) {
+    ContentViewModel& vm = app.viewModel();
+    if (!vm.selectedManuscript()) return;
+    using Section = ContentViewModel::MiddleSection;
+    const auto middle = [&window] { return window.findChild<MiddleBrowserView*>(); };
+
+    vm.setMiddleSection(Section::magicSystems);
+    if (vm.magicSystems().isEmpty()) save(middle(), QStringLiteral("magic-systems-empty"));
+    const struct {
+        const char *name, *source, *description, *cost;
+        QStringList rules;
+    } systems[] = {
+        {"Lantern Binding",
+         "Learned",
+         "Light caught in glass can be bound to a keeper's will and sent out across the water to hold the "
+         "dark at "
+         "bay for one night, no longer.",
+         "A year of the keeper's sight for every storm held back",
+         {"Only glass blown on the point holds the light", "The binding breaks at dawn",
+          "A keeper cannot bind light for themselves"}},
+        {"Tide Speech",
+         "Innate",
+         "The drowned speak through the undertow to those born on a spring tide.",
+         "Nightmares",
+         {}},
+        {"Salt Wards", "Other", "", "", {"Unbroken lines only"}},
+        {"<b>Ash</b> Hex 🔥", "Blood", "Markup and emoji stay literal.", "", {}},
+        {"سحر الرمال", "Elemental", "A right-to-left name.", "", {}},
+    };
+    for (const auto& s : systems) {
+        auto created = vm.createMagicSystem(QString::fromUtf8(s.name), QString::fromUtf8(s.description));
+        if (!created) continue;
+        created->source = QString::fromUtf8(s.source);
+        created->cost = QString::fromUtf8(s.cost);
+        created->rules = s.rules;
+        if (created->name == QStringLiteral("Lantern Binding")) {
+            created->limitations = QStringLiteral("Nothing bound survives a new moon.");
+            created->visualEffects = QStringLiteral("A low amber hum; the glass frosts from the inside.");
+            created->culturalPerception =
+                QStringLiteral("Keepers are thanked in daylight and avoided after dark.");
+        }
+        vm.updateMagicSystem(*created);
+    }
+    vm.setSelectedMagicSystem(vm.magicSystems().value(0));
+    for (bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        save(&window, dark ? QStringLiteral("magic-systems-dark") : QStringLiteral("magic-systems-light"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    if (auto* grid = window.findChild<MagicSystemGridView*>()) {
+        grid->browser()->searchField()->setText(QStringLiteral("nothing like this"));
+        save(middle(), QStringLiteral("magic-systems-no-match"));
+        grid->browser()->searchField()->clear();
+        RecordCreateSheet* sheet = grid->openCreateSheet();
+        save(sheet, QStringLiteral("sheet-magic-system-new"));
+        delete sheet;
+    }
+    if (auto* page = window.findChild<MagicSystemDetailView*>()) {
+        for (bool dark : {false, true}) {
+            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+            saveEditSheet(page->openEditor(),
+                          dark ? QStringLiteral("sheet-magic-system-edit-dark")
+                               : QStringLiteral("sheet-magic-system-edit-light"),
+                          save);
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    }
+
+    vm.setMiddleSection(Section::deities);
+    if (vm.deities().isEmpty()) save(middle(), QStringLiteral("deities-empty"));
+    const struct {
+        const char *name, *title, *domain, *alignment, *description;
+        QStringList symbols;
+    } deities[] = {
+        {"Veyra",
+         "Lady of the Last Light",
+         "Lighthouses, Vigils",
+         "Lawful Good",
+         "She keeps a lamp at the edge of the world and trims its wick with her own hair.",
+         {"A lamp with a cracked chimney", "Three knots", "Three knots"}},
+        {"Old Marrow", "The Undertow", "Drowning, Debts", "Neutral Evil", "", {}},
+        {"Sallow", "", "", "Neutral", "", {}},
+    };
+    for (const auto& d : deities) {
+        auto created = vm.createDeity(QString::fromUtf8(d.name), QString::fromUtf8(d.title));
+        if (!created) continue;
+        created->domain = QString::fromUtf8(d.domain);
+        created->alignment = QString::fromUtf8(d.alignment);
+        created->description = QString::fromUtf8(d.description);
+        created->symbols = d.symbols;
+        if (created->name == QStringLiteral("Veyra")) {
+            created->appearance =
+                QStringLiteral("A tall woman in a salt-stiff coat; her eyes are two lit windows.");
+            created->powers = QStringLiteral("Calms a storm for one night; shows the drowned the way home.");
+            created->myths = QStringLiteral("She was the first keeper, and she never came down.");
+        }
+        vm.updateDeity(*created);
+    }
+    for (const Deity& deity : vm.deities())
+        if (deity.name == QStringLiteral("Veyra")) vm.setSelectedDeity(deity);
+    for (bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        save(&window, dark ? QStringLiteral("deities-dark") : QStringLiteral("deities-light"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    if (auto* grid = window.findChild<DeityGridView*>()) {
+        RecordCreateSheet* sheet = grid->openCreateSheet();
+        save(sheet, QStringLiteral("sheet-deity-new"));
+        delete sheet;
+    }
+    if (auto* page = window.findChild<DeityDetailView*>()) {
+        saveEditSheet(page->openEditor(), QStringLiteral("sheet-deity-edit"), save);
+    }
+    vm.setSelectedMagicSystem(std::nullopt);
+    vm.setSelectedDeity(std::nullopt);
+    vm.setMiddleSection(Section::chapters);
+}
+
+}  // namespace quillory::screens
