@@ -81,7 +81,7 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
       onClose_(std::move(onClose)),
       viewer_(new FullscreenImageHost(this)) {
     setObjectName(QStringLiteral("characterDossier"));
-    const RecordPage page = recordPage(buildHeader(), this);
+    const DossierPage page = dossierPage(buildHeader(), this);
     page_ = page.page;
     scroll_ = page.scroll;
     pageLayout_ = page.layout;

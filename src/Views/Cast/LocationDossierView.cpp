@@ -127,7 +127,7 @@ LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location l
       location_(std::move(location)),
       viewer_(new FullscreenImageHost(this)) {
     setObjectName(QStringLiteral("locationDossier"));
-    const RecordPage page = recordPage(buildHeader(), this);
+    const DossierPage page = dossierPage(buildHeader(), this);
     page_ = page.page;
     scroll_ = page.scroll;
     pageLayout_ = page.layout;

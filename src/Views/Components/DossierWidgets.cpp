@@ -127,7 +127,7 @@ void PageDivider::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), Theme::Colors::sepia.color(opacity_));
 }
 
-RecordPage recordPage(QWidget* header, QWidget* parent) {
+DossierPage dossierPage(QWidget* header, QWidget* parent) {
     auto* page = new QWidget(parent);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);

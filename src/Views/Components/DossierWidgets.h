@@ -95,11 +95,11 @@ class PageDivider : public QWidget {
 
 // The scrolling paper page of a record (a dossier): `header` and a divider at its top, then what the
 // caller adds to `layout`. The page is `parent`'s child; its contents keep the scroll position.
-struct RecordPage {
+struct DossierPage {
     QWidget* page;
     QScrollArea* scroll;
     QVBoxLayout* layout;
 };
-RecordPage recordPage(QWidget* header, QWidget* parent);
+DossierPage dossierPage(QWidget* header, QWidget* parent);
 
 }  // namespace quillory
