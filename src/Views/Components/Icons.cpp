@@ -186,6 +186,7 @@ const QList<Entry> kTable = {
     {"sidebar.right", "sidebar-expand-right"},
     {"slider.horizontal.3", "view-media-equalizer"},
     {"snowflake", "temperature-cold"},
+    {"snow", "temperature-cold"},
     {"sparkles", "tools-wizard"},
     {"sparkles.rectangle.stack", "tools-wizard"},
     {"sparkles.rectangle.stack.fill", "tools-wizard"},
