@@ -26,6 +26,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "RelationshipScreens.h"
+#include "SnowflakeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1238,6 +1239,8 @@ int main(int argc, char** argv) {
     screens::saveRelationshipEditing(
         app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
+    screens::saveSnowflakePlanner(app, window,
+                                  [](QWidget* widget, const QString& name) { save(widget, name); });
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;
