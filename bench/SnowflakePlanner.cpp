@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTextCursor>
 #include <algorithm>
 #include <vector>

@@ -104,7 +104,7 @@ TEST_F(Page, ExportReportsItsOutcomeAndOnlySuccessTurnsToTheChapters) {
     EXPECT_EQ(alert->windowTitle(), "Export Result");
     EXPECT_EQ(alert->text(), "Failed to export: refused");
     alert->button(QMessageBox::Ok)->click();
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(model.middleSection(), ContentViewModel::MiddleSection::snowflake);
     EXPECT_EQ(count("manuscripts"), 0);
 

@@ -1,5 +1,7 @@
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,6 +115,17 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewMod
                              QStringLiteral("QListView::item { padding: 4px 6px; }"));
     });
     list_->installEventFilter(this);
+    if (step == Step::summary) {
+        list_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
+            const SnowflakeCharacter* c = model_->recordAt(list_->indexAt(pos));
+            if (!c) return;
+            QMenu menu(this);
+            const qint64 id = *c->id;
+            menu.addAction(QStringLiteral("Delete"), this, [this, id] { askToDelete(id); });
+            menu.exec(list_->viewport()->mapToGlobal(pos));
+        });
+    }
     left->addWidget(list_, 1);
     if (step == Step::summary) {
         auto* add = new QPushButton(QStringLiteral("+ Add Character"));
@@ -381,16 +394,6 @@ bool SnowflakeCharacterStepView::eventFilter(QObject* watched, QEvent* event) {
                 askToDelete(*selectedId_);
                 return true;
             }
-        } else if (event->type() == QEvent::ContextMenu) {
-            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-            const SnowflakeCharacter* c =
-                model_->recordAt(list_->indexAt(list_->viewport()->mapFrom(list_, menuEvent->pos())));
-            if (!c) return true;
-            QMenu menu(this);
-            const qint64 id = *c->id;
-            menu.addAction(QStringLiteral("Delete"), this, [this, id] { askToDelete(id); });
-            menu.exec(menuEvent->globalPos());
-            return true;
         }
     }
     return SnowflakeStepView::eventFilter(watched, event);

@@ -68,8 +68,8 @@ SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* par
     projects_ = new RecordListModel<SnowflakeProject>(
         [](const SnowflakeProject& p, int role) -> QVariant {
             if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-                return (p.title.isEmpty() ? QStringLiteral("Untitled") : p.title) +
-                       QStringLiteral(", Step %1 of 10").arg(p.currentStep);
+                return QString((p.title.isEmpty() ? QStringLiteral("Untitled") : p.title) +
+                               QStringLiteral(", Step %1 of 10").arg(p.currentStep));
             return {};
         },
         RecordListModel<SnowflakeProject>::defaultKey(), this);

@@ -327,7 +327,6 @@ void SnowflakeStep8View::setProject(const SnowflakeProject& project) {
 
 bool SnowflakeStep8View::flush() {
     // An open cell editor hands its text to the row before the step goes.
-    if (QWidget* editor = table_->indexWidget(table_->currentIndex())) editor->clearFocus();
     table_->setCurrentIndex({});
     return true;
 }

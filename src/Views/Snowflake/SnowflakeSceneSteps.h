@@ -74,7 +74,7 @@ class SnowflakeStep8View : public SnowflakeStepView {
     SnowflakeProject project_;
     SnowflakeSceneRows* rows_;
     QTableView* table_;
-    QPushButton* generate_;
+    PlanAIButton* generate_;
 };
 
 // Step 9: each scene's narrative outline.

@@ -111,7 +111,6 @@ SnowflakeTextStepView::SnowflakeTextStepView(ContentViewModel& viewModel, Step s
     }
     editor_ = new PlanTextEdit(QStringLiteral("draftEditor"));
     editor_->setMinimumHeight(160);
-    column->addSpacing(-4);
     column->addWidget(editor_, 1);
     row->addWidget(left, 1);
 
