@@ -32,6 +32,19 @@ CharacterRole roleNamed(const QString& text) {
     return CharacterRole::supportingCharacter;
 }
 
+// The stored row with `change` applied, stored in one write; a row that is gone fails.
+template <class R>
+R changedRow(DatabaseManager& db, qint64 id, const SnowflakePlanner::Change<R>& change,
+             std::optional<R> (DatabaseManager::*fetch)(qint64), R (DatabaseManager::*save)(R),
+             const QString& what) {
+    return db.writeTransaction([&](Database&) {
+        R row = storedOrThrow((db.*fetch)(id), what, id);
+        change(row);
+        row.id = id;
+        return (db.*save)(row);
+    });
+}
+
 // Numbers the rows 1..n in list order, writing only the rows whose number changes.
 QList<SnowflakeScene> renumbered(DatabaseManager& db, QList<SnowflakeScene> rows) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -59,14 +72,9 @@ std::optional<SnowflakeProject> SnowflakePlanner::updateProject(qint64 id,
                                                                 const Change<SnowflakeProject>& change) {
     DatabaseManager& db = vm_.db();
     try {
-        const SnowflakeProject stored = db.writeTransaction([&](Database&) {
-            SnowflakeProject project =
-                storedOrThrow(db.fetchSnowflakeProject(id), QStringLiteral("Snowflake project"), id);
-            change(project);
-            project.id = id;
-            project.updatedAt = vm_.now();
-            return db.saveSnowflakeProject(project);
-        });
+        const SnowflakeProject stored =
+            changedRow(db, id, change, &DatabaseManager::fetchSnowflakeProject,
+                       &DatabaseManager::saveSnowflakeProject, QStringLiteral("Snowflake project"));
         QList<SnowflakeProject> list = vm_.snowflakeProjects();
         if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
         vm_.setSnowflakeProjects(std::move(list));
@@ -179,13 +187,9 @@ std::optional<SnowflakeCharacter> SnowflakePlanner::updateCharacter(
     qint64 id, const Change<SnowflakeCharacter>& change) {
     DatabaseManager& db = vm_.db();
     try {
-        const SnowflakeCharacter stored = db.writeTransaction([&](Database&) {
-            SnowflakeCharacter character =
-                storedOrThrow(db.fetchSnowflakeCharacter(id), QStringLiteral("Snowflake character"), id);
-            change(character);
-            character.id = id;
-            return db.saveSnowflakeCharacter(character);
-        });
+        const SnowflakeCharacter stored =
+            changedRow(db, id, change, &DatabaseManager::fetchSnowflakeCharacter,
+                       &DatabaseManager::saveSnowflakeCharacter, QStringLiteral("Snowflake character"));
         Q_EMIT characterStored(stored);
         return stored;
     } catch (...) {
@@ -240,13 +244,9 @@ std::optional<SnowflakeScene> SnowflakePlanner::addScene(qint64 projectId) {
 std::optional<SnowflakeScene> SnowflakePlanner::updateScene(qint64 id, const Change<SnowflakeScene>& change) {
     DatabaseManager& db = vm_.db();
     try {
-        const SnowflakeScene stored = db.writeTransaction([&](Database&) {
-            SnowflakeScene scene =
-                storedOrThrow(db.fetchSnowflakeScene(id), QStringLiteral("Snowflake scene"), id);
-            change(scene);
-            scene.id = id;
-            return db.saveSnowflakeScene(scene);
-        });
+        const SnowflakeScene stored =
+            changedRow(db, id, change, &DatabaseManager::fetchSnowflakeScene,
+                       &DatabaseManager::saveSnowflakeScene, QStringLiteral("Snowflake scene"));
         Q_EMIT sceneStored(stored);
         return stored;
     } catch (...) {
