@@ -82,6 +82,8 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewMod
       project_(std::move(project)) {
     const StepTexts& texts = textsOf(step);
     setObjectName(QString::fromLatin1(texts.objectName));
+    edit_ = new PlanEdit(
+        viewModel_, [this] { return store(); }, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -153,11 +155,10 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewMod
     row->addWidget(right_, 1);
     column->addLayout(row, 1);
 
-    edit_ = new PlanEdit(
-        viewModel_, [this] { return store(); }, this);
     sync_ = new SelectionSync(
         list_, [this] { return selectedId_ ? model_->rowOf(*selectedId_) : -1; },
         [this](int row) {
+            if (removing_) return;
             if (const SnowflakeCharacter* c = model_->recordAt(row)) select(c->id);
         });
     connect(&planner_, &SnowflakePlanner::characterStored, this,
@@ -166,7 +167,7 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewMod
 }
 
 SnowflakeCharacterStepView::~SnowflakeCharacterStepView() {
-    edit_->flush();
+    edit_->finish();
 }
 
 QWidget* SnowflakeCharacterStepView::buildPanel() {
@@ -184,7 +185,7 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
         editor->setMinimumHeight(minimumHeight);
         connect(editor, &PlanTextEdit::edited, this,
                 [this, field, editor] { edited(field, editor->rawText()); });
-        connect(editor, &PlanTextEdit::focusLost, this, [this] { edit_->flush(); });
+        connect(editor, &PlanTextEdit::focusLost, edit_, &PlanEdit::flush);
         texts_.append({field, editor});
         column->addWidget(editor, minimumHeight > 80 ? 1 : 0);
     };
@@ -199,7 +200,7 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
             edit->setFont(font);
             connect(edit, &QLineEdit::textEdited, this,
                     [this, field](const QString& text) { edited(field, text); });
-            connect(edit, &QLineEdit::editingFinished, this, [this] { edit_->flush(); });
+            connect(edit, &QLineEdit::editingFinished, edit_, &PlanEdit::flush);
             column->addWidget(edit);
             return edit;
         };
@@ -226,7 +227,7 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
             editor->setMaximumHeight(120);
             connect(editor, &PlanTextEdit::edited, this,
                     [this, field = field, editor] { edited(field, editor->rawText()); });
-            connect(editor, &PlanTextEdit::focusLost, this, [this] { edit_->flush(); });
+            connect(editor, &PlanTextEdit::focusLost, edit_, &PlanEdit::flush);
             texts_.append({field, editor});
             group->addWidget(editor);
         }
@@ -377,11 +378,10 @@ void SnowflakeCharacterStepView::askToDelete(qint64 id) {
             if (!planner_.deleteCharacter(id)) return;
             QList<SnowflakeCharacter> records = model_->records();
             records.removeIf([id](const SnowflakeCharacter& c) { return c.id == id; });
+            if (selectedId_ == id) selectedId_ = records.isEmpty() ? std::nullopt : records.first().id;
+            removing_ = true;
             model_->setRecords(records);
-            if (selectedId_ == id) {
-                selectedId_.reset();
-                select(records.isEmpty() ? std::nullopt : records.first().id);
-            }
+            removing_ = false;
             showSelected();
         });
 }

@@ -74,6 +74,8 @@ class SnowflakeCharacterStepView : public SnowflakeStepView {
     std::optional<qint64> dirtyId_;
     QList<std::pair<Field, QString>> dirty_;
     bool generating_ = false;
+    // While a deleted row leaves the list, the row the list moves to is not a choice.
+    bool removing_ = false;
 };
 
 }  // namespace quillory

@@ -445,7 +445,7 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
         dirtyId_ = selectedId_;
         edit_->changed();
     });
-    connect(editor_, &PlanTextEdit::focusLost, this, [this] { edit_->flush(); });
+    connect(editor_, &PlanTextEdit::focusLost, edit_, &PlanEdit::flush);
     connect(button_, &QPushButton::clicked, this, [this] { generate(); });
     sync_ = new SelectionSync(
         list_, [this] { return selectedId_ ? model_->rowOf(*selectedId_) : -1; },
@@ -464,7 +464,7 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
 }
 
 SnowflakeStep9View::~SnowflakeStep9View() {
-    edit_->flush();
+    edit_->finish();
 }
 
 void SnowflakeStep9View::setProject(const SnowflakeProject& project) {

@@ -39,12 +39,17 @@ void PlanEdit::changed() {
 
 bool PlanEdit::flush() {
     timer_->stop();
-    if (!pending_) return true;
+    if (!pending_ || !store_) return true;
     // Cleared first: a store that announces (and so asks for a flush) does not store twice.
     pending_ = false;
     if (store_()) return true;
     pending_ = true;
     return false;
+}
+
+void PlanEdit::finish() {
+    flush();
+    store_ = nullptr;
 }
 
 PlanTextEdit::PlanTextEdit(const QString& objectName, QWidget* parent) : QPlainTextEdit(parent) {

@@ -36,6 +36,8 @@ class PlanEdit : public QObject {
 
     void changed();
     bool flush();
+    // The last flush, when the owner goes: nothing is stored after it.
+    void finish();
     bool isPending() const { return pending_; }
 
   private:

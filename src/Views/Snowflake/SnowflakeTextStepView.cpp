@@ -153,13 +153,13 @@ SnowflakeTextStepView::SnowflakeTextStepView(ContentViewModel& viewModel, Step s
         edit_->changed();
         refreshButton();
     });
-    connect(editor_, &PlanTextEdit::focusLost, this, [this] { edit_->flush(); });
+    connect(editor_, &PlanTextEdit::focusLost, edit_, &PlanEdit::flush);
     connect(button_, &QPushButton::clicked, this, [this] { generate(); });
     refreshButton();
 }
 
 SnowflakeTextStepView::~SnowflakeTextStepView() {
-    edit_->flush();
+    edit_->finish();
 }
 
 const QString& SnowflakeTextStepView::source() const {
