@@ -90,7 +90,7 @@ SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, Snowflak
     area_->setWidgetResizable(true);
     area_->setFrameShape(QFrame::NoFrame);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area_->setAutoFillBackground(false);
     area_->viewport()->setAutoFillBackground(false);
     stepColumn->addWidget(area_);
     page->addWidget(stepArea, 1);

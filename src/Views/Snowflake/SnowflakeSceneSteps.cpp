@@ -555,7 +555,7 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
         Theme::Typography::body(), Theme::Colors::ink, this);
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
-    body->setMaximumWidth(500);
+    body->setFixedWidth(500);
     column->addWidget(body, 0, Qt::AlignHCenter);
     auto* exportButton = new QPushButton(QStringLiteral("Export to Main Database"));
     exportButton->setObjectName(QStringLiteral("exportToMainDatabase"));

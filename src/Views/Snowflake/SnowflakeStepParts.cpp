@@ -57,11 +57,12 @@ PlanTextEdit::PlanTextEdit(const QString& objectName, QWidget* parent) : QPlainT
     setAccessibleName(objectName);
     setFont(Theme::Typography::body());
     setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(8);
     onAppearanceChange(this, [this] {
         setStyleSheet(SnowflakeParts::outlineStyle(QStringLiteral("QPlainTextEdit"),
                                                    Theme::Colors::paper.color().name()) +
-                      QStringLiteral("QPlainTextEdit { color: %1; padding: 6px; }")
-                          .arg(Theme::Colors::ink.color().name()));
+                      QStringLiteral("QPlainTextEdit { color: %1; }").arg(Theme::Colors::ink.color().name()));
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_) Q_EMIT edited();
