@@ -135,3 +135,14 @@ TEST_F(SnowflakeTest, TheIntroListsPlansNewestFirstAndOpensOne) {
                       list->visualRect(list->model()->index(1, 0)).center());
     EXPECT_EQ(model.selectedSnowflakeProjectId(), projectId);
 }
+
+TEST_F(Page, CloseStoresTheTypingAndGoesBackToThePlans) {
+    model.setSelectedSnowflakeProjectId(projectId);
+    open(1);
+    auto* editor = page->findChild<PlanTextEdit*>("draftEditor");
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "A <i>thief</i>");
+    button("closeProject")->click();
+    EXPECT_EQ(db.fetchSnowflakeProject(projectId)->step1Logline, "A <i>thief</i>");
+    EXPECT_FALSE(model.selectedSnowflakeProjectId());
+}
