@@ -11,6 +11,7 @@
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
+#include "Views/Snowflake/SnowflakeStepParts.h"
 
 namespace quillory {
 
@@ -26,24 +27,15 @@ class ProjectRowDelegate : public QStyledItemDelegate {
         const auto* model = static_cast<const RecordListModel<SnowflakeProject>*>(index.model());
         const SnowflakeProject* project = model->recordAt(index);
         if (!project) return;
-        painter->save();
-        Decor::paintRowHighlight(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1));
-        const QRect area = option.rect.adjusted(12, 6, -12, -6);
-        const QFontMetrics body(Theme::Typography::body());
-        painter->setFont(Theme::Typography::body());
-        painter->setPen(Theme::Colors::ink.color());
-        const QString title = project->title.isEmpty() ? QStringLiteral("Untitled") : project->title;
-        painter->drawText(QRect(area.left(), area.top(), area.width(), body.height()), Qt::AlignLeft,
-                          body.elidedText(title, Qt::ElideRight, area.width()));
-        painter->setFont(Theme::Typography::caption());
-        painter->setPen(Theme::Colors::inkDust.color());
-        painter->drawText(QRect(area.left(), area.top() + body.height() + 2, area.width(), body.height()),
-                          Qt::AlignLeft, QStringLiteral("Step %1 of 10").arg(project->currentStep));
-        painter->restore();
+        SnowflakeParts::paintTwoLineRow(
+            painter, option,
+            {project->title.isEmpty() ? QStringLiteral("Untitled") : project->title,
+             Theme::Typography::body(), Theme::Colors::ink},
+            {QStringLiteral("Step %1 of 10").arg(project->currentStep), Theme::Typography::caption(),
+             Theme::Colors::inkDust});
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {320, QFontMetrics(Theme::Typography::body()).height() +
-                         QFontMetrics(Theme::Typography::caption()).height() + 16};
+        return SnowflakeParts::twoLineRowSize(Theme::Typography::body(), Theme::Typography::caption(), 320);
     }
 };
 

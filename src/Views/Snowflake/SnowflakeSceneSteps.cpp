@@ -69,26 +69,16 @@ class OutlineRowDelegate : public QStyledItemDelegate {
         const auto* model = static_cast<const RecordListModel<SnowflakeScene>*>(index.model());
         const SnowflakeScene* scene = model->recordAt(index);
         if (!scene) return;
-        painter->save();
-        Decor::paintRowHighlight(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1));
-        const QRect area = option.rect.adjusted(10, 5, -10, -5);
-        painter->setFont(Theme::Typography::caption());
-        painter->setPen(Theme::Colors::gold.color());
-        const int captionHeight = QFontMetrics(Theme::Typography::caption()).height();
-        painter->drawText(QRect(area.left(), area.top(), area.width(), captionHeight), Qt::AlignLeft,
-                          QStringLiteral("Scene %1").arg(scene->orderIndex));
-        painter->setFont(Theme::Typography::body());
-        painter->setPen(Theme::Colors::ink.color());
-        const QString text = scene->whatHappens.isEmpty() ? QStringLiteral("Untitled") : scene->whatHappens;
-        const QFontMetrics body(Theme::Typography::body());
-        painter->drawText(QRect(area.left(), area.top() + captionHeight + 2, area.width(), body.height()),
-                          Qt::AlignLeft,
-                          body.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, area.width()));
-        painter->restore();
+        SnowflakeParts::paintTwoLineRow(
+            painter, option,
+            {QStringLiteral("Scene %1").arg(scene->orderIndex), Theme::Typography::caption(),
+             Theme::Colors::gold},
+            {scene->whatHappens.isEmpty() ? QStringLiteral("Untitled") : scene->whatHappens,
+             Theme::Typography::body(), Theme::Colors::ink});
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), QFontMetrics(Theme::Typography::caption()).height() +
-                                         QFontMetrics(Theme::Typography::body()).height() + 14};
+        return SnowflakeParts::twoLineRowSize(Theme::Typography::caption(), Theme::Typography::body(),
+                                              option.rect.width());
     }
 };
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
@@ -115,6 +117,28 @@ void PlanAIButton::setBusy(bool busy) {
 }
 
 namespace SnowflakeParts {
+
+void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, const RowLine& top,
+                     const RowLine& bottom) {
+    painter->save();
+    Decor::paintRowHighlight(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1));
+    const QRect area = option.rect.adjusted(12, 6, -12, -6);
+    int y = area.top();
+    for (const RowLine* line : {&top, &bottom}) {
+        const QFontMetrics metrics(line->font);
+        painter->setFont(line->font);
+        painter->setPen(line->color.color());
+        const QString text = QString(line->text).replace(u'\n', u' ');
+        painter->drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
+                          metrics.elidedText(text, Qt::ElideRight, area.width()));
+        y += metrics.height() + 2;
+    }
+    painter->restore();
+}
+
+QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width) {
+    return {width, QFontMetrics(top).height() + QFontMetrics(bottom).height() + 14};
+}
 
 QLabel* title(const QString& text, QWidget* parent) {
     QLabel* label = tintedLabel(text, Theme::Typography::sectionTitle(), Theme::Colors::ink, parent);

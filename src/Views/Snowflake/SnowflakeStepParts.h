@@ -9,6 +9,9 @@
 #include "App/Theme.h"
 #include "Models/SnowflakeProject.h"
 
+class QPainter;
+class QStyleOptionViewItem;
+
 namespace quillory {
 
 class BusyIndicator;
@@ -86,6 +89,17 @@ class PlanAIButton : public QPushButton {
 };
 
 namespace SnowflakeParts {
+
+// One line of a two-line list row.
+struct RowLine {
+    QString text;
+    QFont font;
+    Theme::Color color;
+};
+// A list row of the plans: the highlight, then two lines cut short at their end.
+void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, const RowLine& top,
+                     const RowLine& bottom);
+QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width);
 
 QLabel* title(const QString& text, QWidget* parent = nullptr);
 // The help text: body in ink dust, wrapped to its full height.
