@@ -22,6 +22,18 @@ QList<SnowflakeProject> DatabaseManager::fetchSnowflakeProjects() {
     return dbQueue_->read([](Database& db) { return fetchAll<SnowflakeProject>(db); });
 }
 
+std::optional<SnowflakeProject> DatabaseManager::fetchSnowflakeProject(qint64 id) {
+    return dbQueue_->read([&](Database& db) { return fetchOne<SnowflakeProject>(db, id); });
+}
+
+std::optional<SnowflakeCharacter> DatabaseManager::fetchSnowflakeCharacter(qint64 id) {
+    return dbQueue_->read([&](Database& db) { return fetchOne<SnowflakeCharacter>(db, id); });
+}
+
+std::optional<SnowflakeScene> DatabaseManager::fetchSnowflakeScene(qint64 id) {
+    return dbQueue_->read([&](Database& db) { return fetchOne<SnowflakeScene>(db, id); });
+}
+
 SnowflakeProject DatabaseManager::saveSnowflakeProject(SnowflakeProject project) {
     return dbQueue_->write([&](Database& db) { return insertOrUpdate(db, stamped(std::move(project))); });
 }

@@ -204,6 +204,9 @@ class DatabaseManager {
     // Every save here stamps `updatedAt` except the science-fiction ones, which write the record
     // as given.
     QList<SnowflakeProject> fetchSnowflakeProjects();
+    std::optional<SnowflakeProject> fetchSnowflakeProject(qint64 id);
+    std::optional<SnowflakeCharacter> fetchSnowflakeCharacter(qint64 id);
+    std::optional<SnowflakeScene> fetchSnowflakeScene(qint64 id);
     SnowflakeProject saveSnowflakeProject(SnowflakeProject project);
     QList<SnowflakeCharacter> fetchSnowflakeCharacters(qint64 projectId);
     SnowflakeCharacter saveSnowflakeCharacter(SnowflakeCharacter character);

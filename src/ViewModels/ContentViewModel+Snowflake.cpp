@@ -2,8 +2,15 @@
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"
+#include "ViewModels/SnowflakePlanner.h"
 
 namespace quillory {
+
+SnowflakePlanner& ContentViewModel::snowflakePlanner() {
+    // A child object: it goes with the view model.
+    if (!snowflakePlanner_) snowflakePlanner_ = new SnowflakePlanner(*this);
+    return *snowflakePlanner_;
+}
 
 std::optional<SnowflakeProject> ContentViewModel::createNewSnowflakeProject() {
     SnowflakeProject project;

@@ -55,6 +55,7 @@ namespace quillory {
 class AIConfiguration;
 class AIService;
 class DatabaseManager;
+class SnowflakePlanner;
 
 // The phase of the Pomodoro cycle.
 enum class PomodoroPhase { writing, shortBreak, longBreak };
@@ -369,6 +370,8 @@ class ContentViewModel : public QObject {
 
     std::optional<SnowflakeProject> createNewSnowflakeProject();
     std::optional<SnowflakeProject> updateSnowflakeProject(const SnowflakeProject& project);
+    // The planner's stores and requests (ViewModels/SnowflakePlanner.h), made on first use.
+    SnowflakePlanner& snowflakePlanner();
 
     // --- Chapters and scenes ---
 
@@ -758,6 +761,7 @@ class ContentViewModel : public QObject {
   private:
     // Tests reach what only the view model may do through this one door (tests/Support).
     friend struct ContentViewModelTestAccess;
+    friend class SnowflakePlanner;
 
     DatabaseManager& db() const {
         return *db_;
@@ -927,6 +931,7 @@ class ContentViewModel : public QObject {
 
     DatabaseManager* db_;
     mutable AIService* ai_;
+    SnowflakePlanner* snowflakePlanner_ = nullptr;
     Clock clock_;
     // The day's written and revised totals booked by the save in progress, shown once it has committed.
     std::optional<std::pair<qint64, qint64>> pendingTodayCounts_;

@@ -30,6 +30,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "RelationshipScreens.h"
+#include "SnowflakeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1397,6 +1398,8 @@ int main(int argc, char** argv) {
         app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
     saveLocationDossier(app);
+    screens::saveSnowflakePlanner(app, window,
+                                  [](QWidget* widget, const QString& name) { save(widget, name); });
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     return 0;

@@ -35,6 +35,8 @@ class EmptyState : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    // Any further widget, below what is there.
+    void addWidget(QWidget* widget, Qt::Alignment alignment = Qt::AlignHCenter) { insert(widget, alignment); }
 
   private:
     void insert(QWidget* widget, Qt::Alignment alignment = {});

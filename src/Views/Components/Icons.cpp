@@ -185,6 +185,7 @@ const QList<Entry> kTable = {
     {"shield.slash", "security-low"},
     {"sidebar.right", "sidebar-expand-right"},
     {"slider.horizontal.3", "view-media-equalizer"},
+    {"snow", "weather-snow"},
     {"snowflake", "temperature-cold"},
     {"sparkles", "tools-wizard"},
     {"sparkles.rectangle.stack", "tools-wizard"},

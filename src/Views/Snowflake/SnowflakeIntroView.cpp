@@ -1,10 +1,45 @@
 #include "Views/Snowflake/SnowflakeIntroView.h"
 
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Snowflake/SnowflakeStepParts.h"
 
 namespace quillory {
+
+namespace {
+
+// A plan's row: its title (or "Untitled") over "Step N of 10".
+class ProjectRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const auto* model = static_cast<const RecordListModel<SnowflakeProject>*>(index.model());
+        const SnowflakeProject* project = model->recordAt(index);
+        if (!project) return;
+        SnowflakeParts::paintTwoLineRow(
+            painter, option,
+            {project->title.isEmpty() ? QStringLiteral("Untitled") : project->title,
+             Theme::Typography::body(), Theme::Colors::ink},
+            {QStringLiteral("Step %1 of 10").arg(project->currentStep), Theme::Typography::caption(),
+             Theme::Colors::inkDust});
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return SnowflakeParts::twoLineRowSize(Theme::Typography::body(), Theme::Typography::caption(), 320);
+    }
+};
+
+}  // namespace
 
 SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* parent)
     : EmptyState(16, parent), viewModel_(&viewModel) {
@@ -18,6 +53,49 @@ SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* par
     QPushButton* start = addButton(QStringLiteral("Start Brainstorming"), QMargins(12, 6, 12, 6), 8,
                                    QStringLiteral("startBrainstorming"));
     connect(start, &QPushButton::clicked, this, [this] { viewModel_->createNewSnowflakeProject(); });
+
+    listTitle_ =
+        tintedLabel(QStringLiteral("Your Plans"), Theme::Typography::caption(), Theme::Colors::inkDust, this);
+    addWidget(listTitle_);
+    projects_ = new RecordListModel<SnowflakeProject>(
+        [](const SnowflakeProject& p, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+                return QString((p.title.isEmpty() ? QStringLiteral("Untitled") : p.title) +
+                               QStringLiteral(", Step %1 of 10").arg(p.currentStep));
+            return {};
+        },
+        RecordListModel<SnowflakeProject>::defaultKey(), this);
+    list_ = new QListView(this);
+    list_->setObjectName(QStringLiteral("snowflakeProjects"));
+    list_->setAccessibleName(QStringLiteral("Your Plans"));
+    list_->setModel(projects_);
+    list_->setItemDelegate(new ProjectRowDelegate(list_));
+    list_->setFixedWidth(340);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setCursor(Qt::PointingHandCursor);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    addWidget(list_);
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (const SnowflakeProject* project = projects_->recordAt(index))
+            viewModel_->setSelectedSnowflakeProjectId(project->id);
+    });
+    new FieldWatch(
+        viewModel, {ContentViewModel::Field::snowflakeProjects}, [this] { refresh(); }, this);
+    refresh();
+}
+
+void SnowflakeIntroView::refresh() {
+    QList<SnowflakeProject> projects = viewModel_->snowflakeProjects();
+    std::stable_sort(
+        projects.begin(), projects.end(),
+        [](const SnowflakeProject& a, const SnowflakeProject& b) { return a.updatedAt > b.updatedAt; });
+    projects_->setRecords(projects);
+    listTitle_->setVisible(!projects.isEmpty());
+    list_->setVisible(!projects.isEmpty());
+    const int rows = std::min<int>(int(projects.size()), 6);
+    list_->setFixedHeight(rows * list_->sizeHintForRow(0) + 4);
 }
 
 }  // namespace quillory

@@ -1,20 +1,31 @@
 #pragma once
 
+#include "Models/SnowflakeProject.h"
+#include "ViewModels/RecordListModel.h"
 #include "Views/Components/EmptyState.h"
+
+class QListView;
 
 namespace quillory {
 
 class ContentViewModel;
 
-// The Snowflake section while no loaded project is selected: what the method is and a way to start one.
+// The Snowflake section while no loaded project is selected: what the method is, a way to start
+// one, and the stored plans (newest first) to go back to.
 class SnowflakeIntroView : public EmptyState {
     Q_OBJECT
 
   public:
     explicit SnowflakeIntroView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    QListView* projectList() const { return list_; }
 
   private:
+    void refresh();
+
     ContentViewModel* viewModel_;
+    RecordListModel<SnowflakeProject>* projects_;
+    QWidget* listTitle_;
+    QListView* list_;
 };
 
 }  // namespace quillory

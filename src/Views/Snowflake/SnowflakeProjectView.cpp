@@ -1,18 +1,218 @@
 #include "Views/Snowflake/SnowflakeProjectView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SnowflakePlanner.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Snowflake/SnowflakeCharacterStepView.h"
+#include "Views/Snowflake/SnowflakeSceneSteps.h"
+#include "Views/Snowflake/SnowflakeTextStepView.h"
 
 namespace quillory {
+
+namespace {
+
+QPushButton* headerButton(const QString& text, const QString& symbol, const QString& objectName) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(button, [button, symbol] {
+        button->setIcon(Icons::tinted(symbol, Theme::Colors::ink.color()));
+        styleBorderedButton(button, Theme::Colors::ink);
+    });
+    return button;
+}
+
+}  // namespace
 
 SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, SnowflakeProject project,
                                            QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), project_(std::move(project)) {
     setObjectName(QStringLiteral("snowflakeProjectView"));
-    Placeholder::fill(this, QStringLiteral("Snowflake Project"));
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 0);
+    header->setObjectName(QStringLiteral("snowflakeHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 16, 12);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    title_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, header);
+    title_->setObjectName(QStringLiteral("projectTitle"));
+    counter_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::inkDust, header);
+    counter_->setObjectName(QStringLiteral("stepCounter"));
+    titles->addWidget(title_);
+    titles->addWidget(counter_);
+    row->addLayout(titles, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(16);
+    previous_ = headerButton(QStringLiteral("Previous Step"), QStringLiteral("chevron.left"),
+                             QStringLiteral("previousStep"));
+    next_ = headerButton(QStringLiteral("Next Step"), QStringLiteral("chevron.right"),
+                         QStringLiteral("nextStep"));
+    next_->setLayoutDirection(Qt::RightToLeft);
+    export_ = new QPushButton(QStringLiteral("Export to Novel"));
+    export_->setObjectName(QStringLiteral("exportToNovel"));
+    export_->setAccessibleName(QStringLiteral("Export to Novel"));
+    export_->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(export_, [this] {
+        export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), Qt::white));
+        styleProminentButton(export_, Theme::Colors::gold);
+    });
+    // Back to the list of plans; the plan stays as stored.
+    QPushButton* close =
+        headerButton(QStringLiteral("Close"), QStringLiteral("xmark"), QStringLiteral("closeProject"));
+    close->setToolTip(QStringLiteral("Back to all plans"));
+    for (QPushButton* button : {previous_, next_, export_, close}) buttons->addWidget(button);
+    row->addLayout(buttons);
+    page->addWidget(header);
+    page->addWidget(Decor::divider());
+
+    auto* stepArea = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0);
+    auto* stepColumn = new QVBoxLayout(stepArea);
+    stepColumn->setContentsMargins(0, 0, 0, 0);
+    area_ = new QScrollArea;
+    area_->setObjectName(QStringLiteral("stepArea"));
+    area_->setWidgetResizable(true);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setAutoFillBackground(false);
+    area_->viewport()->setAutoFillBackground(false);
+    stepColumn->addWidget(area_);
+    page->addWidget(stepArea, 1);
+
+    connect(previous_, &QPushButton::clicked, this, [this] { changeStep(-1); });
+    connect(next_, &QPushButton::clicked, this, [this] { changeStep(+1); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportToMainWorkspace(); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (step_ && !step_->flush()) return;
+        viewModel_->setSelectedSnowflakeProjectId(std::nullopt);
+    });
+    refreshHeader();
+    buildStep();
+}
+
+SnowflakeProjectView::~SnowflakeProjectView() {
+    if (step_) step_->flush();
 }
 
 void SnowflakeProjectView::setProject(SnowflakeProject project) {
+    const bool sameStep = project.id == project_.id && project.currentStep == project_.currentStep;
     project_ = std::move(project);
+    refreshHeader();
+    if (sameStep) {
+        if (step_) step_->setProject(project_);
+        return;
+    }
+    if (step_) step_->flush();
+    buildStep();
+}
+
+void SnowflakeProjectView::buildStep() {
+    using Text = SnowflakePrompts::TextStep;
+    using Character = SnowflakePrompts::CharacterStep;
+    ContentViewModel& vm = *viewModel_;
+    SnowflakeStepView* step = nullptr;
+    switch (project_.currentStep) {
+        case 1:
+        case 2:
+        case 4:
+        case 6:
+            step = new SnowflakeTextStepView(vm, Text(project_.currentStep), project_);
+            break;
+        case 3:
+        case 5:
+        case 7:
+            step = new SnowflakeCharacterStepView(vm, Character(project_.currentStep), project_);
+            break;
+        case 8:
+            step = new SnowflakeStep8View(vm, project_);
+            break;
+        case 9:
+            step = new SnowflakeStep9View(vm, project_);
+            break;
+        case 10:
+            step = new SnowflakeStep10View(project_, [this] { exportToMainWorkspace(); });
+            break;
+        default:
+            break;
+    }
+    // The old step goes now, after it stored its typing.
+    delete area_->takeWidget();
+    step_ = step;
+    if (step) {
+        step->setAutoFillBackground(false);
+        area_->setWidget(step);
+        return;
+    }
+    QLabel* placeholder = tintedLabel(
+        QStringLiteral("Snowflake Wizard Content for Step %1 goes here.").arg(project_.currentStep),
+        Theme::Typography::body(), Theme::Colors::inkDust, nullptr);
+    placeholder->setObjectName(QStringLiteral("stepPlaceholder"));
+    placeholder->setAlignment(Qt::AlignCenter);
+    area_->setWidget(placeholder);
+}
+
+void SnowflakeProjectView::refreshHeader() {
+    title_->setText(QStringLiteral("Snowflake Incubator: ") + project_.title);
+    counter_->setText(QStringLiteral("Step %1 of 10").arg(project_.currentStep));
+    previous_->setEnabled(project_.currentStep >= 2);
+    next_->setEnabled(project_.currentStep <= 9);
+    export_->setEnabled(project_.currentStep >= 10);
+    export_->setToolTip(project_.currentStep > 9
+                            ? QStringLiteral("Promote these ideas to your main database.")
+                            : QStringLiteral("Complete all 10 steps to export."));
+}
+
+void SnowflakeProjectView::changeStep(int delta) {
+    if (!project_.id) return;
+    // Typing that cannot be stored keeps the writer on its step.
+    if (step_ && !step_->flush()) return;
+    const qint64 target = std::clamp<qint64>(project_.currentStep + delta, 1, 10);
+    viewModel_->snowflakePlanner().updateProject(*project_.id,
+                                                 [target](SnowflakeProject& p) { p.currentStep = target; });
+}
+
+void SnowflakeProjectView::exportToMainWorkspace() {
+    if (!project_.id) return;
+    if (step_) step_->flush();
+    std::optional<Manuscript> book;
+    QString message;
+    {
+        // The result alert reports a failure; the bar stays quiet.
+        MessageBar::Scope scope;
+        book = viewModel_->snowflakePlanner().convertProject(*project_.id);
+        message =
+            book ? QStringLiteral("Successfully exported '%1' to your main manuscripts.").arg(project_.title)
+                 : QStringLiteral("Failed to export: ") + errorText(viewModel_->error());
+    }
+    auto* alert = new QMessageBox(QMessageBox::Information, QStringLiteral("Export Result"), message,
+                                  QMessageBox::Ok, window());
+    alert->setObjectName(QStringLiteral("exportResult"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    const bool succeeded = bool(book);
+    ContentViewModel* vm = viewModel_;
+    // The alert outlives the page, which the section change deletes.
+    connect(alert, &QMessageBox::finished, vm, [vm, succeeded] {
+        if (succeeded) vm->setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    });
+    alert->open();
 }
 
 }  // namespace quillory

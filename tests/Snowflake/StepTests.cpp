@@ -1,0 +1,224 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include "SnowflakeFixture.h"
+#include "Views/Snowflake/SnowflakeCharacterStepView.h"
+#include "Views/Snowflake/SnowflakeSceneSteps.h"
+#include "Views/Snowflake/SnowflakeTextStepView.h"
+
+using namespace quillory;
+using namespace quillory::test;
+using SnowflakePrompts::CharacterStep;
+using SnowflakePrompts::TextStep;
+
+namespace {
+
+class Steps : public SnowflakeTest {
+  protected:
+    Steps() {
+        // Every write of a plan's row is counted.
+        execute(R"(CREATE TABLE "writes" ("what" TEXT))");
+        for (const char* table : {"snowflake_projects", "snowflake_characters", "snowflake_scenes"})
+            execute(QStringLiteral(R"(CREATE TRIGGER "count_%1" AFTER UPDATE ON "%1"
+                                      BEGIN INSERT INTO "writes" VALUES ('%1'); END)")
+                        .arg(QLatin1String(table)));
+    }
+    SnowflakeProject stored() { return *db.fetchSnowflakeProject(projectId); }
+    template <class View>
+    View& show(View* view) {
+        view->resize(1000, 900);
+        view->show();
+        shown.reset(view);
+        return *view;
+    }
+    template <class T = QWidget>
+    T* find(const char* name) {
+        return shown->findChild<T*>(name);
+    }
+    bool waitUntilIdle(const char* button = "aiButton") {
+        return waitFor([&] { return !static_cast<PlanAIButton*>(find<QPushButton>(button))->isBusy(); });
+    }
+    void clickRow(QListView* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+    }
+    QMessageBox* question(const char* name) { return shown->findChild<QMessageBox*>(name); }
+
+    std::unique_ptr<QWidget> shown;
+};
+
+}  // namespace
+
+TEST_F(Steps, OpeningATextStepWritesNothingAndABurstOfKeysIsOneWrite) {
+    planner.updateProject(projectId, [](SnowflakeProject& p) { p.step1Logline = "idea"; });
+    execute(R"(DELETE FROM "writes")");
+    auto& view = show(new SnowflakeTextStepView(model, TextStep::logline, stored()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("writes"), 0);
+
+    auto* editor = find<PlanTextEdit>("draftEditor");
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, " more");
+    EXPECT_EQ(count("writes"), 0);
+    auto* timer = view.findChild<QTimer*>("planEditTimer");
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    model.flushPendingEditorSave();
+    EXPECT_EQ(count("writes"), 1);
+    EXPECT_EQ(stored().step1Logline, "idea more");
+    // Title and step stored elsewhere meanwhile are not taken back by the text's store.
+    execute(R"(UPDATE "snowflake_projects" SET "current_step" = 2)");
+    QTest::keyClicks(editor, "!");
+    model.flushPendingEditorSave();
+    EXPECT_EQ(stored().currentStep, 2);
+    EXPECT_EQ(stored().step1Logline, "idea more!");
+}
+
+TEST_F(Steps, TextStepRepliesMergeIntoTheDraftAndFailuresShowUnderTheButton) {
+    auto& view = show(new SnowflakeTextStepView(model, TextStep::logline, stored()));
+    auto* button = find<QPushButton>("aiButton");
+    EXPECT_FALSE(button->isEnabled());
+    auto* editor = find<PlanTextEdit>("draftEditor");
+    QTest::keyClicks(editor, "idea");
+    EXPECT_TRUE(button->isEnabled());
+    reply("L1");
+    button->click();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(editor->rawText(), "idea\n\n--- AI Suggestions ---\nL1");
+    EXPECT_EQ(stored().step1Logline, "idea\n\n--- AI Suggestions ---\nL1");
+
+    failAI();
+    button->click();
+    ASSERT_TRUE(waitUntilIdle());
+    auto* error = find<QLabel>("aiError");
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_TRUE(error->text().startsWith("Error: ")) << error->text().toStdString();
+    EXPECT_EQ(stored().step1Logline, "idea\n\n--- AI Suggestions ---\nL1");
+    (void)view;
+
+    // Step 2 without a logline cannot ask.
+    planner.updateProject(projectId, [](SnowflakeProject& p) { p.step1Logline.clear(); });
+    show(new SnowflakeTextStepView(model, TextStep::paragraph, stored()));
+    EXPECT_FALSE(find<QPushButton>("aiButton")->isEnabled());
+    EXPECT_EQ(find<QLabel>("loglineBoxText")->text(), "No logline provided yet.");
+}
+
+TEST_F(Steps, CharactersAreAddedSelectedEditedAndDeletedAfterAsking) {
+    character("A");
+    character("B");
+    character("C");
+    auto& view = show(new SnowflakeCharacterStepView(model, CharacterStep::summary, stored()));
+    QListView* list = view.list();
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(find<QLineEdit>("characterName")->text(), "A");
+
+    find<QPushButton>("addCharacter")->click();
+    EXPECT_EQ(count("snowflake_characters"), 4);
+    EXPECT_EQ(list->model()->rowCount(), 4);
+    EXPECT_EQ(find<QLineEdit>("characterName")->text(), "New Character");
+    EXPECT_EQ(view.selectedCharacterId(), db.fetchSnowflakeCharacters(projectId).last().id);
+
+    clickRow(list, 1);
+    const qint64 b = *view.selectedCharacterId();
+    QTest::keyClicks(find<PlanTextEdit>("goal"), "Win");
+    clickRow(list, 0);  // a selection change stores the typing
+    EXPECT_EQ(db.fetchSnowflakeCharacter(b)->goal, "Win");
+
+    clickRow(list, 1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QMessageBox* ask = question("deleteCharacterQuestion");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->text(), "Delete \"B\"?");
+    ask->findChild<QPushButton*>("delete")->click();
+    EXPECT_FALSE(db.fetchSnowflakeCharacter(b));
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(find<QLineEdit>("characterName")->text(), "A");
+}
+
+TEST_F(Steps, ACharacterReplyLandsOnItsCharacterAndKeepsTypingElsewhere) {
+    const SnowflakeCharacter a = character("A");
+    const SnowflakeCharacter b = character("B");
+    auto& view = show(new SnowflakeCharacterStepView(model, CharacterStep::synopsis, stored()));
+    EXPECT_EQ(find<QLabel>("panelHeader")->text(), "Synopsis from the POV of A");
+    reply("A's story");
+    find<QPushButton>("aiButton")->click();
+    clickRow(view.list(), 1);
+    auto* text = find<PlanTextEdit>("characterText");
+    QTest::keyClicks(text, "B typed");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(db.fetchSnowflakeCharacter(*a.id)->onePageSynopsis, "\n\n--- AI Drafted POV ---\nA's story");
+    // The reply asked B's typing to be stored first, and B's field shows no reply.
+    EXPECT_EQ(db.fetchSnowflakeCharacter(*b.id)->onePageSynopsis, "B typed");
+    EXPECT_EQ(text->rawText(), "B typed");
+    clickRow(view.list(), 0);
+    EXPECT_EQ(text->rawText(), "\n\n--- AI Drafted POV ---\nA's story");
+}
+
+TEST_F(Steps, TheSceneSpreadsheetStoresCellsMovesRowsAndAsksBeforeDeletingText) {
+    const SnowflakeCharacter hero = character("Hero");
+    SnowflakeScene first = scene(1, "Arrival");
+    first.povCharacterId = hero.id;
+    db.saveSnowflakeScene(first);
+    scene(2, "");
+    scene(3, "Storm");
+    auto& view = show(new SnowflakeStep8View(model, stored()));
+    SnowflakeSceneRows* rows = view.rows();
+    ASSERT_EQ(rows->rowCount(), 3);
+    EXPECT_EQ(rows->index(0, SnowflakeSceneRows::pov).data().toString(), "Hero");
+
+    EXPECT_TRUE(rows->setData(rows->index(0, SnowflakeSceneRows::pov), QVariant(), Qt::EditRole));
+    EXPECT_EQ(
+        column(
+            R"(SELECT COALESCE("pov_character_id", 'NULL') FROM "snowflake_scenes" WHERE "order_index" = 1)"),
+        QStringList{"NULL"});
+    EXPECT_FALSE(rows->setData(rows->index(0, SnowflakeSceneRows::pages), "abc", Qt::EditRole));
+    EXPECT_TRUE(rows->setData(rows->index(0, SnowflakeSceneRows::pages), "-2", Qt::EditRole));
+    EXPECT_EQ(db.fetchSnowflakeScenes(projectId)[0].estimatedPages, -2);
+
+    // Without a synopsis there is nothing to generate from; with one, three blank rows, no request.
+    EXPECT_FALSE(find<QPushButton>("generateScenes")->isEnabled());
+    planner.updateProject(projectId, [](SnowflakeProject& p) { p.step6Synopsis = "S"; });
+    view.setProject(stored());
+    find<QPushButton>("generateScenes")->click();
+    EXPECT_EQ(sceneOrders(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    // The last row dragged to the top.
+    ASSERT_TRUE(rows->moveRows({}, 5, 1, {}, 0));
+    EXPECT_EQ(sceneTexts(), (QStringList{"", "Arrival", "", "Storm", "", ""}));
+    EXPECT_EQ(rows->index(0, SnowflakeSceneRows::number).data().toString(), "1");
+
+    // A blank row goes at once; one with text asks first.
+    view.table()->clicked(rows->index(0, SnowflakeSceneRows::remove));
+    EXPECT_EQ(rows->rowCount(), 5);
+    view.table()->clicked(rows->index(0, SnowflakeSceneRows::remove));
+    QMessageBox* ask = question("deleteSceneQuestion");
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->text(), "Delete \"Arrival\"?");
+    ask->findChild<QPushButton*>("delete")->click();
+    EXPECT_EQ(sceneTexts(), (QStringList{"", "Storm", "", ""}));
+    EXPECT_EQ(sceneOrders(), (QList<qint64>{1, 2, 3, 4}));
+}
+
+TEST_F(Steps, SceneOutlinesAreStoredAndRepliesAppendedAfterTyping) {
+    scene(1, "Arrival");
+    scene(2, "");
+    auto& view = show(new SnowflakeStep9View(model, stored()));
+    EXPECT_EQ(find<QLabel>("outlineHeading")->text(), "Detailed Outline for Scene 1");
+    EXPECT_EQ(find<QLabel>("spreadsheetNote")->text(), "Spreadsheet note: Arrival");
+    reply("Three acts");
+    find<QPushButton>("aiButton")->click();
+    auto* editor = find<PlanTextEdit>("outlineEditor");
+    QTest::keyClicks(editor, "Mine");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(db.fetchSnowflakeScenes(projectId)[0].multiParagraphDescription,
+              "Mine\n\n--- AI Brainstorm ---\nThree acts");
+    EXPECT_EQ(editor->rawText(), "Mine\n\n--- AI Brainstorm ---\nThree acts");
+    (void)view;
+}
