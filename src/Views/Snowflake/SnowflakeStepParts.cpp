@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Icons.h"
 
 namespace quillory {
@@ -210,23 +212,12 @@ QString outlineStyle(const QString& widgetClass, const QString& background) {
 
 void askToDelete(QWidget* parent, const QString& name, const QString& objectName,
                  std::function<void()> confirm) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete"),
-                        QStringLiteral("Delete \"%1\"?").arg(name), QMessageBox::NoButton, parent->window());
-    box->setObjectName(objectName);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("delete"));
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, parent, [box, remove, confirm = std::move(confirm)] {
-        if (box->clickedButton() == remove) confirm();
-    });
-    box->open();
+    // The answer counts only while the step that asked is still there.
+    quillory::askToDelete(parent->window(), QStringLiteral("Delete"),
+                          QStringLiteral("Delete \"%1\"?").arg(name), QString(), objectName,
+                          [asker = QPointer<QWidget>(parent), confirm = std::move(confirm)] {
+                              if (asker) confirm();
+                          });
 }
 
 }  // namespace SnowflakeParts
