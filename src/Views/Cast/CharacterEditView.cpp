@@ -72,25 +72,8 @@ CharacterEditView::CharacterEditView(const Character& character,
     : QWidget(parent), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)), images_(character.images) {
     setObjectName(QStringLiteral("characterEdit"));
     picker_ = &pickPictureFile;
-    setAutoFillBackground(true);
-    onAppearanceChange(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        setPalette(palette);
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildHeader());
-    auto* line = new EditDivider(this);
-    layout->addWidget(line);
-    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::burgundy, this);
-    error_->setObjectName(QStringLiteral("formError"));
-    error_->setWordWrap(true);
-    error_->setContentsMargins(24, 8, 24, 0);
-    error_->hide();
-    layout->addWidget(error_);
+    QVBoxLayout* layout = nullptr;
+    error_ = editPageFrame(this, buildHeader(), Theme::Colors::burgundy, layout);
 
     name_ = editLineField(character.name, QStringLiteral("Character name"));
     name_->setObjectName(QStringLiteral("nameField"));

@@ -97,24 +97,8 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
       descriptionText_(location.description) {
     setObjectName(QStringLiteral("locationEdit"));
     picker_ = &pickPictureFile;
-    setAutoFillBackground(true);
-    onAppearanceChange(this, [this] {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-        setPalette(palette);
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildHeader());
-    layout->addWidget(new EditDivider(this));
-    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::SystemColors::red, this);
-    error_->setObjectName(QStringLiteral("formError"));
-    error_->setWordWrap(true);
-    error_->setContentsMargins(24, 8, 24, 0);
-    error_->hide();
-    layout->addWidget(error_);
+    QVBoxLayout* layout = nullptr;
+    error_ = editPageFrame(this, buildHeader(), Theme::SystemColors::red, layout);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

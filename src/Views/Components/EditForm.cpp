@@ -148,4 +148,25 @@ void seeThrough(QWidget* field) {
     if (auto* text = qobject_cast<QPlainTextEdit*>(field)) text->viewport()->setAutoFillBackground(false);
 }
 
+QLabel* editPageFrame(QWidget* form, QWidget* header, Theme::Color errorColor, QVBoxLayout*& layout) {
+    form->setAutoFillBackground(true);
+    onAppearanceChange(form, [form] {
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+        form->setPalette(palette);
+    });
+    layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(new EditDivider(form));
+    QLabel* error = tintedLabel(QString(), Theme::Typography::body(), errorColor, form);
+    error->setObjectName(QStringLiteral("formError"));
+    error->setWordWrap(true);
+    error->setContentsMargins(24, 8, 24, 0);
+    error->hide();
+    layout->addWidget(error);
+    return error;
+}
+
 }  // namespace quillory

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "App/Theme.h"
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -75,6 +77,9 @@ class GrowingTextEdit : public QPlainTextEdit {
 };
 
 // The fields of the edit forms, in the edit-field style, standing on the section's card.
+// Makes `form` a record's edit page: paper behind it, `header`, a divider, then the error line (hidden,
+// in `errorColor`), which it returns. The caller adds the form's body to `layout`.
+QLabel* editPageFrame(QWidget* form, QWidget* header, Theme::Color errorColor, QVBoxLayout*& layout);
 QLineEdit* editLineField(const QString& text, const QString& placeholder);
 GrowingTextEdit* editTextField(const QString& text, const QString& placeholder, int minLines, int maxLines);
 // No background of its own: the field stands on the card.
