@@ -8,6 +8,7 @@
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/CharacterNodeView.h"
 
 using namespace quillory;
 
@@ -44,6 +45,8 @@ void paintSixtyPartners(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     QImage frame(view.chart()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        // As when a character is focused for the first time: no node drawn before.
+        CharacterNodeView::forgetPictures();
         QPainter painter(&frame);
         view.paintChart(painter);
     }

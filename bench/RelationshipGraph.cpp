@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/RelationshipGraphView.h"
 
 namespace quillory {
@@ -91,6 +92,17 @@ void layoutAndPaint(benchmark::State& state) {
     state.counters["lines"] = double(cast.view->lines().size());
 }
 BENCHMARK(layoutAndPaint)->Unit(benchmark::kMillisecond);
+
+// The same, the first time these characters are drawn at all.
+void layoutAndFirstPaint(benchmark::State& state) {
+    Cast cast;
+    for (auto _ : state) {
+        CharacterNodeView::forgetPictures();
+        cast.view->resetLayout();
+        cast.paint();
+    }
+}
+BENCHMARK(layoutAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 // One frame of a background drag: the pan moves by 6 points and the graph is painted again.
 void panFrame(benchmark::State& state) {

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "Platform/UserDefaults.h"
 #include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Cast/RelationshipTooltip.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/PortraitCache.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -293,4 +296,86 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     clickAt(*view, middleOf(*view, 2, 3));
     EXPECT_FALSE(view->hoveredPair());
     EXPECT_FALSE(openPanel(*view));
+}
+
+TEST_F(RelationshipGraph, ABackgroundDragMovesAPictureThatMatchesAFreshDrawing) {
+    cast(6);
+    Internals::setRelationships(vm, {link(1, 1, 2), link(2, 2, 3, "Enemy/Rival"), link(3, 4, 5)});
+    auto view = show();
+    const auto frame = [&] {
+        QImage image(view->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        view->paintGraph(painter);
+        return image;
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+        return count;
+    };
+
+    const QPointF start(30, 400);
+    mouse(*view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(*view, QEvent::MouseMove, start + QPointF(40, 10), Qt::LeftButton);
+    frame();
+    ASSERT_TRUE(view->isPanningFromPicture());
+    mouse(*view, QEvent::MouseMove, start + QPointF(90, 30), Qt::LeftButton);
+    const QImage moved = frame();
+    mouse(*view, QEvent::MouseButtonRelease, start + QPointF(90, 30));
+    EXPECT_FALSE(view->isPanningFromPicture());
+    const QImage fresh = frame();
+    EXPECT_LT(differing(moved, fresh), moved.width() * moved.height() / 1000);
+
+    // A change while dragging is drawn, not the picture made before it.
+    mouse(*view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(*view, QEvent::MouseMove, start + QPointF(40, 0), Qt::LeftButton);
+    const QImage before = frame();
+    Internals::setRelationships(vm, {link(1, 1, 2)});
+    drainEvents();
+    mouse(*view, QEvent::MouseMove, start + QPointF(40, 0), Qt::LeftButton);
+    EXPECT_GT(differing(before, frame()), 100);
+    mouse(*view, QEvent::MouseButtonRelease, start + QPointF(40, 0));
+}
+
+TEST(CharacterNode, AKeptPictureLooksLikeTheNodeDrawnDirectly) {
+    Character c;
+    c.id = 1;
+    c.characterRole = CharacterRole::antagonist;
+    const struct {
+        double scale;
+        bool hovered;
+        const char* name;
+    } cases[] = {
+        {1, false, "Ann"},
+        {1, true, "Bartholomew Fitzwilliam-Hargreaves the Younger"},
+        {2.5, false, "Bartholomew Fitzwilliam-Hargreaves the Younger"},
+        {0.35, true, "Zoë"},
+    };
+    for (const auto& k : cases) {
+        c.name = QString::fromUtf8(k.name);
+        const auto draw = [&](bool keep) {
+            QImage image(600, 500, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(37, 21);
+            painter.scale(k.scale, k.scale);
+            CharacterNodeView::paint(painter, {100, 80}, c, k.hovered, std::nullopt, PortraitCache::shared(),
+                                     keep);
+            return image;
+        };
+        const QImage direct = draw(false);
+        draw(true);
+        const QImage kept = draw(true);  // from the picture
+        int differing = 0, inked = 0;
+        for (int y = 0; y < direct.height(); ++y)
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = direct.pixel(x, y), b = kept.pixel(x, y);
+                inked += a != qRgb(255, 255, 255);
+                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 60;
+            }
+        EXPECT_GT(inked, 200) << k.name;
+        EXPECT_LT(differing, inked / 50) << k.name << " at " << k.scale;
+    }
 }

@@ -26,6 +26,7 @@
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Components/QuickStroke.h"
 #include "Views/Components/TextLines.h"
 
 namespace quillory {
@@ -335,19 +336,12 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
         QPainterPath curve(start);
         curve.cubicTo(QPointF(start.x(), start.y() + d), QPointF(end.x(), end.y() - d), end);
         const double width = FocusChart::connectorWidth(first.intensity);
-        QPen pen(paintedOver(withOpacity(color(type), 0.75), base), width, Qt::SolidLine, Qt::RoundCap,
-                 Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        const QVector<qreal> dash = Graph::dashPattern(status);
-        if (!dash.isEmpty()) {
-            // Qt measures dashes in pen widths.
-            QVector<qreal> pattern;
-            for (qreal part : dash) pattern.append(part / width);
-            pen.setDashPattern(pattern);
-        }
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(curve);
+        // Flattened at the device's scale, so no corner shows on a high-density screen.
+        const double scale = std::max(1.0, painter.deviceTransform().m11());
+        const QList<QPolygonF> flattened = curve.toSubpathPolygons(QTransform::fromScale(scale, scale));
+        if (!flattened.isEmpty())
+            quickStroke(painter, QTransform::fromScale(1 / scale, 1 / scale).map(flattened.first()),
+                        paintedOver(withOpacity(color(type), 0.75), base), width, Graph::dashPattern(status));
         const QPointF middle = (focus + *at) / 2;
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(color(type), 0.8));

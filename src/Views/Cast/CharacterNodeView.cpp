@@ -1,7 +1,9 @@
 #include "Views/Cast/CharacterNodeView.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "App/Theme.h"
 #include "Views/Components/CharacterInitials.h"
@@ -48,27 +50,29 @@ QSize CharacterNodeView::nodeSize() {
     return {nameWidth, hoverMargin + avatarSize + nameSpacing + 2 * QFontMetrics(nameFont()).height()};
 }
 
-void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, const Character& character,
-                              bool hovered, const std::optional<QColor>& colorOverride,
-                              PortraitCache& portraits) {
-    const QColor color = colorOverride.value_or(roleColor(character.characterRole));
+namespace {
+
+// Draws the node as it looks; paint() copies it from a kept picture.
+void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& character, bool hovered,
+              const QColor& color, const QImage& portrait) {
+    using Node = CharacterNodeView;
+    constexpr int avatarSize = Node::avatarSize;
+    constexpr int imageSize = Node::imageSize;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The name stays put while the avatar grows over it.
     painter.setPen(Theme::SystemColors::primary.color());
-    drawTextLines(&painter,
-                  {avatarCentre.x() - nameWidth / 2.0, avatarCentre.y() + avatarSize / 2.0 + nameSpacing},
-                  nameWidth, character.name, nameFont(), 2, Qt::AlignHCenter);
+    drawTextLines(
+        &painter,
+        {avatarCentre.x() - Node::nameWidth / 2.0, avatarCentre.y() + avatarSize / 2.0 + Node::nameSpacing},
+        Node::nameWidth, character.name, nameFont(), 2, Qt::AlignHCenter);
 
     painter.translate(avatarCentre);
-    if (hovered) painter.scale(hoverScale, hoverScale);
+    if (hovered) painter.scale(Node::hoverScale, Node::hoverScale);
     const QRectF ring(-avatarSize / 2.0, -avatarSize / 2.0, avatarSize, avatarSize);
     const QRectF inner(-imageSize / 2.0, -imageSize / 2.0, imageSize, imageSize);
 
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage portrait = portraits.portrait(character.image.value_or(QString()),
-                                               QSize(imageSize, imageSize) * ratio * hoverScale);
     if (!portrait.isNull()) {
         QPainterPath circle;
         circle.addEllipse(inner);
@@ -91,6 +95,68 @@ void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, co
     painter.setPen(QPen(color, hovered ? 4 : 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ring);
+    painter.restore();
+}
+
+// Kept pictures of nodes, by everything that shows in one. A graph of hundreds of characters is
+// drawn again on every hover and zoom step; laying out each name every time would cost most of it.
+QCache<QString, QImage>& nodePictures() {
+    static QCache<QString, QImage> cache(48 * 1024 * 1024);
+    return cache;
+}
+
+}  // namespace
+
+void CharacterNodeView::forgetPictures() {
+    nodePictures().clear();
+}
+
+void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, const Character& character,
+                              bool hovered, const std::optional<QColor>& colorOverride,
+                              PortraitCache& portraits, bool keepPicture) {
+    const QColor color = colorOverride.value_or(roleColor(character.characterRole));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QImage portrait = portraits.portrait(character.image.value_or(QString()),
+                                               QSize(imageSize, imageSize) * ratio * hoverScale);
+    const QTransform& transform = painter.transform();
+    if (!keepPicture) return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+    // Only a plain scale and shift can be copied pixel for pixel.
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)
+        return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+
+    const double scale = transform.m11();
+    const QColor text = Theme::SystemColors::primary.color();
+    const QString key = character.name + u'\x1f' + QString::number(color.rgba(), 16) + u'\x1f' +
+                        QString::number(text.rgba(), 16) + u'\x1f' + QString::number(portrait.cacheKey()) +
+                        u'\x1f' + QString::number(scale * ratio, 'g', 6) + (hovered ? u'h' : u'n');
+    // The node's reach around its avatar centre: the grown ring above, two name lines below.
+    const double halfWidth = std::ceil(std::max(nameWidth / 2.0, avatarSize / 2.0 * hoverScale + 3));
+    const double top = std::ceil(avatarSize / 2.0 * hoverScale + 3);
+    const double bottom =
+        std::ceil(avatarSize / 2.0 + nameSpacing + 2 * QFontMetricsF(nameFont()).height() + 2);
+    const QRectF reach(-halfWidth, -top, 2 * halfWidth, top + bottom);
+
+    const QPointF at = transform.map(avatarCentre + reach.topLeft());
+    // Whole device pixels, so the copy is not resampled.
+    const QPointF snapped(std::round(at.x() * ratio) / ratio, std::round(at.y() * ratio) / ratio);
+    QImage* picture = nodePictures().object(key);
+    if (!picture) {
+        const QSize pixels = (reach.size() * scale * ratio).toSize() + QSize(1, 1);
+        auto* made = new QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter drawing(made);
+        drawing.scale(scale, scale);
+        drawNode(drawing, -reach.topLeft(), character, hovered, color, portrait);
+        drawing.end();
+        const qsizetype bytes = made->sizeInBytes();
+        if (!nodePictures().insert(key, made, bytes))
+            return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+        picture = nodePictures().object(key);
+    }
+    painter.save();
+    painter.setTransform(QTransform());
+    painter.drawImage(snapped, *picture);
     painter.restore();
 }
 

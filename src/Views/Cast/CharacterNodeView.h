@@ -29,9 +29,13 @@ class CharacterNodeView : public QWidget {
     // The node's size: the name's two lines under the avatar.
     static QSize nodeSize();
 
-    // Draws the node with its avatar centred on `avatarCentre`.
+    // Draws the node with its avatar centred on `avatarCentre`, copied from a picture kept for its
+    // looks and scale unless `keepPicture` is false.
     static void paint(QPainter& painter, const QPointF& avatarCentre, const Character& character,
-                      bool hovered, const std::optional<QColor>& colorOverride, PortraitCache& portraits);
+                      bool hovered, const std::optional<QColor>& colorOverride, PortraitCache& portraits,
+                      bool keepPicture = true);
+    // Drops the kept pictures (measuring a first drawing).
+    static void forgetPictures();
 
     explicit CharacterNodeView(Character character, QWidget* parent = nullptr);
 

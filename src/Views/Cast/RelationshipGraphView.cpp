@@ -232,7 +232,10 @@ RelationshipGraphView::RelationshipGraphView(ContentViewModel& viewModel, QWidge
          Field::relationshipShowConflictOnly, Field::relationshipShowOrphansOnly, Field::selectedGroupFilter,
          Field::relationshipLayoutMode, Field::selectedManuscript},
         [this] { refresh(); }, this);
-    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, canvas_, qOverload<>(&QWidget::update));
+    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, canvas_, [this] {
+        panPicture_ = {};
+        canvas_->update();
+    });
     refresh();
 }
 
@@ -479,6 +482,7 @@ void RelationshipGraphView::refresh() {
 }
 
 void RelationshipGraphView::refreshLines() {
+    panPicture_ = {};
     const GraphVisibility visibility(
         viewModel_.characters(), viewModel_.relationships(),
         {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(),
@@ -641,6 +645,8 @@ void RelationshipGraphView::release(QPointF at) {
     }
     if (done.panning) {
         viewport_.endPan();
+        // What shows is already right; only the picture goes.
+        panPicture_ = {};
         return;
     }
     if (done.node) {
@@ -737,10 +743,39 @@ void RelationshipGraphView::clearFocus() {
 }
 
 void RelationshipGraphView::paintGraph(QPainter& painter) const {
+    const QColor background = canvas_->palette().color(QPalette::Base);
+    const QRectF shown(QPointF(), viewport_.size);
+    if (!press_ || !press_->panning) {
+        panPicture_ = {};
+        painter.fillRect(shown.toAlignedRect().united(painter.viewport()), background);
+        paintScene(painter, background);
+        return;
+    }
+    const QPointF moved = viewport_.pan - panPicture_.pan;
+    if (panPicture_.image.isNull() || panPicture_.zoom != viewport_.zoom ||
+        panPicture_.size != viewport_.size || panPicture_.background != background.rgba() ||
+        !panPicture_.area.translated(moved).contains(shown)) {
+        // A quarter of the view around it on every side: most drags stay within one picture.
+        const double dx = shown.width() / 4, dy = shown.height() / 4;
+        const QRectF area = shown.adjusted(-dx, -dy, dx, dy);
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        QImage image((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(background);
+        QPainter picture(&image);
+        picture.translate(-area.topLeft());
+        paintScene(picture, background);
+        picture.end();
+        panPicture_ = {std::move(image), area,           viewport_.pan,
+                       viewport_.zoom,   viewport_.size, background.rgba()};
+    }
+    painter.fillRect(shown.toAlignedRect().united(painter.viewport()), background);
+    painter.drawImage(panPicture_.area.topLeft() + viewport_.pan - panPicture_.pan, panPicture_.image);
+}
+
+void RelationshipGraphView::paintScene(QPainter& painter, const QColor& background) const {
     // Colours are flattened onto the background: the raster engine draws translucent ones many times
     // slower, and a cast of hundreds has as many lines.
-    const QColor background = canvas_->palette().color(QPalette::Base);
-    painter.fillRect(QRect(QPoint(), viewport_.size.toSize()).united(painter.viewport()), background);
     const QList<Character>& characters = viewModel_.characters();
     if (characters.isEmpty()) return;
     painter.save();
@@ -786,7 +821,11 @@ void RelationshipGraphView::paintGraph(QPainter& painter) const {
         const bool hovered = hoveredPair_ == line.key;
         const QColor color =
             paintedOver(withOpacity(line.color, hovered ? 1.0 : line.endOpacity * 0.6), background);
-        QPen pen(color, line.width, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+        // Round caps send every line down the raster engine's general path filler, many times slower
+        // than its line rasterizer; a solid line's ends lie under the nodes, and a square cap reaches
+        // as far as a round one, so dashes keep their lengths.
+        QPen pen(color, line.width, Qt::SolidLine, line.dash.isEmpty() ? Qt::FlatCap : Qt::SquareCap,
+                 Qt::MiterJoin);
         pen.setMiterLimit(10);
         if (!line.dash.isEmpty()) {
             // Qt measures dashes in pen widths.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -55,6 +56,8 @@ class RelationshipGraphView : public QWidget {
 
     // Paints the graph under the current viewport (the canvas's own painting; also for measuring).
     void paintGraph(QPainter& painter) const;
+    // Whether a background drag is being drawn from a kept picture (for tests and measuring).
+    bool isPanningFromPicture() const { return !panPicture_.image.isNull(); }
 
     // The context menu for a view point: the node menu for a shown node within 30 model units, else
     // the edge menu of the hovered pair; none when neither. Owned by the caller.
@@ -90,6 +93,7 @@ class RelationshipGraphView : public QWidget {
     QMenu* edgeMenu(const Graph::PairKey& key);
     void confirmDelete(const Relationship& relationship);
     std::optional<qint64> nodeAt(QPointF view) const;
+    void paintScene(QPainter& painter, const QColor& background) const;
     void showTooltip();
 
     // Where the relationship editing opens: a line's relationship, or a new one.
@@ -131,6 +135,17 @@ class RelationshipGraphView : public QWidget {
     };
     std::optional<Press> press_;
     double pinchValue_ = 1;
+    // While the plane is dragged only the pan changes: the graph drawn once around the view is moved
+    // instead of stroking every line again each frame.
+    struct PanPicture {
+        QImage image;
+        QRectF area;  // in view coordinates at the pan it was drawn at
+        QPointF pan;
+        double zoom = 0;
+        QSizeF size;
+        QRgb background = 0;
+    };
+    mutable PanPicture panPicture_;
 
     QWidget* leading_ = nullptr;
     QWidget* trailing_ = nullptr;
