@@ -85,6 +85,7 @@ bool ContentViewModel::deleteStored(const std::optional<qint64>& id, void (Datab
 
 void ContentViewModel::loadForeshadowing() {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
+    unpaidReadFor_.reset();
     if (!manuscriptId) {
         setForeshadowing({});
         setUnpaidForeshadowing({});
@@ -93,6 +94,7 @@ void ContentViewModel::loadForeshadowing() {
     try {
         setForeshadowing(db_->fetchForeshadowing(*manuscriptId));
         setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
+        unpaidReadFor_ = manuscriptId;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to load foreshadowing: "));
     }
@@ -116,9 +118,27 @@ std::optional<Foreshadowing> ContentViewModel::storeForeshadowing(const Foreshad
     setForeshadowing(std::move(list));
     // The detail shows what is stored, and the list keeps its row lit.
     if (selectedForeshadowing_ && selectedForeshadowing_->id == stored.id) setSelectedForeshadowing(stored);
+    const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
+    if (manuscriptId && unpaidReadFor_ == manuscriptId) {
+        // The list read for this book changes only by this hint: reading every unpaid hint again
+        // would cost most of a save in a book of hundreds.
+        QList<Foreshadowing> unpaid = unpaidForeshadowing_;
+        RecordLists::removeAll(unpaid, stored.id);
+        if (stored.manuscriptId == *manuscriptId && stored.status == ForeshadowingStatus::planted &&
+            !stored.payoffSceneId) {
+            // In the order the library lists them.
+            const auto at = std::find_if(unpaid.begin(), unpaid.end(),
+                                         [&](const Foreshadowing& hint) { return hint.id > stored.id; });
+            unpaid.insert(at, stored);
+        }
+        setUnpaidForeshadowing(std::move(unpaid));
+        return stored;
+    }
     try {
-        if (const std::optional<qint64> manuscriptId = idOf(selectedManuscript_))
+        if (manuscriptId) {
             setUnpaidForeshadowing(db_->getUnpaidForeshadowing(*manuscriptId));
+            unpaidReadFor_ = manuscriptId;
+        }
     } catch (...) {
         // The hint is stored; only the warning list could not be read again.
         recordFailure(QStringLiteral("❌ Failed to save foreshadowing: "));

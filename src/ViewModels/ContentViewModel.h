@@ -803,6 +803,8 @@ class ContentViewModel : public QObject {
     // element and selection.
     bool storeEditedManuscript(qint64 id, const QString& failurePrefix,
                                const std::function<void(Manuscript&)>& edit);
+    // The book whose unpaid hints were last read whole; saves then keep that list by themselves.
+    std::optional<qint64> unpaidReadFor_;
     // After the selected book changed: the lists filled on demand emptied, the hint lists and subplot
     // balance of the new book, and (for another book) every selection inside a book cleared.
     void resetBookState(const std::optional<qint64>& previousId);

@@ -90,6 +90,40 @@ TEST_F(PlotThreads, HintsLoadNewestFirstBesideTheUnpaidOnes) {
     }
 }
 
+TEST_F(PlotThreads, SavesKeepTheUnpaidListAsTheLibraryHasIt) {
+    const Foreshadowing a = hint("a", 4), b = hint("b", 3), c = hint("c", 2);
+    const Foreshadowing paid = hint("paid", 1, ForeshadowingStatus::planted, sceneIds[2]);
+    vm.loadForeshadowing();
+    const auto ids = [](const QList<Foreshadowing>& hints) {
+        QList<std::optional<qint64>> out;
+        for (const Foreshadowing& h : hints) out.append(h.id);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto save = [&](Foreshadowing h, auto edit) {
+        edit(h);
+        const std::optional<Foreshadowing> stored = vm.saveForeshadowing(h);
+        EXPECT_TRUE(stored);
+        EXPECT_EQ(ids(vm.unpaidForeshadowing()), ids(db.getUnpaidForeshadowing(*book.id))) << h.hintText;
+        return stored.value_or(h);
+    };
+    save(b, [](Foreshadowing& h) { h.status = ForeshadowingStatus::abandoned; });
+    save(b, [](Foreshadowing& h) { h.status = ForeshadowingStatus::planted; });  // back in its place
+    save(a, [&](Foreshadowing& h) { h.payoffSceneId = sceneIds[1]; });           // planted but paid off
+    save(paid, [](Foreshadowing& h) { h.payoffSceneId.reset(); });
+    save(c, [](Foreshadowing& h) { h.hintText = "c, reworded"; });
+    Foreshadowing fresh;
+    fresh.manuscriptId = *book.id;
+    fresh.setupSceneId = sceneIds[0];
+    fresh = save(fresh, [](Foreshadowing& h) { h.hintText = "new"; });
+    save(fresh, [&](Foreshadowing& h) {  // another book's hint never lists here
+        h.manuscriptId = *other.id;
+        h.setupSceneId = otherScene;
+        h.hintText = "moved";
+    });
+    EXPECT_EQ(texts(vm.unpaidForeshadowing()), QStringList({"b", "c, reworded", "paid"}));
+}
+
 TEST_F(PlotThreads, SavingAHintPutsANewOneFirstReplacesAnOldOneAndItsSelectedCopy) {
     hint("older", 2);
     hint("newer", 1);

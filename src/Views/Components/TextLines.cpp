@@ -1,7 +1,10 @@
 #include "Views/Components/TextLines.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
 
 namespace quillory {
@@ -35,17 +38,25 @@ int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
     return lines;
 }
 
-qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
-                    int maxLines, Qt::Alignment align) {
-    text = oneParagraph(std::move(text));
-    QTextLayout layout(text, font, painter->device());
+namespace {
+
+// The lines as laid out for one text, font, width and device: lists, cards and graphs paint the
+// same texts again and again, and shaping them is most of what painting them costs.
+struct LaidLines {
+    QList<std::pair<QPointF, QStaticText>> lines;  // top-left of each line, from the block's
+    qreal height = 0;
+};
+
+LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
+                 QPaintDevice* device) {
+    const QString text = oneParagraph(given);
+    QTextLayout layout(text, font, device);
     layout.setTextOption(wrapping());
-    const QFontMetricsF metrics(font, painter->device());
-    painter->setFont(font);
+    const QFontMetricsF metrics(font, device);
     const auto indent = [&](qreal lineWidth) {
         return align & Qt::AlignHCenter ? std::max<qreal>(0, (width - lineWidth) / 2) : 0;
     };
-    qreal y = 0;
+    LaidLines laid;
     layout.beginLayout();
     for (int n = 0; n < maxLines; ++n) {
         QTextLine line = layout.createLine();
@@ -54,13 +65,40 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
         const bool cut = n == maxLines - 1 && line.textStart() + line.textLength() < text.size();
         const QString shown = cut ? metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width)
                                   : text.mid(line.textStart(), line.textLength()).trimmed();
-        painter->drawText(QPointF(topLeft.x() + indent(metrics.horizontalAdvance(shown)),
-                                  topLeft.y() + y + metrics.ascent()),
-                          shown);
-        y += metrics.height();
+        QStaticText staticText(shown);
+        staticText.setTextFormat(Qt::PlainText);
+        staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+        staticText.prepare(QTransform(), font);
+        laid.lines.append({QPointF(indent(metrics.horizontalAdvance(shown)), laid.height), staticText});
+        laid.height += metrics.height();
     }
     layout.endLayout();
-    return y;
+    return laid;
+}
+
+QCache<QString, LaidLines>& laidLines() {
+    static QCache<QString, LaidLines> cache(3000);
+    return cache;
+}
+
+}  // namespace
+
+qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
+                    int maxLines, Qt::Alignment align) {
+    QPaintDevice* device = painter->device();
+    const QString key = text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
+                        QString::number(maxLines) + u'\x1f' + QString::number(int(align)) + u'\x1f' +
+                        QString::number(device ? device->logicalDpiY() : 0);
+    const LaidLines* laid = laidLines().object(key);
+    LaidLines fresh;
+    if (!laid) {
+        fresh = layOut(text, width, font, maxLines, align, device);
+        laid = &fresh;
+        laidLines().insert(key, new LaidLines(fresh));
+    }
+    painter->setFont(font);
+    for (const auto& [at, line] : laid->lines) painter->drawStaticText(topLeft + at, line);
+    return laid->height;
 }
 
 }  // namespace quillory

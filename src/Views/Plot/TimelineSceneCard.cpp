@@ -20,6 +20,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DrawingCache.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
@@ -98,20 +99,32 @@ void StoryDateButton::setDated(bool dated) {
 
 void StoryDateButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(Theme::Colors::vellum, 0.7));
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    const QColor face = withOpacity(Theme::Colors::vellum, 0.7);
+    const QColor ring = hasFocus() ? Theme::Colors::gold.color() : QColor();
     const QColor color = dated_ ? Theme::Colors::gold.color() : withOpacity(Theme::Colors::sepia, 0.4);
-    constexpr int size = 12;
-    const QPixmap symbol = symbolPixmap(dated_ ? QStringLiteral("clock.fill") : QStringLiteral("clock"),
-                                        color, size, devicePixelRatioF());
-    painter.drawPixmap(QPoint((width() - size) / 2, (height() - size) / 2), symbol);
+    const QString key = QStringLiteral("storyDateButton/%1/%2/%3/%4")
+                            .arg(face.rgba())
+                            .arg(ring.rgba())
+                            .arg(color.rgba())
+                            .arg(dated_);
+    const qreal ratio = devicePixelRatioF();
+    painter.drawPixmap(0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
+                           const QRectF area(0, 0, width(), height());
+                           p.setRenderHint(QPainter::Antialiasing);
+                           p.setPen(Qt::NoPen);
+                           p.setBrush(face);
+                           p.drawEllipse(area.adjusted(0.5, 0.5, -0.5, -0.5));
+                           if (ring.isValid()) {
+                               p.setPen(QPen(ring, 1.5));
+                               p.setBrush(Qt::NoBrush);
+                               p.drawEllipse(area.adjusted(1, 1, -1, -1));
+                           }
+                           constexpr int symbol = 12;
+                           p.drawPixmap(
+                               QPoint((width() - symbol) / 2, (height() - symbol) / 2),
+                               symbolPixmap(dated_ ? QStringLiteral("clock.fill") : QStringLiteral("clock"),
+                                            color, symbol, ratio));
+                       }));
 }
 
 // --- TimelineSceneCard ---
@@ -196,19 +209,32 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     const QRectF card(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
 
     // A soft shadow of ink, 3 below the card.
-    painter.setPen(Qt::NoPen);
-    for (int step = 3; step >= 1; --step) {
-        painter.setBrush(withOpacity(Theme::Colors::ink, 0.04));
-        painter.drawRoundedRect(card.translated(0, 3).adjusted(-step + 1, -step + 2, step - 1, step - 1),
-                                10 + step, 10 + step);
-    }
-    painter.setBrush(hovered_ ? Theme::Colors::vellum.color() : Theme::Colors::parchment.color());
-    painter.drawRoundedRect(card, 10, 10);
-    if (hasFocus()) {
-        painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-    }
+    const QColor face = hovered_ ? Theme::Colors::vellum.color() : Theme::Colors::parchment.color();
+    const QColor ink = Theme::Colors::ink.color();
+    const QColor gold = Theme::Colors::gold.color();
+    const bool focused = hasFocus();
+    const QString key = QStringLiteral("timelineCard/%1/%2/%3/%4")
+                            .arg(face.rgba())
+                            .arg(ink.rgba())
+                            .arg(focused ? gold.rgba() : 0)
+                            .arg(card.height());
+    painter.drawPixmap(0, 0, cachedDrawing(key, size(), devicePixelRatioF(), [&](QPainter& p) {
+                           p.setRenderHint(QPainter::Antialiasing);
+                           p.setPen(Qt::NoPen);
+                           for (int step = 3; step >= 1; --step) {
+                               p.setBrush(withOpacity(ink, 0.04));
+                               p.drawRoundedRect(
+                                   card.translated(0, 3).adjusted(-step + 1, -step + 2, step - 1, step - 1),
+                                   10 + step, 10 + step);
+                           }
+                           p.setBrush(face);
+                           p.drawRoundedRect(card, 10, 10);
+                           if (focused) {
+                               p.setPen(QPen(gold, 1.5));
+                               p.setBrush(Qt::NoBrush);
+                               p.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+                           }
+                       }));
 
     const qreal left = card.left() + kInset;
     qreal y = kInset;

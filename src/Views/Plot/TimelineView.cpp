@@ -15,6 +15,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DrawingCache.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
@@ -74,24 +75,35 @@ class PageButton : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF circle(4, 2, 44, 44);
-        painter.setPen(Qt::NoPen);
-        for (int step = 3; step >= 1; --step) {
-            painter.setBrush(withOpacity(Theme::Colors::ink, 0.04));
-            painter.drawEllipse(circle.translated(0, 2).adjusted(-step, -step, step, step));
-        }
-        painter.setBrush(withOpacity(Theme::Colors::vellum, isDown() ? 0.95 : 0.85));
-        painter.drawEllipse(circle);
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::Colors::gold.color(), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
-        }
-        constexpr int size = 18;
+        const QColor ink = Theme::Colors::ink.color();
+        const QColor face = withOpacity(Theme::Colors::vellum, isDown() ? 0.95 : 0.85);
+        const QColor ring = hasFocus() ? Theme::Colors::gold.color() : QColor();
+        const QString key = QStringLiteral("timelinePageButton/%1/%2/%3/%4")
+                                .arg(symbol_)
+                                .arg(ink.rgba())
+                                .arg(face.rgba())
+                                .arg(ring.rgba());
+        const qreal ratio = devicePixelRatioF();
         painter.drawPixmap(
-            QPointF(circle.center().x() - size / 2.0, circle.center().y() - size / 2.0),
-            Icons::tinted(symbol_, Theme::Colors::ink).pixmap(QSize(size, size), devicePixelRatioF()));
+            0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
+                p.setRenderHint(QPainter::Antialiasing);
+                const QRectF circle(4, 2, 44, 44);
+                p.setPen(Qt::NoPen);
+                for (int step = 3; step >= 1; --step) {
+                    p.setBrush(withOpacity(ink, 0.04));
+                    p.drawEllipse(circle.translated(0, 2).adjusted(-step, -step, step, step));
+                }
+                p.setBrush(face);
+                p.drawEllipse(circle);
+                if (ring.isValid()) {
+                    p.setPen(QPen(ring, 1.5));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(circle.adjusted(1, 1, -1, -1));
+                }
+                constexpr int size = 18;
+                p.drawPixmap(QPointF(circle.center().x() - size / 2.0, circle.center().y() - size / 2.0),
+                             Icons::tinted(symbol_, ink).pixmap(QSize(size, size), ratio));
+            }));
     }
 
   private:
