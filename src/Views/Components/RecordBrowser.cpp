@@ -56,6 +56,7 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     search_->setFont(Theme::TextStyles::body());
     search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     row->addWidget(search_, 1);
+    toolbarRow_ = row;
     new_ = new QPushButton(texts.newTitle, toolbar);
     new_->setObjectName(QStringLiteral("newRecord"));
     new_->setAccessibleName(texts.newTitle);
@@ -84,6 +85,10 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     connect(search_, &QLineEdit::textChanged, this, &RecordBrowser::searchChanged);
     for (QPushButton* button : {new_, create_})
         connect(button, &QPushButton::clicked, this, &RecordBrowser::createRequested);
+}
+
+void RecordBrowser::addToolbarWidget(QWidget* widget) {
+    toolbarRow_->insertWidget(toolbarRow_->indexOf(search_) + 1, widget);
 }
 
 void RecordBrowser::setCanCreate(bool canCreate) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -32,6 +33,8 @@ class RecordBrowser : public QWidget {
     QPushButton* createButton() const { return create_; }
     CardGrid* grid() const { return grid_; }
 
+    // Puts a control (a sort menu) after the search field.
+    void addToolbarWidget(QWidget* widget);
     // Whether records can be created now (a stored book is selected).
     void setCanCreate(bool canCreate);
     static QString noBookReason();
@@ -41,6 +44,7 @@ class RecordBrowser : public QWidget {
     void createRequested();
 
   private:
+    QHBoxLayout* toolbarRow_;
     QLineEdit* search_;
     QPushButton* new_;
     QPushButton* create_;

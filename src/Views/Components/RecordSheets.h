@@ -30,6 +30,8 @@ class RecordCreateSheet : public QDialog {
 
     QLineEdit* addLineField(const QString& label, const QString& objectName);
     QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
+    // Any other field (a picker) in the next row.
+    void addField(const QString& label, QWidget* field);
 
     QPushButton* createButton() const { return create_; }
     QString errorText() const;
