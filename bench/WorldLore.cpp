@@ -68,7 +68,10 @@ QList<Creature> creatures(int count) {
     return list;
 }
 
-void settle() {
+// Shown at a window's size, with every batch of cards laid out.
+void showLaidOut(QWidget& view) {
+    view.resize(1100, 900);
+    view.show();
     for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
 }
 
@@ -82,9 +85,7 @@ void loreSearchKeystroke(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setWorldItems(library.model, entries(2000));
     WorldLoreView view(library.model);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    showLaidOut(view);
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
     int i = 0;
     for (auto _ : state) {
@@ -100,9 +101,7 @@ void creaturesResorted(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setCreatures(library.model, creatures(2000));
     CreatureGridView view(library.model);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    showLaidOut(view);
     int i = 0;
     for (auto _ : state) {
         view.sortMenu()->setCurrentIndex(++i % 3);
@@ -121,9 +120,7 @@ void longEntryOpened(benchmark::State& state) {
     list[0].content.truncate(50000);
     ContentViewModelTestAccess::setWorldItems(library.model, list);
     WorldLoreView view(library.model);
-    view.resize(1100, 900);
-    view.show();
-    settle();
+    showLaidOut(view);
     for (auto _ : state) {
         view.openEntry(list[0]);
         render(&view);

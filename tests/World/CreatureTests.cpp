@@ -163,7 +163,7 @@ TEST_F(CreatureEditing, OneSaveStoresOnceKeepingUnknownTextsTheThreatAndTheHabit
     sheet->weaknessesEditor()->addField()->setText(" Fire ");
     QTest::keyClick(sheet->weaknessesEditor()->addField(), Qt::Key_Return);
     int saves = 0;
-    connect(&vm, &ContentViewModel::changed, sheet, [&saves](ContentViewModel::Field field) {
+    QObject::connect(&vm, &ContentViewModel::changed, sheet, [&saves](ContentViewModel::Field field) {
         if (field == ContentViewModel::Field::creatures) ++saves;
     });
     QTest::keyClick(sheet->nameField(), Qt::Key_Return, Qt::ControlModifier);

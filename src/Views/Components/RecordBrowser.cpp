@@ -98,4 +98,19 @@ void RecordBrowser::setCanCreate(bool canCreate) {
     }
 }
 
+RecordGridScreen::RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
+                                   const QString& objectName, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new RecordBrowser(texts, this);
+    layout->addWidget(browser_);
+    connect(browser_, &RecordBrowser::createRequested, this, [this] { openCreateSheet(); });
+}
+
+CardGrid* RecordGridScreen::grid() const {
+    return browser_->grid();
+}
+
 }  // namespace quillory

@@ -9,6 +9,9 @@ class QPushButton;
 namespace quillory {
 
 class CardGrid;
+class ContentViewModel;
+class RecordCreateSheet;
+class RecordFilterProxy;
 
 // The frame of a world-building browser: a search bar with the "New …" button over a card grid, and
 // the empty state the grid shows while nothing is listed. Both create buttons ask through
@@ -49,6 +52,26 @@ class RecordBrowser : public QWidget {
     QPushButton* new_;
     QPushButton* create_;
     CardGrid* grid_;
+};
+
+// The middle-column screen of one kind of world-building record: a `RecordBrowser` filling it, whose
+// create buttons open the kind's create sheet. The kind binds its grid into `filter_`.
+class RecordGridScreen : public QWidget {
+    Q_OBJECT
+  public:
+    RecordBrowser* browser() const { return browser_; }
+    CardGrid* grid() const;
+    RecordFilterProxy* filter() const { return filter_; }
+    // Opens the kind's create sheet; it closes once the record was stored.
+    virtual RecordCreateSheet* openCreateSheet() = 0;
+
+  protected:
+    RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
+                     const QString& objectName, QWidget* parent);
+
+    ContentViewModel& viewModel_;
+    RecordBrowser* browser_;
+    RecordFilterProxy* filter_ = nullptr;
 };
 
 }  // namespace quillory

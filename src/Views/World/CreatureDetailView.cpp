@@ -216,26 +216,11 @@ void CreatureDetailView::rebuild() {
 }
 
 CreatureEditView* CreatureDetailView::openEditor() {
-    if (editor_) return editor_;
-    editor_ = new CreatureEditView(
-        creature_, [this](const Creature& edited) { store(edited); }, nullptr, [this] { remove(); }, this);
-    editor_->setAttribute(Qt::WA_DeleteOnClose);
-    editor_->open();
-    return editor_;
-}
-
-void CreatureDetailView::store(const Creature& edited) {
-    std::optional<Creature> stored;
-    if (!editor_->run(*viewModel_, [&] { return (stored = viewModel_->updateCreature(edited)).has_value(); }))
-        return;
-    viewModel_->setSelectedCreature(*stored);
-    editor_->accept();
-}
-
-void CreatureDetailView::remove() {
-    if (!editor_->run(*viewModel_, [this] { return viewModel_->deleteCreature(creature_); })) return;
-    editor_->accept();
-    viewModel_->setSelectedCreature(std::nullopt);
+    return openRecordEditor(
+        this, editor_, *viewModel_,
+        RecordEditRoad<Creature>{&ContentViewModel::updateCreature, &ContentViewModel::deleteCreature,
+                                 &ContentViewModel::setSelectedCreature},
+        &creature_);
 }
 
 }  // namespace quillory

@@ -75,8 +75,6 @@ class CreatureDetailView : public QWidget {
 
   private:
     void rebuild();
-    void store(const Creature& edited);
-    void remove();
 
     ContentViewModel* viewModel_;
     Creature creature_;

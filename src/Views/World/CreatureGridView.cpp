@@ -81,17 +81,13 @@ bool CreatureGridView::before(CreatureSortOption option, const Creature& a, cons
 }
 
 CreatureGridView::CreatureGridView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
-    setObjectName(QStringLiteral("creatureGridView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new RecordBrowser(
-        {QStringLiteral("Search creatures..."), QStringLiteral("New Creature"), QStringLiteral("hare"),
-         QStringLiteral("hare.fill"), QStringLiteral("No Creatures Yet"),
-         QStringLiteral("Build your bestiary with the creatures and monsters that inhabit your world."),
-         QStringLiteral("Create Creature")},
-        this);
-    layout->addWidget(browser_);
+    : RecordGridScreen(
+          viewModel,
+          {QStringLiteral("Search creatures..."), QStringLiteral("New Creature"), QStringLiteral("hare"),
+           QStringLiteral("hare.fill"), QStringLiteral("No Creatures Yet"),
+           QStringLiteral("Build your bestiary with the creatures and monsters that inhabit your world."),
+           QStringLiteral("Create Creature")},
+          QStringLiteral("creatureGridView"), parent) {
     sort_ = new QComboBox(browser_);
     sort_->setObjectName(QStringLiteral("sortBy"));
     sort_->setAccessibleName(QStringLiteral("Sort"));
@@ -121,11 +117,6 @@ CreatureGridView::CreatureGridView(ContentViewModel& viewModel, QWidget* parent)
     };
     connect(sort_, &QComboBox::currentIndexChanged, this, applyOrder);
     applyOrder();
-    connect(browser_, &RecordBrowser::createRequested, this, &CreatureGridView::openCreateSheet);
-}
-
-CardGrid* CreatureGridView::grid() const {
-    return browser_->grid();
 }
 
 RecordCreateSheet* CreatureGridView::openCreateSheet() {

@@ -5,17 +5,15 @@
 
 #include "App/Theme.h"
 #include "Models/Creature.h"
+#include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordCard.h"
 
 class QComboBox;
 
 namespace quillory {
 
-class CardGrid;
 class ContentViewModel;
-class RecordBrowser;
 class RecordCreateSheet;
-class RecordFilterProxy;
 
 // What a creature's card shows: the hare, name and species, two lines of description, the size,
 // intelligence and threat badges; the dot, the threat badge and the outline in the threat colour.
@@ -28,7 +26,7 @@ struct CreatureCard {
 // The creatures section's browser (the bestiary): the selected book's creatures as cards, narrowed by
 // a search of name and then species and sorted by the chosen order (every order stable); a click
 // selects one, "New Creature" opens the create sheet (name and species).
-class CreatureGridView : public QWidget {
+class CreatureGridView : public RecordGridScreen {
     Q_OBJECT
   public:
     enum class CreatureSortOption { threat, name, intelligence };
@@ -42,16 +40,10 @@ class CreatureGridView : public QWidget {
 
     explicit CreatureGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
-    RecordBrowser* browser() const { return browser_; }
-    CardGrid* grid() const;
-    RecordFilterProxy* filter() const { return filter_; }
     QComboBox* sortMenu() const { return sort_; }
-    RecordCreateSheet* openCreateSheet();
+    RecordCreateSheet* openCreateSheet() override;
 
   private:
-    ContentViewModel& viewModel_;
-    RecordBrowser* browser_;
-    RecordFilterProxy* filter_;
     QComboBox* sort_;
 };
 

@@ -203,26 +203,11 @@ void FactionDetailView::rebuild() {
 }
 
 FactionEditView* FactionDetailView::openEditor() {
-    if (editor_) return editor_;
-    editor_ = new FactionEditView(
-        faction_, [this](const Faction& edited) { store(edited); }, nullptr, [this] { remove(); }, this);
-    editor_->setAttribute(Qt::WA_DeleteOnClose);
-    editor_->open();
-    return editor_;
-}
-
-void FactionDetailView::store(const Faction& edited) {
-    std::optional<Faction> stored;
-    if (!editor_->run(*viewModel_, [&] { return (stored = viewModel_->updateFaction(edited)).has_value(); }))
-        return;
-    viewModel_->setSelectedFaction(*stored);
-    editor_->accept();
-}
-
-void FactionDetailView::remove() {
-    if (!editor_->run(*viewModel_, [this] { return viewModel_->deleteFaction(faction_); })) return;
-    editor_->accept();
-    viewModel_->setSelectedFaction(std::nullopt);
+    return openRecordEditor(
+        this, editor_, *viewModel_,
+        RecordEditRoad<Faction>{&ContentViewModel::updateFaction, &ContentViewModel::deleteFaction,
+                                &ContentViewModel::setSelectedFaction},
+        &faction_);
 }
 
 }  // namespace quillory

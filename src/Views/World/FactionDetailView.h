@@ -86,8 +86,6 @@ class FactionDetailView : public QWidget {
 
   private:
     void rebuild();
-    void store(const Faction& edited);
-    void remove();
 
     ContentViewModel* viewModel_;
     Faction faction_;

@@ -26,17 +26,13 @@ CardContent FactionCard::content(const Faction& faction) {
 }
 
 FactionGridView::FactionGridView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
-    setObjectName(QStringLiteral("factionGridView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new RecordBrowser(
-        {QStringLiteral("Search factions..."), QStringLiteral("New Faction"), QStringLiteral("shield"),
-         QStringLiteral("shield.fill"), QStringLiteral("No Factions Yet"),
-         QStringLiteral("Create kingdoms, guilds, and organizations that shape your world's politics."),
-         QStringLiteral("Create Faction")},
-        this);
-    layout->addWidget(browser_);
+    : RecordGridScreen(
+          viewModel,
+          {QStringLiteral("Search factions..."), QStringLiteral("New Faction"), QStringLiteral("shield"),
+           QStringLiteral("shield.fill"), QStringLiteral("No Factions Yet"),
+           QStringLiteral("Create kingdoms, guilds, and organizations that shape your world's politics."),
+           QStringLiteral("Create Faction")},
+          QStringLiteral("factionGridView"), parent) {
     filter_ = bindRecordGrid<Faction>(
         viewModel_, browser_,
         {&ContentViewModel::factions, ContentViewModel::Field::factions, &ContentViewModel::selectedFaction,
@@ -45,11 +41,6 @@ FactionGridView::FactionGridView(ContentViewModel& viewModel, QWidget* parent)
              return QStringList{f.name, f.factionType};
          },
          &FactionCard::content, Theme::SystemColors::blue, 300, 400});
-    connect(browser_, &RecordBrowser::createRequested, this, &FactionGridView::openCreateSheet);
-}
-
-CardGrid* FactionGridView::grid() const {
-    return browser_->grid();
 }
 
 RecordCreateSheet* FactionGridView::openCreateSheet() {

@@ -3,15 +3,13 @@
 #include <QWidget>
 
 #include "Models/Faction.h"
+#include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordCard.h"
 
 namespace quillory {
 
-class CardGrid;
 class ContentViewModel;
-class RecordBrowser;
 class RecordCreateSheet;
-class RecordFilterProxy;
 
 // What a faction's card shows: the shield, name and type, two lines of description and both
 // ratings as numbers.
@@ -22,20 +20,12 @@ struct FactionCard {
 // The factions section's browser: the selected book's factions as cards, narrowed by a search of name
 // and then type, in the view model's order; a click selects one, "New Faction" opens the create sheet
 // (a name and one of the ten types, "Kingdom" at each opening).
-class FactionGridView : public QWidget {
+class FactionGridView : public RecordGridScreen {
     Q_OBJECT
   public:
     explicit FactionGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
-    RecordBrowser* browser() const { return browser_; }
-    CardGrid* grid() const;
-    RecordFilterProxy* filter() const { return filter_; }
-    RecordCreateSheet* openCreateSheet();
-
-  private:
-    ContentViewModel& viewModel_;
-    RecordBrowser* browser_;
-    RecordFilterProxy* filter_;
+    RecordCreateSheet* openCreateSheet() override;
 };
 
 }  // namespace quillory
