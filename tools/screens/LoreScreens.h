@@ -4,6 +4,7 @@
 // bestiary: each browser with cards beside a selected record's page (light and dark), the create
 // sheets and the edit sheets.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
@@ -56,6 +57,8 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         if (created)
             vm.updateWorldItemText(*created, QString::fromUtf8(e.definition), QString::fromUtf8(e.content));
     }
+    // The detail column follows the section once the event loop turns.
+    QCoreApplication::processEvents();
     if (auto* lore = window.findChild<WorldLoreView*>()) {
         inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("world-lore-") + look); });
         lore->searchField()->setText(QStringLiteral("nothing like this"));

@@ -92,7 +92,11 @@ CreatureGridView::CreatureGridView(ContentViewModel& viewModel, QWidget* parent)
     sort_->setObjectName(QStringLiteral("sortBy"));
     sort_->setAccessibleName(QStringLiteral("Sort"));
     sort_->setToolTip(QStringLiteral("Sort"));
-    sort_->setFixedWidth(160);
+    // 160 wide where the column allows; in a narrow column it gives way before the search and "New".
+    sort_->setMaximumWidth(160);
+    sort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    sort_->setMinimumContentsLength(6);
+    sort_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (const auto& [option, text] : kSortTexts) sort_->addItem(QString::fromLatin1(text), int(option));
     browser_->addToolbarWidget(sort_);
     filter_ =

@@ -34,17 +34,22 @@ QLabel* sectionLabel(const QString& text, QWidget* parent) {
     return tintedLabel(text, Theme::Typography::sidebarSectionLabel(), Theme::Colors::sepia, parent);
 }
 
-// A rounded frame drawn by a style sheet whose colours follow the appearance.
-void frameWith(QWidget* widget, const QString& selector, Theme::Color fill, Theme::Color line,
+// A rounded frame drawn by a style sheet. A widget with a style sheet no longer hears of a new
+// palette, so the page that holds it renews the sheet.
+void frameWith(QWidget* page, QWidget* widget, const QString& selector, Theme::Color fill, Theme::Color line,
                double lineOpacity, int padding) {
-    onAppearanceChange(widget, [=] {
-        widget->setStyleSheet(QStringLiteral("%1 { background: %2; border: 1px solid %3; border-radius: 8px;"
-                                             " padding: %4px; }")
+    onAppearanceChange(page, [=] {
+        widget->setStyleSheet(QStringLiteral("%1 { background: %2; color: %3; border: 1px solid %4;"
+                                             " border-radius: 8px; padding: %5px; }")
                                   .arg(selector, fill.color().name(QColor::HexArgb),
+                                       Theme::Colors::ink.color().name(QColor::HexArgb),
                                        line.color(lineOpacity).name(QColor::HexArgb))
                                   .arg(padding));
     });
 }
+
+// The note's slate, lightened in the dark so that it reads on paper.
+constexpr Theme::Color kNoteInk{{0.239, 0.298, 0.369}, {0.62, 0.68, 0.76}};
 
 }  // namespace
 
@@ -118,7 +123,8 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     definitionSection->addWidget(sectionLabel(QStringLiteral("SUMMARY / DEFINITION"), body));
     definition_ = paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::ink, 1, body);
     definition_->setObjectName(QStringLiteral("entryDefinition"));
-    frameWith(definition_, QStringLiteral("QLabel"), Theme::Colors::paper, Theme::Colors::sepia, 0.15, 12);
+    frameWith(this, definition_, QStringLiteral("QLabel"), Theme::Colors::paper, Theme::Colors::sepia, 0.15,
+              12);
     definitionSection->addWidget(definition_);
     definitionField_ = new QLineEdit(body);
     definitionField_->setObjectName(QStringLiteral("definitionField"));
@@ -146,7 +152,7 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     contentField_->setFont(Theme::Typography::body());
     contentField_->setMinimumHeight(300);
     contentField_->setTabChangesFocus(true);
-    frameWith(contentField_, QStringLiteral("QPlainTextEdit"), Theme::Colors::vellum,
+    frameWith(this, contentField_, QStringLiteral("QPlainTextEdit"), Theme::Colors::vellum,
               Theme::SystemColors::secondary, 0.2, 4);
     contentSection->addWidget(contentField_);
     column->addLayout(contentSection);
@@ -157,12 +163,12 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     noteRow->setContentsMargins(12, 10, 12, 10);
     noteRow->addStretch();
     const QFont caption = Theme::TextStyles::caption();
-    noteRow->addWidget(new Decor::SymbolView(QStringLiteral("sparkles"), Theme::Colors::slate,
-                                             QFontMetrics(caption).height(), note));
+    noteRow->addWidget(
+        new Decor::SymbolView(QStringLiteral("sparkles"), kNoteInk, QFontMetrics(caption).height(), note));
     // The assistant is given the name, category and summary of each entry, not its details.
     noteRow->addWidget(tintedLabel(QStringLiteral("The name, category and summary are shared with the AI "
                                                   "Assistant."),
-                                   caption, Theme::Colors::slate, note));
+                                   caption, kNoteInk, note));
     noteRow->addStretch();
     column->addWidget(note);
     column->addStretch();

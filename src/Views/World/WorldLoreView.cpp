@@ -225,12 +225,7 @@ WorldLoreView::WorldLoreView(ContentViewModel& viewModel, QWidget* parent)
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("loreHeader"));
-    header->setAutoFillBackground(true);
-    onAppearanceChange(header, [header] {
-        QPalette palette = header->palette();
-        palette.setColor(QPalette::Window, withOpacity(palette.color(QPalette::Window), 0.8));
-        header->setPalette(palette);
-    });
+    fillWith(header, Theme::Colors::paper);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
