@@ -59,6 +59,17 @@ WorldItem DatabaseManager::saveWorldItem(WorldItem item) {
     return dbQueue_->write([&](Database& db) { return saveAndReturn(db, item); });
 }
 
+WorldItem DatabaseManager::saveWorldItemText(qint64 id, const QString& definition, const QString& content) {
+    return dbQueue_->write([&](Database& db) {
+        db.execute(
+            QStringLiteral(
+                R"(UPDATE "world_items" SET "definition" = ?, "content" = ?, "updated_at" = ? WHERE "id" = ?)"),
+            {definition, content, FieldCodec<QDateTime>::encode(Timestamp::now()), id});
+        if (db.changes() == 0) throw RecordNotFoundError(QStringLiteral("world_items"), id);
+        return *fetchOne<WorldItem>(db, id);
+    });
+}
+
 void DatabaseManager::deleteWorldItem(const WorldItem& item) {
     if (!item.id) return;
     dbQueue_->write([&](Database& db) { deleteById<WorldItem>(db, *item.id); });

@@ -197,6 +197,9 @@ class DatabaseManager {
     QList<WorldItem> getAllWorldItems();
     // Stamps `updatedAt`; an item whose row has gone is inserted again under its id.
     WorldItem saveWorldItem(WorldItem item);
+    // Writes the two texts and `updatedAt` only, so a category or tags this build cannot read stay as
+    // stored; returns the stored entry. A row that has gone is RecordNotFoundError.
+    WorldItem saveWorldItemText(qint64 id, const QString& definition, const QString& content);
     // By the record's id; a record without one deletes nothing.
     void deleteWorldItem(const WorldItem& item);
 

@@ -136,6 +136,18 @@ std::optional<WorldItem> ContentViewModel::updateWorldItem(const WorldItem& item
                         QStringLiteral("❌ Failed to update world item: "));
 }
 
+std::optional<WorldItem> ContentViewModel::updateWorldItemText(const WorldItem& item,
+                                                               const QString& definition,
+                                                               const QString& content) {
+    if (!item.id) return std::nullopt;
+    return replaceSaved(
+        item,
+        [&](DatabaseManager* db, const WorldItem& entry) {
+            return db->saveWorldItemText(*entry.id, definition, content);
+        },
+        QStringLiteral("❌ Failed to update world item: "));
+}
+
 // An entry whose row survived stays listed, so the bible never shows less than it will after a restart.
 bool ContentViewModel::deleteWorldItem(const WorldItem& item) {
     if (!item.id) return false;

@@ -635,6 +635,10 @@ class ContentViewModel : public QObject {
     // A world-bible entry, defined "New <category>" until the user writes one.
     std::optional<WorldItem> createNewWorldItem(const QString& name, WorldCategory category);
     std::optional<WorldItem> updateWorldItem(const WorldItem& item);
+    // Stores only the entry's definition and content (and its `updatedAt`): the rest of the row stays
+    // as stored, also what this build cannot read. The stored entry replaces the listed one.
+    std::optional<WorldItem> updateWorldItemText(const WorldItem& item, const QString& definition,
+                                                 const QString& content);
     // The entry leaves the list only once its row is gone; a failed delete raises an alert.
     bool deleteWorldItem(const WorldItem& item);
     std::optional<Technology> createTechnology(const QString& name, const QString& category);

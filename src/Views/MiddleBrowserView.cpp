@@ -15,7 +15,9 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/World/CreatureGridView.h"
 #include "Views/World/DeityGridView.h"
+#include "Views/World/FactionGridView.h"
 #include "Views/World/MagicSystemGridView.h"
 
 namespace quillory {
@@ -42,8 +44,6 @@ struct HostedList {
 constexpr HostedList kHostedLists[] = {
     {Section::outline, "outlineListView", "Outline"},
     {Section::subplots, "subplotListView", "Subplots"},
-    {Section::factions, "factionGridView", "Factions"},
-    {Section::creatures, "creatureGridView", "Creatures"},
     {Section::technologies, "technologyGridView", "Technologies"},
     {Section::starships, "starshipGridView", "Starships"},
     {Section::planets, "planetGridView", "Planets"},
@@ -189,6 +189,10 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new MagicSystemGridView(viewModel_);
         case Section::deities:
             return new DeityGridView(viewModel_);
+        case Section::factions:
+            return new FactionGridView(viewModel_);
+        case Section::creatures:
+            return new CreatureGridView(viewModel_);
         default:
             break;
     }

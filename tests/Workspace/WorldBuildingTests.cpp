@@ -358,6 +358,37 @@ TEST_F(WorldBuilding, WorldEntryUpdatesReplaceAndDeletesRemoveTheEntry) {
     EXPECT_EQ(vm.worldItems()[0].name, "Salt Guild");
 }
 
+TEST_F(WorldBuilding, AnEntrysTextSaveWritesItsTwoTextsOnlyAndAGoneRowIsAFailure) {
+    vm.createNewWorldItem("Tides", WorldCategory::history);
+    const WorldItem listed = vm.worldItems()[0];
+    // Written by another build: a category and tags this one cannot read.
+    execute(QStringLiteral(R"(UPDATE "world_items" SET "category" = 'Lore', "tags" = 'not json')"));
+    const std::pair<QString, QString> texts[] = {{"  d  ", ""}, {"", "**kept** \n"}};
+    for (const auto& [definition, content] : texts) {
+        const std::optional<WorldItem> stored = vm.updateWorldItemText(listed, definition, content);
+        ASSERT_TRUE(stored);
+        expectStored("world_items", *listed.id,
+                     {{"name", "'Tides'"},
+                      {"category", "'Lore'"},
+                      {"definition", quoted(definition)},
+                      {"content", quoted(content)},
+                      {"tags", "'not json'"},
+                      {"related_items", "'[]'"},
+                      {"created_at", clockText}});
+        EXPECT_EQ(stored->definition, definition);
+        EXPECT_EQ(vm.worldItems(), QList<WorldItem>{*stored});
+    }
+
+    execute(QStringLiteral(R"(DELETE FROM "world_items")"));
+    const QList<WorldItem> before = vm.worldItems();
+    LogCapture log;
+    EXPECT_FALSE(vm.updateWorldItemText(listed, "x", "y"));
+    ASSERT_TRUE(vm.error());
+    EXPECT_EQ(log.lines, QStringList{"❌ Failed to update world item: " + errorText(vm.error())});
+    EXPECT_EQ(count("world_items"), 0);
+    EXPECT_EQ(vm.worldItems(), before);
+}
+
 TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheEntry) {
     vm.createNewWorldItem("Tides", WorldCategory::history);
     const QList<WorldItem> before = vm.worldItems();

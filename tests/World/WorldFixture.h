@@ -11,7 +11,7 @@
 
 namespace quillory::test {
 
-// A selected book whose magic systems and deities the view model holds as loaded.
+// A selected book whose world-building records the view model holds as loaded.
 class World : public Workspace {
   protected:
     World() {
@@ -38,10 +38,39 @@ class World : public Workspace {
         d.domain = domain;
         return db.saveDeity(d);
     }
-    // The lists as the start-up load leaves them.
+    Faction storedFaction(const QString& name, const QString& type = {}) {
+        Faction f;
+        f.manuscriptId = *book.id;
+        f.name = name;
+        f.factionType = type;
+        return db.saveFaction(f);
+    }
+    Creature storedCreature(const QString& name, const QString& species = {}, qint64 threat = 5,
+                            const QString& intelligence = QStringLiteral("Animal")) {
+        Creature c;
+        c.manuscriptId = *book.id;
+        c.name = name;
+        c.species = species;
+        c.threatLevel = threat;
+        c.intelligenceLevel = intelligence;
+        return db.saveCreature(c);
+    }
+    WorldItem storedItem(const QString& name, WorldCategory category, const QString& definition,
+                         const QString& content = {}) {
+        WorldItem item;
+        item.name = name;
+        item.category = category;
+        item.definition = definition;
+        item.content = content;
+        return db.saveWorldItem(item);
+    }
+    // The lists as the start-up load leaves them, each in the order the store gives.
     void load() {
         Internals::setMagicSystems(vm, db.fetchMagicSystems(*book.id));
         Internals::setDeities(vm, db.fetchDeities(*book.id));
+        Internals::setWorldItems(vm, db.getAllWorldItems());
+        Internals::setFactions(vm, db.fetchFactions(*book.id));
+        Internals::setCreatures(vm, db.fetchCreatures(*book.id));
     }
 
     // One stored column as text ("NULL" for none).

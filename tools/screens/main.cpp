@@ -25,6 +25,7 @@
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "LoreScreens.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
@@ -1252,6 +1253,8 @@ int main(int argc, char** argv) {
     saveMiddleColumn(app, window);
     saveForeshadowing(app, window);
     screens::saveWorldBuilding(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
+    screens::saveLoreAndBestiary(app, window,
+                                 [](QWidget* widget, const QString& name) { save(widget, name); });
 
     // The chapter page without a scene: a book without a chosen chapter, then no book.
     for (const Manuscript& book : vm.manuscripts())

@@ -89,6 +89,10 @@ QString EditRow::label() const {
     return label_->text();
 }
 
+void EditRow::setLabel(const QString& label) {
+    label_->setText(label);
+}
+
 EditDivider::EditDivider(QWidget* parent) : QWidget(parent) {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -39,6 +39,7 @@ class EditRow : public QWidget {
   public:
     EditRow(const QString& label, QWidget* field, QWidget* parent = nullptr);
     QString label() const;
+    void setLabel(const QString& label);
     QWidget* field() const { return field_; }
 
   private:

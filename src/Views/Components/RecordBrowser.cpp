@@ -56,6 +56,7 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     search_->setFont(Theme::TextStyles::body());
     search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     row->addWidget(search_, 1);
+    toolbarRow_ = row;
     new_ = new QPushButton(texts.newTitle, toolbar);
     new_->setObjectName(QStringLiteral("newRecord"));
     new_->setAccessibleName(texts.newTitle);
@@ -86,11 +87,30 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
         connect(button, &QPushButton::clicked, this, &RecordBrowser::createRequested);
 }
 
+void RecordBrowser::addToolbarWidget(QWidget* widget) {
+    toolbarRow_->insertWidget(toolbarRow_->indexOf(search_) + 1, widget);
+}
+
 void RecordBrowser::setCanCreate(bool canCreate) {
     for (QPushButton* button : {new_, create_}) {
         button->setEnabled(canCreate);
         button->setToolTip(canCreate ? QString() : noBookReason());
     }
+}
+
+RecordGridScreen::RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
+                                   const QString& objectName, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel) {
+    setObjectName(objectName);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new RecordBrowser(texts, this);
+    layout->addWidget(browser_);
+    connect(browser_, &RecordBrowser::createRequested, this, [this] { openCreateSheet(); });
+}
+
+CardGrid* RecordGridScreen::grid() const {
+    return browser_->grid();
 }
 
 }  // namespace quillory

@@ -2,12 +2,16 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace quillory {
 
 class CardGrid;
+class ContentViewModel;
+class RecordCreateSheet;
+class RecordFilterProxy;
 
 // The frame of a world-building browser: a search bar with the "New …" button over a card grid, and
 // the empty state the grid shows while nothing is listed. Both create buttons ask through
@@ -32,6 +36,8 @@ class RecordBrowser : public QWidget {
     QPushButton* createButton() const { return create_; }
     CardGrid* grid() const { return grid_; }
 
+    // Puts a control (a sort menu) after the search field.
+    void addToolbarWidget(QWidget* widget);
     // Whether records can be created now (a stored book is selected).
     void setCanCreate(bool canCreate);
     static QString noBookReason();
@@ -41,10 +47,31 @@ class RecordBrowser : public QWidget {
     void createRequested();
 
   private:
+    QHBoxLayout* toolbarRow_;
     QLineEdit* search_;
     QPushButton* new_;
     QPushButton* create_;
     CardGrid* grid_;
+};
+
+// The middle-column screen of one kind of world-building record: a `RecordBrowser` filling it, whose
+// create buttons open the kind's create sheet. The kind binds its grid into `filter_`.
+class RecordGridScreen : public QWidget {
+    Q_OBJECT
+  public:
+    RecordBrowser* browser() const { return browser_; }
+    CardGrid* grid() const;
+    RecordFilterProxy* filter() const { return filter_; }
+    // Opens the kind's create sheet; it closes once the record was stored.
+    virtual RecordCreateSheet* openCreateSheet() = 0;
+
+  protected:
+    RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
+                     const QString& objectName, QWidget* parent);
+
+    ContentViewModel& viewModel_;
+    RecordBrowser* browser_;
+    RecordFilterProxy* filter_ = nullptr;
 };
 
 }  // namespace quillory

@@ -107,6 +107,8 @@ QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
 
 size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
     size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol);
+    for (const std::optional<Theme::Color>& colour : {content.accent, content.dot})
+        fingerprint = qHashMulti(fingerprint, colour ? colour->color().rgba() : 0u);
     for (const CardContent::Block& block : content.blocks)
         for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
     return fingerprint;
@@ -165,7 +167,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
     painter->fillPath(shape, selected ? Theme::Colors::gold.color(0.08) : Theme::Colors::vellum.color());
     painter->setPen(QPen(selected  ? Theme::Colors::gold.color(0.6)
                          : focused ? gold
-                                   : accent_.color(0.2),
+                                   : content.accent.value_or(accent_).color(0.2),
                          lineWidth));
     painter->drawPath(shape);
 
@@ -176,7 +178,16 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
     painter->drawPixmap(QPoint(inner.left(), inner.top() + (headerHeight - symbolSize) / 2),
                         symbolPixmap(content.symbol, symbolColor, symbolSize, ratio));
     const int textLeft = inner.left() + symbolSize + kSymbolGap;
-    const int textWidth = inner.right() + 1 - textLeft;
+    int textWidth = inner.right() + 1 - textLeft;
+    if (content.dot) {
+        constexpr int dot = 12;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(content.dot->color());
+        painter->drawEllipse(
+            QRectF(inner.right() + 1 - dot, inner.top() + (headerHeight - dot) / 2.0, dot, dot));
+        painter->setBrush(Qt::NoBrush);
+        textWidth -= dot + kSymbolGap;
+    }
     int y = inner.top() + (headerHeight - titleBlockHeight(content)) / 2;
     const auto drawLine = [&](const QString& text, const QFont& font, const QColor& color, int left,
                               int width) {

@@ -36,6 +36,8 @@ struct CardContent {
     QString title;
     QString subtitle;  // none when empty
     QList<Block> blocks;
+    std::optional<Theme::Color> accent;  // the outline while not selected; the kind's when none
+    std::optional<Theme::Color> dot;     // a small filled circle at the end of the title row
 
     // A text block, left out when `text` is empty.
     void addText(const QString& text, const QFont& font, int maxLines, const QString& symbol = {},

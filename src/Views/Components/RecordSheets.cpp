@@ -73,6 +73,12 @@ QPlainTextEdit* RecordCreateSheet::addTextField(const QString& label, const QStr
     return field;
 }
 
+void RecordCreateSheet::addField(const QString& label, QWidget* field) {
+    field->setAccessibleName(label);
+    if (first_) section_->addDivider();
+    section_->addRow(label, field);
+}
+
 void RecordCreateSheet::updateCreate() {
     create_->setEnabled(first_ && !first_->text().isEmpty());
 }

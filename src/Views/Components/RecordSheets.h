@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -30,6 +32,8 @@ class RecordCreateSheet : public QDialog {
 
     QLineEdit* addLineField(const QString& label, const QString& objectName);
     QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
+    // Any other field (a picker) in the next row.
+    void addField(const QString& label, QWidget* field);
 
     QPushButton* createButton() const { return create_; }
     QString errorText() const;
@@ -88,5 +92,43 @@ class RecordEditSheet : public QDialog {
     QPushButton* delete_;
     QLabel* error_;
 };
+
+// How a record page applies its edit sheet's answers: a save goes through `update` and makes the
+// stored record the selection, a delete goes through `remove` and clears the selection. The sheet
+// closes only when that was stored; otherwise it shows why.
+template <class R>
+struct RecordEditRoad {
+    std::optional<R> (ContentViewModel::*update)(const R&);
+    bool (ContentViewModel::*remove)(const R&);
+    void (ContentViewModel::*select)(std::optional<R>);
+};
+
+// Opens the page's edit sheet on `*shown` (once: an open one is returned). `Sheet` is built as
+// `Sheet(record, onSave, onCancel, onDelete, parent)`; the page's `editor` follows it.
+template <class Sheet, class R>
+Sheet* openRecordEditor(QWidget* page, QPointer<Sheet>& editor, ContentViewModel& viewModel,
+                        RecordEditRoad<R> road, const R* shown) {
+    if (editor) return editor;
+    editor = new Sheet(
+        *shown,
+        [&viewModel, &editor, road](const R& edited) {
+            std::optional<R> stored;
+            if (!editor->run(viewModel,
+                             [&] { return (stored = (viewModel.*road.update)(edited)).has_value(); }))
+                return;
+            (viewModel.*road.select)(*stored);
+            editor->accept();
+        },
+        nullptr,
+        [&viewModel, &editor, road, shown] {
+            if (!editor->run(viewModel, [&] { return (viewModel.*road.remove)(*shown); })) return;
+            editor->accept();
+            (viewModel.*road.select)(std::nullopt);
+        },
+        page);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->open();
+    return editor;
+}
 
 }  // namespace quillory

@@ -91,8 +91,10 @@ void StringListEditor::rebuildRows() {
             number->setFixedWidth(22);
             row->addWidget(number, 0, align);
         } else {
+            const bool dot = style_.bullet == QStringLiteral("circle.fill");
             auto* bullet =
-                new Decor::SymbolView(QStringLiteral("circle.fill"), Theme::Colors::sepia, 8, line);
+                new Decor::SymbolView(style_.bullet, style_.bulletColor,
+                                      dot ? 8 : QFontMetrics(Theme::TextStyles::caption()).height(), line);
             bullet->setFixedWidth(16);
             row->addWidget(bullet, 0, align);
         }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "App/Theme.h"
+
 class QLineEdit;
 class QVBoxLayout;
 
@@ -23,6 +25,8 @@ class StringListEditor : public QWidget {
         int maxLines = 1;        // a row's field grows up to these lines (1: a one-line field)
         QString rowPlaceholder;  // with %1 for the row's number: "Rule %1"
         QString addPlaceholder;  // "Add a new rule…"
+        QString bullet = QStringLiteral("circle.fill");  // the symbol before an unnumbered row
+        Theme::Color bulletColor = Theme::Colors::sepia;
     };
 
     StringListEditor(QStringList items, Style style, QWidget* parent = nullptr);

@@ -181,26 +181,11 @@ void DeityDetailView::rebuild() {
 }
 
 DeityEditView* DeityDetailView::openEditor() {
-    if (editor_) return editor_;
-    editor_ = new DeityEditView(
-        deity_, [this](const Deity& edited) { store(edited); }, nullptr, [this] { remove(); }, this);
-    editor_->setAttribute(Qt::WA_DeleteOnClose);
-    editor_->open();
-    return editor_;
-}
-
-void DeityDetailView::store(const Deity& edited) {
-    std::optional<Deity> stored;
-    if (!editor_->run(*viewModel_, [&] { return (stored = viewModel_->updateDeity(edited)).has_value(); }))
-        return;
-    viewModel_->setSelectedDeity(*stored);
-    editor_->accept();
-}
-
-void DeityDetailView::remove() {
-    if (!editor_->run(*viewModel_, [this] { return viewModel_->deleteDeity(deity_); })) return;
-    editor_->accept();
-    viewModel_->setSelectedDeity(std::nullopt);
+    return openRecordEditor(
+        this, editor_, *viewModel_,
+        RecordEditRoad<Deity>{&ContentViewModel::updateDeity, &ContentViewModel::deleteDeity,
+                              &ContentViewModel::setSelectedDeity},
+        &deity_);
 }
 
 }  // namespace quillory

@@ -65,8 +65,6 @@ class DeityDetailView : public QWidget {
 
   private:
     void rebuild();
-    void store(const Deity& edited);
-    void remove();
 
     ContentViewModel* viewModel_;
     Deity deity_;

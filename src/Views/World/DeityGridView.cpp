@@ -23,17 +23,13 @@ CardContent DeityCard::content(const Deity& deity) {
 }
 
 DeityGridView::DeityGridView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
-    setObjectName(QStringLiteral("deityGridView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new RecordBrowser(
-        {QStringLiteral("Search deities..."), QStringLiteral("New Deity"), QStringLiteral("crown"),
-         QStringLiteral("crown.fill"), QStringLiteral("No Deities Yet"),
-         QStringLiteral("Create gods and goddesses to populate your pantheon."),
-         QStringLiteral("Create Deity")},
-        this);
-    layout->addWidget(browser_);
+    : RecordGridScreen(
+          viewModel,
+          {QStringLiteral("Search deities..."), QStringLiteral("New Deity"), QStringLiteral("crown"),
+           QStringLiteral("crown.fill"), QStringLiteral("No Deities Yet"),
+           QStringLiteral("Create gods and goddesses to populate your pantheon."),
+           QStringLiteral("Create Deity")},
+          QStringLiteral("deityGridView"), parent) {
     filter_ = bindRecordGrid<Deity>(
         viewModel_, browser_,
         {&ContentViewModel::deities, ContentViewModel::Field::deities, &ContentViewModel::selectedDeity,
@@ -42,11 +38,6 @@ DeityGridView::DeityGridView(ContentViewModel& viewModel, QWidget* parent)
              return QStringList{d.name, d.title, d.domain};
          },
          &DeityCard::content, Theme::SystemColors::yellow, 280, 350});
-    connect(browser_, &RecordBrowser::createRequested, this, &DeityGridView::openCreateSheet);
-}
-
-CardGrid* DeityGridView::grid() const {
-    return browser_->grid();
 }
 
 RecordCreateSheet* DeityGridView::openCreateSheet() {

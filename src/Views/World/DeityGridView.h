@@ -3,15 +3,13 @@
 #include <QWidget>
 
 #include "Models/Deity.h"
+#include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordCard.h"
 
 namespace quillory {
 
-class CardGrid;
 class ContentViewModel;
-class RecordBrowser;
 class RecordCreateSheet;
-class RecordFilterProxy;
 
 // What a deity's card shows: the crown, name and title, a row of domain and alignment (there even
 // when both are empty) and two lines of description.
@@ -22,20 +20,12 @@ struct DeityCard {
 // The pantheon section's browser: the selected book's deities as cards, narrowed by a search of
 // name, title and domain, in the view model's order; a click selects one, "New Deity" opens the
 // create sheet (name and title).
-class DeityGridView : public QWidget {
+class DeityGridView : public RecordGridScreen {
     Q_OBJECT
   public:
     explicit DeityGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
-    RecordBrowser* browser() const { return browser_; }
-    CardGrid* grid() const;
-    RecordFilterProxy* filter() const { return filter_; }
-    RecordCreateSheet* openCreateSheet();
-
-  private:
-    ContentViewModel& viewModel_;
-    RecordBrowser* browser_;
-    RecordFilterProxy* filter_;
+    RecordCreateSheet* openCreateSheet() override;
 };
 
 }  // namespace quillory

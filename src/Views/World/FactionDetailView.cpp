@@ -1,17 +1,213 @@
 #include "Views/World/FactionDetailView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
+#include "Views/Components/EditForm.h"
+#include "Views/Components/RatingSlider.h"
+#include "Views/Components/RecordPage.h"
+#include "Views/Components/RecordText.h"
 
 namespace quillory {
+
+namespace {
+
+constexpr int kSegments = 10;
+constexpr int kSegmentWidth = 20;
+constexpr int kSegmentHeight = 8;
+constexpr int kSegmentGap = 6;
+
+// A caption over a rating bar.
+QWidget* ratingColumn(const QString& title, qint64 rating, Theme::Color fill, const QString& objectName) {
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    stack->addWidget(
+        tintedLabel(title, Theme::TextStyles::caption(), Theme::SystemColors::secondary, column));
+    auto* bar = new RatingBar(rating, fill, column);
+    bar->setObjectName(objectName);
+    bar->setAccessibleName(QStringLiteral("%1 %2 of 10").arg(title).arg(rating));
+    stack->addWidget(bar);
+    return column;
+}
+
+}  // namespace
+
+// --- Rating bar ---
+
+RatingBar::RatingBar(qint64 rating, Theme::Color fill, QWidget* parent)
+    : QWidget(parent), rating_(rating), fill_(fill) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+int RatingBar::filledCount() const {
+    int filled = 0;
+    for (int i = 0; i < kSegments; ++i)
+        if (i < rating_) ++filled;
+    return filled;
+}
+
+QSize RatingBar::sizeHint() const {
+    return {kSegments * kSegmentWidth + (kSegments - 1) * kSegmentGap, kSegmentHeight};
+}
+
+void RatingBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (int i = 0; i < kSegments; ++i)
+        painter.fillRect(QRect(i * (kSegmentWidth + kSegmentGap), 0, kSegmentWidth, kSegmentHeight),
+                         i < rating_ ? fill_.color() : Theme::SystemColors::gray.color(0.3));
+}
+
+// --- Edit form ---
+
+FactionEditView::FactionEditView(const Faction& faction, std::function<void(const Faction&)> onSave,
+                                 std::function<void()> onCancel, std::function<void()> onDelete,
+                                 QWidget* parent)
+    : RecordEditSheet(QStringLiteral("Edit Faction"), faction.name, QSize(620, 720), parent),
+      faction_(faction),
+      onSave_(std::move(onSave)) {
+    setObjectName(QStringLiteral("factionEditView"));
+    name_ = editLineField(faction.name, QStringLiteral("Faction name"));
+    name_->setObjectName(QStringLiteral("nameField"));
+    QStringList types;
+    for (Faction::FactionTypeEnum type : allCases<Faction::FactionTypeEnum>()) types.append(toRaw(type));
+    type_ = new TextChoiceCombo(TextChoiceCombo::labelled(types), faction.factionType);
+    type_->setObjectName(QStringLiteral("typeField"));
+    government_ = editLineField(faction.governmentType, QStringLiteral("Monarchy, Democracy, Theocracy…"));
+    government_->setObjectName(QStringLiteral("governmentField"));
+    description_ = editTextField(faction.description, QStringLiteral("Describe this faction…"), 3, 6);
+    description_->setObjectName(QStringLiteral("descriptionField"));
+    goals_ = editTextField(faction.goals, QStringLiteral("What does this faction want?"), 2, 4);
+    goals_->setObjectName(QStringLiteral("goalsField"));
+    resources_ = editTextField(faction.resources, QStringLiteral("What resources do they control?"), 2, 4);
+    resources_->setObjectName(QStringLiteral("resourcesField"));
+    secrets_ = editTextField(faction.secrets, QStringLiteral("Hidden agendas and secrets…"), 2, 4);
+    secrets_->setObjectName(QStringLiteral("secretsField"));
+
+    auto* basic = new EditFormSection(QStringLiteral("Basic Info"));
+    const std::pair<const char*, QWidget*> basicRows[] = {
+        {"Name", name_}, {"Type", type_}, {"Government", government_}, {"Description", description_}};
+    for (const auto& [label, field] : basicRows) {
+        if (field != name_) basic->addDivider();
+        basic->addRow(QString::fromUtf8(label), field);
+    }
+    auto* power = new EditFormSection(QStringLiteral("Power"));
+    military_ = RatingSlider::addRow(power, QStringLiteral("Military Strength"), faction.militaryStrength,
+                                     Theme::Colors::burgundy, QStringLiteral("militaryStrengthField"));
+    power->addDivider();
+    wealth_ = RatingSlider::addRow(power, QStringLiteral("Wealth Level"), faction.wealthLevel,
+                                   Theme::Colors::gold, QStringLiteral("wealthLevelField"));
+    auto* details = new EditFormSection(QStringLiteral("Details"));
+    const std::pair<const char*, QWidget*> detailRows[] = {
+        {"Goals", goals_}, {"Resources", resources_}, {"Secrets", secrets_}};
+    for (const auto& [label, field] : detailRows) {
+        if (field != goals_) details->addDivider();
+        details->addRow(QString::fromUtf8(label), field);
+    }
+    for (QWidget* section : std::initializer_list<QWidget*>{basic, power, details})
+        form()->addWidget(section);
+    form()->addStretch();
+
+    bindName(name_);
+    setActions(std::move(onCancel), std::move(onDelete));
+    connect(this, &RecordEditSheet::saveRequested, this, &FactionEditView::save);
+}
+
+Faction FactionEditView::edited() const {
+    Faction copy = faction_;
+    copy.name = trimSpacesAndTabs(name_->text());
+    copy.factionType = type_->value();
+    copy.governmentType = government_->text();
+    copy.description = description_->toPlainText();
+    copy.militaryStrength = military_->rating();
+    copy.wealthLevel = wealth_->rating();
+    copy.goals = goals_->toPlainText();
+    copy.resources = resources_->toPlainText();
+    copy.secrets = secrets_->toPlainText();
+    copy.updatedAt = Timestamp::now();
+    return copy;
+}
+
+void FactionEditView::save() {
+    if (trimSpacesAndTabs(name_->text()).isEmpty()) return;
+    if (onSave_) onSave_(edited());
+}
+
+// --- Page ---
 
 FactionDetailView::FactionDetailView(ContentViewModel& viewModel, Faction faction, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), faction_(std::move(faction)) {
     setObjectName(QStringLiteral("factionDetailView"));
-    Placeholder::fill(this, QStringLiteral("Faction"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page_ = new RecordPage(this);
+    layout->addWidget(page_);
+    connect(page_, &RecordPage::editRequested, this, &FactionDetailView::openEditor);
+    rebuild();
 }
 
 void FactionDetailView::setFaction(Faction faction) {
+    if (faction == faction_) return;
     faction_ = std::move(faction);
+    rebuild();
+}
+
+void FactionDetailView::rebuild() {
+    QList<QWidget*> parts;
+    auto* heading = new QWidget;
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new Decor::SymbolView(QStringLiteral("shield.fill"), Theme::SystemColors::blue,
+                                         QFontMetrics(Theme::TextStyles::largeTitle()).height(), heading),
+                   0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    QLabel* name = paragraphLabel(faction_.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, heading);
+    name->setObjectName(QStringLiteral("recordName"));
+    names->addWidget(name);
+    QLabel* type = paragraphLabel(faction_.factionType, Theme::TextStyles::title3(),
+                                  Theme::SystemColors::secondary, 1, heading);
+    type->setObjectName(QStringLiteral("recordType"));
+    names->addWidget(type);
+    row->addLayout(names, 1);
+    parts.append(heading);
+    if (!faction_.description.isEmpty())
+        parts.append(new PageBox(QStringLiteral("Description"), faction_.description));
+    auto* ratings = new QWidget;
+    auto* ratingRow = new QHBoxLayout(ratings);
+    ratingRow->setContentsMargins(0, 0, 0, 0);
+    ratingRow->setSpacing(20);
+    ratingRow->addWidget(ratingColumn(QStringLiteral("Military Strength"), faction_.militaryStrength,
+                                      Theme::SystemColors::red, QStringLiteral("militaryStrength")));
+    ratingRow->addWidget(ratingColumn(QStringLiteral("Wealth Level"), faction_.wealthLevel,
+                                      Theme::SystemColors::yellow, QStringLiteral("wealthLevel")));
+    ratingRow->addStretch();
+    parts.append(ratings);
+    const std::pair<const char*, const QString*> boxes[] = {{"Government", &faction_.governmentType},
+                                                            {"Goals", &faction_.goals},
+                                                            {"Resources", &faction_.resources},
+                                                            {"Secrets", &faction_.secrets}};
+    for (const auto& [title, text] : boxes)
+        if (!text->isEmpty()) parts.append(new PageBox(QString::fromUtf8(title), *text));
+    page_->setParts(parts);
+}
+
+FactionEditView* FactionDetailView::openEditor() {
+    return openRecordEditor(
+        this, editor_, *viewModel_,
+        RecordEditRoad<Faction>{&ContentViewModel::updateFaction, &ContentViewModel::deleteFaction,
+                                &ContentViewModel::setSelectedFaction},
+        &faction_);
 }
 
 }  // namespace quillory

@@ -164,27 +164,11 @@ void MagicSystemDetailView::rebuild() {
 }
 
 MagicSystemEditView* MagicSystemDetailView::openEditor() {
-    if (editor_) return editor_;
-    editor_ = new MagicSystemEditView(
-        system_, [this](const MagicSystem& edited) { store(edited); }, nullptr, [this] { remove(); }, this);
-    editor_->setAttribute(Qt::WA_DeleteOnClose);
-    editor_->open();
-    return editor_;
-}
-
-void MagicSystemDetailView::store(const MagicSystem& edited) {
-    std::optional<MagicSystem> stored;
-    if (!editor_->run(*viewModel_,
-                      [&] { return (stored = viewModel_->updateMagicSystem(edited)).has_value(); }))
-        return;
-    viewModel_->setSelectedMagicSystem(*stored);
-    editor_->accept();
-}
-
-void MagicSystemDetailView::remove() {
-    if (!editor_->run(*viewModel_, [this] { return viewModel_->deleteMagicSystem(system_); })) return;
-    editor_->accept();
-    viewModel_->setSelectedMagicSystem(std::nullopt);
+    return openRecordEditor(this, editor_, *viewModel_,
+                            RecordEditRoad<MagicSystem>{&ContentViewModel::updateMagicSystem,
+                                                        &ContentViewModel::deleteMagicSystem,
+                                                        &ContentViewModel::setSelectedMagicSystem},
+                            &system_);
 }
 
 }  // namespace quillory

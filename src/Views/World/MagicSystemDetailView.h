@@ -69,8 +69,6 @@ class MagicSystemDetailView : public QWidget {
 
   private:
     void rebuild();
-    void store(const MagicSystem& edited);
-    void remove();
 
     ContentViewModel* viewModel_;
     MagicSystem system_;

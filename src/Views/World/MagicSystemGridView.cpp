@@ -25,18 +25,16 @@ CardContent MagicSystemCard::content(const MagicSystem& system) {
 }
 
 MagicSystemGridView::MagicSystemGridView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
-    setObjectName(QStringLiteral("magicSystemGridView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    browser_ = new RecordBrowser(
-        {QStringLiteral("Search magic systems..."), QStringLiteral("New Magic System"),
-         QStringLiteral("sparkles"), QStringLiteral("wand.and.stars"), QStringLiteral("No Magic Systems Yet"),
-         QStringLiteral("Create your first magic system to define the rules and limitations of magic in your "
-                        "world."),
-         QStringLiteral("Create Magic System")},
-        this);
-    layout->addWidget(browser_);
+    : RecordGridScreen(
+          viewModel,
+          {QStringLiteral("Search magic systems..."), QStringLiteral("New Magic System"),
+           QStringLiteral("sparkles"), QStringLiteral("wand.and.stars"),
+           QStringLiteral("No Magic Systems Yet"),
+           QStringLiteral(
+               "Create your first magic system to define the rules and limitations of magic in your "
+               "world."),
+           QStringLiteral("Create Magic System")},
+          QStringLiteral("magicSystemGridView"), parent) {
     filter_ = bindRecordGrid<MagicSystem>(
         viewModel_, browser_,
         {&ContentViewModel::magicSystems, ContentViewModel::Field::magicSystems,
@@ -46,11 +44,6 @@ MagicSystemGridView::MagicSystemGridView(ContentViewModel& viewModel, QWidget* p
              return QStringList{s.name, s.source};
          },
          &MagicSystemCard::content, Theme::SystemColors::purple, 300, 400});
-    connect(browser_, &RecordBrowser::createRequested, this, &MagicSystemGridView::openCreateSheet);
-}
-
-CardGrid* MagicSystemGridView::grid() const {
-    return browser_->grid();
 }
 
 RecordCreateSheet* MagicSystemGridView::openCreateSheet() {

@@ -1,0 +1,238 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "Views/World/WorldItemDossierView.h"
+#include "Views/World/WorldLoreView.h"
+#include "World/WorldFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class WorldBible : public World {
+  protected:
+    void show() {
+        load();
+        view = std::make_unique<WorldLoreView>(vm);
+        view->resize(1000, 700);
+        view->show();
+        settle();
+    }
+    void chooseCategory(const QString& text) {
+        view->categoryFilter()->setCurrentIndex(view->categoryFilter()->findText(text));
+        settle();
+    }
+    bool showsEmptyState() const {
+        auto* title = view->findChild<QLabel*>("emptyTitle");
+        return title && title->isVisible() && title->text() == "World Bible Empty";
+    }
+    // Clicks a button of the question the page is asking.
+    void answer(const char* question, const char* button) {
+        auto* box = view->dossier()->findChild<QMessageBox*>(question);
+        ASSERT_TRUE(box) << question;
+        QTest::mouseClick(box->findChild<QPushButton*>(button), Qt::LeftButton);
+        settle();
+    }
+    WorldItemDossierView* openFirst() {
+        clickCard(view->grid(), 0);
+        settle();
+        return view->dossier();
+    }
+
+    std::unique_ptr<WorldLoreView> view;
+};
+
+TEST_F(WorldBible, SearchLooksIntoNameAndDefinitionAndTheCategoryNarrows) {
+    storedItem("Red Dragon", WorldCategory::species, "A beast of the hills");
+    storedItem("Wyrm Tales", WorldCategory::history, "DRAGON lore");
+    storedItem("Hoard", WorldCategory::item, "Gold", "a dragon sleeps on it");
+    storedItem("Salt Guild", WorldCategory::faction, "Merchants");
+    show();
+    const struct {
+        QString search, category;
+        QStringList names;
+    } cases[] = {
+        {"", "All Categories", {"Red Dragon", "Wyrm Tales", "Hoard", "Salt Guild"}},
+        {"dragon", "All Categories", {"Red Dragon", "Wyrm Tales"}},
+        {"dragon", "History/Timeline", {"Wyrm Tales"}},
+        {"", "Faction/Group", {"Salt Guild"}},
+        {" ", "All Categories", {"Red Dragon", "Wyrm Tales", "Salt Guild"}},
+        {"zzz", "All Categories", {}},
+        {"", "Religion/Belief", {}},
+    };
+    for (const auto& c : cases) {
+        view->searchField()->setText(c.search);
+        chooseCategory(c.category);
+        EXPECT_EQ(shownNames(view->filter()), c.names)
+            << c.search.toStdString() << " " << c.category.toStdString();
+        EXPECT_EQ(showsEmptyState(), c.names.isEmpty());
+    }
+    // The pickers: "All Categories", a separator, then the nine with their symbols.
+    EXPECT_EQ(view->categoryFilter()->count(), 11);
+    EXPECT_FALSE(view->categoryFilter()->itemIcon(10).isNull());
+}
+
+TEST_F(WorldBible, ABlankNameIsCreatedAsTypedAtTheEndWithoutOpeningIt) {
+    storedItem("Red Dragon", WorldCategory::species, "A beast");
+    show();
+    QTest::mouseClick(view->newButton(), Qt::LeftButton);
+    QPointer<CreateWorldItemSheet> sheet = view->findChild<CreateWorldItemSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->categoryField()->currentText(), "Other");
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    QTest::keyClicks(sheet->nameField(), " ");
+    ASSERT_TRUE(sheet->createButton()->isEnabled());
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(sheet);
+    ASSERT_EQ(vm.worldItems().size(), 2);
+    const WorldItem made = vm.worldItems().last();
+    EXPECT_EQ(column("world_items", "name", *made.id), " ");
+    EXPECT_EQ(column("world_items", "category", *made.id), "Other");
+    EXPECT_EQ(column("world_items", "definition", *made.id), "New Other");
+    EXPECT_EQ(column("world_items", "content", *made.id), "");
+    EXPECT_EQ(shownNames(view->filter()).last(), " ");
+    EXPECT_FALSE(view->dossier());
+
+    // Escape leaves a sheet without creating anything.
+    sheet = view->openCreateSheet();
+    QTest::keyClicks(sheet->nameField(), "Tides");
+    QTest::keyClick(sheet->nameField(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(sheet);
+    EXPECT_EQ(count("world_items"), 2);
+}
+
+TEST_F(WorldBible, BackToTheGridKeepsTheSearchAndTheCategory) {
+    storedItem("Red Dragon", WorldCategory::species, "A beast");
+    storedItem("Dragon Wars", WorldCategory::history, "Old");
+    show();
+    view->searchField()->setText("drag");
+    chooseCategory("Species/Race");
+    WorldItemDossierView* page = openFirst();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->findChild<QLabel*>("entryName")->text(), "Red Dragon");
+    EXPECT_FALSE(view->grid()->isVisible());
+    QTest::mouseClick(page->findChild<QPushButton*>("backToWiki"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->dossier());
+    EXPECT_TRUE(view->grid()->isVisible());
+    EXPECT_EQ(view->searchField()->text(), "drag");
+    EXPECT_EQ(view->categoryFilter()->currentText(), "Species/Race");
+    EXPECT_EQ(shownNames(view->filter()), QStringList{"Red Dragon"});
+}
+
+class LoreDossier : public WorldBible {
+  protected:
+    LoreDossier() {
+        entry = storedItem("<b>Tides</b> 🌊", WorldCategory::history, "The sea's turning", "Twice a day.");
+        // Written by another build: a category and tags this one cannot read.
+        execute(R"(UPDATE "world_items" SET "category" = 'Lore', "tags" = 'not json')");
+        show();
+        page = openFirst();
+    }
+    void edit(const QString& definition, const QString& content) {
+        QTest::mouseClick(page->findChild<QPushButton*>("editEntry"), Qt::LeftButton);
+        page->definitionField()->setText(definition);
+        page->contentField()->setPlainText(content);
+    }
+    void save() {
+        QTest::mouseClick(page->findChild<QPushButton*>("saveEntry"), Qt::LeftButton);
+        settle();
+    }
+    QString stored(const char* name) { return column("world_items", name, *entry.id); }
+
+    WorldItem entry;
+    QPointer<WorldItemDossierView> page;
+};
+
+TEST_F(LoreDossier, SaveStoresTheTwoTextsAsTypedAndNothingElse) {
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->findChild<QLabel*>("entryName")->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(page->findChild<QLabel*>("entryContent")->isVisible());
+    const std::pair<QString, QString> texts[] = {{"  d  ", ""}, {"", "**kept** <i>as typed</i>"}};
+    for (const auto& [definition, content] : texts) {
+        edit(definition, content);
+        save();
+        EXPECT_FALSE(page->isEditing());
+        EXPECT_EQ(stored("definition"), definition);
+        EXPECT_EQ(stored("content"), content);
+        EXPECT_EQ(stored("category"), "Lore");
+        EXPECT_EQ(stored("tags"), "not json");
+        EXPECT_EQ(page->item().definition, definition);
+    }
+    EXPECT_EQ(page->findChild<QLabel*>("entryDefinition")->text(), "No definition provided.");
+    EXPECT_EQ(page->findChild<QLabel*>("entryContent")->text(), "**kept** <i>as typed</i>");
+}
+
+TEST_F(LoreDossier, AFailedSaveStaysInEditModeWithTheTypingAndTheError) {
+    refuseWrites("world_items");
+    edit("new words", "more");
+    save();
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_TRUE(page->errorText().contains("refused"));
+    EXPECT_EQ(page->definitionField()->text(), "new words");
+    EXPECT_EQ(stored("definition"), "The sea's turning");
+    EXPECT_EQ(page->item().definition, "The sea's turning");
+}
+
+TEST_F(LoreDossier, BackAsksOnlyAfterChanges) {
+    edit("The sea's turning", "Twice a day.");
+    QTest::mouseClick(page->findChild<QPushButton*>("backToWiki"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->dossier());
+
+    page = openFirst();
+    edit("changed", "Twice a day.");
+    QTest::mouseClick(page->findChild<QPushButton*>("backToWiki"), Qt::LeftButton);
+    auto* box = page->findChild<QMessageBox*>("discardQuestion");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), "Discard your changes?");
+    answer("discardQuestion", "keepEditing");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->definitionField()->text(), "changed");
+    QTest::mouseClick(page->findChild<QPushButton*>("backToWiki"), Qt::LeftButton);
+    answer("discardQuestion", "discard");
+    EXPECT_FALSE(view->dossier());
+    EXPECT_EQ(stored("definition"), "The sea's turning");
+}
+
+TEST_F(LoreDossier, AnEntryWithWritingAsksBeforeItGoesAndAFreshOneGoesAtOnce) {
+    QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);
+    auto* box = page->findChild<QMessageBox*>("deleteQuestion");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), "Delete \"<b>Tides</b> 🌊\"?");
+    EXPECT_EQ(box->informativeText(), "This cannot be undone.");
+    answer("deleteQuestion", "cancel");
+    EXPECT_EQ(count("world_items"), 1);
+    QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);
+    answer("deleteQuestion", "delete");
+    EXPECT_FALSE(view->dossier());
+    EXPECT_EQ(count("world_items"), 0);
+
+    vm.createNewWorldItem("Fresh", WorldCategory::culture);
+    settle();
+    page = openFirst();
+    QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->dossier());
+    EXPECT_EQ(count("world_items"), 0);
+}
+
+TEST_F(LoreDossier, AFailedDeleteKeepsThePageAndRaisesTheAlert) {
+    refuseWrites("world_items");
+    QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);
+    answer("deleteQuestion", "delete");
+    EXPECT_TRUE(view->dossier());
+    EXPECT_TRUE(vm.showingAlert());
+    EXPECT_EQ(vm.alertTitle(), "Delete Failed");
+    EXPECT_EQ(count("world_items"), 1);
+}
+
+}  // namespace

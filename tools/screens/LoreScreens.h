@@ -1,0 +1,174 @@
+#pragma once
+
+// The world bible (grid, an entry's page read and editing, the create sheet), the factions and the
+// bestiary: each browser with cards beside a selected record's page (light and dark), the create
+// sheets and the edit sheets.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+
+#include "App/QuilloryApp.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Components/RecordBrowser.h"
+#include "Views/Components/RecordSheets.h"
+#include "Views/MiddleBrowserView.h"
+#include "Views/World/CreatureDetailView.h"
+#include "Views/World/CreatureGridView.h"
+#include "Views/World/FactionDetailView.h"
+#include "Views/World/FactionGridView.h"
+#include "Views/World/WorldItemDossierView.h"
+#include "Views/World/WorldLoreView.h"
+#include "WorldScreens.h"
+
+namespace quillory::screens {
+
+inline void inBothLooks(QuilloryApp& app, const std::function<void(const QString& look)>& shoot) {
+    for (bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        shoot(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
+inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
+                                const std::function<void(QWidget*, const QString&)>& save) {
+    ContentViewModel& vm = app.viewModel();
+    using Section = ContentViewModel::MiddleSection;
+
+    vm.setMiddleSection(Section::worldLore);
+    const struct {
+        const char* name;
+        WorldCategory category;
+        const char *definition, *content;
+    } entries[] = {
+        {"The Lantern Compact", WorldCategory::history,
+         "The treaty by which the keepers agreed to light every point on the same night.",
+         "Signed on the third spring tide after the Long Dark.\n\nEvery keeper swore to trim the wick at "
+         "dusk, to log each ship that passed, and to never leave the lamp untended."},
+        {"Salt Guild", WorldCategory::faction, "Owners of every harbour from Brill to the Narrows.", ""},
+        {"Glasswork", WorldCategory::technology, "New Technology", ""},
+        {"<b>Ash</b> Rite 🔥", WorldCategory::religion, "Markup and emoji stay literal.", "**not bold**"},
+        {"أرض الملح", WorldCategory::culture, "A right-to-left name.", ""},
+    };
+    for (const auto& e : entries) {
+        auto created = vm.createNewWorldItem(QString::fromUtf8(e.name), e.category);
+        if (created)
+            vm.updateWorldItemText(*created, QString::fromUtf8(e.definition), QString::fromUtf8(e.content));
+    }
+    // The detail column follows the section once the event loop turns.
+    QCoreApplication::processEvents();
+    if (auto* lore = window.findChild<WorldLoreView*>()) {
+        inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("world-lore-") + look); });
+        lore->searchField()->setText(QStringLiteral("nothing like this"));
+        save(lore, QStringLiteral("world-lore-no-match"));
+        lore->searchField()->clear();
+        QDialog* sheet = lore->openCreateSheet();
+        save(sheet, QStringLiteral("sheet-world-entry-new"));
+        delete sheet;
+        lore->openEntry(vm.worldItems().value(0));
+        if (WorldItemDossierView* page = lore->dossier()) {
+            inBothLooks(app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-") + look); });
+            page->startEditing();
+            inBothLooks(
+                app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-editing-") + look); });
+            page->cancelEditing();
+        }
+        lore->openEntry(vm.worldItems().value(3));
+        save(lore, QStringLiteral("world-entry-markup"));
+    }
+
+    vm.setMiddleSection(Section::factions);
+    const struct {
+        const char *name, *type, *description, *government;
+        qint64 military, wealth;
+    } factions[] = {
+        {"The Salt Guild", "Merchant Company",
+         "Owners of every harbour from Brill to the Narrows, and of most of the debts in between.",
+         "Council of "
+         "Masters",
+         4, 9},
+        {"Order of the Last Light", "Religious Order", "", "", 6, 3},
+        {"Brill Free Company", "Military Force", "Sellswords who keep the causeway.", "", 12, 0},
+    };
+    for (const auto& f : factions) {
+        auto created = vm.createFaction(QString::fromUtf8(f.name), QString::fromUtf8(f.type));
+        if (!created) continue;
+        created->description = QString::fromUtf8(f.description);
+        created->governmentType = QString::fromUtf8(f.government);
+        created->militaryStrength = f.military;
+        created->wealthLevel = f.wealth;
+        if (created->name == QStringLiteral("The Salt Guild")) {
+            created->goals = QStringLiteral("Own the last free harbour.");
+            created->secrets = QStringLiteral("The Guild paid for the wreckers' lights.");
+        }
+        vm.updateFaction(*created);
+    }
+    vm.setSelectedFaction(vm.factions().value(0));
+    inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("factions-") + look); });
+    if (auto* grid = window.findChild<FactionGridView*>()) {
+        RecordCreateSheet* sheet = grid->openCreateSheet();
+        save(sheet, QStringLiteral("sheet-faction-new"));
+        delete sheet;
+    }
+    if (auto* page = window.findChild<FactionDetailView*>()) {
+        inBothLooks(app, [&](const QString& look) {
+            saveEditSheet(page->openEditor(), QStringLiteral("sheet-faction-edit-") + look, save);
+        });
+    }
+
+    vm.setMiddleSection(Section::creatures);
+    const struct {
+        const char *name, *species, *description, *intelligence, *size;
+        qint64 threat;
+        QStringList abilities, weaknesses;
+    } creatures[] = {
+        {"Undertow Wyrm",
+         "Sea serpent",
+         "A grey coil that follows lantern light into the shallows.",
+         "Animal",
+         "Gargantuan",
+         9,
+         {"Drags boats under", "Sings at low tide"},
+         {"Fresh water", ""}},
+        {"Glass Moth", "", "", "Mindless", "Tiny", 1, {}, {}},
+        {"Drowned Keeper", "Revenant", "", "Sapient", "Medium", 12, {}, {"Its own name"}},
+        {"Harbour Cat", "Cat", "", "Godlike", "Small", 4, {}, {}},
+    };
+    for (const auto& c : creatures) {
+        auto created = vm.createCreature(QString::fromUtf8(c.name), QString::fromUtf8(c.species));
+        if (!created) continue;
+        created->description = QString::fromUtf8(c.description);
+        created->intelligenceLevel = QString::fromUtf8(c.intelligence);
+        created->sizeCategory = QString::fromUtf8(c.size);
+        created->threatLevel = c.threat;
+        created->abilities = c.abilities;
+        created->weaknesses = c.weaknesses;
+        if (created->name == QStringLiteral("Undertow Wyrm")) {
+            created->behavior = QStringLiteral("Circles a lit boat three times before it strikes.");
+            created->diet = QStringLiteral("Whatever falls overboard.");
+        }
+        vm.updateCreature(*created);
+    }
+    vm.setSelectedCreature(vm.creatures().value(0));
+    inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("creatures-") + look); });
+    if (auto* grid = window.findChild<CreatureGridView*>()) {
+        grid->sortMenu()->setCurrentIndex(1);
+        save(grid, QStringLiteral("creatures-by-name"));
+        grid->sortMenu()->setCurrentIndex(0);
+        RecordCreateSheet* sheet = grid->openCreateSheet();
+        save(sheet, QStringLiteral("sheet-creature-new"));
+        delete sheet;
+    }
+    if (auto* page = window.findChild<CreatureDetailView*>()) {
+        inBothLooks(app, [&](const QString& look) {
+            saveEditSheet(page->openEditor(), QStringLiteral("sheet-creature-edit-") + look, save);
+        });
+    }
+    vm.setSelectedFaction(std::nullopt);
+    vm.setSelectedCreature(std::nullopt);
+    vm.setMiddleSection(Section::chapters);
+}
+
+}  // namespace quillory::screens
