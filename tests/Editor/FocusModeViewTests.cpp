@@ -47,9 +47,11 @@ class FocusModeTest : public Workspace {
         one = chapter(book, 1);
         first = withContent(scene(one, 1), QStringLiteral("Alpha beta"));
         second = withContent(scene(one, 2), QStringLiteral("The second scene."));
-        vm.selectScene(first);
+        showStored(first);
         vm.setIsFocusMode(true);
     }
+    // The scene's stored row as the selected one, as the chapter page leaves it.
+    void showStored(const Scene& s) { Internals::setSelectedScene(vm, db.fetchScene(*s.id)); }
     Scene withContent(Scene s, const QString& content) {
         s.content = content;
         return db.saveScene(s);
@@ -90,7 +92,7 @@ TEST_F(FocusModeTest, PausedTypingSavesOnceToTheSceneItOpenedWith) {
     type(*view, QStringLiteral("x"));
     EXPECT_EQ(view->session().timer().interval(), FocusModeView::autosaveInterval);
     type(*view, QStringLiteral("y"));
-    vm.selectScene(second);
+    showStored(second);
     drainEvents();
     EXPECT_EQ(saves, 0);
     fire(view->session().timer());
@@ -102,7 +104,7 @@ TEST_F(FocusModeTest, PausedTypingSavesOnceToTheSceneItOpenedWith) {
 TEST_F(FocusModeTest, LeavingOrAFlushStoresTheWaitingTextAtOnce) {
     for (bool leave : {true, false}) {
         SCOPED_TRACE(leave);
-        vm.selectScene(first);
+        showStored(first);
         vm.setIsFocusMode(true);
         auto view = open();
         type(*view, leave ? QStringLiteral("a") : QStringLiteral("b"));
@@ -156,7 +158,7 @@ TEST(FocusFigures, ClockAndCountdownTexts) {
 TEST_F(FocusModeTest, CountsTheWordsOnScreen) {
     for (const auto& [content, words] : {std::pair{"one  two\nthree", 3}, std::pair{"", 0}}) {
         first = withContent(first, QString::fromUtf8(content));
-        vm.selectScene(first);
+        showStored(first);
         auto view = open();
         EXPECT_EQ(view->wordCount(), words);
         EXPECT_EQ(label(*view, "focusWordCount")->text(), QStringLiteral("%1 words").arg(words));

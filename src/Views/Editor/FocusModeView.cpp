@@ -396,7 +396,7 @@ bool FocusModeView::exitFocusMode() {
 }
 
 void FocusModeView::countWords() {
-    wordCount_ = wordCount(SceneText::documentText(*editor_->textView()->document()));
+    wordCount_ = quillory::wordCount(SceneText::documentText(*editor_->textView()->document()));
     words_->setText(QLocale().toString(wordCount_) + QStringLiteral(" words"));
 }
 

@@ -19,6 +19,10 @@ void PomodoroAlert::setActive(bool active) {
     refresh();
 }
 
+QMessageBox* PomodoroAlert::box() const {
+    return box_;
+}
+
 void PomodoroAlert::refresh() {
     const std::optional<QString>& message = viewModel_.pomodoroAlertMessage();
     if (!message) {

@@ -20,7 +20,7 @@ class PomodoroAlert : public QObject {
 
     void setActive(bool active);
     bool isActive() const { return active_; }
-    QMessageBox* box() const { return box_; }
+    QMessageBox* box() const;
 
   private:
     void refresh();
