@@ -237,7 +237,8 @@ TEST_F(FocusModeTest, PomodoroAlertShowsThePhaseMessageAndOKClearsIt) {
     ASSERT_TRUE(alert);
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Pomodoro"));
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("Take a short break (5 min).")));
+    EXPECT_EQ(alert->text(), QStringLiteral("Time's up! Take a short break (5 min)."));
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
     alert->button(QMessageBox::Ok)->click();
     drainEvents();
     EXPECT_FALSE(vm.pomodoroAlertMessage());

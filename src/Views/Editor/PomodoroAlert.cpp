@@ -1,7 +1,6 @@
 #include "Views/Editor/PomodoroAlert.h"
 
 #include <QMessageBox>
-#include <QTextDocument>
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FollowFields.h"
@@ -31,15 +30,14 @@ void PomodoroAlert::refresh() {
     }
     // An alert already open stays until dismissed, active or not.
     if (box_) {
-        box_->setInformativeText(Qt::convertFromPlainText(*message));
+        box_->setText(*message);
         return;
     }
     if (!active_) return;
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Pomodoro"),
-                                QStringLiteral("Pomodoro"), QMessageBox::Ok, host_);
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Pomodoro"), *message,
+                                QMessageBox::Ok, host_);
     box->setObjectName(QStringLiteral("pomodoroAlert"));
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(Qt::convertFromPlainText(*message));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box_ = box;
