@@ -1373,7 +1373,7 @@ int main(int argc, char** argv) {
     vm.setIsFocusMode(true);
     save(&window, QStringLiteral("focus-mode"));
     vm.setIsFocusMode(false);
-    for (const QString look : {QStringLiteral("dark"), QStringLiteral("light")}) {
+    for (const QString& look : {QStringLiteral("dark"), QStringLiteral("light")}) {
         UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
         vm.setIsFocusMode(true);
         save(&window, QStringLiteral("focus-mode-") + look);

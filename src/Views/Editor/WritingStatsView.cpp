@@ -40,6 +40,8 @@ QWidget* statsCard(const QString& title, const QString& symbol, int spacing, QVB
     shadow->setOffset(0, 3);
     onAppearanceChange(card, [shadow] { shadow->setColor(Theme::Colors::ink.color(0.12)); });
     card->setGraphicsEffect(shadow);
+    // A short window scrolls the column rather than squeezing the cards' controls.
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(spacing);
@@ -275,10 +277,7 @@ QWidget* WritingStatsView::buildStreakCard() {
     card->setObjectName(QStringLiteral("writingStreakCard"));
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    streak_ = new PaintedText(QString(), Theme::systemFont(36, QFont::Bold), [this] {
-        return viewModel_.writingStreak() >= 1 ? Theme::Colors::gold.color()
-                                               : Theme::Colors::sepia.color(0.4);
-    });
+    streak_ = new PaintedText(QString(), Theme::systemFont(36, QFont::Bold), {});
     streak_->setObjectName(QStringLiteral("writingStreak"));
     streakUnit_ = tintedLabel(QString(), Theme::systemFont(14), Theme::Colors::sepia, nullptr);
     streakUnit_->setObjectName(QStringLiteral("streakUnit"));
@@ -286,10 +285,7 @@ QWidget* WritingStatsView::buildStreakCard() {
     row->addWidget(streakUnit_, 0, Qt::AlignBottom);
     row->addStretch(1);
     column->addLayout(row);
-    streakMessage_ = new PaintedText(QString(), Theme::Typography::caption(), [this] {
-        return viewModel_.writingStreak() >= 7 ? Theme::Colors::forest.color()
-                                               : Theme::Colors::sepia.color(0.6);
-    });
+    streakMessage_ = new PaintedText(QString(), Theme::Typography::caption(), {});
     streakMessage_->setObjectName(QStringLiteral("streakMessage"));
     column->addWidget(streakMessage_);
     return card;
@@ -392,6 +388,17 @@ void WritingStatsView::refreshSession() {
 void WritingStatsView::refreshStreak() {
     const qint64 streak = viewModel_.writingStreak();
     streak_->setText(QString::number(streak));
+    // Colours are read when painted, so they follow the appearance.
+    if (streak >= 1) {
+        streak_->setColor([] { return Theme::Colors::gold.color(); });
+    } else {
+        streak_->setColor([] { return Theme::Colors::sepia.color(0.4); });
+    }
+    if (streak >= 7) {
+        streakMessage_->setColor([] { return Theme::Colors::forest.color(); });
+    } else {
+        streakMessage_->setColor([] { return Theme::Colors::sepia.color(0.6); });
+    }
     streakUnit_->setText(streak == 1 ? QStringLiteral("day") : QStringLiteral("days"));
     streakMessage_->setText(streak == 0   ? QStringLiteral("Write today to start your streak!")
                             : streak >= 7 ? QStringLiteral("Incredible — a full week! Keep going.")
