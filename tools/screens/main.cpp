@@ -1378,6 +1378,7 @@ int main(int argc, char** argv) {
         vm.setIsFocusMode(true);
         save(&window, QStringLiteral("focus-mode-") + look);
         vm.setIsFocusMode(false);
+        settle();  // the page goes, so the next entry builds it in its look
     }
     UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
 

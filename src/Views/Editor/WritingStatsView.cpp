@@ -1,5 +1,6 @@
 #include "Views/Editor/WritingStatsView.h"
 
+#include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,7 +128,8 @@ WritingStatsView::WritingStatsView(ContentViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("writingStatsView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
+    scroll_ = new QScrollArea;
+    QScrollArea* scroll = scroll_;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* page = new QWidget;
@@ -411,6 +413,7 @@ void WritingStatsView::refreshTimer() {
     const std::optional<TimerMode> mode = fromRaw<TimerMode>(raw);
     if (mode) timerMode_->setCurrent(*mode == TimerMode::pomodoro ? 1 : 0);
     intervals_->setVisible(viewModel_.timerMode() == TimerMode::pomodoro);
+    resizeColumn();
     const QSignalBlocker a(focusMinutes_), b(shortBreak_), c(longBreak_);
     focusMinutes_->setValue(int(viewModel_.pomodoroDuration()));
     shortBreak_->setValue(int(viewModel_.pomodoroShortBreak()));
@@ -421,6 +424,7 @@ void WritingStatsView::refreshWeek() {
     chart_->setToday(viewModel_.now().toLocalTime().date());
     chart_->setData(viewModel_.weeklyStats(), viewModel_.dailyWordGoal());
     weekCard_->setVisible(!viewModel_.weeklyStats().isEmpty());
+    resizeColumn();
 }
 
 void WritingStatsView::refreshManuscript() {
@@ -428,6 +432,7 @@ void WritingStatsView::refreshManuscript() {
     const qint64 target = book ? book->targetWordCount : 0;
     const qint64 total = book ? book->currentWordCount : 0;
     manuscriptCard_->setVisible(book && target >= 1);
+    resizeColumn();
     if (!book) return;
     const double progress = cappedRatio(total, target);
     manuscriptTitle_->setText(book->title);
@@ -435,6 +440,12 @@ void WritingStatsView::refreshManuscript() {
     manuscriptTarget_->setText(QStringLiteral("/ %1 words").arg(grouped(target)));
     manuscriptPercent_->setText(percentText(progress));
     static_cast<ProgressStrip*>(manuscriptBar_)->setRatio(progress);
+}
+
+// The scroll area hears only of its own layout requests: a card that grew or appeared would be
+// squeezed into the column's old height.
+void WritingStatsView::resizeColumn() {
+    QCoreApplication::postEvent(scroll_, new QEvent(QEvent::LayoutRequest));
 }
 
 void WritingStatsView::openGoalEditor() {

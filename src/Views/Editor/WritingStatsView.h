@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 
@@ -56,8 +57,10 @@ class WritingStatsView : public QWidget {
     void refreshTimer();
     void refreshWeek();
     void refreshManuscript();
+    void resizeColumn();
 
     ContentViewModel& viewModel_;
+    QScrollArea* scroll_;
     QTimer* ticker_;
     qint64 elapsed_ = 0;
 
