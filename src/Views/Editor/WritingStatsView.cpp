@@ -209,8 +209,12 @@ QWidget* WritingStatsView::buildGoalCard() {
     setGoal_->setFlat(true);
     setGoal_->setCursor(Qt::PointingHandCursor);
     setGoal_->setFont(Theme::systemFont(11));
-    setGoal_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; }"));
-    tintText(setGoal_, Theme::Colors::sepia, 0.7);
+    // A style sheet's colour, not the palette's: a styled button draws its text from the sheet.
+    onAppearanceChange(setGoal_, [button = setGoal_] {
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                .arg(Theme::Colors::sepia.color(0.7).name(QColor::HexArgb)));
+    });
     connect(setGoal_, &QPushButton::clicked, this, [this] { openGoalEditor(); });
     figures->addWidget(setGoal_, 0, Qt::AlignLeft);
 
