@@ -39,11 +39,6 @@ struct ShownEditor {
     RichTextController controller{&editor};
 };
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::size_t(double(values.size() - 1) * p)];
-}
-
 // Opening a 10,000-word formatted scene: decode, style, show and paint the first screen. Arg 1: with
 // spelling marks.
 void BM_EditorLoadScene(benchmark::State& state) {
@@ -71,20 +66,7 @@ void BM_EditorKeystroke(benchmark::State& state) {
 
     int answers = 0;
     QObject::connect(&shown.editor, &RichTextEditor::storedTextEdited, [&answers] { ++answers; });
-    std::vector<double> millis;
-    bool letter = true;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
-                        letter ? QStringLiteral("a") : QString());
-        QApplication::sendEvent(shown.editor.textView(), &press);
-        shown.paint();
-        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        letter = !letter;
-    }
-    state.counters["p50_ms"] = percentile(millis, 0.5);
-    state.counters["p95_ms"] = percentile(millis, 0.95);
+    bench::timeKeystrokes(state, shown.editor.textView(), [&shown] { shown.paint(); });
     state.counters["answers"] = answers;
 }
 BENCHMARK(BM_EditorKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -18,11 +18,6 @@ using namespace quillory;
 
 namespace {
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::size_t(double(values.size() - 1) * p)];
-}
-
 // A stored plan with `characters` characters and `scenes` scenes of a line and a paragraph each.
 qint64 plan(bench::ScratchLibrary& library, int characters, int scenes, const QString& synopsis = {}) {
     SnowflakeProject project = *library.model.createNewSnowflakeProject();
@@ -65,20 +60,7 @@ void BM_SnowflakeKeystroke(benchmark::State& state) {
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(editor->document()->characterCount() / 2);
     editor->setTextCursor(cursor);
-    std::vector<double> millis;
-    bool letter = true;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
-                        letter ? QStringLiteral("a") : QString());
-        QApplication::sendEvent(editor, &press);
-        editor->viewport()->repaint();
-        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        letter = !letter;
-    }
-    state.counters["p50_ms"] = percentile(millis, 0.5);
-    state.counters["p95_ms"] = percentile(millis, 0.95);
+    bench::timeKeystrokes(state, editor, [editor] { editor->viewport()->repaint(); });
 }
 BENCHMARK(BM_SnowflakeKeystroke)->Unit(benchmark::kMillisecond);
 

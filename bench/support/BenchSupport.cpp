@@ -1,11 +1,17 @@
 #include "BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "Platform/Allocator.h"
 #include "Platform/TextAttributes.h"
@@ -91,6 +97,26 @@ void showAndPaint(QWidget& view) {
     QCoreApplication::processEvents();
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&frame);
+}
+
+void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint) {
+    std::vector<double> millis;
+    bool letter = true;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                        letter ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(target, &press);
+        paint();
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        letter = !letter;
+    }
+    if (millis.empty()) return;
+    std::sort(millis.begin(), millis.end());
+    const auto at = [&millis](double p) { return millis[std::size_t(double(millis.size() - 1) * p)]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
 }
 
 }  // namespace quillory::bench

@@ -3,7 +3,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
+
+namespace benchmark {
+class State;
+}
 
 class QWidget;
 
@@ -24,6 +29,10 @@ std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0);
 // Shows the view (1280 × 820) the first time without a window on screen, lets its events run, then
 // paints one frame.
 void showAndPaint(QWidget& view);
+
+// One keystroke into `target` per iteration, a letter and a backspace in turn so that the text keeps
+// its size, each timed up to the end of `paint`; the p50 and p95 in milliseconds become counters.
+void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint);
 
 }  // namespace quillory::bench
 

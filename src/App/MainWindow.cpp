@@ -16,6 +16,7 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
+#include "Views/Editor/PomodoroAlert.h"
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
@@ -103,6 +104,8 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     for (const Sheet& sheet : sheets()) sheetFlags.insert(sheet.field);
     followFields(this, viewModel, sheetFlags, [this] { refreshSheets(); });
     followFields(this, viewModel, {Field::showingAlert}, [this] { refreshAlert(); });
+    // The cycle runs on after focus mode; its phase changes are announced here then.
+    pomodoroAlert_ = new PomodoroAlert(viewModel, this, !viewModel.isFocusMode());
     refreshTitle();
 }
 
@@ -237,11 +240,13 @@ void MainWindow::refreshFace() {
         faces_->addWidget(focusMode_);
         faces_->setCurrentWidget(focusMode_);
         focusMode_->setFocus();
+        pomodoroAlert_->setActive(false);
     } else {
         delete focusMode_;
         focusMode_ = nullptr;
         buildMainLayout();
         refreshSheets();
+        pomodoroAlert_->setActive(true);
     }
 }
 

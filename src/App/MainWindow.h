@@ -20,6 +20,7 @@ class FocusModeView;
 class LiterarySidebarView;
 class MessageBar;
 class MiddleBrowserView;
+class PomodoroAlert;
 
 // The main window (the root of the writing workspace): focus mode or the main layout of sidebar,
 // middle browser and detail with the AI panel at the right edge; the sheets and the alert the view
@@ -84,6 +85,7 @@ class MainWindow : public QMainWindow {
     FocusModeView* focusMode_ = nullptr;
     QList<QPointer<QDialog>> openSheets_;
     QPointer<QMessageBox> alert_;
+    PomodoroAlert* pomodoroAlert_;
     UnsavedQuestion unsavedQuestion_;
 };
 

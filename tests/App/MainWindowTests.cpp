@@ -293,3 +293,22 @@ TEST_F(MainWindowTest, AFailedStoreAsksBeforeClosing) {
     drainEvents();
     EXPECT_FALSE(window().messageBar().isVisible());  // the question was the report
 }
+
+TEST_F(MainWindowTest, PomodoroPhaseMessagesShowOnceInEitherFace) {
+    showLoaded();
+    for (bool focus : {false, true}) {
+        SCOPED_TRACE(focus);
+        vm().setIsFocusMode(focus);
+        drainEvents();
+        vm().skipPomodoroPhase();
+        drainEvents();
+        const QList<QMessageBox*> alerts =
+            window().findChildren<QMessageBox*>(QStringLiteral("pomodoroAlert"));
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts.first()->isVisible());
+        EXPECT_EQ(bool(window().findChild<FocusModeView*>()), focus);
+        alerts.first()->button(QMessageBox::Ok)->click();
+        drainEvents();
+        EXPECT_FALSE(vm().pomodoroAlertMessage());
+    }
+}

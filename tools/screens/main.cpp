@@ -1376,6 +1376,28 @@ int main(int argc, char** argv) {
     vm.setIsFocusMode(true);
     save(&window, QStringLiteral("focus-mode"));
     vm.setIsFocusMode(false);
+    for (const QString& look : {QStringLiteral("dark"), QStringLiteral("light")}) {
+        UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
+        vm.setIsFocusMode(true);
+        save(&window, QStringLiteral("focus-mode-") + look);
+        vm.setIsFocusMode(false);
+        settle();  // the page goes, so the next entry builds it in its look
+    }
+    UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
+
+    // The statistics panel with a run's figures, the Pomodoro intervals in the dark one.
+    vm.setSessionWordsWritten(1250);
+    vm.setSessionWordsRevised(85);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const bool dark = scheme == ColorScheme::dark;
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        vm.setTimerModeRaw(dark ? QStringLiteral("pomodoro") : QStringLiteral("freeWrite"));
+        vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
+        save(&window, dark ? QStringLiteral("stats-dark") : QStringLiteral("stats-light"));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    vm.setTimerModeRaw(QStringLiteral("freeWrite"));
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 
     for (bool hasKey : {true, false}) {
         AIGenerateSheet sheet(

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace quillory {
+
+// A circle's track with an arc over it from the top, clockwise, for a ratio from 0 to 1; optionally a
+// text (and a check mark under it) in the middle. Colours are read when painted.
+class ProgressRing : public QWidget {
+    Q_OBJECT
+
+  public:
+    using ColorOf = std::function<QColor()>;
+
+    ProgressRing(int diameter, int lineWidth, QWidget* parent = nullptr);
+
+    void setProgress(double ratio);
+    double progress() const { return progress_; }
+    void setColors(ColorOf track, ColorOf arc);
+    // The text in the middle, in `font`, in the arc's colour.
+    void setCenterText(const QString& text, const QFont& font);
+    const QString& centerText() const { return text_; }
+    // A check mark in `color` under the text.
+    void setCheckmark(bool shown, QColor color = {});
+    bool hasCheckmark() const { return checkmark_; }
+    QColor arcColor() const { return arc_ ? arc_() : QColor(); }
+
+    QSize sizeHint() const override { return {diameter_, diameter_}; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int diameter_;
+    int lineWidth_;
+    double progress_ = 0;
+    ColorOf track_;
+    ColorOf arc_;
+    QString text_;
+    QFont font_;
+    bool checkmark_ = false;
+    QColor checkColor_;
+};
+
+}  // namespace quillory
