@@ -15,6 +15,9 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/SciFi/PlanetGridView.h"
+#include "Views/SciFi/StarshipGridView.h"
+#include "Views/SciFi/TechnologyGridView.h"
 #include "Views/World/DeityGridView.h"
 #include "Views/World/MagicSystemGridView.h"
 
@@ -44,9 +47,6 @@ constexpr HostedList kHostedLists[] = {
     {Section::subplots, "subplotListView", "Subplots"},
     {Section::factions, "factionGridView", "Factions"},
     {Section::creatures, "creatureGridView", "Creatures"},
-    {Section::technologies, "technologyGridView", "Technologies"},
-    {Section::starships, "starshipGridView", "Starships"},
-    {Section::planets, "planetGridView", "Planets"},
 };
 
 }  // namespace
@@ -189,6 +189,12 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new MagicSystemGridView(viewModel_);
         case Section::deities:
             return new DeityGridView(viewModel_);
+        case Section::technologies:
+            return new TechnologyGridView(viewModel_);
+        case Section::starships:
+            return new StarshipGridView(viewModel_);
+        case Section::planets:
+            return new PlanetGridView(viewModel_);
         default:
             break;
     }

@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace quillory {
 
 class CardGrid;
+namespace Decor {
+class SegmentedControl;
+}
 
 // The frame of a world-building browser: a search bar with the "New …" button over a card grid, and
 // the empty state the grid shows while nothing is listed. Both create buttons ask through
@@ -36,11 +41,26 @@ class RecordBrowser : public QWidget {
     void setCanCreate(bool canCreate);
     static QString noBookReason();
 
+    // A segmented "Sort" control after the search field, one segment per order, the first chosen;
+    // at most `width` wide. Announces `sortChanged`.
+    Decor::SegmentedControl* addSortControl(const QStringList& orders, int width);
+    Decor::SegmentedControl* sortControl() const { return sort_; }
+
+    // Shows `page` in place of the grid, under the toolbar; none brings the grid back as it was left
+    // (search, order, scroll). The browser owns the page; the one it replaces is deleted later.
+    void setPage(QWidget* page);
+    QWidget* page() const { return page_; }
+
   Q_SIGNALS:
     void searchChanged(const QString& text);
+    void sortChanged(int index);
     void createRequested();
 
   private:
+    QHBoxLayout* toolbarRow_;
+    QStackedWidget* content_;
+    Decor::SegmentedControl* sort_ = nullptr;
+    QWidget* page_ = nullptr;
     QLineEdit* search_;
     QPushButton* new_;
     QPushButton* create_;

@@ -1,6 +1,7 @@
 #include "Views/Components/RecordSheets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,6 +69,19 @@ QPlainTextEdit* RecordCreateSheet::addTextField(const QString& label, const QStr
     auto* field = editTextField(QString(), QString(), minLines, maxLines);
     field->setObjectName(objectName);
     field->setAccessibleName(label);
+    if (first_) section_->addDivider();
+    section_->addRow(label, field);
+    return field;
+}
+
+QComboBox* RecordCreateSheet::addChoiceField(const QString& label, const QString& objectName,
+                                             const QStringList& choices, const QString& initial) {
+    auto* field = new QComboBox;
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setFont(Theme::Typography::body());
+    field->addItems(choices);
+    field->setCurrentIndex(int(choices.indexOf(initial)));
     if (first_) section_->addDivider();
     section_->addRow(label, field);
     return field;

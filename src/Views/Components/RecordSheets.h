@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +31,9 @@ class RecordCreateSheet : public QDialog {
 
     QLineEdit* addLineField(const QString& label, const QString& objectName);
     QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
+    // A pop-up of fixed texts showing `initial`, or no choice while `initial` is none of them.
+    QComboBox* addChoiceField(const QString& label, const QString& objectName, const QStringList& choices,
+                              const QString& initial);
 
     QPushButton* createButton() const { return create_; }
     QString errorText() const;
