@@ -18,11 +18,10 @@ using Section = ContentViewModel::MiddleSection;
 class SciFiBrowsers : public SciFi {};
 
 TEST_F(SciFiBrowsers, TechnologySortsAreStableWithTheEmptyCategoryFirst) {
-    storedTechnology("Rail Gun", "Weapons", 7);
-    storedTechnology("zeta", "", 3);
-    storedTechnology("Fusion Cell", "Energy", 7);
-    storedTechnology("Zeta", "Weapons", 9);
-    load();
+    // The list's own order, which the store would give by name.
+    Internals::setTechnologies(
+        vm, {storedTechnology("Rail Gun", "Weapons", 7), storedTechnology("zeta", "", 3),
+             storedTechnology("Fusion Cell", "Energy", 7), storedTechnology("Zeta", "Weapons", 9)});
     auto view = show<TechnologyGridView>();
     const std::pair<int, QStringList> orders[] = {
         {0, {"Fusion Cell", "Rail Gun", "Zeta", "zeta"}},
@@ -41,14 +40,11 @@ TEST_F(SciFiBrowsers, TechnologySortsAreStableWithTheEmptyCategoryFirst) {
 }
 
 TEST_F(SciFiBrowsers, StarshipAndPlanetSortsKeepEqualsInListOrder) {
-    storedStarship("Kestrel", "Frigate", 40);
-    storedStarship("Albatross", "", 0);
-    storedStarship("Brisk", "Cruiser", 40);
-    storedStarship("Cormorant", "Battleship", 0);
-    storedPlanet("Tessaly", "Ocean", 0);
-    storedPlanet("arden", "", 5000);
-    storedPlanet("Brume", "Ocean", 0);
-    load();
+    Internals::setStarships(
+        vm, {storedStarship("Kestrel", "Frigate", 40), storedStarship("Albatross", "", 0),
+             storedStarship("Brisk", "Cruiser", 40), storedStarship("Cormorant", "Battleship", 0)});
+    Internals::setPlanets(vm, {storedPlanet("Tessaly", "Ocean", 0), storedPlanet("arden", "", 5000),
+                               storedPlanet("Brume", "Ocean", 0)});
     auto ships = show<StarshipGridView>();
     const std::pair<int, QStringList> shipOrders[] = {
         {1, {"Albatross", "Cormorant", "Brisk", "Kestrel"}},
