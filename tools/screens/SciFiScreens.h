@@ -18,20 +18,18 @@ namespace quillory::screens {
 
 namespace scifi {
 
-inline void saveSection(QuilloryApp& app, QWidget& window, const QString& name,
-                        const std::function<void(QWidget*, const QString&)>& save) {
+template <class View>
+void saveSection(QuilloryApp& app, QWidget& window, const QString& name,
+                 const std::function<void(QWidget*, const QString&)>& save) {
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        save(&window, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
-        // The middle column alone, wide enough for two columns of cards.
-        if (auto* middle = window.findChild<MiddleBrowserView*>()) {
-            QWidget* page = middle->page();
-            const QSize before = page->size();
-            page->resize(900, 640);
-            save(page, name + QStringLiteral("-wide") +
-                           (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
-            page->resize(before);
-        }
+        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        save(&window, name + look);
+        // The browser alone, wide enough for two columns of cards.
+        View wide(app.viewModel());
+        wide.resize(900, 640);
+        wide.show();
+        save(&wide, name + QStringLiteral("-wide") + look);
     }
     app.appearance().setPreference(AppearancePreference::light);
 }
@@ -169,21 +167,21 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     }
     vm.selectManuscript(vm.selectedManuscript());
 
-    scifi::saveSection(app, window, QStringLiteral("technologies"), save);
+    scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technologies"), save);
     vm.setSelectedTechnology(vm.technologies().value(0));
-    scifi::saveSection(app, window, QStringLiteral("technology-page"), save);
+    scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technology-page"), save);
     scifi::saveSheets<TechnologyGridView>(window, QStringLiteral("technology"), save);
 
     vm.setMiddleSection(Section::starships);
-    scifi::saveSection(app, window, QStringLiteral("starships"), save);
+    scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starships"), save);
     vm.setSelectedStarship(vm.starships().value(0));
-    scifi::saveSection(app, window, QStringLiteral("starship-page"), save);
+    scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starship-page"), save);
     scifi::saveSheets<StarshipGridView>(window, QStringLiteral("starship"), save);
 
     vm.setMiddleSection(Section::planets);
-    scifi::saveSection(app, window, QStringLiteral("planets"), save);
+    scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planets"), save);
     vm.setSelectedPlanet(vm.planets().value(0));
-    scifi::saveSection(app, window, QStringLiteral("planet-page"), save);
+    scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planet-page"), save);
     scifi::saveSheets<PlanetGridView>(window, QStringLiteral("planet"), save);
 
     vm.setSelectedTechnology(std::nullopt);

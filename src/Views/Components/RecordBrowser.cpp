@@ -1,10 +1,13 @@
 #include "Views/Components/RecordBrowser.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -103,6 +106,7 @@ Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders
     line->setFrameShape(QFrame::VLine);
     line->setFixedHeight(20);
     line->setForegroundRole(QPalette::Mid);
+    sortLine_ = line;
     sort_ = new Decor::SegmentedControl(this);
     sort_->setObjectName(QStringLiteral("sortOption"));
     sort_->setAccessibleName(QStringLiteral("Sort"));
@@ -116,8 +120,41 @@ Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders
     toolbarRow_->insertWidget(at, line);
     toolbarRow_->insertWidget(at + 1, sort_, 0);
     toolbarRow_->setStretchFactor(search_, 1);
+    sortRow_ = new QWidget(this);
+    sortRow_->setObjectName(QStringLiteral("sortRow"));
+    auto* row = new QHBoxLayout(sortRow_);
+    row->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
+    row->addStretch();
+    sortRow_->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, sortRow_);
     connect(sort_, &Decor::SegmentedControl::chosen, this, &RecordBrowser::sortChanged);
+    placeSortControl();
     return sort_;
+}
+
+void RecordBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSortControl();
+}
+
+void RecordBrowser::placeSortControl() {
+    if (!sort_) return;
+    constexpr int kSearchRoom = 140;
+    const int wanted = 2 * kInset + 14 + kSearchRoom + sortLine_->sizeHint().width() +
+                       std::min(sort_->sizeHint().width(), sort_->maximumWidth()) + new_->sizeHint().width() +
+                       4 * toolbarRow_->spacing();
+    const bool inToolbar = width() >= wanted;
+    if (inToolbar == (toolbarRow_->indexOf(sort_) >= 0)) return;
+    auto* below = static_cast<QHBoxLayout*>(sortRow_->layout());
+    if (inToolbar) {
+        below->removeWidget(sort_);
+        toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_) + 1, sort_, 0);
+    } else {
+        toolbarRow_->removeWidget(sort_);
+        below->insertWidget(0, sort_, 1);
+    }
+    sortLine_->setVisible(inToolbar);
+    sortRow_->setVisible(!inToolbar);
 }
 
 void RecordBrowser::setPage(QWidget* page) {

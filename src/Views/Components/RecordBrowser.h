@@ -56,8 +56,17 @@ class RecordBrowser : public QWidget {
     void sortChanged(int index);
     void createRequested();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The sort control sits in the toolbar while the row has room for it, else on a line of its own
+    // under it.
+    void placeSortControl();
+
     QHBoxLayout* toolbarRow_;
+    QWidget* sortLine_ = nullptr;
+    QWidget* sortRow_ = nullptr;
     QStackedWidget* content_;
     Decor::SegmentedControl* sort_ = nullptr;
     QWidget* page_ = nullptr;

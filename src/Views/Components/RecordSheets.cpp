@@ -82,6 +82,7 @@ QComboBox* RecordCreateSheet::addChoiceField(const QString& label, const QString
     field->setFont(Theme::Typography::body());
     field->addItems(choices);
     field->setCurrentIndex(int(choices.indexOf(initial)));
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (first_) section_->addDivider();
     section_->addRow(label, field);
     return field;
