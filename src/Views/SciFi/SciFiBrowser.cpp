@@ -66,6 +66,7 @@ QDialog* SciFiDetailView::openEditor() {
     sheet->setWindowTitle(QStringLiteral("Edit"));
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(360, 160);
     fillWith(sheet, Theme::Colors::paper);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(40, 32, 40, 32);
