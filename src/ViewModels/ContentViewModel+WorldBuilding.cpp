@@ -35,11 +35,13 @@ QString failureLine(const char* verb, const char* words) {
 
 template <class R>
 std::optional<R> ContentViewModel::createGenreRecord(const QString& name, QString R::*second,
-                                                     const QString& value) {
+                                                     const QString& value, QString R::*third,
+                                                     const QString& thirdValue) {
     if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
     R record;
     record.name = name;
     record.*second = value;
+    if (third) record.*third = thirdValue;
     record.manuscriptId = *selectedManuscript_->id;
     record.createdAt = record.updatedAt = now();
     const auto stored = appendSaved(record, GenreKind<R>::save, failureLine("create", GenreKind<R>::words));
@@ -111,12 +113,14 @@ std::optional<Technology> ContentViewModel::createTechnology(const QString& name
     return createGenreRecord(name, &Technology::category, category);
 }
 
-std::optional<Starship> ContentViewModel::createStarship(const QString& name, const QString& shipClass) {
-    return createGenreRecord(name, &Starship::shipClass, shipClass);
+std::optional<Starship> ContentViewModel::createStarship(const QString& name, const QString& shipClass,
+                                                         const QString& designation) {
+    return createGenreRecord(name, &Starship::shipClass, shipClass, &Starship::designation, designation);
 }
 
-std::optional<Planet> ContentViewModel::createPlanet(const QString& name, const QString& planetType) {
-    return createGenreRecord(name, &Planet::planetType, planetType);
+std::optional<Planet> ContentViewModel::createPlanet(const QString& name, const QString& planetType,
+                                                     const QString& systemName) {
+    return createGenreRecord(name, &Planet::planetType, planetType, &Planet::systemName, systemName);
 }
 
 // A world entry's failed create or update is recorded like any other edit that did not reach the

@@ -642,8 +642,11 @@ class ContentViewModel : public QObject {
     // The entry leaves the list only once its row is gone; a failed delete raises an alert.
     bool deleteWorldItem(const WorldItem& item);
     std::optional<Technology> createTechnology(const QString& name, const QString& category);
-    std::optional<Starship> createStarship(const QString& name, const QString& shipClass);
-    std::optional<Planet> createPlanet(const QString& name, const QString& planetType);
+    // The designation and the system name typed in the create sheets are stored with the record.
+    std::optional<Starship> createStarship(const QString& name, const QString& shipClass,
+                                           const QString& designation = {});
+    std::optional<Planet> createPlanet(const QString& name, const QString& planetType,
+                                       const QString& systemName = {});
 
     // --- Outline ---
 
@@ -900,9 +903,11 @@ class ContentViewModel : public QObject {
     // Each genre record kind's database calls and log words (ContentViewModel+WorldBuilding.cpp).
     template <class R>
     struct GenreKind;
-    // A new record named `name` whose second field, the one its create sheet asks for, is `value`.
+    // A new record named `name` whose second field, the one its create sheet asks for, is `value`
+    // (and a third, when the sheet asks for one).
     template <class R>
-    std::optional<R> createGenreRecord(const QString& name, QString R::*second, const QString& value);
+    std::optional<R> createGenreRecord(const QString& name, QString R::*second, const QString& value,
+                                       QString R::*third = nullptr, const QString& thirdValue = {});
     template <class R>
     std::optional<R> updateGenreRecord(const R& record);
     template <class R>

@@ -15,6 +15,9 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/SciFi/PlanetGridView.h"
+#include "Views/SciFi/StarshipGridView.h"
+#include "Views/SciFi/TechnologyGridView.h"
 #include "Views/World/CreatureGridView.h"
 #include "Views/World/DeityGridView.h"
 #include "Views/World/FactionGridView.h"
@@ -44,9 +47,6 @@ struct HostedList {
 constexpr HostedList kHostedLists[] = {
     {Section::outline, "outlineListView", "Outline"},
     {Section::subplots, "subplotListView", "Subplots"},
-    {Section::technologies, "technologyGridView", "Technologies"},
-    {Section::starships, "starshipGridView", "Starships"},
-    {Section::planets, "planetGridView", "Planets"},
 };
 
 }  // namespace
@@ -193,6 +193,12 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new FactionGridView(viewModel_);
         case Section::creatures:
             return new CreatureGridView(viewModel_);
+        case Section::technologies:
+            return new TechnologyGridView(viewModel_);
+        case Section::starships:
+            return new StarshipGridView(viewModel_);
+        case Section::planets:
+            return new PlanetGridView(viewModel_);
         default:
             break;
     }

@@ -31,6 +31,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "RelationshipScreens.h"
+#include "SciFiScreens.h"
 #include "SnowflakeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
@@ -1255,6 +1256,7 @@ int main(int argc, char** argv) {
     screens::saveWorldBuilding(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
     screens::saveLoreAndBestiary(app, window,
                                  [](QWidget* widget, const QString& name) { save(widget, name); });
+    screens::saveSciFi(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
 
     // The chapter page without a scene: a book without a chosen chapter, then no book.
     for (const Manuscript& book : vm.manuscripts())

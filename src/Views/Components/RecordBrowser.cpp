@@ -1,9 +1,14 @@
 #include "Views/Components/RecordBrowser.h"
 
+#include <algorithm>
+
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "App/Theme.h"
@@ -42,7 +47,7 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
 
     auto* toolbar = new QWidget(this);
     toolbar->setObjectName(QStringLiteral("toolbar"));
-    auto* row = new QHBoxLayout(toolbar);
+    auto* row = toolbarRow_ = new QHBoxLayout(toolbar);
     row->setContentsMargins(kInset, kInset / 2 + 4, kInset, kInset / 2 + 4);
     row->setSpacing(12);
     auto* glass = new QLabel(toolbar);
@@ -80,7 +85,10 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     onAppearanceChange(
         create_, [this] { create_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white)); });
     grid_->setEmptyState(empty);
-    layout->addWidget(grid_, 1);
+    content_ = new QStackedWidget(this);
+    content_->setObjectName(QStringLiteral("browserContent"));
+    content_->addWidget(grid_);
+    layout->addWidget(content_, 1);
 
     connect(search_, &QLineEdit::textChanged, this, &RecordBrowser::searchChanged);
     for (QPushButton* button : {new_, create_})
@@ -111,6 +119,80 @@ RecordGridScreen::RecordGridScreen(ContentViewModel& viewModel, const RecordBrow
 
 CardGrid* RecordGridScreen::grid() const {
     return browser_->grid();
+}
+
+Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders, int width) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedHeight(20);
+    line->setForegroundRole(QPalette::Mid);
+    sortLine_ = line;
+    sort_ = new Decor::SegmentedControl(this);
+    sort_->setObjectName(QStringLiteral("sortOption"));
+    sort_->setAccessibleName(QStringLiteral("Sort"));
+    sort_->setToolTip(QStringLiteral("Sort"));
+    for (const QString& order : orders)
+        sort_->addSegment(order, QStringLiteral("sort") + QString(order).remove(u' '));
+    sort_->setCurrent(0);
+    sort_->setMaximumWidth(width);
+    // The search field is the stretching one: the control keeps its width until the column is narrow.
+    const int at = toolbarRow_->indexOf(search_) + 1;
+    toolbarRow_->insertWidget(at, line);
+    toolbarRow_->insertWidget(at + 1, sort_, 0);
+    toolbarRow_->setStretchFactor(search_, 1);
+    sortRow_ = new QWidget(this);
+    sortRow_->setObjectName(QStringLiteral("sortRow"));
+    auto* row = new QHBoxLayout(sortRow_);
+    row->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
+    row->addStretch();
+    sortRow_->hide();
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, sortRow_);
+    connect(sort_, &Decor::SegmentedControl::chosen, this, &RecordBrowser::sortChanged);
+    placeSortControl();
+    return sort_;
+}
+
+void RecordBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeSortControl();
+}
+
+void RecordBrowser::placeSortControl() {
+    if (!sort_) return;
+    constexpr int kSearchRoom = 140;
+    const int wanted = 2 * kInset + 14 + kSearchRoom + sortLine_->sizeHint().width() +
+                       std::min(sort_->sizeHint().width(), sort_->maximumWidth()) + new_->sizeHint().width() +
+                       4 * toolbarRow_->spacing();
+    const bool inToolbar = width() >= wanted;
+    if (inToolbar == (toolbarRow_->indexOf(sort_) >= 0)) return;
+    auto* below = static_cast<QHBoxLayout*>(sortRow_->layout());
+    if (inToolbar) {
+        below->removeWidget(sort_);
+        toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_) + 1, sort_, 0);
+    } else {
+        toolbarRow_->removeWidget(sort_);
+        below->insertWidget(0, sort_, 1);
+    }
+    sortLine_->setVisible(inToolbar);
+    sortRow_->setVisible(!inToolbar);
+}
+
+void RecordBrowser::setPage(QWidget* page) {
+    if (page == page_) return;
+    QWidget* old = page_;
+    page_ = page;
+    if (page_) {
+        content_->addWidget(page_);
+        content_->setCurrentWidget(page_);
+    } else {
+        content_->setCurrentWidget(grid_);
+    }
+    if (old) {
+        // Later, not now: the old page's own button may have brought this change.
+        content_->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
 }
 
 }  // namespace quillory

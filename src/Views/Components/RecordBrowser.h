@@ -5,6 +5,7 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace quillory {
 
@@ -12,6 +13,9 @@ class CardGrid;
 class ContentViewModel;
 class RecordCreateSheet;
 class RecordFilterProxy;
+namespace Decor {
+class SegmentedControl;
+}
 
 // The frame of a world-building browser: a search bar with the "New …" button over a card grid, and
 // the empty state the grid shows while nothing is listed. Both create buttons ask through
@@ -42,12 +46,35 @@ class RecordBrowser : public QWidget {
     void setCanCreate(bool canCreate);
     static QString noBookReason();
 
+    // A segmented "Sort" control after the search field, one segment per order, the first chosen;
+    // at most `width` wide. Announces `sortChanged`.
+    Decor::SegmentedControl* addSortControl(const QStringList& orders, int width);
+    Decor::SegmentedControl* sortControl() const { return sort_; }
+
+    // Shows `page` in place of the grid, under the toolbar; none brings the grid back as it was left
+    // (search, order, scroll). The browser owns the page; the one it replaces is deleted later.
+    void setPage(QWidget* page);
+    QWidget* page() const { return page_; }
+
   Q_SIGNALS:
     void searchChanged(const QString& text);
+    void sortChanged(int index);
     void createRequested();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The sort control sits in the toolbar while the row has room for it, else on a line of its own
+    // under it.
+    void placeSortControl();
+
     QHBoxLayout* toolbarRow_;
+    QWidget* sortLine_ = nullptr;
+    QWidget* sortRow_ = nullptr;
+    QStackedWidget* content_;
+    Decor::SegmentedControl* sort_ = nullptr;
+    QWidget* page_ = nullptr;
     QLineEdit* search_;
     QPushButton* new_;
     QPushButton* create_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "Views/Components/CardGrid.h"
@@ -18,6 +19,13 @@ constexpr int kSymbolGap = 8;
 constexpr int kLabelGap = 4;
 constexpr int kLabelSpacing = 12;
 constexpr int kUnlimited = 1000;
+constexpr int kDotSize = 6;
+constexpr int kDotGap = 4;
+constexpr int kHeaderBadgePadX = 8;
+constexpr int kHeaderBadgePadY = 4;
+constexpr int kLabelBadgePadX = 6;
+constexpr int kLabelBadgePadY = 2;
+constexpr double kBadgeOpacity = 0.2;
 
 QFont titleFont() {
     return Theme::TextStyles::headline();
@@ -45,9 +53,10 @@ int textIndent(const CardContent::Block& block) {
 
 int blockHeight(const CardContent::Block& block, int width) {
     const QFontMetrics metrics(block.font);
+    if (block.kind == CardContent::Block::Kind::dots) return std::max(metrics.height(), kDotSize);
     if (block.kind == CardContent::Block::Kind::labels) {
         for (const CardContent::Part& part : block.parts)
-            if (!part.text.isEmpty()) return metrics.height();
+            if (!part.text.isEmpty()) return metrics.height() + (block.badge ? 2 * kLabelBadgePadY : 0);
         return 0;
     }
     const int lines = textLineCount(block.parts.first().text, block.font, width - textIndent(block),
@@ -73,6 +82,24 @@ void CardContent::addLabels(QList<Part> parts, const QFont& font) {
     for (Part& part : parts)
         if (!part.text.isEmpty()) block.parts.append(std::move(part));
     block.font = font;
+    blocks.append(block);
+}
+
+void CardContent::addBadgeLabel(const QString& text, Theme::Color color) {
+    if (blocks.isEmpty() || blocks.last().kind != Block::Kind::labels || text.isEmpty()) return;
+    blocks.last().parts.append(Part{{}, {}, text});
+    blocks.last().badge = color;
+}
+
+void CardContent::addDots(const QString& label, int count, int lit, Theme::Color color, const QString& after,
+                          const QFont& font) {
+    Block block;
+    block.kind = Block::Kind::dots;
+    block.parts = {Part{{}, {}, label}, Part{{}, {}, after}};
+    block.font = font;
+    block.dotCount = count;
+    block.litDots = lit;
+    block.dotColor = color;
     blocks.append(block);
 }
 
@@ -106,11 +133,23 @@ QSize RecordCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
 }
 
 size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
-    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol);
-    for (const std::optional<Theme::Color>& colour : {content.accent, content.dot})
-        fingerprint = qHashMulti(fingerprint, colour ? colour->color().rgba() : 0u);
-    for (const CardContent::Block& block : content.blocks)
-        for (const CardContent::Part& part : block.parts) fingerprint = qHashMulti(fingerprint, part.text);
+    const auto colorKey = [](const std::optional<Theme::Color>& color) {
+        return color ? qHashMulti(0, color->resolved(ColorScheme::light).rgba(),
+                                  color->resolved(ColorScheme::dark).rgba())
+                     : size_t(0);
+    };
+    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol,
+                                    colorKey(content.symbolColor), colorKey(content.accent));
+    if (content.badge)
+        fingerprint = qHashMulti(fingerprint, content.badge->symbol, content.badge->text,
+                                 colorKey(content.badge->fill));
+    for (const CardContent::Block& block : content.blocks) {
+        fingerprint = qHashMulti(fingerprint, block.litDots, block.dotCount);
+        for (const CardContent::Part& part : block.parts)
+            fingerprint = qHashMulti(fingerprint, part.text, part.symbol);
+        fingerprint = qHashMulti(fingerprint, colorKey(block.badge));
+    }
+    fingerprint = qHashMulti(fingerprint, colorKey(content.dot));
     return fingerprint;
 }
 
@@ -165,9 +204,10 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
     QPainterPath shape;
     shape.addRoundedRect(box, cornerRadius, cornerRadius);
     painter->fillPath(shape, selected ? Theme::Colors::gold.color(0.08) : Theme::Colors::vellum.color());
-    painter->setPen(QPen(selected  ? Theme::Colors::gold.color(0.6)
-                         : focused ? gold
-                                   : content.accent.value_or(accent_).color(0.2),
+    painter->setPen(QPen(selected         ? Theme::Colors::gold.color(0.6)
+                         : focused        ? gold
+                         : content.accent ? content.accent->color(0.3)
+                                          : accent_.color(0.2),
                          lineWidth));
     painter->drawPath(shape);
 
@@ -187,6 +227,36 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             QRectF(inner.right() + 1 - dot, inner.top() + (headerHeight - dot) / 2.0, dot, dot));
         painter->setBrush(Qt::NoBrush);
         textWidth -= dot + kSymbolGap;
+    }
+    if (content.badge) {
+        // The badge keeps its text whole up to half the card; the title gives way to it.
+        const CardContent::Badge& badge = *content.badge;
+        const QFont font = Theme::TextStyles::caption();
+        const QFontMetrics metrics(font);
+        const int small = badge.symbol.isEmpty() ? 0 : smallSymbolSize(font) + kLabelGap;
+        const int room = inner.width() / 2;
+        const int textRoom =
+            std::min(metrics.horizontalAdvance(badge.text) + 1, room - small - 2 * kHeaderBadgePadX);
+        const QRect area(inner.right() + 1 - (small + textRoom + 2 * kHeaderBadgePadX),
+                         inner.top() + (headerHeight - metrics.height() - 2 * kHeaderBadgePadY) / 2,
+                         small + textRoom + 2 * kHeaderBadgePadX, metrics.height() + 2 * kHeaderBadgePadY);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(area), 4, 4);
+        painter->fillPath(pill, badge.fill.color(kBadgeOpacity));
+        int left = area.left() + kHeaderBadgePadX;
+        if (small) {
+            const int size = smallSymbolSize(font);
+            painter->drawPixmap(QPoint(left, area.top() + (area.height() - size) / 2),
+                                symbolPixmap(badge.symbol, Theme::Colors::ink.color(), size, ratio));
+            left += small;
+        }
+        painter->setFont(font);
+        painter->setPen(Theme::Colors::ink.color());
+        painter->drawText(
+            QRect(left, area.top() + kHeaderBadgePadY, textRoom, metrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            metrics.elidedText(QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom));
+        textWidth = std::max(0, area.left() - kSymbolGap - textLeft);
     }
     int y = inner.top() + (headerHeight - titleBlockHeight(content)) / 2;
     const auto drawLine = [&](const QString& text, const QFont& font, const QColor& color, int left,
@@ -210,27 +280,61 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
         const QFontMetrics metrics(block.font);
         const int small = smallSymbolSize(block.font);
         const QColor ink = block.color.color();
+        if (block.kind == CardContent::Block::Kind::dots) {
+            const int top = y;
+            int x = inner.left();
+            const QString& label = block.parts.value(0).text;
+            drawLine(label, block.font, ink, x, metrics.horizontalAdvance(label) + 1);
+            x += metrics.horizontalAdvance(label) + kLabelGap + 2;
+            const int dotTop = top + (blockHeight(block, inner.width()) - kDotSize) / 2;
+            painter->setPen(Qt::NoPen);
+            for (int i = 0; i < block.dotCount; ++i) {
+                painter->setBrush(i < block.litDots ? block.dotColor.color()
+                                                    : Theme::SystemColors::gray.color(0.3));
+                painter->drawEllipse(QRect(x, dotTop, kDotSize, kDotSize));
+                x += kDotSize + kDotGap;
+            }
+            painter->setBrush(Qt::NoBrush);
+            y = top;
+            x += kLabelGap - kDotGap + 2;
+            drawLine(block.parts.value(1).text, block.font, ink, x, std::max(0, inner.right() + 1 - x));
+            y = top + blockHeight(block, inner.width());
+            continue;
+        }
         if (block.kind == CardContent::Block::Kind::labels) {
-            // The labels share the row: each keeps its symbol and gives up text from its end.
+            // The labels share the row: each keeps its symbol and gives up text from its end. A badge
+            // makes the row taller; the other labels stay level with its text.
+            const bool badged = block.badge.has_value();
+            const int top = y;
+            const int textTop = top + (badged ? kLabelBadgePadY : 0);
             int x = inner.left();
             const int count = int(block.parts.size());
             for (int i = 0; i < count; ++i) {
                 const CardContent::Part& part = block.parts.at(i);
+                const bool isBadge = badged && i == count - 1;
                 const int room = (inner.right() + 1 - x - (count - 1 - i) * kLabelSpacing) / (count - i);
                 int left = x;
                 if (!part.symbol.isEmpty()) {
                     const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
-                    painter->drawPixmap(QPoint(left, y + (metrics.height() - small) / 2),
+                    painter->drawPixmap(QPoint(left, textTop + (metrics.height() - small) / 2),
                                         symbolPixmap(part.symbol, color, small, ratio));
                     left += small + kLabelGap;
                 }
-                const int width =
-                    std::max(0, std::min(metrics.horizontalAdvance(part.text) + 1, x + room - left));
-                const int top = y;
-                drawLine(part.text, block.font, ink, left, width);
-                y = top;
-                x = left + width + kLabelSpacing;
+                const int pad = isBadge ? kLabelBadgePadX : 0;
+                const int width = std::max(
+                    0, std::min(metrics.horizontalAdvance(part.text) + 1, x + room - left - 2 * pad));
+                if (isBadge) {
+                    QPainterPath pill;
+                    pill.addRoundedRect(
+                        QRectF(left, top, width + 2 * pad, metrics.height() + 2 * kLabelBadgePadY), 3, 3);
+                    painter->fillPath(pill, block.badge->color(kBadgeOpacity));
+                }
+                y = textTop;
+                drawLine(part.text, block.font, isBadge ? Theme::Colors::ink.color() : ink, left + pad,
+                         width);
+                x = left + width + 2 * pad + kLabelSpacing;
             }
+            y = top;
             y += blockHeight(block, inner.width());
             continue;
         }

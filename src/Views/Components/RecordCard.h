@@ -23,27 +23,47 @@ struct CardContent {
         QString text;
     };
     struct Block {
-        enum class Kind { text, labels };
+        // `dots`: the first part, a row of `dotCount` dots of which the first `litDots` are lit, then
+        // the second part.
+        enum class Kind { text, labels, dots };
         Kind kind = Kind::text;
         QList<Part> parts;  // a text block has one part
         QFont font;
         Theme::Color color = Theme::Colors::sepia;
         int maxLines = 0;  // a text block's lines; 0: as many as it needs
+        // A row of labels whose last one is a badge: its text in ink on this colour at 0.2.
+        std::optional<Theme::Color> badge;
+        int dotCount = 0;
+        int litDots = 0;
+        Theme::Color dotColor = Theme::SystemColors::blue;
+    };
+    // A short text at the right of the title, on its colour at 0.2.
+    struct Badge {
+        QString symbol;  // none when empty
+        QString text;
+        Theme::Color fill;
     };
 
     QString symbol;
     Theme::Color symbolColor = Theme::Colors::gold;
     QString title;
     QString subtitle;  // none when empty
+    std::optional<Badge> badge;
+    // The outline's colour for this card, instead of the grid's accent.
+    std::optional<Theme::Color> accent;
     QList<Block> blocks;
-    std::optional<Theme::Color> accent;  // the outline while not selected; the kind's when none
-    std::optional<Theme::Color> dot;     // a small filled circle at the end of the title row
+    std::optional<Theme::Color> dot;  // a small filled circle at the end of the title row
 
     // A text block, left out when `text` is empty.
     void addText(const QString& text, const QFont& font, int maxLines, const QString& symbol = {},
                  std::optional<Theme::Color> symbolColor = {});
     // A row of labels, each only when its text is not empty; the row itself is always there.
     void addLabels(QList<Part> parts, const QFont& font);
+    // Ends the last row of labels with a badge of `text` on `color`.
+    void addBadgeLabel(const QString& text, Theme::Color color);
+    // A row of `count` dots, the first `lit` in `color`, between a label and a text.
+    void addDots(const QString& label, int count, int lit, Theme::Color color, const QString& after,
+                 const QFont& font);
 };
 
 // The card painter of a record grid: the content on vellum (gold at 0.08 when selected) in a rounded

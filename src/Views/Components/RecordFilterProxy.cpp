@@ -56,8 +56,14 @@ bool RecordFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
 }
 
 bool RecordFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (before_) return before_(left.row(), right.row());
-    return left.row() < right.row();
+    const int l = left.row(), r = right.row();
+    // The proxy sorts the rows in the order it shows them: equals would keep the previous order's
+    // arrangement. They keep the list's order instead, and a new row comes last among them.
+    if (before_) {
+        if (before_(l, r)) return true;
+        if (before_(r, l)) return false;
+    }
+    return l < r;
 }
 
 }  // namespace quillory

@@ -25,7 +25,7 @@ class RecordFilterProxy : public QSortFilterProxyModel {
 
     const QString& searchText() const { return searchText_; }
     void setSearchText(const QString& text);
-    // Sorts by `before` (stable); without one the list keeps its order.
+    // Sorts by `before`, equals in the list's order; without one the list keeps its order.
     void setOrder(Before before);
 
   protected:

@@ -30,7 +30,7 @@ RecordPage::RecordPage(QWidget* parent) : QScrollArea(parent) {
     column_ = new QVBoxLayout(body);
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(20);
-    auto* top = new QHBoxLayout;
+    auto* top = top_ = new QHBoxLayout;
     top->addStretch();
     edit_ = new QPushButton(QStringLiteral("Edit"), body);
     edit_->setObjectName(QStringLiteral("editRecord"));
@@ -46,6 +46,15 @@ RecordPage::RecordPage(QWidget* parent) : QScrollArea(parent) {
     column_->addStretch();
     setWidget(body);
     viewport()->setAutoFillBackground(false);
+}
+
+QPushButton* RecordPage::addBackButton(const QString& text) {
+    QPushButton* back = backButton(text, widget());
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setAccessibleName(text);
+    connect(back, &QPushButton::clicked, this, &RecordPage::backRequested);
+    top_->insertWidget(0, back);
+    return back;
 }
 
 void RecordPage::setParts(const QList<QWidget*>& parts) {

@@ -5,6 +5,7 @@
 
 #include "App/Theme.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -20,13 +21,17 @@ class RecordPage : public QScrollArea {
     explicit RecordPage(QWidget* parent = nullptr);
 
     QPushButton* editButton() const { return edit_; }
+    // A way back at the top left (a chevron and `text`), announced by `backRequested`.
+    QPushButton* addBackButton(const QString& text);
     // Replaces the parts under the Edit row.
     void setParts(const QList<QWidget*>& parts);
 
   Q_SIGNALS:
     void editRequested();
+    void backRequested();
 
   private:
+    QHBoxLayout* top_;
     QPushButton* edit_;
     QVBoxLayout* column_;
     QList<QWidget*> parts_;

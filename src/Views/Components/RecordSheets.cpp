@@ -1,6 +1,7 @@
 #include "Views/Components/RecordSheets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +78,20 @@ void RecordCreateSheet::addField(const QString& label, QWidget* field) {
     field->setAccessibleName(label);
     if (first_) section_->addDivider();
     section_->addRow(label, field);
+}
+
+QComboBox* RecordCreateSheet::addChoiceField(const QString& label, const QString& objectName,
+                                             const QStringList& choices, const QString& initial) {
+    auto* field = new QComboBox;
+    field->setObjectName(objectName);
+    field->setAccessibleName(label);
+    field->setFont(Theme::Typography::body());
+    field->addItems(choices);
+    field->setCurrentIndex(int(choices.indexOf(initial)));
+    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (first_) section_->addDivider();
+    section_->addRow(label, field);
+    return field;
 }
 
 void RecordCreateSheet::updateCreate() {

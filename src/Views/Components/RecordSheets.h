@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -34,6 +35,9 @@ class RecordCreateSheet : public QDialog {
     QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
     // Any other field (a picker) in the next row.
     void addField(const QString& label, QWidget* field);
+    // A pop-up of fixed texts showing `initial`, or no choice while `initial` is none of them.
+    QComboBox* addChoiceField(const QString& label, const QString& objectName, const QStringList& choices,
+                              const QString& initial);
 
     QPushButton* createButton() const { return create_; }
     QString errorText() const;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordListModel.h"
+#include "Views/Components/FollowFields.h"
+#include "Views/Components/RecordBrowser.h"
+#include "Views/Components/RecordGrid.h"
+
+namespace quillory {
+
+class CardGrid;
+class RecordPage;
+namespace Decor {
+class SegmentedControl;
+}
+
+// The frame of a science-fiction browser: the record browser with a "Sort" control, and the page of
+// the kind's selection shown in place of the grid, under the toolbar, while there is one. The grid
+// lives on under the page, so "Back" finds the search, the order and the scroll as they were.
+class SciFiBrowser : public QWidget {
+    Q_OBJECT
+  public:
+    RecordBrowser* browser() const { return browser_; }
+    CardGrid* grid() const;
+    RecordFilterProxy* filter() const { return filter_; }
+    Decor::SegmentedControl* sortControl() const;
+    // The page shown in place of the grid; none while nothing is selected.
+    QWidget* page() const;
+
+  protected:
+    SciFiBrowser(ContentViewModel& viewModel, const RecordBrowser::Texts& texts, const QStringList& orders,
+                 int sortWidth, QWidget* parent);
+
+    // Whether `a` comes before `b` in the order at `index` of the sort control.
+    template <class R>
+    using Before = std::function<bool(int index, const R& a, const R& b)>;
+
+    // Lists the kind in the grid, sorted (stably) by the chosen order, and shows `pageFor` the
+    // selected record while one is selected.
+    template <class R>
+    void bind(RecordGridKind<R> kind, Before<R> before, std::function<QWidget*(const R&)> pageFor);
+
+    ContentViewModel& viewModel_;
+
+  private:
+    RecordBrowser* browser_;
+    RecordFilterProxy* filter_ = nullptr;
+    std::optional<qint64> pageId_;
+};
+
+template <class R>
+void SciFiBrowser::bind(RecordGridKind<R> kind, Before<R> before, std::function<QWidget*(const R&)> pageFor) {
+    filter_ = bindRecordGrid<R>(viewModel_, browser_, kind);
+    const auto* rows = static_cast<const RecordListModel<R>*>(filter_->sourceModel());
+    const auto order = [this, rows, before](int index) {
+        filter_->setOrder([rows, before, index](int left, int right) {
+            const R* a = rows->recordAt(left);
+            const R* b = rows->recordAt(right);
+            return a && b && before(index, *a, *b);
+        });
+    };
+    connect(browser_, &RecordBrowser::sortChanged, this, order);
+    order(0);
+    const auto refreshPage = [this, selected = kind.selected, pageFor] {
+        const std::optional<R>& record = (viewModel_.*selected)();
+        if (!record) {
+            pageId_.reset();
+            browser_->setPage(nullptr);
+            return;
+        }
+        if (browser_->page() && pageId_ == record->id) return;
+        pageId_ = record->id;
+        browser_->setPage(pageFor(*record));
+    };
+    followFields(this, viewModel_, {kind.selectedField}, refreshPage);
+    refreshPage();
+}
+
+// The read-only page of one science-fiction record: "Back" and "Edit" above its parts. "Edit" only
+// opens the sheet "Edit view coming soon"; these records are neither edited nor deleted.
+class SciFiDetailView : public QWidget {
+    Q_OBJECT
+  public:
+    RecordPage* page() const { return page_; }
+    // The placeholder sheet while it is open.
+    QDialog* editSheet() const { return editSheet_; }
+    bool isEditing() const;
+    QDialog* openEditor();
+
+  protected:
+    SciFiDetailView(const QString& objectName, std::function<void()> onClose, QWidget* parent);
+    void setParts(const QList<QWidget*>& parts);
+
+    // The parts' building blocks, in the system's colours and text styles.
+    static QWidget* titleBlock(const QString& name, const QList<QWidget*>& lines);
+    static QWidget* secondaryLine(const QString& text);
+    // Label–value rows: the label in the secondary colour, the value at the right.
+    static QWidget* valueRows(const QList<QPair<QString, QString>>& rows);
+    // One row per entry, each after a bullet; equal entries keep a row each.
+    static QWidget* bulletRows(const QStringList& entries);
+
+  private:
+    RecordPage* page_;
+    QPointer<QDialog> editSheet_;
+};
+
+}  // namespace quillory
