@@ -28,7 +28,7 @@ QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& tit
     QWidget* header = band(Theme::Colors::parchment);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(margins);
-    row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
+    if (!symbol.isEmpty()) row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
     row->addWidget(label(title, titleFont, Theme::Colors::ink));
     row->addStretch(1);
     column->addWidget(header);

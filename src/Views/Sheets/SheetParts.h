@@ -18,7 +18,7 @@ class QWidget;
 namespace quillory::SheetParts {
 
 // Names the sheet, puts it on paper in a column without margins or spacing (its layout()), and adds
-// the header band: `symbol` in gold, `title` in `titleFont` and ink, on parchment within `margins`.
+// the header band: `symbol` (if any) in gold, `title` in `titleFont` and ink, on parchment within `margins`.
 // Returns the header's row, its title already followed by the flexible space.
 QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& title, const QString& symbol,
                    int symbolSize, const QFont& titleFont, const QMargins& margins);
