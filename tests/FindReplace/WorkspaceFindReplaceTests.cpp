@@ -1,37 +1,8 @@
-#include <QTextCursor>
-#include <QTextDocument>
-
+#include "FindReplace/BookTexts.h"
 #include "Platform/SceneText.h"
-#include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
 using namespace quillory::test;
-
-namespace {
-
-class FindAcrossBook : public Workspace {
-  protected:
-    Scene withText(Scene s, const QString& content, const QString& title) {
-        s.content = content;
-        s.title = title;
-        return db.saveScene(s);
-    }
-    static QString bold(const QString& text) {
-        QTextDocument doc;
-        QTextCharFormat f;
-        f.setFontWeight(QFont::Bold);
-        QTextCursor(&doc).insertText(text, f);
-        return SceneText::encode(doc);
-    }
-    // Where each hit is: scene title and location.
-    static QList<std::pair<QString, qint64>> places(const QList<SearchMatch>& hits) {
-        QList<std::pair<QString, qint64>> out;
-        for (const SearchMatch& m : hits) out.append({m.sceneTitle, m.plainTextRange.location});
-        return out;
-    }
-};
-
-}  // namespace
 
 TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
     const Manuscript book = manuscript("Book");

@@ -255,17 +255,7 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     model_->setParent(this);
     auto* column = static_cast<QVBoxLayout*>(layout());
 
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    close->setIconSize(QSize(16, 16));
-    onAppearanceChange(close, [close] {
-        close->setIcon(
-            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
-    });
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
+    header->addWidget(SheetParts::closeButton(this, 16, QStringLiteral("closeButton")));
     auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Escape), this);
     connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
 

@@ -21,6 +21,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DiffView.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -145,17 +146,7 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     connect(snapshot, &QToolButton::clicked, this, &VersionHistoryView::openSnapshotPrompt);
     header->addWidget(snapshot);
 
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAccessibleName(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    close->setIconSize(QSize(16, 16));
-    onAppearanceChange(close, [close] {
-        close->setIcon(
-            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
-    });
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    header->addWidget(close);
+    header->addWidget(SheetParts::closeButton(this, 16, QStringLiteral("closeButton")));
 
     // The list of versions and the diff panel.
     auto* splitter = new QSplitter(Qt::Horizontal);
@@ -405,25 +396,12 @@ void VersionHistoryView::openSnapshotPrompt() {
 
 void VersionHistoryView::openRestoreConfirm() {
     if (!selectedVersion_ || restoreConfirm_) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Restore this version?"),
-                                QStringLiteral("Restore this version?"), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("restoreConfirm"));
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(
-        QStringLiteral("Your current content will be saved as 'Before restore' first, so nothing is lost."));
-    QPushButton* restore = box->addButton(QStringLiteral("Restore"), QMessageBox::DestructiveRole);
-    restore->setObjectName(QStringLiteral("restore"));
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box, restore] {
-        if (box->clickedButton() == restore) restoreSelected();
-    });
-    restoreConfirm_ = box;
-    box->open();
+    restoreConfirm_ = askToConfirm(
+        this, QStringLiteral("Restore this version?"), QStringLiteral("Restore this version?"),
+        QStringLiteral("Your current content will be saved as 'Before restore' first, so nothing is lost."),
+        QStringLiteral("restoreConfirm"), QStringLiteral("Restore"), [sheet = QPointer(this)] {
+            if (sheet) sheet->restoreSelected();
+        });
 }
 
 void VersionHistoryView::restoreSelected() {

@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
 
 namespace quillory::SheetParts {
 
@@ -104,6 +107,20 @@ QWidget* checkLine(const QString& text, const Theme::Color& color, const QFont& 
     row->addWidget(new CheckCircle(color, QFontMetrics(font).height()));
     row->addWidget(label(text, font, color), 1);
     return line;
+}
+
+QToolButton* closeButton(QDialog* sheet, int iconSize, const QString& objectName) {
+    auto* close = new QToolButton;
+    close->setObjectName(objectName);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    close->setIconSize(QSize(iconSize, iconSize));
+    onAppearanceChange(close, [close] {
+        close->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
+    });
+    QObject::connect(close, &QToolButton::clicked, sheet, &QDialog::reject);
+    return close;
 }
 
 QPushButton* button(const QString& text, const QString& objectName) {

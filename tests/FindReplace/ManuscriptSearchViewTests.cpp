@@ -5,13 +5,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTreeView>
 
-#include "Platform/SceneText.h"
+#include "FindReplace/BookTexts.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
-#include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -19,7 +16,7 @@ using namespace quillory::test;
 namespace {
 
 // A book of two chapters: a plain scene with "Ann" twice, a bold one with "ANN" once.
-class SearchSheet : public Workspace {
+class SearchSheet : public FindAcrossBook {
   protected:
     SearchSheet() {
         book = manuscript("Book");
@@ -28,19 +25,6 @@ class SearchSheet : public Workspace {
         harbour = withText(scene(first, 1), QStringLiteral("Ann waved. Ann smiled."), "Harbour");
         storm = withText(scene(second, 1), bold(QStringLiteral("ANN ran.")), "Storm");
         Internals::setSelectedManuscript(vm, book);
-    }
-
-    Scene withText(Scene s, const QString& content, const QString& title) {
-        s.content = content;
-        s.title = title;
-        return db.saveScene(s);
-    }
-    static QString bold(const QString& text) {
-        QTextDocument doc;
-        QTextCharFormat f;
-        f.setFontWeight(QFont::Bold);
-        QTextCursor(&doc).insertText(text, f);
-        return SceneText::encode(doc);
     }
 
     ManuscriptSearchView& open() {
