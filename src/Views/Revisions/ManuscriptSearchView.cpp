@@ -120,6 +120,12 @@ QString oneParagraph(QString text) {
         .replace(QChar::ParagraphSeparator, u' ');
 }
 
+void colorText(QLabel* label, const Theme::Color& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color.color());
+    label->setPalette(palette);
+}
+
 QLabel* statusLabel(const QString& objectName) {
     auto* label = new QLabel;
     label->setObjectName(objectName);
@@ -392,10 +398,10 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     connect(replaceField_, &QLineEdit::textChanged, this, &ManuscriptSearchView::refreshReplaceButton);
     connect(caseSensitive_, &QCheckBox::toggled, this, &ManuscriptSearchView::scheduleSearch);
     connect(wholeWord_, &QCheckBox::toggled, this, &ManuscriptSearchView::scheduleSearch);
-    onAppearanceChange(this, [this] {
-        tintText(statusText_, findField_->text().isEmpty() || matches_.isEmpty()
-                                  ? Theme::SystemColors::secondary
-                                  : Theme::Colors::sepia);
+    // One follower each: the colours change with what the labels say.
+    onAppearanceChange(statusText_, [this] { colorText(statusText_, statusColor_); });
+    onAppearanceChange(replaceMessage_, [this] { colorText(replaceMessage_, messageColor_); });
+    onAppearanceChange(results_, [this] {
         QPalette palette = results_->palette();
         palette.setColor(QPalette::Base, Theme::Colors::paper.color());
         results_->setPalette(palette);
@@ -482,7 +488,8 @@ void ManuscriptSearchView::runReplaceAll() {
 void ManuscriptSearchView::setReplaceMessage(const QString& text, bool failure) {
     replaceMessage_->setText(text);
     replaceMessage_->setVisible(!text.isEmpty());
-    tintText(replaceMessage_, failure ? Theme::Colors::burgundy : Theme::SystemColors::green);
+    messageColor_ = failure ? Theme::Colors::burgundy : Theme::SystemColors::green;
+    colorText(replaceMessage_, messageColor_);
 }
 
 void ManuscriptSearchView::refreshStatus() {
@@ -495,14 +502,15 @@ void ManuscriptSearchView::refreshStatus() {
             statusText_->clear();
         } else if (matches_.isEmpty()) {
             statusText_->setText(QStringLiteral("No matches"));
-            tintText(statusText_, Theme::SystemColors::secondary);
+            statusColor_ = Theme::SystemColors::secondary;
         } else {
             QSet<qint64> scenes;
             for (const SearchMatch& m : std::as_const(matches_)) scenes.insert(m.sceneId);
             statusText_->setText(countText(matches_.size(), scenes.size()));
-            tintText(statusText_, Theme::Colors::sepia);
+            statusColor_ = Theme::Colors::sepia;
         }
     }
+    colorText(statusText_, statusColor_);
     if (term.isEmpty()) {
         content_->setCurrentWidget(emptyPrompt_);
     } else if (matches_.isEmpty() && !isSearching_) {

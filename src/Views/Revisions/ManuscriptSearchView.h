@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 
 class QCheckBox;
@@ -83,6 +84,8 @@ class ManuscriptSearchView : public QDialog {
     bool replacing_ = false;
     bool shownOnce_ = false;
     QTimer searchTimer_;
+    Theme::Color statusColor_ = Theme::SystemColors::secondary;
+    Theme::Color messageColor_ = Theme::SystemColors::green;
 
     QLineEdit* findField_;
     QToolButton* clearButton_;

@@ -294,6 +294,7 @@ void VersionHistoryView::refreshVersions() {
             selection->setCurrentIndex(versions_->index(row), QItemSelectionModel::ClearAndSelect);
         else
             selection->clearSelection();
+        versionList_->viewport()->update();
     }
 }
 
