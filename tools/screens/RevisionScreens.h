@@ -44,6 +44,17 @@ inline void saveRevisions(QuilloryApp& app, QWidget& window,
         }
         save(&history, dark ? QStringLiteral("history-dark") : QStringLiteral("history-light"));
     }
+    // Hits in a second chapter too.
+    if (vm.selectedManuscript()) {
+        if (const auto chapter = vm.createNewChapter(*vm.selectedManuscript())) {
+            if (const auto added = vm.createNewScene(*chapter)) {
+                vm.saveSceneContent(
+                    *added->id, QStringLiteral("By morning the tide had turned, and the keeper counted the "
+                                               "boats twice before he believed the harbour was empty."));
+            }
+        }
+        settle();
+    }
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         ManuscriptSearchView search(vm, &window);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -179,6 +180,10 @@ const QList<SideBySideRow>& DiffView::rows() const {
     return model_->rows;
 }
 
+int DiffView::scrollBarWidth() const {
+    return list_->verticalScrollBar()->sizeHint().width();
+}
+
 QFont DiffView::cellFont() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setStyleHint(QFont::Monospace);
@@ -210,9 +215,14 @@ QSize DiffColumnHeader::sizeHint() const {
     return {200, fontMetrics().height() + 12};
 }
 
+void DiffColumnHeader::setTrailingInset(int inset) {
+    trailingInset_ = inset;
+    update();
+}
+
 void DiffColumnHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int cell = cellWidthOf(width());
+    const int cell = cellWidthOf(width() - trailingInset_);
     const QRect left(0, 0, cell, height());
     const QRect right(cell + kSeparator, 0, width() - cell - kSeparator, height());
     painter.fillRect(left, Theme::SystemColors::red.color(0.05));
@@ -220,7 +230,7 @@ void DiffColumnHeader::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(cell, 0, kSeparator, height()), Theme::SystemColors::secondary.color(0.2));
     painter.setPen(Theme::SystemColors::secondary.color());
     painter.drawText(left, Qt::AlignCenter, leftTitle_);
-    painter.drawText(right, Qt::AlignCenter, rightTitle_);
+    painter.drawText(right.adjusted(0, 0, -trailingInset_, 0), Qt::AlignCenter, rightTitle_);
 }
 
 }  // namespace quillory

@@ -28,6 +28,8 @@ class DiffView : public QWidget {
     static QFont cellFont();
     // The height of a row whose cells are `cellWidth` wide.
     static int rowHeight(const SideBySideRow& row, int cellWidth);
+    // The width the rows' scroll bar takes from them.
+    int scrollBarWidth() const;
 
   private:
     DiffRowModel* model_;
@@ -42,11 +44,14 @@ class DiffColumnHeader : public QWidget {
   public:
     DiffColumnHeader(const QString& leftTitle, const QString& rightTitle, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Room kept at the right for the scroll bar of the DiffView below, so the halves line up.
+    void setTrailingInset(int inset);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    int trailingInset_ = 0;
     QString leftTitle_;
     QString rightTitle_;
 };

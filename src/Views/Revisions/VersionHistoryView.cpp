@@ -199,10 +199,12 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     auto* compareColumn = new QVBoxLayout(compare);
     compareColumn->setContentsMargins(0, 0, 0, 0);
     compareColumn->setSpacing(0);
-    compareColumn->addWidget(
-        new DiffColumnHeader(QStringLiteral("Selected Version"), QStringLiteral("Current Version")));
+    auto* columnHeader =
+        new DiffColumnHeader(QStringLiteral("Selected Version"), QStringLiteral("Current Version"));
+    compareColumn->addWidget(columnHeader);
     compareColumn->addWidget(Decor::divider());
     diffView_ = new DiffView;
+    columnHeader->setTrailingInset(diffView_->scrollBarWidth());
     compareColumn->addWidget(diffView_, 1);
     diffPanel_->addWidget(compare);
     splitter->addWidget(diffPanel_);
