@@ -18,24 +18,40 @@ qint64 ContentViewModel::replaceAllInManuscript(const QString& find, const QStri
     // Text typed but not yet stored would otherwise be missed now and overwrite the replacement later.
     flushPendingEditorSave();
     const TextMatcher matcher(find, caseSensitive, wholeWord);
+    // One transaction for the whole book: one disk sync, and a failure anywhere leaves every scene as
+    // it was rather than half the book replaced.
+    const WritingClock clock = writingClock();
+    std::vector<SceneSaveStep> steps;
     qint64 total = 0;
-    bool openSceneChanged = false;
-    FindReplace::forEachSceneInReadingOrder(
-        *db_, *selectedManuscript_->id, [&](const Chapter&, const Scene& scene) {
-            const FindReplace::SceneReplacement result =
-                FindReplace::replaceInSceneContent(scene.content, matcher, replace);
-            if (result.count == 0) return;
-            if (!saveSceneContent(*scene.id, result.newContent)) return;
-            total += result.count;
-            if (selectedScene_ && selectedScene_->id == scene.id) {
-                Scene open = *selectedScene_;
-                open.content = result.newContent;
-                setSelectedScene(std::move(open));
-                openSceneChanged = true;
-            }
+    try {
+        db_->writeTransaction([&](Database&) {
+            FindReplace::forEachSceneInReadingOrder(
+                *db_, *selectedManuscript_->id, [&](const Chapter&, const Scene& scene) {
+                    const FindReplace::SceneReplacement result =
+                        FindReplace::replaceInSceneContent(scene.content, matcher, replace);
+                    if (result.count == 0) return;
+                    std::optional<SceneSaveStep> step = storeSceneContentStep(*scene.id, result.newContent);
+                    if (!step) return;
+                    steps.push_back(std::move(*step));
+                    total += result.count;
+                });
         });
-    // The editor holds its own copy of the open scene's text; this tells it to read the new one.
-    if (openSceneChanged) setSceneContentReloadToken(QUuid::createUuid());
+    } catch (...) {
+        rollBackWritingClock(clock);
+        recordFailure(QStringLiteral("❌ Failed to save scene: "));
+        return 0;
+    }
+    bool openSceneChanged = false;
+    for (const SceneSaveStep& step : steps) {
+        settleSceneSave(step);
+        if (selectedScene_ && selectedScene_->id == step.stored.id) openSceneChanged = true;
+    }
+    // The editor holds its own copy of the open scene's text and reloads from the selection when the
+    // token moves, so the selection takes the stored row first.
+    if (openSceneChanged) {
+        adoptRowNow(*selectedScene_->id);
+        setSceneContentReloadToken(QUuid::createUuid());
+    }
     return total;
 }
 

@@ -27,82 +27,90 @@ QString ContentViewModel::decodePlainText(const QString& stored) {
 // The scene, the day's activity, the automatic version and its pruning are stored in one transaction:
 // one commit and one disk sync per save. Inside a caller's transaction the save is a step of it.
 bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) {
-    // Restored when nothing was stored, so a failed save leaves the writing clock as it was.
-    const std::optional<QDateTime> lastActivity = lastActivityAt_;
-    const qint64 activeSeconds = sessionActiveSeconds_;
-    std::optional<Scene> stored;
-    qint64 added = 0, cut = 0;
-    bool textChanged = false;
-    std::optional<Manuscript> manuscript;
-    std::optional<Chapter> chapter;
+    const WritingClock clock = writingClock();
+    std::optional<SceneSaveStep> step;
     try {
-        db_->writeTransaction([&](Database&) {
-            std::optional<Scene> row;
-            try {
-                row = db_->fetchScene(sceneId);
-            } catch (const std::exception&) {
-                return;
-            }
-            if (!row) return;
-            Scene scene = std::move(*row);
-            textChanged = scene.content != content;
-            const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
-            scene.content = content;
-            // The store counts the words by the one rule; its count is the count of this save.
-            stored = db_->saveScene(scene);
-            if (textChanged) {
-                const qint64 delta = stored->wordCount - baseline;
-                added = std::max<qint64>(delta, 0);
-                cut = std::max<qint64>(-delta, 0);
-                recordWritingActivity(added, cut);
-            }
-            if (selectedManuscript_ && selectedManuscript_->id) {
-                try {
-                    manuscript = db_->fetchManuscript(*selectedManuscript_->id);
-                } catch (const std::exception&) {
-                }
-            }
-            if (selectedChapter_ && selectedChapter_->id) {
-                try {
-                    chapter = db_->fetchChapter(*selectedChapter_->id);
-                } catch (const std::exception&) {
-                }
-            }
-            saveVersionIfNeeded(sceneId, content, stored->wordCount);
-        });
+        db_->writeTransaction([&](Database&) { step = storeSceneContentStep(sceneId, content); });
     } catch (...) {
-        // Nothing was stored, so nothing is booked and the baseline stays that of the stored text.
-        lastActivityAt_ = lastActivity;
-        sessionActiveSeconds_ = activeSeconds;
-        pendingTodayCounts_.reset();
+        rollBackWritingClock(clock);
         recordFailure(QStringLiteral("❌ Failed to save scene: "));
         return false;
     }
-    if (!stored) return false;
-    lastSavedWordCounts_.insert(sceneId, stored->wordCount);
+    if (!step) return false;
+    settleSceneSave(*step);
+    return true;
+}
 
-    if (textChanged) {
-        post([this, added, cut] {
+void ContentViewModel::rollBackWritingClock(const WritingClock& clock) {
+    lastActivityAt_ = clock.lastActivityAt;
+    sessionActiveSeconds_ = clock.activeSeconds;
+    pendingTodayCounts_.reset();
+}
+
+std::optional<ContentViewModel::SceneSaveStep> ContentViewModel::storeSceneContentStep(
+    qint64 sceneId, const QString& content) {
+    std::optional<Scene> row;
+    try {
+        row = db_->fetchScene(sceneId);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (!row) return std::nullopt;
+    SceneSaveStep step;
+    Scene scene = std::move(*row);
+    step.textChanged = scene.content != content;
+    const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
+    scene.content = content;
+    // The store counts the words by the one rule; its count is the count of this save.
+    step.stored = db_->saveScene(scene);
+    if (step.textChanged) {
+        const qint64 delta = step.stored.wordCount - baseline;
+        step.added = std::max<qint64>(delta, 0);
+        step.cut = std::max<qint64>(-delta, 0);
+        recordWritingActivity(step.added, step.cut);
+    }
+    if (selectedManuscript_ && selectedManuscript_->id) {
+        try {
+            step.manuscript = db_->fetchManuscript(*selectedManuscript_->id);
+        } catch (const std::exception&) {
+        }
+    }
+    if (selectedChapter_ && selectedChapter_->id) {
+        try {
+            step.chapter = db_->fetchChapter(*selectedChapter_->id);
+        } catch (const std::exception&) {
+        }
+    }
+    saveVersionIfNeeded(sceneId, content, step.stored.wordCount);
+    return step;
+}
+
+void ContentViewModel::settleSceneSave(const SceneSaveStep& step) {
+    const qint64 sceneId = *step.stored.id;
+    lastSavedWordCounts_.insert(sceneId, step.stored.wordCount);
+
+    if (step.textChanged) {
+        post([this, added = step.added, cut = step.cut] {
             if (added > 0) setSessionWordsWritten(sessionWordsWritten_ + added);
             if (cut > 0) setSessionWordsRevised(sessionWordsRevised_ + cut);
         });
     }
     // A late save of a scene the user has left must not pull the editor back to it, nor put back a
     // row that a later operation on the scene (a rewrite finished or abandoned, a restore) replaced.
-    post([this, s = *stored, epoch = sceneRowEpochs_.value(sceneId)] {
+    post([this, s = step.stored, epoch = sceneRowEpochs_.value(sceneId)] {
         if (sceneRowEpochs_.value(*s.id) == epoch) adoptStoredScene(s);
         Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(s.wordCount));
     });
-    if (manuscript) {
-        post([this, m = *manuscript] {
+    if (step.manuscript) {
+        post([this, m = *step.manuscript] {
             QList<Manuscript> list = manuscripts_;
             if (RecordLists::replaceFirst(list, m)) setManuscripts(std::move(list));
             // Another book or chapter chosen since (a save flushed just before a switch) stays chosen.
             if (selectedManuscript_ && selectedManuscript_->id == m.id) setSelectedManuscript(m);
         });
     }
-    if (chapter) {
-        post([this, c = *chapter] {
+    if (step.chapter) {
+        post([this, c = *step.chapter] {
             if (selectedChapter_ && selectedChapter_->id == c.id) setSelectedChapter(c);
         });
     }
@@ -113,7 +121,6 @@ bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) 
             if (todayWordsRevised_ != revised) setTodayWordsRevised(revised);
         });
     }
-    return true;
 }
 
 // Runs inside the save's transaction; a failure to book leaves the save standing.

@@ -75,6 +75,8 @@ struct SearchMatch {
     TextRange plainTextRange;
     QString contextSnippet;
     QString matchText;
+    // Where the hit stands inside contextSnippet.
+    TextRange snippetRange;
 };
 
 // Every field of ContentViewModel except the constants, in declaration order, each once:
@@ -745,9 +747,10 @@ class ContentViewModel : public QObject {
     // The accepted occurrences of `term` in the stored text of every scene of the selected manuscript,
     // in reading order. The term is literal text; see TextMatcher for case and whole words.
     QList<SearchMatch> searchManuscript(const QString& term, bool caseSensitive, bool wholeWord);
-    // Replaces every accepted occurrence in every scene of the selected manuscript, each changed scene
-    // through saveSceneContent, after the open editor stored its pending text. Returns how many
-    // replacements were stored; the open editor is told to reload when its scene changed.
+    // Replaces every accepted occurrence in every scene of the selected manuscript, after the open
+    // editor stored its pending text: all scenes in one write transaction, each changed scene through
+    // the save road's bookkeeping. Returns how many replacements were stored; a failure stores none,
+    // sets `error` and returns 0. The open editor is told to reload when its scene changed.
     qint64 replaceAllInManuscript(const QString& find, const QString& replace, bool caseSensitive,
                                   bool wholeWord);
     // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
@@ -840,6 +843,28 @@ class ContentViewModel : public QObject {
     void refreshTotals(qint64 chapterId);
 
     // --- Scene saving and writing activity ---
+    // One scene's save as a step of the write transaction in progress, and what it books once that
+    // transaction has committed. None when the scene is gone.
+    struct SceneSaveStep {
+        Scene stored;
+        qint64 added = 0;
+        qint64 cut = 0;
+        bool textChanged = false;
+        std::optional<Manuscript> manuscript;
+        std::optional<Chapter> chapter;
+    };
+    std::optional<SceneSaveStep> storeSceneContentStep(qint64 sceneId, const QString& content);
+    void settleSceneSave(const SceneSaveStep& step);
+    // The writing clock as it was before a write that may roll back.
+    struct WritingClock {
+        std::optional<QDateTime> lastActivityAt;
+        qint64 activeSeconds = 0;
+    };
+    WritingClock writingClock() const {
+        return {lastActivityAt_, sessionActiveSeconds_};
+    }
+    // Nothing was stored: nothing is booked and the clock goes back.
+    void rollBackWritingClock(const WritingClock& clock);
     void recordWritingActivity(qint64 wordsAdded, qint64 wordsCut);
     qint64 accrueWritingTime();
     void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);

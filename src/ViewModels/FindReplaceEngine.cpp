@@ -87,9 +87,11 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
                    const QString& plain, const std::vector<TextRange>& ranges) {
     const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
-    for (const TextRange& r : ranges)
+    for (const TextRange& r : ranges) {
+        FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
-                               FindReplace::contextSnippet(plain, r), plain.mid(r.location, r.length)});
+                               std::move(snippet.text), plain.mid(r.location, r.length), snippet.hit});
+    }
 }
 
 }  // namespace
@@ -119,17 +121,18 @@ std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringVi
 
 namespace FindReplace {
 
-QString contextSnippet(QStringView text, TextRange hit, qsizetype context) {
+Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
     const qsizetype size = text.size();
     qsizetype start = std::max<qsizetype>(0, hit.location - context);
     qsizetype end = std::min<qsizetype>(hit.location + hit.length + context, size);
     if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) ++start;
     if (end < size && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate()) --end;
-    QString snippet;
-    snippet.reserve(end - start + 2);
-    if (start > 0) snippet += u'…';
-    snippet += text.mid(start, end - start);
-    if (end < size) snippet += u'…';
+    Snippet snippet;
+    snippet.text.reserve(end - start + 2);
+    if (start > 0) snippet.text += u'…';
+    snippet.hit = {hit.location - start + snippet.text.size(), hit.length};
+    snippet.text += text.mid(start, end - start);
+    if (end < size) snippet.text += u'…';
     return snippet;
 }
 

@@ -37,9 +37,14 @@ namespace FindReplace {
 
 inline constexpr qsizetype kSnippetContext = 55;
 
+struct Snippet {
+    QString text;
+    TextRange hit;  // where the hit stands in `text`
+};
+
 // The hit with up to `context` code units on either side and "…" where the text goes on. The cut never
 // halves a surrogate pair, so the context may come out one unit shorter.
-QString contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext);
+Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext);
 
 // The hits of one scene's stored text (plain or formatted), in text order.
 QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher);

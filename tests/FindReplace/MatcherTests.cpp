@@ -107,7 +107,7 @@ TEST(TextMatcher, FindsLiteralTermsByCaseWholeWordAndCanonicalEquivalence) {
         EXPECT_EQ(TextMatcher(c.term, c.caseSensitive, c.wholeWord).ranges(c.text), c.expected) << c.name;
 }
 
-TEST(TextMatcher, SnippetKeepsFiftyFiveUnitsAroundTheHit) {
+TEST(TextMatcher, SnippetKeepsFiftyFiveUnitsAroundTheHitAndWhereItStands) {
     QString hundred, long230;
     for (int i = 0; i < 100; ++i) hundred += QChar(u'a' + i % 26);
     for (int i = 0; i < 230; ++i) long230 += QChar(u'a' + i % 26);
@@ -118,15 +118,23 @@ TEST(TextMatcher, SnippetKeepsFiftyFiveUnitsAroundTheHit) {
         QString text;
         TextRange hit;
         QString expected;
+        TextRange inSnippet;
     };
     const Case cases[] = {
-        {"cut after", hundred, {10, 3}, hundred.left(68) + u'…'},
-        {"cut before", long230, {200, 5}, u'…' + long230.mid(145)},
-        {"cut on both sides", long230, {100, 2}, u'…' + long230.mid(45, 112) + u'…'},
-        {"whole text", "a short hit", {8, 3}, "a short hit"},
-        {"no half emoji", emoji, {58, 3}, u'…' + emoji.mid(4)},
+        {"cut after", hundred, {10, 3}, hundred.left(68) + u'…', {10, 3}},
+        {"cut before", long230, {200, 5}, u'…' + long230.mid(145), {56, 5}},
+        {"cut on both sides", long230, {100, 2}, u'…' + long230.mid(45, 112) + u'…', {56, 2}},
+        {"whole text", "a short hit", {8, 3}, "a short hit", {8, 3}},
+        {"no half emoji", emoji, {58, 3}, u'…' + emoji.mid(4), {55, 3}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindReplace::contextSnippet(c.text, c.hit), c.expected) << c.name;
+    for (const Case& c : cases) {
+        const FindReplace::Snippet snippet = FindReplace::contextSnippet(c.text, c.hit);
+        EXPECT_EQ(snippet.text, c.expected) << c.name;
+        EXPECT_EQ(snippet.hit, c.inSnippet) << c.name;
+        EXPECT_EQ(snippet.text.mid(snippet.hit.location, snippet.hit.length),
+                  c.text.mid(c.hit.location, c.hit.length))
+            << c.name;
+    }
 }
 
 TEST(TextMatcher, ClampsStaleRanges) {

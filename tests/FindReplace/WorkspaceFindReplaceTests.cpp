@@ -1,37 +1,8 @@
-#include <QTextCursor>
-#include <QTextDocument>
-
+#include "FindReplace/BookTexts.h"
 #include "Platform/SceneText.h"
-#include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
 using namespace quillory::test;
-
-namespace {
-
-class FindAcrossBook : public Workspace {
-  protected:
-    Scene withText(Scene s, const QString& content, const QString& title) {
-        s.content = content;
-        s.title = title;
-        return db.saveScene(s);
-    }
-    static QString bold(const QString& text) {
-        QTextDocument doc;
-        QTextCharFormat f;
-        f.setFontWeight(QFont::Bold);
-        QTextCursor(&doc).insertText(text, f);
-        return SceneText::encode(doc);
-    }
-    // Where each hit is: scene title and location.
-    static QList<std::pair<QString, qint64>> places(const QList<SearchMatch>& hits) {
-        QList<std::pair<QString, qint64>> out;
-        for (const SearchMatch& m : hits) out.append({m.sceneTitle, m.plainTextRange.location});
-        return out;
-    }
-};
-
-}  // namespace
 
 TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
     const Manuscript book = manuscript("Book");
@@ -136,6 +107,34 @@ TEST_F(FindAcrossBook, ReplaceAllCountsOnlyWhatWasStored) {
     EXPECT_EQ(vm.replaceAllInManuscript("one", "two", false, false), 0);
     EXPECT_EQ(db.fetchScene(*s.id)->content, "one one");
     EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to save scene: ")));
+}
+
+// A failure on a later scene leaves the earlier ones as they were: no half-replaced book, nothing booked.
+TEST_F(FindAcrossBook, ReplaceAllFailingOnOneSceneStoresNoScene) {
+    const Manuscript book = manuscript("Book");
+    const Chapter ch = chapter(book, 1);
+    const Scene first = withText(scene(ch, 1), "one one", "A");
+    const Scene second = withText(scene(ch, 2), "one", "B");
+    Internals::setSelectedManuscript(vm, book);
+    Internals::setSelectedScene(vm, first);
+    execute(QStringLiteral(R"(CREATE TRIGGER "refuse_second" BEFORE UPDATE ON "scenes" WHEN NEW."id" = %1 )"
+                           R"(BEGIN SELECT RAISE(ABORT, 'refused'); END)")
+                .arg(*second.id));
+    const qint64 versions = count("scene_versions");
+    const QUuid token = vm.sceneContentReloadToken();
+    LogCapture log;
+
+    EXPECT_EQ(vm.replaceAllInManuscript("one", "two more", false, false), 0);
+    drainEvents();
+    EXPECT_EQ(db.fetchScene(*first.id)->content, "one one");
+    EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 3);
+    EXPECT_EQ(count("scene_versions"), versions);
+    EXPECT_EQ(vm.sessionWordsWritten(), 0);
+    EXPECT_EQ(vm.todayWordsWritten(), 0);
+    EXPECT_EQ(vm.selectedScene()->content, "one one");
+    EXPECT_EQ(vm.sceneContentReloadToken(), token);
+    EXPECT_EQ(errorText(vm.error()), "refused");
+    EXPECT_EQ(log.lines, QStringList{"❌ Failed to save scene: refused"});
 }
 
 TEST_F(FindAcrossBook, NavigateRefreshesTheChaptersSceneList) {

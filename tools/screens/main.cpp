@@ -31,6 +31,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "RelationshipScreens.h"
+#include "RevisionScreens.h"
 #include "SciFiScreens.h"
 #include "SnowflakeScreens.h"
 #include "ViewModels/ContentViewModel.h"
@@ -1429,5 +1430,7 @@ int main(int argc, char** argv) {
                                   [](QWidget* widget, const QString& name) { save(widget, name); });
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
+    screens::saveRevisions(
+        app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     return 0;
 }

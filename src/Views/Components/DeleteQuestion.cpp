@@ -7,12 +7,19 @@ namespace quillory {
 
 QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& text, const QString& detail,
                          const QString& objectName, std::function<void()> onDelete) {
+    return askToConfirm(parent, title, text, detail, objectName, QStringLiteral("Delete"),
+                        std::move(onDelete));
+}
+
+QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
+                          const QString& objectName, const QString& confirmText,
+                          std::function<void()> onDelete) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     box->setObjectName(objectName);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(detail);
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("delete"));
+    QPushButton* confirm = box->addButton(confirmText, QMessageBox::DestructiveRole);
+    confirm->setObjectName(confirmText.toLower());
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     box->setDefaultButton(cancel);

@@ -14,4 +14,9 @@ namespace quillory {
 QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& text, const QString& detail,
                          const QString& objectName, std::function<void()> onDelete);
 
+// The same question for another destructive step: the confirming button reads `confirm` and is named
+// `confirm` in lower case.
+QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
+                          const QString& objectName, const QString& confirm, std::function<void()> onConfirm);
+
 }  // namespace quillory

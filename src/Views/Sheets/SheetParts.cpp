@@ -7,9 +7,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/Icons.h"
 
 namespace quillory::SheetParts {
 
@@ -28,7 +31,7 @@ QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& tit
     QWidget* header = band(Theme::Colors::parchment);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(margins);
-    row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
+    if (!symbol.isEmpty()) row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
     row->addWidget(label(title, titleFont, Theme::Colors::ink));
     row->addStretch(1);
     column->addWidget(header);
@@ -104,6 +107,20 @@ QWidget* checkLine(const QString& text, const Theme::Color& color, const QFont& 
     row->addWidget(new CheckCircle(color, QFontMetrics(font).height()));
     row->addWidget(label(text, font, color), 1);
     return line;
+}
+
+QToolButton* closeButton(QDialog* sheet, int iconSize, const QString& objectName) {
+    auto* close = new QToolButton;
+    close->setObjectName(objectName);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    close->setIconSize(QSize(iconSize, iconSize));
+    onAppearanceChange(close, [close] {
+        close->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
+    });
+    QObject::connect(close, &QToolButton::clicked, sheet, &QDialog::reject);
+    return close;
 }
 
 QPushButton* button(const QString& text, const QString& objectName) {

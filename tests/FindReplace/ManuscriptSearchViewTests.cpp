@@ -1,0 +1,242 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include "FindReplace/BookTexts.h"
+#include "Views/Revisions/ManuscriptSearchView.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A book of two chapters: a plain scene with "Ann" twice, a bold one with "ANN" once.
+class SearchSheet : public FindAcrossBook {
+  protected:
+    SearchSheet() {
+        book = manuscript("Book");
+        first = chapter(book, 1);
+        second = chapter(book, 2);
+        harbour = withText(scene(first, 1), QStringLiteral("Ann waved. Ann smiled."), "Harbour");
+        storm = withText(scene(second, 1), bold(QStringLiteral("ANN ran.")), "Storm");
+        Internals::setSelectedManuscript(vm, book);
+    }
+
+    ManuscriptSearchView& open() {
+        sheet = std::make_unique<ManuscriptSearchView>(vm);
+        // The wait is real time; here it ends when the events run.
+        sheet->searchTimer().setInterval(0);
+        sheet->show();
+        drainEvents();
+        return *sheet;
+    }
+    template <class W = QWidget>
+    W* child(const char* name) const {
+        W* found = sheet->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    QLineEdit* findField() const { return child<QLineEdit>("findField"); }
+    QLineEdit* replaceField() const { return child<QLineEdit>("replaceField"); }
+    QPushButton* replaceAll() const { return child<QPushButton>("replaceAllButton"); }
+    QWidget* content() const { return child<QStackedWidget>("searchContent")->currentWidget(); }
+    QString status() const {
+        auto* stack = child<QStackedWidget>("searchStatus");
+        return stack->currentWidget() == child("statusText") ? child<QLabel>("statusText")->text()
+                                                             : QStringLiteral("Searching…");
+    }
+    QString message() const {
+        auto* label = child<QLabel>("replaceMessage");
+        return label->isVisibleTo(sheet.get()) ? label->text() : QString();
+    }
+    void search(const QString& term) {
+        findField()->setText(term);
+        drainEvents();
+    }
+    // The result rows: chapter headers as they read, hits as "  scene: snippet".
+    QStringList tree() const {
+        auto* view = child<QTreeView>("searchResults");
+        QStringList rows;
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < model->rowCount(); ++c) {
+            const QModelIndex chapter = model->index(c, 0);
+            rows.append(chapter.data().toString());
+            for (int h = 0; h < model->rowCount(chapter); ++h)
+                rows.append(QStringLiteral("  ") + model->index(h, 0, chapter).data().toString());
+        }
+        return rows;
+    }
+
+    Manuscript book;
+    Chapter first, second;
+    Scene harbour, storm;
+    std::unique_ptr<ManuscriptSearchView> sheet;
+};
+
+}  // namespace
+
+TEST_F(SearchSheet, TypingSearchesOnceAfterThePauseAndGroupsHitsUnderChapters) {
+    open();
+    EXPECT_GE(sheet->minimumWidth(), 540);
+    EXPECT_GE(sheet->minimumHeight(), 460);
+    EXPECT_EQ(sheet->searchTimer().isSingleShot(), true);
+    EXPECT_EQ(ManuscriptSearchView::kSearchDelayMs, 250);
+    EXPECT_EQ(content(), child("emptyPrompt"));
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(replaceAll()->isEnabled());
+
+    QSignalSpy searches(child<QTreeView>("searchResults")->model(), &QAbstractItemModel::modelReset);
+    QTest::keyClicks(findField(), "Ann");
+    EXPECT_EQ(status(), "Searching…");
+    EXPECT_TRUE(searches.isEmpty());
+    drainEvents();
+    EXPECT_EQ(searches.size(), 1);
+    EXPECT_EQ(status(), "3 matches in 2 scenes");
+    EXPECT_EQ(tree(), (QStringList{"CHAPTER 1", "  Harbour: Ann waved. Ann smiled.",
+                                   "  Harbour: Ann waved. Ann smiled.", "CHAPTER 2", "  Storm: ANN ran."}));
+
+    // Options search again; the hits stay until the new ones arrive.
+    child<QCheckBox>("caseSensitiveToggle")->setChecked(true);
+    EXPECT_EQ(status(), "Searching…");
+    EXPECT_EQ(sheet->matches().size(), 3);
+    drainEvents();
+    EXPECT_EQ(status(), "2 matches in 1 scene");
+
+    // Clearing while a search waits: the prompt, and the search never runs.
+    QTest::keyClick(findField(), Qt::Key_Backspace);
+    findField()->clear();
+    EXPECT_EQ(content(), child("emptyPrompt"));
+    EXPECT_EQ(status(), "");
+    const qsizetype before = searches.size();
+    drainEvents();
+    EXPECT_EQ(searches.size(), before);
+}
+
+TEST_F(SearchSheet, ReplaceAllIsOffForAnEqualReplacementAndWhileItRuns) {
+    open();
+    search("Ann");
+    const struct {
+        const char* replacement;
+        bool enabled;
+    } cases[] = {{"Ann", false}, {"ann", true}, {"Anne", true}};
+    for (const auto& c : cases) {
+        replaceField()->setText(c.replacement);
+        EXPECT_EQ(replaceAll()->isEnabled(), c.enabled) << c.replacement;
+    }
+    EXPECT_EQ(status(), "3 matches in 2 scenes");  // the replacement field searches nothing
+
+    for (const bool wholeWord : {true, false}) {
+        SCOPED_TRACE(wholeWord);
+        harbour = withText(harbour, QStringLiteral("Ann waved. Ann smiled."), "Harbour");
+        storm = withText(storm, bold(QStringLiteral("ANN ran.")), "Storm");
+        child<QCheckBox>("wholeWordToggle")->setChecked(wholeWord);
+        drainEvents();
+        ASSERT_EQ(status(), "3 matches in 2 scenes");
+        replaceField()->setText("Anne");
+        // A second press arriving while the first one runs replaces nothing again.
+        int pressedAgain = 0;
+        const auto again = QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, [&] {
+            EXPECT_FALSE(replaceAll()->isEnabled());
+            QTest::mouseClick(replaceAll(), Qt::LeftButton);
+            ++pressedAgain;
+        });
+        replaceAll()->click();
+        QObject::disconnect(again);
+        EXPECT_EQ(pressedAgain, 1);
+        EXPECT_EQ(message(), "Replaced 3 occurrences");
+        EXPECT_FALSE(replaceAll()->isEnabled());
+        drainEvents();
+        EXPECT_EQ(db.fetchScene(*harbour.id)->content, "Anne waved. Anne smiled.");
+        const auto doc = SceneText::toDocument(db.fetchScene(*storm.id)->content);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->toPlainText(), "Anne ran.");
+        QTextCursor cursor(doc.get());
+        cursor.setPosition(3);
+        EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+        EXPECT_EQ(message(), "Replaced 3 occurrences");  // the refreshed hits keep the message
+    }
+}
+
+TEST_F(SearchSheet, ReplaceAllThatReplacesNothingSaysSo) {
+    open();
+    search("Ann");
+    replaceField()->setText("Anne");
+    // The text changed behind the hits.
+    withText(harbour, "nobody", "Harbour");
+    withText(storm, "nobody", "Storm");
+    replaceAll()->click();
+    EXPECT_EQ(message(), "Nothing to replace");
+    EXPECT_EQ(sheet->matches().size(), 3);
+    EXPECT_TRUE(replaceAll()->isEnabled());
+
+    // A failed store is told here, and nothing is replaced.
+    withText(harbour, "Ann", "Harbour");
+    refuseWrites("scenes");
+    replaceAll()->click();
+    EXPECT_EQ(message(), "refused");
+    EXPECT_EQ(db.fetchScene(*harbour.id)->content, "Ann");
+}
+
+TEST_F(SearchSheet, TheHitItselfIsHighlightedAndSnippetsStayPlainText) {
+    withText(scene(second, 2), QStringLiteral("Annabel wrote <b>to</b> Ann."), "Letters");
+    const struct {
+        const char* name;
+        QString term;
+        bool caseSensitive, wholeWord;
+        qsizetype hit;
+        MatchRowView::Highlight expected;
+    } cases[] = {
+        {"other case", "ann", false, false, 2, {"", "ANN", " ran."}},
+        {"earlier occurrence inside a word", "Ann", true, true, 2, {"Annabel wrote <b>to</b> ", "Ann", "."}},
+        {"second hit of a scene", "Ann", false, true, 1, {"Ann waved. ", "Ann", " smiled."}},
+    };
+    for (const auto& c : cases) {
+        const QList<SearchMatch> hits = vm.searchManuscript(c.term, c.caseSensitive, c.wholeWord);
+        ASSERT_GT(hits.size(), c.hit) << c.name;
+        const MatchRowView::Highlight h = MatchRowView::highlightedSnippet(hits.at(c.hit));
+        EXPECT_EQ(std::tuple(h.before, h.hit, h.after),
+                  std::tuple(c.expected.before, c.expected.hit, c.expected.after))
+            << c.name;
+    }
+    open();
+    search("to");
+    EXPECT_TRUE(tree().contains("  Letters: Annabel wrote <b>to</b> Ann."))
+        << tree().join('\n').toStdString();
+    // Painting the row draws the text; nothing reads it as markup.
+    sheet->grab();
+}
+
+TEST_F(SearchSheet, AClickOpensTheHitBehindTheSheet) {
+    open();
+    search("ran");
+    auto* view = child<QTreeView>("searchResults");
+    const QModelIndex hit = view->model()->index(0, 0, view->model()->index(0, 0));
+    view->scrollTo(hit);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(hit).center());
+    drainEvents();
+    EXPECT_EQ(vm.selectedScene()->id, storm.id);
+    EXPECT_EQ(vm.selectedChapterId(), second.id);
+    EXPECT_EQ(vm.pendingHighlightRange(), (TextRange{4, 3}));
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Without a book nothing is found.
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    search("Ann");
+    EXPECT_EQ(content(), child("noMatches"));
+    EXPECT_EQ(child<QLabel>("noMatchesText")->text(), "No matches for \"Ann\"");
+    EXPECT_EQ(status(), "No matches");
+    EXPECT_FALSE(replaceAll()->isEnabled());
+}
+
+TEST(SearchTexts, CountsAndReplacementsAgreeInNumber) {
+    EXPECT_EQ(ManuscriptSearchView::countText(1, 1), "1 match in 1 scene");
+    EXPECT_EQ(ManuscriptSearchView::countText(7, 3), "7 matches in 3 scenes");
+    EXPECT_EQ(ManuscriptSearchView::countText(12000, 2), "12000 matches in 2 scenes");
+    EXPECT_EQ(ManuscriptSearchView::replacedText(1), "Replaced 1 occurrence");
+    EXPECT_EQ(ManuscriptSearchView::replacedText(12), "Replaced 12 occurrences");
+}
