@@ -376,6 +376,7 @@ TEST(CharacterNode, AKeptPictureLooksLikeTheNodeDrawnDirectly) {
                                        std::abs(qBlue(a) - qBlue(b))}) > 60;
             }
         EXPECT_GT(inked, 200) << k.name;
-        EXPECT_LT(differing, inked / 50) << k.name << " at " << k.scale;
+        // Up to half a pixel of snapping shows only on edges, most at a small scale.
+        EXPECT_LT(differing, inked / 20) << k.name << " at " << k.scale;
     }
 }

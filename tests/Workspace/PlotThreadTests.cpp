@@ -104,7 +104,8 @@ TEST_F(PlotThreads, SavesKeepTheUnpaidListAsTheLibraryHasIt) {
         edit(h);
         const std::optional<Foreshadowing> stored = vm.saveForeshadowing(h);
         EXPECT_TRUE(stored);
-        EXPECT_EQ(ids(vm.unpaidForeshadowing()), ids(db.getUnpaidForeshadowing(*book.id))) << h.hintText;
+        EXPECT_EQ(ids(vm.unpaidForeshadowing()), ids(db.getUnpaidForeshadowing(*book.id)))
+            << h.hintText.toStdString();
         return stored.value_or(h);
     };
     save(b, [](Foreshadowing& h) { h.status = ForeshadowingStatus::abandoned; });
