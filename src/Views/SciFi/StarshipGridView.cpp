@@ -47,13 +47,13 @@ StarshipDetailView::StarshipDetailView(ContentViewModel&, Starship starship, std
         lines.append(line);
     }
     QList<QWidget*> parts{titleBlock(s.name, lines)};
-    QList<QPair<QString, QString>> specifications;
+    QList<QPair<QString, QString>> shipFigures;
     if (s.crewCapacity > 0)
-        specifications.append({QStringLiteral("Crew Capacity:"), QString::number(s.crewCapacity)});
-    if (!s.maxSpeed.isEmpty()) specifications.append({QStringLiteral("Max Speed:"), s.maxSpeed});
+        shipFigures.append({QStringLiteral("Crew Capacity:"), QString::number(s.crewCapacity)});
+    if (!s.maxSpeed.isEmpty()) shipFigures.append({QStringLiteral("Max Speed:"), s.maxSpeed});
     if (!s.currentLocation.isEmpty())
-        specifications.append({QStringLiteral("Current Location:"), s.currentLocation});
-    parts.append(new PageBox(QStringLiteral("Specifications"), valueRows(specifications)));
+        shipFigures.append({QStringLiteral("Current Location:"), s.currentLocation});
+    parts.append(new PageBox(QStringLiteral("Specifications"), valueRows(shipFigures)));
     if (!s.description.isEmpty()) parts.append(new PageBox(QStringLiteral("Description"), s.description));
     if (!s.armament.isEmpty()) parts.append(new PageBox(QStringLiteral("Armament"), bulletRows(s.armament)));
     if (!s.affiliation.isEmpty()) parts.append(new PageBox(QStringLiteral("Affiliation"), s.affiliation));

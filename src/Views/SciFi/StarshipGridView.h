@@ -14,8 +14,8 @@ struct StarshipCard {
     static CardContent content(const Starship& starship);
 };
 
-// The read-only page of one starship: "Designation: …", "<class> Class • FTL Capable", the
-// "Specifications" box (crew only when above 0), then description, armament, affiliation and status.
+// The read-only page of one starship: "Designation: …", "<class> Class • FTL Capable", the box of
+// the ship's figures (crew only when above 0), then description, armament, affiliation and status.
 class StarshipDetailView : public SciFiDetailView {
     Q_OBJECT
   public:
