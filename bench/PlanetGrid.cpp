@@ -50,13 +50,7 @@ struct Browser {
     Browser() {
         ContentViewModelTestAccess::setPlanets(library.model, planets(2000));
         view = std::make_unique<PlanetGridView>(library.model);
-        view->resize(1100, 900);
-        view->show();
-        settle();
-    }
-    // The grid lays its cards out in batches, a turn of the event loop each.
-    static void settle() {
-        for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
+        bench::showLaidOut(*view);
     }
     QWidget* viewport() const { return view->grid()->view()->viewport(); }
     void paint(QImage& frame) const {

@@ -51,13 +51,7 @@ struct Browser {
     Browser() {
         ContentViewModelTestAccess::setMagicSystems(library.model, systems(2000));
         view = std::make_unique<MagicSystemGridView>(library.model);
-        view->resize(1100, 900);
-        view->show();
-        settle();
-    }
-    // The grid lays its cards out in batches, a turn of the event loop each.
-    void settle() const {
-        for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
+        bench::showLaidOut(*view);
     }
     QWidget* viewport() const { return view->grid()->view()->viewport(); }
     bench::ScratchLibrary library;

@@ -68,13 +68,6 @@ QList<Creature> creatures(int count) {
     return list;
 }
 
-// Shown at a window's size, with every batch of cards laid out.
-void showLaidOut(QWidget& view) {
-    view.resize(1100, 900);
-    view.show();
-    for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
-}
-
 void render(QWidget* widget) {
     QImage frame(widget->size(), QImage::Format_ARGB32_Premultiplied);
     widget->render(&frame);
@@ -85,7 +78,7 @@ void loreSearchKeystroke(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setWorldItems(library.model, entries(2000));
     WorldLoreView view(library.model);
-    showLaidOut(view);
+    bench::showLaidOut(view);
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
     int i = 0;
     for (auto _ : state) {
@@ -101,7 +94,7 @@ void creaturesResorted(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setCreatures(library.model, creatures(2000));
     CreatureGridView view(library.model);
-    showLaidOut(view);
+    bench::showLaidOut(view);
     int i = 0;
     for (auto _ : state) {
         view.sortMenu()->setCurrentIndex(++i % 3);
@@ -120,7 +113,7 @@ void longEntryOpened(benchmark::State& state) {
     list[0].content.truncate(50000);
     ContentViewModelTestAccess::setWorldItems(library.model, list);
     WorldLoreView view(library.model);
-    showLaidOut(view);
+    bench::showLaidOut(view);
     for (auto _ : state) {
         view.openEntry(list[0]);
         render(&view);

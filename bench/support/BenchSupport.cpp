@@ -88,6 +88,13 @@ std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
     return doc;
 }
 
+void showLaidOut(QWidget& view) {
+    view.resize(1100, 900);
+    view.show();
+    // The grid lays its cards out in batches, a turn of the event loop each.
+    for (int turn = 0; turn < 100; ++turn) QCoreApplication::processEvents();
+}
+
 void showAndPaint(QWidget& view) {
     if (!view.isVisible()) {
         view.setAttribute(Qt::WA_DontShowOnScreen);

@@ -30,6 +30,9 @@ std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0);
 // paints one frame.
 void showAndPaint(QWidget& view);
 
+// Shows a card grid at a window's size (1100 × 900) with every batch of its cards laid out.
+void showLaidOut(QWidget& view);
+
 // One keystroke into `target` per iteration, a letter and a backspace in turn so that the text keeps
 // its size, each timed up to the end of `paint`; the p50 and p95 in milliseconds become counters.
 void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint);
