@@ -58,7 +58,7 @@ class SearchSheet : public FindAcrossBook {
         findField()->setText(term);
         drainEvents();
     }
-    // The result rows: chapter headers as they read, hits as "  scene: snippet".
+    // The rows shown: chapter headers as they read, hits as "  scene: snippet" (under open chapters only).
     QStringList tree() const {
         auto* view = child<QTreeView>("searchResults");
         QStringList rows;
@@ -66,6 +66,7 @@ class SearchSheet : public FindAcrossBook {
         for (int c = 0; c < model->rowCount(); ++c) {
             const QModelIndex chapter = model->index(c, 0);
             rows.append(chapter.data().toString());
+            if (!view->isExpanded(chapter)) continue;
             for (int h = 0; h < model->rowCount(chapter); ++h)
                 rows.append(QStringLiteral("  ") + model->index(h, 0, chapter).data().toString());
         }

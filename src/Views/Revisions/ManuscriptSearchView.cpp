@@ -167,10 +167,14 @@ MatchRowView::MatchRowView(const MatchTreeModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
 QSize MatchRowView::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    if (model_.groupAt(index))
-        return {option.rect.width(), QFontMetrics(headerFont()).height() + 2 * kHeaderPadY};
-    return {option.rect.width(), 2 * kRowPadY + QFontMetrics(sceneTitleFont()).height() + kRowGap +
-                                     kSnippetLines * QFontMetrics(snippetFont()).lineSpacing() + 1};
+    // Asked for every row when a search shows: the font metrics are measured once per font.
+    const QFont font = snippetFont();
+    if (!heights_ || heights_->font != font) {
+        heights_ = RowHeights{font, QFontMetrics(headerFont()).height() + 2 * kHeaderPadY,
+                              2 * kRowPadY + QFontMetrics(sceneTitleFont()).height() + kRowGap +
+                                  kSnippetLines * QFontMetrics(font).lineSpacing() + 1};
+    }
+    return {option.rect.width(), model_.groupAt(index) ? heights_->chapter : heights_->match};
 }
 
 void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -452,7 +456,8 @@ void ManuscriptSearchView::runSearch() {
     matches_ = viewModel_->searchManuscript(findField_->text(), caseSensitive_->isChecked(),
                                             wholeWord_->isChecked());
     model_->setMatches(matches_);
-    results_->expandAll();
+    // Chapters one by one: expandAll() would keep a persistent index for every hit as well.
+    for (int row = 0, count = model_->rowCount(); row < count; ++row) results_->expand(model_->index(row, 0));
     isSearching_ = false;
     replacing_ = false;
     refreshStatus();

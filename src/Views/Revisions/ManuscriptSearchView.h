@@ -43,7 +43,13 @@ class MatchRowView : public QStyledItemDelegate {
                const QModelIndex& index) const override;
 
   private:
+    struct RowHeights {
+        QFont font;
+        int chapter = 0;
+        int match = 0;
+    };
     const MatchTreeModel& model_;
+    mutable std::optional<RowHeights> heights_;
 };
 
 // The find-and-replace sheet across the selected manuscript: the hits of the term under their
