@@ -2,9 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "App/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
 #include "Views/World/WorldLoreView.h"
 #include "World/WorldFixture.h"
@@ -233,6 +235,35 @@ TEST_F(LoreDossier, AFailedDeleteKeepsThePageAndRaisesTheAlert) {
     EXPECT_TRUE(vm.showingAlert());
     EXPECT_EQ(vm.alertTitle(), "Delete Failed");
     EXPECT_EQ(count("world_items"), 1);
+}
+
+// A resting card is copied from a kept face; it must look like the card drawn directly (a hover too
+// small to see draws directly), in either appearance and for each category.
+TEST(WorldCard, ACopiedRestingCardLooksLikeTheCardDrawnDirectly) {
+    WorldItem item;  // no texts: a scaled painter sets type a little differently
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
+        for (const WorldCategory category : {WorldCategory::history, WorldCategory::magicSystem}) {
+            Theme::setCurrentScheme(scheme);
+            item.category = category;
+            const auto draw = [&](qreal hover) {
+                QImage image(320, 240, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::gray);
+                QPainter painter(&image);
+                WorldItemCard::paintCard(&painter, QRect(20, 20, 260, WorldItemCard::cardHeight()), item,
+                                         hover);
+                return image;
+            };
+            const QImage direct = draw(1e-9), copied = draw(0);
+            int differing = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x) {
+                    const QRgb a = direct.pixel(x, y), b = copied.pixel(x, y);
+                    differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                           std::abs(qBlue(a) - qBlue(b))}) > 24;
+                }
+            EXPECT_LT(differing, 10) << int(scheme) << " " << toRaw(category).toStdString();
+        }
+    Theme::setCurrentScheme(ColorScheme::light);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DrawingCache.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -67,17 +68,13 @@ void WorldItemCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
         paintCard(painter, option.rect, *item, CardGrid::hoverAmount(option, index));
 }
 
-void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover) {
-    painter->save();
+namespace {
+
+// The card's face: shadow, paper, outline, the category's disc and capsule; everything but its texts.
+void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category, qreal hover) {
     painter->setRenderHint(QPainter::Antialiasing);
     const auto lerp = [hover](qreal rest, qreal hovered) { return rest + (hovered - rest) * hover; };
     const QRectF card(rect);
-    if (hover > 0) {
-        const qreal scale = lerp(1, kHoverScale);
-        painter->translate(card.center());
-        painter->scale(scale, scale);
-        painter->translate(-card.center());
-    }
     // A soft shadow of a few widening layers, deeper while hovered.
     painter->setPen(Qt::NoPen);
     const qreal alpha = lerp(0.05, 0.1), spread = lerp(4, 8);
@@ -105,27 +102,61 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
     painter->setBrush(Theme::Colors::gold.color(0.1));
     painter->drawEllipse(disc);
     const int symbolSize = 20;
-    Icons::tinted(icon(item.category), gold)
+    Icons::tinted(icon(category), gold)
         .paint(painter, QRect(int(disc.center().x()) - symbolSize / 2,
                               int(disc.center().y()) - symbolSize / 2, symbolSize, symbolSize));
 
     // The category on a capsule at the right of the disc's row.
     const QFont micro = Theme::Typography::microLabel();
     const QFontMetrics microMetrics(micro);
-    const QString category = toRaw(item.category);
+    const QString text = toRaw(category);
     const int room = inner.width() - kDisc - 8;
-    const QString shown = microMetrics.elidedText(category, Qt::ElideRight, std::max(0, room - 12));
+    const QString shown = microMetrics.elidedText(text, Qt::ElideRight, std::max(0, room - 12));
     const QSizeF capsuleSize(microMetrics.horizontalAdvance(shown) + 12, microMetrics.height() + 4);
     const QRectF capsule(inner.right() + 1 - capsuleSize.width(),
                          disc.center().y() - capsuleSize.height() / 2, capsuleSize.width(),
                          capsuleSize.height());
-    const QColor secondary = Theme::SystemColors::secondary.color();
     painter->setBrush(Theme::SystemColors::secondary.color(0.1));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(micro);
-    painter->setPen(secondary);
+    painter->setPen(Theme::SystemColors::secondary.color());
     painter->drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
 
+}  // namespace
+
+void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover) {
+    painter->save();
+    const bool transformed = painter->transform().type() > QTransform::TxTranslate;
+    if (hover > 0) {
+        const QRectF card(rect);
+        const qreal scale = 1 + (kHoverScale - 1) * hover;
+        painter->translate(card.center());
+        painter->scale(scale, scale);
+        painter->translate(-card.center());
+    }
+    if (hover > 0 || transformed) {
+        paintCardFace(painter, rect, item.category, hover);
+    } else {
+        // Resting faces are alike but for their category: copied, since their translucent rounded
+        // layers are what a keystroke in the search would otherwise spend its time on.
+        constexpr int margin = 6;  // the shadow's reach
+        const QString key = QStringLiteral("worldItemCard/%1/%2/%3/%4/%5/%6")
+                                .arg(toRaw(item.category))
+                                .arg(Theme::Colors::paper.color().rgba())
+                                .arg(Theme::Colors::sepia.color().rgba())
+                                .arg(Theme::Colors::gold.color().rgba())
+                                .arg(Theme::SystemColors::secondary.color().rgba())
+                                .arg(Theme::Typography::microLabel().key());
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(
+            rect.topLeft() - QPoint(margin, margin),
+            cachedDrawing(key, rect.size() + QSize(2 * margin, 2 * margin), ratio, [&](QPainter& face) {
+                paintCardFace(&face, QRect(QPoint(margin, margin), rect.size()), item.category, 0);
+            }));
+    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect inner = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     int y = inner.top() + kDisc + kRowSpacing;
     const QFont title = Theme::Typography::sectionTitle();
     const QFontMetrics titleMetrics(title);
