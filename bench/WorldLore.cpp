@@ -104,8 +104,10 @@ void creaturesResorted(benchmark::State& state) {
 }
 BENCHMARK(creaturesResorted)->Unit(benchmark::kMillisecond);
 
-// The page of an entry with 50,000 characters of content opened in place of the grid and painted.
+// The page of an entry with 50,000 characters of content opened in place of the grid and painted;
+// opened again (its heights known from the last time) or for the first time (its text new).
 void longEntryOpened(benchmark::State& state) {
+    const bool again = state.range(0) != 0;
     bench::ScratchLibrary library;
     QList<WorldItem> list = entries(1);
     while (list[0].content.size() < 50000)
@@ -114,7 +116,14 @@ void longEntryOpened(benchmark::State& state) {
     ContentViewModelTestAccess::setWorldItems(library.model, list);
     WorldLoreView view(library.model);
     bench::showLaidOut(view);
+    int opened = 0;
     for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            list[0].content[0] = QChar(u'A' + opened++ % 26);
+            list[0].content[1] = QChar(u'a' + opened / 26 % 26);
+            state.ResumeTiming();
+        }
         view.openEntry(list[0]);
         render(&view);
         state.PauseTiming();
@@ -122,7 +131,7 @@ void longEntryOpened(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(longEntryOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(longEntryOpened)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -425,3 +425,40 @@ TEST(EditFormWidgets, CaptionsInCapitalsAndNarrowChildrenCentred) {
     EXPECT_NEAR(narrow->geometry().center().x(), narrow->parentWidget()->width() / 2, 1);
     EXPECT_EQ(row->width(), row->parentWidget()->width());
 }
+
+// A long paragraph's height is kept per width across labels; it must still follow its text, font and width.
+TEST(ParagraphLabel, ALongTextMeasuresAsAPlainWrappingLabelDoes) {
+    QString text;
+    while (text.size() < 6000)
+        text += QStringLiteral("The river cities kept their treaty for a hundred winters. ");
+    const auto reference = [](const QString& shown, const QFont& font, int width) {
+        QLabel label(shown);
+        label.setTextFormat(Qt::PlainText);
+        label.setFont(font);
+        label.setWordWrap(true);
+        label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label.heightForWidth(width);
+    };
+    const QFont body = Theme::Typography::body();
+    QFont large = body;
+    large.setPointSizeF(body.pointSizeF() * 2);
+    std::unique_ptr<QLabel> label(paragraphLabel(text, body, Theme::Colors::ink, 1, nullptr));
+    std::unique_ptr<QLabel> other(paragraphLabel(text, body, Theme::Colors::ink, 1, nullptr));
+    const struct {
+        QLabel* label;
+        QString text;
+        QFont font;
+        int width;
+    } cases[] = {
+        {label.get(), text, body, 400},  {label.get(), text, body, 700},
+        {other.get(), text, body, 400},  {label.get(), text + text, body, 400},
+        {label.get(), text, large, 400}, {label.get(), text, body, 400},
+    };
+    for (const auto& k : cases) {
+        k.label->setText(k.text);
+        k.label->setFont(k.font);
+        EXPECT_EQ(k.label->heightForWidth(k.width), reference(k.text, k.font, k.width))
+            << k.text.size() << " " << k.font.pointSizeF() << " " << k.width;
+    }
+}

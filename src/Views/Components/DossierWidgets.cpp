@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <deque>
 
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
@@ -27,21 +29,67 @@ namespace {
 
 // A wrapping label whose minimum is one line: its height comes from the width it is given (a
 // wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
+// A long text's height is kept per width: every measure lays out all of it, and a page asks for it
+// several times while it opens.
 class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
     // Once laid out, the height its text needs at its width.
     QSize sizeHint() const override {
-        QSize hint = QLabel::sizeHint();
-        if (width() > 0) hint.setHeight(heightForWidth(width()));
-        return hint;
+        if (!isLong()) {
+            QSize hint = QLabel::sizeHint();
+            if (width() > 0) hint.setHeight(heightForWidth(width()));
+            return hint;
+        }
+        // A long text fills the lines a wrapping label tries first, about 80 characters wide.
+        const QFontMetrics metrics = fontMetrics();
+        const int margins = contentsMargins().left() + contentsMargins().right();
+        const int hintWidth = std::min(metrics.averageCharWidth() * 80, maximumWidth() - margins);
+        const int height = testAttribute(Qt::WA_Resized)
+                               ? heightForWidth(width())
+                               : int(text().size() / 80 + 1) * metrics.lineSpacing() +
+                                     contentsMargins().top() + contentsMargins().bottom();
+        return {hintWidth + margins, height};
+    }
+    int heightForWidth(int width) const override {
+        if (!isLong()) return QLabel::heightForWidth(width);
+        const QMargins margins = contentsMargins();
+        const QFont shown = font();
+        auto& kept = measures();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->width == width && it->margins == margins && it->font == shown && it->text == text()) {
+                std::rotate(kept.begin(), it, it + 1);
+                return kept.front().height;
+            }
+        }
+        kept.push_front({text(), shown, margins, width, QLabel::heightForWidth(width)});
+        if (kept.size() > kKeptMeasures) kept.pop_back();
+        return kept.front().height;
     }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) updateGeometry();
+    }
+
+  private:
+    static constexpr qsizetype kLongText = 2000;
+    bool isLong() const { return text().size() >= kLongText; }
+
+    // Shared by all labels: a page made anew for an entry opened again asks for the same heights.
+    struct Measure {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int width = -1;
+        int height = 0;
+    };
+    static constexpr std::size_t kKeptMeasures = 16;
+    static std::deque<Measure>& measures() {
+        static std::deque<Measure> kept;
+        return kept;
     }
 };
 
