@@ -181,82 +181,115 @@ void writeRunProperties(QXmlStreamWriter& xml, const ManuscriptTextStyle& style)
 }
 
 // The run's text as <w:t>, <w:tab/> and <w:br/> children, leaving out what XML 1.0 cannot hold:
-// control characters, U+FFFE, U+FFFF and surrogates without their partner.
-void writeRunText(QXmlStreamWriter& xml, QStringView text, QString& buffer) {
-    auto flush = [&] {
-        if (buffer.isEmpty()) return;
-        xml.writeStartElement(QStringLiteral("w:t"));
-        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        xml.writeCharacters(buffer);
-        xml.writeEndElement();
-        buffer.clear();
+// control characters, U+FFFE, U+FFFF and surrogates without their partner. Characters that need
+// no care are copied in stretches.
+void appendRunText(QString& out, QStringView text) {
+    bool open = false;
+    const auto startText = [&] {
+        if (!open) out += QLatin1String(R"(<w:t xml:space="preserve">)");
+        open = true;
+    };
+    const auto endText = [&] {
+        if (open) out += QLatin1String("</w:t>");
+        open = false;
     };
     const qsizetype n = text.size();
+    qsizetype copied = 0;
+    const auto copyUpTo = [&](qsizetype i) {
+        if (i > copied) {
+            startText();
+            out += text.mid(copied, i - copied);
+        }
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        if (c == u'\t' || c == 0x2028) {
-            flush();
-            xml.writeEmptyElement(c == u'\t' ? QStringLiteral("w:tab") : QStringLiteral("w:br"));
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-                buffer.append(text.mid(i, 2));
-                ++i;
-            }
-        } else if (c >= 0x20 && c < 0xFFFE && !QChar::isLowSurrogate(c)) {
-            buffer.append(QChar(c));
+        const bool plain = ((c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE)) && c != 0x2028 &&
+                           c != u'&' && c != u'<' && c != u'>' && c != u'"';
+        if (plain) continue;
+        copyUpTo(i);
+        copied = i + 1;
+        switch (c) {
+            case u'&':
+                startText(), out += QLatin1String("&amp;");
+                break;
+            case u'<':
+                startText(), out += QLatin1String("&lt;");
+                break;
+            case u'>':
+                startText(), out += QLatin1String("&gt;");
+                break;
+            case u'"':
+                startText(), out += QLatin1String("&quot;");
+                break;
+            case u'\t':
+                endText(), out += QLatin1String("<w:tab/>");
+                break;
+            case 0x2028:
+                endText(), out += QLatin1String("<w:br/>");
+                break;
+            default:
+                if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                    startText();
+                    out += text.mid(i, 2);
+                    copied = ++i + 1;
+                }
         }
     }
-    flush();
+    copyUpTo(n);
+    endText();
+}
+
+// Pieces of the document part written once with the XML writer and copied where they repeat.
+template <typename Write>
+QString xmlPiece(Write&& write) {
+    QString piece;
+    QXmlStreamWriter xml(&piece);
+    write(xml);
+    return piece;
 }
 
 QByteArray documentPart(const FormattedManuscript& manuscript) {
-    QByteArray bytes;
-    bytes.reserve(manuscript.text().size() * 2 + qsizetype(manuscript.runs().size()) * 96 +
-                  qsizetype(manuscript.paragraphs().size()) * 96);
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&device);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("w:document"));
-    xml.writeAttribute(QStringLiteral("xmlns:w"), kW);
-    xml.writeStartElement(QStringLiteral("w:body"));
-
-    QString buffer;
+    // A book's worth of paragraphs and runs: written as text and encoded once, each style's run
+    // properties copied from one writing.
+    std::vector<QString> properties;
+    for (const ManuscriptTextStyle& style : manuscript.styles())
+        properties.push_back(xmlPiece([&](QXmlStreamWriter& xml) { writeRunProperties(xml, style); }));
+    QString out;
+    out.reserve(manuscript.text().size() + qsizetype(manuscript.runs().size()) * 96 +
+                qsizetype(manuscript.paragraphs().size()) * 96);
+    out += QLatin1String(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)");
+    out += QLatin1String(R"(<w:document xmlns:w=")") + kW + QLatin1String(R"("><w:body>)");
     const auto& runs = manuscript.runs();
-    const auto& styles = manuscript.styles();
     std::size_t run = 0;
     for (const FormattedManuscript::Paragraph& paragraph : manuscript.paragraphs()) {
-        xml.writeStartElement(QStringLiteral("w:p"));
-        xml.writeStartElement(QStringLiteral("w:pPr"));
-        emptyElement(xml, QStringLiteral("w:pStyle"), styleId(paragraph.style));
-        if (paragraph.pageBreakBefore) xml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
-        writeRunProperties(xml, styles[std::size_t(paragraph.markStyle)]);  // the paragraph mark's
-        xml.writeEndElement();
+        out += QLatin1String(R"(<w:p><w:pPr><w:pStyle w:val=")") + styleId(paragraph.style) +
+               QLatin1String(R"("/>)");
+        if (paragraph.pageBreakBefore) out += QLatin1String("<w:pageBreakBefore/>");
+        out += properties[std::size_t(paragraph.markStyle)];  // the paragraph mark's
+        out += QLatin1String("</w:pPr>");
         for (; run < paragraph.runEnd; ++run) {
-            xml.writeStartElement(QStringLiteral("w:r"));
-            writeRunProperties(xml, styles[std::size_t(runs[run].style)]);
-            writeRunText(xml, manuscript.text(runs[run]), buffer);
-            xml.writeEndElement();
+            out += QLatin1String("<w:r>");
+            out += properties[std::size_t(runs[run].style)];
+            appendRunText(out, manuscript.text(runs[run]));
+            out += QLatin1String("</w:r>");
         }
-        xml.writeEndElement();  // p
+        out += QLatin1String("</w:p>");
     }
-
-    xml.writeStartElement(QStringLiteral("w:sectPr"));
-    xml.writeEmptyElement(QStringLiteral("w:pgSz"));
-    xml.writeAttribute(QStringLiteral("w:w"), twips(kPageWidth));
-    xml.writeAttribute(QStringLiteral("w:h"), twips(kPageHeight));
-    xml.writeEmptyElement(QStringLiteral("w:pgMar"));
-    for (const char* side : {"w:top", "w:right", "w:bottom", "w:left"})
-        xml.writeAttribute(QString::fromLatin1(side), twips(kPageMargin));
-    xml.writeAttribute(QStringLiteral("w:header"), twips(36));
-    xml.writeAttribute(QStringLiteral("w:footer"), twips(36));
-    xml.writeAttribute(QStringLiteral("w:gutter"), QStringLiteral("0"));
-    xml.writeEndElement();  // sectPr
-
-    xml.writeEndElement();  // body
-    xml.writeEndElement();  // document
-    xml.writeEndDocument();
-    return bytes;
+    out += xmlPiece([](QXmlStreamWriter& xml) {
+        xml.writeStartElement(QStringLiteral("w:sectPr"));
+        xml.writeEmptyElement(QStringLiteral("w:pgSz"));
+        xml.writeAttribute(QStringLiteral("w:w"), twips(kPageWidth));
+        xml.writeAttribute(QStringLiteral("w:h"), twips(kPageHeight));
+        xml.writeEmptyElement(QStringLiteral("w:pgMar"));
+        for (const char* side : {"w:top", "w:right", "w:bottom", "w:left"})
+            xml.writeAttribute(QString::fromLatin1(side), twips(kPageMargin));
+        xml.writeAttribute(QStringLiteral("w:header"), twips(36));
+        xml.writeAttribute(QStringLiteral("w:footer"), twips(36));
+        xml.writeAttribute(QStringLiteral("w:gutter"), QStringLiteral("0"));
+        xml.writeEndElement();  // sectPr
+    });
+    out += QLatin1String("</w:body></w:document>");
+    return out.toUtf8();
 }
 
 [[noreturn]] void fail(const QString& what, int zipError) {

@@ -5,6 +5,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <memory>
 
 #include "Platform/SceneText.h"
@@ -185,13 +187,18 @@ FormattedManuscript FormattedManuscript::build(const ExportDocument& document) {
     for (qsizetype i = 0; i < document.chapters.size(); ++i) {
         const ExportChapter& chapter = document.chapters[i];
         b.append(chapter.chapter.title.toUpper() + u"\n\n", kChapter, P::chapterHeading);
-        std::vector<DecodedScene> scenes;
-        scenes.reserve(std::size_t(chapter.scenes.size()));
+        // A chapter's scenes decode side by side: decoding is most of the work, and one chapter
+        // at a time keeps only its documents in memory.
+        std::vector<DecodedScene> scenes(std::size_t(chapter.scenes.size()));
+        QThread* const here = QThread::currentThread();
+        QtConcurrent::blockingMap(scenes, [&](DecodedScene& scene) {
+            const qsizetype j = &scene - scenes.data();
+            scene = decode(chapter.scenes[j]);
+            if (scene.document) scene.document->moveToThread(here);
+        });
         qsizetype lastWritten = -1;
-        for (qsizetype j = 0; j < chapter.scenes.size(); ++j) {
-            scenes.push_back(decode(chapter.scenes[j]));
-            if (!scenes.back().empty) lastWritten = j;
-        }
+        for (qsizetype j = 0; j < qsizetype(scenes.size()); ++j)
+            if (!scenes[std::size_t(j)].empty) lastWritten = j;
         int written = 0;
         for (qsizetype j = 0; j <= lastWritten; ++j) {
             DecodedScene& scene = scenes[std::size_t(j)];

@@ -206,6 +206,7 @@ TEST(DocxExport, PackagePageSetupEscapingAndOnlyBlackInk) {
     ExportDocument book = fixtureBook();
     book.chapters[2].scenes << scene(QStringLiteral("<a & b>") + QChar(0x01) + QChar(0xFFFF) + QChar(0xDC00) +
                                      u"\U0001F600" + QChar(0xD800) + u"end");
+    book.chapters[2].scenes << scene(QStringLiteral("\"q\"\tx") + QChar(0x2028) + u"y");
     const auto entries = unzip(ExportService::shared().exportAs(book, ExportFormat::docx));
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
                              "word/document.xml", "word/styles.xml"})
@@ -213,7 +214,7 @@ TEST(DocxExport, PackagePageSetupEscapingAndOnlyBlackInk) {
 
     QStringList texts;
     QStringList colours;
-    int pageBreaks = 0;
+    int pageBreaks = 0, tabs = 0, lineBreaks = 0;
     std::map<QString, QString> page;
     for (const char* part : {"word/document.xml", "word/styles.xml"}) {
         QXmlStreamReader xml(entries.at(QString::fromLatin1(part)));
@@ -224,6 +225,8 @@ TEST(DocxExport, PackagePageSetupEscapingAndOnlyBlackInk) {
             if (name == u"w:t") texts << xml.readElementText();
             if (name == u"w:color") colours << attributes.value(QStringLiteral("w:val")).toString();
             if (name == u"w:pageBreakBefore") ++pageBreaks;
+            tabs += name == u"w:tab";
+            lineBreaks += name == u"w:br";
             if (name == u"w:pgSz" || name == u"w:pgMar")
                 for (const auto& a : attributes) page[a.qualifiedName().toString()] = a.value().toString();
         }
@@ -237,7 +240,10 @@ TEST(DocxExport, PackagePageSetupEscapingAndOnlyBlackInk) {
                                       : std::string_view(key) == "w:h" ? "15840"
                                                                        : "1440"))
             << key;
-    EXPECT_EQ(texts.last(), QStringLiteral("<a & b>\U0001F600end"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("<a & b>\U0001F600end"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.mid(texts.size() - 3), (QStringList{"\"q\"", "x", "y"}));
+    EXPECT_EQ(tabs, 1);
+    EXPECT_EQ(lineBreaks, 1);
 }
 
 TEST(ExportFile, WritesWholeReplacesAndKeepsTheOldFileOnFailure) {
