@@ -8,6 +8,7 @@
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Icons.h"
 
 namespace quillory {
@@ -131,6 +132,7 @@ void Appearance::apply() {
     Theme::setCurrentScheme(scheme_);
     Icons::setScheme(scheme_);
     QApplication::setPalette(palette(scheme_));
+    followNewAppearance();
 }
 
 QPalette Appearance::palette(ColorScheme scheme) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QWidget>
@@ -9,6 +10,8 @@
 #include "App/Appearance.h"
 #include "Platform/UserDefaults.h"
 #include "Support/QtPrinters.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/ThemeSwatchView.h"
 
 using namespace quillory;
@@ -105,6 +108,12 @@ TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
     QWidget main, brainstorm, settings;
     auto* field = new QLineEdit(&settings);
     Theme::editFieldStyle(field);
+    // A style-sheet button inside a window hears of no palette change from Qt.
+    auto* edit = new QPushButton(QStringLiteral("Edit"), &main);
+    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::ink); });
+    const auto inkIn = [](ColorScheme scheme) {
+        return Theme::Colors::ink.resolved(scheme).name(QColor::HexRgb).mid(1);
+    };
     for (QWidget* window : {&main, &brainstorm, &settings}) window->show();
     QSignalSpy changed(&appearance, &Appearance::changed);
 
@@ -120,11 +129,14 @@ TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
               Theme::Colors::ink.resolved(ColorScheme::dark));
     EXPECT_FALSE(field->hasFrame());
     EXPECT_EQ(field->font().pixelSize(), 14);
+    EXPECT_TRUE(edit->styleSheet().contains(inkIn(ColorScheme::dark), Qt::CaseInsensitive))
+        << edit->styleSheet().toStdString();
 
     // "Match System" while the desktop is light, then the desktop turns dark.
     appearance.setPreference(AppearancePreference::system);
     EXPECT_EQ(changed.count(), 2);
     for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), lightPaper);
+    EXPECT_TRUE(edit->styleSheet().contains(inkIn(ColorScheme::light), Qt::CaseInsensitive));
     desktop->set(ColorScheme::dark);
     EXPECT_EQ(changed.count(), 3);
     for (QWidget* window : {&main, &brainstorm, &settings}) EXPECT_EQ(windowColor(*window), darkPaper);

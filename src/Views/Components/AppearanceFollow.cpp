@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QSet>
 #include <QWidget>
 
 #include "Views/Components/Icons.h"
@@ -10,35 +11,59 @@ namespace quillory {
 
 namespace {
 
+class AppearanceFollower;
+QSet<AppearanceFollower*>& followers() {
+    static QSet<AppearanceFollower*> all;
+    return all;
+}
+
 class AppearanceFollower : public QObject {
   public:
     AppearanceFollower(QWidget* widget, std::function<void()> apply)
         : QObject(widget), apply_(std::move(apply)) {
         widget->installEventFilter(this);
-        apply_();
+        followers().insert(this);
+        run();
     }
+    ~AppearanceFollower() override { followers().remove(this); }
 
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
     // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
     bool eventFilter(QObject*, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !applying_) {
-            applying_ = true;
-            apply_();
-            applying_ = false;
-        }
+        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !applying_) run();
         return false;
     }
 
+    // For widgets the palette change did not reach.
+    void catchUp() {
+        if (applied_ != Theme::currentScheme() && !applying_) run();
+    }
+
   private:
+    void run() {
+        applying_ = true;
+        applied_ = Theme::currentScheme();
+        apply_();
+        applying_ = false;
+    }
+
     std::function<void()> apply_;
     bool applying_ = false;
+    ColorScheme applied_ = ColorScheme::light;
 };
 
 }  // namespace
 
 void onAppearanceChange(QWidget* widget, std::function<void()> apply) {
     new AppearanceFollower(widget, std::move(apply));
+}
+
+void followNewAppearance() {
+    // A copy: applying may make or drop widgets, and their followers with them.
+    const QSet<AppearanceFollower*> now = followers();
+    for (AppearanceFollower* follower : now)
+        if (followers().contains(follower)) follower->catchUp();
 }
 
 QColor withOpacity(QColor color, double opacity) {

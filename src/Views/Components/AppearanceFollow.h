@@ -13,6 +13,9 @@ namespace quillory {
 // Runs `apply` now and again after every change of appearance (a new application palette), for
 // colours a widget keeps (palettes, pixmaps), until `widget` is gone.
 void onAppearanceChange(QWidget* widget, std::function<void()> apply);
+// After a new application palette: runs what `onAppearanceChange` registered for widgets Qt told
+// nothing (a widget with a style sheet of its own hears of no palette change).
+void followNewAppearance();
 
 // The widget's text in `color` at `opacity`, following the appearance.
 void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
