@@ -46,34 +46,43 @@ QTextBlockFormat blockFormat(ManuscriptParagraphStyle style, bool pageBreakBefor
     return format;
 }
 
-void fill(QTextDocument& document, const FormattedManuscript& manuscript) {
-    std::vector<QTextCharFormat> formats;
-    formats.reserve(manuscript.styles().size());
-    for (const ManuscriptTextStyle& style : manuscript.styles()) formats.push_back(charFormat(style));
-    std::array<QTextBlockFormat, 8> blocks;
-    for (int style = 0; style < 4; ++style)
-        for (int pageBreak = 0; pageBreak < 2; ++pageBreak)
-            blocks[std::size_t(style * 2 + pageBreak)] =
-                blockFormat(ManuscriptParagraphStyle(style), pageBreak != 0);
+// The character and paragraph formats of the book, made once.
+struct Formats {
+    std::vector<QTextCharFormat> characters;
+    std::array<QTextBlockFormat, 8> paragraphs;  // by style, without and with a page break before
 
+    explicit Formats(const FormattedManuscript& manuscript) {
+        characters.reserve(manuscript.styles().size());
+        for (const ManuscriptTextStyle& style : manuscript.styles()) characters.push_back(charFormat(style));
+        for (int style = 0; style < 4; ++style)
+            for (int pageBreak = 0; pageBreak < 2; ++pageBreak)
+                paragraphs[std::size_t(style * 2 + pageBreak)] =
+                    blockFormat(ManuscriptParagraphStyle(style), pageBreak != 0);
+    }
+};
+
+// Paragraphs `from` up to `to` of the book, whose runs start at `run`, into an empty document. Each
+// paragraph keeps its glyphs from its layout to its drawing, so its text is shaped once.
+void fill(QTextDocument& document, const FormattedManuscript& manuscript, const Formats& formats,
+          std::size_t from, std::size_t to, std::size_t run) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     const auto& runs = manuscript.runs();
-    std::size_t run = 0;
-    bool first = true;
-    for (const FormattedManuscript::Paragraph& paragraph : manuscript.paragraphs()) {
+    for (std::size_t i = from; i < to; ++i) {
+        const FormattedManuscript::Paragraph& paragraph = manuscript.paragraphs()[i];
         const QTextBlockFormat& block =
-            blocks[std::size_t(int(paragraph.style) * 2 + (paragraph.pageBreakBefore ? 1 : 0))];
-        const QTextCharFormat& mark = formats[std::size_t(paragraph.markStyle)];
-        if (first) {
+            formats.paragraphs[std::size_t(int(paragraph.style) * 2 + (paragraph.pageBreakBefore ? 1 : 0))];
+        const QTextCharFormat& mark = formats.characters[std::size_t(paragraph.markStyle)];
+        if (i == from) {
             cursor.setBlockFormat(block);
             cursor.setBlockCharFormat(mark);
         } else {
             cursor.insertBlock(block, mark);
         }
-        first = false;
+        cursor.block().layout()->setCacheEnabled(true);
         for (; run < paragraph.runEnd; ++run)
-            cursor.insertText(manuscript.text(runs[run]).toString(), formats[std::size_t(runs[run].style)]);
+            cursor.insertText(manuscript.text(runs[run]).toString(),
+                              formats.characters[std::size_t(runs[run].style)]);
     }
     cursor.endEditBlock();
 }
@@ -127,36 +136,40 @@ QByteArray write(const FormattedManuscript& manuscript) {
         QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     writer.setResolution(72);  // one device unit is one point
 
-    QTextDocument document;
-    document.setUndoRedoEnabled(false);
-    document.documentLayout()->setPaintDevice(&writer);
-    document.setDocumentMargin(0);
     QFont font(QString::fromUtf16(kManuscriptFontFamily));
     font.setPointSizeF(12);
-    document.setDefaultFont(font);
-    // The page size first: the text is laid out once, as it is filled, in text areas of the page's size.
-    document.setPageSize(QSizeF(kTextWidth, kTextHeight));
-    fill(document, manuscript);
-    document.documentLayout()->documentSize();  // finishes any layout the filling left to do
-    const std::vector<std::vector<PageLines>> pages = linesByPage(document);
-
+    const Formats formats(manuscript);
     QPainter painter;
     if (!painter.begin(&writer)) throw ExportError::pdfGenerationFailed();
     painter.setPen(Qt::black);
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        if (page > 0 && !writer.newPage()) throw ExportError::pdfGenerationFailed();
-        const double top = pageTop(pages[page].front());
-        for (const PageLines& lines : pages[page]) {
-            const QPointF at = lines.layout->position() + QPointF(kPageMargin, kPageMargin - top);
-            for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
-            // Drawing shapes the paragraph's text again and keeps the glyphs; a paragraph that ends here
-            // is not drawn again, so its glyphs go (an empty layout pass frees them; clearLayout() keeps
-            // them) and memory stays that of a page, not of the book.
-            if (lines.end == lines.layout->lineCount()) {
-                lines.layout->beginLayout();
-                lines.layout->endLayout();
+    bool drawnAny = false;
+    // The book in stretches that each start a page (the title page, then each chapter), each laid
+    // out on its own: memory stays that of a chapter's text and glyphs, not of the book's.
+    const auto& paragraphs = manuscript.paragraphs();
+    std::size_t run = 0;
+    for (std::size_t from = 0; from < paragraphs.size();) {
+        std::size_t to = from + 1;
+        while (to < paragraphs.size() && !paragraphs[to].pageBreakBefore) ++to;
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        // The page size first: the text is laid out once, as it is filled, in text areas of the page's size.
+        document.setPageSize(QSizeF(kTextWidth, kTextHeight));
+        fill(document, manuscript, formats, from, to, run);
+        document.documentLayout()->documentSize();  // finishes any layout the filling left to do
+        for (const std::vector<PageLines>& page : linesByPage(document)) {
+            if (drawnAny && !writer.newPage()) throw ExportError::pdfGenerationFailed();
+            drawnAny = true;
+            const double top = pageTop(page.front());
+            for (const PageLines& lines : page) {
+                const QPointF at = lines.layout->position() + QPointF(kPageMargin, kPageMargin - top);
+                for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
             }
         }
+        run = paragraphs[to - 1].runEnd;
+        from = to;
     }
     if (!painter.end()) throw ExportError::pdfGenerationFailed();
     return bytes;
