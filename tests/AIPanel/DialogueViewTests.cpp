@@ -115,7 +115,7 @@ TEST_F(DialogueView, AnalysisStoresTheVoiceInTheCharacter) {
     EXPECT_EQ(picker->itemText(0), "Select Character");
     EXPECT_TRUE(find<QWidget>("noCharacter")->isVisible());
     picker->setCurrentIndex(1);
-    emit picker->activated(1);
+    Q_EMIT picker->activated(1);
     drainEvents();
     EXPECT_EQ(find<QLabel>("speechPatterns")->text(), "No voice profile analysis yet.");
     find<QPlainTextEdit>("sampleText")->setPlainText(QStringLiteral("\"Row, Tom.\""));
@@ -153,7 +153,7 @@ TEST_F(DialogueView, FailuresEndTheBusyStateWithTheError) {
     click("profilerTab");
     auto* picker = find<QComboBox>("profileCharacter");
     picker->setCurrentIndex(1);
-    emit picker->activated(1);
+    Q_EMIT picker->activated(1);
     find<QPlainTextEdit>("sampleText")->setPlainText(QStringLiteral("\"Row.\""));
     drainEvents();
     click("analyzeVoiceButton");

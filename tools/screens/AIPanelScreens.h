@@ -192,7 +192,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         auto* picker = panel.findChild<QComboBox*>(QStringLiteral("profileCharacter"));
         if (picker->count() > 1) {
             picker->setCurrentIndex(1);
-            emit picker->activated(1);
+            Q_EMIT picker->activated(1);
         }
         settle(50);
         save(&panel, QStringLiteral("ai-panel-voice") + suffix);

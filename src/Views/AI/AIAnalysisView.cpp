@@ -72,7 +72,8 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     quoteRow->setContentsMargins(12, 8, 12, 8);
     QFont segmentFont = Theme::serifFont(12);
     segmentFont.setItalic(true);
-    auto* segment = wrappedLabel(u'"' + issue.segment + u'"', segmentFont, Theme::Colors::sepia, quote, 0.85);
+    auto* segment = wrappedLabel(QStringLiteral("\"") + issue.segment + QStringLiteral("\""), segmentFont,
+                                 Theme::Colors::sepia, quote, 0.85);
     segment->setObjectName(QStringLiteral("issueSegment"));
     segment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     quoteRow->addWidget(segment);

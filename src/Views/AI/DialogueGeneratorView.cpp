@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
