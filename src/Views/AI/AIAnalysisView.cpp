@@ -27,16 +27,6 @@ QLabel* wrappedLabel(const QString& text, const QFont& font, Theme::Color color,
     return label;
 }
 
-QScrollArea* verticalScroll(const QString& objectName, QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     const Theme::Color c = AIAnalysisView::color(issue.severity);
     auto* card = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 10);
@@ -81,22 +71,39 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     return card;
 }
 
-// An empty tab's invitation: the symbol, the title and the explanation, centred.
-void addInvitation(QVBoxLayout* column, QWidget* parent, const QString& symbol, Theme::Color symbolColor,
-                   const QString& title, const QString& text) {
+// An empty tab's invitation on `page`: the symbol, the title, the explanation and the button, centred.
+// Returns the column, for what goes under the button.
+QVBoxLayout* addInvitation(QWidget* page, const QString& symbol, Theme::Color symbolColor,
+                           const QString& title, const QString& text, QPushButton* button) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(40, 40, 40, 40);
+    column->setSpacing(24);
+    column->addStretch(1);
     auto* icon = new QLabel;
     tintSymbol(icon, symbol, 52, symbolColor);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    auto* heading = tintedLabel(title, Theme::serifFont(18, QFont::DemiBold), Theme::Colors::ink, parent);
+    auto* heading = tintedLabel(title, Theme::serifFont(18, QFont::DemiBold), Theme::Colors::ink, page);
     heading->setAlignment(Qt::AlignHCenter);
     texts->addWidget(heading);
-    auto* explanation = wrappedLabel(text, Theme::Typography::body(), Theme::Colors::sepia, parent);
+    auto* explanation = wrappedLabel(text, Theme::Typography::body(), Theme::Colors::sepia, page);
     explanation->setAlignment(Qt::AlignHCenter);
     explanation->setMaximumWidth(340);
     texts->addWidget(explanation, 0, Qt::AlignHCenter);
     column->addLayout(texts);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    return column;
+}
+
+// A tab: its failure line above the rest.
+QVBoxLayout* tabColumn(QWidget* tab, QLabel* error, QMargins errorMargins) {
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    error->setContentsMargins(errorMargins);
+    column->addWidget(error);
+    return column;
 }
 
 // A small spinner before a caption in sepia.
@@ -164,33 +171,24 @@ QWidget* AIAnalysisView::sceneHint(const QString& objectName) {
 QWidget* AIAnalysisView::buildContinuityTab() {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("continuityPage"));
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     continuityError_ = AIToolParts::errorLabel(QStringLiteral("continuityError"));
-    continuityError_->setContentsMargins(12, 8, 12, 8);
-    column->addWidget(continuityError_);
+    QVBoxLayout* column = tabColumn(tab, continuityError_, QMargins(12, 8, 12, 8));
 
     continuityFaces_ = new QStackedWidget;
     // No issues: before the first check and after one that found nothing.
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("noIssues"));
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->setContentsMargins(40, 40, 40, 40);
-    emptyColumn->setSpacing(24);
-    emptyColumn->addStretch(1);
-    addInvitation(emptyColumn, empty, QStringLiteral("checkmark.shield"), Theme::Colors::forest,
-                  QStringLiteral("No Issues Found"),
-                  QStringLiteral("Run a check to analyze your current chapter against your character and "
-                                 "location notes."));
     runCheck_ = AIToolParts::prominentButton(QStringLiteral("Run Continuity Check"),
                                              QStringLiteral("runContinuityCheck"), Theme::Colors::forest);
     connect(runCheck_, &QPushButton::clicked, this, [this] { runContinuityCheck(); });
-    emptyColumn->addWidget(runCheck_, 0, Qt::AlignHCenter);
+    QVBoxLayout* emptyColumn = addInvitation(
+        empty, QStringLiteral("checkmark.shield"), Theme::Colors::forest, QStringLiteral("No Issues Found"),
+        QStringLiteral("Run a check to analyze your current chapter against your character and "
+                       "location notes."),
+        runCheck_);
     emptyColumn->addWidget(sceneHint(QStringLiteral("continuitySceneHint")));
     emptyColumn->addStretch(1);
-    continuityFaces_->addWidget(verticalScroll(QStringLiteral("noIssuesScroll"), empty));
+    continuityFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("noIssuesScroll"), empty));
 
     // The issues of the last completed check.
     auto* list = new QWidget;
@@ -201,7 +199,7 @@ QWidget* AIAnalysisView::buildContinuityTab() {
     issueColumn_ = new QVBoxLayout(cards);
     issueColumn_->setContentsMargins(12, 12, 12, 12);
     issueColumn_->setSpacing(8);
-    listColumn->addWidget(verticalScroll(QStringLiteral("issueList"), cards), 1);
+    listColumn->addWidget(AIToolParts::verticalScroll(QStringLiteral("issueList"), cards), 1);
     listColumn->addWidget(AIToolParts::line(Theme::Colors::sepia, 0.12));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(12, 8, 12, 8);
@@ -233,32 +231,25 @@ QWidget* AIAnalysisView::buildContinuityTab() {
 QWidget* AIAnalysisView::buildCritiqueTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("critiquePage"));
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     critiqueError_ = AIToolParts::errorLabel(QStringLiteral("critiqueError"));
-    critiqueError_->setContentsMargins(20, 12, 20, 0);
-    column->addWidget(critiqueError_);
+    QVBoxLayout* column = tabColumn(page, critiqueError_, QMargins(20, 12, 20, 0));
 
     critiqueFaces_ = new QStackedWidget;
     auto* empty = new QWidget;
     empty->setObjectName(QStringLiteral("noCritique"));
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->setContentsMargins(40, 40, 40, 40);
-    emptyColumn->setSpacing(24);
-    emptyColumn->addStretch(1);
-    addInvitation(emptyColumn, empty, QStringLiteral("doc.text.magnifyingglass"), Theme::Colors::slate,
-                  QStringLiteral("Chapter Critique"),
-                  QStringLiteral("Get a high-level review of pacing, plot, and character development."));
     generateCritique_ = AIToolParts::prominentButton(
         QStringLiteral("Generate Critique"), QStringLiteral("generateCritique"), Theme::Colors::slate);
     connect(generateCritique_, &QPushButton::clicked, this, [this] { generateCritique(); });
-    emptyColumn->addWidget(generateCritique_, 0, Qt::AlignHCenter);
+    QVBoxLayout* emptyColumn =
+        addInvitation(empty, QStringLiteral("doc.text.magnifyingglass"), Theme::Colors::slate,
+                      QStringLiteral("Chapter Critique"),
+                      QStringLiteral("Get a high-level review of pacing, plot, and character development."),
+                      generateCritique_);
     readingRow_ = busyRow(QStringLiteral("readingChapterRow"), QStringLiteral("Reading chapter..."));
     emptyColumn->addWidget(readingRow_, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(sceneHint(QStringLiteral("critiqueSceneHint")));
     emptyColumn->addStretch(1);
-    critiqueFaces_->addWidget(verticalScroll(QStringLiteral("noCritiqueScroll"), empty));
+    critiqueFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("noCritiqueScroll"), empty));
 
     auto* result = new QWidget;
     result->setObjectName(QStringLiteral("critiqueResult"));
@@ -286,7 +277,7 @@ QWidget* AIAnalysisView::buildCritiqueTab() {
     critiqueView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     resultColumn->addWidget(critiqueView_);
     resultColumn->addStretch(1);
-    critiqueFaces_->addWidget(verticalScroll(QStringLiteral("critiqueScroll"), result));
+    critiqueFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("critiqueScroll"), result));
     column->addWidget(critiqueFaces_, 1);
     return page;
 }

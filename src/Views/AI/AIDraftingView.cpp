@@ -97,11 +97,6 @@ AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
                                           [this] { viewModel_->setShowAIPanel(false); }));
     column->addWidget(AIToolParts::line(Theme::Colors::sepia, 0.15));
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("draftScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 0);
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 20, 20, 20);
@@ -109,8 +104,7 @@ AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
     pageColumn->addWidget(buildBlueprintSection());
     pageColumn->addWidget(buildRulesBox());
     pageColumn->addStretch(1);
-    scroll->setWidget(page);
-    column->addWidget(scroll, 1);
+    column->addWidget(AIToolParts::verticalScroll(QStringLiteral("draftScroll"), page), 1);
 
     column->addWidget(AIToolParts::line(Theme::Colors::sepia, 0.15));
     column->addWidget(buildFooter());

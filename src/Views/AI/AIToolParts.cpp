@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "ViewModels/ContentViewModel.h"
@@ -18,6 +19,16 @@ QWidget* line(Theme::Color color, double opacity) {
     auto* rule = new Decor::RoundedPanel(Decor::RoundedPanel::tint(color, opacity), 0);
     rule->setFixedHeight(1);
     return rule;
+}
+
+QScrollArea* verticalScroll(const QString& objectName, QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 QWidget* header(const QString& symbol, Theme::Color symbolColor, const QString& title,

@@ -10,6 +10,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QWidget;
 
@@ -22,6 +23,9 @@ namespace quillory::AIToolParts {
 
 // A horizontal line of `color` at `opacity`, drawn when painted.
 QWidget* line(Theme::Color color, double opacity);
+
+// A frameless area scrolling `content` up and down only, named `objectName`.
+QScrollArea* verticalScroll(const QString& objectName, QWidget* content);
 
 // A tool's title row: the symbol, the title, and at the trailing edge a close button named
 // `closeName` that runs `close`. `background` is painted behind it.

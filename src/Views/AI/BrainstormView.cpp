@@ -164,12 +164,6 @@ QWidget* BrainstormView::buildLoadingState() {
 }
 
 QWidget* BrainstormView::buildResultsList() {
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("resultsList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
@@ -185,7 +179,8 @@ QWidget* BrainstormView::buildResultsList() {
     connect(generateNew_, &QPushButton::clicked, this, [this] { generate(); });
     column->addWidget(generateNew_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    scroll->setWidget(content);
+    QScrollArea* scroll = AIToolParts::verticalScroll(QStringLiteral("resultsList"), content);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return scroll;
 }
 

@@ -61,15 +61,6 @@ QWidget* busyNote(const QString& objectName, const QString& text) {
     return page;
 }
 
-QScrollArea* scrolling(QWidget* content) {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    return scroll;
-}
-
 }  // namespace
 
 DialogueGeneratorView::DialogueGeneratorView(ContentViewModel& viewModel, QWidget* parent)
@@ -97,7 +88,7 @@ DialogueGeneratorView::DialogueGeneratorView(ContentViewModel& viewModel, QWidge
 
     auto* pages = new QStackedWidget;
     pages->addWidget(buildGenerator());
-    pages->addWidget(scrolling(buildVoiceProfiler()));
+    pages->addWidget(AIToolParts::verticalScroll(QStringLiteral("profilerScroll"), buildVoiceProfiler()));
     column->addWidget(pages, 1);
     connect(tabs, &Decor::SegmentedControl::chosen, pages, &QStackedWidget::setCurrentIndex);
 
