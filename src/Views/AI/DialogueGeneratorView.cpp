@@ -20,6 +20,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 
 namespace quillory {
@@ -87,7 +88,7 @@ DialogueGeneratorView::DialogueGeneratorView(ContentViewModel& viewModel, QWidge
     column->addLayout(tabRow);
 
     auto* pages = new QStackedWidget;
-    pages->addWidget(buildGenerator());
+    pages->addWidget(AIToolParts::verticalScroll(QStringLiteral("generatorScroll"), buildGenerator()));
     pages->addWidget(AIToolParts::verticalScroll(QStringLiteral("profilerScroll"), buildVoiceProfiler()));
     column->addWidget(pages, 1);
     connect(tabs, &Decor::SegmentedControl::chosen, pages, &QStackedWidget::setCurrentIndex);
@@ -114,19 +115,11 @@ QWidget* DialogueGeneratorView::buildGenerator() {
     participants->setContentsMargins(kMargin, 0, kMargin, 0);
     participants->setSpacing(6);
     participants->addWidget(secondaryLabel(QStringLiteral("Participants:"), Theme::TextStyles::caption()));
+    // The names wrap onto further rows: the panel is too narrow for a cast in one row.
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("participants"));
-    participantRow_ = new QHBoxLayout(strip);
-    participantRow_->setContentsMargins(0, 0, 0, 0);
-    participantRow_->setSpacing(6);
-    auto* stripScroll = new QScrollArea;
-    stripScroll->setWidgetResizable(true);
-    stripScroll->setFrameShape(QFrame::NoFrame);
-    stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripScroll->setWidget(strip);
-    stripScroll->setFixedHeight(44);
-    participants->addWidget(stripScroll);
+    participantRow_ = new FlowLayout(6, strip);
+    participants->addWidget(strip);
     column->addLayout(participants);
 
     auto* topicBox = new QVBoxLayout;
@@ -163,6 +156,7 @@ QWidget* DialogueGeneratorView::buildGenerator() {
                                            " border-radius: 8px; padding: 8px; }")
                                 .arg(Theme::Colors::paper.color().name(), Theme::Colors::ink.color().name()));
     });
+    script_->setMinimumHeight(160);
     resultColumn->addWidget(script_, 1);
     auto* actions = new QHBoxLayout;
     auto* copy = AIToolParts::borderedButton(QStringLiteral("Copy"), QStringLiteral("copyScript"),
@@ -256,9 +250,11 @@ QWidget* DialogueGeneratorView::buildVoiceProfiler() {
     profileColumn->addWidget(voiceError_);
     analyzingRow_ = busyNote(QStringLiteral("analyzingVoice"), QStringLiteral("Analyzing Voice..."));
     profileColumn->addWidget(analyzingRow_);
+    // "&&": a button reads a single "&" as the start of a shortcut.
     analyzeButton_ =
-        AIToolParts::prominentButton(QStringLiteral("Analyze & Update Voice"),
+        AIToolParts::prominentButton(QStringLiteral("Analyze && Update Voice"),
                                      QStringLiteral("analyzeVoiceButton"), Theme::SystemColors::blue);
+    analyzeButton_->setAccessibleName(QStringLiteral("Analyze & Update Voice"));
     connect(analyzeButton_, &QPushButton::clicked, this, [this] {
         if (const std::optional<Character> character = profiledCharacter()) analyze(*character);
     });
@@ -302,7 +298,6 @@ void DialogueGeneratorView::rebuildParticipants() {
         });
         participantRow_->addWidget(toggle);
     }
-    participantRow_->addStretch(1);
 }
 
 void DialogueGeneratorView::rebuildCharacterPicker() {

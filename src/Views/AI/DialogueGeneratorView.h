@@ -5,7 +5,7 @@
 #include <optional>
 
 class QComboBox;
-class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -51,7 +51,7 @@ class DialogueGeneratorView : public QWidget {
     std::optional<qint64> profileCharId_;
     bool isAnalyzing_ = false;
 
-    QHBoxLayout* participantRow_ = nullptr;
+    QLayout* participantRow_ = nullptr;
     QPlainTextEdit* topic_ = nullptr;
     QStackedWidget* resultFaces_ = nullptr;
     QPlainTextEdit* script_ = nullptr;
