@@ -164,7 +164,6 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         save(&panel, QStringLiteral("ai-panel-analysis-empty") + suffix);
         auto* analysis = qobject_cast<AIAnalysisView*>(panel.body());
         panel.findChild<QPushButton*>(QStringLiteral("runContinuityCheck"))->click();
-        save(&panel, QStringLiteral("ai-panel-analysis-running") + suffix);
         waitUntil([&] { return !analysis->isAnalyzing(); });
         settle(50);
         save(&panel, QStringLiteral("ai-panel-analysis") + suffix);
