@@ -67,12 +67,6 @@ Library& library(int chapters) {
     return *lib;
 }
 
-double percentile95(const std::vector<double>& values) {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
-}
-
 // One autosave as the editor makes it: the save with its bookkeeping and version rule, then the
 // work items it posted (selection, totals, the writing-activity row). `secondsApart` is the pause
 // between saves: 0 writes the scene only, 2 adds the activity row, 301 an automatic version and its
@@ -105,7 +99,7 @@ BENCHMARK(BM_SaveSceneContent)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(200)
-    ->ComputeStatistics("p95", percentile95)
+    ->ComputeStatistics("p95", bench::percentile95)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

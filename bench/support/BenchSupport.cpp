@@ -126,4 +126,10 @@ void timeKeystrokes(benchmark::State& state, QWidget* target, const std::functio
     state.counters["p95_ms"] = at(0.95);
 }
 
+double percentile95(const std::vector<double>& values) {
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
+}
+
 }  // namespace quillory::bench

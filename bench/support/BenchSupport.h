@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace benchmark {
 class State;
@@ -36,6 +37,9 @@ void showLaidOut(QWidget& view);
 // One keystroke into `target` per iteration, a letter and a backspace in turn so that the text keeps
 // its size, each timed up to the end of `paint`; the p50 and p95 in milliseconds become counters.
 void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint);
+
+// The 95th percentile of the repetitions' times, for ComputeStatistics("p95", …).
+double percentile95(const std::vector<double>& values);
 
 }  // namespace quillory::bench
 

@@ -96,6 +96,7 @@ QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
 
 QuilloryApp::~QuilloryApp() {
     AppSettingsOpener::setHandler({});
+    delete brainstorm_.data();
 }
 
 void QuilloryApp::show() {
@@ -132,16 +133,17 @@ void QuilloryApp::checkLibrary() {
 
 void QuilloryApp::openBrainstorm() {
     if (!brainstorm_) {
-        brainstorm_ = std::make_unique<QWidget>();
+        brainstorm_ = new QWidget;
+        brainstorm_->setAttribute(Qt::WA_DeleteOnClose);
         brainstorm_->setObjectName(QStringLiteral("brainstorm"));
         brainstorm_->setWindowTitle(QStringLiteral("Brainstorming Partner"));
-        auto* layout = new QVBoxLayout(brainstorm_.get());
+        auto* layout = new QVBoxLayout(brainstorm_.data());
         layout->setContentsMargins(0, 0, 0, 0);
         // The window takes the size its content asks for.
         layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
         layout->addWidget(new BrainstormView(*viewModel_));
     }
-    bringForward(brainstorm_.get());
+    bringForward(brainstorm_.data());
 }
 
 void QuilloryApp::openSettings(AppSettingsTab tab) {

@@ -35,8 +35,8 @@ class QuilloryApp {
     // Shows the window, bringing the existing one forward.
     void openBrainstorm();
     void openSettings(AppSettingsTab tab = AppSettingsTab::general);
-    // Null until first opened.
-    QWidget* brainstormWindow() const { return brainstorm_.get(); }
+    // Null until opened, and again once closed (closing discards the window and its ideas).
+    QWidget* brainstormWindow() const { return brainstorm_.data(); }
     AppSettingsView* settingsWindow() const { return settings_.get(); }
     // Closes the main window, which stores pending text first (the writer may refuse when that
     // fails); the application ends with it.
@@ -50,7 +50,7 @@ class QuilloryApp {
     std::unique_ptr<ContentViewModel> viewModel_;
     std::unique_ptr<MainWindow> mainWindow_;  // reads the view model, so it goes first
     QuilloryCommands* commands_;              // owned by the main window
-    std::unique_ptr<QWidget> brainstorm_;
+    QPointer<QWidget> brainstorm_;            // deleted on close
     std::unique_ptr<AppSettingsView> settings_;
 };
 

@@ -18,16 +18,17 @@ namespace {
 // that stays unreadable.
 class UnreadableSceneError : public QuilloryError {
   public:
-    UnreadableSceneError()
-        : QuilloryError(QStringLiteral("The scene's text could not be read, so nothing was added.")) {}
+    explicit UnreadableSceneError(const QString& notAdded)
+        : QuilloryError(QStringLiteral("The scene's text could not be read, so %1.").arg(notAdded)) {}
 };
 
 // The stored text with the separator and the text after it. In a formatted scene they take the format
 // of the last character.
-QString withTextAppended(const QString& stored, const QString& separator, const QString& text) {
+QString withTextAppended(const QString& stored, const QString& separator, const QString& text,
+                         const QString& notAdded) {
     if (!SceneText::isEncoded(stored)) return stored + separator + text;
     const std::unique_ptr<QTextDocument> document = SceneText::toDocument(stored);
-    if (!document) throw UnreadableSceneError();
+    if (!document) throw UnreadableSceneError(notAdded);
     QTextCursor end(document.get());
     end.movePosition(QTextCursor::End);
     const QTextCharFormat format = document->isEmpty() ? QTextCharFormat() : end.charFormat();
@@ -73,7 +74,7 @@ QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
         try {
             const QString text = settled.result();
             // The drafted chapter stands alone in an empty plain scene.
-            if (!appendToScene(sceneId, text, QStringLiteral("\n\n"), EmptyScene::textAlone))
+            if (!appendToScene(sceneId, text, QStringLiteral("\n\n"), Addition::draftedChapter))
                 std::rethrow_exception(error_);
             stored->succeed(text);
         } catch (...) {
@@ -84,11 +85,11 @@ QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
 }
 
 bool ContentViewModel::appendTextToScene(qint64 sceneId, const QString& text, const QString& separator) {
-    return appendToScene(sceneId, text, separator, EmptyScene::separated);
+    return appendToScene(sceneId, text, separator, Addition::text);
 }
 
 bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const QString& separator,
-                                     EmptyScene empty) {
+                                     Addition addition) {
     // Text typed into the open scene but not yet stored goes before the new text; stored after it, it
     // would overwrite it.
     if (selectedScene_ && selectedScene_->id == sceneId) flushPendingEditorSave();
@@ -96,8 +97,11 @@ bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const 
     try {
         const std::optional<Scene> scene = db_->fetchScene(sceneId);
         if (!scene) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
-        const bool alone = empty == EmptyScene::textAlone && scene->content.isEmpty();
-        content = withTextAppended(scene->content, alone ? QString() : separator, text);
+        const bool draft = addition == Addition::draftedChapter;
+        const bool alone = draft && scene->content.isEmpty();
+        content = withTextAppended(
+            scene->content, alone ? QString() : separator, text,
+            draft ? QStringLiteral("the draft was not added") : QStringLiteral("nothing was added"));
     } catch (...) {
         setError(std::current_exception());
         return false;

@@ -118,6 +118,30 @@ QList<OutlineItem> ContentViewModel::childItems(qint64 parentId) const {
     return siblings(outlineItems_, [&](const OutlineItem& item) { return item.parentId == parentId; });
 }
 
+QList<OutlineItem> ContentViewModel::chapterBlueprint(qint64 chapterId) const {
+    QList<OutlineItem> linked;
+    for (const OutlineItem& item : outlineItems_)
+        if (item.linkedChapterId == chapterId && (item.type == OutlineItemType::scene || !item.parentId))
+            linked.append(item);
+    std::stable_sort(linked.begin(), linked.end(),
+                     [](const OutlineItem& a, const OutlineItem& b) { return a.orderIndex < b.orderIndex; });
+    QList<OutlineItem> blueprint;
+    QSet<qint64> taken;
+    const auto take = [&](const OutlineItem& item) {
+        if (item.type != OutlineItemType::scene || (item.id && taken.contains(*item.id))) return;
+        if (item.id) taken.insert(*item.id);
+        blueprint.append(item);
+    };
+    for (const OutlineItem& item : linked) {
+        if (item.type == OutlineItemType::scene) {
+            take(item);
+        } else if (item.id) {
+            for (const OutlineItem& card : childItems(*item.id)) take(card);
+        }
+    }
+    return blueprint;
+}
+
 void ContentViewModel::loadOutlineItems() {
     if (!selectedManuscript_ || !selectedManuscript_->id) {
         setOutlineItems({});

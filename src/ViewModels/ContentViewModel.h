@@ -656,6 +656,10 @@ class ContentViewModel : public QObject {
     QList<OutlineItem> topLevelItems() const;
     // The cards filed under the card with that id, ordered likewise.
     QList<OutlineItem> childItems(qint64 parentId) const;
+    // The scene cards a chapter is drafted from: those linked to it, and the scene cards of a beat
+    // linked to it (a converted beat links itself, not its cards), grouped under the beat. Ordered by
+    // orderIndex; equal values keep their order in outlineItems. Beat and note cards are left out.
+    QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
     void loadOutlineItems();
     // A new card after the last top-level card, or after the last child of `parentId` when given.
     std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
@@ -892,9 +896,10 @@ class ContentViewModel : public QObject {
     auto onReply(QFuture<T> reply, Apply apply, Fail fail);
     // Inside a catch block: the editor requests' error, log line and alert.
     void reportEditorFailure(const QString& logPrefix, const QString& title, const QString& messagePrefix);
-    // appendTextToScene(); a drafted chapter goes into an empty plain scene without the separator.
-    enum class EmptyScene { separated, textAlone };
-    bool appendToScene(qint64 sceneId, const QString& text, const QString& separator, EmptyScene empty);
+    // appendTextToScene(); a drafted chapter goes into an empty plain scene without the separator, and
+    // a refusal names it.
+    enum class Addition { text, draftedChapter };
+    bool appendToScene(qint64 sceneId, const QString& text, const QString& separator, Addition addition);
 
     // --- Export ---
     ExportPrompts exportPrompts_;

@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "Platform/UserDefaults.h"
 #include "ShellFixture.h"
@@ -155,12 +156,11 @@ TEST_F(CommandTest, BooksVisibilityCommands) {
     EXPECT_FALSE(action(Command::showAllBooks)->isChecked());
 }
 
-TEST_F(CommandTest, BrainstormIdeasTwiceShowsOneWindow) {
+TEST_F(CommandTest, BrainstormIdeasTwiceShowsOneWindowThatClosingDiscards) {
     showLoaded();
     press(&window(), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-    QWidget* first = app.brainstormWindow();
+    QPointer<QWidget> first = app.brainstormWindow();
     ASSERT_TRUE(first);
-    first->close();
     run(Command::brainstormIdeas);
     EXPECT_EQ(app.brainstormWindow(), first);
     EXPECT_TRUE(first->isVisible());
@@ -169,4 +169,14 @@ TEST_F(CommandTest, BrainstormIdeasTwiceShowsOneWindow) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("brainstorm")) ++windows;
     EXPECT_EQ(windows, 1);
+
+    // Its ideas go with it: the next opening starts empty.
+    first->close();
+    drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(app.brainstormWindow());
+    run(Command::brainstormIdeas);
+    ASSERT_TRUE(app.brainstormWindow());
+    EXPECT_TRUE(app.brainstormWindow()->isVisible());
 }

@@ -234,7 +234,8 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
         std::function<void()> meanwhile;
         QString failure;
     } cases[] = {
-        {"unreadable text", unreadable, [] {}, "The scene's text could not be read, so nothing was added."},
+        {"unreadable text", unreadable, [] {},
+         "The scene's text could not be read, so the draft was not added."},
         {"scene deleted meanwhile", deleted, [&] { db.deleteScene(*deleted.id); },
          QStringLiteral("Scene %1 could not be found.").arg(*deleted.id)},
     };
@@ -256,4 +257,50 @@ TEST_F(Drafting, WithNoSceneOpenTheDraftIsOnlyReturned) {
     const QString before = db.fetchScene(*tom.id)->content;
     EXPECT_EQ(draftIntoScene().result(), "Draft text.");
     EXPECT_EQ(db.fetchScene(*tom.id)->content, before);
+}
+
+TEST_F(Drafting, TheBlueprintHoldsTheChaptersSceneCardsAndThoseOfItsBeats) {
+    const auto item = [](qint64 id, const char* title, OutlineItemType type, qint64 order,
+                         std::optional<qint64> chapter, std::optional<qint64> parent = std::nullopt) {
+        OutlineItem o;
+        o.id = id;
+        o.title = QString::fromUtf8(title);
+        o.type = type;
+        o.orderIndex = order;
+        o.linkedChapterId = chapter;
+        o.parentId = parent;
+        return o;
+    };
+    using T = OutlineItemType;
+    const qint64 here = *one.id, other = *two.id;
+    const struct {
+        const char* name;
+        QList<OutlineItem> outline;
+        QStringList blueprint;
+    } cases[] = {
+        {"scene cards by orderIndex, ties in list order",
+         {item(1, "A", T::scene, 3, here), item(2, "B", T::scene, 1, here), item(3, "C", T::scene, 1, here)},
+         {"B", "C", "A"}},
+        {"beats, notes and other chapters' cards left out",
+         {item(1, "Beat", T::beat, 0, here), item(2, "Note", T::note, 1, here, 9),
+          item(3, "Elsewhere", T::scene, 2, other), item(4, "Unlinked", T::scene, 3, {}),
+          item(5, "Kept", T::scene, 4, here)},
+         {"Kept"}},
+        {"a linked beat brings its scene cards, in their order, at the beat's place",
+         {item(1, "Beat", T::beat, 2, here), item(2, "Second", T::scene, 1, {}, 1),
+          item(3, "First", T::scene, 0, {}, 1), item(4, "Aside", T::note, 2, {}, 1),
+          item(5, "Early", T::scene, 0, here), item(6, "Late", T::scene, 5, here),
+          item(7, "Other beat's", T::scene, 0, {}, 8)},
+         {"Early", "First", "Second", "Late"}},
+        {"a card both linked and under a linked beat comes once",
+         {item(1, "Beat", T::beat, 0, here), item(2, "Both", T::scene, 1, here, 1)},
+         {"Both"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Internals::setOutlineItems(model, c.outline);
+        QStringList titles;
+        for (const OutlineItem& o : model.chapterBlueprint(here)) titles.append(o.title);
+        EXPECT_EQ(titles, c.blueprint);
+    }
 }

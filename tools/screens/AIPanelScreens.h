@@ -1,12 +1,14 @@
 #pragma once
 
-// The AI panel's pictures: its set-up invitation, a chat of two turns and the writing assistant with
-// a Markdown reply, light and dark. Replies come from a canned local server, never from a provider.
+// The AI panel's pictures: its set-up invitation, a chat of two turns, the writing assistant with a
+// Markdown reply, chapter drafting, the continuity check and critique, the dialogue helper and the
+// brainstorming window, light and dark. Replies come from a canned local server, never from a provider.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -18,9 +20,16 @@
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/AI/AIAnalysisView.h"
 #include "Views/AI/AIAssistantView.h"
+#include "Views/AI/AIDraftingView.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/AI/AssistantChatView.h"
+#include "Views/AI/BrainstormView.h"
+#include "Views/AI/DialogueGeneratorView.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -86,6 +95,24 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
                 "not mean to be the one who let it.\n\n### What changed\n\n- **Tighter rhythm:** "
                 "\"intend to be\" became \"mean to be\".\n- ~~had never once~~ trimmed to keep the "
                 "sentence moving.\n- Keep `Sable coast` consistent with chapter two."),
+            QStringLiteral(
+                R"({"issues": [{"segment": "her grey eyes caught the lamplight", "issueDescription": "Maren's )"
+                R"(eyes are green in her character notes.", "severity": "High"}, {"segment": "three days' )"
+                R"(walk to the harbour", "issueDescription": "The harbour is an hour away in the location )"
+                R"(notes.", "severity": "medium"}, {"segment": "Tobiah laughed", "issueDescription": "He is )"
+                R"(described as never laughing.", "severity": "low"}]})"),
+            QStringLiteral(
+                "## Pacing\n\nThe opening lingers on the lamp before anything is at stake. Move "
+                "Tobiah's arrival up a page.\n\n**Character:** Maren's silence works; give her one "
+                "line that costs her something."),
+            QStringLiteral("MAREN: You came back.\nTOBIAH: The lamp needed a keeper.\nMAREN: It had one.\n"
+                           "TOBIAH: Then it needed two."),
+            QStringLiteral(
+                R"({"ideas": ["Tobiah finds the keeper's log and a page torn from the night Maren's father )"
+                R"(drowned.", "A storm cuts the island off; the lamp fails for the first time in ninety years.", )"
+                R"("Maren learns the harbour master has been paying Tobiah to watch her.", "A ship answers the )"
+                R"(lamp's signal with one that has not been used since the war.", "Maren decides to leave )"
+                R"(the island and teaches Tobiah to keep the lamp."]})"),
         });
         QTemporaryDir folder;
         AIConfiguration config(std::make_shared<InMemoryKeychainStore>());
@@ -120,6 +147,68 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         assistant->analyzeContent();
         waitUntil([&] { return !assistant->isLoading(); });
         save(&panel, QStringLiteral("ai-panel-assistant") + suffix);
+
+        vm.setAiPanelMode(ContentViewModel::AIPanelMode::draft);
+        settle(100);
+        if (auto* prompt = panel.findChild<QWidget*>(QStringLiteral("authorPrompt"))) {
+            if (auto* line = qobject_cast<QLineEdit*>(prompt))
+                line->setText(QStringLiteral("Keep it quiet; end on the lamp."));
+            else if (auto* text = qobject_cast<QPlainTextEdit*>(prompt))
+                text->setPlainText(QStringLiteral("Maren finds the torn page and hides it from Tobiah."));
+        }
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-draft") + suffix);
+
+        vm.setAiPanelMode(ContentViewModel::AIPanelMode::analysis);
+        settle(100);
+        save(&panel, QStringLiteral("ai-panel-analysis-empty") + suffix);
+        auto* analysis = qobject_cast<AIAnalysisView*>(panel.body());
+        panel.findChild<QPushButton*>(QStringLiteral("runContinuityCheck"))->click();
+        waitUntil([&] { return !analysis->isAnalyzing(); });
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-analysis") + suffix);
+        panel.findChild<QPushButton*>(QStringLiteral("critiqueTab"))->click();
+        panel.findChild<QPushButton*>(QStringLiteral("generateCritique"))->click();
+        waitUntil([&] { return !analysis->isAnalyzing(); });
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-critique") + suffix);
+
+        vm.setAiPanelMode(ContentViewModel::AIPanelMode::dialogue);
+        settle(100);
+        auto* dialogue = qobject_cast<DialogueGeneratorView*>(panel.body());
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, vm.characters().size()); ++i)
+            if (const auto id = vm.characters()[i].id)
+                panel.findChild<QPushButton*>(QStringLiteral("participant_%1").arg(*id))->click();
+        panel.findChild<QPlainTextEdit*>(QStringLiteral("topic"))
+            ->setPlainText(QStringLiteral("Whether the lamp should stay lit"));
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-dialogue-empty") + suffix);
+        panel.findChild<QPushButton*>(QStringLiteral("generateScript"))->click();
+        waitUntil([&] { return !dialogue->isGenerating(); });
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-dialogue") + suffix);
+        panel.findChild<QPushButton*>(QStringLiteral("profilerTab"))->click();
+        auto* picker = panel.findChild<QComboBox*>(QStringLiteral("profileCharacter"));
+        if (picker->count() > 1) {
+            picker->setCurrentIndex(1);
+            Q_EMIT picker->activated(1);
+        }
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-voice") + suffix);
+
+        QWidget window;
+        auto* windowLayout = new QVBoxLayout(&window);
+        windowLayout->setContentsMargins(0, 0, 0, 0);
+        auto* brainstorm = new BrainstormView(vm);
+        windowLayout->addWidget(brainstorm);
+        window.show();
+        settle(50);
+        save(&window, QStringLiteral("brainstorm-empty") + suffix);
+        window.findChild<QPushButton*>(QStringLiteral("generateIdeas"))->click();
+        save(&window, QStringLiteral("brainstorm-loading") + suffix);
+        waitUntil([&] { return !brainstorm->isGenerating(); });
+        settle(50);
+        save(&window, QStringLiteral("brainstorm-ideas") + suffix);
 
         config.setOpenAIAPIKey(QString());
         config.saveConfiguration();

@@ -12,8 +12,11 @@
 #include "App/Fonts.h"
 #include "App/Theme.h"
 #include "Services/AI/AIConfiguration.h"
+#include "Views/AI/AIAnalysisView.h"
 #include "Views/AI/AIAssistantView.h"
+#include "Views/AI/AIDraftingView.h"
 #include "Views/AI/AssistantChatView.h"
+#include "Views/AI/DialogueGeneratorView.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -236,8 +239,11 @@ QWidget* AIPanelView::buildTool(Mode mode) {
         case Mode::assistant:
             return new AIAssistantView(*viewModel_);
         case Mode::analysis:
+            return new AIAnalysisView(*viewModel_);
         case Mode::dialogue:
+            return new DialogueGeneratorView(*viewModel_);
         case Mode::draft:
+            return new AIDraftingView(*viewModel_);
         case Mode::feedback:
             break;
     }

@@ -105,12 +105,21 @@ RoundedPanel::Fill RoundedPanel::tint(Theme::Color color, double opacity) {
     return [color, opacity](const QWidget&) { return withOpacity(color.color(), opacity); };
 }
 
+void RoundedPanel::setOutline(Fill outline) {
+    outline_ = std::move(outline);
+    update();
+}
+
 void RoundedPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill_(*this));
     painter.drawRoundedRect(QRectF(rect()), radius_, radius_);
+    if (!outline_) return;
+    painter.setPen(QPen(outline_(*this), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
 }
 
 // --- ProminentButton ---

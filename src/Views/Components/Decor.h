@@ -79,11 +79,15 @@ class RoundedPanel : public QWidget {
     // A named colour at `opacity`.
     static Fill tint(Theme::Color color, double opacity);
 
+    // Outlines the shape with a 1-point line of that colour.
+    void setOutline(Fill outline);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     Fill fill_;
+    Fill outline_;
     int radius_;
 };
 

@@ -1,0 +1,125 @@
+#include <QLabel>
+
+#include "AIPanelFixture.h"
+#include "Views/AI/AIAnalysisView.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class AnalysisView : public AIPanelTest {
+  protected:
+    AnalysisView() {
+        selectBook();
+        selectScene(tom);
+        choose(Mode::analysis);
+    }
+    AIAnalysisView* view() const { return qobject_cast<AIAnalysisView*>(panel->body()); }
+    QList<QWidget*> cards() const { return panel->findChildren<QWidget*>("issueCard"); }
+    bool shown(const char* name) const { return find<QWidget>(name)->isVisible(); }
+    bool settled() {
+        return QTest::qWaitFor([&] { return !view()->isAnalyzing(); }, 10000);
+    }
+    static AIReplies::ContinuityIssue issue(const QString& severity) {
+        return {QStringLiteral("segment"), QStringLiteral("The eyes change colour."), severity};
+    }
+};
+
+}  // namespace
+
+TEST(AnalysisColours, SeverityIsComparedLowerCasedAndUntrimmed) {
+    const struct {
+        const char* severity;
+        Theme::Color color;
+    } cases[] = {
+        {"HIGH", Theme::Colors::burgundy},  {"High", Theme::Colors::burgundy},
+        {"Medium", Theme::Colors::gold},    {"LOW", Theme::Colors::inkDust},
+        {"critical", Theme::Colors::sepia}, {"", Theme::Colors::sepia},
+        {" high", Theme::Colors::sepia},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.severity);
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
+            EXPECT_EQ(AIAnalysisView::color(QString::fromUtf8(c.severity)).resolved(scheme),
+                      c.color.resolved(scheme));
+    }
+}
+
+TEST_F(AnalysisView, TheCheckStaysBusyUntilItsReplyLandsThenShowsTheCards) {
+    EXPECT_TRUE(shown("noIssues"));
+    server.enqueue(ScriptedResponse{200, {}, {}, true});  // never answered
+    click("runContinuityCheck");
+    EXPECT_TRUE(view()->isAnalyzing());
+    EXPECT_TRUE(shown("analyzingBar"));
+    EXPECT_FALSE(find<QPushButton>("runContinuityCheck")->isEnabled());
+    // The critique tab shares the busy state.
+    click("critiqueTab");
+    EXPECT_FALSE(find<QPushButton>("generateCritique")->isEnabled());
+    EXPECT_TRUE(shown("readingChapterRow"));
+    click("continuityTab");
+
+    reply(QString::fromUtf8(R"({"issues": [{"segment": "blue eyes", "issueDescription": "Green before.",
+                                 "severity": "High"}, {"segment": "s", "issueDescription": "d", "severity": ""}]})"));
+    // A fresh tool: the unanswered request no longer concerns anyone.
+    choose(Mode::chat);
+    choose(Mode::analysis);
+    QTest::mouseClick(find<QPushButton>("runContinuityCheck"), Qt::LeftButton);
+    EXPECT_TRUE(shown("analyzingBar"));
+    ASSERT_TRUE(settled());
+    drainEvents();
+    EXPECT_FALSE(shown("analyzingBar"));
+    ASSERT_EQ(cards().size(), 2);
+    const auto priorities = panel->findChildren<QLabel*>("issuePriority");
+    EXPECT_EQ(priorities[0]->text(), "High Priority");
+    EXPECT_EQ(priorities[0]->font().capitalization(), QFont::AllUppercase);
+    EXPECT_EQ(priorities[1]->text(), " Priority");
+    EXPECT_EQ(panel->findChildren<QLabel*>("issueSegment")[0]->text(), "\"blue eyes\"");
+}
+
+TEST_F(AnalysisView, AFailedCheckShowsTheErrorAboveTheKeptCards) {
+    Internals::setContinuityIssues(model, {issue("low"), issue("medium")});
+    drainEvents();
+    ASSERT_EQ(cards().size(), 2);
+    failWith(500, R"({"error":{"message":"Server down"}})");
+    click("rerunCheck");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    EXPECT_TRUE(shown("continuityError"));
+    EXPECT_TRUE(find<QLabel>("continuityError")->text().startsWith("Error: "));
+    EXPECT_EQ(cards().size(), 2);
+    EXPECT_FALSE(shown("analyzingBar"));
+    EXPECT_TRUE(find<QPushButton>("rerunCheck")->isEnabled());
+}
+
+TEST_F(AnalysisView, WithoutASceneNothingCanStartAndTheViewSaysWhy) {
+    Internals::setSelectedScene(model, std::nullopt);
+    drainEvents();
+    EXPECT_FALSE(find<QPushButton>("runContinuityCheck")->isEnabled());
+    EXPECT_TRUE(shown("continuitySceneHint"));
+    EXPECT_EQ(find<QLabel>("continuitySceneHint")->text(), "Select a scene to analyze");
+    click("critiqueTab");
+    EXPECT_FALSE(find<QPushButton>("generateCritique")->isEnabled());
+    EXPECT_TRUE(shown("critiqueSceneHint"));
+    EXPECT_FALSE(view()->isAnalyzing());
+}
+
+TEST_F(AnalysisView, TheCritiqueShowsTheReplyAsPlainTextAndAFailureAsError) {
+    click("critiqueTab");
+    reply(QStringLiteral("## Pacing\n**Slow** <b>start</b>."));
+    click("generateCritique");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    auto* text = find<QLabel>("critiqueText");
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_EQ(text->text(), "## Pacing\n**Slow** <b>start</b>.");
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    aiConfig.setOpenAIAPIKey(QString());
+    click("regenerateCritique");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    EXPECT_TRUE(find<QLabel>("critiqueError")->text().startsWith("Error: "));
+    EXPECT_EQ(view()->critiqueText(), "## Pacing\n**Slow** <b>start</b>.");
+}

@@ -1,0 +1,175 @@
+#include <QLabel>
+#include <QLineEdit>
+
+#include "AIPanelFixture.h"
+#include "Views/AI/AIDraftingView.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class DraftingView : public AIPanelTest {
+  protected:
+    DraftingView() { selectBook(); }
+
+    // Opens the tool afresh: the blueprint is read when it is built.
+    void open() {
+        choose(Mode::chat);
+        choose(Mode::draft);
+    }
+    AIDraftingView* view() const { return qobject_cast<AIDraftingView*>(panel->body()); }
+    QPushButton* write() const { return find<QPushButton>("writeChapterButton"); }
+    QString status() const { return find<QLabel>("draftStatusMessage")->text(); }
+    void typePrompt(const QString& text) {
+        QWidget* field = find<QWidget>("authorPrompt");
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->setText(text);
+        else
+            qobject_cast<QPlainTextEdit*>(field)->setPlainText(text);
+        drainEvents();
+    }
+    OutlineItem linkedCard(const QString& title, OutlineItemType type = OutlineItemType::scene) {
+        OutlineItem item;
+        item.manuscriptId = *book.id;
+        item.title = title;
+        item.type = type;
+        item.linkedChapterId = one.id;
+        return db.saveOutlineItem(item);
+    }
+    bool settled() {
+        return QTest::qWaitFor([&] { return !view() || !view()->isDrafting(); }, 10000);
+    }
+};
+
+}  // namespace
+
+TEST_F(DraftingView, ShowsTheBlueprintOrAsksWhatHappens) {
+    Internals::setSelectedChapter(model, one);
+    const OutlineItem beat = linkedCard("Act turn", OutlineItemType::beat);
+    OutlineItem child;
+    child.manuscriptId = *book.id;
+    child.title = QStringLiteral("Under the beat");
+    child.parentId = beat.id;
+    db.saveOutlineItem(child);
+    open();
+    EXPECT_TRUE(view()->blueprintScenes().isEmpty());
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(find<QWidget>("authorPrompt")));
+
+    model.loadOutlineItems();
+    open();
+    ASSERT_EQ(view()->blueprintScenes().size(), 1);
+    EXPECT_EQ(view()->blueprintScenes().first().title, "Under the beat");
+    EXPECT_EQ(panel->findChildren<QWidget*>("blueprintCard").size(), 1);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(find<QWidget>("authorPrompt")));
+}
+
+TEST_F(DraftingView, WriteChapterNeedsASceneAndABlueprintOrInstructions) {
+    Internals::setSelectedChapter(model, one);
+    const struct {
+        const char* name;
+        bool blueprint;
+        bool scene;
+        QString prompt;
+        bool enabled;
+    } cases[] = {
+        {"nothing to go on", false, true, "", false},
+        {"only white space", false, true, " \n\t ", false},
+        {"instructions", false, true, " x ", true},
+        {"a blueprint, no instructions", true, true, "", true},
+        {"no scene to receive it", true, false, "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Internals::setOutlineItems(model, {});
+        if (c.blueprint) {
+            linkedCard("Arrival");
+            model.loadOutlineItems();
+        }
+        Internals::setSelectedScene(model, c.scene ? std::optional<Scene>(tom) : std::nullopt);
+        open();
+        typePrompt(c.prompt);
+        EXPECT_EQ(write()->isEnabled(), c.enabled);
+        execute(QStringLiteral(R"(DELETE FROM "outline_items")"));
+    }
+}
+
+TEST_F(DraftingView, TheDraftGoesIntoTheScenePressedForAndClosesThePanel) {
+    Internals::setSelectedChapter(model, one);
+    const Scene abc = sceneWithText(one, 3, QStringLiteral("abc"));
+    selectScene(abc);
+    open();
+    typePrompt(QStringLiteral("  Darker.  "));
+    reply(QStringLiteral("DRAFT"));
+    // No events between the press and the change of scene: the reply cannot have come yet.
+    QTest::mouseClick(write(), Qt::LeftButton);
+    EXPECT_EQ(write()->text(), "Drafting...");
+    EXPECT_FALSE(find<QPushButton>("cancelButton")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("draftCloseButton")->isEnabled());
+    // Another scene is opened before the draft arrives.
+    selectScene(tom);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.showAIPanel(); }, 10000));
+    EXPECT_EQ(db.fetchScene(*abc.id)->content, "abc\n\nDRAFT");
+    EXPECT_EQ(db.fetchScene(*tom.id)->content, tom.content);
+    EXPECT_TRUE(sentPrompt().contains("\nDarker.\n---"));
+}
+
+TEST_F(DraftingView, ALateDraftIsStoredButLeavesAReopenedPanelOpen) {
+    Internals::setSelectedChapter(model, one);
+    selectScene(tom);
+    open();
+    typePrompt(QStringLiteral("Go."));
+    reply(QStringLiteral("Late draft."));
+    QTest::mouseClick(write(), Qt::LeftButton);
+    model.setShowAIPanel(false);
+    drainEvents();
+    model.setShowAIPanel(true);
+    drainEvents();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return db.fetchScene(*tom.id)->content.endsWith(QStringLiteral("Late draft.")); }, 10000));
+    drainEvents();
+    EXPECT_TRUE(model.showAIPanel());
+    EXPECT_FALSE(view()->isDrafting());
+}
+
+TEST_F(DraftingView, AFailureStaysInTheStatusLineAndTheButtonComesBack) {
+    const Scene unreadable = sceneWithText(one, 3, QStringLiteral("RTF_BASE64:!!!"));
+    const struct {
+        const char* name;
+        std::optional<Chapter> chapter;
+        Scene scene;
+        QString status;
+    } cases[] = {
+        {"no chapter", std::nullopt, tom, "Error: No manuscript or chapter selected."},
+        {"unreadable scene", one, unreadable,
+         "Error: The scene's text could not be read, so the draft was not added."},
+    };
+    reply(QStringLiteral("DRAFT"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Internals::setSelectedChapter(model, c.chapter);
+        selectScene(c.scene);
+        open();
+        typePrompt(QStringLiteral("Go."));
+        click("writeChapterButton");
+        ASSERT_TRUE(settled());
+        drainEvents();
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(view()->draftStatusMessage(), c.status);
+        EXPECT_EQ(write()->text(), "Write Chapter");
+        EXPECT_TRUE(write()->isEnabled());
+        EXPECT_TRUE(model.showAIPanel());
+    }
+    EXPECT_EQ(db.fetchScene(*unreadable.id)->content, "RTF_BASE64:!!!");
+    EXPECT_EQ(db.fetchScene(*tom.id)->content, tom.content);
+}
+
+TEST_F(DraftingView, CancelAndCloseLeaveThePanel) {
+    for (const char* button : {"cancelButton", "draftCloseButton"}) {
+        SCOPED_TRACE(button);
+        model.setShowAIPanel(true);
+        open();
+        click(button);
+        EXPECT_FALSE(model.showAIPanel());
+    }
+}
