@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QUuid>
 #include <atomic>
+#include <cmath>
 
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
@@ -96,6 +97,65 @@ QImage readPicture(const QString& name, const QSize& bound) {
         const QSize scaled = full.scaled(bound, Qt::KeepAspectRatioByExpanding);
         if (scaled.width() < full.width()) reader.setScaledSize(scaled);
     }
+    return reader.read();
+}
+
+QString worldMapPath(qint64 manuscriptId) {
+    return QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("world_map_%1.jpg").arg(manuscriptId));
+}
+
+QSize fitWithin(const QSize& size, qint64 pixelLimit) {
+    if (!size.isValid() || qint64(size.width()) * size.height() <= pixelLimit) return size;
+    double factor = std::sqrt(double(pixelLimit) / (double(size.width()) * size.height()));
+    QSize fitted;
+    // Rounding may overshoot by a row; shrink until it holds.
+    do {
+        fitted = QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor)));
+        factor *= 0.999;
+    } while (qint64(fitted.width()) * fitted.height() > pixelLimit && factor > 0);
+    return fitted;
+}
+
+StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit) {
+    const auto refuse = [](const QString& text) { return StoredMap{{}, text, false}; };
+    const QFileInfo info(file);
+    if (!info.exists()) return refuse(QStringLiteral("The file could not be found."));
+    if (!info.isFile()) return refuse(QStringLiteral("Only a picture file can be a map."));
+    if (info.size() > maxFileBytes) return refuse(QStringLiteral("The picture is larger than 50 MB."));
+
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("The file could not be read."));
+    QByteArray bytes = in.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) return refuse(QStringLiteral("The picture is larger than 50 MB."));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
+    const QSize full = reader.size();
+    const QSize fitted = fitWithin(full, pixelLimit);
+    if (fitted != full) reader.setScaledSize(fitted);
+    QImage image = reader.read();
+    if (image.isNull())
+        return refuse(QStringLiteral("The picture could not be read: ") + reader.errorString());
+
+    QDir().mkpath(AppPaths::imagesFolder());
+    QSaveFile out(worldMapPath(manuscriptId));
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPEG", 85) || !out.commit()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        Log::line(QStringLiteral("Failed to save image: ") + why);
+        return refuse(QStringLiteral("The map could not be saved: ") + why);
+    }
+    noteChanged();
+    return StoredMap{std::move(image), {}, fitted != full};
+}
+
+QImage readWorldMap(qint64 manuscriptId) {
+    QImageReader reader(worldMapPath(manuscriptId));
+    reader.setDecideFormatFromContent(true);
+    if (!withinPixelLimit(reader.size())) return {};
     return reader.read();
 }
 

@@ -1,13 +1,332 @@
 #include "Views/Cast/LocationGridView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Services/AI/AIConfiguration.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
+#include "ViewModels/Settled.h"
+#include "Views/Cast/LocationCard.h"
+#include "Views/Cast/LocationDossierView.h"
+#include "Views/Cast/WorldMapView.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PortraitCache.h"
+#include "Views/Sheets/AIGenerateSheet.h"
 
 namespace quillory {
 
+namespace {
+
+void setBackground(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+}
+
+const QString kNewName = QStringLiteral("New Location");
+
+}  // namespace
+
 LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+    : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("locationGridView"));
-    Placeholder::fill(this, QStringLiteral("Locations"));
+    onAppearanceChange(this, [this] { setBackground(this, Theme::Colors::paper.color()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolbar());
+    auto* divider = new QFrame(this);
+    divider->setFixedHeight(1);
+    onAppearanceChange(divider, [divider] { setBackground(divider, Theme::Colors::sepia.color(0.2)); });
+    layout->addWidget(divider);
+
+    content_ = new QStackedWidget(this);
+    grid_ = new CardGrid(content_);
+    grid_->setObjectName(QStringLiteral("locationGrid"));
+    grid_->setCardWidths(220, 250);
+    rows_ = new LocationRowModel(this);
+    card_ = new LocationCard(*rows_, PortraitCache::shared(), this);
+    grid_->setDelegate(LocationRowModel::cardKind, card_);
+    grid_->setModel(rows_);
+    grid_->setEmptyState(buildEmptyState());
+    grid_->view()->setAccessibleName(QStringLiteral("Locations"));
+    content_->addWidget(grid_);
+    layout->addWidget(content_, 1);
+
+    const auto open = [this](const QModelIndex& index) {
+        if (const Location* l = rows_->locationAt(index)) viewModel_.setSelectedLocationId(l->id);
+    };
+    connect(grid_, &CardGrid::cardActivated, this, open);
+    connect(&PortraitCache::shared(), &PortraitCache::portraitReady, grid_->view()->viewport(),
+            qOverload<>(&QWidget::update));
+
+    using F = ContentViewModel::Field;
+    new FieldWatch(
+        viewModel_, {F::locations, F::selectedLocationId}, [this] { refresh(); }, this);
+    // The sidebar's locations entry: back to the grid with nothing open; search and order stay.
+    auto token = std::make_shared<QUuid>(viewModel_.locationsResetToken());
+    new FieldWatch(
+        viewModel_, {F::locationsResetToken},
+        [this, token] {
+            if (viewModel_.locationsResetToken() == *token) return;
+            *token = viewModel_.locationsResetToken();
+            setViewMode(LocationViewMode::grid);
+            if (viewModel_.selectedLocationId()) viewModel_.setSelectedLocationId(std::nullopt);
+        },
+        this);
+    refresh();
+}
+
+QWidget* LocationGridView::buildToolbar() {
+    auto* toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    onAppearanceChange(toolbar, [toolbar] { setBackground(toolbar, Theme::Colors::paper.color(0.95)); });
+    auto* row = new QHBoxLayout(toolbar);
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(12);
+
+    auto* searchBox = new QFrame(toolbar);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setMaximumWidth(280);
+    onAppearanceChange(searchBox, [searchBox] {
+        searchBox->setStyleSheet(
+            QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
+                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+    });
+    auto* searchRow = new QHBoxLayout(searchBox);
+    searchRow->setContentsMargins(12, 7, 12, 7);
+    searchRow->setSpacing(6);
+    auto* glass = new QLabel(searchBox);
+    tintSymbol(glass, QStringLiteral("magnifyingglass"), 12, Theme::Colors::sepia, 0.6);
+    searchRow->addWidget(glass);
+    search_ = new QLineEdit(searchBox);
+    search_->setObjectName(QStringLiteral("searchText"));
+    search_->setAccessibleName(QStringLiteral("Search locations"));
+    search_->setPlaceholderText(QStringLiteral("Search locations…"));
+    search_->setFrame(false);
+    search_->setFont(Theme::Typography::body());
+    search_->setStyleSheet(QStringLiteral("background: transparent;"));
+    tintText(search_, Theme::Colors::ink);
+    searchRow->addWidget(search_, 1);
+    clearSearch_ = new QToolButton(searchBox);
+    clearSearch_->setObjectName(QStringLiteral("clearSearch"));
+    clearSearch_->setAccessibleName(QStringLiteral("Clear search"));
+    onAppearanceChange(clearSearch_, [this] {
+        clearSearch_->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust.color()));
+    });
+    clearSearch_->setIconSize(QSize(11, 11));
+    clearSearch_->setAutoRaise(true);
+    clearSearch_->hide();
+    searchRow->addWidget(clearSearch_);
+    row->addWidget(searchBox, 1);
+    row->addStretch(1);
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        clearSearch_->setVisible(!text.isEmpty());
+        refreshRows();
+    });
+    connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+
+    generating_ = new QLabel(QStringLiteral("Generating…"), toolbar);
+    generating_->setObjectName(QStringLiteral("generating"));
+    generating_->setFont(Theme::Typography::caption());
+    tintText(generating_, Theme::Colors::inkDust);
+    generating_->hide();
+    row->addWidget(generating_);
+
+    // The view picker: two segments, one checked.
+    auto* picker = new QWidget(toolbar);
+    picker->setObjectName(QStringLiteral("viewMode"));
+    picker->setAccessibleName(QStringLiteral("View"));
+    picker->setFixedWidth(200);
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    auto* group = new QButtonGroup(picker);
+    const auto segment = [&](LocationViewMode mode, const QString& symbol, const char* name) {
+        auto* b = new QPushButton(toRaw(mode), picker);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(toRaw(mode));
+        b->setCheckable(true);
+        b->setFont(Theme::systemFont(12));
+        onAppearanceChange(b, [b, symbol] { b->setIcon(Icons::tinted(symbol, Theme::Colors::ink.color())); });
+        group->addButton(b);
+        segments->addWidget(b, 1);
+        connect(b, &QPushButton::clicked, this, [this, mode] { setViewMode(mode); });
+        return b;
+    };
+    gridMode_ = segment(LocationViewMode::grid, QStringLiteral("square.grid.2x2"), "gridMode");
+    mapMode_ = segment(LocationViewMode::map, QStringLiteral("map"), "mapMode");
+    gridMode_->setChecked(true);
+    row->addWidget(picker);
+
+    sort_ = new QComboBox(toolbar);
+    sort_->setObjectName(QStringLiteral("sortBy"));
+    sort_->setAccessibleName(QStringLiteral("Sort"));
+    sort_->setToolTip(QStringLiteral("Sort"));
+    sort_->setFixedWidth(150);
+    sort_->setFont(Theme::Typography::caption());
+    for (LocationSortOption option : allCases<LocationSortOption>()) sort_->addItem(toRaw(option));
+    connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        sortBy_ = allCases<LocationSortOption>().value(index, LocationSortOption::type);
+        refreshRows();
+    });
+    row->addWidget(sort_);
+
+    auto* create =
+        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), kNewName, toolbar);
+    create->setObjectName(QStringLiteral("newLocation"));
+    create->setAccessibleName(kNewName);
+    create->setFont(Theme::systemFont(13, QFont::Medium));
+    styleProminentButton(create, Theme::Colors::gold);
+    connect(create, &QPushButton::clicked, this,
+            [this] { viewModel_.createNewLocation(kNewName, QString()); });
+    row->addWidget(create);
+
+    auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
+                                     QStringLiteral("AI Generate"), toolbar);
+    generate->setObjectName(QStringLiteral("aiGenerate"));
+    generate->setAccessibleName(QStringLiteral("AI Generate"));
+    generate->setToolTip(QStringLiteral("Generate a location with AI"));
+    generate->setFont(Theme::systemFont(13));
+    styleBorderedButton(generate, Theme::Colors::slate);
+    connect(generate, &QPushButton::clicked, this, &LocationGridView::showAIPrompt);
+    row->addWidget(generate);
+    return toolbar;
+}
+
+QWidget* LocationGridView::buildEmptyState() {
+    auto* empty = new EmptyState(20);
+    empty->setObjectName(QStringLiteral("emptyState"));
+    empty->setContentsMargins(32, 32, 32, 32);
+    empty->addSymbol(QStringLiteral("map.slash"), 56, {Theme::Colors::sepia, 0.25});
+    empty->addText(QStringLiteral("No Locations Yet"), Theme::Typography::sectionTitle(),
+                   {Theme::Colors::sepia, 0.7}, QStringLiteral("emptyTitle"));
+    empty->addText(QStringLiteral("Create your first location to start building your world."),
+                   Theme::Typography::body(), {Theme::Colors::inkDust}, QStringLiteral("emptyText"));
+    QPushButton* create = empty->addButton(QStringLiteral("Create Location"), QMargins(8, 16, 8, 16), 0,
+                                           QStringLiteral("createLocation"));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    connect(create, &QPushButton::clicked, this,
+            [this] { viewModel_.createNewLocation(kNewName, QString()); });
+    return empty;
+}
+
+QString LocationGridView::searchText() const {
+    return search_->text();
+}
+
+void LocationGridView::setViewMode(LocationViewMode mode) {
+    const bool changed = mode != viewMode_;
+    viewMode_ = mode;
+    (mode == LocationViewMode::grid ? gridMode_ : mapMode_)->setChecked(true);
+    sort_->setVisible(mode == LocationViewMode::grid);
+    if (mode == LocationViewMode::map && !map_) {
+        map_ = new WorldMapView(viewModel_, content_);
+        connect(map_, &WorldMapView::locationChosen, this,
+                [this](qint64 id) { viewModel_.setSelectedLocationId(id); });
+        content_->addWidget(map_);
+    } else if (mode == LocationViewMode::grid && map_) {
+        map_->deleteLater();
+        content_->removeWidget(map_);
+        map_ = nullptr;
+    }
+    // Switching to the map closes an open dossier.
+    if (changed && mode == LocationViewMode::map && viewModel_.selectedLocationId())
+        viewModel_.setSelectedLocationId(std::nullopt);
+    refreshContent();
+}
+
+void LocationGridView::refresh() {
+    refreshRows();
+    refreshContent();
+}
+
+void LocationGridView::refreshRows() {
+    rows_->setRecords(filterAndSortLocations(viewModel_.locations(), search_->text(), sortBy_));
+}
+
+void LocationGridView::refreshContent() {
+    const auto selectedId = viewModel_.selectedLocationId();
+    const Location* selected = nullptr;
+    if (selectedId)
+        for (const Location& l : viewModel_.locations())
+            if (l.id == selectedId) {
+                selected = &l;
+                break;
+            }
+    if (!selected) {
+        if (dossier_) {
+            dossier_->deleteLater();
+            content_->removeWidget(dossier_);
+            dossier_ = nullptr;
+        }
+        content_->setCurrentWidget(map_ ? static_cast<QWidget*>(map_) : grid_);
+        return;
+    }
+    // Every save re-assigns the list; the dossier is rebuilt only for another location.
+    if (!dossier_ || dossier_->location().id != selected->id) {
+        if (dossier_) {
+            dossier_->deleteLater();
+            content_->removeWidget(dossier_);
+        }
+        dossier_ = new LocationDossierView(viewModel_, *selected, content_);
+        connect(dossier_, &LocationDossierView::closeRequested, this,
+                [this] { viewModel_.setSelectedLocationId(std::nullopt); });
+        connect(dossier_, &LocationDossierView::viewOnMapRequested, this, &LocationGridView::viewOnMap);
+        content_->addWidget(dossier_);
+    }
+    content_->setCurrentWidget(dossier_);
+}
+
+void LocationGridView::viewOnMap(qint64 locationId) {
+    setViewMode(LocationViewMode::map);
+    if (viewModel_.selectedLocationId()) viewModel_.setSelectedLocationId(std::nullopt);
+    map_->markPin(locationId);
+}
+
+void LocationGridView::showAIPrompt() {
+    auto* sheet =
+        new AIGenerateSheet(QStringLiteral("Generate Location"),
+                            QStringLiteral("Describe your location (e.g., 'A floating crystal city')"),
+                            aiPrompt_, viewModel_.aiConfiguration().isConfigured(), this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
+    connect(sheet, &AIGenerateSheet::generateRequested, this, &LocationGridView::startGeneration);
+    connect(sheet, &AIGenerateSheet::openSettingsRequested, this, &LocationGridView::openSettingsRequested);
+    sheet->open();
+}
+
+void LocationGridView::startGeneration(const QString& prompt) {
+    aiPrompt_ = prompt;
+    ++generationsRunning_;
+    generating_->show();
+    // The prompt stays until its location is stored; a failure raised the view model's alert.
+    whenSettled(this, viewModel_.generateLocation(prompt), [this, prompt](QFuture<Location> settled) {
+        generating_->setVisible(--generationsRunning_ > 0);
+        try {
+            settled.result();
+            if (aiPrompt_ == prompt) aiPrompt_.clear();
+        } catch (...) {
+        }
+    });
 }
 
 }  // namespace quillory
