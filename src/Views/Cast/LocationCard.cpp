@@ -6,7 +6,6 @@
 
 #include "App/Fonts.h"
 #include "App/Theme.h"
-#include "Views/Cast/MapGeometry.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/Icons.h"
@@ -32,7 +31,7 @@ QVariant rowData(const Location& l, int role) {
         case CardGrid::KindRole:
             return LocationRowModel::cardKind;
         case CardGrid::KeyRole:
-            return QStringLiteral("location:") + QString::number(l.id.value_or(-1));
+            return QString(QStringLiteral("location:") + QString::number(l.id.value_or(-1)));
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return l.name;

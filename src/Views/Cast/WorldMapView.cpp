@@ -214,6 +214,9 @@ class WorldMapView::Canvas : public QWidget {
         if (!map_->pressed_) map_->setHovered(std::nullopt);
     }
     void resizeEvent(QResizeEvent*) override { map_->layoutOverlays(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!map_->canvasKey(event)) QWidget::keyPressEvent(event);
+    }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::NativeGesture) {
             auto* gesture = static_cast<QNativeGestureEvent*>(event);
@@ -283,6 +286,10 @@ WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
 }
 
 WorldMapView::~WorldMapView() = default;
+
+QWidget* WorldMapView::canvas() const {
+    return canvas_;
+}
 
 QWidget* WorldMapView::buildToolbar() {
     auto* bar = new QFrame(canvas_);
@@ -670,23 +677,17 @@ void WorldMapView::zoomAbout(const QPointF& point, double zoom) {
     canvas_->update();
 }
 
-void WorldMapView::keyPressEvent(QKeyEvent* event) {
-    if (canvas_->hasFocus()) {
-        const QPointF centre(viewSize().width() / 2, viewSize().height() / 2);
-        if (event->key() == Qt::Key_0 && event->modifiers() == Qt::ControlModifier) {
-            resetView();
-            return;
-        }
-        if (event->matches(QKeySequence::ZoomIn)) {
-            zoomAbout(centre, zoom_ * 1.25);
-            return;
-        }
-        if (event->matches(QKeySequence::ZoomOut)) {
-            zoomAbout(centre, zoom_ / 1.25);
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+bool WorldMapView::canvasKey(QKeyEvent* event) {
+    const QPointF centre(viewSize().width() / 2, viewSize().height() / 2);
+    if (event->key() == Qt::Key_0 && event->modifiers() == Qt::ControlModifier)
+        resetView();
+    else if (event->matches(QKeySequence::ZoomIn))
+        zoomAbout(centre, zoom_ * 1.25);
+    else if (event->matches(QKeySequence::ZoomOut))
+        zoomAbout(centre, zoom_ / 1.25);
+    else
+        return false;
+    return true;
 }
 
 // --- Hit testing and gestures --------------------------------------------------------------------------

@@ -10,6 +10,8 @@
 
 #include "Models/Location.h"
 
+class QFrame;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -34,7 +36,7 @@ class WorldMapView : public QWidget {
     explicit WorldMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
     ~WorldMapView() override;
 
-    QWidget* canvas() const { return canvas_; }
+    QWidget* canvas() const;
     std::optional<qint64> manuscriptId() const { return manuscriptId_; }
     bool hasMap() const { return !levels_.empty(); }
     QSize mapSize() const;
@@ -68,9 +70,6 @@ class WorldMapView : public QWidget {
     void locationChosen(qint64 locationId);
     // A load or store finished (tests wait for it).
     void mapSettled();
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     class Canvas;
@@ -108,6 +107,8 @@ class WorldMapView : public QWidget {
     void press(const QPointF& point);
     void move(const QPointF& point, Qt::MouseButtons buttons);
     void release(const QPointF& point);
+    // Ctrl+0 and the zoom keys, from the focused canvas only.
+    bool canvasKey(QKeyEvent* event);
     void wheel(const QPointF& point, const QPoint& angle, const QPoint& pixels,
                Qt::KeyboardModifiers modifiers);
 
@@ -117,7 +118,7 @@ class WorldMapView : public QWidget {
     QPushButton* resetButton_ = nullptr;
     QPushButton* placeButton_ = nullptr;
     QPushButton* filterButton_ = nullptr;
-    QWidget* toolbarDivider_ = nullptr;
+    QFrame* toolbarDivider_ = nullptr;
     QPushButton* uploadButton_ = nullptr;
     EmptyState* prompt_ = nullptr;
     QPushButton* promptUpload_ = nullptr;
