@@ -14,6 +14,7 @@
 #include "Platform/ImageStore.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/LocationGridView.h"
+#include "Views/Cast/MapPins.h"
 #include "Views/Cast/WorldMapView.h"
 #include "Views/Components/PortraitCache.h"
 
