@@ -208,6 +208,7 @@ TEST_F(WorldMap, ClickToPlaceKeepsTheLocationChosen) {
     EXPECT_EQ(map->selectedForPlacement(), keep.id);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(600, 150));  // again: it moves
     EXPECT_EQ(position(*keep.id), "0.750,0.250");
+    drainEvents();
     rows.clear();
     for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
     EXPECT_EQ(rows, (QStringList{"ON MAP", "<b>Keep</b> & *co*"}));

@@ -625,6 +625,7 @@ void WorldMapView::refreshControls() {
 }
 
 void WorldMapView::layoutOverlays() {
+    if (!toolbar_ || !prompt_ || !legend_ || !mapNote_) return;  // still being built
     const QRect area = canvas_->rect();
     toolbar_->adjustSize();
     toolbar_->move(area.right() - kOverlayMargin - toolbar_->width() + 1, kOverlayMargin);
