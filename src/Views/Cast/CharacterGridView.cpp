@@ -20,6 +20,7 @@
 #include "Views/Cast/GalleryRowModel.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/GalleryToolbar.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Sheets/AIGenerateSheet.h"
@@ -114,67 +115,18 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
 }
 
 QWidget* CharacterGridView::buildToolbar() {
-    auto* toolbar = new QWidget(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    setBackground(toolbar, withAlpha(Theme::Colors::paper.color(), 0.95));
-    auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->setSpacing(12);
+    GalleryToolbar t =
+        buildGalleryToolbar(this, QStringLiteral("Search characters…"), QStringLiteral("Search characters"));
+    QWidget* toolbar = t.bar;
+    QHBoxLayout* row = t.row;
+    search_ = t.search;
+    clearSearch_ = t.clearSearch;
+    generating_ = t.generating;
+    connect(search_, &QLineEdit::textChanged, this, [this] { refreshRows(); });
 
-    auto* searchBox = new QFrame(toolbar);
-    searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBox->setMaximumWidth(280);
-    searchBox->setStyleSheet(
-        QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
-            .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
-                 withAlpha(Theme::Colors::sepia.color(), 0.2).name(QColor::HexArgb)));
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(12, 7, 12, 7);
-    searchRow->setSpacing(6);
-    auto* glass = new QLabel(searchBox);
-    glass->setPixmap(
-        Icons::tinted(QStringLiteral("magnifyingglass"), withAlpha(Theme::Colors::sepia.color(), 0.6))
-            .pixmap(12, 12));
-    searchRow->addWidget(glass);
-    search_ = new QLineEdit(searchBox);
-    search_->setObjectName(QStringLiteral("searchText"));
-    search_->setAccessibleName(QStringLiteral("Search characters"));
-    search_->setPlaceholderText(QStringLiteral("Search characters…"));
-    search_->setFrame(false);
-    search_->setFont(Theme::Typography::body());
-    search_->setStyleSheet(QStringLiteral("background: transparent;"));
-    setTextColor(search_, Theme::Colors::ink.color());
-    searchRow->addWidget(search_, 1);
-    clearSearch_ = new QToolButton(searchBox);
-    clearSearch_->setObjectName(QStringLiteral("clearSearch"));
-    clearSearch_->setAccessibleName(QStringLiteral("Clear search"));
-    clearSearch_->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust));
-    clearSearch_->setIconSize(QSize(11, 11));
-    clearSearch_->setAutoRaise(true);
-    clearSearch_->hide();
-    searchRow->addWidget(clearSearch_);
-    row->addWidget(searchBox, 1);
-    row->addStretch(1);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        clearSearch_->setVisible(!text.isEmpty());
-        refreshRows();
-    });
-    connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
-
-    generating_ = new QLabel(QStringLiteral("Generating…"), toolbar);
-    generating_->setObjectName(QStringLiteral("generating"));
-    generating_->setFont(Theme::Typography::caption());
-    setTextColor(generating_, Theme::Colors::inkDust.color());
-    generating_->hide();
-    row->addWidget(generating_);
-
-    sort_ = new QComboBox(toolbar);
-    sort_->setObjectName(QStringLiteral("sortBy"));
-    sort_->setAccessibleName(QStringLiteral("Sort"));
-    sort_->setToolTip(QStringLiteral("Sort"));
-    sort_->setFixedWidth(150);
-    sort_->setFont(Theme::Typography::caption());
-    for (CharacterSortOption option : allCases<CharacterSortOption>()) sort_->addItem(toRaw(option));
+    QStringList options;
+    for (CharacterSortOption option : allCases<CharacterSortOption>()) options.append(toRaw(option));
+    sort_ = gallerySortMenu(toolbar, options);
     connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
         sortBy_ = allCases<CharacterSortOption>().value(index, CharacterSortOption::role);
         refreshRows();
@@ -186,12 +138,7 @@ QWidget* CharacterGridView::buildToolbar() {
     connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
     row->addWidget(create);
 
-    auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
-                                     QStringLiteral("AI Generate"), toolbar);
-    generate->setObjectName(QStringLiteral("aiGenerate"));
-    generate->setToolTip(QStringLiteral("Generate a character with AI"));
-    generate->setFont(Theme::systemFont(13));
-    styleBorderedButton(generate, Theme::Colors::slate);
+    QPushButton* generate = aiGenerateButton(toolbar, QStringLiteral("Generate a character with AI"));
     connect(generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
     row->addWidget(generate);
     return toolbar;

@@ -22,6 +22,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/GalleryToolbar.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Sheets/AIGenerateSheet.h"
@@ -94,62 +95,14 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
 }
 
 QWidget* LocationGridView::buildToolbar() {
-    auto* toolbar = new QWidget(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    onAppearanceChange(toolbar, [toolbar] { setBackground(toolbar, Theme::Colors::paper.color(0.95)); });
-    auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->setSpacing(12);
-
-    auto* searchBox = new QFrame(toolbar);
-    searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBox->setMaximumWidth(280);
-    onAppearanceChange(searchBox, [searchBox] {
-        searchBox->setStyleSheet(
-            QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
-                .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
-                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
-    });
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(12, 7, 12, 7);
-    searchRow->setSpacing(6);
-    auto* glass = new QLabel(searchBox);
-    tintSymbol(glass, QStringLiteral("magnifyingglass"), 12, Theme::Colors::sepia, 0.6);
-    searchRow->addWidget(glass);
-    search_ = new QLineEdit(searchBox);
-    search_->setObjectName(QStringLiteral("searchText"));
-    search_->setAccessibleName(QStringLiteral("Search locations"));
-    search_->setPlaceholderText(QStringLiteral("Search locations…"));
-    search_->setFrame(false);
-    search_->setFont(Theme::Typography::body());
-    search_->setStyleSheet(QStringLiteral("background: transparent;"));
-    tintText(search_, Theme::Colors::ink);
-    searchRow->addWidget(search_, 1);
-    clearSearch_ = new QToolButton(searchBox);
-    clearSearch_->setObjectName(QStringLiteral("clearSearch"));
-    clearSearch_->setAccessibleName(QStringLiteral("Clear search"));
-    onAppearanceChange(clearSearch_, [this] {
-        clearSearch_->setIcon(
-            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust.color()));
-    });
-    clearSearch_->setIconSize(QSize(11, 11));
-    clearSearch_->setAutoRaise(true);
-    clearSearch_->hide();
-    searchRow->addWidget(clearSearch_);
-    row->addWidget(searchBox, 1);
-    row->addStretch(1);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        clearSearch_->setVisible(!text.isEmpty());
-        refreshRows();
-    });
-    connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
-
-    generating_ = new QLabel(QStringLiteral("Generating…"), toolbar);
-    generating_->setObjectName(QStringLiteral("generating"));
-    generating_->setFont(Theme::Typography::caption());
-    tintText(generating_, Theme::Colors::inkDust);
-    generating_->hide();
-    row->addWidget(generating_);
+    GalleryToolbar t =
+        buildGalleryToolbar(this, QStringLiteral("Search locations…"), QStringLiteral("Search locations"));
+    QWidget* toolbar = t.bar;
+    QHBoxLayout* row = t.row;
+    search_ = t.search;
+    clearSearch_ = t.clearSearch;
+    generating_ = t.generating;
+    connect(search_, &QLineEdit::textChanged, this, [this] { refreshRows(); });
 
     // The view picker: two segments, one checked.
     auto* picker = new QWidget(toolbar);
@@ -177,13 +130,9 @@ QWidget* LocationGridView::buildToolbar() {
     gridMode_->setChecked(true);
     row->addWidget(picker);
 
-    sort_ = new QComboBox(toolbar);
-    sort_->setObjectName(QStringLiteral("sortBy"));
-    sort_->setAccessibleName(QStringLiteral("Sort"));
-    sort_->setToolTip(QStringLiteral("Sort"));
-    sort_->setFixedWidth(150);
-    sort_->setFont(Theme::Typography::caption());
-    for (LocationSortOption option : allCases<LocationSortOption>()) sort_->addItem(toRaw(option));
+    QStringList options;
+    for (LocationSortOption option : allCases<LocationSortOption>()) options.append(toRaw(option));
+    sort_ = gallerySortMenu(toolbar, options);
     connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
         sortBy_ = allCases<LocationSortOption>().value(index, LocationSortOption::type);
         refreshRows();
@@ -200,13 +149,7 @@ QWidget* LocationGridView::buildToolbar() {
             [this] { viewModel_.createNewLocation(kNewName, QString()); });
     row->addWidget(create);
 
-    auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
-                                     QStringLiteral("AI Generate"), toolbar);
-    generate->setObjectName(QStringLiteral("aiGenerate"));
-    generate->setAccessibleName(QStringLiteral("AI Generate"));
-    generate->setToolTip(QStringLiteral("Generate a location with AI"));
-    generate->setFont(Theme::systemFont(13));
-    styleBorderedButton(generate, Theme::Colors::slate);
+    QPushButton* generate = aiGenerateButton(toolbar, QStringLiteral("Generate a location with AI"));
     connect(generate, &QPushButton::clicked, this, &LocationGridView::showAIPrompt);
     row->addWidget(generate);
     return toolbar;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace quillory {
+
+// The pieces the galleries' toolbars share.
+struct GalleryToolbar {
+    QWidget* bar = nullptr;
+    QHBoxLayout* row = nullptr;
+    QLineEdit* search = nullptr;
+    QToolButton* clearSearch = nullptr;
+    QLabel* generating = nullptr;  // "Generating…", hidden
+};
+
+// A toolbar on paper: the search box ("searchText", its clear button "clearSearch" shown while there is
+// text) and a stretch, then "Generating…"; the caller adds the rest to `row`.
+GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
+                                   const QString& accessibleName);
+
+// The "Sort" menu of a gallery, 150 wide, holding `items`.
+QComboBox* gallerySortMenu(QWidget* parent, const QStringList& items);
+
+// "AI Generate", bordered in slate, with `toolTip`.
+QPushButton* aiGenerateButton(QWidget* parent, const QString& toolTip);
+
+}  // namespace quillory
