@@ -238,13 +238,10 @@ void CharacterGridView::tap(const Character& character) {
 }
 
 void CharacterGridView::showAIPrompt() {
-    auto* sheet = new AIGenerateSheet(kSheetTitle, kSheetPlaceholder, aiPrompt_,
-                                      viewModel_.aiConfiguration().isConfigured(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
+    AIGenerateSheet* sheet = AIGenerateSheet::present(this, kSheetTitle, kSheetPlaceholder, &aiPrompt_,
+                                                      viewModel_.aiConfiguration().isConfigured());
     connect(sheet, &AIGenerateSheet::generateRequested, this, &CharacterGridView::startGeneration);
     connect(sheet, &AIGenerateSheet::openSettingsRequested, this, &CharacterGridView::openSettingsRequested);
-    sheet->open();
 }
 
 void CharacterGridView::startGeneration(const QString& prompt) {

@@ -95,14 +95,13 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
 }
 
 QWidget* LocationGridView::buildToolbar() {
-    GalleryToolbar t =
+    const GalleryToolbar t =
         buildGalleryToolbar(this, QStringLiteral("Search locations…"), QStringLiteral("Search locations"));
-    QWidget* toolbar = t.bar;
-    QHBoxLayout* row = t.row;
     search_ = t.search;
-    clearSearch_ = t.clearSearch;
     generating_ = t.generating;
     connect(search_, &QLineEdit::textChanged, this, [this] { refreshRows(); });
+    QWidget* toolbar = t.bar;
+    QHBoxLayout* row = t.row;
 
     // The view picker: two segments, one checked.
     auto* picker = new QWidget(toolbar);
@@ -246,29 +245,21 @@ void LocationGridView::viewOnMap(qint64 locationId) {
 }
 
 void LocationGridView::showAIPrompt() {
-    auto* sheet =
-        new AIGenerateSheet(QStringLiteral("Generate Location"),
-                            QStringLiteral("Describe your location (e.g., 'A floating crystal city')"),
-                            aiPrompt_, viewModel_.aiConfiguration().isConfigured(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
+    AIGenerateSheet* sheet =
+        AIGenerateSheet::present(this, QStringLiteral("Generate Location"),
+                                 QStringLiteral("Describe your location (e.g., 'A floating crystal city')"),
+                                 &aiPrompt_, viewModel_.aiConfiguration().isConfigured());
     connect(sheet, &AIGenerateSheet::generateRequested, this, &LocationGridView::startGeneration);
     connect(sheet, &AIGenerateSheet::openSettingsRequested, this, &LocationGridView::openSettingsRequested);
-    sheet->open();
 }
 
 void LocationGridView::startGeneration(const QString& prompt) {
     aiPrompt_ = prompt;
-    ++generationsRunning_;
-    generating_->show();
-    // The prompt stays until its location is stored; a failure raised the view model's alert.
+    generating_->setVisible(++generationsRunning_ > 0);
     whenSettled(this, viewModel_.generateLocation(prompt), [this, prompt](QFuture<Location> settled) {
         generating_->setVisible(--generationsRunning_ > 0);
-        try {
-            settled.result();
-            if (aiPrompt_ == prompt) aiPrompt_.clear();
-        } catch (...) {
-        }
+        // Only a stored location uses up its prompt; a failure raised the view model's alert.
+        if (settled.resultCount() > 0 && aiPrompt_ == prompt) aiPrompt_.clear();
     });
 }
 

@@ -9,7 +9,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
 
 namespace quillory {
 
@@ -61,7 +60,6 @@ class LocationGridView : public QWidget {
     int generationsRunning_ = 0;
 
     QLineEdit* search_ = nullptr;
-    QToolButton* clearSearch_ = nullptr;
     QPushButton* gridMode_ = nullptr;
     QPushButton* mapMode_ = nullptr;
     QComboBox* sort_ = nullptr;
