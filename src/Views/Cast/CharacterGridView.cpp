@@ -115,7 +115,7 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
 }
 
 QWidget* CharacterGridView::buildToolbar() {
-    GalleryToolbar t =
+    const GalleryToolbar t =
         buildGalleryToolbar(this, QStringLiteral("Search characters…"), QStringLiteral("Search characters"));
     QWidget* toolbar = t.bar;
     QHBoxLayout* row = t.row;
@@ -133,14 +133,11 @@ QWidget* CharacterGridView::buildToolbar() {
     });
     row->addWidget(sort_);
 
-    auto* create = createCharacterButton(QStringLiteral("New Character"), toolbar);
-    create->setObjectName(QStringLiteral("newCharacter"));
-    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
-    row->addWidget(create);
-
-    QPushButton* generate = aiGenerateButton(toolbar, QStringLiteral("Generate a character with AI"));
-    connect(generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
-    row->addWidget(generate);
+    const GalleryActions actions =
+        addGalleryActions(t, QStringLiteral("New Character"), QStringLiteral("newCharacter"),
+                          QStringLiteral("Generate a character with AI"));
+    connect(actions.create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
+    connect(actions.generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
     return toolbar;
 }
 

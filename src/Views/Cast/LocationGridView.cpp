@@ -138,19 +138,11 @@ QWidget* LocationGridView::buildToolbar() {
     });
     row->addWidget(sort_);
 
-    auto* create =
-        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), kNewName, toolbar);
-    create->setObjectName(QStringLiteral("newLocation"));
-    create->setAccessibleName(kNewName);
-    create->setFont(Theme::systemFont(13, QFont::Medium));
-    styleProminentButton(create, Theme::Colors::gold);
-    connect(create, &QPushButton::clicked, this,
+    const GalleryActions actions = addGalleryActions(t, kNewName, QStringLiteral("newLocation"),
+                                                     QStringLiteral("Generate a location with AI"));
+    connect(actions.create, &QPushButton::clicked, this,
             [this] { viewModel_.createNewLocation(kNewName, QString()); });
-    row->addWidget(create);
-
-    QPushButton* generate = aiGenerateButton(toolbar, QStringLiteral("Generate a location with AI"));
-    connect(generate, &QPushButton::clicked, this, &LocationGridView::showAIPrompt);
-    row->addWidget(generate);
+    connect(actions.generate, &QPushButton::clicked, this, &LocationGridView::showAIPrompt);
     return toolbar;
 }
 

@@ -97,17 +97,28 @@ QComboBox* gallerySortMenu(QWidget* parent, const QStringList& items) {
     return sort;
 }
 
-QPushButton* aiGenerateButton(QWidget* parent, const QString& toolTip) {
-    auto* generate = new QPushButton(QStringLiteral("AI Generate"), parent);
+GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& createTitle,
+                                 const QString& createName, const QString& generateTip) {
+    GalleryActions actions;
+    QPushButton* create = actions.create = new QPushButton(createTitle, toolbar.bar);
+    create->setObjectName(createName);
+    create->setAccessibleName(createTitle);
+    create->setFont(Theme::systemFont(13, QFont::Medium));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    styleProminentButton(create, Theme::Colors::gold);
+    toolbar.row->addWidget(create);
+
+    QPushButton* generate = actions.generate = new QPushButton(QStringLiteral("AI Generate"), toolbar.bar);
     generate->setObjectName(QStringLiteral("aiGenerate"));
     generate->setAccessibleName(QStringLiteral("AI Generate"));
-    generate->setToolTip(toolTip);
+    generate->setToolTip(generateTip);
     generate->setFont(Theme::systemFont(13));
     styleBorderedButton(generate, Theme::Colors::slate);
     onAppearanceChange(generate, [generate] {
         generate->setIcon(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate));
     });
-    return generate;
+    toolbar.row->addWidget(generate);
+    return actions;
 }
 
 }  // namespace quillory

@@ -30,7 +30,13 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
 // The "Sort" menu of a gallery, 150 wide, holding `items`.
 QComboBox* gallerySortMenu(QWidget* parent, const QStringList& items);
 
-// "AI Generate", bordered in slate, with `toolTip`.
-QPushButton* aiGenerateButton(QWidget* parent, const QString& toolTip);
+// Ends the toolbar with the gold create button (`createTitle`, named `createName`) and "AI Generate"
+// ("aiGenerate", bordered in slate, with `generateTip`).
+struct GalleryActions {
+    QPushButton* create = nullptr;
+    QPushButton* generate = nullptr;
+};
+GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& createTitle,
+                                 const QString& createName, const QString& generateTip);
 
 }  // namespace quillory
