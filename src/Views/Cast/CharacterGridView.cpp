@@ -118,20 +118,12 @@ QWidget* CharacterGridView::buildToolbar() {
     const GalleryToolbar t =
         buildGalleryToolbar(this, QStringLiteral("Search characters…"), QStringLiteral("Search characters"));
     QWidget* toolbar = t.bar;
-    QHBoxLayout* row = t.row;
     search_ = t.search;
     clearSearch_ = t.clearSearch;
     generating_ = t.generating;
     connect(search_, &QLineEdit::textChanged, this, [this] { refreshRows(); });
 
-    QStringList options;
-    for (CharacterSortOption option : allCases<CharacterSortOption>()) options.append(toRaw(option));
-    sort_ = gallerySortMenu(toolbar, options);
-    connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        sortBy_ = allCases<CharacterSortOption>().value(index, CharacterSortOption::role);
-        refreshRows();
-    });
-    row->addWidget(sort_);
+    sort_ = addGallerySortMenu(t, &sortBy_, [this] { refreshRows(); });
 
     const GalleryActions actions =
         addGalleryActions(t, QStringLiteral("New Character"), QStringLiteral("newCharacter"),

@@ -129,14 +129,7 @@ QWidget* LocationGridView::buildToolbar() {
     gridMode_->setChecked(true);
     row->addWidget(picker);
 
-    QStringList options;
-    for (LocationSortOption option : allCases<LocationSortOption>()) options.append(toRaw(option));
-    sort_ = gallerySortMenu(toolbar, options);
-    connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        sortBy_ = allCases<LocationSortOption>().value(index, LocationSortOption::type);
-        refreshRows();
-    });
-    row->addWidget(sort_);
+    sort_ = addGallerySortMenu(t, &sortBy_, [this] { refreshRows(); });
 
     const GalleryActions actions = addGalleryActions(t, kNewName, QStringLiteral("newLocation"),
                                                      QStringLiteral("Generate a location with AI"));

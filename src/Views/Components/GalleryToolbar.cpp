@@ -86,14 +86,17 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     return t;
 }
 
-QComboBox* gallerySortMenu(QWidget* parent, const QStringList& items) {
-    auto* sort = new QComboBox(parent);
+QComboBox* addGallerySortMenu(const GalleryToolbar& toolbar, const QStringList& items,
+                              std::function<void(int)> chosen) {
+    auto* sort = new QComboBox(toolbar.bar);
     sort->setObjectName(QStringLiteral("sortBy"));
     sort->setAccessibleName(QStringLiteral("Sort"));
     sort->setToolTip(QStringLiteral("Sort"));
     sort->setFixedWidth(150);
     sort->setFont(Theme::Typography::caption());
     sort->addItems(items);
+    QObject::connect(sort, &QComboBox::currentIndexChanged, sort, std::move(chosen));
+    toolbar.row->addWidget(sort);
     return sort;
 }
 

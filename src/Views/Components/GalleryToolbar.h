@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "Models/Enumerations.h"
 
 class QComboBox;
 class QFrame;
@@ -27,8 +31,20 @@ struct GalleryToolbar {
 GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
                                    const QString& accessibleName);
 
-// The "Sort" menu of a gallery, 150 wide, holding `items`.
-QComboBox* gallerySortMenu(QWidget* parent, const QStringList& items);
+// Adds the "Sort" menu (150 wide) of `items` to the toolbar's row; `chosen` gets the chosen index.
+QComboBox* addGallerySortMenu(const GalleryToolbar& toolbar, const QStringList& items,
+                              std::function<void(int)> chosen);
+
+// The same for the cases of `E`, written to `*sortBy` before `changed` runs.
+template <RawEnum E>
+QComboBox* addGallerySortMenu(const GalleryToolbar& toolbar, E* sortBy, std::function<void()> changed) {
+    QStringList items;
+    for (E option : allCases<E>()) items.append(toRaw(option));
+    return addGallerySortMenu(toolbar, items, [sortBy, changed = std::move(changed)](int index) {
+        *sortBy = allCases<E>().value(index, *sortBy);
+        changed();
+    });
+}
 
 // Ends the toolbar with the gold create button (`createTitle`, named `createName`) and "AI Generate"
 // ("aiGenerate", bordered in slate, with `generateTip`).
