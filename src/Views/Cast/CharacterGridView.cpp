@@ -14,6 +14,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/CharacterCard.h"
 #include "Views/Cast/CharacterDossierView.h"
@@ -195,13 +196,7 @@ void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
     // Leaving a character stores its open form first (that replaces the list searched below).
     if (dossier_ && dossier_->character().id != selectedId) dossier_->storeEdits();
-    const Character* selected = nullptr;
-    if (selectedId)
-        for (const Character& c : viewModel_.characters())
-            if (c.id == selectedId) {
-                selected = &c;
-                break;
-            }
+    const Character* selected = RecordLists::findFirst(viewModel_.characters(), selectedId);
     if (!selected) {
         content_->setCurrentWidget(grid_);
         if (dossier_) {

@@ -14,6 +14,7 @@
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
+#include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/LocationDossierView.h"
@@ -191,14 +192,8 @@ void LocationGridView::refreshRows() {
 }
 
 void LocationGridView::refreshContent() {
-    const auto selectedId = viewModel_.selectedLocationId();
-    const Location* selected = nullptr;
-    if (selectedId)
-        for (const Location& l : viewModel_.locations())
-            if (l.id == selectedId) {
-                selected = &l;
-                break;
-            }
+    const Location* selected =
+        RecordLists::findFirst(viewModel_.locations(), viewModel_.selectedLocationId());
     if (!selected) {
         if (dossier_) {
             dossier_->deleteLater();

@@ -19,6 +19,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/MapGeometry.h"
@@ -462,9 +463,7 @@ const QList<Location>& WorldMapView::locations() const {
 }
 
 const Location* WorldMapView::find(qint64 id) const {
-    for (const Location& l : locations())
-        if (l.id == id) return &l;
-    return nullptr;
+    return RecordLists::findFirst(locations(), id);
 }
 
 QSize WorldMapView::mapSize() const {
