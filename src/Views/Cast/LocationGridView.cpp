@@ -32,14 +32,6 @@ namespace quillory {
 
 namespace {
 
-void setBackground(QWidget* widget, const QColor& color) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
-}
-
 const QString kNewName = QStringLiteral("New Location");
 
 }  // namespace
@@ -47,7 +39,7 @@ const QString kNewName = QStringLiteral("New Location");
 LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("locationGridView"));
-    onAppearanceChange(this, [this] { setBackground(this, Theme::Colors::paper.color()); });
+    fillBackground(this, Theme::Colors::paper);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -55,7 +47,7 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
     layout->addWidget(buildToolbar());
     auto* divider = new QFrame(this);
     divider->setFixedHeight(1);
-    onAppearanceChange(divider, [divider] { setBackground(divider, Theme::Colors::sepia.color(0.2)); });
+    fillBackground(divider, Theme::Colors::sepia, 0.2);
     layout->addWidget(divider);
 
     content_ = new QStackedWidget(this);

@@ -15,16 +15,14 @@
 
 namespace quillory {
 
-namespace {
-
-void fill(QWidget* widget, const QColor& color) {
+void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
+    onAppearanceChange(widget, [widget, color, opacity] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color.color(opacity));
+        widget->setPalette(palette);
+    });
 }
-
-}  // namespace
 
 GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
                                    const QString& accessibleName) {
@@ -32,7 +30,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.bar = new QWidget(parent);
     t.bar->setObjectName(QStringLiteral("toolbar"));
     QWidget* bar = t.bar;
-    onAppearanceChange(bar, [bar] { fill(bar, Theme::Colors::paper.color(0.95)); });
+    fillBackground(bar, Theme::Colors::paper, 0.95);
     t.row = new QHBoxLayout(bar);
     t.row->setContentsMargins(20, 12, 20, 12);
     t.row->setSpacing(12);

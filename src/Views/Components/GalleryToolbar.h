@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "App/Theme.h"
 #include "Models/Enumerations.h"
 
 class QComboBox;
@@ -16,6 +17,9 @@ class QToolButton;
 class QWidget;
 
 namespace quillory {
+
+// The widget's background filled with `color` at `opacity`, following the appearance.
+void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
 
 // The pieces the galleries' toolbars share.
 struct GalleryToolbar {
