@@ -40,10 +40,8 @@ QList<Location> places(int count, bool placed) {
     for (int i = 0; i < count; ++i) {
         Location l;
         l.id = i + 1;
-        l.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
-        QStringList description;
-        for (int w = 0; w < 24; ++w) description.append(words.at((i * 13 + w * 5) % words.size()));
-        l.description = description.join(u' ');
+        l.name = bench::proseName(i);
+        l.description = bench::proseText(i, 24);
         l.notes = words.at((i * 3) % words.size());
         if (i % 9) l.locationType = types.at(i % types.size());
         l.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + (i * 37) % 1000);
@@ -88,13 +86,12 @@ struct BigMap {
         book.title = QStringLiteral("Atlas");
         Access::setSelectedManuscript(library.model, book);
         Access::setLocations(library.model, places(500, true));
+        // Bands of colour: a JPEG of realistic size without painting a real map.
         QImage picture(8000, 6000, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient sea(0, 0, 8000, 6000);
-        sea.setColorAt(0, QColor(70, 110, 140));
-        sea.setColorAt(1, QColor(200, 190, 150));
-        painter.fillRect(picture.rect(), sea);
-        painter.end();
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) line[x] = qRgb((x / 40) % 256, (y / 30) % 256, 140);
+        }
         const QString file = folder.filePath(QStringLiteral("atlas.jpg"));
         picture.save(file, "JPEG", 85);
         ImageStore::storeWorldMap(1, file);

@@ -69,14 +69,7 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
     setObjectName(QStringLiteral("characterGridView"));
     setBackground(this, Theme::Colors::paper.color());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildToolbar());
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    setBackground(divider, withAlpha(Theme::Colors::sepia.color(), 0.2));
-    layout->addWidget(divider);
+    QVBoxLayout* layout = galleryColumn(this, buildToolbar());
 
     content_ = new QStackedWidget(this);
     grid_ = new CardGrid(content_);

@@ -41,14 +41,7 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
     setObjectName(QStringLiteral("locationGridView"));
     fillBackground(this, Theme::Colors::paper);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildToolbar());
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    fillBackground(divider, Theme::Colors::sepia, 0.2);
-    layout->addWidget(divider);
+    QVBoxLayout* layout = galleryColumn(this, buildToolbar());
 
     content_ = new QStackedWidget(this);
     grid_ = new CardGrid(content_);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "App/Theme.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -22,6 +23,18 @@ void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
         palette.setColor(QPalette::Window, color.color(opacity));
         widget->setPalette(palette);
     });
+}
+
+QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    auto* divider = new QFrame(page);
+    divider->setFixedHeight(1);
+    fillBackground(divider, Theme::Colors::sepia, 0.2);
+    layout->addWidget(divider);
+    return layout;
 }
 
 GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,

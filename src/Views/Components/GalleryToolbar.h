@@ -14,12 +14,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace quillory {
 
 // The widget's background filled with `color` at `opacity`, following the appearance.
 void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
+
+// Lays `page` out as a column: `toolbar`, a sepia rule, then what the caller adds.
+QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar);
 
 // The pieces the galleries' toolbars share.
 struct GalleryToolbar {
