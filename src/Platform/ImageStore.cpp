@@ -48,20 +48,32 @@ void noteChanged() {
     ++changes;
 }
 
-Imported importPicture(const QString& path) {
+namespace {
+
+// Reads a picked file into `bytes`, or says why it cannot be a picture: missing, not a regular file
+// (`notAFile`), over `maxFileBytes`, or unreadable.
+std::optional<QString> readPicked(const QString& path, const QString& notAFile, QByteArray& bytes) {
     // stat only: opening a FIFO or a device would block or never end.
     const QFileInfo info(path);
-    if (!info.exists()) return refused(QStringLiteral("The file could not be found."));
-    if (!info.isFile()) return refused(QStringLiteral("Only a picture file can be added."));
-    if (info.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
+    if (!info.exists()) return QStringLiteral("The file could not be found.");
+    if (!info.isFile()) return notAFile;
+    if (info.size() > maxFileBytes) return QStringLiteral("The picture is larger than 50 MB.");
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("The file could not be read."));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("The file could not be read.");
     // The file may have grown since it was measured.
-    QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
-    if (file.error() != QFileDevice::NoError) return refused(QStringLiteral("The file could not be read."));
+    bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) return QStringLiteral("The picture is larger than 50 MB.");
+    if (file.error() != QFileDevice::NoError) return QStringLiteral("The file could not be read.");
+    return std::nullopt;
+}
 
+}  // namespace
+
+Imported importPicture(const QString& path) {
+    QByteArray bytes;
+    if (const auto why = readPicked(path, QStringLiteral("Only a picture file can be added."), bytes))
+        return refused(*why);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -118,15 +130,9 @@ QSize fitWithin(const QSize& size, qint64 pixelLimit) {
 
 StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit) {
     const auto refuse = [](const QString& text) { return StoredMap{{}, text, false}; };
-    const QFileInfo info(file);
-    if (!info.exists()) return refuse(QStringLiteral("The file could not be found."));
-    if (!info.isFile()) return refuse(QStringLiteral("Only a picture file can be a map."));
-    if (info.size() > maxFileBytes) return refuse(QStringLiteral("The picture is larger than 50 MB."));
-
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("The file could not be read."));
-    QByteArray bytes = in.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) return refuse(QStringLiteral("The picture is larger than 50 MB."));
+    QByteArray bytes;
+    if (const auto why = readPicked(file, QStringLiteral("Only a picture file can be a map."), bytes))
+        return refuse(*why);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
