@@ -73,7 +73,7 @@ TEST_F(WorldMapStore, AMapOverThePixelLimitIsScaledDownKeepingItsShape) {
     } cases[] = {
         {{8000, 6000}, 64'000'000, {8000, 6000}},  // at the limit: unchanged
         {{16000, 9000}, 64'000'000, {10666, 5999}},
-        {{30000, 10}, 100'000, {10000, 3}},
+        {{30000, 10}, 100'000, {17320, 5}},
         {{1, 500000}, 1000, {1, 1000}},  // never below a pixel
     };
     for (const auto& c : cases) {
