@@ -54,6 +54,7 @@ class WorldMap : public Workspace {
     // A selected book whose stored map is `size` (none when empty).
     Manuscript book(const QString& title, QSize size = {800, 600}) {
         const Manuscript m = manuscript(title);
+        QFile::remove(ImageStore::worldMapPath(*m.id));
         if (!size.isEmpty()) {
             QImage picture(size, QImage::Format_RGB32);
             picture.fill(Qt::darkCyan);
@@ -85,9 +86,10 @@ class WorldMap : public Workspace {
                 if (const auto* real = std::get_if<double>(&v)) return QString::number(*real, 'f', 3);
                 return QStringLiteral("?");
             };
-            return text(d.scalar(QStringLiteral(R"(SELECT "map_x" FROM "locations" WHERE "id" = ?)"), {id})) +
-                   QStringLiteral(",") +
-                   text(d.scalar(QStringLiteral(R"(SELECT "map_y" FROM "locations" WHERE "id" = ?)"), {id}));
+            return QString(
+                text(d.scalar(QStringLiteral(R"(SELECT "map_x" FROM "locations" WHERE "id" = ?)"), {id})) +
+                QStringLiteral(",") +
+                text(d.scalar(QStringLiteral(R"(SELECT "map_y" FROM "locations" WHERE "id" = ?)"), {id})));
         });
     }
 
@@ -365,7 +367,7 @@ TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
     drainEvents();
     ASSERT_TRUE(view->dossier() && view->dossier()->isVisible());
     EXPECT_EQ(view->dossier()->location().name, "New Location");
-    QTest::mouseClick(child<QPushButton>(*view->dossier(), "backButton"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*view->dossier(), "closeDossier"), Qt::LeftButton);
     drainEvents();
     EXPECT_FALSE(model.selectedLocationId());
     EXPECT_TRUE(view->map()->isVisible());

@@ -125,5 +125,6 @@ TEST_F(WorldMapStore, AFailingWriteKeepsTheOldMap) {
     EXPECT_TRUE(outcome.refusal.startsWith(QStringLiteral("The map could not be saved")))
         << outcome.refusal.toStdString();
     EXPECT_EQ(storedBytes(9), before);
-    EXPECT_EQ(QDir(AppPaths::imagesFolder()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(AppPaths::imagesFolder()).entryList({QStringLiteral("world_map_9*")}, QDir::Files).size(),
+              1);
 }

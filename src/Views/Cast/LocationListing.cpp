@@ -28,7 +28,10 @@ constexpr int kUntypedRank = 1 << 20;
 
 QList<Location> filterAndSortLocations(const QList<Location>& locations, const QString& text,
                                        LocationSortOption option) {
-    QCollator collator;
+    // The C locale compares code points; names sort as a reader expects whatever the setting.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::vector<Entry> kept;
