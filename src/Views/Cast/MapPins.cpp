@@ -214,10 +214,18 @@ QStringList MapLegendView::rows() const {
 }
 
 void MapLegendView::rebuild() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    // The old rows go later (a button may be mid-click), but out of sight now.
+    const auto clear = [](QLayout* layout, const auto& self) -> void {
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            if (QLayout* inner = item->layout()) self(inner, self);
+            delete item;
+        }
+    };
+    clear(column_, clear);
     const auto button = [this](const QString& symbol, const QString& text, const char* name) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
@@ -236,7 +244,9 @@ void MapLegendView::rebuild() {
         auto* expand = button(QStringLiteral("list.bullet.indent"), QStringLiteral("Legend"), "expandLegend");
         connect(expand, &QToolButton::clicked, this, [this] { setExpanded(true); });
         column_->addWidget(expand);
-        setFixedWidth(sizeHint().width());
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        column_->activate();
         adjustSize();
         return;
     }
@@ -281,6 +291,7 @@ void MapLegendView::rebuild() {
         row->addWidget(tintedLabel(toRaw(type), Theme::Typography::caption(), Theme::Colors::sepia, this), 1);
         column_->addLayout(row);
     }
+    column_->activate();
     adjustSize();
 }
 
