@@ -372,10 +372,8 @@ QWidget* WorldMapView::buildPrompt() {
     prompt->addSymbol(QStringLiteral("map.fill"), 72, {Theme::Colors::sepia, 0.25});
     prompt->addText(QStringLiteral("Interactive World Map"), Theme::Typography::sectionTitle(),
                     {Theme::Colors::ink}, QStringLiteral("promptTitle"));
-    prompt
-        ->addText(QStringLiteral("Upload a map image to start placing your locations"),
-                  Theme::Typography::body(), {Theme::Colors::sepia}, QStringLiteral("promptText"))
-        ->setMaximumWidth(340);
+    prompt->addText(QStringLiteral("Upload a map image to start placing your locations"),
+                    Theme::Typography::body(), {Theme::Colors::sepia}, QStringLiteral("promptText"));
     promptUpload_ = prompt->addButton(QStringLiteral("Upload Map Image"), QMargins(8, 16, 8, 16), 0,
                                       QStringLiteral("uploadMapImage"));
     promptUpload_->setIcon(Icons::tinted(QStringLiteral("photo.badge.plus"), Qt::white));

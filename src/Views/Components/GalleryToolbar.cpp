@@ -50,6 +50,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
 
     auto* box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
+    box->setMinimumWidth(180);
     box->setMaximumWidth(280);
     onAppearanceChange(box, [box] {
         box->setStyleSheet(
