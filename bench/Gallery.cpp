@@ -43,10 +43,8 @@ QList<Character> cast(int count, bool portraits) {
     for (int i = 0; i < count; ++i) {
         Character c;
         c.id = i + 1;
-        c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
-        QStringList description;
-        for (int w = 0; w < 16; ++w) description.append(words.at((i * 13 + w * 5) % words.size()));
-        c.description = description.join(u' ');
+        c.name = bench::proseName(i);
+        c.description = bench::proseText(i, 16);
         c.traits = {words.at(i % words.size()), words.at((i + 5) % words.size()),
                     words.at((i + 9) % words.size()), words.at((i + 14) % words.size())};
         if (i % 7) c.characterRole = roles.at(i % roles.size());

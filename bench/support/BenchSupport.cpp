@@ -54,6 +54,18 @@ const QStringList& proseWords() {
     return words;
 }
 
+QString proseName(int i) {
+    const QStringList& words = proseWords();
+    return words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
+}
+
+QString proseText(int i, int count) {
+    const QStringList& words = proseWords();
+    QStringList text;
+    for (int w = 0; w < count; ++w) text.append(words.at((i * 13 + w * 5) % words.size()));
+    return text.join(u' ');
+}
+
 std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
     const QStringList& vocabulary = proseWords();
     auto doc = std::make_unique<QTextDocument>();

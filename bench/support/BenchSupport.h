@@ -22,6 +22,9 @@ void endApplication();
 
 // Words to build prose from: accented letters, curly quotes and dashes among plain words.
 const QStringList& proseWords();
+// The `i`th made-up name (two of proseWords()) and a text of `count` of them.
+QString proseName(int i);
+QString proseText(int i, int count);
 
 // A scene as the editor stores it: paragraphs of 100 words of proseWords() with a change of formatting
 // (bold, italic, underline, AI colour) every 12 words; `seed` varies words and formats.

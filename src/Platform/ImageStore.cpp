@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QUuid>
 #include <atomic>
+#include <cmath>
 
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
@@ -47,20 +48,32 @@ void noteChanged() {
     ++changes;
 }
 
-Imported importPicture(const QString& path) {
+namespace {
+
+// Reads a picked file into `bytes`, or says why it cannot be a picture: missing, not a regular file
+// (`notAFile`), over `maxFileBytes`, or unreadable.
+std::optional<QString> readPicked(const QString& path, const QString& notAFile, QByteArray& bytes) {
     // stat only: opening a FIFO or a device would block or never end.
     const QFileInfo info(path);
-    if (!info.exists()) return refused(QStringLiteral("The file could not be found."));
-    if (!info.isFile()) return refused(QStringLiteral("Only a picture file can be added."));
-    if (info.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
+    if (!info.exists()) return QStringLiteral("The file could not be found.");
+    if (!info.isFile()) return notAFile;
+    if (info.size() > maxFileBytes) return QStringLiteral("The picture is larger than 50 MB.");
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("The file could not be read."));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("The file could not be read.");
     // The file may have grown since it was measured.
-    QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes) return refused(QStringLiteral("The picture is larger than 50 MB."));
-    if (file.error() != QFileDevice::NoError) return refused(QStringLiteral("The file could not be read."));
+    bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes) return QStringLiteral("The picture is larger than 50 MB.");
+    if (file.error() != QFileDevice::NoError) return QStringLiteral("The file could not be read.");
+    return std::nullopt;
+}
 
+}  // namespace
+
+Imported importPicture(const QString& path) {
+    QByteArray bytes;
+    if (const auto why = readPicked(path, QStringLiteral("Only a picture file can be added."), bytes))
+        return refused(*why);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -96,6 +109,59 @@ QImage readPicture(const QString& name, const QSize& bound) {
         const QSize scaled = full.scaled(bound, Qt::KeepAspectRatioByExpanding);
         if (scaled.width() < full.width()) reader.setScaledSize(scaled);
     }
+    return reader.read();
+}
+
+QString worldMapPath(qint64 manuscriptId) {
+    return QDir(AppPaths::imagesFolder()).filePath(QStringLiteral("world_map_%1.jpg").arg(manuscriptId));
+}
+
+QSize fitWithin(const QSize& size, qint64 pixelLimit) {
+    if (!size.isValid() || qint64(size.width()) * size.height() <= pixelLimit) return size;
+    double factor = std::sqrt(double(pixelLimit) / (double(size.width()) * size.height()));
+    QSize fitted;
+    // Rounding may overshoot by a row; shrink until it holds.
+    do {
+        fitted = QSize(std::max(1, int(size.width() * factor)), std::max(1, int(size.height() * factor)));
+        factor *= 0.999;
+    } while (qint64(fitted.width()) * fitted.height() > pixelLimit && factor > 0);
+    return fitted;
+}
+
+StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit) {
+    const auto refuse = [](const QString& text) { return StoredMap{{}, text, false}; };
+    QByteArray bytes;
+    if (const auto why = readPicked(file, QStringLiteral("Only a picture file can be a map."), bytes))
+        return refuse(*why);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
+    const QSize full = reader.size();
+    const QSize fitted = fitWithin(full, pixelLimit);
+    if (fitted != full) reader.setScaledSize(fitted);
+    QImage image = reader.read();
+    if (image.isNull())
+        return refuse(QStringLiteral("The picture could not be read: ") + reader.errorString());
+
+    QDir().mkpath(AppPaths::imagesFolder());
+    QSaveFile out(worldMapPath(manuscriptId));
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPEG", 85) || !out.commit()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        Log::line(QStringLiteral("Failed to save image: ") + why);
+        return refuse(QStringLiteral("The map could not be saved: ") + why);
+    }
+    noteChanged();
+    return StoredMap{std::move(image), {}, fitted != full};
+}
+
+QImage readWorldMap(qint64 manuscriptId) {
+    QImageReader reader(worldMapPath(manuscriptId));
+    reader.setDecideFormatFromContent(true);
+    if (!withinPixelLimit(reader.size())) return {};
     return reader.read();
 }
 

@@ -41,4 +41,26 @@ void noteChanged();
 // full size. Thread-safe.
 QImage readPicture(const QString& name, const QSize& bound);
 
+// A manuscript's world map: "world_map_<id>.jpg" in the Images folder.
+QString worldMapPath(qint64 manuscriptId);
+
+// What became of a chosen world map: the picture as stored, or the user text saying why nothing was.
+struct StoredMap {
+    QImage image;  // null when refused
+    QString refusal;
+    // Larger than the pixel limit: scaled down (aspect kept) to fit it.
+    bool scaledDown = false;
+};
+
+// Decodes `file` and writes it as a JPEG (quality 85) over the manuscript's map, whole or not at all:
+// a failed write keeps the old map. Refused: what `importPicture` refuses for its file, except that a
+// picture over `pixelLimit` is scaled down to fit rather than refused (world maps are often large).
+StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit = maxPixels);
+
+// The largest size of `size`'s proportions holding at most `pixelLimit` pixels.
+QSize fitWithin(const QSize& size, qint64 pixelLimit);
+
+// The manuscript's stored map, or a null image. Thread-safe; slow for large maps, so not on the GUI thread.
+QImage readWorldMap(qint64 manuscriptId);
+
 }  // namespace quillory::ImageStore

@@ -20,6 +20,15 @@ bool replaceFirst(QList<R>& list, const R& record) {
     return false;
 }
 
+// The first element with that id, or null; absent ids find nothing.
+template <class R>
+const R* findFirst(const QList<R>& list, const std::optional<qint64>& id) {
+    if (!id) return nullptr;
+    for (const R& element : list)
+        if (element.id == id) return &element;
+    return nullptr;
+}
+
 // Removes every element with that id; returns how many went.
 template <class R>
 qsizetype removeAll(QList<R>& list, const std::optional<qint64>& id) {

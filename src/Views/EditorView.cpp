@@ -148,7 +148,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::characters:
             return wikiDetailView();
         case Kind::locations:
-            return new LocationGridView(vm);
+            return locationGallery();
         case Kind::worldLore:
             return new WorldLoreView(vm);
         case Kind::relationships:
@@ -231,10 +231,17 @@ QWidget* EditorView::wikiDetailView() {
             return gallery;
         }
         case Section::locations:
-            return new LocationGridView(viewModel_);
+            return locationGallery();
         default:
             return new QWidget;
     }
+}
+
+QWidget* EditorView::locationGallery() {
+    auto* gallery = new LocationGridView(viewModel_);
+    connect(gallery, &LocationGridView::openSettingsRequested, gallery,
+            [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });
+    return gallery;
 }
 
 QWidget* EditorView::pluginPlaceholder(const QString& icon, const QString& message) {

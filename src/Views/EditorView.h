@@ -63,6 +63,7 @@ class EditorView : public QWidget {
     QWidget* buildPage(PageKind kind);
     void handRecord();
     QWidget* wikiDetailView();
+    QWidget* locationGallery();
 
     ContentViewModel& viewModel_;
     QStackedWidget* stack_;

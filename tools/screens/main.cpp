@@ -25,6 +25,7 @@
 #include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "LocationScreens.h"
 #include "LoreScreens.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
@@ -1425,6 +1426,7 @@ int main(int argc, char** argv) {
     screens::saveRelationshipEditing(
         app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
+    screens::saveLocationGallery(app, [](QWidget* widget, const QString& name) { save(widget, name); });
     saveLocationDossier(app);
     screens::saveSnowflakePlanner(app, window,
                                   [](QWidget* widget, const QString& name) { save(widget, name); });

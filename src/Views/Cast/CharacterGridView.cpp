@@ -14,12 +14,14 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/CharacterCard.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/GalleryRowModel.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/GalleryToolbar.h"
 #include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Sheets/AIGenerateSheet.h"
@@ -67,14 +69,7 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
     setObjectName(QStringLiteral("characterGridView"));
     setBackground(this, Theme::Colors::paper.color());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(buildToolbar());
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    setBackground(divider, withAlpha(Theme::Colors::sepia.color(), 0.2));
-    layout->addWidget(divider);
+    QVBoxLayout* layout = galleryColumn(this, buildToolbar());
 
     content_ = new QStackedWidget(this);
     grid_ = new CardGrid(content_);
@@ -114,86 +109,21 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
 }
 
 QWidget* CharacterGridView::buildToolbar() {
-    auto* toolbar = new QWidget(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    setBackground(toolbar, withAlpha(Theme::Colors::paper.color(), 0.95));
-    auto* row = new QHBoxLayout(toolbar);
-    row->setContentsMargins(20, 12, 20, 12);
-    row->setSpacing(12);
+    const GalleryToolbar t =
+        buildGalleryToolbar(this, QStringLiteral("Search characters…"), QStringLiteral("Search characters"));
+    QWidget* toolbar = t.bar;
+    search_ = t.search;
+    clearSearch_ = t.clearSearch;
+    generating_ = t.generating;
+    connect(search_, &QLineEdit::textChanged, this, [this] { refreshRows(); });
 
-    auto* searchBox = new QFrame(toolbar);
-    searchBox->setObjectName(QStringLiteral("searchBox"));
-    searchBox->setMaximumWidth(280);
-    searchBox->setStyleSheet(
-        QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
-            .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
-                 withAlpha(Theme::Colors::sepia.color(), 0.2).name(QColor::HexArgb)));
-    auto* searchRow = new QHBoxLayout(searchBox);
-    searchRow->setContentsMargins(12, 7, 12, 7);
-    searchRow->setSpacing(6);
-    auto* glass = new QLabel(searchBox);
-    glass->setPixmap(
-        Icons::tinted(QStringLiteral("magnifyingglass"), withAlpha(Theme::Colors::sepia.color(), 0.6))
-            .pixmap(12, 12));
-    searchRow->addWidget(glass);
-    search_ = new QLineEdit(searchBox);
-    search_->setObjectName(QStringLiteral("searchText"));
-    search_->setAccessibleName(QStringLiteral("Search characters"));
-    search_->setPlaceholderText(QStringLiteral("Search characters…"));
-    search_->setFrame(false);
-    search_->setFont(Theme::Typography::body());
-    search_->setStyleSheet(QStringLiteral("background: transparent;"));
-    setTextColor(search_, Theme::Colors::ink.color());
-    searchRow->addWidget(search_, 1);
-    clearSearch_ = new QToolButton(searchBox);
-    clearSearch_->setObjectName(QStringLiteral("clearSearch"));
-    clearSearch_->setAccessibleName(QStringLiteral("Clear search"));
-    clearSearch_->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust));
-    clearSearch_->setIconSize(QSize(11, 11));
-    clearSearch_->setAutoRaise(true);
-    clearSearch_->hide();
-    searchRow->addWidget(clearSearch_);
-    row->addWidget(searchBox, 1);
-    row->addStretch(1);
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        clearSearch_->setVisible(!text.isEmpty());
-        refreshRows();
-    });
-    connect(clearSearch_, &QToolButton::clicked, search_, &QLineEdit::clear);
+    sort_ = addGallerySortMenu(t, &sortBy_, [this] { refreshRows(); });
 
-    generating_ = new QLabel(QStringLiteral("Generating…"), toolbar);
-    generating_->setObjectName(QStringLiteral("generating"));
-    generating_->setFont(Theme::Typography::caption());
-    setTextColor(generating_, Theme::Colors::inkDust.color());
-    generating_->hide();
-    row->addWidget(generating_);
-
-    sort_ = new QComboBox(toolbar);
-    sort_->setObjectName(QStringLiteral("sortBy"));
-    sort_->setAccessibleName(QStringLiteral("Sort"));
-    sort_->setToolTip(QStringLiteral("Sort"));
-    sort_->setFixedWidth(150);
-    sort_->setFont(Theme::Typography::caption());
-    for (CharacterSortOption option : allCases<CharacterSortOption>()) sort_->addItem(toRaw(option));
-    connect(sort_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        sortBy_ = allCases<CharacterSortOption>().value(index, CharacterSortOption::role);
-        refreshRows();
-    });
-    row->addWidget(sort_);
-
-    auto* create = createCharacterButton(QStringLiteral("New Character"), toolbar);
-    create->setObjectName(QStringLiteral("newCharacter"));
-    connect(create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
-    row->addWidget(create);
-
-    auto* generate = new QPushButton(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate),
-                                     QStringLiteral("AI Generate"), toolbar);
-    generate->setObjectName(QStringLiteral("aiGenerate"));
-    generate->setToolTip(QStringLiteral("Generate a character with AI"));
-    generate->setFont(Theme::systemFont(13));
-    styleBorderedButton(generate, Theme::Colors::slate);
-    connect(generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
-    row->addWidget(generate);
+    const GalleryActions actions =
+        addGalleryActions(t, QStringLiteral("New Character"), QStringLiteral("newCharacter"),
+                          QStringLiteral("Generate a character with AI"));
+    connect(actions.create, &QPushButton::clicked, this, [this] { reveal(viewModel_.createNewCharacter()); });
+    connect(actions.generate, &QPushButton::clicked, this, &CharacterGridView::showAIPrompt);
     return toolbar;
 }
 
@@ -259,13 +189,7 @@ void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
     // Leaving a character stores its open form first (that replaces the list searched below).
     if (dossier_ && dossier_->character().id != selectedId) dossier_->storeEdits();
-    const Character* selected = nullptr;
-    if (selectedId)
-        for (const Character& c : viewModel_.characters())
-            if (c.id == selectedId) {
-                selected = &c;
-                break;
-            }
+    const Character* selected = RecordLists::findFirst(viewModel_.characters(), selectedId);
     if (!selected) {
         content_->setCurrentWidget(grid_);
         if (dossier_) {
@@ -291,13 +215,10 @@ void CharacterGridView::tap(const Character& character) {
 }
 
 void CharacterGridView::showAIPrompt() {
-    auto* sheet = new AIGenerateSheet(kSheetTitle, kSheetPlaceholder, aiPrompt_,
-                                      viewModel_.aiConfiguration().isConfigured(), this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::rejected, this, [this, sheet] { aiPrompt_ = sheet->prompt(); });
+    AIGenerateSheet* sheet = AIGenerateSheet::present(this, kSheetTitle, kSheetPlaceholder, &aiPrompt_,
+                                                      viewModel_.aiConfiguration().isConfigured());
     connect(sheet, &AIGenerateSheet::generateRequested, this, &CharacterGridView::startGeneration);
     connect(sheet, &AIGenerateSheet::openSettingsRequested, this, &CharacterGridView::openSettingsRequested);
-    sheet->open();
 }
 
 void CharacterGridView::startGeneration(const QString& prompt) {

@@ -2,19 +2,74 @@
 
 #include <QWidget>
 
+#include "Views/Cast/LocationListing.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
 namespace quillory {
 
+class CardGrid;
 class ContentViewModel;
+class LocationCard;
+class LocationDossierView;
+class LocationRowModel;
+class WorldMapView;
 
-// The location gallery (grid or world map).
+// The Locations section: a toolbar (search, Grid / World Map, order, "New Location", "AI Generate")
+// above the selected location's dossier, else the world map in map mode, else the card grid. Search,
+// order, mode and the AI prompt live as long as the screen; the sidebar's locations entry returns it to
+// the grid with nothing selected.
 class LocationGridView : public QWidget {
     Q_OBJECT
-
   public:
     explicit LocationGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
+    QString searchText() const;
+    LocationSortOption sortBy() const { return sortBy_; }
+    LocationViewMode viewMode() const { return viewMode_; }
+    void setViewMode(LocationViewMode mode);
+    const QString& aiPrompt() const { return aiPrompt_; }
+    int generationsRunning() const { return generationsRunning_; }
+    CardGrid* grid() const { return grid_; }
+    // The map while in map mode.
+    WorldMapView* map() const { return map_; }
+    LocationDossierView* dossier() const { return dossier_; }
+
+  Q_SIGNALS:
+    // The AI sheet's "Open Settings".
+    void openSettingsRequested();
+
   private:
-    ContentViewModel* viewModel_;
+    QWidget* buildToolbar();
+    QWidget* buildEmptyState();
+    void refresh();
+    void refreshRows();
+    void refreshContent();
+    void showAIPrompt();
+    void startGeneration(const QString& prompt);
+    void viewOnMap(qint64 locationId);
+
+    ContentViewModel& viewModel_;
+    LocationSortOption sortBy_ = LocationSortOption::type;
+    LocationViewMode viewMode_ = LocationViewMode::grid;
+    QString aiPrompt_;
+    int generationsRunning_ = 0;
+
+    QLineEdit* search_ = nullptr;
+    QPushButton* gridMode_ = nullptr;
+    QPushButton* mapMode_ = nullptr;
+    QComboBox* sort_ = nullptr;
+    QLabel* generating_ = nullptr;
+    QStackedWidget* content_ = nullptr;
+    CardGrid* grid_ = nullptr;
+    LocationRowModel* rows_ = nullptr;
+    LocationCard* card_ = nullptr;
+    WorldMapView* map_ = nullptr;
+    LocationDossierView* dossier_ = nullptr;
 };
 
 }  // namespace quillory

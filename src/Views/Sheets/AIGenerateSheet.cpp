@@ -102,4 +102,13 @@ void AIGenerateSheet::updateGenerate() {
     generate_->setEnabled(hasAPIKey_ && !field_->text().trimmed().isEmpty());
 }
 
+AIGenerateSheet* AIGenerateSheet::present(QWidget* owner, const QString& title, const QString& placeholder,
+                                          QString* prompt, bool hasAPIKey) {
+    auto* sheet = new AIGenerateSheet(title, placeholder, *prompt, hasAPIKey, owner);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::rejected, owner, [sheet, prompt] { *prompt = sheet->prompt(); });
+    sheet->open();
+    return sheet;
+}
+
 }  // namespace quillory

@@ -18,6 +18,11 @@ class AIGenerateSheet : public QDialog {
 
     QString prompt() const;
 
+    // Opens a sheet window-modal over `owner` with `*prompt`; Cancel keeps what was typed in `*prompt`
+    // for next time. The sheet deletes itself when it closes.
+    static AIGenerateSheet* present(QWidget* owner, const QString& title, const QString& placeholder,
+                                    QString* prompt, bool hasAPIKey);
+
   Q_SIGNALS:
     // Generate was pressed; the sheet closes after.
     void generateRequested(const QString& prompt);

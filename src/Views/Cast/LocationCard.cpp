@@ -1,0 +1,177 @@
+#include "Views/Cast/LocationCard.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "App/Fonts.h"
+#include "App/Theme.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/DrawingCache.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PortraitCache.h"
+#include "Views/Components/TextLines.h"
+
+namespace quillory {
+
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kSpacing = 7;
+
+QFont nameFont() {
+    QFont f(Fonts::serifFamily());
+    f.setPixelSize(14);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+QVariant rowData(const Location& l, int role) {
+    switch (role) {
+        case CardGrid::KindRole:
+            return LocationRowModel::cardKind;
+        case CardGrid::KeyRole:
+            return QString(QStringLiteral("location:") + QString::number(l.id.value_or(-1)));
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return l.name;
+        case Qt::AccessibleDescriptionRole:
+            return l.description;
+        default:
+            return {};
+    }
+}
+
+// A capsule of `symbol` and `text` at `topLeft`.
+void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol, const QString& text,
+               const QColor& color, qreal maxWidth) {
+    const QFont font = Theme::Typography::microLabel();
+    const QFontMetricsF metrics(font);
+    const qreal height = metrics.height() + 6;
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 16 - 14));
+    const QRectF box(topLeft, QSizeF(8 + 10 + 4 + metrics.horizontalAdvance(shown) + 8, height));
+    QColor fill = color;
+    fill.setAlphaF(0.15f);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawRoundedRect(box, height / 2, height / 2);
+    drawSymbol(painter, QRectF(box.left() + 8, box.top(), 10, height), symbol, color, 10);
+    painter->setFont(font);
+    painter->setPen(color);
+    painter->drawText(box.adjusted(8 + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                      shown);
+}
+
+}  // namespace
+
+void drawSymbol(QPainter* painter, const QRectF& box, const QString& symbol, const QColor& color, int size) {
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = cachedDrawing(
+        QStringLiteral("symbol|%1|%2").arg(symbol, color.name(QColor::HexArgb)), QSize(size, size), ratio,
+        [&](QPainter& p) { Icons::tinted(symbol, color).paint(&p, QRect(0, 0, size, size)); });
+    const QRectF target(box.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
+    painter->drawPixmap(target.topLeft(), pixmap);
+}
+
+LocationRowModel::LocationRowModel(QObject* parent) : RecordListModel(rowData, defaultKey(), parent) {}
+
+LocationCard::LocationCard(const LocationRowModel& rows, PortraitCache& pictures, QObject* parent)
+    : QAbstractItemDelegate(parent), rows_(rows), pictures_(pictures) {}
+
+QSize LocationCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), cardHeight};
+}
+
+QString LocationCard::leadPicture(const Location& location) {
+    if (!location.images.isEmpty()) return location.images.first();
+    return location.image.value_or(QString());
+}
+
+void LocationCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const Location* location = rows_.locationAt(index);
+    if (!location) return;
+    // The outline changes at once: any part of the grid's ease counts as hovered.
+    paintCard(painter, option.rect, *location, CardGrid::hoverAmount(option, index) > 0,
+              option.state & QStyle::State_HasFocus);
+}
+
+void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Location& location, bool hovered,
+                             bool focused) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF card(rect);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter->setClipPath(shape);
+    painter->fillRect(card, Theme::Colors::parchment.color());
+
+    // Picture, or the gradient with the type's symbol.
+    const QRectF top(card.left(), card.top(), card.width(), imageHeight);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QImage picture = pictures_.portrait(leadPicture(location), (top.size() * ratio).toSize());
+    QLinearGradient diagonal(top.topLeft(), top.bottomRight());
+    diagonal.setColorAt(0, Theme::Colors::sepia.color(0.8));
+    diagonal.setColorAt(1, Theme::Colors::gold.color(0.7));
+    painter->fillRect(top, diagonal);
+    if (!picture.isNull()) {
+        const QSizeF shown = QSizeF(picture.size()).scaled(top.size(), Qt::KeepAspectRatioByExpanding);
+        painter->save();
+        painter->setClipRect(top, Qt::IntersectClip);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(QRectF(top.center() - QPointF(shown.width() / 2, shown.height() / 2), shown),
+                           picture);
+        painter->restore();
+    } else {
+        drawSymbol(painter, top,
+                   location.locationType ? icon(*location.locationType) : QStringLiteral("map.fill"),
+                   Theme::Colors::ink.color(0.55), 48);
+    }
+
+    // Name, type badge, description; "On Map" at the foot.
+    const QRectF info = QRectF(card.left(), top.bottom(), card.width(), infoHeight)
+                            .adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    painter->setClipRect(info, Qt::IntersectClip);
+    qreal y = info.top();
+    painter->setPen(Theme::Colors::ink.color());
+    y += drawTextLines(painter, {info.left(), y}, info.width(), location.name, nameFont(), 2);
+    if (location.locationType) {
+        y += kSpacing;
+        drawBadge(painter, {info.left(), y}, icon(*location.locationType), toRaw(*location.locationType),
+                  Theme::Colors::forLocationType(*location.locationType).color(), info.width());
+        y += QFontMetricsF(Theme::Typography::microLabel()).height() + 6;
+    }
+    const qreal badgeHeight = QFontMetricsF(Theme::Typography::microLabel()).height();
+    const bool onMap = location.mapX && location.mapY;
+    if (!location.description.isEmpty()) {
+        y += kSpacing;
+        painter->setPen(Theme::Colors::sepia.color(0.8));
+        const qreal room = info.bottom() - y - (onMap ? badgeHeight + kSpacing : 0);
+        const int lines = std::min(2, int(room / QFontMetricsF(Theme::Typography::caption()).lineSpacing()));
+        if (lines > 0)
+            drawTextLines(painter, {info.left(), y}, info.width(), location.description,
+                          Theme::Typography::caption(), lines);
+    }
+    if (onMap) {
+        const QRectF row(info.left(), info.bottom() - badgeHeight, info.width(), badgeHeight);
+        drawSymbol(painter, QRectF(row.left(), row.top(), 10, badgeHeight),
+                   QStringLiteral("mappin.circle.fill"), Theme::Colors::gold.color(), 10);
+        painter->setFont(Theme::Typography::microLabel());
+        painter->setPen(Theme::Colors::sepia.color(0.7));
+        painter->drawText(row.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("On Map"));
+    }
+    painter->restore();
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor outline = focused   ? Theme::Colors::gold.color()
+                           : hovered ? Theme::Colors::gold.color(0.5)
+                                     : Theme::Colors::sepia.color(0.15);
+    painter->setPen(QPen(outline, focused ? 2 : 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter->restore();
+}
+
+}  // namespace quillory

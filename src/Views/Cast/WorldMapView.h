@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Models/Location.h"
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListView;
+class QPushButton;
+class QTimer;
+
+namespace quillory {
+
+class ContentViewModel;
+class EmptyState;
+class FilterPopoverView;
+class MapLegendView;
+class PlacementRowModel;
+
+// The selected manuscript's world map: the picture under one zoom-and-pan transform with a pin for
+// every placed location, a dock of the unplaced ones to drag onto it, hover cards, a legend, a type
+// filter and a placement mode that places the chosen location where the map is clicked. Positions
+// are the location records' own: a move stores the location through the view model with only its map
+// position changed, and a pin is always drawn where the stored record puts it.
+class WorldMapView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit WorldMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    ~WorldMapView() override;
+
+    QWidget* canvas() const;
+    std::optional<qint64> manuscriptId() const { return manuscriptId_; }
+    bool hasMap() const { return !levels_.empty(); }
+    QSize mapSize() const;
+    double zoom() const { return zoom_; }
+    QPointF pan() const { return pan_; }
+    void resetView();
+    bool isPlacementMode() const { return placementMode_; }
+    void setPlacementMode(bool on);
+    std::optional<qint64> selectedForPlacement() const { return selectedForPlacement_; }
+    void selectForPlacement(qint64 locationId);
+    QSet<LocationType> shownTypes() const { return shownTypes_; }
+    void setShownTypes(const QSet<LocationType>& types);
+    std::optional<qint64> hoveredLocation() const { return hoveredId_; }
+    std::optional<qint64> draggingLocation() const { return draggingId_; }
+    // Where a location's pin is on the canvas now: its placed pin, else its dock slot; none when hidden.
+    std::optional<QPointF> pinPoint(qint64 locationId) const;
+    // A canvas point of the picture at map position (x, y) under the current zoom and pan.
+    QPointF canvasPoint(double x, double y) const;
+    // Marks the pin for a moment ("View on Map").
+    void markPin(qint64 locationId);
+    std::optional<qint64> markedPin() const { return markedId_; }
+    MapLegendView* legend() const { return legend_; }
+
+    // Stores `file` as this manuscript's map off the GUI thread; a refusal goes to the message bar.
+    void chooseMapFile(const QString& file);
+    // A load or store is running.
+    bool isBusy() const { return busy_ > 0; }
+
+  Q_SIGNALS:
+    // A pin was clicked outside placement mode.
+    void locationChosen(qint64 locationId);
+    // A load or store finished (tests wait for it).
+    void mapSettled();
+
+  private:
+    class Canvas;
+    friend class Canvas;
+    struct Hit {
+        qint64 id;
+        bool placed;
+        bool remove;  // on the remove badge
+    };
+    using Levels = std::vector<QImage>;
+
+    QWidget* buildToolbar();
+    QWidget* buildPrompt();
+    QWidget* buildPanel();
+    void followManuscript();
+    void showLevels(std::shared_ptr<const Levels> levels);
+    void refresh();
+    void refreshControls();
+    void layoutOverlays();
+
+    const QList<Location>& locations() const;
+    const Location* find(qint64 id) const;
+    QSizeF viewSize() const;
+    QSizeF imageSize() const;
+    QTransform transform() const;
+    std::optional<Hit> hitTest(const QPointF& point) const;
+    QPointF dockSlot(int index, const QRectF& dock) const;
+    void zoomAbout(const QPointF& point, double zoom);
+    void store(Location location, std::optional<QPointF> position);
+    void setHovered(std::optional<qint64> id);
+    void updateCursor();
+
+    void paintCanvas(QPainter& painter);
+    void paintPicture(QPainter& painter);
+    void press(const QPointF& point);
+    void move(const QPointF& point, Qt::MouseButtons buttons);
+    void release(const QPointF& point);
+    // Ctrl+0 and the zoom keys, from the focused canvas only.
+    bool canvasKey(QKeyEvent* event);
+    void wheel(const QPointF& point, const QPoint& angle, const QPoint& pixels,
+               Qt::KeyboardModifiers modifiers);
+
+    ContentViewModel& viewModel_;
+    Canvas* canvas_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QPushButton* resetButton_ = nullptr;
+    QPushButton* placeButton_ = nullptr;
+    QPushButton* filterButton_ = nullptr;
+    QFrame* toolbarDivider_ = nullptr;
+    QPushButton* uploadButton_ = nullptr;
+    EmptyState* prompt_ = nullptr;
+    QPushButton* promptUpload_ = nullptr;
+    QLabel* readyToPlace_ = nullptr;
+    QLabel* noBookNote_ = nullptr;
+    QLabel* mapNote_ = nullptr;
+    MapLegendView* legend_ = nullptr;
+    QPointer<FilterPopoverView> filter_;
+    QWidget* panel_ = nullptr;
+    QLabel* panelHint_ = nullptr;
+    QListView* panelList_ = nullptr;
+    PlacementRowModel* panelRows_ = nullptr;
+    QTimer* markTimer_ = nullptr;
+
+    std::optional<qint64> manuscriptId_;
+    Levels levels_;  // the picture, then halves down to about a screen
+    int loadSerial_ = 0;
+    int busy_ = 0;
+
+    double zoom_ = 1.0;
+    QPointF pan_;
+    bool placementMode_ = false;
+    std::optional<qint64> selectedForPlacement_;
+    QSet<LocationType> shownTypes_;
+    std::optional<qint64> hoveredId_;
+    std::optional<qint64> markedId_;
+    double dockScroll_ = 0;
+    QList<Location> pins_;  // drawn on the picture
+    QList<Location> dock_;  // waiting to be placed
+
+    // The gesture under way: a press becomes a pin drag or a pan once it moves 4 px.
+    bool pressed_ = false;
+    QPointF pressPoint_;
+    QPointF panAtPress_;
+    std::optional<Hit> pressHit_;
+    bool panning_ = false;
+    std::optional<qint64> draggingId_;
+    bool dragPlaced_ = false;
+    QPointF dragPoint_;
+};
+
+}  // namespace quillory

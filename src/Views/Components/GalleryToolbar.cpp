@@ -1,0 +1,139 @@
+#include "Views/Components/GalleryToolbar.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "App/Theme.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Icons.h"
+
+namespace quillory {
+
+void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
+    widget->setAutoFillBackground(true);
+    onAppearanceChange(widget, [widget, color, opacity] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color.color(opacity));
+        widget->setPalette(palette);
+    });
+}
+
+QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    auto* divider = new QFrame(page);
+    divider->setFixedHeight(1);
+    fillBackground(divider, Theme::Colors::sepia, 0.2);
+    layout->addWidget(divider);
+    return layout;
+}
+
+GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
+                                   const QString& accessibleName) {
+    GalleryToolbar t;
+    t.bar = new QWidget(parent);
+    t.bar->setObjectName(QStringLiteral("toolbar"));
+    QWidget* bar = t.bar;
+    fillBackground(bar, Theme::Colors::paper, 0.95);
+    t.row = new QHBoxLayout(bar);
+    t.row->setContentsMargins(20, 12, 20, 12);
+    t.row->setSpacing(12);
+
+    auto* box = new QFrame(bar);
+    box->setObjectName(QStringLiteral("searchBox"));
+    box->setMinimumWidth(180);
+    box->setMaximumWidth(280);
+    onAppearanceChange(box, [box] {
+        box->setStyleSheet(
+            QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
+                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+    });
+    auto* searchRow = new QHBoxLayout(box);
+    searchRow->setContentsMargins(12, 7, 12, 7);
+    searchRow->setSpacing(6);
+    auto* glass = new QLabel(box);
+    tintSymbol(glass, QStringLiteral("magnifyingglass"), 12, Theme::Colors::sepia, 0.6);
+    searchRow->addWidget(glass);
+    t.search = new QLineEdit(box);
+    t.search->setObjectName(QStringLiteral("searchText"));
+    t.search->setAccessibleName(accessibleName);
+    t.search->setPlaceholderText(placeholder);
+    t.search->setFrame(false);
+    t.search->setFont(Theme::Typography::body());
+    t.search->setStyleSheet(QStringLiteral("background: transparent;"));
+    tintText(t.search, Theme::Colors::ink);
+    searchRow->addWidget(t.search, 1);
+    QToolButton* clear = t.clearSearch = new QToolButton(box);
+    clear->setObjectName(QStringLiteral("clearSearch"));
+    clear->setAccessibleName(QStringLiteral("Clear search"));
+    onAppearanceChange(clear, [clear] {
+        clear->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::inkDust.color()));
+    });
+    clear->setIconSize(QSize(11, 11));
+    clear->setAutoRaise(true);
+    clear->hide();
+    searchRow->addWidget(clear);
+    t.row->addWidget(box, 1);
+    t.row->addStretch(1);
+    QObject::connect(t.search, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+    QObject::connect(clear, &QToolButton::clicked, t.search, &QLineEdit::clear);
+
+    t.generating = new QLabel(QStringLiteral("Generating…"), bar);
+    t.generating->setObjectName(QStringLiteral("generating"));
+    t.generating->setFont(Theme::Typography::caption());
+    tintText(t.generating, Theme::Colors::inkDust);
+    t.generating->hide();
+    t.row->addWidget(t.generating);
+    return t;
+}
+
+QComboBox* addGallerySortMenu(const GalleryToolbar& toolbar, const QStringList& items,
+                              std::function<void(int)> chosen) {
+    auto* sort = new QComboBox(toolbar.bar);
+    sort->setObjectName(QStringLiteral("sortBy"));
+    sort->setAccessibleName(QStringLiteral("Sort"));
+    sort->setToolTip(QStringLiteral("Sort"));
+    sort->setFixedWidth(150);
+    sort->setFont(Theme::Typography::caption());
+    sort->addItems(items);
+    QObject::connect(sort, &QComboBox::currentIndexChanged, sort, std::move(chosen));
+    toolbar.row->addWidget(sort);
+    return sort;
+}
+
+GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& createTitle,
+                                 const QString& createName, const QString& generateTip) {
+    GalleryActions actions;
+    QPushButton* create = actions.create = new QPushButton(createTitle, toolbar.bar);
+    create->setObjectName(createName);
+    create->setAccessibleName(createTitle);
+    create->setFont(Theme::systemFont(13, QFont::Medium));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    styleProminentButton(create, Theme::Colors::gold);
+    toolbar.row->addWidget(create);
+
+    QPushButton* generate = actions.generate = new QPushButton(QStringLiteral("AI Generate"), toolbar.bar);
+    generate->setObjectName(QStringLiteral("aiGenerate"));
+    generate->setAccessibleName(QStringLiteral("AI Generate"));
+    generate->setToolTip(generateTip);
+    generate->setFont(Theme::systemFont(13));
+    styleBorderedButton(generate, Theme::Colors::slate);
+    onAppearanceChange(generate, [generate] {
+        generate->setIcon(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate));
+    });
+    toolbar.row->addWidget(generate);
+    return actions;
+}
+
+}  // namespace quillory

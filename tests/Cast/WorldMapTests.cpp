@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AIService/ProviderReplies.h"
+#include "Platform/ImageStore.h"
+#include "Support/FakeHttpServer.h"
+#include "Views/Cast/LocationDossierView.h"
+#include "Views/Cast/LocationGridView.h"
+#include "Views/Cast/MapPins.h"
+#include "Views/Cast/WorldMapView.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Sheets/AIGenerateSheet.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class WorldMap : public Workspace {
+  protected:
+    WorldMap() {
+        aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        aiConfig.setOpenAIAPIKey(QStringLiteral("sk-map-0123456789"));
+        aiConfig.saveConfiguration();
+        bar.reportFailuresOf(model);
+    }
+
+    // A stored location the view model lists.
+    Location listed(const QString& name, std::optional<double> x = {}, std::optional<double> y = {},
+                    std::optional<LocationType> type = {}) {
+        Location l;
+        l.name = name;
+        l.mapX = x;
+        l.mapY = y;
+        l.locationType = type;
+        l = db.saveLocation(l);
+        QList<Location> all = model.locations();
+        all.append(l);
+        Internals::setLocations(model, all);
+        return l;
+    }
+
+    // A selected book whose stored map is `size` (none when empty).
+    Manuscript book(const QString& title, QSize size = {800, 600}) {
+        const Manuscript m = manuscript(title);
+        QFile::remove(ImageStore::worldMapPath(*m.id));
+        if (!size.isEmpty()) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            const QString file = picked.filePath(title + QStringLiteral(".png"));
+            picture.save(file);
+            EXPECT_TRUE(ImageStore::storeWorldMap(*m.id, file).refusal.isEmpty());
+        }
+        return m;
+    }
+
+    // The map alone, 800 × 600 of canvas, its picture loaded.
+    std::unique_ptr<WorldMapView> showMap() {
+        auto view = std::make_unique<WorldMapView>(model);
+        view->resize(800, 600);
+        view->show();
+        waitFor(*view);
+        return view;
+    }
+    static void waitFor(WorldMapView& view) {
+        drainEvents();  // a new book is seen on the next turn
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isBusy(); }, 10000));
+        drainEvents();
+    }
+
+    QString position(qint64 id) {
+        return db.queue().read([&](Database& d) {
+            const auto text = [](const SqlValue& v) {
+                if (std::holds_alternative<std::monostate>(v)) return QStringLiteral("NULL");
+                if (const auto* real = std::get_if<double>(&v)) return QString::number(*real, 'f', 3);
+                return QStringLiteral("?");
+            };
+            return QString(
+                text(d.scalar(QStringLiteral(R"(SELECT "map_x" FROM "locations" WHERE "id" = ?)"), {id})) +
+                QStringLiteral(",") +
+                text(d.scalar(QStringLiteral(R"(SELECT "map_y" FROM "locations" WHERE "id" = ?)"), {id})));
+        });
+    }
+
+    // A press, moves in steps, and a release.
+    static void drag(QWidget* canvas, QPointF from, QPointF to) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from.toPoint());
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF at = from + (to - from) * i / 4;
+            QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             {});
+            QCoreApplication::sendEvent(canvas, &move);
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to.toPoint());
+        drainEvents();
+    }
+    static void hover(QWidget* canvas, QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(canvas, &move);
+    }
+
+    template <class W>
+    static W* child(QWidget& parent, const char* name) {
+        auto* found = parent.findChild<W*>(QString::fromUtf8(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    QTemporaryDir picked;
+    FakeHttpServer server;
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
+    ContentViewModel model{db, &service, [this] { return clock; }};
+    MessageBar bar;
+};
+
+}  // namespace
+
+TEST_F(WorldMap, DragsStoreOnlyTheMapPosition) {
+    const Manuscript m = book(QStringLiteral("Book"));
+    Internals::setSelectedManuscript(model, m);
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.25, 0.25, LocationType::town);
+    const Location keep = listed(QStringLiteral("Keep"));
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    ASSERT_TRUE(map->hasMap());
+    ASSERT_EQ(*map->pinPoint(*harbour.id), QPointF(200, 150));
+
+    // A placed pin dropped on the picture: only map_x, map_y change.
+    drag(canvas, {200, 150}, map->canvasPoint(0.5, 0.75));
+    EXPECT_EQ(position(*harbour.id), "0.500,0.750");
+    EXPECT_EQ(model.locations().first().name, "Harbour");
+    EXPECT_EQ(model.locations().first().locationType, LocationType::town);
+
+    // A dock pin dropped off the picture writes nothing; dropped on it, it is placed.
+    const QPointF slot = *map->pinPoint(*keep.id);
+    map->resetView();
+    map->resize(800, 600);
+    const auto zoomOut = [&] {
+        QWheelEvent wheel({400, 300}, canvas->mapToGlobal(QPointF(400, 300)), {}, {0, -480}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &wheel);
+    };
+    zoomOut();  // the picture now leaves a margin to drop into
+    ASSERT_EQ(map->zoom(), 0.5);
+    drag(canvas, slot, {20, 20});
+    EXPECT_EQ(position(*keep.id), "NULL,NULL");
+    drag(canvas, slot, map->canvasPoint(0.1, 0.2));
+    EXPECT_EQ(position(*keep.id), "0.100,0.200");
+
+    // A placed pin dropped off the picture goes back to the dock.
+    drag(canvas, *map->pinPoint(*harbour.id), {20, 20});
+    EXPECT_EQ(position(*harbour.id), "NULL,NULL");
+    EXPECT_TRUE(model.error() == nullptr);
+}
+
+TEST_F(WorldMap, APinDragNeverPansAndASmallMoveIsAClick) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.5, 0.5);
+    auto map = showMap();
+    QSignalSpy chosen(map.get(), &WorldMapView::locationChosen);
+
+    drag(map->canvas(), {400, 300}, {403, 300});  // under the 4-px threshold
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(position(*harbour.id), "0.500,0.500");
+
+    drag(map->canvas(), {400, 300}, {600, 450});
+    EXPECT_EQ(map->pan(), QPointF());
+    EXPECT_EQ(position(*harbour.id), "0.750,0.750");
+
+    drag(map->canvas(), {100, 500}, {150, 470});  // off every pin: the map pans
+    EXPECT_EQ(map->pan(), QPointF(50, -30));
+    EXPECT_EQ(chosen.size(), 1);
+}
+
+TEST_F(WorldMap, ClickToPlaceKeepsTheLocationChosen) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location keep = listed(QStringLiteral("<b>Keep</b> & *co*"));
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+
+    QTest::mouseClick(child<QPushButton>(*map, "placeMarkers"), Qt::LeftButton);
+    ASSERT_TRUE(map->isPlacementMode());
+    map->resize(800 + 230, 600);  // the panel takes its width beside the canvas
+    drainEvents();
+    ASSERT_EQ(canvas->size(), QSize(800, 600));
+    auto* list = child<QListView>(*map, "placementList");
+    QStringList rows;
+    for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"NOT ON MAP", "<b>Keep</b> & *co*"}));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_EQ(map->selectedForPlacement(), keep.id);
+    // The name shows as typed.
+    EXPECT_EQ(child<QLabel>(*map, "placementHint")->text(),
+              "Click map to place <b>&lt;b&gt;Keep&lt;/b&gt; &amp; *co*</b>");
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(200, 450));
+    EXPECT_EQ(position(*keep.id), "0.250,0.750");
+    EXPECT_EQ(map->selectedForPlacement(), keep.id);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(600, 150));  // again: it moves
+    EXPECT_EQ(position(*keep.id), "0.750,0.250");
+    drainEvents();
+    rows.clear();
+    for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"ON MAP", "<b>Keep</b> & *co*"}));
+
+    QTest::mouseClick(child<QPushButton>(*map, "placementDone"), Qt::LeftButton);
+    EXPECT_FALSE(map->isPlacementMode());
+    EXPECT_FALSE(map->selectedForPlacement());
+}
+
+TEST_F(WorldMap, AFailedMoveLeavesThePinWhereStoredAndTellsTheBar) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.25, 0.25);
+    auto map = showMap();
+    refuseWrites("locations");
+
+    drag(map->canvas(), {200, 150}, {600, 450});
+    EXPECT_EQ(position(*harbour.id), "0.250,0.250");
+    EXPECT_EQ(*map->pinPoint(*harbour.id), QPointF(200, 150));
+    EXPECT_FALSE(map->draggingLocation());
+    EXPECT_TRUE(bar.text().contains(QStringLiteral("refused"))) << bar.text().toStdString();
+}
+
+TEST_F(WorldMap, OutOfRangePositionsWaitInTheDockUntilPlaced) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location imported = listed(QStringLiteral("Imported"), 1.5, -0.2);
+    const Location half = listed(QStringLiteral("Half"), 0.5, std::nullopt);
+    auto map = showMap();
+    ASSERT_TRUE(map->pinPoint(*imported.id));
+    EXPECT_GT(map->pinPoint(*imported.id)->y(), 500);  // in the dock
+    EXPECT_GT(map->pinPoint(*half.id)->y(), 500);
+    EXPECT_EQ(position(*imported.id), "1.500,-0.200");  // kept until placed
+
+    QTest::mouseClick(child<QPushButton>(*map, "placeMarkers"), Qt::LeftButton);
+    auto* list = child<QListView>(*map, "placementList");
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "NOT ON MAP");
+    EXPECT_EQ(list->model()->rowCount(), 3);
+}
+
+TEST_F(WorldMap, ZoomGoesOnFromWhereItStoodAndResets) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    const auto pinch = [&](double value) {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                  {400, 300}, {400, 300}, canvas->mapToGlobal(QPointF(400, 300)), value, {},
+                                  0);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    pinch(0.5);
+    pinch(0.5);
+    EXPECT_DOUBLE_EQ(map->zoom(), 2.25);
+    pinch(10);
+    EXPECT_EQ(map->zoom(), 5);
+
+    // Ctrl+wheel zooms about the pointer: the picture's point under it stays.
+    map->resetView();
+    const QPointF at(200, 150);
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), {}, {0, 480}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(canvas, &wheel);
+    EXPECT_EQ(map->zoom(), 2);
+    EXPECT_EQ(map->canvasPoint(0.25, 0.25), at);
+
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(map->zoom(), 1);
+    EXPECT_EQ(map->pan(), QPointF());
+}
+
+TEST_F(WorldMap, EachBookShowsItsOwnMapAndNoBookCannotTakeOne) {
+    const Manuscript first = book(QStringLiteral("First"), {800, 600});
+    const Manuscript second = book(QStringLiteral("Second"), {600, 1200});
+    const Manuscript bare = book(QStringLiteral("Bare"), {});
+    listed(QStringLiteral("Harbour"));
+    auto map = showMap();
+    EXPECT_FALSE(map->hasMap());
+    EXPECT_FALSE(child<QPushButton>(*map, "uploadMap")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*map, "uploadMapImage")->isEnabled());
+    EXPECT_TRUE(child<QLabel>(*map, "noManuscriptNote")->isVisible());
+    EXPECT_EQ(child<QLabel>(*map, "readyToPlace")->text(), "1 location ready to place");
+
+    Internals::setSelectedManuscript(model, first);
+    waitFor(*map);
+    EXPECT_EQ(map->mapSize(), QSize(800, 600));
+    EXPECT_EQ(child<QPushButton>(*map, "uploadMap")->text(), "Change Map");
+    Internals::setSelectedManuscript(model, second);
+    waitFor(*map);
+    EXPECT_EQ(map->mapSize(), QSize(600, 1200));
+    Internals::setSelectedManuscript(model, bare);
+    waitFor(*map);
+    EXPECT_FALSE(map->hasMap());
+    EXPECT_TRUE(child<QWidget>(*map, "uploadPrompt")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(*map, "uploadMapImage")->isEnabled());
+}
+
+TEST_F(WorldMap, AChosenMapIsStoredOrRefusedInTheBar) {
+    const Manuscript m = book(QStringLiteral("Book"), {});
+    Internals::setSelectedManuscript(model, m);
+    auto map = showMap();
+
+    QFile text(picked.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("words");
+    text.close();
+    map->chooseMapFile(text.fileName());
+    waitFor(*map);
+    EXPECT_FALSE(map->hasMap());
+    EXPECT_TRUE(bar.text().contains(QStringLiteral("not a picture"))) << bar.text().toStdString();
+
+    QImage picture(QSize(640, 400), QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    picture.save(picked.filePath(QStringLiteral("map.png")));
+    map->chooseMapFile(picked.filePath(QStringLiteral("map.png")));
+    waitFor(*map);
+    EXPECT_EQ(map->mapSize(), QSize(640, 400));
+    EXPECT_TRUE(QFile::exists(ImageStore::worldMapPath(*m.id)));
+}
+
+TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    listed(QStringLiteral("Mill"), 0.1, 0.1, LocationType::village);
+    listed(QStringLiteral("Capital"), 0.2, 0.2, LocationType::city);
+    listed(QStringLiteral("Marches"), 0.3, 0.3, LocationType::region);
+    auto map = showMap();
+    map->legend()->setExpanded(true);
+    EXPECT_EQ(map->legend()->rows(), (QStringList{"City", "Region", "Village"}));
+
+    auto* filter = child<QPushButton>(*map, "filterPins");
+    EXPECT_EQ(filter->text(), "Filter");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    auto* popover = map->findChild<FilterPopoverView*>();
+    ASSERT_TRUE(popover && popover->isVisible());
+    QTest::mouseClick(child<QPushButton>(*popover, "noTypes"), Qt::LeftButton);
+    EXPECT_EQ(filter->text(), "Filtered");
+    EXPECT_EQ(map->legend()->rows(), (QStringList{"No pins placed yet."}));
+    QTest::mouseClick(child<QPushButton>(*popover, "allTypes"), Qt::LeftButton);
+    EXPECT_EQ(filter->text(), "Filter");
+}
+
+TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
+    auto view = std::make_unique<LocationGridView>(model);
+    view->resize(1000, 700);
+    view->show();
+    drainEvents();
+    EXPECT_TRUE(child<QWidget>(*view, "emptyState")->isVisible());
+    QTest::mouseClick(child<QPushButton>(*view, "mapMode"), Qt::LeftButton);
+    drainEvents();
+    ASSERT_TRUE(view->map() && view->map()->isVisible());
+    EXPECT_TRUE(child<QWidget>(*view->map(), "uploadPrompt")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(*view, "sortBy")->isVisible());
+
+    // "New Location" in map mode opens its dossier; closing it returns to the map.
+    QTest::mouseClick(child<QPushButton>(*view, "newLocation"), Qt::LeftButton);
+    drainEvents();
+    ASSERT_TRUE(view->dossier() && view->dossier()->isVisible());
+    EXPECT_EQ(view->dossier()->location().name, "New Location");
+    QTest::mouseClick(child<QPushButton>(*view->dossier(), "closeDossier"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(model.selectedLocationId());
+    EXPECT_TRUE(view->map()->isVisible());
+
+    // The sidebar's entry over a dossier in map mode: the grid, nothing open, the search kept.
+    QTest::keyClicks(child<QLineEdit>(*view, "searchText"), QStringLiteral("new"));
+    model.setSelectedLocationId(model.locations().first().id);
+    drainEvents();
+    model.setLocationsResetToken(QUuid::createUuid());
+    drainEvents();
+    EXPECT_EQ(view->viewMode(), LocationViewMode::grid);
+    EXPECT_FALSE(model.selectedLocationId());
+    EXPECT_TRUE(view->grid()->isVisible());
+    EXPECT_EQ(view->searchText(), "new");
+}
+
+TEST_F(WorldMap, APinClickOpensTheDossierAndViewOnMapComesBack) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.5, 0.5);
+    auto view = std::make_unique<LocationGridView>(model);
+    view->resize(1000, 700);
+    view->show();
+    view->setViewMode(LocationViewMode::map);
+    waitFor(*view->map());
+    const QPointF pin = *view->map()->pinPoint(*harbour.id);
+    QTest::mouseClick(view->map()->canvas(), Qt::LeftButton, {}, pin.toPoint());
+    drainEvents();
+    EXPECT_EQ(model.selectedLocationId(), harbour.id);
+    ASSERT_TRUE(view->dossier() && view->dossier()->isVisible());
+
+    QTest::mouseClick(child<QPushButton>(*view->dossier(), "viewOnMap"), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(model.selectedLocationId());
+    ASSERT_TRUE(view->map()->isVisible());
+    EXPECT_EQ(view->map()->markedPin(), harbour.id);
+}
+
+TEST_F(WorldMap, GenerationShowsWorkSelectsTheReplyAndKeepsAFailedPrompt) {
+    server.enqueue(
+        {200,
+         chatCompletionReply(QStringLiteral(
+             R"({"name": "Saltmarket", "description": "Boats.", "locationType": "Village", "notes": ""})")),
+         {}});
+    server.enqueue({500, R"({"error": {"message": "overloaded"}})", {}});
+    auto view = std::make_unique<LocationGridView>(model);
+    view->resize(1000, 700);
+    view->show();
+    drainEvents();
+    const auto openSheet = [&] {
+        QTest::mouseClick(child<QPushButton>(*view, "aiGenerate"), Qt::LeftButton);
+        drainEvents();
+        return view->findChildren<AIGenerateSheet*>().last();
+    };
+    const auto generate = [&](const QString& prompt) {
+        AIGenerateSheet* sheet = openSheet();
+        auto* field = child<QLineEdit>(*sheet, "aiPrompt");
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("   "));
+        EXPECT_FALSE(child<QPushButton>(*sheet, "generate")->isEnabled());
+        field->clear();
+        QTest::keyClicks(field, prompt);
+        QTest::mouseClick(child<QPushButton>(*sheet, "generate"), Qt::LeftButton);
+    };
+
+    generate(QStringLiteral("a floating market"));
+    EXPECT_TRUE(child<QLabel>(*view, "generating")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    drainEvents();
+    EXPECT_FALSE(child<QLabel>(*view, "generating")->isVisible());
+    ASSERT_EQ(model.locations().size(), 1);
+    EXPECT_EQ(model.selectedLocationId(), model.locations().first().id);
+    EXPECT_TRUE(view->dossier() && view->dossier()->isVisible());
+    EXPECT_EQ(view->aiPrompt(), "");
+
+    generate(QStringLiteral("a sunken bell"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    drainEvents();
+    EXPECT_TRUE(model.showingAlert());
+    EXPECT_EQ(model.alertTitle(), "AI Generation Failed");
+    EXPECT_EQ(child<QLineEdit>(*openSheet(), "aiPrompt")->text(), "a sunken bell");
+}
