@@ -224,12 +224,11 @@ TEST_F(Subplots, AnArcClickWritesOnlyItsPositionOnceAndAFailedOneShowsTheStoredP
     in<QPushButton>(&view, "climax")->click();
     settle();
     const QStringList after = row(*s.id);
-    EXPECT_EQ(db.queue().read([](Database& d) {
-        return std::get<qint64>(d.scalar(R"(SELECT COUNT(*) FROM "subplot_updates")"));
-    }),
-              1);
-    for (int column = 0; column < before.size(); ++column)
-        if (column != 3 && column != 9) EXPECT_EQ(after[column], before[column]) << column;
+    EXPECT_EQ(count("subplot_updates"), 1);
+    for (int column = 0; column < before.size(); ++column) {
+        if (column == 3 || column == 9) continue;
+        EXPECT_EQ(after[column], before[column]) << column;
+    }
     EXPECT_EQ(after[3], "Climax");
     EXPECT_EQ(vm.selectedSubplot()->arcPosition, ArcPosition::climax);
     EXPECT_DOUBLE_EQ(in<ArcProgressBar>(&view, "arcProgressBar")->fraction(), 0.8);

@@ -334,6 +334,9 @@ void ForeshadowingManagerView::load() {
 }
 
 void ForeshadowingManagerView::refreshList() {
+    // A list in single selection lights another row when the lit one goes, which would choose it:
+    // unlight a row whose record is no longer the selection first.
+    selectionSync_->refresh();
     model_->setRecords(viewModel_->foreshadowing());
     frame_->setEmpty(viewModel_->foreshadowing().isEmpty());
 }

@@ -25,7 +25,11 @@ QSize SubplotSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QMod
     const Subplot* subplot = subplotAt(index);
     const QFont caption = Theme::TextStyles::caption();
     const QFontMetrics captionMetrics(caption);
-    const int width = std::max(200, option.rect.width());
+    // Lines are counted for the width the card will have: the list's, less its spacing.
+    int width = option.rect.width();
+    if (const auto* list = qobject_cast<const QListView*>(option.widget))
+        width = list->viewport()->width() - 2 * list->spacing();
+    width = std::max(200, width);
     int height = kPad + QFontMetrics(Theme::TextStyles::headline()).height() + kPad;
     if (!subplot) return {width, height};
     const int lines = textLineCount(subplot->description, caption, width - 12 - 2 * kPad, 2);
@@ -89,6 +93,8 @@ SubplotListView::SubplotListView(ContentViewModel& viewModel, QWidget* parent)
         new SummaryCardList(tr("Subplots"), model_, new SubplotSimpleCard(*model_, viewModel, this), this);
     list_->setObjectName(QStringLiteral("subplotSummary"));
     list_->cards()->setAccessibleName(tr("Subplots"));
+    // Descriptions wrap anew when the column is resized.
+    list_->cards()->setResizeMode(QListView::Adjust);
     EmptyState* empty = list_->emptyState();
     empty->addSymbol(QStringLiteral("link.circle"), 48, {Theme::Colors::sepia});
     empty->addText(tr("No subplots"), Theme::TextStyles::headline(), {Theme::Colors::ink},

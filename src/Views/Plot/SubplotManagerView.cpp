@@ -447,6 +447,9 @@ void SubplotManagerView::load() {
 }
 
 void SubplotManagerView::refreshList() {
+    // A list in single selection lights another row when the lit one goes, which would choose it:
+    // unlight a row whose record is no longer the selection first.
+    selectionSync_->refresh();
     model_->setRecords(viewModel_->subplots());
     frame_->setEmpty(viewModel_->subplots().isEmpty());
 }

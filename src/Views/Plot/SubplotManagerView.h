@@ -10,6 +10,7 @@
 #include "ViewModels/RecordListModel.h"
 
 class QListView;
+class QPushButton;
 class QScrollArea;
 
 namespace quillory {
