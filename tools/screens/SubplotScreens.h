@@ -18,8 +18,20 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     ContentViewModel& vm = app.viewModel();
     DatabaseManager& db = DatabaseManager::shared();
     vm.loadTimeline();
+    if (vm.timelineItems().isEmpty() || !vm.selectedManuscript()) return;
+    // Enough scenes for a subplot to be quiet for six of them.
+    const Chapter last = vm.timelineItems().constLast().chapter;
+    for (qsizetype n = vm.timelineItems().size(); n < 10; ++n) {
+        Scene scene;
+        scene.chapterId = *last.id;
+        scene.sceneOrder = 100 + n;
+        scene.title = QStringLiteral("Night watch %1").arg(n + 1);
+        scene.content =
+            QStringLiteral("The lamp burned low while the keeper wrote in the log.").repeated(int(n % 4 + 1));
+        db.saveScene(scene);
+    }
+    vm.loadTimeline();
     const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
-    if (items.size() < 8 || !vm.selectedManuscript()) return;
     // Tags the scene at `position` with `name`, as the scene inspector would.
     const auto tag = [&](qsizetype position, const QString& name) {
         std::optional<Scene> scene = db.fetchScene(*items.at(position).scene.id);

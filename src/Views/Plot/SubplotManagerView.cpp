@@ -519,9 +519,11 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
     auto* picker = new Decor::SegmentedControl(page);
     picker->setObjectName(QStringLiteral("arcPosition"));
     picker->setAccessibleName(tr("Arc Position"));
+    picker->setFont(Theme::TextStyles::footnote());
     const QList<ArcPosition> positions = allCases<ArcPosition>();
+    // The five positions share a narrow pane: segments give way rather than widen the page.
     for (const ArcPosition position : positions)
-        picker->addSegment(toRaw(position), toRaw(position).toLower());
+        picker->addSegment(toRaw(position), toRaw(position).toLower())->setMinimumWidth(40);
     picker->setCurrent(int(positions.indexOf(subplot.arcPosition)));
     connect(picker, &Decor::SegmentedControl::chosen, this,
             [this, picker, positions, id = subplot.id](int index) {
