@@ -70,23 +70,9 @@ class Subplots : public Workspace {
     SubplotEditSheet* sheet() { return view.findChild<SubplotEditSheet*>(); }
     // Every column of the stored row, as text.
     QStringList row(qint64 id) {
-        return db.queue().read([&](Database& d) {
-            QStringList out;
-            for (const char* column :
-                 {"name", "description", "color", "arc_position", "character_ids", "priority",
-                  "target_scene_count", "tags", "created_at", "updated_at"}) {
-                const SqlValue v = d.scalar(QStringLiteral(R"(SELECT "%1" FROM "subplots" WHERE "id" = ?)")
-                                                .arg(QLatin1String(column)),
-                                            {id});
-                if (std::holds_alternative<qint64>(v))
-                    out.append(QString::number(std::get<qint64>(v)));
-                else if (std::holds_alternative<QString>(v))
-                    out.append(std::get<QString>(v));
-                else
-                    out.append("NULL");
-            }
-            return out;
-        });
+        return rowTexts("subplots", id,
+                        {"name", "description", "color", "arc_position", "character_ids", "priority",
+                         "target_scene_count", "tags", "created_at", "updated_at"});
     }
     // Counts the updates of the subplots table from now on.
     void countUpdates() {
