@@ -110,7 +110,7 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
     setTimelineItems({});
     setPovCharacterStats({});
     loadForeshadowing();
-    updateSubplotAnalytics();
+    refreshSubplotAnalytics();
     if (id == previousId) return;
     const auto clear = [this](const auto& selection, auto setter) {
         if (selection) (this->*setter)(std::nullopt);

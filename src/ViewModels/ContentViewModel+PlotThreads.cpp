@@ -185,7 +185,8 @@ void ContentViewModel::selectForeshadowing(const std::optional<Foreshadowing>& h
 // Subplots
 
 std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, const QString& description,
-                                                       const QString& color) {
+                                                       const QString& color,
+                                                       const QList<qint64>& characterIds) {
     const std::optional<qint64> manuscriptId = idOf(selectedManuscript_);
     if (!manuscriptId) return std::nullopt;
     Subplot subplot;
@@ -193,6 +194,7 @@ std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, cons
     subplot.name = name;
     subplot.description = description;
     subplot.color = color;
+    subplot.characterIds = characterIds;
     subplot.createdAt = subplot.updatedAt = now();
     Subplot stored;
     try {
@@ -202,7 +204,7 @@ std::optional<Subplot> ContentViewModel::createSubplot(const QString& name, cons
         return std::nullopt;
     }
     appendSelected(*this, ListOf<Subplot>::listed(), stored);
-    updateSubplotAnalytics();
+    refreshSubplotAnalytics();
     return stored;
 }
 
@@ -215,7 +217,7 @@ std::optional<Subplot> ContentViewModel::updateSubplot(const Subplot& subplot) {
         return std::nullopt;
     }
     replaceListed(*this, ListOf<Subplot>::listed(), stored);
-    updateSubplotAnalytics();
+    refreshSubplotAnalytics();
     return stored;
 }
 
@@ -224,17 +226,47 @@ bool ContentViewModel::deleteSubplot(const Subplot& subplot) {
                       QStringLiteral("❌ Failed to delete subplot: ")))
         return false;
     removeListed(*this, ListOf<Subplot>::listed(), *subplot.id);
-    updateSubplotAnalytics();
+    refreshSubplotAnalytics();
     return true;
 }
 
-void ContentViewModel::updateSubplotAnalytics() {
-    // Neither a scene nor a subplot records which scenes carry the subplot, and no screen sets a
-    // subplot's characters or tags, so there is nothing to count: the counters stay 0, which also
-    // keeps every subplot out of the "not mentioned" warnings.
+void ContentViewModel::refreshSubplotAnalytics() {
+    const auto key = [](const QString& text) { return text.trimmed().toCaseFolded(); };
     QList<SubplotAnalytics> analytics;
     analytics.reserve(subplots_.size());
-    for (const Subplot& subplot : subplots_) analytics.append(SubplotAnalytics{subplot});
+    // Two subplots may share a name; each counts the scenes carrying it.
+    QHash<QString, QList<qsizetype>> byName;
+    for (const Subplot& subplot : subplots_) {
+        byName[key(subplot.name)].append(analytics.size());
+        analytics.append(SubplotAnalytics{subplot});
+    }
+    const qsizetype total = timelineItems_.size();
+    QList<qsizetype> lastScene(analytics.size(), -1);
+    if (!byName.isEmpty()) {
+        for (qsizetype position = 0; position < total; ++position) {
+            const Scene& scene = timelineItems_[position].scene;
+            for (const QString& tag : scene.tags) {
+                const auto found = byName.constFind(key(tag));
+                if (found == byName.cend()) continue;
+                for (const qsizetype at : *found) {
+                    // A scene tagged twice with one name counts once.
+                    if (lastScene[at] == position) continue;
+                    lastScene[at] = position;
+                    ++analytics[at].sceneCount;
+                    analytics[at].wordCount += scene.wordCount;
+                }
+            }
+        }
+    }
+    // Words of the scenes after each position, for the "since" counts.
+    QList<qint64> wordsAfter(total + 1, 0);
+    for (qsizetype position = total - 1; position >= 0; --position)
+        wordsAfter[position] = wordsAfter[position + 1] + timelineItems_[position].scene.wordCount;
+    for (qsizetype at = 0; at < analytics.size(); ++at) {
+        if (lastScene[at] < 0) continue;
+        analytics[at].scenesSinceLastMention = total - 1 - lastScene[at];
+        analytics[at].wordsSinceLastMention = wordsAfter[lastScene[at] + 1];
+    }
     setSubplotAnalytics(std::move(analytics));
 }
 

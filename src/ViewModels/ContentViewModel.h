@@ -725,13 +725,17 @@ class ContentViewModel : public QObject {
     // The hint whose detail the tracker shows (none: the overview).
     void selectForeshadowing(const std::optional<Foreshadowing>& hint);
 
-    // Creates a subplot in the selected manuscript and selects it.
+    // Creates a subplot in the selected manuscript, with those characters, and selects it.
     std::optional<Subplot> createSubplot(const QString& name, const QString& description,
-                                         const QString& color);
+                                         const QString& color, const QList<qint64>& characterIds = {});
     // Stores it and puts the stored one in place of its list element and selection (a subplot
     // missing from the list is not added).
     std::optional<Subplot> updateSubplot(const Subplot& subplot);
     bool deleteSubplot(const Subplot& subplot);
+    // One balance entry per subplot, in list order, counted over `timelineItems` as last loaded: a
+    // scene carries a subplot when one of its tags equals the subplot's name, both trimmed, case
+    // ignored; the "since" counts run over the scenes after the last one carrying it (0 when none).
+    void refreshSubplotAnalytics();
 
     // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
     // first (equal counts in order of first appearance).
@@ -960,8 +964,6 @@ class ContentViewModel : public QObject {
     // --- Timeline ---
 
     // --- Plot threads and point of view ---
-    // One balance entry per subplot, in list order.
-    void updateSubplotAnalytics();
     // saveForeshadowing, giving the stored hint when the save itself succeeded.
     std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
     // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.

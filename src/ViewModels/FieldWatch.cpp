@@ -38,4 +38,12 @@ FieldWatch* FieldWatch::onIdChange(ContentViewModel& viewModel, Field field,
         owner);
 }
 
+FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,
+                                     QObject* owner) {
+    return onIdChange(
+        viewModel, Field::selectedManuscript,
+        [vm = &viewModel] { return vm->selectedManuscript() ? vm->selectedManuscript()->id : std::nullopt; },
+        std::move(onChange), owner);
+}
+
 }  // namespace quillory

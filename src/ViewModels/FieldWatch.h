@@ -24,6 +24,9 @@ class FieldWatch : public QObject {
     static FieldWatch* onIdChange(ContentViewModel& viewModel, Field field,
                                   std::function<std::optional<qint64>()> currentId,
                                   std::function<void()> onChange, QObject* owner);
+    // onIdChange for the selected manuscript's id.
+    static FieldWatch* onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,
+                                    QObject* owner);
 
     // True while a refresh is queued for this turn.
     bool isPending() const { return pending_; }

@@ -15,6 +15,7 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/Plot/SubplotListView.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
 #include "Views/SciFi/TechnologyGridView.h"
@@ -46,7 +47,6 @@ struct HostedList {
 };
 constexpr HostedList kHostedLists[] = {
     {Section::outline, "outlineListView", "Outline"},
-    {Section::subplots, "subplotListView", "Subplots"},
 };
 
 }  // namespace
@@ -185,6 +185,8 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new RelationshipMapView(viewModel_);
         case Section::foreshadowing:
             return new ForeshadowingListView(viewModel_);
+        case Section::subplots:
+            return new SubplotListView(viewModel_);
         case Section::magicSystems:
             return new MagicSystemGridView(viewModel_);
         case Section::deities:

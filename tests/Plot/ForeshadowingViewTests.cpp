@@ -53,23 +53,8 @@ class Tracker : public Workspace {
         return child;
     }
     QStringList row(qint64 id) {
-        return db.queue().read([&](Database& d) {
-            QStringList out;
-            for (const char* column :
-                 {"status", "payoff_scene_id", "category", "setup_scene_id", "hint_text"}) {
-                const SqlValue v =
-                    d.scalar(QStringLiteral(R"(SELECT "%1" FROM "foreshadowing" WHERE "id" = ?)")
-                                 .arg(QLatin1String(column)),
-                             {id});
-                if (std::holds_alternative<qint64>(v))
-                    out.append(QString::number(std::get<qint64>(v)));
-                else if (std::holds_alternative<QString>(v))
-                    out.append(std::get<QString>(v));
-                else
-                    out.append("NULL");
-            }
-            return out;
-        });
+        return rowTexts("foreshadowing", id,
+                        {"status", "payoff_scene_id", "category", "setup_scene_id", "hint_text"});
     }
 
     Manuscript book;

@@ -306,6 +306,69 @@ TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
     EXPECT_TRUE(spy.isEmpty());
 }
 
+TEST_F(PlotThreads, SubplotBalanceCountsTheScenesTaggedWithItsName) {
+    // Ten scenes of 10, 20 … 100 words; the book is timed by `tags`.
+    const auto timeline = [&](const QMap<int, QStringList>& tags) {
+        QList<ContentViewModel::TimelineItem> items;
+        for (int i = 1; i <= 10; ++i) {
+            ContentViewModel::TimelineItem item;
+            item.scene.id = i;
+            item.scene.wordCount = 10 * i;
+            item.scene.tags = tags.value(i);
+            items.append(item);
+        }
+        Internals::setTimelineItems(vm, items);
+    };
+    struct Case {
+        const char* name;
+        QMap<int, QStringList> tags;
+        qint64 scenes, words, since, wordsSince;
+    };
+    const Case cases[] = {
+        {"two tagged", {{2, {"heist"}}, {4, {"x", " Heist "}}}, 2, 60, 6, 50 + 60 + 70 + 80 + 90 + 100},
+        {"tagged twice in one scene", {{9, {"HEIST", "heist", "heist "}}}, 1, 90, 1, 100},
+        {"last scene", {{10, {"Heist"}}}, 1, 100, 0, 0},
+        {"untagged", {{3, {"heist plan", "heis"}}}, 0, 0, 0, 0},
+    };
+    vm.createSubplot("Heist", "", "#111111");
+    vm.createSubplot("Other", "", "#222222");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        timeline(c.tags);
+        vm.refreshSubplotAnalytics();
+        ASSERT_EQ(vm.subplotAnalytics().size(), 2);
+        const auto& heist = vm.subplotAnalytics()[0];
+        EXPECT_EQ(heist.subplot, vm.subplots()[0]);
+        EXPECT_EQ(QList<qint64>({heist.sceneCount, heist.wordCount, heist.scenesSinceLastMention,
+                                 heist.wordsSinceLastMention}),
+                  QList<qint64>({c.scenes, c.words, c.since, c.wordsSince}));
+        EXPECT_EQ(heist.needsAttention(), c.since >= 6);
+        EXPECT_EQ(vm.subplotAnalytics()[1].sceneCount, 0);
+    }
+
+    // Every change rebuilds from the loaded timeline, under the stored name.
+    timeline({{5, {"Vault"}}, {6, {"heist"}}});
+    Subplot renamed = vm.subplots()[0];
+    renamed.name = " vault";
+    vm.updateSubplot(renamed);
+    EXPECT_EQ(vm.subplotAnalytics()[0].sceneCount, 1);
+    EXPECT_EQ(vm.subplotAnalytics()[0].scenesSinceLastMention, 5);
+    vm.createSubplot("HEIST", "", "#333333");
+    ASSERT_EQ(vm.subplotAnalytics().size(), 3);
+    EXPECT_EQ(vm.subplotAnalytics()[2].wordCount, 60);
+    vm.deleteSubplot(vm.subplots()[1]);
+    EXPECT_EQ(vm.subplotAnalytics().size(), 2);
+    EXPECT_EQ(vm.subplotAnalytics()[1].wordCount, 60);
+}
+
+TEST_F(PlotThreads, ANewSubplotStoresItsCharactersInOneInsert) {
+    const QList<qint64> ids{42, 7, 42};
+    const std::optional<Subplot> stored = vm.createSubplot("Debt", "", "#6B7280", ids);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->characterIds, ids);
+    EXPECT_EQ(db.fetchSubplots(*book.id).value(0).characterIds, ids);
+}
+
 // Point of view
 
 TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {

@@ -85,6 +85,24 @@ class Workspace : public ::testing::Test {
                 d.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "%1")").arg(QLatin1String(table))));
         });
     }
+    // The row's columns as text: numbers in decimal, NULL as "NULL".
+    QStringList rowTexts(const char* table, qint64 id, std::initializer_list<const char*> columns) {
+        return db.queue().read([&](Database& d) {
+            QStringList out;
+            for (const char* column : columns) {
+                const SqlValue v = d.scalar(QStringLiteral(R"(SELECT "%1" FROM "%2" WHERE "id" = ?)")
+                                                .arg(QLatin1String(column), QLatin1String(table)),
+                                            {id});
+                if (std::holds_alternative<qint64>(v))
+                    out.append(QString::number(std::get<qint64>(v)));
+                else if (std::holds_alternative<QString>(v))
+                    out.append(std::get<QString>(v));
+                else
+                    out.append(QStringLiteral("NULL"));
+            }
+            return out;
+        });
+    }
     // Every write of the table fails from now on; reads still work.
     void refuseWrites(const char* table) {
         for (const char* event : {"INSERT", "UPDATE", "DELETE"})

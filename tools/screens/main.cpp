@@ -35,6 +35,7 @@
 #include "RevisionScreens.h"
 #include "SciFiScreens.h"
 #include "SnowflakeScreens.h"
+#include "SubplotScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1255,6 +1256,7 @@ int main(int argc, char** argv) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     saveMiddleColumn(app, window);
     saveForeshadowing(app, window);
+    screens::saveSubplots(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
     screens::saveWorldBuilding(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
     screens::saveLoreAndBestiary(app, window,
                                  [](QWidget* widget, const QString& name) { save(widget, name); });

@@ -192,7 +192,10 @@ class Segment : public QPushButton {
         const QColor ink = isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
         if (symbol_.isEmpty()) {
-            painter.drawText(rect(), Qt::AlignCenter, text_);
+            // Cut short only where a screen lets the segment be narrower than its text.
+            painter.drawText(
+                rect(), Qt::AlignCenter,
+                QFontMetrics(font()).elidedText(text_, Qt::ElideRight, std::max(0, width() - 8)));
             return;
         }
         // Symbol and text centred together, the text cut short when the segment is narrow.

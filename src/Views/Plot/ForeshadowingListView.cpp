@@ -36,14 +36,7 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     const Foreshadowing* hint = model_->recordAt(index);
     if (!hint) return;
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect).adjusted(6, 1, -6, -2);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 13));
-    painter->drawRoundedRect(card.translated(0, 1), 8, 8);
-    painter->setBrush((option.state & QStyle::State_MouseOver) ? Theme::Colors::vellum.color()
-                                                               : Theme::Colors::paper.color());
-    painter->drawRoundedRect(card, 8, 8);
+    const QRectF card = SummaryCardList::paintCard(painter, option);
 
     const QColor status = colorNamed(color(hint->status));
     const QFont captionFont = Theme::TextStyles::caption();
@@ -109,11 +102,8 @@ ForeshadowingListView::ForeshadowingListView(ContentViewModel& viewModel, QWidge
     });
     new FieldWatch(
         viewModel, {Field::foreshadowing}, [this] { model_->setRecords(viewModel_->foreshadowing()); }, this);
-    FieldWatch::onIdChange(
-        viewModel, Field::selectedManuscript,
-        [this] {
-            return viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->id : std::nullopt;
-        },
+    FieldWatch::onBookChange(
+        viewModel,
         [this] {
             if (isVisible()) load();
         },

@@ -282,32 +282,11 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
     connect(plantFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
 
     model_ = newForeshadowingListModel(this);
-    list_ = new QListView;
-    list_->setObjectName(QStringLiteral("foreshadowingList"));
-    list_->setModel(model_);
+    list_ = frame_->setPanes(model_, QStringLiteral("foreshadowingList"),
+                             QStringLiteral("foreshadowingRightPane"));
     list_->setItemDelegate(new ForeshadowingRow(*model_, list_));
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setMouseTracking(true);
-    list_->setUniformItemSizes(true);
-    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The pane behind paints the colour, so it follows the appearance.
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    auto* listPane = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 0);
-    auto* listLayout = new QVBoxLayout(listPane);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(list_);
     connect(list_, &QListView::customContextMenuRequested, this, &ForeshadowingManagerView::showContextMenu);
-
-    rightPane_ = new QScrollArea;
-    rightPane_->setObjectName(QStringLiteral("foreshadowingRightPane"));
-    rightPane_->setWidgetResizable(true);
-    rightPane_->setFrameShape(QFrame::NoFrame);
-    rightPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rightPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    frame_->setPanes(listPane, rightPane_);
+    rightPane_ = frame_->rightPane();
 
     selectionSync_ = new SelectionSync(
         list_,
@@ -330,11 +309,8 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
         viewModel, {Field::selectedForeshadowing}, [this] { selectionSync_->refresh(); }, this);
     new FieldWatch(
         viewModel, {Field::selectedManuscript}, [this] { refreshPlantButtons(); }, this);
-    FieldWatch::onIdChange(
-        viewModel, Field::selectedManuscript,
-        [this] {
-            return viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->id : std::nullopt;
-        },
+    FieldWatch::onBookChange(
+        viewModel,
         [this] {
             if (!isVisible()) return;
             viewModel_->selectForeshadowing(std::nullopt);
@@ -358,16 +334,16 @@ void ForeshadowingManagerView::load() {
 }
 
 void ForeshadowingManagerView::refreshList() {
+    // A list in single selection lights another row when the lit one goes, which would choose it:
+    // unlight a row whose record is no longer the selection first.
+    selectionSync_->refresh();
     model_->setRecords(viewModel_->foreshadowing());
     frame_->setEmpty(viewModel_->foreshadowing().isEmpty());
 }
 
 void ForeshadowingManagerView::refreshPlantButtons() {
-    const bool hasBook = viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id;
-    for (QPushButton* button : {frame_->headerButton(), plantFirst_}) {
-        button->setEnabled(hasBook);
-        button->setToolTip(hasBook ? QString() : tr("Select a manuscript first"));
-    }
+    frame_->setCanCreate(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id,
+                         plantFirst_);
 }
 
 std::optional<ContentViewModel::TimelineItem> ForeshadowingManagerView::sceneInfo(qint64 sceneId) const {

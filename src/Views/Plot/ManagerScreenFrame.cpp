@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -54,14 +56,47 @@ ManagerScreenFrame::ManagerScreenFrame(const QString& title, const QString& butt
     column->addWidget(body_, 1);
 }
 
-void ManagerScreenFrame::setPanes(QWidget* list, QWidget* rightPane) {
-    list->setMinimumWidth(250);
-    list->setMaximumWidth(400);
-    splitter_->addWidget(list);
-    splitter_->addWidget(rightPane);
+QListView* ManagerScreenFrame::setPanes(QAbstractItemModel* model, const QString& listName,
+                                        const QString& rightPaneName) {
+    auto* list = new QListView;
+    list->setObjectName(listName);
+    list->setModel(model);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setMouseTracking(true);
+    list->setUniformItemSizes(true);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The pane behind paints the colour, so it follows the appearance.
+    list->viewport()->setAutoFillBackground(false);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    auto* listPane = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::vellum, 1), 0);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(list);
+    listPane->setMinimumWidth(250);
+    listPane->setMaximumWidth(400);
+
+    rightPane_ = new QScrollArea;
+    rightPane_->setObjectName(rightPaneName);
+    rightPane_->setWidgetResizable(true);
+    rightPane_->setFrameShape(QFrame::NoFrame);
+    rightPane_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    rightPane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    splitter_->addWidget(listPane);
+    splitter_->addWidget(rightPane_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({300, 600});
+    return list;
+}
+
+void ManagerScreenFrame::setCanCreate(bool canCreate, QPushButton* more) {
+    for (QPushButton* button : {headerButton_, more}) {
+        button->setEnabled(canCreate);
+        button->setToolTip(canCreate ? QString() : tr("Select a manuscript first"));
+    }
 }
 
 void ManagerScreenFrame::setEmpty(bool empty) {

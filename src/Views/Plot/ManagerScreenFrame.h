@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+class QAbstractItemModel;
+class QListView;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 
@@ -22,7 +25,12 @@ class ManagerScreenFrame : public QWidget {
     QPushButton* headerButton() const { return headerButton_; }
     EmptyState* emptyState() const { return emptyState_; }
     QSplitter* splitter() const { return splitter_; }
-    void setPanes(QWidget* list, QWidget* rightPane);
+    // Fills the split: a list of `model`'s rows on vellum (one selection, its context menu asked for
+    // by signal) and a scrolling right pane. Gives the list; its delegate is the caller's.
+    QListView* setPanes(QAbstractItemModel* model, const QString& listName, const QString& rightPaneName);
+    QScrollArea* rightPane() const { return rightPane_; }
+    // Creating needs a stored manuscript: the header button and `more` say so while there is none.
+    void setCanCreate(bool canCreate, QPushButton* more);
     void setEmpty(bool empty);
     bool isEmpty() const;
 
@@ -31,6 +39,7 @@ class ManagerScreenFrame : public QWidget {
     EmptyState* emptyState_;
     QSplitter* splitter_;
     QStackedWidget* body_;
+    QScrollArea* rightPane_ = nullptr;
 };
 
 }  // namespace quillory

@@ -1,13 +1,666 @@
 #include "Views/Plot/SubplotManagerView.h"
 
-#include "Views/Components/Placeholder.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QShowEvent>
+
+#include "App/Theme.h"
+#include "ViewModels/FieldWatch.h"
+#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/EmptyState.h"
+#include "Views/Components/FlowLayout.h"
+#include "Views/Components/HexColor.h"
+#include "Views/Components/Icons.h"
+#include "Views/Components/PaintedText.h"
+#include "Views/Components/SelectionSync.h"
+#include "Views/Plot/ManagerScreenFrame.h"
+#include "Views/Plot/POVMarks.h"
+#include "Views/Plot/SubplotEditSheet.h"
 
 namespace quillory {
+
+using Field = ContentViewModel::Field;
+
+namespace {
+
+constexpr int kInset = 16;
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QLabel* label(const QString& text, const QFont& font, Theme::Color color, QWidget* parent) {
+    return tintedLabel(text, font, color, parent);
+}
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    return label(text, Theme::TextStyles::headline(), Theme::Colors::sepia, parent);
+}
+
+// A quiet subplot's warning text on a faint orange box.
+QWidget* warningBox(const QString& text, const QString& name, QWidget* parent) {
+    auto* box =
+        new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::SystemColors::orange, 0.1), 8, parent);
+    box->setObjectName(name);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(new POVMarkView(POVMark::warningTriangle, Theme::SystemColors::orange, 14, box), 0,
+                   Qt::AlignTop);
+    auto* words = label(text, Theme::TextStyles::caption(), Theme::SystemColors::orange, box);
+    words->setObjectName(name + QStringLiteral("Text"));
+    words->setWordWrap(true);
+    row->addWidget(words, 1);
+    return box;
+}
+
+QString accessibleBalance(const Subplot& subplot, const std::optional<SubplotAnalytics>& analytics) {
+    QString text = QStringLiteral("%1, %2").arg(subplot.name, toRaw(subplot.arcPosition));
+    if (!analytics) return text;
+    text += QObject::tr(", %1 scenes, %2 words").arg(analytics->sceneCount).arg(analytics->wordCount);
+    if (analytics->needsAttention()) text += QObject::tr(", needs attention");
+    return text;
+}
+
+}  // namespace
+
+SubplotListModel* newSubplotListModel(const ContentViewModel& viewModel, QObject* parent) {
+    return new SubplotListModel(
+        [vm = &viewModel](const Subplot& subplot, int role) -> QVariant {
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return subplot.name;
+            if (role == Qt::AccessibleDescriptionRole)
+                return accessibleBalance(subplot, analyticsFor(vm->subplotAnalytics(), subplot));
+            return {};
+        },
+        SubplotListModel::defaultKey(), parent);
+}
+
+std::optional<SubplotAnalytics> analyticsFor(const QList<SubplotAnalytics>& analytics,
+                                             const Subplot& subplot) {
+    for (const SubplotAnalytics& entry : analytics)
+        if (entry.subplot.id == subplot.id) return entry;
+    return std::nullopt;
+}
+
+QList<Character> charactersFor(const QList<Character>& characters, const Subplot& subplot) {
+    const QSet<qint64> wanted(subplot.characterIds.cbegin(), subplot.characterIds.cend());
+    QList<Character> involved;
+    QSet<qint64> listed;
+    for (const Character& character : characters) {
+        const qint64 id = character.id.value_or(-1);
+        if (wanted.contains(id) && !listed.contains(id)) {
+            listed.insert(id);
+            involved.append(character);
+        }
+    }
+    return involved;
+}
+
+// --- Drawing ---
+
+namespace SubplotPaint {
+
+namespace {
+constexpr qreal kChipPadX = 8;
+constexpr qreal kChipPadY = 4;
+constexpr int kCountSymbol = 12;
+}  // namespace
+
+void dot(QPainter* painter, QPointF centre, qreal diameter, const QString& color) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colorFromHex(color));
+    painter->drawEllipse(centre, diameter / 2, diameter / 2);
+    painter->restore();
+}
+
+qreal arcChipWidth(ArcPosition position) {
+    return QFontMetricsF(Theme::TextStyles::caption()).horizontalAdvance(toRaw(position)) + 2 * kChipPadX;
+}
+
+qreal arcChip(QPainter* painter, qreal right, qreal middle, ArcPosition position) {
+    const QFont caption = Theme::TextStyles::caption();
+    const QFontMetricsF metrics(caption);
+    const qreal height = metrics.height() + 2 * kChipPadY;
+    const QRectF chip(right - arcChipWidth(position), middle - height / 2, arcChipWidth(position), height);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Theme::Colors::gold.color(0.2));
+    painter->drawRoundedRect(chip, 4, 4);
+    painter->setFont(caption);
+    painter->setPen(Theme::Colors::ink.color());
+    painter->drawText(chip, Qt::AlignCenter, toRaw(position));
+    painter->restore();
+    return chip.left();
+}
+
+qreal counts(QPainter* painter, QPointF topLeft, const SubplotAnalytics& analytics, qreal gap) {
+    const QFont caption = Theme::TextStyles::caption();
+    const QFontMetricsF metrics(caption);
+    const QColor sepia = Theme::Colors::sepia.color();
+    painter->save();
+    painter->setFont(caption);
+    painter->setPen(sepia);
+    qreal x = topLeft.x();
+    const qreal symbolTop = topLeft.y() + (metrics.height() - kCountSymbol) / 2;
+    const auto item = [&](const QString& symbol, const QString& text) {
+        Icons::tinted(symbol, sepia)
+            .paint(painter, QRect(int(x), int(symbolTop), kCountSymbol, kCountSymbol));
+        x += kCountSymbol + 4;
+        painter->drawText(QPointF(x, topLeft.y() + metrics.ascent()), text);
+        x += metrics.horizontalAdvance(text);
+    };
+    item(QStringLiteral("film"), QObject::tr("%1 scenes").arg(analytics.sceneCount));
+    x += gap;
+    item(QStringLiteral("doc.text"), QObject::tr("%1 words").arg(analytics.wordCount));
+    painter->restore();
+    return x;
+}
+
+void warning(QPainter* painter, QPointF topLeft, int size) {
+    paintPOVMark(*painter, QRectF(topLeft, QSizeF(size, size)), POVMark::warningTriangle,
+                 Theme::SystemColors::orange.color());
+}
+
+void arcBar(QPainter* painter, const QRectF& bounds, const QString& color, ArcPosition position) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    const qreal radius = bounds.height() / 2;
+    painter->setBrush(withOpacity(Theme::SystemColors::secondary.color(), 0.2));
+    painter->drawRoundedRect(bounds, radius, radius);
+    QRectF fill = bounds;
+    fill.setWidth(bounds.width() * progress(position));
+    painter->setBrush(colorFromHex(color));
+    painter->drawRoundedRect(fill, radius, radius);
+    painter->restore();
+}
+
+}  // namespace SubplotPaint
+
+ArcProgressBar::ArcProgressBar(const QString& color, ArcPosition position, int height, QWidget* parent)
+    : QWidget(parent), color_(color), position_(position) {
+    setObjectName(QStringLiteral("arcProgressBar"));
+    setFixedHeight(height);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(tr("Arc progress %1%").arg(qRound(fraction() * 100)));
+}
+
+QSize ArcProgressBar::sizeHint() const {
+    return {200, height()};
+}
+
+void ArcProgressBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    SubplotPaint::arcBar(&painter, rect(), color_, position_);
+}
+
+// --- Row ---
+
+SubplotDot::SubplotDot(const QString& color, int diameter, QWidget* parent) : QWidget(parent), color_(color) {
+    setObjectName(QStringLiteral("subplotDot"));
+    setFixedSize(diameter, diameter);
+}
+
+QColor SubplotDot::color() const {
+    return colorFromHex(color_);
+}
+
+void SubplotDot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    SubplotPaint::dot(&painter, QRectF(rect()).center(), width(), color_);
+}
+
+namespace {
+constexpr int kRowPad = 10;
+}
+
+SubplotDelegate::SubplotDelegate(const SubplotListModel& model, const ContentViewModel& viewModel,
+                                 QObject* parent)
+    : QStyledItemDelegate(parent), model_(&model), viewModel_(&viewModel) {}
+
+std::optional<SubplotAnalytics> SubplotDelegate::analytics(const Subplot& subplot) const {
+    return analyticsFor(viewModel_->subplotAnalytics(), subplot);
+}
+
+QSize SubplotRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    // Every row keeps the height of one with counts, so rows do not jump when the counts arrive.
+    return {200, 2 * kRowPad + headline.height() + 4 + caption.height()};
+}
+
+void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+    const Subplot* subplot = subplotAt(index);
+    if (!subplot) return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(option.rect).adjusted(4, 1, -4, -1);
+    Decor::paintRowHighlight(painter, option, area);
+    const std::optional<SubplotAnalytics> entry = analytics(*subplot);
+    const qreal middle = area.center().y();
+    const qreal left = area.left() + 10;
+    SubplotPaint::dot(painter, {left + 6, middle}, 12, subplot->color);
+
+    qreal right = area.right() - 10;
+    if (entry && entry->needsAttention()) {
+        SubplotPaint::warning(painter, {right - 14, middle - 7}, 14);
+        right -= 14 + 8;
+    }
+    right = SubplotPaint::arcChip(painter, right, middle, subplot->arcPosition) - 8;
+
+    const qreal textLeft = left + 12 + 8;
+    const QFont headline = Theme::TextStyles::headline();
+    const QFontMetricsF headlineMetrics(headline);
+    const QFontMetricsF caption(Theme::TextStyles::caption());
+    const qreal block = headlineMetrics.height() + (entry ? 4 + caption.height() : 0);
+    const qreal top = middle - block / 2;
+    painter->setFont(headline);
+    painter->setPen(Theme::Colors::ink.color());
+    painter->drawText(
+        QPointF(textLeft, top + headlineMetrics.ascent()),
+        headlineMetrics.elidedText(subplot->name, Qt::ElideRight, std::max<qreal>(0, right - textLeft)));
+    if (entry) {
+        painter->setClipRect(
+            QRectF(textLeft, area.top(), std::max<qreal>(0, right - textLeft), area.height()));
+        SubplotPaint::counts(painter, {textLeft, top + headlineMetrics.height() + 4}, *entry, 12);
+    }
+    painter->restore();
+}
+
+// --- Statistic, balance line and alert ---
+
+StatItem::StatItem(const QString& label, const QString& value, QWidget* parent)
+    : QWidget(parent), value_(value) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(tintedLabel(label, Theme::TextStyles::caption(), Theme::Colors::sepia, this));
+    column->addWidget(tintedLabel(value, bold(Theme::TextStyles::title3()), Theme::Colors::ink, this));
+    setAccessibleName(QStringLiteral("%1 %2").arg(label, value));
+}
+
+namespace {
+constexpr int kBalanceBar = 8;
+}
+
+SubplotAnalyticsRow::SubplotAnalyticsRow(const SubplotAnalytics& analytics, QWidget* parent)
+    : QWidget(parent), analytics_(analytics) {
+    setObjectName(QStringLiteral("subplotAnalyticsRow"));
+    setAccessibleName(accessibleBalance(analytics.subplot, analytics));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize SubplotAnalyticsRow::sizeHint() const {
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    return {300, 8 + headline.height() + 8 + kBalanceBar + 8 + caption.height() + 8};
+}
+
+void SubplotAnalyticsRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(kInset, 8, -kInset, -8);
+    const QFont headline = Theme::TextStyles::headline();
+    const QFontMetricsF headlineMetrics(headline);
+    const QFont caption = Theme::TextStyles::caption();
+    const QFontMetricsF captionMetrics(caption);
+    const qreal middle = area.top() + headlineMetrics.height() / 2;
+    SubplotPaint::dot(&painter, {area.left() + 5, middle}, 10, analytics_.subplot.color);
+
+    const QString figures = tr("%1 scenes • %2 words").arg(analytics_.sceneCount).arg(analytics_.wordCount);
+    const qreal figuresWidth = captionMetrics.horizontalAdvance(figures);
+    painter.setFont(caption);
+    painter.setPen(Theme::Colors::sepia.color());
+    painter.drawText(
+        QPointF(area.right() - figuresWidth, middle - captionMetrics.height() / 2 + captionMetrics.ascent()),
+        figures);
+    const qreal nameLeft = area.left() + 10 + 8;
+    painter.setFont(headline);
+    painter.setPen(Theme::Colors::ink.color());
+    painter.drawText(
+        QPointF(nameLeft, area.top() + headlineMetrics.ascent()),
+        headlineMetrics.elidedText(analytics_.subplot.name, Qt::ElideRight,
+                                   std::max<qreal>(0, area.right() - figuresWidth - 8 - nameLeft)));
+
+    const qreal barTop = area.top() + headlineMetrics.height() + 8;
+    SubplotPaint::arcBar(&painter, QRectF(area.left(), barTop, area.width(), kBalanceBar),
+                         analytics_.subplot.color, analytics_.subplot.arcPosition);
+    painter.setFont(caption);
+    painter.setPen(Theme::Colors::sepia.color());
+    painter.drawText(QPointF(area.left(), barTop + kBalanceBar + 8 + captionMetrics.ascent()),
+                     toRaw(analytics_.subplot.arcPosition));
+}
+
+SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void()> onSelect, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("subplotAlert"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new PaintedText(
+        analytics.subplot.name, bold(Theme::TextStyles::subheadline()),
+        [] { return Theme::Colors::ink.color(); }, this);
+    name->setObjectName(QStringLiteral("alertName"));
+    texts->addWidget(name);
+    auto* quiet = label(tr("Not mentioned in %1 scenes (%2 words)")
+                            .arg(analytics.scenesSinceLastMention)
+                            .arg(analytics.wordsSinceLastMention),
+                        Theme::TextStyles::caption(), Theme::Colors::sepia, this);
+    quiet->setObjectName(QStringLiteral("alertText"));
+    quiet->setWordWrap(true);
+    texts->addWidget(quiet);
+    row->addLayout(texts, 1);
+    auto* view = new QPushButton(tr("View"), this);
+    view->setObjectName(QStringLiteral("viewSubplot"));
+    view->setAccessibleName(tr("View %1").arg(analytics.subplot.name));
+    onAppearanceChange(view, [view] { styleBorderedButton(view, Theme::Colors::sepia); });
+    connect(view, &QPushButton::clicked, this, [onSelect = std::move(onSelect)] { onSelect(); });
+    row->addWidget(view, 0, Qt::AlignVCenter);
+}
+
+// --- Manager ---
 
 SubplotManagerView::SubplotManagerView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("subplotManagerView"));
-    Placeholder::fill(this, QStringLiteral("Subplots"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    frame_ = new ManagerScreenFrame(tr("Subplots & Story Arcs"), tr("New Subplot"),
+                                    QStringLiteral("newSubplot"), this);
+    column->addWidget(frame_);
+    connect(frame_->headerButton(), &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
+
+    EmptyState* empty = frame_->emptyState();
+    empty->addSymbol(QStringLiteral("link.circle"), 60, {Theme::Colors::sepia});
+    empty->addText(tr("No Subplots Yet"), Theme::TextStyles::title2(), {Theme::Colors::ink},
+                   QStringLiteral("emptyTitle"));
+    empty->addText(tr("Track multiple storylines running through your manuscript"), Theme::TextStyles::body(),
+                   {Theme::Colors::sepia}, QStringLiteral("emptyMessage"));
+    createFirst_ =
+        empty->addButton(tr("Create First Subplot"), {12, 4, 12, 4}, 0, QStringLiteral("createFirstSubplot"));
+    connect(createFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
+
+    model_ = newSubplotListModel(viewModel, this);
+    list_ = frame_->setPanes(model_, QStringLiteral("subplotList"), QStringLiteral("subplotRightPane"));
+    list_->setAccessibleName(tr("Subplots"));
+    list_->setItemDelegate(new SubplotRow(*model_, viewModel, list_));
+    connect(list_, &QListView::customContextMenuRequested, this, &SubplotManagerView::showContextMenu);
+    rightPane_ = frame_->rightPane();
+
+    selectionSync_ = new SelectionSync(
+        list_,
+        [this] {
+            const auto& selected = viewModel_->selectedSubplot();
+            return selected && selected->id ? model_->rowOf(*selected->id) : -1;
+        },
+        [this](int row) {
+            if (const Subplot* subplot = model_->recordAt(row)) viewModel_->setSelectedSubplot(*subplot);
+        });
+
+    new FieldWatch(
+        viewModel, {Field::subplots}, [this] { refreshList(); }, this);
+    // The counts are painted from the balance list, which no row change announces.
+    new FieldWatch(
+        viewModel, {Field::subplotAnalytics}, [this] { list_->viewport()->update(); }, this);
+    new FieldWatch(
+        viewModel, {Field::selectedSubplot, Field::subplotAnalytics, Field::characters},
+        [this] { refreshRightPane(); }, this);
+    new FieldWatch(
+        viewModel, {Field::selectedSubplot}, [this] { selectionSync_->refresh(); }, this);
+    new FieldWatch(
+        viewModel, {Field::selectedManuscript}, [this] { refreshCreateButtons(); }, this);
+    FieldWatch::onBookChange(
+        viewModel,
+        [this] {
+            if (isVisible()) load();
+        },
+        this);
+
+    refreshList();
+    refreshRightPane();
+    refreshCreateButtons();
+}
+
+void SubplotManagerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) load();
+}
+
+void SubplotManagerView::load() {
+    viewModel_->loadTimeline();
+    viewModel_->refreshSubplotAnalytics();
+}
+
+void SubplotManagerView::refreshList() {
+    // A list in single selection lights another row when the lit one goes, which would choose it:
+    // unlight a row whose record is no longer the selection first.
+    selectionSync_->refresh();
+    model_->setRecords(viewModel_->subplots());
+    frame_->setEmpty(viewModel_->subplots().isEmpty());
+}
+
+void SubplotManagerView::refreshCreateButtons() {
+    frame_->setCanCreate(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id,
+                         createFirst_);
+}
+
+void SubplotManagerView::refreshRightPane() {
+    const std::optional<Subplot>& selected = viewModel_->selectedSubplot();
+    const int scroll = rightPane_->verticalScrollBar()->value();
+    auto* page = new Decor::RoundedPanel(
+        Decor::RoundedPanel::tint(selected ? Theme::Colors::paper : Theme::Colors::parchment, 1), 0);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(selected ? detailView(*selected) : overview());
+    layout->addStretch();
+    delete rightPane_->takeWidget();
+    rightPane_->setWidget(page);
+    rightPane_->verticalScrollBar()->setValue(scroll);
+}
+
+QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("subplotDetail"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(20);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new SubplotDot(subplot.color, 16, page), 0, Qt::AlignVCenter);
+    // A long name is cut short, so "Edit" stays in view.
+    auto* title = new PaintedText(
+        subplot.name, bold(Theme::TextStyles::title()), [] { return Theme::Colors::ink.color(); }, page);
+    title->setObjectName(QStringLiteral("detailName"));
+    top->addWidget(title, 1);
+    auto* edit = new QPushButton(tr("Edit"), page);
+    edit->setObjectName(QStringLiteral("editSubplot"));
+    edit->setAccessibleName(tr("Edit subplot"));
+    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::sepia); });
+    connect(edit, &QPushButton::clicked, this, [this, subplot] { openEditSheet(subplot); });
+    top->addWidget(edit, 0, Qt::AlignVCenter);
+    column->addLayout(top);
+
+    const auto section = [&](const QString& name, const QString& objectName, int spacing) {
+        auto* box = new QWidget(page);
+        box->setObjectName(objectName);
+        auto* stack = new QVBoxLayout(box);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(spacing);
+        stack->addWidget(heading(name, box));
+        column->addWidget(box);
+        return stack;
+    };
+
+    if (!subplot.description.isEmpty()) {
+        QVBoxLayout* stack = section(tr("Description"), QStringLiteral("descriptionSection"), 8);
+        auto* text = label(subplot.description, Theme::TextStyles::body(), Theme::Colors::ink, page);
+        text->setObjectName(QStringLiteral("detailDescription"));
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        stack->addWidget(text);
+    }
+
+    QVBoxLayout* arc = section(tr("Story Arc Position"), QStringLiteral("arcSection"), 12);
+    auto* picker = new Decor::SegmentedControl(page);
+    picker->setObjectName(QStringLiteral("arcPosition"));
+    picker->setAccessibleName(tr("Arc Position"));
+    picker->setFont(Theme::TextStyles::footnote());
+    const QList<ArcPosition> positions = allCases<ArcPosition>();
+    // The five positions share a narrow pane: segments give way rather than widen the page.
+    for (const ArcPosition position : positions)
+        picker->addSegment(toRaw(position), toRaw(position).toLower())->setMinimumWidth(40);
+    picker->setCurrent(int(positions.indexOf(subplot.arcPosition)));
+    connect(picker, &Decor::SegmentedControl::chosen, this,
+            [this, picker, positions, id = subplot.id](int index) {
+                const std::optional<Subplot>& shown = viewModel_->selectedSubplot();
+                if (!shown || shown->id != id || index < 0 || index >= positions.size()) return;
+                if (shown->arcPosition == positions[index]) return;
+                Subplot changed = *shown;
+                changed.arcPosition = positions[index];
+                // A failed store leaves the selection as stored; show that position again.
+                if (!viewModel_->updateSubplot(changed))
+                    picker->setCurrent(int(positions.indexOf(viewModel_->selectedSubplot()->arcPosition)));
+            });
+    arc->addWidget(picker);
+    arc->addWidget(new ArcProgressBar(subplot.color, subplot.arcPosition, 12, page));
+
+    if (const std::optional<SubplotAnalytics> analytics =
+            analyticsFor(viewModel_->subplotAnalytics(), subplot))
+        column->addWidget(statistics(subplot, *analytics, page));
+
+    if (!subplot.characterIds.isEmpty()) {
+        QVBoxLayout* stack = section(tr("Involved Characters"), QStringLiteral("involvedCharacters"), 8);
+        auto* chips = new QWidget(page);
+        chips->setObjectName(QStringLiteral("characterChips"));
+        auto* flow = new FlowLayout(8, chips);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const Character& character : charactersFor(viewModel_->characters(), subplot)) {
+            auto* chip = new Decor::Capsule(character.name, Theme::Colors::gold, 0.2, {12, 6, 12, 6}, chips);
+            chip->setObjectName(QStringLiteral("characterChip"));
+            chip->setAccessibleName(character.name);
+            chip->setFont(Theme::TextStyles::caption());
+            chip->setTextColor(Theme::Colors::ink);
+            flow->addWidget(chip);
+        }
+        stack->addWidget(chips);
+    }
+    return page;
+}
+
+QWidget* SubplotManagerView::statistics(const Subplot& subplot, const SubplotAnalytics& analytics,
+                                        QWidget* parent) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("statistics"));
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    stack->addWidget(heading(tr("Statistics"), box));
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(30);
+    const auto figure = [&](const QString& caption, const QString& value, const QString& name) {
+        auto* item = new StatItem(caption, value, box);
+        item->setObjectName(name);
+        figures->addWidget(item);
+    };
+    figure(tr("Scenes"), QString::number(analytics.sceneCount), QStringLiteral("statScenes"));
+    figure(tr("Words"), QString::number(analytics.wordCount), QStringLiteral("statWords"));
+    figure(tr("Since Last"), tr("%1 scenes").arg(analytics.scenesSinceLastMention),
+           QStringLiteral("statSinceLast"));
+    figures->addStretch();
+    stack->addLayout(figures);
+    if (analytics.sceneCount == 0) {
+        // The counts come from scene tags; say so where they read 0.
+        auto* hint =
+            label(tr("Tag scenes “%1” in the scene inspector to count them.").arg(subplot.name.trimmed()),
+                  Theme::TextStyles::caption(), Theme::Colors::sepia, box);
+        hint->setObjectName(QStringLiteral("tagHint"));
+        hint->setWordWrap(true);
+        stack->addWidget(hint);
+    }
+    if (analytics.needsAttention())
+        stack->addWidget(warningBox(tr("This subplot hasn't appeared in %1 scenes (%2 words)")
+                                        .arg(analytics.scenesSinceLastMention)
+                                        .arg(analytics.wordsSinceLastMention),
+                                    QStringLiteral("attentionWarning"), box));
+    return box;
+}
+
+QWidget* SubplotManagerView::overview() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("subplotOverview"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, kInset, 0, kInset);
+    column->setSpacing(20);
+    auto* title = label(tr("Subplot Balance"), bold(Theme::TextStyles::title2()), Theme::Colors::ink, page);
+    title->setContentsMargins(kInset, 0, kInset, 0);
+    column->addWidget(title);
+    const QList<SubplotAnalytics>& analytics = viewModel_->subplotAnalytics();
+    for (const SubplotAnalytics& entry : analytics) column->addWidget(new SubplotAnalyticsRow(entry, page));
+
+    const bool anyQuiet = std::any_of(analytics.cbegin(), analytics.cend(),
+                                      [](const SubplotAnalytics& entry) { return entry.needsAttention(); });
+    if (!anyQuiet) return page;
+    auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::SystemColors::orange, 0.1), 8, page);
+    box->setObjectName(QStringLiteral("needsAttention"));
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(12, 12, 12, 12);
+    stack->setSpacing(12);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(new POVMarkView(POVMark::warningTriangle, Theme::SystemColors::orange, 16, box));
+    titleRow->addWidget(
+        label(tr("Needs Attention"), Theme::TextStyles::headline(), Theme::SystemColors::orange, box));
+    titleRow->addStretch();
+    stack->addLayout(titleRow);
+    for (const SubplotAnalytics& entry : analytics) {
+        if (!entry.needsAttention()) continue;
+        stack->addWidget(new SubplotAlert(
+            entry, [vm = viewModel_, subplot = entry.subplot] { vm->setSelectedSubplot(subplot); }, box));
+    }
+    auto* outside = new QHBoxLayout;
+    outside->setContentsMargins(kInset, 0, kInset, 0);
+    outside->addWidget(box);
+    column->addLayout(outside);
+    return page;
+}
+
+void SubplotManagerView::showContextMenu(const QPoint& position) {
+    const Subplot* row = model_->recordAt(list_->indexAt(position));
+    if (!row) return;
+    const Subplot subplot = *row;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("subplotMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("Edit"), this, [this, subplot] { openEditSheet(subplot); });
+    menu->addAction(tr("Delete"), this, [this, subplot] { confirmDelete(subplot); });
+    menu->popup(list_->viewport()->mapToGlobal(position));
+}
+
+void SubplotManagerView::openEditSheet(const std::optional<Subplot>& subplot) {
+    if (!subplot && !(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id)) return;
+    auto* sheet = new SubplotEditSheet(*viewModel_, subplot, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void SubplotManagerView::confirmDelete(const Subplot& subplot) {
+    askToDelete(this, tr("Delete"), tr("Delete \"%1\"?").arg(subplot.name), tr("This cannot be undone."),
+                QStringLiteral("deleteSubplotQuestion"),
+                [vm = viewModel_, subplot] { vm->deleteSubplot(subplot); });
 }
 
 }  // namespace quillory

@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 
 #include "App/Theme.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -72,6 +74,18 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
         connect(model, signal, this, &SummaryCardList::refresh);
     connect(model, &QAbstractItemModel::modelReset, this, &SummaryCardList::refresh);
     refresh();
+}
+
+QRectF SummaryCardList::paintCard(QPainter* painter, const QStyleOptionViewItem& option) {
+    const QRectF card = QRectF(option.rect).adjusted(6, 1, -6, -2);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 13));
+    painter->drawRoundedRect(card.translated(0, 1), 8, 8);
+    painter->setBrush((option.state & QStyle::State_MouseOver) ? Theme::Colors::vellum.color()
+                                                               : Theme::Colors::paper.color());
+    painter->drawRoundedRect(card, 8, 8);
+    return card;
 }
 
 void SummaryCardList::refresh() {

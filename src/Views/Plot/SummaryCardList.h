@@ -6,6 +6,9 @@ class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QLabel;
 class QListView;
+class QPainter;
+class QRectF;
+class QStyleOptionViewItem;
 class QStackedWidget;
 
 namespace quillory {
@@ -20,6 +23,9 @@ class SummaryCardList : public QWidget {
   public:
     SummaryCardList(const QString& title, QAbstractItemModel* model, QAbstractItemDelegate* card,
                     QWidget* parent = nullptr);
+
+    // A card's faint shadow and rounded paper face (vellum while hovered) in the row; gives the face.
+    static QRectF paintCard(QPainter* painter, const QStyleOptionViewItem& option);
 
     EmptyState* emptyState() const { return emptyState_; }
     QListView* cards() const { return cards_; }

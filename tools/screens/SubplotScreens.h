@@ -1,0 +1,95 @@
+#pragma once
+
+// The subplot tracker: three subplots (one quiet for six scenes, one complete, one with characters)
+// in the overview, a detail, the edit sheet and the sidebar list, light and dark.
+#include <functional>
+
+#include "App/QuilloryApp.h"
+#include "Database/DatabaseManager.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/MiddleBrowserView.h"
+#include "Views/Plot/SubplotEditSheet.h"
+#include "Views/Plot/SubplotManagerView.h"
+
+namespace quillory::screens {
+
+inline void saveSubplots(QuilloryApp& app, QWidget& window,
+                         const std::function<void(QWidget*, const QString&)>& save) {
+    ContentViewModel& vm = app.viewModel();
+    DatabaseManager& db = DatabaseManager::shared();
+    vm.loadTimeline();
+    if (vm.timelineItems().isEmpty() || !vm.selectedManuscript()) return;
+    // Enough scenes for a subplot to be quiet for six of them.
+    const Chapter last = vm.timelineItems().constLast().chapter;
+    for (qsizetype n = vm.timelineItems().size(); n < 10; ++n) {
+        Scene scene;
+        scene.chapterId = *last.id;
+        scene.sceneOrder = 100 + n;
+        scene.title = QStringLiteral("Night watch %1").arg(n + 1);
+        scene.content =
+            QStringLiteral("The lamp burned low while the keeper wrote in the log.").repeated(int(n % 4 + 1));
+        db.saveScene(scene);
+    }
+    vm.loadTimeline();
+    const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
+    // Tags the scene at `position` with `name`, as the scene inspector would.
+    const auto tag = [&](qsizetype position, const QString& name) {
+        std::optional<Scene> scene = db.fetchScene(*items.at(position).scene.id);
+        if (!scene) return;
+        scene->tags.append(name);
+        db.saveScene(*scene);
+    };
+    tag(items.size() - 7, QStringLiteral("The Missing Ledger"));
+    tag(0, QStringLiteral("the missing ledger"));
+    for (qsizetype i = 1; i < items.size(); i += 2) tag(i, QStringLiteral("Mara and Tomas"));
+    tag(2, QStringLiteral("Old Debts"));
+    tag(items.size() - 1, QStringLiteral("Old Debts"));
+
+    QList<qint64> cast;
+    for (const Character& character : vm.characters().mid(0, 3))
+        if (character.id) cast.append(*character.id);
+    vm.createSubplot(
+        QStringLiteral("The Missing Ledger"),
+        QStringLiteral("Who tore the pages out of the harbour master's ledger, and why the town keeps "
+                       "pretending it never happened."),
+        QStringLiteral("#D97706"));
+    vm.createSubplot(QStringLiteral("Old Debts"), QString(), QStringLiteral("#7C3AED"));
+    Subplot complete = vm.subplots().constLast();
+    complete.arcPosition = ArcPosition::complete;
+    vm.updateSubplot(complete);
+    vm.createSubplot(QStringLiteral("Mara and Tomas"),
+                     QStringLiteral("A slow-burning romance across the lighthouse years."),
+                     QStringLiteral("#DB2777"), cast);
+    Subplot romance = vm.subplots().constLast();
+    romance.arcPosition = ArcPosition::climax;
+    vm.updateSubplot(romance);
+
+    vm.setMiddleSection(ContentViewModel::MiddleSection::subplots);
+    for (bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        vm.setSelectedSubplot(std::nullopt);
+        save(&window, QStringLiteral("subplots-overview") + look);
+        if (auto* middle = window.findChild<MiddleBrowserView*>())
+            save(middle, QStringLiteral("subplots-sidebar") + look);
+        vm.setSelectedSubplot(vm.subplots().constFirst());
+        save(&window, QStringLiteral("subplots-detail-quiet") + look);
+        vm.setSelectedSubplot(vm.subplots().constLast());
+        save(&window, QStringLiteral("subplots-detail-characters") + look);
+        if (auto* manager = window.findChild<SubplotManagerView*>()) {
+            SubplotEditSheet edit(vm, vm.subplots().constLast(), manager);
+            edit.show();
+            save(&edit, QStringLiteral("sheet-subplot-edit") + look);
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    if (auto* manager = window.findChild<SubplotManagerView*>()) {
+        SubplotEditSheet create(vm, std::nullopt, manager);
+        create.show();
+        save(&create, QStringLiteral("sheet-subplot-new"));
+    }
+    vm.setSelectedSubplot(std::nullopt);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+}
+
+}  // namespace quillory::screens
