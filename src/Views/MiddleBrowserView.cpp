@@ -15,6 +15,7 @@
 #include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/Plot/OutlineListView.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
 #include "Views/SciFi/TechnologyGridView.h"
@@ -45,7 +46,6 @@ struct HostedList {
     const char* title;
 };
 constexpr HostedList kHostedLists[] = {
-    {Section::outline, "outlineListView", "Outline"},
     {Section::subplots, "subplotListView", "Subplots"},
 };
 
@@ -185,6 +185,8 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new RelationshipMapView(viewModel_);
         case Section::foreshadowing:
             return new ForeshadowingListView(viewModel_);
+        case Section::outline:
+            return new OutlineListView(viewModel_);
         case Section::magicSystems:
             return new MagicSystemGridView(viewModel_);
         case Section::deities:

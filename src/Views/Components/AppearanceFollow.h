@@ -14,6 +14,8 @@ namespace quillory {
 // colours a widget keeps (palettes, pixmaps), until `widget` is gone.
 void onAppearanceChange(QWidget* widget, std::function<void()> apply);
 
+// The widget's own background filled with `color`, following the appearance.
+void fillBackground(QWidget* widget, Theme::Color color);
 // The widget's text in `color` at `opacity`, following the appearance.
 void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
 // A plain-text label in `font` and `color` at `opacity`, following the appearance.
