@@ -37,6 +37,7 @@ MarkdownView* sectionText(const char* name) {
     view->setObjectName(QString::fromLatin1(name));
     view->setFrameShape(QFrame::NoFrame);
     view->setFont(Theme::Typography::body());
+    view->document()->setDocumentMargin(0);
     onAppearanceChange(view, [view] {
         view->setBaseStyleSheet(
             QStringLiteral("body { color: %1; line-height: 140%; } strong, b { font-weight: 600; }")
@@ -156,8 +157,8 @@ LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTempl
     cons_ = listColumn(row, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("Watch Out For"),
                        "watchOutFor");
     stack->addWidget(box);
+    // In a scrolling page the flexible space keeps only its least height.
     stack->addSpacing(40);
-    stack->addStretch(1);
 
     auto* done = new QPushButton(QStringLiteral("Got it, take me back"));
     done->setObjectName(QStringLiteral("gotItTakeMeBack"));
@@ -171,6 +172,7 @@ LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTempl
     });
     connect(done, &QPushButton::clicked, this, &LearningGuideView::goBack);
     stack->addWidget(done, 0, Qt::AlignHCenter);
+    stack->addStretch(1);
 
     setGuide(learningGuide(template_));
 }
