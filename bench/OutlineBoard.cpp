@@ -11,6 +11,8 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/OutlineListView.h"
+#include "Views/Plot/TensionGraph.h"
 
 using namespace quillory;
 
@@ -114,6 +116,49 @@ void addCard(benchmark::State& state) {
     }
 }
 BENCHMARK(addCard)->Unit(benchmark::kMillisecond);
+
+// The timeline face of 200 cards built, laid out and painted.
+void build200CardTimeline(benchmark::State& state) {
+    Outline outline;
+    for (auto _ : state) {
+        OutlineBoardView board(outline.model);
+        board.setViewMode(OutlineViewMode::timeline);
+        show(board);
+        render(board);
+    }
+}
+BENCHMARK(build200CardTimeline)->Unit(benchmark::kMillisecond);
+
+// The outline list following one added card: the card is stored and removed outside the timing.
+void outlineListAfterAddedCard(benchmark::State& state) {
+    Outline outline;
+    OutlineListView list(outline.model);
+    list.resize(320, 900);
+    list.show();
+    QCoreApplication::processEvents();
+    const OutlineItem beat = outline.model.topLevelItems().at(20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto added = outline.model.addScene(beat);
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (added) outline.model.deleteOutlineItem(*added);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(outlineListAfterAddedCard)->Unit(benchmark::kMillisecond);
+
+// The pacing graph of 200 cards painted.
+void paintTensionGraph(benchmark::State& state) {
+    Outline outline;
+    TensionGraph graph;
+    graph.setItems(outline.model.outlineItems());
+    graph.resize(540, 120);
+    for (auto _ : state) render(graph);
+}
+BENCHMARK(paintTensionGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,8 +13,8 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
-#include "Views/Components/Placeholder.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/SubplotListView.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
@@ -38,16 +38,6 @@ constexpr int kFooterSpacing = 6;
 QFont footerFont() {
     return Theme::systemFont(11);
 }
-
-// The lists other screens bring, shown by name until they come: object name and title.
-struct HostedList {
-    Section section;
-    const char* objectName;
-    const char* title;
-};
-constexpr HostedList kHostedLists[] = {
-    {Section::outline, "outlineListView", "Outline"},
-};
 
 }  // namespace
 
@@ -187,6 +177,8 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             return new ForeshadowingListView(viewModel_);
         case Section::subplots:
             return new SubplotListView(viewModel_);
+        case Section::outline:
+            return new OutlineListView(viewModel_);
         case Section::magicSystems:
             return new MagicSystemGridView(viewModel_);
         case Section::deities:
@@ -205,12 +197,6 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
             break;
     }
     auto* page = new QWidget;
-    for (const HostedList& list : kHostedLists) {
-        if (list.section != section) continue;
-        page->setObjectName(QString::fromLatin1(list.objectName));
-        Placeholder::fill(page, QString::fromLatin1(list.title));
-        return page;
-    }
     page->setObjectName(QStringLiteral("emptyPage"));
     return page;
 }

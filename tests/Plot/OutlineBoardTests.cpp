@@ -5,15 +5,23 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
+#include <QTreeView>
 
+#include "Views/Components/MarkdownView.h"
+#include "Views/Plot/BoardTimeline.h"
 #include "Views/Plot/Corkboard.h"
+#include "Views/Plot/LearningGuideView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/TemplatePicker.h"
+#include "Views/Plot/TensionGraph.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -387,6 +395,223 @@ TEST_F(Board, ParentMenuNeverOffersTheCardAndKeepsABeatWithCardsOnTop) {
     EXPECT_EQ(board->corkboard()->lanes().size(), 2);
     EXPECT_EQ(board->corkboard()->lanes().last()->sceneCards().first()->item().title, "Lone");
     (void)b;
+}
+
+TEST(TimelineConnectors, LinesFollowTheRowsPlace) {
+    const struct {
+        TimelinePlace place;
+        BeatConnector lines;
+    } beats[] = {
+        {{.isFirst = true, .isLast = true}, {0, 0}},       // a lone beat
+        {{}, {16, 50}},                                    // a middle beat without cards
+        {{.hasScenes = true}, {16, 30}},                   // … with cards
+        {{.isFirst = true}, {0, 50}},                      // the first of several
+        {{.hasScenes = true, .isLast = false}, {16, 30}},  // the last beat with cards
+    };
+    for (const auto& c : beats) EXPECT_EQ(beatConnector(c.place), c.lines) << c.lines.above << c.lines.below;
+    // A scene's line runs through its row except under the last card of the last beat: branch only.
+    EXPECT_FALSE(sceneLineThrough({.isLastScene = true, .isLastBeat = true}));
+    EXPECT_TRUE(sceneLineThrough({.isLastScene = true}));
+    EXPECT_TRUE(sceneLineThrough({.isLastBeat = true}));
+}
+
+TEST(TimelineConnectors, StripLabelsAndBarWidths) {
+    const struct {
+        TensionLevel level;
+        const char* label;
+        int width;
+    } cases[] = {{TensionLevel::low, "Low", 20},
+                 {TensionLevel::medium, "Med", 40},
+                 {TensionLevel::high, "Hig", 60},
+                 {TensionLevel::extreme, "Ext", 80}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tensionStripLabel(c.level), c.label);
+        EXPECT_EQ(tensionBarWidth(c.level), c.width);
+    }
+}
+
+TEST_F(Board, TimelineShowsBeatsWithTheirCardsAndNothingDeeper) {
+    OutlineItem note = card("Note", 0);
+    note.type = OutlineItemType::note;
+    note = db.saveOutlineItem(note);
+    const OutlineItem s1 = card("S1", 0, note.id), s2 = card("S2", 1, note.id);
+    card("Under a card", 0, s1.id);
+    const OutlineItem last = card("Last", 1);
+    show();
+    board->setViewMode(OutlineViewMode::timeline);
+    drainEvents();
+    ASSERT_TRUE(board->timeline()->isVisible());
+
+    QStringList titles;
+    for (TimelineRow* row : board->timeline()->rows()) titles.append(row->item().title);
+    EXPECT_EQ(titles, QStringList({"Note", "S1", "S2", "Last"}));
+    TimelineRow* head = board->timeline()->row(*note.id);
+    EXPECT_TRUE(head->isBeat());
+    EXPECT_EQ(icon(head->item().type), "note.text");
+    EXPECT_EQ(head->connector(), (BeatConnector{0, 30}));
+    EXPECT_TRUE(sceneLineThrough(board->timeline()->row(*s2.id)->place()));
+    EXPECT_EQ(board->timeline()->row(*last.id)->connector(), (BeatConnector{16, 0}));
+    QList<bool> beatsInStrip;
+    for (const auto& entry : board->timeline()->tensionStrip()->cards()) beatsInStrip.append(entry.second);
+    EXPECT_EQ(beatsInStrip, QList<bool>({true, false, false, true}));
+
+    // Rows are kept by id: a new card leaves the other rows in place and moves the last beat's line.
+    TimelineRow* kept = board->timeline()->row(*s1.id);
+    card("S3", 0, last.id);
+    drainEvents();
+    EXPECT_EQ(board->timeline()->row(*s1.id), kept);
+    EXPECT_EQ(board->timeline()->row(*last.id)->connector(), (BeatConnector{16, 30}));
+}
+
+TEST_F(Board, TimelineRowsShareTheCardActions) {
+    const OutlineItem a = card("A", 0), b = card("B", 0);  // equal orderIndex: both shown
+    show();
+    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("modeTimeline")), Qt::LeftButton);
+    EXPECT_EQ(board->viewMode(), OutlineViewMode::timeline);
+    ASSERT_EQ(board->timeline()->rows().size(), 2);
+    QTest::mouseClick(board->timeline()->row(*a.id), Qt::LeftButton);
+    QTest::mouseClick(board->timeline()->row(*b.id), Qt::LeftButton);
+    EXPECT_EQ(selection(), (QSet<qint64>{*a.id, *b.id}));
+    EXPECT_TRUE(board->timeline()->row(*a.id)->isSelected());
+
+    QTest::mouseClick(board->timeline()->row(*b.id)->addSceneButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(vm.childItems(*b.id).size(), 1);
+
+    board->timeline()->row(*a.id)->setFocus();
+    QTest::keyClick(board->timeline()->row(*a.id), Qt::Key_Return);
+    ASSERT_TRUE(board->editSheet());
+    board->editSheet()->reject();
+    drainEvents();
+    QTest::mouseClick(board->timeline()->addBeatButton(), Qt::LeftButton);
+    EXPECT_TRUE(board->addSheet());
+}
+
+class OutlineList : public Board {
+  protected:
+    OutlineListView& showList() {
+        list = std::make_unique<OutlineListView>(vm);
+        list->resize(320, 600);
+        list->show();
+        drainEvents();
+        return *list;
+    }
+    QModelIndex rowOf(const OutlineItem& item) const { return list->model()->indexOf(*item.id); }
+    void pressDelete(const OutlineItem& item) {
+        list->tree()->setCurrentIndex(rowOf(item));
+        QTest::keyClick(list->tree(), Qt::Key_Delete);
+        drainEvents();
+    }
+    std::unique_ptr<OutlineListView> list;
+};
+
+TEST_F(OutlineList, CountsBeatsOnlyAndShowsTheStripFromTwoCards) {
+    const struct {
+        int beats;
+        int cards;
+        const char* header;
+        bool strip;
+    } cases[] = {{1, 0, "Outline (1 beats)", false},
+                 {1, 1, "Outline (1 beats)", true},
+                 {3, 5, "Outline (3 beats)", true}};
+    for (const auto& c : cases) {
+        vm.clearAllOutlineItems();
+        QList<OutlineItem> beats;
+        for (int i = 0; i < c.beats; ++i) beats.append(card(QStringLiteral("B%1").arg(i), i));
+        for (int i = 0; i < c.cards; ++i) card(QStringLiteral("S%1").arg(i), i, beats[i % c.beats].id);
+        showList();
+        EXPECT_EQ(list->header()->text(), c.header);
+        EXPECT_EQ(list->tensionStrip()->isVisibleTo(list.get()), c.strip) << c.header;
+        EXPECT_EQ(list->tensionStrip()->items().size(), c.beats + c.cards);
+        EXPECT_FALSE(list->emptyState()->isVisibleTo(list.get()));
+    }
+    vm.clearAllOutlineItems();
+    drainEvents();
+    EXPECT_TRUE(list->emptyState()->isVisibleTo(list.get()));
+    EXPECT_FALSE(list->tensionStrip()->isVisibleTo(list.get()));
+}
+
+TEST_F(OutlineList, DraggingTheThirdBeatToTheTopRenumbersTheBeatsOnly) {
+    const OutlineItem a = card("A", 0), b = card("B", 1), c = card("C", 2);
+    card("Under C", 7, c.id);
+    showList();
+    OutlineTreeModel* model = list->model();
+    std::unique_ptr<QMimeData> dragged(model->mimeData({rowOf(c)}));
+    model->dropMimeData(dragged.get(), Qt::MoveAction, 0, 0, QModelIndex());
+    drainEvents();
+    EXPECT_EQ(column(R"(SELECT group_concat("title" || ':' || "order_index", ' ') FROM
+        (SELECT * FROM "outline_items" ORDER BY "parent_id" IS NOT NULL, "order_index"))"),
+              "C:0 A:1 B:2 Under C:7");
+    EXPECT_EQ(model->beats().first().item.id, c.id);
+    EXPECT_EQ(model->beats().first().cards.size(), 1);
+    (void)a;
+    (void)b;
+}
+
+TEST_F(OutlineList, DeleteTakesOnlyTheRowsCardAndSparesABeatWithCards) {
+    const OutlineItem beat = card("Beat", 0);
+    const OutlineItem one = card("One", 0, beat.id), two = card("Two", 1, beat.id);
+    showList();
+    list->tree()->expandAll();
+    pressDelete(beat);
+    EXPECT_EQ(vm.outlineItems().size(), 3);
+    pressDelete(one);
+    EXPECT_EQ(vm.childItems(*beat.id), QList<OutlineItem>({two}));
+    list->deleteRow(rowOf(two));
+    drainEvents();
+    pressDelete(beat);
+    EXPECT_TRUE(vm.outlineItems().isEmpty());
+}
+
+TEST_F(OutlineList, BeatsSharingAnOrderIndexAreTwoRowsThatExpandApart) {
+    const OutlineItem first = card("First", 0), second = card("Second", 0);
+    card("a", 0, first.id);
+    card("b", 0, second.id);
+    showList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(list->tree()->isExpanded(rowOf(first)));
+    list->tree()->expand(rowOf(first));
+    card("c", 1, second.id);
+    drainEvents();
+    EXPECT_TRUE(list->tree()->isExpanded(rowOf(first)));
+    EXPECT_FALSE(list->tree()->isExpanded(rowOf(second)));
+    EXPECT_EQ(list->model()->rowCount(rowOf(second)), 2);
+}
+
+TEST_F(Board, LearningGuideShowsEveryTemplateAndBothButtonsGoBack) {
+    for (StructureTemplate structure : allCases<StructureTemplate>()) {
+        const StructureLearningGuide guide = learningGuide(structure);
+        LearningGuideView page(vm, structure);
+        EXPECT_EQ(page.titleLabel()->text(), guide.title);
+        EXPECT_EQ(page.summaryLabel()->text(), guide.summary);
+        EXPECT_EQ(page.whySection()->markdownText(), guide.whyUseIt);
+        EXPECT_EQ(page.howSection()->markdownText(), guide.howToUseIt);
+        EXPECT_EQ(page.entries(true), guide.pros);
+        EXPECT_EQ(page.entries(false), guide.cons);
+    }
+    for (const char* button : {"backToTemplates", "gotItTakeMeBack"}) {
+        vm.setSelectedLearningTemplate(StructureTemplate::herosJourney);
+        LearningGuideView page(vm, StructureTemplate::herosJourney);
+        page.show();
+        QTest::mouseClick(page.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(vm.selectedLearningTemplate(), std::nullopt) << button;
+    }
+}
+
+TEST_F(Board, LearningGuideRendersEmphasisInSectionsOnly) {
+    LearningGuideView page(vm, StructureTemplate::custom);
+    StructureLearningGuide guide;
+    guide.title = QStringLiteral("**bold**");
+    guide.whyUseIt = QStringLiteral("Plain **bold**");
+    page.setGuide(guide);
+    EXPECT_EQ(page.titleLabel()->text(), "**bold**");
+    EXPECT_EQ(page.titleLabel()->textFormat(), Qt::PlainText);
+    const QString shown = page.whySection()->toPlainText().trimmed();
+    EXPECT_EQ(shown, "Plain bold");
+    QTextCursor cursor(page.whySection()->document());
+    cursor.setPosition(int(shown.indexOf(QStringLiteral("bold"))) + 1);
+    EXPECT_GE(cursor.charFormat().fontWeight(), QFont::DemiBold);
+    EXPECT_TRUE(page.entries(true).isEmpty());
 }
 
 TEST(RoundedCornersShape, RoundsOnlyTheChosenCornersWithUnclampedQuadratics) {

@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextStream>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "AIPanelScreens.h"
 #include "App/AppSettingsView.h"
@@ -65,13 +66,16 @@
 #include "Views/EditorView.h"
 #include "Views/LiterarySidebarView.h"
 #include "Views/MiddleBrowserView.h"
+#include "Views/Plot/AISheet.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/KnowledgeMapView.h"
+#include "Views/Plot/LearningGuideView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
@@ -377,6 +381,29 @@ void saveOutlineBoard(QuilloryApp& app) {
             vm.updateOutlineItem(*scene);
         }
         save(&board, QStringLiteral("outline-corkboard") + suffix);
+        board.setViewMode(OutlineViewMode::timeline);
+        save(&board, QStringLiteral("outline-timeline") + suffix);
+        board.setViewMode(OutlineViewMode::corkboard);
+        {
+            OutlineListView list(vm);
+            list.resize(320, 760);
+            list.show();
+            list.tree()->expand(list.model()->index(0, 0));
+            save(&list, QStringLiteral("outline-list") + suffix);
+            LearningGuideView guide(vm, StructureTemplate::herosJourney);
+            guide.resize(900, 1400);
+            guide.show();
+            save(&guide, QStringLiteral("learning-guide") + suffix);
+        }
+        board.openPacing();
+        if (board.aiSheet()) save(board.aiSheet(), QStringLiteral("sheet-outline-pacing") + suffix);
+        if (board.aiSheet()) board.aiSheet()->done(QDialog::Rejected);
+        settle();
+        board.toggleSelection(vm.topLevelItems().at(1));
+        board.openFillGap();
+        if (board.aiSheet()) save(board.aiSheet(), QStringLiteral("sheet-outline-fill-gap") + suffix);
+        if (board.aiSheet()) board.aiSheet()->done(QDialog::Rejected);
+        settle();
         if (!light) continue;
 
         board.openAddSheet();

@@ -16,49 +16,10 @@ bool sameLook(const ChapterTreeModel::SceneRow& a, const ChapterTreeModel::Scene
 
 }  // namespace
 
-ChapterTreeModel::ChapterTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+ChapterTreeModel::ChapterTreeModel(QObject* parent) : KeyedRowsModel(parent) {}
 
-template <class Row, class Key, class Keep>
-void ChapterTreeModel::apply(const QModelIndex& parent, QList<Row>& rows, QList<Row>& next, Key key,
-                             Keep keep) {
-    QSet<qint64> kept;
-    kept.reserve(next.size());
-    for (const Row& r : next) kept.insert(key(r));
-    for (int last = int(rows.size()) - 1; last >= 0; --last) {
-        if (kept.contains(key(rows.at(last)))) continue;
-        int first = last;
-        while (first > 0 && !kept.contains(key(rows.at(first - 1)))) --first;
-        beginRemoveRows(parent, first, last);
-        rows.remove(first, last - first + 1);
-        rowsIndexed_ = false;
-        endRemoveRows();
-        last = first;
-    }
-    QSet<qint64> shown;
-    shown.reserve(rows.size());
-    for (const Row& r : rows) shown.insert(key(r));
-    for (int i = 0; i < next.size(); ++i) {
-        const qint64 k = key(next.at(i));
-        if (!shown.contains(k)) {
-            int end = i + 1;
-            while (end < next.size() && !shown.contains(key(next.at(end)))) ++end;
-            beginInsertRows(parent, i, end - 1);
-            for (int n = i; n < end; ++n) rows.insert(n, std::move(next[n]));
-            rowsIndexed_ = false;
-            endInsertRows();
-            i = end - 1;
-            continue;
-        }
-        if (key(rows.at(i)) != k) {
-            int from = i + 1;
-            while (key(rows.at(from)) != k) ++from;
-            beginMoveRows(parent, from, from, parent, i);
-            rows.move(from, i);
-            rowsIndexed_ = false;
-            endMoveRows();
-        }
-        keep(i, rows[i], next[i]);
-    }
+void ChapterTreeModel::rowsShifted() {
+    rowsIndexed_ = false;
 }
 
 void ChapterTreeModel::update(const QList<Chapter>& chapters,
@@ -92,14 +53,14 @@ void ChapterTreeModel::update(const QList<Chapter>& chapters,
 
     const auto chapterKey = [](const ChapterRow& r) { return *r.chapter.id; };
     const auto sceneKey = [](const SceneRow& r) { return *r.scene.id; };
-    apply(QModelIndex(), rows_, next, chapterKey, [&](int row, ChapterRow& shown, ChapterRow& wanted) {
+    applyRows(QModelIndex(), rows_, next, chapterKey, [&](int row, ChapterRow& shown, ChapterRow& wanted) {
         if (!(shown.chapter == wanted.chapter)) {
             shown.chapter = wanted.chapter;
             const QModelIndex at = index(row, 0);
             Q_EMIT dataChanged(at, at);
         }
         const QModelIndex parent = index(row, 0);
-        apply(parent, shown.scenes, wanted.scenes, sceneKey, [&](int child, SceneRow& s, SceneRow& w) {
+        applyRows(parent, shown.scenes, wanted.scenes, sceneKey, [&](int child, SceneRow& s, SceneRow& w) {
             const bool changed = !sameLook(s, w);
             s = std::move(w);
             if (changed) {

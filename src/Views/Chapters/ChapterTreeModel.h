@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -9,6 +8,7 @@
 
 #include "Models/Chapter.h"
 #include "Models/Scene.h"
+#include "Views/Components/KeyedRowsModel.h"
 
 namespace quillory {
 
@@ -16,7 +16,7 @@ namespace quillory {
 // "Add Scene" row, then one "Add Chapter" row. A new state is applied row by row (removals, moves,
 // inserts, `dataChanged`), never by a reset, so scroll, expansion and an open rename survive every
 // autosave. The shown scene titles are worked out when a scene changes, never while painting.
-class ChapterTreeModel : public QAbstractItemModel {
+class ChapterTreeModel : public KeyedRowsModel {
     Q_OBJECT
 
   public:
@@ -62,9 +62,7 @@ class ChapterTreeModel : public QAbstractItemModel {
     int rowOfChapter(qint64 chapterId) const;
     void chapterChanged(qint64 chapterId);
     void sceneChanged(qint64 sceneId);
-    // Turns `rows` into `next` under `parent`, keyed by `key`; `keep(row, next)` updates a kept row.
-    template <class Row, class Key, class Keep>
-    void apply(const QModelIndex& parent, QList<Row>& rows, QList<Row>& next, Key key, Keep keep);
+    void rowsShifted() override;
 
     QList<ChapterRow> rows_;
     mutable QHash<qint64, int> rowOfChapter_;

@@ -78,6 +78,15 @@ QColor paintedOver(const QColor& top, const QColor& base) {
                             top.blueF() * a + base.blueF() * (1 - a));
 }
 
+void fillBackground(QWidget* widget, Theme::Color color) {
+    onAppearanceChange(widget, [widget, color] {
+        QPalette shade = widget->palette();
+        shade.setColor(QPalette::Window, color.color());
+        widget->setPalette(shade);
+        widget->setAutoFillBackground(true);
+    });
+}
+
 void tintText(QWidget* widget, Theme::Color color, double opacity) {
     onAppearanceChange(widget, [widget, color, opacity] {
         QPalette palette = widget->palette();

@@ -17,7 +17,9 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
+#include "Views/Plot/BoardTimeline.h"
 #include "Views/Plot/Corkboard.h"
+#include "Views/Plot/OutlineAISheets.h"
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/TemplatePicker.h"
 
@@ -52,6 +54,36 @@ const OutlineItem* findItem(const QList<OutlineItem>& items, qint64 id) {
 
 }  // namespace
 
+// Both faces offer the same card actions.
+template <class Face>
+void OutlineBoardView::wireFace(Face* face) {
+    connect(face, &Face::cardClicked, this, [this](const OutlineItem& item) {
+        beforeClick_ = selectedIds_;
+        clickedId_ = item.id;
+        toggleSelection(item);
+    });
+    // The click that began a double click is undone: a double click only opens the editor.
+    connect(face, &Face::cardDoubleClicked, this, [this](const OutlineItem& item) {
+        if (clickedId_ && clickedId_ == item.id) {
+            selectedIds_.clear();
+            for (qint64 id : std::as_const(beforeClick_))
+                if (findItem(viewModel_.outlineItems(), id)) selectedIds_.append(id);
+            showSelection();
+        }
+        clickedId_.reset();
+        openEditor(item);
+    });
+    connect(face, &Face::editRequested, this, &OutlineBoardView::openEditor);
+    connect(face, &Face::menuRequested, this, [this](const OutlineItem& item, const QPoint& at) {
+        QMenu* menu = makeContextMenu(item, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
+    });
+    connect(face, &Face::addSceneRequested, this,
+            [this](const OutlineItem& beat) { viewModel_.addScene(beat); });
+    connect(face, &Face::addBeatRequested, this, &OutlineBoardView::openAddSheet);
+}
+
 OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("outlineBoardView"));
@@ -67,32 +99,10 @@ OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
     faces_->addWidget(corkboard_);
     stack->addWidget(faces_, 1);
 
-    connect(corkboard_, &CorkboardView::cardClicked, this, [this](const OutlineItem& item) {
-        beforeClick_ = selectedIds_;
-        clickedId_ = item.id;
-        toggleSelection(item);
-    });
-    // The click that began a double click is undone: a double click only opens the editor.
-    connect(corkboard_, &CorkboardView::cardDoubleClicked, this, [this](const OutlineItem& item) {
-        if (clickedId_ && clickedId_ == item.id) {
-            selectedIds_.clear();
-            for (qint64 id : std::as_const(beforeClick_))
-                if (findItem(viewModel_.outlineItems(), id)) selectedIds_.append(id);
-            showSelection();
-        }
-        clickedId_.reset();
-        openEditor(item);
-    });
-    connect(corkboard_, &CorkboardView::editRequested, this, &OutlineBoardView::openEditor);
-    connect(corkboard_, &CorkboardView::menuRequested, this,
-            [this](const OutlineItem& item, const QPoint& at) {
-                QMenu* menu = makeContextMenu(item, this);
-                menu->setAttribute(Qt::WA_DeleteOnClose);
-                menu->popup(at);
-            });
-    connect(corkboard_, &CorkboardView::addSceneRequested, this,
-            [this](const OutlineItem& beat) { viewModel_.addScene(beat); });
-    connect(corkboard_, &CorkboardView::addBeatRequested, this, &OutlineBoardView::openAddSheet);
+    timeline_ = new BoardTimelineView;
+    faces_->addWidget(timeline_);
+    wireFace(corkboard_);
+    wireFace(timeline_);
 
     followFields(
         this, viewModel_,
@@ -100,6 +110,8 @@ OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
         [this] { refresh(); });
     refresh();
 }
+
+OutlineBoardView::~OutlineBoardView() = default;
 
 QWidget* OutlineBoardView::buildToolbar() {
     auto* bar = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0);
@@ -119,9 +131,12 @@ QWidget* OutlineBoardView::buildToolbar() {
     mode_->setAccessibleName(QStringLiteral("View"));
     mode_->addSegment(QStringLiteral("Corkboard"), QStringLiteral("modeCorkboard"))
         ->setIcon(Icons::icon(QStringLiteral("square.grid.2x2")));
-    // The timeline face comes later; until then the board stays a corkboard.
-    mode_->addSegment(QStringLiteral("Timeline"), QStringLiteral("modeTimeline"))->setEnabled(false);
+    mode_->addSegment(QStringLiteral("Timeline"), QStringLiteral("modeTimeline"),
+                      QStringLiteral("list.bullet.rectangle"));
     mode_->setCurrent(0);
+    connect(mode_, &Decor::SegmentedControl::chosen, this, [this](int index) {
+        setViewMode(index == 1 ? OutlineViewMode::timeline : OutlineViewMode::corkboard);
+    });
     mode_->setFixedWidth(220);
     row->addWidget(mode_);
 
@@ -139,13 +154,13 @@ QWidget* OutlineBoardView::buildToolbar() {
 
     fillGap_ = toolButton(QStringLiteral("Fill the Gap"), QStringLiteral("arrow.triangle.merge"),
                           "fillTheGap", Theme::Colors::slate);
-    fillGap_->setEnabled(false);  // its AI sheet comes later
+    connect(fillGap_, &QPushButton::clicked, this, &OutlineBoardView::openFillGap);
     row->addWidget(fillGap_);
 
     pacing_ = toolButton(QStringLiteral("Analyze Pacing"), QStringLiteral("waveform.and.magnifyingglass"),
                          "analyzePacing", Theme::Colors::sepia);
     pacing_->setToolTip(QStringLiteral("Analyze the tension arc and pacing of your outline"));
-    pacing_->setEnabled(false);  // its AI sheet comes later
+    connect(pacing_, &QPushButton::clicked, this, &OutlineBoardView::openPacing);
     row->addWidget(pacing_);
 
     generate_ = toolButton(QStringLiteral("Auto-Generate"), QStringLiteral("sparkles"), "autoGenerate",
@@ -181,6 +196,7 @@ void OutlineBoardView::refresh() {
     add_->setEnabled(stored);
     corkboard_->addBeatTile()->setEnabled(stored);
     clear_->setVisible(!items.isEmpty());
+    pacing_->setEnabled(!items.isEmpty());
 
     const bool busy = viewModel_.isGeneratingOutline();
     generate_->setEnabled(!busy);
@@ -189,19 +205,35 @@ void OutlineBoardView::refresh() {
     generate_->setIcon(busy ? QIcon()
                             : Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::gold.color()));
 
+    timeline_->addBeatButton()->setEnabled(stored);
     if (items.isEmpty()) {
         faces_->setCurrentWidget(picker_);
     } else {
-        corkboard_->showOutline(
-            viewModel_.topLevelItems(), [this](qint64 id) { return viewModel_.childItems(id); },
-            viewModel_.characters(), QSet<qint64>(selectedIds_.cbegin(), selectedIds_.cend()));
-        faces_->setCurrentWidget(corkboard_);
+        const auto children = [this](qint64 id) { return viewModel_.childItems(id); };
+        const QSet<qint64> selected(selectedIds_.cbegin(), selectedIds_.cend());
+        // Only the face shown is kept up to date; the other catches up when it is chosen.
+        if (viewMode_ == OutlineViewMode::timeline) {
+            timeline_->showOutline(viewModel_.topLevelItems(), children, viewModel_.characters(), selected);
+            faces_->setCurrentWidget(timeline_);
+        } else {
+            corkboard_->showOutline(viewModel_.topLevelItems(), children, viewModel_.characters(), selected);
+            faces_->setCurrentWidget(corkboard_);
+        }
     }
     showSelection();
 }
 
+void OutlineBoardView::setViewMode(OutlineViewMode mode) {
+    mode_->setCurrent(mode == OutlineViewMode::timeline ? 1 : 0);
+    if (mode == viewMode_) return;
+    viewMode_ = mode;
+    refresh();
+}
+
 void OutlineBoardView::showSelection() {
-    corkboard_->showSelection(QSet<qint64>(selectedIds_.cbegin(), selectedIds_.cend()));
+    const QSet<qint64> selected(selectedIds_.cbegin(), selectedIds_.cend());
+    corkboard_->showSelection(selected);
+    timeline_->showSelection(selected);
     fillGap_->setVisible(selectedIds_.size() == 2);
 }
 
@@ -210,6 +242,9 @@ AddCardSheet* OutlineBoardView::addSheet() const {
 }
 EditItemView* OutlineBoardView::editSheet() const {
     return editSheet_;
+}
+AISheet* OutlineBoardView::aiSheet() const {
+    return aiSheet_;
 }
 QMessageBox* OutlineBoardView::clearConfirmation() const {
     return clearConfirm_;
@@ -236,15 +271,41 @@ void OutlineBoardView::toggleSelection(const OutlineItem& item) {
     showSelection();
 }
 
+bool OutlineBoardView::sheetOpen() const {
+    return editSheet_ || addSheet_ || aiSheet_;
+}
+
+void OutlineBoardView::presentAISheet(AISheet* sheet) {
+    aiSheet_ = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void OutlineBoardView::openPacing() {
+    if (sheetOpen()) return;
+    presentAISheet(new PacingAnalysisView(viewModel_, this));
+}
+
+void OutlineBoardView::openFillGap() {
+    const auto pair = selectedPair();
+    if (sheetOpen() || !pair) return;
+    presentAISheet(new FillGapView(viewModel_, pair->first, pair->second, this));
+}
+
+void OutlineBoardView::openBrainstorm(const OutlineItem& item) {
+    if (sheetOpen()) return;
+    presentAISheet(new BrainstormBeatView(viewModel_, item, this));
+}
+
 void OutlineBoardView::openEditor(const OutlineItem& item) {
-    if (editSheet_ || addSheet_) return;
+    if (sheetOpen()) return;
     editSheet_ = new EditItemView(item, viewModel_, this);
     editSheet_->setAttribute(Qt::WA_DeleteOnClose);
     editSheet_->open();
 }
 
 void OutlineBoardView::openAddSheet() {
-    if (editSheet_ || addSheet_) return;
+    if (sheetOpen()) return;
     addSheet_ = new AddCardSheet(viewModel_, this);
     addSheet_->setAttribute(Qt::WA_DeleteOnClose);
     addSheet_->open();
@@ -256,9 +317,8 @@ QMenu* OutlineBoardView::makeContextMenu(const OutlineItem& item, QWidget* paren
     const bool beat = !item.parentId;
     menu->addAction(beat ? QStringLiteral("Edit Beat") : QStringLiteral("Edit Scene"), this,
                     [this, item] { openEditor(item); });
-    // Its AI sheet comes later.
-    menu->addAction(Icons::icon(QStringLiteral("lightbulb")), QStringLiteral("Brainstorm Ideas…"))
-        ->setEnabled(false);
+    menu->addAction(Icons::icon(QStringLiteral("lightbulb")), QStringLiteral("Brainstorm Ideas…"), this,
+                    [this, item] { openBrainstorm(item); });
     if (beat) menu->addAction(QStringLiteral("Add Scene"), this, [this, item] { viewModel_.addScene(item); });
     menu->addSeparator();
     if (!item.linkedChapterId)

@@ -17,6 +17,8 @@ class QStackedWidget;
 namespace quillory {
 
 class AddCardSheet;
+class AISheet;
+class BoardTimelineView;
 class ContentViewModel;
 class CorkboardView;
 class EditItemView;
@@ -28,15 +30,17 @@ class SegmentedControl;
 enum class OutlineViewMode { corkboard, timeline };
 
 // The plot board of the selected manuscript: a toolbar over the template picker while the outline
-// is empty, else the corkboard of beat lanes. The board keeps only what is passing: the selection
-// (two cards at most), the open sheet; every change goes through the view model.
+// is empty, else the corkboard of beat lanes or the timeline. The board keeps only what is passing: the
+// selection (two cards at most), the open sheet; every change goes through the view model.
 class OutlineBoardView : public QWidget {
     Q_OBJECT
 
   public:
     explicit OutlineBoardView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    ~OutlineBoardView() override;
 
     OutlineViewMode viewMode() const { return viewMode_; }
+    void setViewMode(OutlineViewMode mode);
     // In the order selected.
     const QList<qint64>& selectedIds() const { return selectedIds_; }
     // The two selected cards, the one with the smaller orderIndex first.
@@ -45,6 +49,10 @@ class OutlineBoardView : public QWidget {
     void toggleSelection(const OutlineItem& item);
     void openEditor(const OutlineItem& item);
     void openAddSheet();
+    // The AI sheets: pacing, the gap between the two selected cards, ideas for one card.
+    void openPacing();
+    void openFillGap();
+    void openBrainstorm(const OutlineItem& item);
     // The card's context menu, made anew each time; the caller owns it.
     QMenu* makeContextMenu(const OutlineItem& item, QWidget* parent);
     void deleteItem(const OutlineItem& item);
@@ -52,13 +60,19 @@ class OutlineBoardView : public QWidget {
 
     TemplatePicker* templatePicker() const { return picker_; }
     CorkboardView* corkboard() const { return corkboard_; }
+    BoardTimelineView* timeline() const { return timeline_; }
     // The open sheet or confirmation, if any.
     AddCardSheet* addSheet() const;
     EditItemView* editSheet() const;
+    AISheet* aiSheet() const;
     QMessageBox* clearConfirmation() const;
 
   private:
+    template <class Face>
+    void wireFace(Face* face);
     QWidget* buildToolbar();
+    bool sheetOpen() const;
+    void presentAISheet(AISheet* sheet);
     void refresh();
     void showSelection();
 
@@ -79,8 +93,10 @@ class OutlineBoardView : public QWidget {
     QStackedWidget* faces_ = nullptr;
     TemplatePicker* picker_ = nullptr;
     CorkboardView* corkboard_ = nullptr;
+    BoardTimelineView* timeline_ = nullptr;
     QPointer<AddCardSheet> addSheet_;
     QPointer<EditItemView> editSheet_;
+    QPointer<AISheet> aiSheet_;
     QPointer<QMessageBox> clearConfirm_;
 };
 
