@@ -78,12 +78,12 @@ QColor paintedOver(const QColor& top, const QColor& base) {
                             top.blueF() * a + base.blueF() * (1 - a));
 }
 
-void fillBackground(QWidget* widget, Theme::Color color) {
-    onAppearanceChange(widget, [widget, color] {
+void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
+    widget->setAutoFillBackground(true);
+    onAppearanceChange(widget, [widget, color, opacity] {
         QPalette shade = widget->palette();
-        shade.setColor(QPalette::Window, color.color());
+        shade.setColor(QPalette::Window, color.color(opacity));
         widget->setPalette(shade);
-        widget->setAutoFillBackground(true);
     });
 }
 

@@ -17,8 +17,8 @@ void onAppearanceChange(QWidget* widget, std::function<void()> apply);
 // nothing (a widget with a style sheet of its own hears of no palette change).
 void followNewAppearance();
 
-// The widget's own background filled with `color`, following the appearance.
-void fillBackground(QWidget* widget, Theme::Color color);
+// The widget's own background filled with `color` at `opacity`, following the appearance.
+void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
 // The widget's text in `color` at `opacity`, following the appearance.
 void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
 // A plain-text label in `font` and `color` at `opacity`, following the appearance.

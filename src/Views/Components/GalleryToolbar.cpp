@@ -16,15 +16,6 @@
 
 namespace quillory {
 
-void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
-    widget->setAutoFillBackground(true);
-    onAppearanceChange(widget, [widget, color, opacity] {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, color.color(opacity));
-        widget->setPalette(palette);
-    });
-}
-
 QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar) {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Components/AppearanceFollow.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,9 +20,6 @@ class QVBoxLayout;
 class QWidget;
 
 namespace quillory {
-
-// The widget's background filled with `color` at `opacity`, following the appearance.
-void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
 
 // Lays `page` out as a column: `toolbar`, a sepia rule, then what the caller adds.
 QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar);
