@@ -13,6 +13,7 @@
 #include "App/Theme.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Views/AI/AIAssistantView.h"
+#include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/AI/AssistantChatView.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
@@ -235,10 +236,11 @@ QWidget* AIPanelView::buildTool(Mode mode) {
             return new AssistantChatView(*viewModel_);
         case Mode::assistant:
             return new AIAssistantView(*viewModel_);
+        case Mode::feedback:
+            return new AIRewriteFeedbackView(*viewModel_);
         case Mode::analysis:
         case Mode::dialogue:
         case Mode::draft:
-        case Mode::feedback:
             break;
     }
     auto* placeholder = new QWidget;
