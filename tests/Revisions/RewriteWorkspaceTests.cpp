@@ -123,7 +123,7 @@ TEST_F(RewriteWorkspace, TheBarNamesBothDraftsAndFollowsTheTyping) {
     EXPECT_EQ(label("comparisonLabel"), "vs Draft 1 · same length");
     EXPECT_TRUE(child<QPushButton>("keepButton")->toolTip().endsWith("Draft 2"));
     EXPECT_EQ(label("originalTitle"), "Draft 1 — original");
-    EXPECT_EQ(label("originalDetails"), "5 words · just now");
+    EXPECT_EQ(label("originalDetails"), "5 words · Just now");
     EXPECT_EQ(child<QTextEdit>("originalText")->toPlainText(), kOriginal);
     EXPECT_TRUE(child<QTextEdit>("originalText")->isReadOnly());
 
@@ -159,7 +159,7 @@ TEST_F(RewriteWorkspace, ThePaneShowsTheFrozenTextOrSaysTheDraftWasEmpty) {
         baseline.createdAt = clock;
         RewriteOriginalPane pane(model, baseline);
         EXPECT_EQ(pane.findChild<QLabel*>("originalTitle")->text(), c.title);
-        EXPECT_EQ(pane.findChild<QLabel*>("originalDetails")->text(), "1234 words · just now");
+        EXPECT_EQ(pane.findChild<QLabel*>("originalDetails")->text(), "1234 words · Just now");
         EXPECT_EQ(pane.findChild<QTextEdit*>("originalText")->toPlainText(), c.text)
             << c.content.toStdString();
     }
