@@ -24,7 +24,6 @@ QLabel* plainWrapped(const QString& text, const QFont& font, Theme::Color color,
     QLabel* label = tintedLabel(text, font, color, nullptr, opacity);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
