@@ -37,6 +37,9 @@ QPushButton* barButton(const QString& text, const QString& objectName, QFont::We
     button->setFont(Theme::systemFont(11, weight));
     button->setToolTip(toolTip);
     button->setAutoDefault(false);
+    // As wide as the text: the style's minimum width for text buttons would push the draft's name
+    // out of a narrow bar.
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 24);
     return button;
 }
 
@@ -103,8 +106,7 @@ QPushButton* RewriteStatusBar::buildFeedbackButton() {
     label->addWidget(feedbackSymbol_);
     label->addWidget(feedbackSpinner_);
     label->addWidget(text);
-    const QSize natural = label->sizeHint();
-    button->setMinimumWidth(natural.width());
+    button->setFixedWidth(label->sizeHint().width());
     connect(button, &QPushButton::clicked, this, [this] { viewModel_->analyzeRewrite(scene_); });
     return button;
 }
