@@ -129,6 +129,12 @@ TEST_F(RewriteWorkspace, TheBarNamesBothDraftsAndFollowsTheTyping) {
 
     typeAtEnd(QStringLiteral(" Gulls rose."));
     EXPECT_EQ(label("comparisonLabel"), "vs Draft 1 · +2 words");
+
+    // The bar's texts stay whole when the editor is as narrow as the split allows.
+    view->resize(view->minimumSizeHint().width(), 700);
+    drainEvents();
+    for (const char* name : {"rewritingLabel", "comparisonLabel"})
+        EXPECT_GE(child<QLabel>(name)->width(), child<QLabel>(name)->sizeHint().width()) << name;
 }
 
 // What the pane shows of a baseline: its label or "Original", and its text or, for a text with no
