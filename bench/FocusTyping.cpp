@@ -8,7 +8,6 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Platform/Log.h"
-#include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -22,14 +21,7 @@ namespace {
 struct FocusedScene {
     FocusedScene() : library(bench::openLibrary(folder.path())) {
         Log::setSink([](const QString&) {});
-        bench::LibraryShape shape;
-        shape.chapters = 1;
-        shape.scenesPerChapter = 1;
-        shape.wordsPerScene = 10000;
-        shape.sceneContent = [](int words, int seed) {
-            return SceneText::encode(*bench::formattedProse(words, seed % 2));
-        };
-        bench::buildLibrary(*library, shape);
+        bench::buildLibrary(*library, bench::formattedChapter(1, 10000));
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
         viewModel->setIsFocusMode(true);

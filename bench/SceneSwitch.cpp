@@ -7,7 +7,6 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Platform/Log.h"
-#include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/ChapterEditorView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -23,14 +22,7 @@ namespace {
 struct TwoScenes {
     TwoScenes() : library(bench::openLibrary(folder.path())) {
         Log::setSink([](const QString&) {});  // one line per save would drown the report
-        bench::LibraryShape shape;
-        shape.chapters = 1;
-        shape.scenesPerChapter = 2;
-        shape.wordsPerScene = 10000;
-        shape.sceneContent = [](int words, int seed) {
-            return SceneText::encode(*bench::formattedProse(words, seed % 2));
-        };
-        const bench::BuiltBook book = bench::buildLibrary(*library, shape);
+        const bench::BuiltBook book = bench::buildLibrary(*library, bench::formattedChapter(2, 10000));
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
         for (qint64 id : book.sceneIds.first()) scenes.append(*library->fetchScene(id));

@@ -1,8 +1,21 @@
 #include "BenchLibrary.h"
 
+#include "BenchSupport.h"
 #include "Platform/Log.h"
+#include "Platform/SceneText.h"
 
 namespace quillory::bench {
+
+LibraryShape formattedChapter(int scenes, int words) {
+    LibraryShape shape;
+    shape.chapters = 1;
+    shape.scenesPerChapter = scenes;
+    shape.wordsPerScene = words;
+    shape.sceneContent = [](int length, int seed) {
+        return SceneText::encode(*formattedProse(length, seed % 2));
+    };
+    return shape;
+}
 
 QString prose(int words, int seed) {
     static const char16_t* const vocabulary[] = {u"the",    u"lantern",  u"swung", u"“Wait,”", u"she",

@@ -24,6 +24,10 @@ struct LibraryShape {
     std::function<QString(int words, int seed)> sceneContent;
 };
 
+// One chapter of `scenes` formatted scenes of `words` words each, as the editor stores them; the
+// scenes alternate between two texts.
+LibraryShape formattedChapter(int scenes, int words);
+
 struct BuiltBook {
     Manuscript manuscript;
     QList<Chapter> chapters;

@@ -34,6 +34,7 @@
 #include "Platform/UserDefaults.h"
 #include "RelationshipScreens.h"
 #include "RevisionScreens.h"
+#include "RewriteScreens.h"
 #include "SciFiScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
@@ -1462,6 +1463,8 @@ int main(int argc, char** argv) {
     inspectorAndReadingPictures(app, window);
     sceneEditorPictures(app, window);
     screens::saveRevisions(
+        app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
+    screens::saveRewrite(
         app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "Views/AI/AIAnalysisView.h"
 #include "Views/AI/AIAssistantView.h"
 #include "Views/AI/AIDraftingView.h"
+#include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/AI/AssistantChatView.h"
 #include "Views/AI/DialogueGeneratorView.h"
 #include "Views/Components/AppearanceFollow.h"
@@ -238,14 +239,14 @@ QWidget* AIPanelView::buildTool(Mode mode) {
             return new AssistantChatView(*viewModel_);
         case Mode::assistant:
             return new AIAssistantView(*viewModel_);
+        case Mode::feedback:
+            return new AIRewriteFeedbackView(*viewModel_);
         case Mode::analysis:
             return new AIAnalysisView(*viewModel_);
         case Mode::dialogue:
             return new DialogueGeneratorView(*viewModel_);
         case Mode::draft:
             return new AIDraftingView(*viewModel_);
-        case Mode::feedback:
-            break;
     }
     auto* placeholder = new QWidget;
     placeholder->setObjectName(toRaw(mode) + QStringLiteral("Tool"));

@@ -13,14 +13,14 @@ QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& t
 
 QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
                           const QString& objectName, const QString& confirmText,
-                          std::function<void()> onDelete) {
+                          std::function<void()> onDelete, const QString& cancelText) {
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     box->setObjectName(objectName);
     box->setTextFormat(Qt::PlainText);
     box->setInformativeText(detail);
     QPushButton* confirm = box->addButton(confirmText, QMessageBox::DestructiveRole);
     confirm->setObjectName(confirmText.toLower());
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(cancelText, QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -15,8 +15,9 @@ QMessageBox* askToDelete(QWidget* parent, const QString& title, const QString& t
                          const QString& objectName, std::function<void()> onDelete);
 
 // The same question for another destructive step: the confirming button reads `confirm` and is named
-// `confirm` in lower case.
+// `confirm` in lower case; the one that leaves everything as it was reads `cancel`.
 QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
-                          const QString& objectName, const QString& confirm, std::function<void()> onConfirm);
+                          const QString& objectName, const QString& confirm, std::function<void()> onConfirm,
+                          const QString& cancel = QStringLiteral("Cancel"));
 
 }  // namespace quillory

@@ -365,6 +365,13 @@ Scene SceneEditorView::liveScene() const {
     return selected && selected->id == scene_.id ? *selected : scene_;
 }
 
+// Feedback compares what is on screen, which may be ahead of the stored text.
+Scene SceneEditorView::draftScene() const {
+    Scene draft = liveScene();
+    draft.content = session_->text();
+    return draft;
+}
+
 QString SceneEditorView::currentPOVName() const {
     if (selectedPOVId_)
         for (const Character& character : viewModel_.characters())
@@ -385,7 +392,7 @@ void SceneEditorView::countWords() {
     wordCount_ = wordCount(SceneText::documentText(*editor_->textView()->document()));
     words_->setText(QStringLiteral("%1 words").arg(wordCount_));
     if (rewriteStatus_ && viewModel_.rewriteBaseline())
-        rewriteStatus_->update(liveScene(), *viewModel_.rewriteBaseline(), wordCount_);
+        rewriteStatus_->setDraft(draftScene(), *viewModel_.rewriteBaseline(), wordCount_);
 }
 
 void SceneEditorView::refreshHeader() {
@@ -508,7 +515,7 @@ void SceneEditorView::refreshBody() {
         auto* stack = new QVBoxLayout(rewriteBox_);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(0);
-        rewriteStatus_ = new RewriteStatusBar(viewModel_, live, *baseline, wordCount_);
+        rewriteStatus_ = new RewriteStatusBar(viewModel_, draftScene(), *baseline, wordCount_);
         stack->addWidget(rewriteStatus_);
         auto* split = new QSplitter(Qt::Horizontal);
         split->setChildrenCollapsible(false);
@@ -526,7 +533,7 @@ void SceneEditorView::refreshBody() {
         body_->addWidget(editorArea_);
         delete rewriteBox_;
     } else if (rewriting) {
-        rewriteStatus_->update(live, *baseline, wordCount_);
+        rewriteStatus_->setDraft(draftScene(), *baseline, wordCount_);
         rewriteOriginal_->setBaseline(*baseline);
     }
 }

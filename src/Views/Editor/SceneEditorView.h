@@ -47,6 +47,8 @@ class SceneEditorView : public QWidget {
 
     // The view model's copy of this scene when it is the selected one, else the value given.
     Scene liveScene() const;
+    // liveScene() holding the text as shown.
+    Scene draftScene() const;
     qint64 currentWordCount() const { return wordCount_; }
     QString currentPOVName() const;
     const std::optional<qint64>& selectedPOVId() const { return selectedPOVId_; }

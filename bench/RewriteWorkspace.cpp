@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include "BenchLibrary.h"
+#include "BenchSupport.h"
+#include "Platform/Log.h"
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
+
+using namespace quillory;
+
+namespace {
+
+// A 10,000-word formatted scene being rewritten, its editor showing the status bar and the frozen
+// original beside the new draft, in a laptop-sized window.
+struct RewrittenScene {
+    RewrittenScene() : library(bench::openLibrary(folder.path())) {
+        Log::setSink([](const QString&) {});
+        bench::buildLibrary(*library, bench::formattedChapter(1, 10000));
+        viewModel = std::make_unique<ContentViewModel>(*library);
+        viewModel->loadInitialDataNow();
+        viewModel->beginRewrite(*viewModel->selectedScene());
+        editor = new SceneEditorView(*viewModel, *viewModel->selectedScene());
+        window.setCentralWidget(editor);
+        window.resize(1280, 800);
+        window.show();
+        QApplication::processEvents();
+        baseline = *viewModel->rewriteBaseline();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<DatabaseManager> library;
+    std::unique_ptr<ContentViewModel> viewModel;
+    QMainWindow window;
+    SceneEditorView* editor;
+    SceneVersion baseline;
+};
+
+// One keystroke in the middle of the new draft: the text change, its encoding, the word count and
+// the bar's comparison with the original, and the repaint of the whole editor. Letters and
+// backspaces alternate so that the draft keeps its size; the autosave waits.
+void BM_RewriteKeystroke(benchmark::State& state) {
+    RewrittenScene shown;
+    HoverableTextView* text = shown.editor->editor()->textView();
+    QTextCursor cursor(text->document());
+    cursor.setPosition(text->document()->characterCount() / 2);
+    text->setTextCursor(cursor);
+    text->ensureCursorVisible();
+    shown.editor->repaint();
+    bench::timeKeystrokes(state, text, [&shown] { shown.editor->repaint(); });
+}
+BENCHMARK(BM_RewriteKeystroke)->Unit(benchmark::kMillisecond);
+
+// The rewrite layout coming into an open editor: the original decoded and set in its pane, the bar
+// built, and the editor painted.
+void BM_OpenRewriteLayout(benchmark::State& state) {
+    RewrittenScene shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.viewModel->setRewriteBaseline(std::nullopt);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.viewModel->setRewriteBaseline(shown.baseline);
+        QApplication::processEvents();
+        shown.editor->repaint();
+    }
+}
+BENCHMARK(BM_OpenRewriteLayout)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+QUILLORY_BENCHMARK_MAIN()

@@ -1,0 +1,116 @@
+#include <QLabel>
+
+#include "Views/AI/AIPanelView.h"
+#include "Views/AI/AIRewriteFeedbackView.h"
+#include "Views/Components/Decor.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+using Feedback = AIReplies::RewriteFeedbackResponse;
+
+class RewriteFeedbackTest : public Workspace {
+  protected:
+    RewriteFeedbackTest() {
+        view.resize(360, 700);
+        view.show();
+        drainEvents();
+    }
+    // The one state block shown.
+    QString shownState() {
+        drainEvents();
+        for (const char* name :
+             {"feedbackLoading", "feedbackMessageBox", "feedbackResults", "feedbackEmptyState"})
+            if (view.findChild<QWidget*>(QString::fromLatin1(name))) return QString::fromLatin1(name);
+        return QStringLiteral("<none>");
+    }
+    QStringList texts(const char* name) const {
+        QStringList shown;
+        for (const QLabel* label : view.findChildren<QLabel*>(QString::fromLatin1(name))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            shown << label->text();
+        }
+        return shown;
+    }
+    QStringList sections() const {
+        QStringList shown;
+        for (const char* name : {"improvementsSection", "lossesSection", "suggestionsSection"})
+            if (view.findChild<QWidget*>(QString::fromLatin1(name))) shown << QString::fromLatin1(name);
+        return shown;
+    }
+
+    AIRewriteFeedbackView view{vm};
+};
+
+TEST(RewriteFeedbackDirection, BetterAndWorseInAnyCapitalsElseMixed) {
+    const struct {
+        const char* direction;
+        const char* icon;
+        Theme::Color tint;
+    } cases[] = {
+        {"better", "checkmark.seal", Theme::Colors::forest},
+        {"Better", "checkmark.seal", Theme::Colors::forest},
+        {"BETTER", "checkmark.seal", Theme::Colors::forest},
+        {"worse", "exclamationmark.triangle", Theme::SystemColors::orange},
+        {"mixed", "arrow.left.arrow.right", Theme::Colors::gold},
+        {"", "arrow.left.arrow.right", Theme::Colors::gold},
+        {"better ", "arrow.left.arrow.right", Theme::Colors::gold},
+    };
+    for (const auto& c : cases) {
+        const AIRewriteFeedbackView::DirectionStyle style =
+            AIRewriteFeedbackView::directionStyle(c.direction);
+        EXPECT_EQ(style.icon, c.icon) << c.direction;
+        EXPECT_EQ(style.tint.color(), c.tint.color()) << c.direction;
+    }
+}
+
+TEST_F(RewriteFeedbackTest, ShowsTheFirstStateThatApplies) {
+    EXPECT_EQ(shownState(), "feedbackEmptyState");
+    EXPECT_TRUE(view.findChild<QLabel*>("feedbackHint")->text().contains("<b>Get feedback</b>"));
+
+    vm.setRewriteFeedback(Feedback{"Sharper.", "mixed", {"pace"}, {}, {}});
+    EXPECT_EQ(shownState(), "feedbackResults");
+    vm.setRewriteFeedbackError(QStringLiteral("The request timed out."));
+    EXPECT_EQ(shownState(), "feedbackMessageBox");
+    EXPECT_EQ(texts("feedbackMessage"), QStringList{"The request timed out."});
+    vm.setIsAnalyzingRewrite(true);  // over a stale error and answer
+    EXPECT_EQ(shownState(), "feedbackLoading");
+    vm.setIsAnalyzingRewrite(false);
+    vm.setRewriteFeedbackError(std::nullopt);
+    EXPECT_EQ(shownState(), "feedbackResults");
+}
+
+TEST_F(RewriteFeedbackTest, TheAnswerIsShownAsPlainTextWithOnlyItsFilledSections) {
+    vm.setRewriteFeedback(Feedback{"Sharper.", "Better", {}, {}, {}});
+    EXPECT_EQ(shownState(), "feedbackResults");
+    EXPECT_TRUE(sections().isEmpty()) << "the verdict card alone";
+    EXPECT_EQ(texts("directionLabel"), QStringList{"BETTER"});
+    EXPECT_EQ(view.findChild<Decor::SymbolView*>("directionIcon")->symbol(), "checkmark.seal");
+
+    vm.setRewriteFeedback(Feedback{
+        "<b>x</b>", "worse", {"<img src=\"http://example.com/x.png\">"}, {"the fog", "the fog"}, {"cut"}});
+    drainEvents();
+    EXPECT_EQ(texts("verdictText"), QStringList{"<b>x</b>"});
+    EXPECT_EQ(sections(), (QStringList{"improvementsSection", "lossesSection", "suggestionsSection"}));
+    EXPECT_EQ(texts("feedbackItem"),
+              (QStringList{"<img src=\"http://example.com/x.png\">", "the fog", "the fog", "cut"}));
+
+    vm.setRewriteFeedback(Feedback{"Even.", "mixed", {}, {"the fog"}, {}});
+    drainEvents();
+    EXPECT_EQ(sections(), QStringList{"lossesSection"});
+}
+
+TEST_F(RewriteFeedbackTest, ThePanelsFeedbackModeShowsIt) {
+    aiConfig.setOpenAIAPIKey(QStringLiteral("sk-panel-0123456789"));
+    aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+    AIPanelView panel(vm);
+    vm.openAIPanel(ContentViewModel::AIPanelMode::feedback);
+    panel.show();
+    drainEvents();
+    EXPECT_TRUE(qobject_cast<AIRewriteFeedbackView*>(panel.body()));
+}
+
+}  // namespace

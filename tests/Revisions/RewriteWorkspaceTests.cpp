@@ -1,0 +1,291 @@
+#include <QJsonArray>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "AIService/ProviderReplies.h"
+#include "Platform/SceneText.h"
+#include "Platform/UserDefaults.h"
+#include "Support/FakeHttpServer.h"
+#include "ViewModels/SceneEditSession.h"
+#include "Views/AI/AIRewriteFeedbackView.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
+#include "Views/Revisions/RewriteOriginalPane.h"
+#include "Views/Revisions/RewriteStatusBar.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+const QString kOriginal = QStringLiteral("The ferry docked at dawn.");
+
+// The editor of a scene of five words, on a workspace whose AI answers from a local fake server.
+class RewriteWorkspace : public Workspace {
+  protected:
+    RewriteWorkspace() {
+        aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        aiConfig.setOpenAIAPIKey(QStringLiteral("sk-rewrite-0123456789"));
+        server.respond(200, chatCompletionReply(QStringLiteral(
+                                R"({"verdict": "Sharper.", "direction": "better", "improvements": ["pace"],)"
+                                R"( "losses": [], "suggestions": []})")));
+        book = manuscript(QStringLiteral("Book"));
+        ch = chapter(book, 1);
+        s = scene(ch, 1);
+        s.content = kOriginal;
+        s = db.saveScene(s);
+        Internals::setSelectedManuscript(model, book);
+        Internals::setSelectedChapter(model, ch);
+        model.selectScene(s);
+        view = std::make_unique<SceneEditorView>(model, *model.selectedScene());
+        view->resize(1100, 700);
+        view->show();
+        drainEvents();
+    }
+
+    void beginRewrite() {
+        view->findChild<QAction*>(QStringLiteral("rewriteAction"))->trigger();
+        drainEvents();
+        ASSERT_TRUE(layout());
+    }
+    QWidget* layout() const { return view->findChild<QWidget*>(QStringLiteral("rewriteLayout")); }
+    template <class W>
+    W* child(const char* name) const {
+        return view->findChild<W*>(QString::fromLatin1(name));
+    }
+    QString label(const char* name) const { return child<QLabel>(name)->text(); }
+    void click(const char* name) {
+        auto* button = child<QPushButton>(name);
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    }
+    // Typing at the end of the text, not yet stored (the pause has not passed).
+    void typeAtEnd(const QString& keys) {
+        HoverableTextView* text = view->editor()->textView();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, keys);
+        ASSERT_EQ(view->session().state(), SceneEditSession::State::pending);
+    }
+    QString shown() const { return SceneText::documentText(*view->editor()->textView()->document()); }
+    QString stored() { return SceneText::plainText(db.fetchScene(*s.id)->content); }
+    std::optional<SceneVersion> version(const QString& label) {
+        for (const SceneVersion& v : db.fetchSceneVersions(*s.id))
+            if (v.label == label) return v;
+        return std::nullopt;
+    }
+    // Answers the discard question.
+    void discard(const QString& answer) {
+        click("discardButton");
+        auto* question = child<QMessageBox>("discardQuestion");
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->text(), "Discard this rewrite?");
+        EXPECT_EQ(question->informativeText(),
+                  "The original comes back into the editor. Your attempt is saved to version history "
+                  "first, so nothing is lost.");
+        QPushButton* chosen = nullptr;
+        for (QAbstractButton* button : question->buttons())
+            if (button->text() == answer) chosen = qobject_cast<QPushButton*>(button);
+        ASSERT_TRUE(chosen) << answer.toStdString();
+        chosen->click();
+        drainEvents();
+    }
+
+    FakeHttpServer server;
+    AIService service{aiConfig, customizer, endpointsAt(server.url())};
+    ContentViewModel model{db, &service, [this] { return clock; }};
+    Manuscript book;
+    Chapter ch;
+    Scene s;
+    std::unique_ptr<SceneEditorView> view;
+};
+
+TEST(RewriteStatusBarDelta, ReadsAsTheChangeInWords) {
+    const struct {
+        qint64 delta;
+        const char* label;
+    } cases[] = {{0, "same length"}, {12, "+12 words"}, {-5, "-5 words"},
+                 {1, "+1 words"},    {-1, "-1 words"},  {12345, "+12345 words"}};
+    for (const auto& c : cases) EXPECT_EQ(RewriteStatusBar::deltaLabel(c.delta), c.label) << c.delta;
+}
+
+TEST_F(RewriteWorkspace, TheBarNamesBothDraftsAndFollowsTheTyping) {
+    beginRewrite();
+    EXPECT_EQ(label("rewritingLabel"), "Rewriting — Draft 2");
+    EXPECT_EQ(label("comparisonLabel"), "vs Draft 1 · same length");
+    EXPECT_TRUE(child<QPushButton>("keepButton")->toolTip().endsWith("Draft 2"));
+    EXPECT_EQ(label("originalTitle"), "Draft 1 — original");
+    EXPECT_EQ(label("originalDetails"), "5 words · Just now");
+    EXPECT_EQ(child<QTextEdit>("originalText")->toPlainText(), kOriginal);
+    EXPECT_TRUE(child<QTextEdit>("originalText")->isReadOnly());
+
+    typeAtEnd(QStringLiteral(" Gulls rose."));
+    EXPECT_EQ(label("comparisonLabel"), "vs Draft 1 · +2 words");
+
+    // The bar's texts stay whole when the editor is as narrow as the split allows.
+    view->resize(view->minimumSizeHint().width(), 700);
+    drainEvents();
+    for (const char* name : {"rewritingLabel", "comparisonLabel"})
+        EXPECT_GE(child<QLabel>(name)->width(), child<QLabel>(name)->sizeHint().width()) << name;
+}
+
+// What the pane shows of a baseline: its label or "Original", and its text or, for a text with no
+// characters, the sentence; blanks are text.
+TEST_F(RewriteWorkspace, ThePaneShowsTheFrozenTextOrSaysTheDraftWasEmpty) {
+    const QString sentence = QStringLiteral("This draft was empty.");
+    QTextDocument document(QStringLiteral("Rich words."));
+    const QString rich = SceneText::encode(document);
+    const struct {
+        std::optional<QString> label;
+        QString content;
+        QString title;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("Draft 3 — original"), rich, QStringLiteral("Draft 3 — original"),
+         QStringLiteral("Rich words.")},
+        {std::nullopt, kOriginal, QStringLiteral("Original"), kOriginal},
+        {std::nullopt, QString(), QStringLiteral("Original"), sentence},
+        {std::nullopt, QStringLiteral("RTF_BASE64:not base64!"), QStringLiteral("Original"), sentence},
+        {std::nullopt, QStringLiteral("  \n  "), QStringLiteral("Original"), QStringLiteral("  \n  ")},
+    };
+    for (const auto& c : cases) {
+        SceneVersion baseline;
+        baseline.sceneId = *s.id;
+        baseline.label = c.label;
+        baseline.content = c.content;
+        baseline.wordCount = 1234;
+        baseline.createdAt = clock;
+        RewriteOriginalPane pane(model, baseline);
+        EXPECT_EQ(pane.findChild<QLabel*>("originalTitle")->text(), c.title);
+        EXPECT_EQ(pane.findChild<QLabel*>("originalDetails")->text(), "1234 words · Just now");
+        EXPECT_EQ(pane.findChild<QTextEdit*>("originalText")->toPlainText(), c.text)
+            << c.content.toStdString();
+    }
+}
+
+TEST_F(RewriteWorkspace, TheTextSizeStopsAtItsBoundsAndIsKept) {
+    beginRewrite();
+    auto* stepper = child<QSpinBox>("fontSizeStepper");
+    EXPECT_EQ(stepper->value(), 14);
+    EXPECT_EQ(child<QTextEdit>("originalText")->document()->defaultFont().pointSize(), 14);
+    for (const auto& [asked, kept] : {std::pair{30, 22}, {5, 10}, {17, 17}}) {
+        stepper->setValue(asked);
+        EXPECT_EQ(stepper->value(), kept);
+    }
+    EXPECT_EQ(child<QTextEdit>("originalText")->document()->defaultFont().pointSize(), 17);
+    UserDefaults::standard().sync();
+    EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Quillory", "Quillory")
+                  .value("rewritePaneFontSize")
+                  .toInt(),
+              17);
+    RewriteOriginalPane next(model, *model.rewriteBaseline());
+    EXPECT_EQ(next.findChild<QSpinBox*>("fontSizeStepper")->value(), 17);
+}
+
+TEST_F(RewriteWorkspace, KeepFilesTheTypingOnScreenAndEndsTheRewrite) {
+    beginRewrite();
+    typeAtEnd(QStringLiteral(" Gulls rose."));
+    click("keepButton");
+    drainEvents();  // the follow-up of the save that stored the typing
+    const std::optional<SceneVersion> kept = version(QStringLiteral("Draft 2 — rewrite"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(SceneText::plainText(kept->content), kOriginal + " Gulls rose.");
+    EXPECT_FALSE(layout());
+    EXPECT_FALSE(model.selectedScene()->isRewriting());
+    EXPECT_FALSE(model.rewriteBaseline());
+    drainEvents();
+    EXPECT_FALSE(layout()) << "the layout stays gone";
+    EXPECT_EQ(shown(), kOriginal + " Gulls rose.");
+    EXPECT_TRUE(view->editor()->isVisibleTo(view.get()));
+}
+
+TEST_F(RewriteWorkspace, DiscardFilesTheTypingWithTheAttemptAndRestoresTheOriginal) {
+    beginRewrite();
+    typeAtEnd(QStringLiteral(" Gulls rose."));
+    const qint64 versionsBefore = db.fetchSceneVersions(*s.id).size();
+
+    discard(QStringLiteral("Keep writing"));
+    EXPECT_TRUE(layout());
+    EXPECT_TRUE(model.selectedScene()->isRewriting());
+    EXPECT_EQ(shown(), kOriginal + " Gulls rose.");
+    EXPECT_EQ(db.fetchSceneVersions(*s.id).size(), versionsBefore);
+
+    discard(QStringLiteral("Discard and restore original"));
+    const std::optional<SceneVersion> attempt = version(QStringLiteral("Draft 2 — abandoned"));
+    ASSERT_TRUE(attempt);
+    EXPECT_EQ(SceneText::plainText(attempt->content), kOriginal + " Gulls rose.");
+    EXPECT_FALSE(layout());
+    EXPECT_EQ(stored(), kOriginal);
+    EXPECT_EQ(db.fetchScene(*s.id)->revisionNumber, 1);
+    EXPECT_FALSE(model.selectedScene()->isRewriting());
+    EXPECT_EQ(shown(), kOriginal);
+
+    // Nothing is left waiting that could store the attempt over the original later.
+    EXPECT_FALSE(view->session().hasUnsavedText());
+    view->flushSave();
+    view.reset();
+    drainEvents();
+    EXPECT_EQ(stored(), kOriginal);
+}
+
+TEST_F(RewriteWorkspace, FeedbackComparesTheTextOnScreen) {
+    AIRewriteFeedbackView panel(model);
+    beginRewrite();
+    auto* feedback = child<QPushButton>("getFeedbackButton");
+
+    // Everything deleted but not yet stored: there is nothing to compare.
+    view->editor()->textView()->selectAll();
+    QTest::keyClick(view->editor()->textView(), Qt::Key_Delete);
+    click("getFeedbackButton");
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(model.rewriteFeedbackError(),
+              "Write some of the new draft first — there's nothing to compare yet.");
+    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.rewriteFeedbackError());
+
+    typeAtEnd(QStringLiteral("Fog took the harbour."));
+    click("getFeedbackButton");
+    EXPECT_FALSE(feedback->isEnabled());
+    EXPECT_TRUE(panel.findChild<QWidget*>("feedbackLoading"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isAnalyzingRewrite(); }, 10000));
+    drainEvents();
+    EXPECT_TRUE(feedback->isEnabled());
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests().last().json()["messages"].toArray().at(0)["content"].toString().contains(
+        "Fog took the harbour."));
+    EXPECT_EQ(panel.findChild<QLabel*>("verdictText")->text(), "Sharper.");
+
+    server.respond(500, R"({"error": {"message": "overloaded"}})");
+    click("getFeedbackButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isAnalyzingRewrite(); }, 10000));
+    drainEvents();
+    EXPECT_FALSE(panel.findChild<QWidget*>("feedbackResults"));
+    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.rewriteFeedbackError());
+}
+
+// A failed step leaves the rewrite, both panes and the text as they were, and says why.
+TEST_F(RewriteWorkspace, AFailedKeepOrDiscardChangesNothingAndSaysWhy) {
+    beginRewrite();
+    typeAtEnd(QStringLiteral(" Gulls rose."));
+    refuseWrites("scene_versions");
+    const std::function<void()> steps[] = {[&] { click("keepButton"); },
+                                           [&] { discard(QStringLiteral("Discard and restore original")); }};
+    for (const auto& step : steps) {
+        model.setError({});
+        step();
+        EXPECT_TRUE(layout());
+        EXPECT_TRUE(child<RewriteOriginalPane>("rewriteOriginalPane"));
+        EXPECT_TRUE(model.selectedScene()->isRewriting());
+        EXPECT_EQ(shown(), kOriginal + " Gulls rose.");
+        EXPECT_FALSE(errorText(model.error()).isEmpty());
+    }
+}
+
+}  // namespace
