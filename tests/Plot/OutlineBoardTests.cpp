@@ -397,6 +397,31 @@ TEST_F(Board, ParentMenuNeverOffersTheCardAndKeepsABeatWithCardsOnTop) {
     (void)b;
 }
 
+TEST_F(Board, TheToolbarWrapsItsActionsInANarrowColumnInsteadOfOverlapping) {
+    card(QStringLiteral("Opening"), 0);
+    show();
+    const QStringList names{"viewModeControl", "clearOutline", "fillTheGap",
+                            "analyzePacing",   "autoGenerate", "addBeat"};
+    for (const int width : {1500, 640, 520, 1500}) {
+        board->resize(width, 800);
+        drainEvents();
+        QList<QRect> shown;
+        for (const QString& name : names) {
+            auto* widget = board->findChild<QWidget*>(name);
+            ASSERT_TRUE(widget) << name.toStdString();
+            if (!widget->isVisible()) continue;
+            const QRect rect(widget->mapTo(board.get(), QPoint(0, 0)), widget->size());
+            EXPECT_LE(rect.right(), board->width()) << name.toStdString() << " at " << width;
+            for (const QRect& other : std::as_const(shown))
+                EXPECT_FALSE(rect.intersects(other)) << name.toStdString() << " at " << width;
+            shown.append(rect);
+        }
+        // The actions beside the view control, or on a row of their own below it.
+        const bool below = shown.last().top() > shown.first().bottom();
+        EXPECT_EQ(below, width < 1000) << width;
+    }
+}
+
 TEST(TimelineConnectors, LinesFollowTheRowsPlace) {
     const struct {
         TimelinePlace place;

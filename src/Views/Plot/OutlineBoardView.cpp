@@ -1,5 +1,6 @@
 #include "Views/Plot/OutlineBoardView.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Icons.h"
 #include "Views/Plot/BoardTimeline.h"
@@ -113,12 +115,59 @@ OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
 
 OutlineBoardView::~OutlineBoardView() = default;
 
+namespace {
+
+// The board's actions sit beside the title while they fit and move to a row of their own below it
+// when the column is too narrow, instead of being squeezed over one another.
+class ToolbarWrap : public QObject {
+  public:
+    ToolbarWrap(QWidget* bar, QHBoxLayout* top, QHBoxLayout* bottom, QWidget* actions)
+        : QObject(bar), bar_(bar), top_(top), bottom_(bottom), actions_(actions) {
+        bar->installEventFilter(this);
+        actions->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == bar_ && event->type() == QEvent::Resize) ||
+            (watched == actions_ && event->type() == QEvent::LayoutRequest))
+            arrange();
+        return false;
+    }
+    void arrange() {
+        const bool below = bottom_->indexOf(actions_) >= 0;
+        // The width the top row needs with the actions in it.
+        int wanted = actions_->sizeHint().width() + top_->spacing();
+        const QMargins margins = bar_->layout()->contentsMargins();
+        wanted += margins.left() + margins.right();
+        for (int i = 0; i < top_->count(); ++i)
+            if (QWidget* widget = top_->itemAt(i)->widget(); widget && widget != actions_)
+                wanted += widget->sizeHint().width() + top_->spacing();
+        const bool fits = bar_->width() >= wanted;
+        if (fits == !below) return;
+        (below ? bottom_ : top_)->removeWidget(actions_);
+        (fits ? top_ : bottom_)->addWidget(actions_);
+    }
+
+  private:
+    QWidget* bar_;
+    QHBoxLayout* top_;
+    QHBoxLayout* bottom_;
+    QWidget* actions_;
+};
+
+}  // namespace
+
 QWidget* OutlineBoardView::buildToolbar() {
     auto* bar = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0);
     bar->setObjectName(QStringLiteral("boardToolbar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 12, 16, 12);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(16, 12, 16, 12);
+    rows->setSpacing(10);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
+    rows->addLayout(row);
+    auto* below = new QHBoxLayout;
+    below->addStretch(1);
+    rows->addLayout(below);
 
     auto* title = new QLabel(QStringLiteral("Visual Outline"));
     title->setFont(Theme::Typography::sectionTitle());
@@ -140,28 +189,31 @@ QWidget* OutlineBoardView::buildToolbar() {
     mode_->setFixedWidth(220);
     row->addWidget(mode_);
 
+    // The actions wrap among themselves too, should their own row be too narrow for them.
+    auto* actions = new QWidget;
+    auto* buttons = new FlowLayout(12, actions);
     auto* rule = new QFrame;
     rule->setFrameShape(QFrame::VLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setFixedHeight(20);
-    row->addWidget(rule);
+    buttons->addWidget(rule);
 
     clear_ = toolButton(QStringLiteral("Clear Outline"), QStringLiteral("trash"), "clearOutline",
                         Theme::Colors::burgundy);
     clear_->setToolTip(QStringLiteral("Delete all beats and start fresh"));
     connect(clear_, &QPushButton::clicked, this, &OutlineBoardView::confirmClear);
-    row->addWidget(clear_);
+    buttons->addWidget(clear_);
 
     fillGap_ = toolButton(QStringLiteral("Fill the Gap"), QStringLiteral("arrow.triangle.merge"),
                           "fillTheGap", Theme::Colors::slate);
     connect(fillGap_, &QPushButton::clicked, this, &OutlineBoardView::openFillGap);
-    row->addWidget(fillGap_);
+    buttons->addWidget(fillGap_);
 
     pacing_ = toolButton(QStringLiteral("Analyze Pacing"), QStringLiteral("waveform.and.magnifyingglass"),
                          "analyzePacing", Theme::Colors::sepia);
     pacing_->setToolTip(QStringLiteral("Analyze the tension arc and pacing of your outline"));
     connect(pacing_, &QPushButton::clicked, this, &OutlineBoardView::openPacing);
-    row->addWidget(pacing_);
+    buttons->addWidget(pacing_);
 
     generate_ = toolButton(QStringLiteral("Auto-Generate"), QStringLiteral("sparkles"), "autoGenerate",
                            Theme::Colors::gold);
@@ -175,12 +227,14 @@ QWidget* OutlineBoardView::buildToolbar() {
     inside->setContentsMargins(14, 9, 14, 9);
     inside->addWidget(generating_);
     connect(generate_, &QPushButton::clicked, this, [this] { viewModel_.generateRetroactiveOutline(); });
-    row->addWidget(generate_);
+    buttons->addWidget(generate_);
 
     add_ =
         toolButton(QStringLiteral("Add Beat"), QStringLiteral("plus"), "addBeat", Theme::Colors::gold, true);
     connect(add_, &QPushButton::clicked, this, &OutlineBoardView::openAddSheet);
-    row->addWidget(add_);
+    buttons->addWidget(add_);
+    row->addWidget(actions);
+    new ToolbarWrap(bar, row, below, actions);
     return bar;
 }
 
