@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -442,7 +445,10 @@ TEST(ParagraphLabel, ALongTextMeasuresAsAPlainWrappingLabelDoes) {
     };
     const QFont body = Theme::Typography::body();
     QFont large = body;
-    large.setPointSizeF(body.pointSizeF() * 2);
+    if (body.pixelSize() > 0)
+        large.setPixelSize(body.pixelSize() * 2);
+    else
+        large.setPointSizeF(body.pointSizeF() * 2);
     std::unique_ptr<QLabel> label(paragraphLabel(text, body, Theme::Colors::ink, 1, nullptr));
     std::unique_ptr<QLabel> other(paragraphLabel(text, body, Theme::Colors::ink, 1, nullptr));
     const struct {
@@ -459,6 +465,69 @@ TEST(ParagraphLabel, ALongTextMeasuresAsAPlainWrappingLabelDoes) {
         k.label->setText(k.text);
         k.label->setFont(k.font);
         EXPECT_EQ(k.label->heightForWidth(k.width), reference(k.text, k.font, k.width))
-            << k.text.size() << " " << k.font.pointSizeF() << " " << k.width;
+            << k.text.size() << " " << k.font.pixelSize() << " " << k.width;
     }
+}
+
+namespace {
+QString longParagraphs() {
+    QString text;
+    for (int i = 0; text.size() < 4000; ++i)
+        text += QStringLiteral("Paragraph %1: the river cities kept their treaty for a hundred winters.\n")
+                    .arg(i);
+    return text + QStringLiteral("Last words");
+}
+}  // namespace
+
+// A long text is drawn from a document of its own; it must look as a selectable wrapping label's does.
+TEST(ParagraphLabel, ALongTextDrawsAsAPlainWrappingLabelDoes) {
+    const QString text = longParagraphs();
+    std::unique_ptr<QLabel> label(
+        paragraphLabel(text, Theme::Typography::body(), Theme::Colors::ink, 1, nullptr));
+    QLabel reference(text);
+    reference.setTextFormat(Qt::PlainText);
+    reference.setFont(label->font());
+    reference.setPalette(label->palette());
+    reference.setWordWrap(true);
+    reference.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* shown : {label.get(), &reference}) {
+        shown->setContentsMargins(3, 5, 7, 2);
+        shown->resize(420, shown->heightForWidth(420));
+    }
+    ASSERT_EQ(label->size(), reference.size());
+    EXPECT_EQ(label->grab().toImage(), reference.grab().toImage());
+}
+
+TEST(ParagraphLabel, ALongTextIsSelectedAndCopiedWithTheMouseAndKeys) {
+    const QString text = longParagraphs();
+    std::unique_ptr<QLabel> label(
+        paragraphLabel(text, Theme::Typography::body(), Theme::Colors::ink, 1, nullptr));
+    label->resize(500, label->heightForWidth(500));
+    const QFontMetrics metrics(label->font());
+    const int firstLine = metrics.height() / 2;
+    const auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(label.get(), Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    };
+
+    // A drag along the first line from its start takes the first word and more, never past the line.
+    QTest::mousePress(label.get(), Qt::LeftButton, {}, QPoint(1, firstLine));
+    QMouseEvent move(QEvent::MouseMove,
+                     QPointF(metrics.horizontalAdvance(QStringLiteral("Paragraph 0")), firstLine),
+                     label->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(label.get(), &move);
+    QTest::mouseRelease(label.get(), Qt::LeftButton, {}, move.position().toPoint());
+    EXPECT_EQ(copied(), QStringLiteral("Paragraph 0"));
+
+    QTest::mouseDClick(label.get(), Qt::LeftButton, {},
+                       QPoint(metrics.horizontalAdvance(QStringLiteral("Parag")), firstLine));
+    EXPECT_EQ(copied(), QStringLiteral("Paragraph"));
+
+    // All of it keeps its line breaks; a new text drops the old selection.
+    QTest::keyClick(label.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(copied(), text);
+    label->setText(text + QStringLiteral(" more"));
+    EXPECT_EQ(copied(), QString());
 }

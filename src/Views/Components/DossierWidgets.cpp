@@ -1,15 +1,28 @@
 #include "Views/Components/DossierWidgets.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
@@ -29,8 +42,9 @@ namespace {
 
 // A wrapping label whose minimum is one line: its height comes from the width it is given (a
 // wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
-// A long text's height is kept per width: every measure lays out all of it, and a page asks for it
-// several times while it opens.
+// A long text is laid out, drawn and selected from a document of its own: a selectable label lays
+// all of it out several times before its first paint. Its heights are kept per width, as a page
+// asks for them several times while it opens.
 class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
@@ -63,9 +77,11 @@ class ParagraphLabel : public QLabel {
                 return kept.front().height;
             }
         }
-        kept.push_front({text(), shown, margins, width, QLabel::heightForWidth(width)});
+        const QSizeF size = laidOut(width - margins.left() - margins.right()).size();
+        const int height = qCeil(size.height()) + margins.top() + margins.bottom();
+        kept.push_front({text(), shown, margins, width, height});
         if (kept.size() > kKeptMeasures) kept.pop_back();
-        return kept.front().height;
+        return height;
     }
 
   protected:
@@ -73,10 +89,137 @@ class ParagraphLabel : public QLabel {
         QLabel::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) updateGeometry();
     }
+    void paintEvent(QPaintEvent* event) override {
+        if (!isLong()) return QLabel::paintEvent(event);
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        QTextDocument& document = laidOut(area.width());
+        painter.translate(area.topLeft());
+        painter.setClipRect(QRect(QPoint(), area.size()));
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.palette.setColor(QPalette::Text, palette().color(foregroundRole()));
+        context.clip = QRectF(event->rect().translated(-area.topLeft()));
+        if (selection_.hasSelection()) {
+            const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+            QAbstractTextDocumentLayout::Selection shown;
+            shown.cursor = selection_;
+            shown.format.setBackground(palette().brush(group, QPalette::Highlight));
+            shown.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+            context.selections.append(shown);
+        }
+        document.documentLayout()->draw(&painter, context);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!isLong()) return QLabel::mousePressEvent(event);
+        if (event->button() != Qt::LeftButton) return event->ignore();
+        const int at = positionAt(event->position());
+        if (!(event->modifiers() & Qt::ShiftModifier) || selection_.isNull())
+            selection_ = QTextCursor(document_.get());
+        selection_.setPosition(
+            at, event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!isLong()) return QLabel::mouseMoveEvent(event);
+        if (!(event->buttons() & Qt::LeftButton) || selection_.isNull()) return;
+        selection_.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (!isLong()) return QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && selection_.hasSelection())
+            copySelection(QClipboard::Selection);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (!isLong()) return QLabel::mouseDoubleClickEvent(event);
+        if (event->button() != Qt::LeftButton) return;
+        const int at = positionAt(event->position());
+        selection_ = QTextCursor(document_.get());
+        selection_.setPosition(at);
+        selection_.select(QTextCursor::WordUnderCursor);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isLong()) return QLabel::keyPressEvent(event);
+        if (event->matches(QKeySequence::Copy)) {
+            copySelection(QClipboard::Clipboard);
+        } else if (event->matches(QKeySequence::SelectAll)) {
+            selectAll();
+        } else {
+            event->ignore();
+        }
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!isLong()) return QLabel::contextMenuEvent(event);
+        QMenu menu(this);
+        QAction* copy =
+            menu.addAction(QStringLiteral("Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
+        copy->setShortcut(QKeySequence::Copy);
+        copy->setEnabled(selection_.hasSelection());
+        menu.addAction(QStringLiteral("Select All"), this, [this] { selectAll(); })
+            ->setShortcut(QKeySequence::SelectAll);
+        menu.exec(event->globalPos());
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        if (!isLong()) return QLabel::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        if (!isLong()) return QLabel::focusOutEvent(event);
+        update();
+    }
 
   private:
     static constexpr qsizetype kLongText = 2000;
     bool isLong() const { return text().size() >= kLongText; }
+
+    bool isStale() const {
+        return !document_ || documentText_ != text() || document_->defaultFont() != font();
+    }
+    // The text laid out `width` wide; a new text or font starts a new document (and drops the selection).
+    QTextDocument& laidOut(int width) const {
+        if (isStale()) {
+            document_ = std::make_unique<QTextDocument>();
+            document_->setUndoRedoEnabled(false);
+            document_->setDocumentMargin(0);
+            document_->setDefaultFont(font());
+            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+            option.setWrapMode(QTextOption::WordWrap);
+            option.setTextDirection(layoutDirection());
+            document_->setDefaultTextOption(option);
+            // A null page size keeps the document from laying out before its blocks keep their shapes.
+            document_->setPageSize(QSizeF(0, 0));
+            document_->setPlainText(text());
+            for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+                block.layout()->setCacheEnabled(true);
+            documentText_ = text();
+            selection_ = QTextCursor();
+        }
+        if (document_->textWidth() != width) document_->setTextWidth(width);
+        return *document_;
+    }
+    int positionAt(QPointF point) const {
+        const QRect area = contentsRect();
+        QTextDocument& document = laidOut(area.width());
+        return std::max(0, document.documentLayout()->hitTest(point - area.topLeft(), Qt::FuzzyHit));
+    }
+    void selectAll() {
+        selection_ = QTextCursor(&laidOut(contentsRect().width()));
+        selection_.select(QTextCursor::Document);
+        update();
+    }
+    void copySelection(QClipboard::Mode mode) const {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (isStale() || !selection_.hasSelection() ||
+            (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+            return;
+        clipboard->setText(selection_.selection().toPlainText(), mode);
+    }
+
+    mutable std::unique_ptr<QTextDocument> document_;
+    mutable QString documentText_;
+    mutable QTextCursor selection_;
 
     // Shared by all labels: a page made anew for an entry opened again asks for the same heights.
     struct Measure {
