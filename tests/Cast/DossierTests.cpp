@@ -475,7 +475,8 @@ QString longParagraphs() {
     for (int i = 0; text.size() < 4000; ++i)
         text += QStringLiteral("Paragraph %1: the river cities kept their treaty for a hundred winters.\n")
                     .arg(i);
-    return text + QStringLiteral("Last words");
+    // A right-to-left paragraph among them reads from the right, as a label shows it.
+    return text + QStringLiteral("שלום עולם, זו שורה.\nLast words");
 }
 }  // namespace
 

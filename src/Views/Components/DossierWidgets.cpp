@@ -184,9 +184,10 @@ class ParagraphLabel : public QLabel {
             document_->setUndoRedoEnabled(false);
             document_->setDocumentMargin(0);
             document_->setDefaultFont(font());
-            QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+            // The document's own option reads each paragraph's direction from its text.
+            QTextOption option = document_->defaultTextOption();
+            option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
             option.setWrapMode(QTextOption::WordWrap);
-            option.setTextDirection(layoutDirection());
             document_->setDefaultTextOption(option);
             // A null page size keeps the document from laying out before its blocks keep their shapes.
             document_->setPageSize(QSizeF(0, 0));
