@@ -5,12 +5,19 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <memory>
 
 #include "Services/ExportError.h"
 
@@ -87,6 +94,13 @@ void fill(QTextDocument& document, const FormattedManuscript& manuscript, const 
     cursor.endEditBlock();
 }
 
+// Paragraphs `from` up to `to`, whose runs start at `run`: a stretch of the book that starts a page.
+struct Stretch {
+    std::size_t from;
+    std::size_t to;
+    std::size_t run;
+};
+
 // The lines of one page: a block's lines from `first` up to `end`, at the block's layout position.
 struct PageLines {
     QTextLayout* layout;
@@ -139,27 +153,59 @@ QByteArray write(const FormattedManuscript& manuscript) {
     QFont font(QString::fromUtf16(kManuscriptFontFamily));
     font.setPointSizeF(12);
     const Formats formats(manuscript);
+    // The book in stretches that each start a page (the title page, then each chapter), each laid
+    // out on its own: memory stays that of a few chapters' text and glyphs, not of the book's.
+    std::vector<Stretch> stretches;
+    const auto& paragraphs = manuscript.paragraphs();
+    for (std::size_t from = 0, run = 0; from < paragraphs.size();) {
+        std::size_t to = from + 1;
+        while (to < paragraphs.size() && !paragraphs[to].pageBreakBefore) ++to;
+        stretches.push_back({from, to, run});
+        run = paragraphs[to - 1].runEnd;
+        from = to;
+    }
+    // The next stretches are laid out on another thread while one is drawn (a PDF takes one painter).
+    QThread* drawing = QThread::currentThread();
+    QPaintDevice* metrics = &writer;  // only read for its resolution while laying out
+    const auto layOut = [&, drawing, metrics](Stretch stretch) {
+        auto document = std::make_unique<QTextDocument>();
+        document->setUndoRedoEnabled(false);
+        document->documentLayout()->setPaintDevice(metrics);
+        document->setDocumentMargin(0);
+        document->setDefaultFont(font);
+        // The page size first: the text is laid out once, as it is filled, in text areas of the page's size.
+        document->setPageSize(QSizeF(kTextWidth, kTextHeight));
+        fill(*document, manuscript, formats, stretch.from, stretch.to, stretch.run);
+        document->documentLayout()->documentSize();  // finishes any layout the filling left to do
+        document->moveToThread(drawing);
+        return document;
+    };
+    // One thread lays out, at most two stretches ahead: what it allocates stays in one heap of its own,
+    // so memory is that of three stretches whatever the number of cores.
+    QThreadPool layingOut;
+    layingOut.setMaxThreadCount(1);
+    const std::size_t ahead = 2;
+    std::deque<QFuture<std::unique_ptr<QTextDocument>>> laidOut;
+    // Stretches still being laid out hold references to this frame: wait for them on every way out.
+    const auto waitForAll = qScopeGuard([&laidOut] {
+        for (auto& future : laidOut) future.waitForFinished();
+    });
+    std::size_t next = 0;
+    const auto keepAhead = [&] {
+        while (next < stretches.size() && laidOut.size() < ahead)
+            laidOut.push_back(QtConcurrent::run(&layingOut, layOut, stretches[next++]));
+    };
+
     QPainter painter;
     if (!painter.begin(&writer)) throw ExportError::pdfGenerationFailed();
     painter.setPen(Qt::black);
     bool drawnAny = false;
-    // The book in stretches that each start a page (the title page, then each chapter), each laid
-    // out on its own: memory stays that of a chapter's text and glyphs, not of the book's.
-    const auto& paragraphs = manuscript.paragraphs();
-    std::size_t run = 0;
-    for (std::size_t from = 0; from < paragraphs.size();) {
-        std::size_t to = from + 1;
-        while (to < paragraphs.size() && !paragraphs[to].pageBreakBefore) ++to;
-        QTextDocument document;
-        document.setUndoRedoEnabled(false);
-        document.documentLayout()->setPaintDevice(&writer);
-        document.setDocumentMargin(0);
-        document.setDefaultFont(font);
-        // The page size first: the text is laid out once, as it is filled, in text areas of the page's size.
-        document.setPageSize(QSizeF(kTextWidth, kTextHeight));
-        fill(document, manuscript, formats, from, to, run);
-        document.documentLayout()->documentSize();  // finishes any layout the filling left to do
-        for (const std::vector<PageLines>& page : linesByPage(document)) {
+    keepAhead();
+    while (!laidOut.empty()) {
+        const std::unique_ptr<QTextDocument> document = laidOut.front().takeResult();
+        laidOut.pop_front();
+        keepAhead();
+        for (const std::vector<PageLines>& page : linesByPage(*document)) {
             if (drawnAny && !writer.newPage()) throw ExportError::pdfGenerationFailed();
             drawnAny = true;
             const double top = pageTop(page.front());
@@ -168,8 +214,6 @@ QByteArray write(const FormattedManuscript& manuscript) {
                 for (int i = lines.first; i < lines.end; ++i) lines.layout->lineAt(i).draw(&painter, at);
             }
         }
-        run = paragraphs[to - 1].runEnd;
-        from = to;
     }
     if (!painter.end()) throw ExportError::pdfGenerationFailed();
     return bytes;
