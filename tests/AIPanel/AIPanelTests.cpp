@@ -110,11 +110,14 @@ TEST_F(AIPanelTest, TheMenuOpensAModeAndEachOpenOrSwitchBuildsTheToolAfresh) {
 }
 
 TEST_F(AIPanelTest, AReplyToAClosedToolIsDropped) {
+    server.hold();
     choose(Mode::chat);
     ask("Are you there?");
     EXPECT_TRUE(chat()->isThinking());
     model.setShowAIPanel(false);
     drainEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }));
+    server.release();
     ASSERT_TRUE(idle());
     drainEvents();
     EXPECT_EQ(server.requests().size(), 1);
@@ -128,9 +131,12 @@ TEST_F(AIPanelTest, AReplyToAClosedToolIsDropped) {
     // The same for the writing assistant, switched away while it waits.
     selectScene(tom);
     choose(Mode::assistant);
+    server.hold();
     click("analyzeButton");
     EXPECT_TRUE(assistant()->isLoading());
     choose(Mode::dialogue);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }));
+    server.release();
     ASSERT_TRUE(idle());
     drainEvents();
     choose(Mode::assistant);

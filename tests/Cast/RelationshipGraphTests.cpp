@@ -30,6 +30,9 @@ class RelationshipGraph : public Workspace {
         m.id = 5;
         m.title = QStringLiteral("Book");
         Internals::setSelectedManuscript(vm, m);
+        // Dragged positions are kept in the process's settings; each test starts from none.
+        for (const char* key : {"nodePositions_5_role", "nodePositions_5_group", "nodePositions_6_role"})
+            UserDefaults::standard().remove(QString::fromLatin1(key));
     }
 
     static Character person(qint64 id, std::optional<QString> group = std::nullopt) {

@@ -82,7 +82,18 @@ void FakeHttpServer::read(QTcpSocket* socket) {
         response.body.clear();
         for (const auto& [name, value] : request.headers) response.body += name + ": " + value + "\n";
     }
-    if (!response.silent) answer(socket, response);
+    if (response.silent) return;
+    if (holding_)
+        held_.append({socket, response});
+    else
+        answer(socket, response);
+}
+
+void FakeHttpServer::release() {
+    holding_ = false;
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, response] : held)
+        if (socket) answer(socket, response);
 }
 
 void FakeHttpServer::answer(QTcpSocket* socket, const ScriptedResponse& response) {

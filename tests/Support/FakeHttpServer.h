@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
@@ -59,6 +60,11 @@ class FakeHttpServer : public QObject {
 
     const QList<RecordedRequest>& requests() const { return requests_; }
 
+    // While holding, requests are read and recorded but answered only on release(), so a test can act
+    // while a request is surely in flight.
+    void hold() { holding_ = true; }
+    void release();
+
     // A local URL where nothing listens: connections are refused.
     static QUrl refusingUrl();
 
@@ -72,6 +78,8 @@ class FakeHttpServer : public QObject {
     std::deque<ScriptedResponse> queue_;
     ScriptedResponse fallback_;
     QList<RecordedRequest> requests_;
+    bool holding_ = false;
+    QList<std::pair<QPointer<QTcpSocket>, ScriptedResponse>> held_;
 };
 
 // Runs the event loop until the future settles; false when it does not within the time.
