@@ -5,9 +5,43 @@
 #include <atomic>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillory {
 
 namespace {
+
+// The first place at or after `from` where `needle` stands in `haystack`, or -1. Where the vector unit
+// allows, eight places are tried at a time by their first and last units, and only those pass to a
+// full comparison: a rare name is then found across a whole book in a fraction of a general search's time.
+qsizetype findUnits(QStringView haystack, QStringView needle, qsizetype from) {
+#if defined(__SSE2__)
+    const qsizetype n = needle.size();
+    if (n >= 2) {
+        const char16_t* h = haystack.utf16();
+        const char16_t* k = needle.utf16();
+        const qsizetype last = n - 1;
+        const __m128i first = _mm_set1_epi16(short(k[0]));
+        const __m128i final = _mm_set1_epi16(short(k[last]));
+        qsizetype at = from;
+        for (; at + last + 8 <= haystack.size(); at += 8) {
+            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at));
+            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + at + last));
+            auto mask = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, final))));
+            while (mask != 0) {
+                const int lane = __builtin_ctz(mask) / 2;
+                if (std::equal(k + 1, k + last, h + at + lane + 1)) return at + lane;
+                mask &= ~(3u << (lane * 2));
+            }
+        }
+        return haystack.indexOf(needle, at);
+    }
+#endif
+    return haystack.indexOf(needle, from);
+}
 
 constexpr char16_t kZeroWidthJoiner = 0x200D;
 
@@ -235,7 +269,7 @@ qsizetype CanonicalText::originalOffset(qsizetype at) const {
 std::optional<CanonicalText::Span> CanonicalText::find(QStringView needleKey, qsizetype from) const {
     if (needleKey.isEmpty() || from < 0 || from >= size_) return std::nullopt;
     const QStringView key(key_);
-    for (qsizetype at = keyOffset(from); (at = key.indexOf(needleKey, at)) >= 0; ++at) {
+    for (qsizetype at = keyOffset(from); (at = findUnits(key, needleKey, at)) >= 0; ++at) {
         const qsizetype start = originalOffset(at), end = originalOffset(at + needleKey.size());
         if (start >= 0 && end >= 0) return Span{start, end};
     }

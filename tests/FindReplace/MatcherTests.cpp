@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/CanonicalText.h"
 #include "Support/QtPrinters.h"
 #include "ViewModels/FindReplaceEngine.h"
 
@@ -146,3 +147,28 @@ TEST(TextMatcher, ClampsStaleRanges) {
 }
 
 }  // namespace
+
+// The search tries many places at a time; on plain text it must find exactly what a plain search does,
+// at every start, with near-misses everywhere and matches at both ends and across every alignment.
+TEST(CanonicalText, FindsWhatAPlainSearchFinds) {
+    QString text;
+    quint32 seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += QChar(u'a' + char16_t((seed >> 16) % 3));
+    }
+    const CanonicalText index(text, CanonicalText::Case::Sensitive);
+    const QStringList needles = {"a",    "ab",       "ba",           "abc",          "cab",
+                                 "aaaa", "abcabcab", text.mid(0, 9), text.right(11), text.mid(140, 17),
+                                 "abd",  "d",        text + "a"};
+    for (const QString& needle : needles) {
+        for (qsizetype from = 0; from < text.size(); ++from) {
+            const auto found = index.find(needle, from);
+            const qsizetype expected = QStringView(text).indexOf(needle, from);
+            ASSERT_EQ(found ? found->start : -1, expected) << needle.toStdString() << " from " << from;
+            if (found) {
+                ASSERT_EQ(found->end, expected + needle.size());
+            }
+        }
+    }
+}
