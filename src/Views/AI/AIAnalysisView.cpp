@@ -256,14 +256,8 @@ QWidget* AIAnalysisView::buildCritiqueTab() {
     auto* resultColumn = new QVBoxLayout(result);
     resultColumn->setContentsMargins(20, 20, 20, 20);
     resultColumn->setSpacing(20);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* icon = new QLabel;
-    tintSymbol(icon, QStringLiteral("doc.text.magnifyingglass"), 13, Theme::Colors::slate);
-    header->addWidget(icon);
-    header->addWidget(tintedLabel(QStringLiteral("Chapter Critique"), Theme::systemFont(14, QFont::DemiBold),
-                                  Theme::Colors::ink, result));
-    header->addStretch(1);
+    QHBoxLayout* header = AIToolParts::resultHeader(QStringLiteral("doc.text.magnifyingglass"),
+                                                    QStringLiteral("Chapter Critique"));
     regenerate_ = AIToolParts::borderedButton(QStringLiteral("Regenerate"),
                                               QStringLiteral("regenerateCritique"), Theme::Colors::sepia);
     connect(regenerate_, &QPushButton::clicked, this, [this] { generateCritique(); });

@@ -13,6 +13,7 @@
 #include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
+#include "Views/AI/AIToolParts.h"
 #include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
@@ -48,9 +49,7 @@ constexpr Tile kTiles[] = {
 };
 
 QWidget* thinDivider() {
-    auto* line = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::sepia, 0.12), 0);
-    line->setFixedHeight(1);
-    return line;
+    return AIToolParts::line(Theme::Colors::sepia, 0.12);
 }
 
 // Upper case with letter tracking, as the section labels are drawn.
@@ -285,13 +284,8 @@ QWidget* AIAssistantView::buildResponseArea() {
     auto* resultColumn = new QVBoxLayout(result);
     resultColumn->setContentsMargins(20, 20, 20, 20);
     resultColumn->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(6);
-    auto* sparkles = new QLabel;
-    tintSymbol(sparkles, QStringLiteral("sparkles"), 13, Theme::Colors::slate);
-    auto* feedbackTitle = new QLabel(QStringLiteral("AI Feedback"));
-    feedbackTitle->setFont(Theme::systemFont(14, QFont::DemiBold));
-    tintText(feedbackTitle, Theme::Colors::ink);
+    QHBoxLayout* header =
+        AIToolParts::resultHeader(QStringLiteral("sparkles"), QStringLiteral("AI Feedback"));
     auto* clear = new QToolButton;
     clear->setObjectName(QStringLiteral("clearButton"));
     clear->setText(QStringLiteral("Clear"));
@@ -308,14 +302,9 @@ QWidget* AIAssistantView::buildResponseArea() {
                 .arg(sepia.name()));
     });
     connect(clear, &QToolButton::clicked, this, [this] { setResponse(QString()); });
-    header->addWidget(sparkles);
-    header->addWidget(feedbackTitle);
-    header->addStretch(1);
     header->addWidget(clear);
     resultColumn->addLayout(header);
-    auto* line = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::sepia, 0.15), 0);
-    line->setFixedHeight(1);
-    resultColumn->addWidget(line);
+    resultColumn->addWidget(AIToolParts::line(Theme::Colors::sepia, 0.15));
     responseView_ = new MarkdownView(true);
     responseView_->setObjectName(QStringLiteral("responseView"));
     responseView_->setFont(Theme::systemFont(14));

@@ -21,6 +21,17 @@ QWidget* line(Theme::Color color, double opacity) {
     return rule;
 }
 
+QHBoxLayout* resultHeader(const QString& symbol, const QString& title) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    tintSymbol(icon, symbol, 13, Theme::Colors::slate);
+    row->addWidget(icon);
+    row->addWidget(tintedLabel(title, Theme::systemFont(14, QFont::DemiBold), Theme::Colors::ink, nullptr));
+    row->addStretch(1);
+    return row;
+}
+
 QScrollArea* verticalScroll(const QString& objectName, QWidget* content) {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(objectName);

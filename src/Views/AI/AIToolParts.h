@@ -7,6 +7,7 @@
 #include "App/Theme.h"
 #include "Platform/QuilloryError.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +32,10 @@ QScrollArea* verticalScroll(const QString& objectName, QWidget* content);
 // `closeName` that runs `close`. `background` is painted behind it.
 QWidget* header(const QString& symbol, Theme::Color symbolColor, const QString& title,
                 Theme::Color background, const QString& closeName, std::function<void()> close);
+
+// The title row above a reply: the symbol in slate and the title, then room; the caller adds the
+// row's action at the trailing edge.
+QHBoxLayout* resultHeader(const QString& symbol, const QString& title);
 
 // A button of the given look, named for tests and screen readers.
 QPushButton* prominentButton(const QString& text, const QString& objectName, Theme::Color tint);
