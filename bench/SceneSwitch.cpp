@@ -8,11 +8,11 @@
 #include "BenchSupport.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/ChapterEditorView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
-#include "Views/EditorView.h"
+#include "Views/Shell/ChapterEditorView.h"
+#include "Views/Shell/EditorView.h"
 
 using namespace quillory;
 

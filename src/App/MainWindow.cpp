@@ -17,13 +17,13 @@
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/PomodoroAlert.h"
-#include "Views/EditorView.h"
-#include "Views/LiterarySidebarView.h"
-#include "Views/MiddleBrowserView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
-#include "Views/Sheets/ExportOptionsView.h"
-#include "Views/Sheets/ImportView.h"
-#include "Views/Sheets/ManuscriptEditSheet.h"
+#include "Views/Shell/EditorView.h"
+#include "Views/Shell/ExportOptionsView.h"
+#include "Views/Shell/ImportView.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/ManuscriptEditSheet.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 namespace quillory {
 

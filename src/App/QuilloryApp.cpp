@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 
-#include "App/AppSettingsView.h"
-#include "App/Fonts.h"
 #include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
@@ -17,6 +15,8 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/BrainstormView.h"
+#include "Views/Shell/AppSettingsView.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <memory>
 
-#include "App/AppSettingsOpener.h"
-#include "App/Appearance.h"
 #include "App/MainWindow.h"
+#include "Views/Components/AppSettingsOpener.h"
+#include "Views/Style/Appearance.h"
 
 namespace quillory {
 

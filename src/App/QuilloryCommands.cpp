@@ -6,9 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "App/ExportPrompts.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Shell/ExportPrompts.h"
 
 namespace quillory {
 

@@ -1,5 +1,5 @@
 #include "AIPanelFixture.h"
-#include "App/AppSettingsOpener.h"
+#include "Views/Components/AppSettingsOpener.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -10,8 +10,8 @@
 #include "Views/AI/AIPanelView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Editor/FocusModeView.h"
-#include "Views/MiddleBrowserView.h"
-#include "Views/Sheets/ManuscriptEditSheet.h"
+#include "Views/Shell/ManuscriptEditSheet.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -1,10 +1,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "App/AppSettingsView.h"
 #include "Platform/UserDefaults.h"
 #include "ShellFixture.h"
 #include "Support/QtPrinters.h"
+#include "Views/Shell/AppSettingsView.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -4,7 +4,7 @@
 #include "Browser/BrowserFixture.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
-#include "Views/MiddleBrowserView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -10,13 +10,13 @@
 #include <QVariantAnimation>
 
 #include "AIService/ProviderReplies.h"
-#include "App/AppSettingsOpener.h"
 #include "Support/FakeHttpServer.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/GalleryRowModel.h"
+#include "Views/Components/AIGenerateSheet.h"
+#include "Views/Components/AppSettingsOpener.h"
 #include "Views/Components/CardGrid.h"
-#include "Views/Sheets/AIGenerateSheet.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

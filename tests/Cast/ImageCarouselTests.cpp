@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "App/Fonts.h"
 #include "Cast/StoredPicture.h"
 #include "Support/TestSupport.h"
 #include "Views/Cast/MarkdownTextEditor.h"
@@ -17,6 +16,7 @@
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/Fonts.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFont>
 
-#include "App/Theme.h"
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/Graph/GraphLayout.h"
 #include "Views/Cast/RelationshipTooltip.h"
+#include "Views/Style/Theme.h"
 
 using namespace quillory;
 using namespace quillory::FocusChart;

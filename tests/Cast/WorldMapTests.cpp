@@ -17,9 +17,9 @@
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/MapPins.h"
 #include "Views/Cast/WorldMapView.h"
+#include "Views/Components/AIGenerateSheet.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Sheets/AIGenerateSheet.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "App/Appearance.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
@@ -22,6 +21,7 @@
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SessionProgressView.h"
 #include "Views/Editor/WritingTimerView.h"
+#include "Views/Style/Appearance.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

@@ -8,11 +8,11 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
-#include "Views/ChapterEditorView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Shell/ChapterEditorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

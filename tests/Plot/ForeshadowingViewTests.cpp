@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "App/Theme.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/ForeshadowingManagerView.h"
+#include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

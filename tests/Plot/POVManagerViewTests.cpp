@@ -6,12 +6,12 @@
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/PaintedText.h"
-#include "Views/EditorView.h"
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/SceneOrderView.h"
 #include "Views/Plot/ScreenTimeView.h"
 #include "Views/Plot/TimelineSyncView.h"
+#include "Views/Shell/EditorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

@@ -15,10 +15,10 @@
 #include "ViewModels/SceneEditSession.h"
 #include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RewriteOriginalPane.h"
+#include "Views/Editor/RewriteStatusBar.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
-#include "Views/Revisions/RewriteOriginalPane.h"
-#include "Views/Revisions/RewriteStatusBar.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

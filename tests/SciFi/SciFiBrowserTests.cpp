@@ -6,7 +6,7 @@
 
 #include "SciFi/SciFiFixture.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/MiddleBrowserView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -4,7 +4,7 @@
 
 #include "SciFi/SciFiFixture.h"
 #include "Views/Components/CardGrid.h"
-#include "Views/MiddleBrowserView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -9,7 +9,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "Support/LibraryExports.h"
-#include "Views/Sheets/ExportOptionsView.h"
+#include "Views/Shell/ExportOptionsView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

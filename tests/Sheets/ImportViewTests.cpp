@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "Support/LibraryExports.h"
-#include "Views/Sheets/ImportView.h"
+#include "Views/Shell/ImportView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

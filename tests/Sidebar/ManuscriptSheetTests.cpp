@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Views/Sheets/ManuscriptEditSheet.h"
+#include "Views/Shell/ManuscriptEditSheet.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

@@ -7,9 +7,9 @@
 
 #include "Platform/UserDefaults.h"
 #include "Views/Components/PaintedText.h"
-#include "Views/LiterarySidebarView.h"
-#include "Views/SidebarManuscriptRow.h"
-#include "Views/SidebarNavButton.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/SidebarManuscriptRow.h"
+#include "Views/Shell/SidebarNavButton.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;

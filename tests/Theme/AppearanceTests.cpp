@@ -7,12 +7,12 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "App/Appearance.h"
 #include "Platform/UserDefaults.h"
 #include "Support/QtPrinters.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/ThemeSwatchView.h"
+#include "Views/Style/Appearance.h"
+#include "Views/Style/AppearanceFollow.h"
 
 using namespace quillory;
 

@@ -4,8 +4,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Models/Character.h"
 #include "Models/Location.h"
 #include "Models/Manuscript.h"
@@ -17,7 +15,9 @@
 #include "Services/ExportService.h"
 #include "Support/QtPrinters.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 using namespace quillory;
 namespace C = quillory::Theme::Colors;

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
 #include "Views/World/WorldLoreView.h"
 #include "World/WorldFixture.h"

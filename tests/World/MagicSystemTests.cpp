@@ -10,7 +10,7 @@
 #include "Views/Components/RecordPage.h"
 #include "Views/Components/StringListEditor.h"
 #include "Views/Components/SymbolButton.h"
-#include "Views/EditorView.h"
+#include "Views/Shell/EditorView.h"
 #include "Views/World/MagicSystemDetailView.h"
 #include "Views/World/MagicSystemGridView.h"
 #include "World/WorldFixture.h"

@@ -13,7 +13,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordSheets.h"
-#include "Views/MiddleBrowserView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 #include "Views/World/CreatureDetailView.h"
 #include "Views/World/CreatureGridView.h"
 #include "Views/World/FactionDetailView.h"

@@ -9,10 +9,10 @@
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/RecordSheets.h"
-#include "Views/MiddleBrowserView.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
 #include "Views/SciFi/TechnologyGridView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 namespace quillory::screens {
 

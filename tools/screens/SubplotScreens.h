@@ -7,9 +7,9 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/MiddleBrowserView.h"
 #include "Views/Plot/SubplotEditSheet.h"
 #include "Views/Plot/SubplotManagerView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 
 namespace quillory::screens {
 

@@ -11,7 +11,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordSheets.h"
-#include "Views/MiddleBrowserView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 #include "Views/World/DeityDetailView.h"
 #include "Views/World/DeityGridView.h"
 #include "Views/World/MagicSystemDetailView.h"

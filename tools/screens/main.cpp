@@ -23,7 +23,6 @@
 #include <QTreeView>
 
 #include "AIPanelScreens.h"
-#include "App/AppSettingsView.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
@@ -48,6 +47,7 @@
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/AIGenerateSheet.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
@@ -64,9 +64,6 @@
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Views/Editor/WritingTimerView.h"
-#include "Views/EditorView.h"
-#include "Views/LiterarySidebarView.h"
-#include "Views/MiddleBrowserView.h"
 #include "Views/Plot/AISheet.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
@@ -80,10 +77,13 @@
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
-#include "Views/Sheets/AIGenerateSheet.h"
-#include "Views/Sheets/ExportOptionsView.h"
-#include "Views/Sheets/ImportView.h"
-#include "Views/SidebarManuscriptRow.h"
+#include "Views/Shell/AppSettingsView.h"
+#include "Views/Shell/EditorView.h"
+#include "Views/Shell/ExportOptionsView.h"
+#include "Views/Shell/ImportView.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/MiddleBrowserView.h"
+#include "Views/Shell/SidebarManuscriptRow.h"
 #include "WorldScreens.h"
 
 using namespace quillory;

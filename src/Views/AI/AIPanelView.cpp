@@ -8,9 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/AppSettingsOpener.h"
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Views/AI/AIAnalysisView.h"
 #include "Views/AI/AIAssistantView.h"
@@ -18,12 +15,15 @@
 #include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/AI/AssistantChatView.h"
 #include "Views/AI/DialogueGeneratorView.h"
-#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/AppSettingsOpener.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/Placeholder.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QVBoxLayout;
 

@@ -8,10 +8,10 @@
 #include <QToolButton>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory::AIToolParts {
 

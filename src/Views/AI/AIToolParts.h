@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "App/Theme.h"
 #include "Platform/QuilloryError.h"
+#include "Views/Style/Theme.h"
 
 class QHBoxLayout;
 class QLabel;

@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -17,11 +17,11 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

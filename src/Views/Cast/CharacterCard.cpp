@@ -5,12 +5,12 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -11,21 +11,21 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterEditView.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FullscreenImageOverlay.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RoundedOutline.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

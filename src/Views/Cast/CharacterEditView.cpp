@@ -10,15 +10,15 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "Platform/ImageStore.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureImport.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Models/Character.h"
-#include "Views/Plot/TimelineColumns.h"
+#include "Views/Components/SortKeyInput.h"
 
 class QComboBox;
 class QLabel;

@@ -13,21 +13,21 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/Graph/PairGroups.h"
 #include "Views/Cast/RelationshipEditPanel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/QuickStroke.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

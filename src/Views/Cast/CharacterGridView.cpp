@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
@@ -19,12 +18,13 @@
 #include "Views/Cast/CharacterCard.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/GalleryRowModel.h"
+#include "Views/Components/AIGenerateSheet.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/GalleryToolbar.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
-#include "Views/Sheets/AIGenerateSheet.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

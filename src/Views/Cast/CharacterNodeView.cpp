@@ -5,10 +5,10 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

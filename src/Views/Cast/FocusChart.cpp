@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "Views/Cast/Graph/GraphLayout.h"
 #include "Views/Cast/Graph/PairGroups.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory::FocusChart {
 

@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DrawingCache.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -15,17 +15,17 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Components/SymbolButton.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
@@ -19,14 +18,15 @@
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/WorldMapView.h"
-#include "Views/Components/AppearanceFollow.h"
+#include "Views/Components/AIGenerateSheet.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/GalleryToolbar.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PortraitCache.h"
-#include "Views/Sheets/AIGenerateSheet.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

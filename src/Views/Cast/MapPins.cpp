@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "Views/Cast/LocationCard.h"
-#include "Views/Components/AppearanceFollow.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -6,9 +6,9 @@
 #include <QTextCursor>
 #include <algorithm>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -15,14 +15,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/Graph/GraphInput.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -19,7 +19,6 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
@@ -29,12 +28,13 @@
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipTooltip.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

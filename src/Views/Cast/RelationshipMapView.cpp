@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

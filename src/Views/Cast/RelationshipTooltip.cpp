@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

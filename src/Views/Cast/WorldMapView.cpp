@@ -13,7 +13,6 @@
 #include <QtConcurrent>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "Platform/ImageStore.h"
 #include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
@@ -24,12 +23,13 @@
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/MapGeometry.h"
 #include "Views/Cast/MapPins.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

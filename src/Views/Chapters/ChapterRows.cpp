@@ -8,10 +8,10 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Views/Chapters/ChapterTreeModel.h"
-#include "Views/Components/AppearanceFollow.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -13,12 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QAbstractButton;
 

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

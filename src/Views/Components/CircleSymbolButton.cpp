@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

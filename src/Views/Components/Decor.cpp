@@ -9,7 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory::Decor {
 

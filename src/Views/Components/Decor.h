@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QButtonGroup;
 class QFrame;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QHBoxLayout;
 class QLabel;

@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

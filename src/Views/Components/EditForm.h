@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,7 +7,7 @@
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QLabel;
 class QPushButton;

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "App/Theme.h"
 #include "Views/Components/Decor.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

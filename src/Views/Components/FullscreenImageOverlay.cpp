@@ -6,10 +6,10 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "App/Theme.h"
 #include "Views/Components/CircleSymbolButton.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

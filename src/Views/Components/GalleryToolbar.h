@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Views/Components/AppearanceFollow.h"
+#include "Views/Style/AppearanceFollow.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-#include "App/Theme.h"
 #include "Models/Enumerations.h"
+#include "Views/Style/Theme.h"
 
 class QComboBox;
 class QFrame;

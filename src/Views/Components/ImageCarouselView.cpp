@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CircleSymbolButton.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

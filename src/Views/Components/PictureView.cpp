@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "App/Theme.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory::Placeholder {
 

@@ -1,7 +1,7 @@
 #include "Views/Components/RatingSlider.h"
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/EditForm.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

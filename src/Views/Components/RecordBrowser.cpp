@@ -11,14 +11,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/Components/Icons.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Components/SplitPanes.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "Views/Components/CardGrid.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

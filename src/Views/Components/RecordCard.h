@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

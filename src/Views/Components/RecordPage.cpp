@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
-#include "Views/Components/Icons.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Components/SplitPanes.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

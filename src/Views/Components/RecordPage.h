@@ -3,7 +3,7 @@
 #include <QList>
 #include <QScrollArea>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QHBoxLayout;
 class QLabel;

@@ -11,18 +11,18 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/RecordText.h"
-#include "Views/Plot/POVTabParts.h"
-#include "Views/Plot/PlotSheetParts.h"
+#include "Views/Components/SheetKit.h"
+#include "Views/Components/SplitPanes.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/RecordText.h"
 #include "Views/Components/SymbolButton.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

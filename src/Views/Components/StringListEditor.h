@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 class QLineEdit;
 class QVBoxLayout;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-#include "App/Theme.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

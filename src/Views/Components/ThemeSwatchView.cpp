@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "App/Theme.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "App/Theme.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

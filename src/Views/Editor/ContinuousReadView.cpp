@@ -16,16 +16,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "App/Theme.h"
 #include "Models/WordCount.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
-#include "Views/Sheets/SheetParts.h"
+#include "Views/Components/SheetKit.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

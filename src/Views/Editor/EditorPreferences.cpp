@@ -6,8 +6,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "App/Fonts.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Editor/RichTextController.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -19,16 +19,16 @@
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SceneEditSession.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/PomodoroAlert.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/WritingFigures.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

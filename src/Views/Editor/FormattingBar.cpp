@@ -4,13 +4,13 @@
 #include <QHBoxLayout>
 #include <QMenu>
 
-#include "App/Theme.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/SymbolButton.h"
 #include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/SessionProgressView.h"
 #include "Views/Editor/WritingTimerView.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -3,12 +3,12 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "App/Theme.h"
 #include "Platform/SceneText.h"
 #include "Platform/SpellChecker.h"
 #include "Views/Editor/EditorPreferences.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

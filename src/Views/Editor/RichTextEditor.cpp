@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "App/Theme.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
-#include "Views/Components/Icons.h"
 #include "Views/Editor/AITextActions.h"
 #include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/MarkupHighlighter.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

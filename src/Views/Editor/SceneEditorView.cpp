@@ -13,8 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
 #include "Models/WordCount.h"
 #include "Platform/QuilloryError.h"
 #include "Platform/SceneText.h"
@@ -23,15 +21,17 @@
 #include "ViewModels/SceneEditSession.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Editor/AITextActions.h"
 #include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RewriteOriginalPane.h"
+#include "Views/Editor/RewriteStatusBar.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneInspectorView.h"
-#include "Views/Revisions/RewriteOriginalPane.h"
-#include "Views/Revisions/RewriteStatusBar.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -11,14 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Editor/SceneCommentsView.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

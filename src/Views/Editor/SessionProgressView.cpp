@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

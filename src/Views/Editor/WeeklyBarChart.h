@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "App/Theme.h"
 #include "Models/WritingSession.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

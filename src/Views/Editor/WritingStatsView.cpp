@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Editor/WeeklyBarChart.h"
 #include "Views/Editor/WritingFigures.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

@@ -8,14 +8,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

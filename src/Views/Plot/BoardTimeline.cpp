@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/Corkboard.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "App/Fonts.h"
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -13,17 +13,17 @@
 #include <QShowEvent>
 #include <QSplitter>
 
-#include "App/Theme.h"
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ManagerScreenFrame.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/HexColor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/POVCharacterInitial.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

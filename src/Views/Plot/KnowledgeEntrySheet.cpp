@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/HexColor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/ScenePicker.h"
-#include "Views/Plot/PlotSheetParts.h"
+#include "Views/Components/SheetKit.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

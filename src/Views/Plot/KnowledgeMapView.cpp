@@ -15,16 +15,16 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/SelectionSync.h"
+#include "Views/Components/SplitPanes.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/POVCharacterInitial.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -11,19 +11,19 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/BoardTimeline.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineAISheets.h"
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/TemplatePicker.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

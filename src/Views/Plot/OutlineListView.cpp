@@ -8,14 +8,14 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Plot/TensionGraph.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Style/Theme.h"
 
 // What the point-of-view manager's tabs derive from the scene sequence and the statistics.
 namespace quillory {

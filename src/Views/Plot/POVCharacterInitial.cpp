@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Plot/POVAnalysis.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

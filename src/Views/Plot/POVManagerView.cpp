@@ -6,15 +6,15 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/KnowledgeMapView.h"
 #include "Views/Plot/SceneOrderView.h"
 #include "Views/Plot/ScreenTimeView.h"
 #include "Views/Plot/TimelineSyncView.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

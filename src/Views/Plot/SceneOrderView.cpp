@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "Platform/Graphemes.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/SplitPanes.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

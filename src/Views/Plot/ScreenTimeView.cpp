@@ -7,7 +7,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -15,6 +14,7 @@
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Style/Theme.h"
 
 class QLabel;
 class QScrollArea;

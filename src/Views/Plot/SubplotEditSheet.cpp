@@ -12,7 +12,7 @@
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/HexColor.h"
-#include "Views/Plot/PlotSheetParts.h"
+#include "Views/Components/SheetKit.h"
 
 namespace quillory {
 

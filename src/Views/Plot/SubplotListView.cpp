@@ -5,11 +5,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/SummaryCardList.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

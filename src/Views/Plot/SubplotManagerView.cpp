@@ -11,21 +11,21 @@
 #include <QSet>
 #include <QShowEvent>
 
-#include "App/Theme.h"
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/HexColor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Plot/ManagerScreenFrame.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Plot/SubplotEditSheet.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

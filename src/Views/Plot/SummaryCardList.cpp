@@ -8,11 +8,11 @@
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "App/Theme.h"
 #include "Views/Plot/PlotCard.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -4,12 +4,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineSceneCard.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

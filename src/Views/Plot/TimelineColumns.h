@@ -8,6 +8,7 @@
 #include "Models/Enumerations.h"
 #include "Models/Scene.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/SortKeyInput.h"
 
 namespace quillory {
 
@@ -28,19 +29,6 @@ struct TimelineColumn {
 // (story time: a missing key sorts as the largest 64-bit value). Items whose chapter has no id are
 // left out.
 QList<TimelineColumn> deriveColumns(const QList<ContentViewModel::TimelineItem>& items, TimelineMode mode);
-
-// What a typed sort key means: a whole number, no key (an empty field) or text that is neither.
-struct SortKeyInput {
-    enum class Kind { number, noKey, invalid };
-    Kind kind = Kind::noKey;
-    qint64 value = 0;
-
-    bool isValid() const { return kind != Kind::invalid; }
-    std::optional<qint64> key() const { return kind == Kind::number ? std::optional(value) : std::nullopt; }
-};
-
-// Reads a base-10 64-bit key with an optional sign; surrounding spaces are ignored.
-SortKeyInput parseSortKey(const QString& text);
 
 // The paging of the timeline: at most `pageSize` columns from `pageStart`.
 struct TimelinePage {

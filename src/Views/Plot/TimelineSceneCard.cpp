@@ -15,15 +15,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -9,15 +9,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
+#include "Views/Components/SplitPanes.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -11,15 +11,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Plot/TimelineColumnView.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <optional>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Style/Theme.h"
 
 class QCheckBox;
 class QLabel;

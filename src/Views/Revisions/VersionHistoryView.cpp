@@ -15,19 +15,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DiffView.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Sheets/SheetParts.h"
+#include "Views/Components/SheetKit.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

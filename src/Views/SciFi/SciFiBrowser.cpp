@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/RecordPage.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Components/SplitPanes.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

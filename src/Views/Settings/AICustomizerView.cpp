@@ -7,10 +7,10 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 
-#include "App/Theme.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Views/Components/Decor.h"
 #include "Views/Settings/CustomSlider.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -13,10 +13,10 @@
 #include <QUrl>
 #include <functional>
 
-#include "App/Theme.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FeatureRow.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

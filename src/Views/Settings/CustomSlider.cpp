@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QSlider>
 
-#include "App/Theme.h"
 #include "Views/Components/Decor.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 

@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "App/Appearance.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Style/Appearance.h"
 
 namespace quillory {
 

@@ -14,8 +14,8 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/SelectionSync.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

@@ -9,9 +9,9 @@
 
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Snowflake/SnowflakeStepParts.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

@@ -10,14 +10,14 @@
 
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
 #include "Views/Snowflake/SnowflakeTextStepView.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -15,11 +15,11 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/Icons.h"
 #include "Views/Components/SelectionSync.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

@@ -11,12 +11,12 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SettleOnce.h"
 #include "ViewModels/SnowflakePlanner.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
-#include "Views/Components/Icons.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 

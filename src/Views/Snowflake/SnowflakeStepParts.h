@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "App/Theme.h"
 #include "Models/SnowflakeProject.h"
+#include "Views/Style/Theme.h"
 
 class QPainter;
 class QStyleOptionViewItem;

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
@@ -15,6 +14,7 @@
 #include "Views/Components/RecordPage.h"
 #include "Views/Components/RecordText.h"
 #include "Views/Components/StringListEditor.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

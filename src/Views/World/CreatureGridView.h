@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <optional>
 
-#include "App/Theme.h"
 #include "Models/Creature.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordCard.h"
+#include "Views/Style/Theme.h"
 
 class QComboBox;
 

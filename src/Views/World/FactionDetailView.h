@@ -4,10 +4,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "App/Theme.h"
 #include "Models/Faction.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/TextChoiceCombo.h"
+#include "Views/Style/Theme.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Plot/POVTabParts.h"
+#include "Views/Components/SplitPanes.h"
+#include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
 

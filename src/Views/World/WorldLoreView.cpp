@@ -10,10 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "App/Theme.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
-#include "Views/Components/AppearanceFollow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
@@ -21,10 +19,12 @@
 #include "Views/Components/EditForm.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Components/Icons.h"
+#include "Views/Components/SheetKit.h"
+#include "Views/Components/SplitPanes.h"
 #include "Views/Components/TextLines.h"
-#include "Views/Plot/POVTabParts.h"
-#include "Views/Plot/PlotSheetParts.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
 
 namespace quillory {

@@ -1,0 +1,175 @@
+#include "Views/Components/SheetKit.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Views/Components/Decor.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
+
+namespace quillory {
+
+QLabel* sheetTitle(const QString& text, QWidget* parent) {
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    QFont font = Theme::TextStyles::title();
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+QLabel* errorLabel(QWidget* parent) {
+    auto* error = new QLabel(parent);
+    error->setObjectName(QStringLiteral("sheetError"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    tintText(error, Theme::SystemColors::red);
+    error->hide();
+    return error;
+}
+
+QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name) {
+    auto* row = new QHBoxLayout;
+    auto* cancel = new QPushButton(QObject::tr("Cancel"), sheet);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    row->addWidget(cancel);
+    row->addStretch();
+    auto* save = new QPushButton(confirm, sheet);
+    save->setObjectName(name);
+    save->setDefault(true);
+    row->addWidget(save);
+    column->addLayout(row);
+    return save;
+}
+
+}  // namespace quillory
+
+namespace quillory::SheetParts {
+
+QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& title, const QString& symbol,
+                   int symbolSize, const QFont& titleFont, const QMargins& margins) {
+    sheet->setObjectName(objectName);
+    sheet->setWindowTitle(title);
+    sheet->setAccessibleName(title);
+    sheet->setAutoFillBackground(true);
+    QPalette palette = sheet->palette();
+    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
+    sheet->setPalette(palette);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QWidget* header = band(Theme::Colors::parchment);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(margins);
+    if (!symbol.isEmpty()) row->addWidget(new Decor::SymbolView(symbol, Theme::Colors::gold, symbolSize));
+    row->addWidget(label(title, titleFont, Theme::Colors::ink));
+    row->addStretch(1);
+    column->addWidget(header);
+    column->addWidget(Decor::divider());
+    return row;
+}
+
+QLabel* label(const QString& text, const QFont& font, const Theme::Color& color, bool wrap) {
+    auto* label = new QLabel(text);
+    // Names and paths come from outside: never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setWordWrap(wrap);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color.color());
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget* band(const Theme::Color& color, double opacity) {
+    return new Decor::RoundedPanel(Decor::RoundedPanel::tint(color, opacity), 0);
+}
+
+QWidget* symbolLine(const QString& symbol, const Theme::Color& color, const QFont& font, QLabel*& text) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new Decor::SymbolView(symbol, std::nullopt, QFontMetrics(font).height()), 0, Qt::AlignTop);
+    text = label(QString(), font, color, true);
+    row->addWidget(text, 1);
+    return line;
+}
+
+void drawCheckCircle(QPainter* painter, const QRectF& square, const QColor& color) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    painter->drawEllipse(square);
+    const double s = square.width();
+    QPainterPath check;
+    check.moveTo(square.left() + 0.28 * s, square.top() + 0.52 * s);
+    check.lineTo(square.left() + 0.44 * s, square.top() + 0.68 * s);
+    check.lineTo(square.left() + 0.73 * s, square.top() + 0.35 * s);
+    painter->setPen(QPen(Qt::white, qMax(1.5, s / 9), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(check);
+    painter->restore();
+}
+
+namespace {
+class CheckCircle : public QWidget {
+  public:
+    CheckCircle(const Theme::Color& color, int size) : color_(color) { setFixedSize(size, size); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawCheckCircle(&painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), color_.color());
+    }
+
+  private:
+    Theme::Color color_;
+};
+}  // namespace
+
+QWidget* checkLine(const QString& text, const Theme::Color& color, const QFont& font) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new CheckCircle(color, QFontMetrics(font).height()));
+    row->addWidget(label(text, font, color), 1);
+    return line;
+}
+
+QToolButton* closeButton(QDialog* sheet, int iconSize, const QString& objectName) {
+    auto* close = new QToolButton;
+    close->setObjectName(objectName);
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    close->setIconSize(QSize(iconSize, iconSize));
+    onAppearanceChange(close, [close] {
+        close->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
+    });
+    QObject::connect(close, &QToolButton::clicked, sheet, &QDialog::reject);
+    return close;
+}
+
+QPushButton* button(const QString& text, const QString& objectName) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace quillory::SheetParts

@@ -1,0 +1,386 @@
+#include "Views/Shell/LiterarySidebarView.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include "ViewModels/FieldWatch.h"
+#include "Views/Components/PaintedText.h"
+#include "Views/Shell/SidebarManuscriptRow.h"
+#include "Views/Shell/SidebarNavButton.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
+
+namespace quillory {
+
+using Field = ContentViewModel::Field;
+
+struct LiterarySidebarView::NavItem {
+    QString title;
+    QString icon;
+    MiddleSection section;
+};
+
+namespace {
+
+// A 1-pixel gold rule at `opacity`, inset left and right, below `above` pixels of space.
+class GoldRule : public QWidget {
+  public:
+    GoldRule(double opacity, int inset, int above, QWidget* parent = nullptr)
+        : QWidget(parent), opacity_(opacity), inset_(inset) {
+        setFixedHeight(above + 1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(inset_, height() - 1, std::max(0, width() - 2 * inset_), 1),
+                         Theme::Colors::gold.color(opacity_));
+    }
+
+  private:
+    double opacity_;
+    int inset_;
+};
+
+// The footer's artwork, scaled to fit its frame.
+class Logo : public QWidget {
+  public:
+    explicit Logo(QWidget* parent = nullptr) : QWidget(parent), svg_(QStringLiteral(":/logo.svg")) {
+        setObjectName(QStringLiteral("logo"));
+        setAccessibleName(QStringLiteral("Quillory Studio"));
+        setFixedSize(128, 128);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QSizeF size = svg_.defaultSize();
+        size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+        svg_.render(&painter,
+                    QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    }
+
+  private:
+    QSvgRenderer svg_;
+};
+
+// "New Manuscript": a gold symbol and text across the whole width.
+class NewManuscriptButton : public QAbstractButton {
+  public:
+    explicit NewManuscriptButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("newManuscript"));
+        setText(QStringLiteral("New Manuscript"));
+        setAccessibleName(text());
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFont(Theme::systemFont(12));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {16 + 12 + 6 + fontMetrics().horizontalAdvance(text()) + 16, fontMetrics().height() + 16};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor color = Theme::Colors::gold.color(0.75);
+        Icons::tinted(QStringLiteral("plus.circle"), color)
+            .paint(&painter, QRect(16, (height() - 12) / 2, 12, 12));
+        painter.setPen(color);
+        painter.drawText(QRect(16 + 12 + 6, 0, width() - 16 - 12 - 6, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, text());
+        if (hasFocus()) {
+            painter.setPen(Theme::Colors::gold.color(0.6));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+// "Show all books": the label and a switch tinted gold; a click anywhere on it flips it.
+class BooksSwitch : public QAbstractButton {
+  public:
+    explicit BooksSwitch(QWidget* parent = nullptr) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("showAllBooks"));
+        setText(QStringLiteral("Show all books"));
+        setAccessibleName(text());
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFont(Theme::systemFont(11));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + kGap + kTrack.width(),
+                std::max(fontMetrics().height(), kTrack.height())};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Theme::Colors::sepiaOnLeather.color());
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        const QRectF track(QPointF(textWidth + kGap, (height() - kTrack.height()) / 2.0), QSizeF(kTrack));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? Theme::Colors::gold.color() : Theme::Colors::leatherAccent.color());
+        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+        const qreal knob = track.height() - 4;
+        const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
+        painter.setBrush(Theme::Colors::inkOnLeather.color());
+        painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
+        if (hasFocus()) {
+            painter.setPen(Theme::Colors::gold.color(0.6));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), track.height() / 2 + 1.5,
+                                    track.height() / 2 + 1.5);
+        }
+    }
+
+  private:
+    static constexpr int kGap = 8;
+    static constexpr QSize kTrack{30, 17};
+};
+
+// A section title in gold, inset 16 on both sides.
+QWidget* sectionTitle(const QString& text, int above, int below) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(16, above, 16, below);
+    layout->addWidget(new PaintedText(text, Theme::Typography::sidebarSectionLabel(),
+                                      [] { return Theme::Colors::gold.color(); }));
+    return box;
+}
+
+QString navObjectName(ContentViewModel::MiddleSection section) {
+    QString raw = toRaw(section);
+    raw[0] = raw[0].toUpper();
+    return QStringLiteral("nav") + raw;
+}
+
+}  // namespace
+
+LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* parent)
+    : QWidget(parent), viewModel_(&viewModel) {
+    setObjectName(QStringLiteral("literarySidebarView"));
+    setAccessibleName(QStringLiteral("Library"));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* header = new QWidget;
+    header->setFixedHeight(43);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(16, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    headerLayout->addWidget(new PaintedText(QStringLiteral("Quillory Studio"),
+                                            Theme::Typography::manuscriptTitle(),
+                                            [] { return Theme::Colors::inkOnLeather.color(); }));
+    headerLayout->addStretch();
+    outer->addWidget(header);
+    outer->addWidget(new GoldRule(0.25, 0, 0));
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("sidebarScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 24);
+    column->setSpacing(0);
+
+    // Manuscripts.
+    column->addWidget(sectionTitle(QStringLiteral("Manuscripts"), 20, 12));
+    rowsLayout_ = new QVBoxLayout;
+    rowsLayout_->setSpacing(0);
+    column->addLayout(rowsLayout_);
+    auto* newManuscript = new NewManuscriptButton;
+    connect(newManuscript, &QAbstractButton::clicked, this, [this] { viewModel_->createNewManuscript(); });
+    column->addWidget(newManuscript);
+    auto* toggleBox = new QWidget;
+    auto* toggleLayout = new QHBoxLayout(toggleBox);
+    toggleLayout->setContentsMargins(16, 4, 16, 8);
+    showAllBooks_ = new BooksSwitch;
+    toggleLayout->addWidget(showAllBooks_);
+    column->addWidget(toggleBox);
+    connect(showAllBooks_, &QAbstractButton::clicked, this,
+            [this](bool checked) { viewModel_->setShowAllBooks(checked); });
+    column->addWidget(new GoldRule(0.18, 16, 8));
+
+    const QList<NavItem> navigate = {
+        {QStringLiteral("Chapters"), QStringLiteral("book.pages"), MiddleSection::chapters},
+        {QStringLiteral("Blueprint"), QStringLiteral("rectangle.grid.1x2"), MiddleSection::outline},
+        {QStringLiteral("Characters"), QStringLiteral("person.2"), MiddleSection::characters},
+        {QStringLiteral("Locations"), QStringLiteral("map"), MiddleSection::locations},
+        {QStringLiteral("Relationships"), QStringLiteral("link"), MiddleSection::relationships},
+        {QStringLiteral("Subplots"), QStringLiteral("link.circle"), MiddleSection::subplots},
+        {QStringLiteral("Foreshadowing"), QStringLiteral("arrow.triangle.branch"),
+         MiddleSection::foreshadowing},
+        {QStringLiteral("POV Manager"), QStringLiteral("person.3.sequence.fill"), MiddleSection::povManager},
+    };
+    const QList<NavItem> fantasy = {
+        {QStringLiteral("Magic Systems"), QStringLiteral("sparkles"), MiddleSection::magicSystems},
+        {QStringLiteral("Pantheon"), QStringLiteral("crown"), MiddleSection::deities},
+        {QStringLiteral("Factions"), QStringLiteral("shield"), MiddleSection::factions},
+        {QStringLiteral("Bestiary"), QStringLiteral("hare"), MiddleSection::creatures},
+    };
+    const QList<NavItem> sciFi = {
+        {QStringLiteral("Technology"), QStringLiteral("cpu"), MiddleSection::technologies},
+        {QStringLiteral("Starships"), QStringLiteral("airplane.departure"), MiddleSection::starships},
+        {QStringLiteral("Planets"), QStringLiteral("moon.stars"), MiddleSection::planets},
+    };
+    const QList<NavItem> tools = {
+        {QStringLiteral("World Codex"), QStringLiteral("globe"), MiddleSection::worldLore},
+        {QStringLiteral("Timeline"), QStringLiteral("clock"), MiddleSection::timeline},
+        {QStringLiteral("Snowflake Method"), QStringLiteral("snowflake"), MiddleSection::snowflake},
+        {QStringLiteral("Writing Stats"), QStringLiteral("chart.bar"), MiddleSection::stats},
+    };
+    column->addWidget(navSection(QStringLiteral("Navigate"), navigate, true));
+    fantasySection_ = navSection(QStringLiteral("Fantasy"), fantasy, true);
+    fantasySection_->setObjectName(QStringLiteral("fantasySection"));
+    column->addWidget(fantasySection_);
+    sciFiSection_ = navSection(QStringLiteral("Sci-Fi"), sciFi, true);
+    sciFiSection_->setObjectName(QStringLiteral("sciFiSection"));
+    column->addWidget(sciFiSection_);
+    column->addWidget(navSection(QStringLiteral("Tools"), tools, false));
+    column->addStretch();
+    scroll->setWidget(content);
+    // The leather painted behind the sidebar shows through the scroll area.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+
+    auto* footer = new QWidget;
+    auto* footerLayout = new QVBoxLayout(footer);
+    footerLayout->setContentsMargins(0, 0, 0, 16);
+    footerLayout->setSpacing(16);
+    footerLayout->addWidget(new GoldRule(0.25, 0, 0));
+    footerLayout->addWidget(new Logo, 0, Qt::AlignHCenter);
+    outer->addWidget(footer);
+
+    new FieldWatch(
+        viewModel,
+        {Field::manuscripts, Field::hiddenManuscriptIDs, Field::showAllBooks, Field::selectedManuscript},
+        [this] {
+            refreshManuscripts();
+            refreshSections();
+        },
+        this);
+    new FieldWatch(
+        viewModel, {Field::middleSection}, [this] { refreshNavigation(); }, this);
+    refreshManuscripts();
+    refreshSections();
+    refreshNavigation();
+}
+
+QWidget* LiterarySidebarView::navSection(const QString& title, const QList<NavItem>& items,
+                                         bool dividerAfter) {
+    auto* section = new QWidget;
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(sectionTitle(title, 16, 8));
+    for (const NavItem& item : items) {
+        auto* button = new SidebarNavButton(item.icon, item.title);
+        button->setObjectName(navObjectName(item.section));
+        layout->addWidget(button);
+        nav_.append({button, item.section});
+        connect(button, &QAbstractButton::clicked, this, [this, section = item.section] {
+            viewModel_->setMiddleSection(section);
+            // The location gallery goes back to its grid, also when it is already shown.
+            if (section == MiddleSection::locations) viewModel_->setLocationsResetToken(QUuid::createUuid());
+        });
+    }
+    if (dividerAfter) layout->addWidget(new GoldRule(0.18, 16, 8));
+    return section;
+}
+
+QList<SidebarNavButton*> LiterarySidebarView::navButtons() const {
+    QList<SidebarNavButton*> buttons;
+    for (const auto& [button, section] : nav_) buttons.append(button);
+    return buttons;
+}
+
+QList<Manuscript> LiterarySidebarView::filteredManuscripts() const {
+    if (viewModel_->showAllBooks()) return viewModel_->manuscripts();
+    QList<Manuscript> shown;
+    const QSet<qint64>& hidden = viewModel_->hiddenManuscriptIDs();
+    for (const Manuscript& m : viewModel_->manuscripts())
+        if (!m.id || !hidden.contains(*m.id)) shown.append(m);
+    return shown;
+}
+
+void LiterarySidebarView::refreshManuscripts() {
+    const std::optional<Manuscript>& selected = viewModel_->selectedManuscript();
+    // Rows are kept by id, so hover and an open question survive every autosave.
+    QHash<qint64, SidebarManuscriptRow*> byId;
+    QList<SidebarManuscriptRow*> unkeyed;
+    for (SidebarManuscriptRow* row : std::as_const(rows_)) {
+        if (row->manuscript().id && !byId.contains(*row->manuscript().id))
+            byId.insert(*row->manuscript().id, row);
+        else
+            unkeyed.append(row);
+    }
+    QList<SidebarManuscriptRow*> next;
+    for (const Manuscript& m : filteredManuscripts()) {
+        const bool isSelected = selected && selected->id == m.id;
+        SidebarManuscriptRow* row = m.id ? byId.take(*m.id) : nullptr;
+        if (row) {
+            row->setState(m, isSelected);
+        } else {
+            row = new SidebarManuscriptRow(*viewModel_, m, isSelected, {});
+            // The row's current copy: the one it was built with may be older than the last autosave.
+            row->setOnTap([this, row] { choose(row->manuscript()); });
+        }
+        next.append(row);
+    }
+    for (SidebarManuscriptRow* gone : byId.values() + unkeyed) {
+        rowsLayout_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    for (int i = 0; i < next.size(); ++i) {
+        if (rowsLayout_->indexOf(next[i]) == i) continue;
+        rowsLayout_->removeWidget(next[i]);
+        rowsLayout_->insertWidget(i, next[i]);
+        next[i]->show();
+    }
+    rows_ = std::move(next);
+    showAllBooks_->setChecked(viewModel_->showAllBooks());
+}
+
+void LiterarySidebarView::refreshSections() {
+    const QString genre =
+        viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->genre.toLower() : QString();
+    fantasySection_->setVisible(genre.contains(QStringLiteral("fantasy")));
+    sciFiSection_->setVisible(genre.contains(QStringLiteral("sci")));
+}
+
+void LiterarySidebarView::refreshNavigation() {
+    const MiddleSection current = viewModel_->middleSection();
+    for (const auto& [button, section] : nav_) button->setSelected(section == current);
+}
+
+void LiterarySidebarView::choose(const Manuscript& manuscript) {
+    // Typing that could not be stored keeps the writer where it is; the failure is in the bar.
+    if (!viewModel_->openManuscript(manuscript)) return;
+    viewModel_->setMiddleSection(MiddleSection::chapters);
+}
+
+void LiterarySidebarView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Theme::Colors::leather.color());
+}
+
+}  // namespace quillory

@@ -1,0 +1,115 @@
+#include "Views/Style/AppearanceFollow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QSet>
+#include <QWidget>
+
+#include "Views/Style/Icons.h"
+
+namespace quillory {
+
+namespace {
+
+class AppearanceFollower;
+QSet<AppearanceFollower*>& followers() {
+    static QSet<AppearanceFollower*> all;
+    return all;
+}
+
+class AppearanceFollower : public QObject {
+  public:
+    AppearanceFollower(QWidget* widget, std::function<void()> apply)
+        : QObject(widget), apply_(std::move(apply)) {
+        widget->installEventFilter(this);
+        followers().insert(this);
+        run();
+    }
+    ~AppearanceFollower() override { followers().remove(this); }
+
+    // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
+    // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !applying_) run();
+        return false;
+    }
+
+    // For widgets the palette change did not reach.
+    void catchUp() {
+        if (applied_ != Theme::currentScheme() && !applying_) run();
+    }
+
+  private:
+    void run() {
+        applying_ = true;
+        applied_ = Theme::currentScheme();
+        apply_();
+        applying_ = false;
+    }
+
+    std::function<void()> apply_;
+    bool applying_ = false;
+    ColorScheme applied_ = ColorScheme::light;
+};
+
+}  // namespace
+
+void onAppearanceChange(QWidget* widget, std::function<void()> apply) {
+    new AppearanceFollower(widget, std::move(apply));
+}
+
+void followNewAppearance() {
+    // A copy: applying may make or drop widgets, and their followers with them.
+    const QSet<AppearanceFollower*> now = followers();
+    for (AppearanceFollower* follower : now)
+        if (followers().contains(follower)) follower->catchUp();
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+QColor paintedOver(const QColor& top, const QColor& base) {
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + base.redF() * (1 - a),
+                            top.greenF() * a + base.greenF() * (1 - a),
+                            top.blueF() * a + base.blueF() * (1 - a));
+}
+
+void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
+    widget->setAutoFillBackground(true);
+    onAppearanceChange(widget, [widget, color, opacity] {
+        QPalette shade = widget->palette();
+        shade.setColor(QPalette::Window, color.color(opacity));
+        widget->setPalette(shade);
+    });
+}
+
+void tintText(QWidget* widget, Theme::Color color, double opacity) {
+    onAppearanceChange(widget, [widget, color, opacity] {
+        QPalette palette = widget->palette();
+        const QColor tint = withOpacity(color.color(), opacity);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, tint);
+        widget->setPalette(palette);
+    });
+}
+
+QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
+                    double opacity) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    tintText(label, color, opacity);
+    return label;
+}
+
+void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity) {
+    onAppearanceChange(label, [label, symbol, size, color, opacity] {
+        label->setPixmap(Icons::tinted(symbol, withOpacity(color.color(), opacity)).pixmap(size, size));
+    });
+}
+
+}  // namespace quillory

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <functional>
+
+#include "Views/Style/Theme.h"
+
+class QLabel;
+class QWidget;
+
+namespace quillory {
+
+// Runs `apply` now and again after every change of appearance (a new application palette), for
+// colours a widget keeps (palettes, pixmaps), until `widget` is gone.
+void onAppearanceChange(QWidget* widget, std::function<void()> apply);
+// After a new application palette: runs what `onAppearanceChange` registered for widgets Qt told
+// nothing (a widget with a style sheet of its own hears of no palette change).
+void followNewAppearance();
+
+// The widget's own background filled with `color` at `opacity`, following the appearance.
+void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
+// The widget's text in `color` at `opacity`, following the appearance.
+void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
+// A plain-text label in `font` and `color` at `opacity`, following the appearance.
+QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
+                    double opacity = 1);
+// The label shows the symbol at `size` in `color` at `opacity`, following the appearance.
+void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity = 1);
+
+// `color` with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, double opacity);
+// `top` as painted over the opaque `base`, as one opaque colour. The raster engine strokes and fills
+// translucent colours many times slower than opaque ones.
+QColor paintedOver(const QColor& top, const QColor& base);
+
+}  // namespace quillory

@@ -1,0 +1,43 @@
+#include "Views/Style/Fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace quillory::Fonts {
+
+const QList<Substitute>& table() {
+    static const QList<Substitute> rows = {
+        {QStringLiteral("Georgia"), QStringLiteral("TeX Gyre Schola")},
+        {QStringLiteral("Palatino"), QStringLiteral("TeX Gyre Pagella")},
+        {QStringLiteral("Baskerville"), QStringLiteral("Linux Libertine O")},
+        {QStringLiteral("Helvetica Neue"), QStringLiteral("TeX Gyre Heros")},
+        {QStringLiteral("Avenir"), QStringLiteral("TeX Gyre Adventor")},
+        {QStringLiteral("System"), QString()},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+    };
+    return rows;
+}
+
+QString systemFamily() {
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QString serifFamily() {
+    return installedFamily(QStringLiteral("Georgia"));
+}
+
+QString installedFamily(const QString& family) {
+    for (const Substitute& row : table())
+        if (row.family.compare(family, Qt::CaseInsensitive) == 0)
+            return row.installed.isEmpty() ? systemFamily() : row.installed;
+    return family;
+}
+
+void install() {
+    for (const Substitute& row : table()) {
+        const QString installed = row.installed.isEmpty() ? systemFamily() : row.installed;
+        QFont::insertSubstitution(row.family, installed);
+    }
+}
+
+}  // namespace quillory::Fonts
