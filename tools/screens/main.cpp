@@ -88,6 +88,7 @@
 #include "Views/Shell/MiddleBrowserView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "WorldScreens.h"
+#include "WriterStates.h"
 
 using namespace quillory;
 
@@ -1546,5 +1547,11 @@ int main(int argc, char** argv) {
     });
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveRevisions(app, window, saver, settler); });
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewrite(app, window, saver, settler); });
+    screens::area(QStringLiteral("Chapter list"), [&] { screens::saveChapterListStates(app, window); });
+    screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
+    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
+    screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
+    screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
+    screens::area(QStringLiteral("Revisions"), [&] { screens::saveSearchStates(app, window); });
     return screens::finish();
 }
