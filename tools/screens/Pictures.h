@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QHash>
 #include <QPixmap>
+#include <QSemaphore>
 #include <QSet>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,6 +113,33 @@ bool settleUntil(Done done, int milliseconds = 20000) {
     settle();
     return true;
 }
+
+// Holds work sent to the shared thread pool (imports, exports) until release or destruction, so the
+// screen that waits for it can be drawn waiting.
+class PoolGate {
+  public:
+    PoolGate() : pool_(*QThreadPool::globalInstance()) {
+        pool_.waitForDone(5000);
+        threads_ = pool_.maxThreadCount();
+        pool_.setMaxThreadCount(1);
+        pool_.start([this] { gate_.tryAcquire(1, 30000); });
+    }
+    ~PoolGate() { release(); }
+    PoolGate(const PoolGate&) = delete;
+    PoolGate& operator=(const PoolGate&) = delete;
+    void release() {
+        if (released_) return;
+        released_ = true;
+        gate_.release();
+        pool_.setMaxThreadCount(threads_);
+    }
+
+  private:
+    QThreadPool& pool_;
+    QSemaphore gate_;
+    int threads_ = 1;
+    bool released_ = false;
+};
 
 // Writes a drawn picture under `name`, in the current area.
 inline void savePixmap(const QPixmap& shot, const QString& name) {

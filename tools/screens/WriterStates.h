@@ -27,6 +27,9 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "Pictures.h"
+#include "Platform/KeychainStore.h"
+#include "Services/AI/AIConfiguration.h"
+#include "Services/AI/AICustomizerManager.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/CharacterListView.h"
@@ -36,11 +39,16 @@
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/PomodoroAlert.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/WritingStatsView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Revisions/VersionHistoryView.h"
+#include "Views/Settings/AICustomizerView.h"
+#include "Views/Settings/AISettingsView.h"
+#include "Views/Shell/AppSettingsView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/MiddleBrowserView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
@@ -436,14 +444,79 @@ inline void saveSearchStates(QuilloryApp& app, MainWindow& window) {
     });
 }
 
-// Every state above, in an order that leaves the library as it found it.
-inline void saveWriterStates(QuilloryApp& app, MainWindow& window) {
-    saveChapterListStates(app, window);
-    saveQuestions(app, window);
-    saveEmptyStates(app);
-    saveSheetFailures(app, window);
-    saveEditorMenus(app, window);
-    saveSearchStates(app, window);
+// The AI settings in both appearances: the app's window on each tab, a provider with a stored key
+// (its model picker, description and features), the key-saved alert, the keyring's refusal, and
+// every tab of the AI style screen.
+inline void saveSettingsStates(QuilloryApp& app) {
+    inLightAndDark(app, [&](const QString& suffix) {
+        if (suffix == QStringLiteral("-dark")) {
+            app.openSettings(AppSettingsTab::aiProvider);
+            savePicture(app.settingsWindow(), QStringLiteral("settings-ai-provider-dark"));
+            app.openSettings(AppSettingsTab::aiStyle);
+            savePicture(app.settingsWindow(), QStringLiteral("settings-ai-style-dark"));
+            if (app.settingsWindow()) app.settingsWindow()->close();
+        }
+        const auto keychain = std::make_shared<InMemoryKeychainStore>();
+        AIConfiguration config(keychain);
+        config.setSelectedProvider(AIConfiguration::AIProvider::openai);
+        config.saveConfiguration();
+        {
+            AISettingsView view(config);
+            view.resize(720, 820);
+            view.show();
+            settle();
+            auto* input = view.findChild<QLineEdit*>(QStringLiteral("openaiKeyInput"));
+            auto* store = view.findChild<QAbstractButton*>(QStringLiteral("saveOpenAIKey"));
+            if (!input || !store)
+                return skip(QStringLiteral("settings-ai-key-*") + suffix, QStringLiteral("no key field"));
+            keychain->setFailure(QStringLiteral("The system keyring is locked."));
+            input->setText(QStringLiteral("sk-screens-not-a-real-key"));
+            saveRaised(QStringLiteral("settings-ai-key-warning") + suffix, QStringLiteral("keyWarning"),
+                       [&] { store->click(); });
+            keychain->setFailure(QString());
+            input->setText(QStringLiteral("sk-screens-not-a-real-key"));
+            saveRaised(QStringLiteral("settings-ai-key-saved") + suffix, QStringLiteral("keySavedAlert"),
+                       [&] { store->click(); });
+            savePicture(&view, QStringLiteral("settings-ai-configured") + suffix);
+        }
+        QTemporaryDir folder;
+        AICustomizerManager customizer(folder.path());
+        AICustomizerView style(customizer);
+        style.resize(720, 820);
+        style.show();
+        for (AICustomizerView::Tab tab : allCases<AICustomizerView::Tab>()) {
+            if (tab == AICustomizerView::Tab::style) continue;  // the settings window shows it
+            style.setSelectedTab(tab);
+            QString name = toRaw(tab).toLower();
+            name.replace(QRegularExpression(QStringLiteral("[^a-z]+")), QStringLiteral("-"));
+            savePicture(&style, QStringLiteral("settings-ai-style-") + name + suffix);
+        }
+    });
+}
+
+// The daily goal being edited (and refused), and the Pomodoro alert.
+inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
+    settle();
+    auto* stats = window.findChild<WritingStatsView*>();
+    inLightAndDark(app, [&](const QString& suffix) {
+        if (!stats)
+            return skip(QStringLiteral("stats-goal-editor") + suffix, QStringLiteral("no statistics panel"));
+        stats->openGoalEditor();
+        saveAtWindowSizes(&window, QStringLiteral("stats-goal-editor") + suffix);
+        if (auto* field = stats->findChild<QLineEdit*>(QStringLiteral("goalField")))
+            field->setText(QStringLiteral("lots"));
+        stats->saveGoal();
+        savePicture(&window, QStringLiteral("stats-goal-refused") + suffix);
+        stats->closeGoalEditor();
+        PomodoroAlert alert(vm, &window);
+        saveRaised(QStringLiteral("pomodoro-alert") + suffix, QStringLiteral("pomodoroAlert"), [&] {
+            vm.setPomodoroAlertMessage(QStringLiteral("Time for a short break! Stretch and rest your eyes."));
+        });
+        vm.setPomodoroAlertMessage(std::nullopt);
+    });
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
 }  // namespace quillory::screens

@@ -16,11 +16,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -304,17 +302,9 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
         sheet->chooseFolder();
         save(sheet, QStringLiteral("sheet-import-preview-") + suffix);
         {
-            // The merge runs on the shared pool: one thread, taken until the picture is drawn.
-            QThreadPool& pool = *QThreadPool::globalInstance();
-            pool.waitForDone(5000);
-            const int threads = pool.maxThreadCount();
-            pool.setMaxThreadCount(1);
-            QSemaphore gate;
-            pool.start([&gate] { gate.tryAcquire(1, 30000); });
+            screens::PoolGate held;  // the merge waits until the picture is drawn
             sheet->runImport();
             save(sheet, QStringLiteral("sheet-import-importing-") + suffix);
-            gate.release();
-            pool.setMaxThreadCount(threads);
         }
         screens::settleUntil(
             [&] { return sheet->findChild<QWidget*>(QStringLiteral("resultView"))->isVisible(); });
@@ -335,7 +325,11 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
                                return std::optional<QString>(QStringLiteral("/sys/") + name);
                            },
                            [](const QString&) {}});
-        sheet->runExport();
+        {
+            screens::PoolGate held;  // the writing waits until the picture is drawn
+            sheet->runExport();
+            save(sheet, QStringLiteral("sheet-export-exporting-") + suffix);
+        }
         QMessageBox* alert = nullptr;
         screens::settleUntil(
             [&] { return (alert = sheet->findChild<QMessageBox*>(QStringLiteral("exportFailedAlert"))); });
@@ -1553,5 +1547,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveSearchStates(app, window); });
+    screens::area(QStringLiteral("Settings"), [&] { screens::saveSettingsStates(app); });
+    screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
     return screens::finish();
 }
