@@ -36,6 +36,7 @@
 #include "RevisionScreens.h"
 #include "RewriteScreens.h"
 #include "SciFiScreens.h"
+#include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
 #include "ViewModels/ContentViewModel.h"
@@ -1535,6 +1536,7 @@ int main(int argc, char** argv) {
         saveLocationDossier(app);
     });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakePlanner(app, window, saver); });
+    screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakeAI(app); });
     screens::area(QStringLiteral("Scene editor"), [&] {
         inspectorAndReadingPictures(app, window);
         sceneEditorPictures(app, window);
