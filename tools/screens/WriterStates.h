@@ -519,4 +519,32 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// The question before a rewrite in progress is thrown away.
+inline void saveRewriteDiscard(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+    auto* editor = window.findChild<SceneEditorView*>();
+    auto* rewrite = editor ? editor->findChild<QAction*>(QStringLiteral("rewriteAction")) : nullptr;
+    if (!rewrite || !vm.selectedScene())
+        return skip(QStringLiteral("question-discard-rewrite-*"), QStringLiteral("no scene editor"));
+    rewrite->trigger();
+    settle();
+    HoverableTextView* text = editor->editor()->textView();
+    QTextCursor cursor(text->document());
+    cursor.movePosition(QTextCursor::End);
+    text->setTextCursor(cursor);
+    text->insertPlainText(QStringLiteral(" A second try at the last line."));
+    inLightAndDark(app, [&](const QString& suffix) {
+        saveRaised(QStringLiteral("question-discard-rewrite") + suffix, QStringLiteral("discardQuestion"),
+                   [&] {
+                       for (QAbstractButton* button :
+                            window.findChildren<QAbstractButton*>(QStringLiteral("discardButton")))
+                           if (button->isVisible()) return button->click();
+                   });
+    });
+    vm.abandonRewrite(*vm.selectedScene());
+    settle();
+}
+
 }  // namespace quillory::screens

@@ -716,17 +716,20 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
                       QStringLiteral("no foreshadowing manager shown"));
         return;
     }
-    {
+    for (const bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QString();
         ForeshadowingEditSheet plant(vm, std::nullopt, manager);
         plant.show();
-        save(&plant, QStringLiteral("sheet-foreshadowing-plant"));
+        save(&plant, QStringLiteral("sheet-foreshadowing-plant") + suffix);
         ForeshadowingEditSheet edit(vm, vm.foreshadowing().constLast(), manager);
         edit.show();
-        save(&edit, QStringLiteral("sheet-foreshadowing-edit"));
+        save(&edit, QStringLiteral("sheet-foreshadowing-edit") + suffix);
         ForeshadowingPayoffSheet payoff(vm, vm.foreshadowing().constFirst(), manager);
         payoff.show();
-        save(&payoff, QStringLiteral("sheet-foreshadowing-payoff"));
+        save(&payoff, QStringLiteral("sheet-foreshadowing-payoff") + suffix);
     }
+    app.appearance().setPreference(AppearancePreference::light);
     vm.selectForeshadowing(std::nullopt);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
@@ -1543,6 +1546,7 @@ int main(int argc, char** argv) {
     });
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveRevisions(app, window, saver, settler); });
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewrite(app, window, saver, settler); });
+    screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewriteDiscard(app, window); });
     screens::area(QStringLiteral("Chapter list"), [&] { screens::saveChapterListStates(app, window); });
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
