@@ -57,6 +57,7 @@ class CannedReplies : public QObject {
             if (socket) answer(socket);
     }
     bool hasHeldRequest() const { return !held_.isEmpty(); }
+    void setReplies(QStringList replies) { replies_ = std::move(replies); }
     // Answers the next request with a provider's failure.
     void failNext(QByteArray body) { failure_ = std::move(body); }
 

@@ -4,10 +4,10 @@
 // reply (held by the local server) and the provider's refusal, light and dark.
 #include <QAbstractButton>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
+#include "FakeAI.h"
 #include "Pictures.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
@@ -20,19 +20,10 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
     for (const SnowflakeProject& p : app.viewModel().snowflakeProjects())
         if (p.title == QStringLiteral("The Lighthouse Keeper")) plan = p;
     if (!plan) return skip(QStringLiteral("snowflake-ai-*"), QStringLiteral("no plan in progress"));
-    CannedReplies server(QStringList{});
-    QTemporaryDir folder;
-    AIConfiguration config(std::make_shared<InMemoryKeychainStore>());
-    config.setSelectedProvider(AIConfiguration::AIProvider::openai);
-    config.setOpenAIAPIKey(QStringLiteral("sk-screens-only"));
-    config.saveConfiguration();
-    AICustomizerManager customizer(folder.path());
-    AIEndpoints endpoints;
-    endpoints.gemini = endpoints.anthropic = endpoints.openAI = endpoints.deepSeek = server.url();
-    AIService service(config, customizer, endpoints);
-    ContentViewModel vm(DatabaseManager::shared(), &service);
-    vm.loadInitialDataNow();
-    const QByteArray refused = R"({"error": {"message": "You exceeded your current quota."}})";
+    FakeAI ai;
+    CannedReplies& server = ai.server;
+    ContentViewModel& vm = *ai.vm;
+    const QByteArray refused = FakeAI::refusal();
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");

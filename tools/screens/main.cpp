@@ -27,6 +27,7 @@
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
+#include "OutlineAIScreens.h"
 #include "Pictures.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
@@ -1516,6 +1517,7 @@ int main(int argc, char** argv) {
     });
 
     screens::area(QStringLiteral("Outline"), [&] { saveOutlineBoard(app); });
+    screens::area(QStringLiteral("Outline"), [&] { screens::saveOutlineAI(app); });
 
     screens::area(QStringLiteral("AI panel"), [&] {
         app.openBrainstorm();
