@@ -519,6 +519,50 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// A middle-column list's context menu on its first row, then the question its "Delete" raises.
+inline void saveListMenuQuestion(QuilloryApp& app, MainWindow& window,
+                                 ContentViewModel::MiddleSection section, const QString& menuName,
+                                 const QString& questionName, const QString& prefix) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(section);
+    settle();
+    QListView* list = nullptr;
+    if (auto* middle = window.findChild<MiddleBrowserView*>())
+        for (QListView* candidate : middle->findChildren<QListView*>())
+            if (candidate->isVisible() && candidate->contextMenuPolicy() == Qt::CustomContextMenu &&
+                candidate->model() && candidate->model()->rowCount() > 0)
+                list = candidate;
+    inLightAndDark(app, [&](const QString& suffix) {
+        if (!list)
+            return skip(prefix + QStringLiteral("-menu") + suffix, QStringLiteral("no list with rows"));
+        Q_EMIT list->customContextMenuRequested(list->visualRect(list->model()->index(0, 0)).center());
+        settle();
+        auto* menu = qobject_cast<QMenu*>(shownWindow(menuName));
+        if (!menu) return skip(prefix + QStringLiteral("-menu") + suffix, QStringLiteral("no menu appeared"));
+        savePicture(menu, prefix + QStringLiteral("-menu") + suffix);
+        saveRaised(QStringLiteral("question-delete-") + prefix + suffix, questionName, [&] {
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Delete")) {
+                    action->trigger();
+                    break;
+                }
+            menu->close();
+        });
+    });
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
+// The delete questions of the plot's lists.
+inline void savePlotQuestions(QuilloryApp& app, MainWindow& window) {
+    saveListMenuQuestion(app, window, ContentViewModel::MiddleSection::foreshadowing,
+                         QStringLiteral("foreshadowingMenu"), QStringLiteral("deleteHintQuestion"),
+                         QStringLiteral("foreshadowing"));
+    saveListMenuQuestion(app, window, ContentViewModel::MiddleSection::subplots,
+                         QStringLiteral("subplotMenu"), QStringLiteral("deleteSubplotQuestion"),
+                         QStringLiteral("subplot"));
+}
+
 // The question before a rewrite in progress is thrown away.
 inline void saveRewriteDiscard(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();

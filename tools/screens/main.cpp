@@ -1551,6 +1551,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewriteDiscard(app, window); });
     screens::area(QStringLiteral("Chapter list"), [&] { screens::saveChapterListStates(app, window); });
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
+    screens::area(QStringLiteral("Questions"), [&] { screens::savePlotQuestions(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
