@@ -563,6 +563,32 @@ inline void savePlotQuestions(QuilloryApp& app, MainWindow& window) {
                          QStringLiteral("subplot"));
 }
 
+// A scene whose stored text cannot be read: shown read-only under its notice.
+inline void saveUnreadableScene(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    const std::optional<Chapter> chapter = vm.selectedChapter();
+    const std::optional<Scene> before = vm.selectedScene();
+    if (!chapter || !chapter->id)
+        return skip(QStringLiteral("scene-editor-unreadable-*"), QStringLiteral("no chapter"));
+    Scene broken;
+    broken.chapterId = *chapter->id;
+    broken.title = QStringLiteral("Recovered from an old disk");
+    broken.sceneOrder = 99;
+    broken.content =
+        QStringLiteral("RTF_BASE64:") + QString::fromLatin1(QByteArray("not rtf at all").toBase64());
+    broken = DatabaseManager::shared().saveScene(broken);
+    vm.refreshScenes(*chapter->id);
+    vm.selectScene(broken);
+    inLightAndDark(app, [&](const QString& suffix) {
+        savePicture(&window, QStringLiteral("scene-editor-unreadable") + suffix);
+    });
+    if (before) vm.selectScene(*before);
+    settle();
+    vm.deleteScene(broken);
+    settle();
+}
+
 // The question before a rewrite in progress is thrown away.
 inline void saveRewriteDiscard(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
