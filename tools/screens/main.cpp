@@ -1219,6 +1219,12 @@ void saveRelationshipGraph(QuilloryApp& app) {
     settle(120);
     save(&graph, QStringLiteral("graph-conflicts-only"));
     vm.setRelationshipShowConflictOnly(false);
+    vm.setRelationshipShowOrphansOnly(true);
+    save(&graph, QStringLiteral("graph-orphans-only"));
+    vm.setRelationshipShowOrphansOnly(false);
+    vm.setSelectedGroupFilter(factions.at(1));
+    save(&graph, QStringLiteral("graph-group-filter"));
+    vm.setSelectedGroupFilter(std::nullopt);
 
     QTemporaryDir emptyFolder;
     const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
