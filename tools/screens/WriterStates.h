@@ -26,6 +26,7 @@
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "FakeAI.h"
 #include "Pictures.h"
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AIConfiguration.h"
@@ -37,6 +38,7 @@
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/AIGenerateSheet.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/PomodoroAlert.h"
@@ -587,6 +589,38 @@ inline void saveUnreadableScene(QuilloryApp& app, MainWindow& window) {
     settle();
     vm.deleteScene(broken);
     settle();
+}
+
+// The location gallery asking the AI for a place: its sheet, the toolbar while it is generated
+// (the reply held), in both appearances.
+inline void saveLocationGenerate(QuilloryApp& app) {
+    FakeAI ai;
+    inLightAndDark(app, [&](const QString& suffix) {
+        LocationGridView places(*ai.vm);
+        places.resize(1000, 700);
+        places.show();
+        settle();
+        auto* ask = places.findChild<QAbstractButton*>(QStringLiteral("aiGenerate"));
+        if (!ask)
+            return skip(QStringLiteral("locations-generate-sheet") + suffix, QStringLiteral("no AI button"));
+        ask->click();
+        settle();
+        auto* sheet = qobject_cast<QDialog*>(shownWindow(QStringLiteral("aiGenerateSheet")));
+        if (!sheet)
+            return skip(QStringLiteral("locations-generate-sheet") + suffix, QStringLiteral("no sheet"));
+        if (auto* prompt = sheet->findChild<QLineEdit*>(QStringLiteral("aiPrompt")))
+            prompt->setText(QStringLiteral("A drowned chapel that rings at low tide"));
+        savePicture(sheet, QStringLiteral("locations-generate-sheet") + suffix);
+        ai.server.hold();
+        Q_EMIT qobject_cast<AIGenerateSheet*>(sheet)->generateRequested(
+            QStringLiteral("A drowned chapel that rings at low tide"));
+        sheet->reject();
+        waitUntil([&] { return ai.server.hasHeldRequest(); });
+        savePicture(&places, QStringLiteral("locations-generating") + suffix);
+        ai.server.failNext(FakeAI::refusal());
+        ai.server.release();
+        settleUntil([&] { return places.generationsRunning() == 0; }, 5000);
+    });
 }
 
 // The question before a rewrite in progress is thrown away.
