@@ -43,7 +43,9 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/PomodoroAlert.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneCommentsView.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/Editor/WritingStatsView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
@@ -620,6 +622,33 @@ inline void saveLocationGenerate(QuilloryApp& app) {
         ai.server.failNext(FakeAI::refusal());
         ai.server.release();
         settleUntil([&] { return places.generationsRunning() == 0; }, 5000);
+    });
+}
+
+// The inspector's comment menu and a comment's note being edited in place.
+inline void saveCommentEditing(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const std::optional<Scene> scene = vm.selectedScene();
+    if (!scene || vm.sceneComments().isEmpty())
+        return skip(QStringLiteral("scene-inspector-comment-*"), QStringLiteral("no scene with comments"));
+    inLightAndDark(app, [&](const QString& suffix) {
+        SceneInspectorView inspector(vm, *scene);
+        inspector.resize(300, 820);
+        inspector.show();
+        settle();
+        auto* comments = inspector.findChild<SceneCommentsView*>();
+        if (!comments)
+            return skip(QStringLiteral("scene-inspector-comment-*") + suffix, QStringLiteral("no comments"));
+        SceneComment open = vm.sceneComments().constFirst();
+        for (const SceneComment& c : vm.sceneComments())
+            if (!c.isResolved) open = c;
+        std::unique_ptr<QMenu> menu = comments->menuFor(open);
+        QWidget* row = comments->findChild<QWidget*>(QStringLiteral("commentRow"));
+        saveMenu(menu.get(), (row ? row : comments)->mapToGlobal(QPoint(40, 20)),
+                 QStringLiteral("scene-inspector-comment-menu") + suffix);
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->text() == QStringLiteral("Edit Note")) action->trigger();
+        savePicture(&inspector, QStringLiteral("scene-inspector-comment-editing") + suffix);
     });
 }
 

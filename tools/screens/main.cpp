@@ -1563,6 +1563,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
     screens::area(QStringLiteral("Scene editor"), [&] { screens::saveUnreadableScene(app, window); });
+    screens::area(QStringLiteral("Scene editor"), [&] { screens::saveCommentEditing(app); });
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveSearchStates(app, window); });
     screens::area(QStringLiteral("Settings"), [&] { screens::saveSettingsStates(app); });
     screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
