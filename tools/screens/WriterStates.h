@@ -445,6 +445,23 @@ inline void saveSearchStates(QuilloryApp& app, MainWindow& window) {
         search.searchTimer().setInterval(0);
         search.searchTimer().start();
         savePicture(&search, QStringLiteral("search-no-match") + suffix);
+        // Replace All refused by the library, then done (back and forth, so each look has hits).
+        const bool light = suffix == QStringLiteral("-light");
+        find->setText(light ? QStringLiteral("guttered") : QStringLiteral("flickered"));
+        auto* replace = search.findChild<QLineEdit*>(QStringLiteral("replaceField"));
+        auto* all = search.findChild<QAbstractButton*>(QStringLiteral("replaceAllButton"));
+        if (!replace || !all)
+            return skip(QStringLiteral("search-replace-*") + suffix, QStringLiteral("no replace"));
+        replace->setText(light ? QStringLiteral("flickered") : QStringLiteral("guttered"));
+        search.searchTimer().start();
+        settle();
+        {
+            RefusedWrites refused(QStringLiteral("scenes"));
+            all->click();
+            savePicture(&search, QStringLiteral("search-replace-refused") + suffix);
+        }
+        all->click();
+        savePicture(&search, QStringLiteral("search-replaced") + suffix);
     });
 }
 
