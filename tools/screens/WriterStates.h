@@ -349,6 +349,24 @@ inline void saveEmptyStates(QuilloryApp& app) {
     });
 }
 
+// Sections that need a book, with none chosen: "Select a manuscript first".
+inline void saveNoBookSections(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    const std::optional<Manuscript> book = vm.selectedManuscript();
+    vm.selectManuscript(std::nullopt);
+    for (const auto section :
+         {ContentViewModel::MiddleSection::magicSystems, ContentViewModel::MiddleSection::planets}) {
+        vm.setMiddleSection(section);
+        inLightAndDark(app, [&](const QString& suffix) {
+            savePicture(&window,
+                        QStringLiteral("section-") + toRaw(section) + QStringLiteral("-no-book") + suffix);
+        });
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    if (book) vm.openManuscript(*book);
+    settle();
+}
+
 // The book's sheet in dark, and both appearances when the library refuses to store it.
 inline void saveSheetFailures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();

@@ -1559,6 +1559,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
     screens::area(QStringLiteral("Questions"), [&] { screens::savePlotQuestions(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
+    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveLocationGenerate(app); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
