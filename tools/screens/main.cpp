@@ -1559,7 +1559,6 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
     screens::area(QStringLiteral("Questions"), [&] { screens::savePlotQuestions(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
-    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveLocationGenerate(app); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
@@ -1568,5 +1567,6 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveSearchStates(app, window); });
     screens::area(QStringLiteral("Settings"), [&] { screens::saveSettingsStates(app); });
     screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
+    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
     return screens::finish();
 }
