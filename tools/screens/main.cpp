@@ -27,6 +27,7 @@
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
+#include "MapStateScreens.h"
 #include "OutlineAIScreens.h"
 #include "Pictures.h"
 #include "Platform/ImageStore.h"
@@ -1546,6 +1547,7 @@ int main(int argc, char** argv) {
         screens::saveLocationGallery(app, saver);
         saveLocationDossier(app);
     });
+    screens::area(QStringLiteral("Locations"), [&] { screens::saveMapStates(app); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakePlanner(app, window, saver); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakeAI(app); });
     screens::area(QStringLiteral("Scene editor"), [&] {

@@ -1,0 +1,93 @@
+#pragma once
+
+// The world map at its edges: the type filter's pop-up, the map filtered to cities, a pin being
+// dragged, and the note after a map larger than the pixel limit was scaled down; light and dark.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+
+#include "App/QuilloryApp.h"
+#include "LocationScreens.h"
+#include "Pictures.h"
+#include "Views/Cast/LocationGridView.h"
+#include "Views/Cast/WorldMapView.h"
+
+namespace quillory::screens {
+
+inline void saveMapStates(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    std::optional<qint64> harbour;
+    for (const Location& l : vm.locations())
+        if (l.name == QStringLiteral("Harbour of Sallow")) harbour = l.id;
+    if (!harbour) return skip(QStringLiteral("locations-map-*"), QStringLiteral("no pinned place"));
+    for (const bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        LocationGridView gallery(vm);
+        gallery.resize(1100, 760);
+        gallery.show();
+        gallery.setViewMode(LocationViewMode::map);
+        WorldMapView* map = gallery.map();
+        waitForMap(*map);
+        settle();
+        if (!map->hasMap())
+            return skip(QStringLiteral("locations-map-*") + suffix, QStringLiteral("no map stored"));
+        if (auto* filter = map->findChild<QAbstractButton*>(QStringLiteral("filterPins"))) {
+            filter->click();
+            settle();
+            if (QWidget* popover = map->findChild<QWidget*>(QStringLiteral("filterPopover"));
+                popover && popover->isVisible()) {
+                savePicture(popover, QStringLiteral("locations-map-filter-popover") + suffix);
+                popover->hide();
+            } else {
+                skip(QStringLiteral("locations-map-filter-popover") + suffix,
+                     QStringLiteral("no pop-up shown"));
+            }
+        }
+        map->setShownTypes({LocationType::city});
+        savePicture(&gallery, QStringLiteral("locations-map-filtered") + suffix);
+        map->setShownTypes(
+            QSet<LocationType>(allCases<LocationType>().begin(), allCases<LocationType>().end()));
+        settle();
+        if (const auto at = map->pinPoint(*harbour)) {
+            QWidget* canvas = map->canvas();
+            const auto send = [&](QEvent::Type type, QPointF point, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, point, canvas->mapToGlobal(point), Qt::LeftButton, buttons, {});
+                QCoreApplication::sendEvent(canvas, &event);
+            };
+            send(QEvent::MouseButtonPress, *at, Qt::LeftButton);
+            send(QEvent::MouseMove, *at + QPointF(30, 20), Qt::LeftButton);
+            send(QEvent::MouseMove, *at + QPointF(90, 60), Qt::LeftButton);
+            if (map->draggingLocation())
+                savePicture(&gallery, QStringLiteral("locations-map-dragging-pin") + suffix);
+            else
+                skip(QStringLiteral("locations-map-dragging-pin") + suffix,
+                     QStringLiteral("the pin did not move"));
+            // Let go where it was picked up, so the library keeps its place.
+            send(QEvent::MouseMove, *at, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, *at, Qt::NoButton);
+            settle();
+        }
+        if (!dark) {
+            // A map over 64 megapixels, all sea: scaled down on the way in, with a note saying so.
+            QImage huge(8200, 8000, QImage::Format_RGB32);
+            huge.fill(QColor(58, 96, 130));
+            const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-huge-map.png"));
+            huge.save(file);
+            map->chooseMapFile(file);
+            waitForMap(*map);
+            QFile::remove(file);
+            savePicture(&gallery, QStringLiteral("locations-map-scaled-down"));
+            // The painted map again for whatever comes after.
+            const QString painted = paintedWorldMap();
+            map->chooseMapFile(painted);
+            waitForMap(*map);
+            QFile::remove(painted);
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+}
+
+}  // namespace quillory::screens
