@@ -47,7 +47,11 @@
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Views/Editor/WritingStatsView.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/SubplotEditSheet.h"
+#include "Views/Plot/SubplotManagerView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Settings/AICustomizerView.h"
@@ -398,6 +402,37 @@ inline void saveSheetFailures(QuilloryApp& app, MainWindow& window) {
         vm.setShowManuscriptEdit(false);
         settle();
     });
+}
+
+// A sheet of the plot whose "Save" the library refuses: it stays open with the reason.
+template <class Sheet, class Manager, class Record>
+void saveRefusedPlotSheet(QuilloryApp& app, MainWindow& window, ContentViewModel::MiddleSection section,
+                          const QList<Record>& records, const QString& table, const QString& name) {
+    ContentViewModel& vm = app.viewModel();
+    vm.setMiddleSection(section);
+    settle();
+    auto* manager = window.findChild<Manager*>();
+    inLightAndDark(app, [&](const QString& suffix) {
+        if (!manager || records.isEmpty()) return skip(name + suffix, QStringLiteral("nothing to edit"));
+        Sheet sheet(vm, records.constFirst(), manager);
+        sheet.show();
+        settle();
+        RefusedWrites refused(table);
+        if (auto* store = sheet.template findChild<QAbstractButton*>(QStringLiteral("save"))) store->click();
+        savePicture(&sheet, name + suffix);
+    });
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
+inline void savePlotSheetFailures(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    saveRefusedPlotSheet<ForeshadowingEditSheet, ForeshadowingManagerView>(
+        app, window, ContentViewModel::MiddleSection::foreshadowing, vm.foreshadowing(),
+        QStringLiteral("foreshadowing"), QStringLiteral("sheet-foreshadowing-edit-failed"));
+    saveRefusedPlotSheet<SubplotEditSheet, SubplotManagerView>(
+        app, window, ContentViewModel::MiddleSection::subplots, vm.subplots(), QStringLiteral("subplots"),
+        QStringLiteral("sheet-subplot-edit-failed"));
 }
 
 // The editor's context menu on a misspelt word and over a selection, with its "AI Magic Fix" entries.

@@ -1563,6 +1563,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveLocationGenerate(app); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
+    screens::area(QStringLiteral("Sheet failures"), [&] { screens::savePlotSheetFailures(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
     screens::area(QStringLiteral("Scene editor"), [&] { screens::saveUnreadableScene(app, window); });
     screens::area(QStringLiteral("Scene editor"), [&] { screens::saveCommentEditing(app); });
