@@ -74,13 +74,13 @@ inline void finishAnimations() {
 }
 
 // A debounce or a deferred refresh about to fire in a shown window.
-inline bool shortTimerPending() {
+inline const QTimer* pendingShortTimer() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
         for (const QTimer* timer : top->findChildren<QTimer*>())
-            if (timer->isActive() && timer->isSingleShot() && timer->remainingTime() <= 300) return true;
+            if (timer->isActive() && timer->isSingleShot() && timer->remainingTime() <= 300) return timer;
     }
-    return false;
+    return nullptr;
 }
 
 // Runs the event loop until it is idle: posted events and deferred deletes delivered, animations at
@@ -90,15 +90,21 @@ inline void settle(int minimumMs = 0) {
     QElapsedTimer timer;
     timer.start();
     int quietRounds = 0;
+    const QTimer* pending = nullptr;
     while (timer.elapsed() < 5000) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
         finishAnimations();
-        const bool quiet = timer.elapsed() >= minimumMs && !shortTimerPending();
+        pending = pendingShortTimer();
+        const bool quiet = timer.elapsed() >= minimumMs && !pending;
         quietRounds = quiet ? quietRounds + 1 : 0;
-        if (quietRounds >= 3) break;
+        if (quietRounds >= 3) return;
     }
+    // A timer that re-arms itself keeps the loop from idling: name it, so it can be mended.
+    if (pending)
+        QTextStream(stderr) << "never idle: a timer under " << pending->parent()->metaObject()->className()
+                            << " \"" << pending->parent()->objectName() << "\" keeps firing\n";
 }
 
 // Runs events until `done` holds, for at most `milliseconds`; false when it never did.
