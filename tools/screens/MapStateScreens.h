@@ -11,6 +11,7 @@
 #include "App/QuilloryApp.h"
 #include "LocationScreens.h"
 #include "Pictures.h"
+#include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/WorldMapView.h"
 
@@ -88,6 +89,45 @@ inline void saveMapStates(QuilloryApp& app) {
         }
     }
     app.appearance().setPreference(AppearancePreference::light);
+}
+
+// A location's form importing a picture (held until drawn) and refusing a file that is no picture.
+inline void savePictureImport(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    if (vm.locations().isEmpty())
+        return skip(QStringLiteral("location-edit-picture-*"), QStringLiteral("no place"));
+    const Location place = vm.locations().constFirst();
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(120, 140, 110));
+    const QString picture = QDir::temp().filePath(QStringLiteral("quillory-screens-photo.png"));
+    photo.save(picture);
+    const QString notPicture = QDir::temp().filePath(QStringLiteral("quillory-screens-notes.png"));
+    {
+        QFile file(notPicture);
+        if (file.open(QIODevice::WriteOnly)) file.write("these are notes, not a picture");
+    }
+    for (const bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        LocationEditView form(
+            place, [](const Location&) {}, [] {});
+        form.resize(1000, 900);
+        form.show();
+        settle();
+        form.setPicturePicker([&](QWidget*) { return picture; });
+        {
+            PoolGate held;
+            form.addPicture();
+            savePicture(&form, QStringLiteral("location-edit-picture-importing") + suffix);
+        }
+        form.setPicturePicker([&](QWidget*) { return notPicture; });
+        form.addPicture();
+        settleUntil([&] { return !form.pictureErrorText().isEmpty(); }, 5000);
+        savePicture(&form, QStringLiteral("location-edit-picture-refused") + suffix);
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    QFile::remove(picture);
+    QFile::remove(notPicture);
 }
 
 }  // namespace quillory::screens

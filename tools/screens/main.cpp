@@ -1548,6 +1548,7 @@ int main(int argc, char** argv) {
         saveLocationDossier(app);
     });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveMapStates(app); });
+    screens::area(QStringLiteral("Locations"), [&] { screens::savePictureImport(app); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakePlanner(app, window, saver); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakeAI(app); });
     screens::area(QStringLiteral("Scene editor"), [&] {
