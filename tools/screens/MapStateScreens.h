@@ -14,6 +14,7 @@
 #include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/WorldMapView.h"
+#include "Views/Components/ImageCarouselView.h"
 
 namespace quillory::screens {
 
@@ -114,14 +115,17 @@ inline void savePictureImport(QuilloryApp& app) {
         form.resize(1000, 900);
         form.show();
         settle();
+        auto* carousel = form.findChild<ImageCarouselView*>();
+        if (!carousel)
+            return skip(QStringLiteral("location-edit-picture-*") + suffix, QStringLiteral("no carousel"));
         form.setPicturePicker([&](QWidget*) { return picture; });
         {
             PoolGate held;
-            form.addPicture();
+            Q_EMIT carousel->addRequested();
             savePicture(&form, QStringLiteral("location-edit-picture-importing") + suffix);
         }
         form.setPicturePicker([&](QWidget*) { return notPicture; });
-        form.addPicture();
+        Q_EMIT carousel->addRequested();
         settleUntil([&] { return !form.pictureErrorText().isEmpty(); }, 5000);
         savePicture(&form, QStringLiteral("location-edit-picture-refused") + suffix);
     }
