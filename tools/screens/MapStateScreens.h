@@ -50,8 +50,8 @@ inline void saveMapStates(QuilloryApp& app) {
         }
         map->setShownTypes({LocationType::city});
         savePicture(&gallery, QStringLiteral("locations-map-filtered") + suffix);
-        map->setShownTypes(
-            QSet<LocationType>(allCases<LocationType>().begin(), allCases<LocationType>().end()));
+        const auto types = allCases<LocationType>();
+        map->setShownTypes(QSet<LocationType>(types.begin(), types.end()));
         settle();
         if (const auto at = map->pinPoint(*harbour)) {
             QWidget* canvas = map->canvas();

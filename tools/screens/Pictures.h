@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSet>
 #include <QTextStream>
@@ -192,6 +193,14 @@ inline void saveAtWindowSizes(QWidget* window, const QString& name) {
 // Draws one area; what throws skips the rest of that area, with the reason.
 inline void area(const QString& title, const std::function<void()>& draw) {
     run().area = title;
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype before = run().pictures.size();
+    const auto said = qScopeGuard([&] {
+        if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
+            QTextStream(stderr) << title << ": " << run().pictures.size() - before << " pictures in "
+                                << clock.elapsed() << " ms\n";
+    });
     try {
         draw();
     } catch (const std::exception& error) {
