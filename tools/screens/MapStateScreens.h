@@ -1,7 +1,7 @@
 #pragma once
 
 // The world map at its edges: the type filter's pop-up, the map filtered to cities, a pin being
-// dragged, and the note after a map larger than the pixel limit was scaled down; light and dark.
+// dragged; light and dark.
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -71,22 +71,6 @@ inline void saveMapStates(QuilloryApp& app) {
             send(QEvent::MouseMove, *at, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, *at, Qt::NoButton);
             settle();
-        }
-        if (!dark) {
-            // A map over 64 megapixels, all sea: scaled down on the way in, with a note saying so.
-            QImage huge(8200, 8000, QImage::Format_RGB32);
-            huge.fill(QColor(58, 96, 130));
-            const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-huge-map.png"));
-            huge.save(file);
-            map->chooseMapFile(file);
-            waitForMap(*map);
-            QFile::remove(file);
-            savePicture(&gallery, QStringLiteral("locations-map-scaled-down"));
-            // The painted map again for whatever comes after.
-            const QString painted = paintedWorldMap();
-            map->chooseMapFile(painted);
-            waitForMap(*map);
-            QFile::remove(painted);
         }
     }
     app.appearance().setPreference(AppearancePreference::light);

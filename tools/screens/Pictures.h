@@ -162,6 +162,11 @@ inline void savePixmap(const QPixmap& shot, const QString& name) {
     }
     state.names.insert(name);
     state.pictures.append({name, state.area, shot.size()});
+    static QElapsedTimer sinceLast;
+    if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES") && sinceLast.isValid() &&
+        sinceLast.elapsed() > 1500)
+        QTextStream(stderr) << "slow: " << name << " after " << sinceLast.elapsed() << " ms\n";
+    sinceLast.start();
     QTextStream(stdout) << path << '\n';
 }
 

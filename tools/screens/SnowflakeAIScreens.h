@@ -1,6 +1,6 @@
 #pragma once
 
-// The Snowflake planner's AI helper on the summary, character and scene steps: waiting for the
+// The Snowflake planner's AI helper on the summary, character and scene-detail steps: waiting for the
 // reply (held by the local server) and the provider's refusal, light and dark.
 #include <QAbstractButton>
 #include <QLabel>
@@ -27,7 +27,7 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        for (const qint64 step : {1, 3, 8}) {
+        for (const qint64 step : {1, 3, 9}) {
             vm.snowflakePlanner().updateProject(*plan->id,
                                                 [step](SnowflakeProject& p) { p.currentStep = step; });
             SnowflakeProject current = *plan;

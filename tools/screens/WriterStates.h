@@ -63,6 +63,23 @@
 
 namespace quillory::screens {
 
+// Opens the book titled `title` with its first chapter and scene, as a writer would pick it.
+inline void chooseBook(QuilloryApp& app, const QString& title) {
+    ContentViewModel& vm = app.viewModel();
+    for (const Manuscript& book : vm.manuscripts()) {
+        if (book.title != title) continue;
+        vm.openManuscript(book);
+        for (const Chapter& chapter : vm.chapters(book)) {
+            const QList<Scene> scenes = vm.scenes(*chapter.id);
+            if (scenes.isEmpty()) continue;
+            vm.selectChapter(chapter);
+            vm.selectScene(scenes.first());
+            break;
+        }
+    }
+    settle();
+}
+
 // Draws `draw` light, then dark, with the suffix "-light" or "-dark"; back to light.
 inline void inLightAndDark(QuilloryApp& app, const std::function<void(const QString& suffix)>& draw) {
     for (const bool dark : {false, true}) {
@@ -384,6 +401,7 @@ inline void saveSheetFailures(QuilloryApp& app, MainWindow& window) {
     };
     app.appearance().setPreference(AppearancePreference::dark);
     vm.editManuscript(*book);
+    settle();
     savePicture(shownSheet(), QStringLiteral("sheet-manuscript-edit-existing-dark"));
     vm.setShowManuscriptEdit(false);
     settle();
@@ -595,17 +613,16 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
 
 // A middle-column list's context menu on its first row, then the question its "Delete" raises.
 inline void saveListMenuQuestion(QuilloryApp& app, MainWindow& window,
-                                 ContentViewModel::MiddleSection section, const QString& menuName,
-                                 const QString& questionName, const QString& prefix) {
+                                 ContentViewModel::MiddleSection section, const QString& listName,
+                                 const QString& menuName, const QString& questionName,
+                                 const QString& prefix) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(section);
     settle();
     QListView* list = nullptr;
-    if (auto* middle = window.findChild<MiddleBrowserView*>())
-        for (QListView* candidate : middle->findChildren<QListView*>())
-            if (candidate->isVisible() && candidate->contextMenuPolicy() == Qt::CustomContextMenu &&
-                candidate->model() && candidate->model()->rowCount() > 0)
-                list = candidate;
+    for (QListView* candidate : window.findChildren<QListView*>(listName))
+        if (candidate->isVisible() && candidate->model() && candidate->model()->rowCount() > 0)
+            list = candidate;
     inLightAndDark(app, [&](const QString& suffix) {
         if (!list)
             return skip(prefix + QStringLiteral("-menu") + suffix, QStringLiteral("no list with rows"));
@@ -630,11 +647,11 @@ inline void saveListMenuQuestion(QuilloryApp& app, MainWindow& window,
 // The delete questions of the plot's lists.
 inline void savePlotQuestions(QuilloryApp& app, MainWindow& window) {
     saveListMenuQuestion(app, window, ContentViewModel::MiddleSection::foreshadowing,
-                         QStringLiteral("foreshadowingMenu"), QStringLiteral("deleteHintQuestion"),
-                         QStringLiteral("foreshadowing"));
+                         QStringLiteral("foreshadowingList"), QStringLiteral("foreshadowingMenu"),
+                         QStringLiteral("deleteHintQuestion"), QStringLiteral("foreshadowing"));
     saveListMenuQuestion(app, window, ContentViewModel::MiddleSection::subplots,
-                         QStringLiteral("subplotMenu"), QStringLiteral("deleteSubplotQuestion"),
-                         QStringLiteral("subplot"));
+                         QStringLiteral("subplotList"), QStringLiteral("subplotMenu"),
+                         QStringLiteral("deleteSubplotQuestion"), QStringLiteral("subplot"));
 }
 
 // A scene whose stored text cannot be read: shown read-only under its notice.

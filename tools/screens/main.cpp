@@ -336,10 +336,12 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
         QMessageBox* alert = nullptr;
         screens::settleUntil(
             [&] { return (alert = sheet->findChild<QMessageBox*>(QStringLiteral("exportFailedAlert"))); });
+        // The sheet itself is back as it was before the press; the alert carries the failure.
         if (alert) {
             save(alert, QStringLiteral("sheet-export-failed-alert-") + suffix);
-            save(sheet, QStringLiteral("sheet-export-failed-") + suffix);
             alert->close();
+        } else {
+            screens::skip(QStringLiteral("sheet-export-failed-alert-") + suffix, QStringLiteral("no alert"));
         }
     }
     vm.setShowExport(false);
@@ -1247,7 +1249,9 @@ void saveWindowAndSections(QuilloryApp& app, MainWindow& window) {
                          (scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")));
     }
     app.appearance().setPreference(AppearancePreference::light);
+    // The chapters section is the main window above.
     for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
+        if (section == ContentViewModel::MiddleSection::chapters) continue;
         vm.setMiddleSection(section);
         screens::saveAtWindowSizes(&window, QStringLiteral("section-") + toRaw(section));
     }
@@ -1482,9 +1486,7 @@ int main(int argc, char** argv) {
     });
 
     screens::area(QStringLiteral("Focus mode"), [&] {
-        vm.setIsFocusMode(true);
-        save(&window, QStringLiteral("focus-mode"));
-        vm.setIsFocusMode(false);
+        // Without a chosen look focus mode is dark: "focus-mode-dark" shows it.
         for (const QString& look : {QStringLiteral("dark"), QStringLiteral("light")}) {
             UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
             vm.setIsFocusMode(true);
@@ -1527,8 +1529,10 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Outline"), [&] { screens::saveOutlineAI(app); });
 
     screens::area(QStringLiteral("AI panel"), [&] {
+        // The window as the menu opens it; its states are drawn with the AI panel's.
         app.openBrainstorm();
-        save(app.brainstormWindow(), QStringLiteral("brainstorm"));
+        screens::settle();
+        if (!app.brainstormWindow()) screens::skip(QStringLiteral("brainstorm"), QStringLiteral("no window"));
     });
     screens::area(QStringLiteral("Settings"), [&] {
         for (AppSettingsTab tab : {AppSettingsTab::aiProvider, AppSettingsTab::aiStyle}) {
@@ -1558,7 +1562,10 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Revisions"), [&] { screens::saveRevisions(app, window, saver, settler); });
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewrite(app, window, saver, settler); });
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewriteDiscard(app, window); });
-    screens::area(QStringLiteral("Chapter list"), [&] { screens::saveChapterListStates(app, window); });
+    screens::area(QStringLiteral("Chapter list"), [&] {
+        screens::chooseBook(app, QStringLiteral("The Lantern Keeper"));  // the import chose another
+        screens::saveChapterListStates(app, window);
+    });
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
     screens::area(QStringLiteral("Questions"), [&] { screens::savePlotQuestions(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
