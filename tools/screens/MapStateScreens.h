@@ -103,11 +103,14 @@ inline void savePictureImport(QuilloryApp& app) {
         if (!carousel)
             return skip(QStringLiteral("location-edit-picture-*") + suffix, QStringLiteral("no carousel"));
         form.setPicturePicker([&](QWidget*) { return picture; });
-        {
-            PoolGate held;
-            Q_EMIT carousel->addRequested();
-            savePicture(&form, QStringLiteral("location-edit-picture-importing") + suffix);
-        }
+        Q_EMIT carousel->addRequested();
+        savePictureNow(&form, QStringLiteral("location-edit-picture-importing") + suffix);
+        settleUntil(
+            [&] {
+                return !form.findChild<QWidget*>(QStringLiteral("busyIndicator")) ||
+                       !form.findChild<QWidget*>(QStringLiteral("busyIndicator"))->isVisible();
+            },
+            5000);
         form.setPicturePicker([&](QWidget*) { return notPicture; });
         Q_EMIT carousel->addRequested();
         settleUntil([&] { return !form.pictureErrorText().isEmpty(); }, 5000);

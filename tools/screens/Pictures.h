@@ -11,10 +11,8 @@
 #include <QHash>
 #include <QPixmap>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QSet>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -121,33 +119,6 @@ bool settleUntil(Done done, int milliseconds = 20000) {
     return true;
 }
 
-// Holds work sent to the shared thread pool (imports, exports) until release or destruction, so the
-// screen that waits for it can be drawn waiting.
-class PoolGate {
-  public:
-    PoolGate() : pool_(*QThreadPool::globalInstance()) {
-        pool_.waitForDone(5000);
-        threads_ = pool_.maxThreadCount();
-        pool_.setMaxThreadCount(1);
-        pool_.start([this] { gate_.tryAcquire(1, 30000); });
-    }
-    ~PoolGate() { release(); }
-    PoolGate(const PoolGate&) = delete;
-    PoolGate& operator=(const PoolGate&) = delete;
-    void release() {
-        if (released_) return;
-        released_ = true;
-        gate_.release();
-        pool_.setMaxThreadCount(threads_);
-    }
-
-  private:
-    QThreadPool& pool_;
-    QSemaphore gate_;
-    int threads_ = 1;
-    bool released_ = false;
-};
-
 // Writes a drawn picture under `name`, in the current area.
 inline void savePixmap(const QPixmap& shot, const QString& name) {
     Run& state = run();
@@ -177,6 +148,19 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
+    savePixmap(widget->grab(), name);
+}
+
+// The widget as it is at once, before the event loop runs again: for a state that lasts only until
+// work on another thread reports back (an import, an export), whose answer arrives as an event.
+// Only layouts and polish are brought up to date.
+inline void savePictureNow(QWidget* widget, const QString& name) {
+    if (!widget) {
+        skip(name, QStringLiteral("the screen was not there"));
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     savePixmap(widget->grab(), name);
 }
 

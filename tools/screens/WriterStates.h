@@ -257,6 +257,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
     }
     const std::optional<Scene> scene = vm.selectedScene();
     if (!scene || !scene->id) return skip(QStringLiteral("history-*"), QStringLiteral("no scene selected"));
+    vm.createManualSnapshot(*scene, QStringLiteral("Before the storm chapter"));
     inLightAndDark(app, [&](const QString& suffix) {
         VersionHistoryView history(vm, *scene, &window);
         history.resize(900, 600);
@@ -518,12 +519,12 @@ inline void saveSearchStates(QuilloryApp& app, MainWindow& window) {
         savePicture(&search, QStringLiteral("search-no-match") + suffix);
         // Replace All refused by the library, then done (back and forth, so each look has hits).
         const bool light = suffix == QStringLiteral("-light");
-        find->setText(light ? QStringLiteral("guttered") : QStringLiteral("flickered"));
+        find->setText(light ? QStringLiteral("lamp") : QStringLiteral("lantern"));
         auto* replace = search.findChild<QLineEdit*>(QStringLiteral("replaceField"));
         auto* all = search.findChild<QAbstractButton*>(QStringLiteral("replaceAllButton"));
         if (!replace || !all)
             return skip(QStringLiteral("search-replace-*") + suffix, QStringLiteral("no replace"));
-        replace->setText(light ? QStringLiteral("flickered") : QStringLiteral("guttered"));
+        replace->setText(light ? QStringLiteral("lantern") : QStringLiteral("lamp"));
         search.searchTimer().start();
         settle();
         {

@@ -304,11 +304,8 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
         picked = exports + QStringLiteral("/Harbour Export");
         sheet->chooseFolder();
         save(sheet, QStringLiteral("sheet-import-preview-") + suffix);
-        {
-            screens::PoolGate held;  // the merge waits until the picture is drawn
-            sheet->runImport();
-            save(sheet, QStringLiteral("sheet-import-importing-") + suffix);
-        }
+        sheet->runImport();
+        screens::savePictureNow(sheet, QStringLiteral("sheet-import-importing-") + suffix);
         screens::settleUntil(
             [&] { return sheet->findChild<QWidget*>(QStringLiteral("resultView"))->isVisible(); });
         save(sheet, QStringLiteral("sheet-import-result-") + suffix);
@@ -328,11 +325,8 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
                                return std::optional<QString>(QStringLiteral("/sys/") + name);
                            },
                            [](const QString&) {}});
-        {
-            screens::PoolGate held;  // the writing waits until the picture is drawn
-            sheet->runExport();
-            save(sheet, QStringLiteral("sheet-export-exporting-") + suffix);
-        }
+        sheet->runExport();
+        screens::savePictureNow(sheet, QStringLiteral("sheet-export-exporting-") + suffix);
         QMessageBox* alert = nullptr;
         screens::settleUntil(
             [&] { return (alert = sheet->findChild<QMessageBox*>(QStringLiteral("exportFailedAlert"))); });
