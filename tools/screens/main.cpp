@@ -325,6 +325,8 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
                                return std::optional<QString>(QStringLiteral("/sys/") + name);
                            },
                            [](const QString&) {}});
+        // A PDF takes its worker long enough to be drawn while it runs; its answer is an event.
+        sheet->setSelectedFormat(ExportFormat::pdf);
         sheet->runExport();
         screens::savePictureNow(sheet, QStringLiteral("sheet-export-exporting-") + suffix);
         QMessageBox* alert = nullptr;
