@@ -10,12 +10,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include "Database/DatabaseManager.h"
+#include "Pictures.h"
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace quillory::screens {
 
@@ -46,6 +49,17 @@ class CannedReplies : public QObject {
         });
     }
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+    // While holding, a request is read but answered only on release(): the screen stays waiting.
+    void hold() { holding_ = true; }
+    void release() {
+        holding_ = false;
+        for (const QPointer<QTcpSocket>& socket : std::exchange(held_, {}))
+            if (socket) answer(socket);
+    }
+    bool hasHeldRequest() const { return !held_.isEmpty(); }
+    void setReplies(QStringList replies) { replies_ = std::move(replies); }
+    // Answers the next request with a provider's failure.
+    void failNext(QByteArray body) { failure_ = std::move(body); }
 
   private:
     void read(QTcpSocket* socket) {
@@ -57,6 +71,23 @@ class CannedReplies : public QObject {
         for (const QByteArray& line : buffer.left(end).split('\n'))
             if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
         if (buffer.size() < end + 4 + length) return;
+        buffers_.remove(socket);
+        if (holding_)
+            held_.append(socket);
+        else
+            answer(socket);
+    }
+
+    void answer(QTcpSocket* socket) {
+        if (!failure_.isEmpty()) {
+            const QByteArray body = std::exchange(failure_, {});
+            socket->write(
+                "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\n"
+                "Connection: close\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            return;
+        }
         const QString text = replies_.isEmpty() ? QStringLiteral("…") : replies_.takeFirst();
         const QByteArray body =
             QJsonDocument(QJsonObject{{"choices",
@@ -66,12 +97,14 @@ class CannedReplies : public QObject {
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
             QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
-        buffers_.remove(socket);
     }
 
     QTcpServer server_;
     QStringList replies_;
     QHash<QTcpSocket*, QByteArray> buffers_;
+    bool holding_ = false;
+    QList<QPointer<QTcpSocket>> held_;
+    QByteArray failure_;
 };
 
 // Runs events until `done` holds or five seconds pass.
@@ -114,6 +147,8 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
                 R"(lamp's signal with one that has not been used since the war.", "Maren decides to leave )"
                 R"(the island and teaches Tobiah to keep the lamp."]})"),
         });
+        const QByteArray overloaded =
+            R"({"error": {"message": "The model is overloaded right now. Please try again in a minute."}})";
         QTemporaryDir folder;
         AIConfiguration config(std::make_shared<InMemoryKeychainStore>());
         config.setSelectedProvider(AIConfiguration::AIProvider::openai);
@@ -133,12 +168,23 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         auto* input = panel.findChild<QPlainTextEdit*>(QStringLiteral("chatInput"));
         input->setPlainText(QStringLiteral("Is the quiet between Maren and Tobiah working?"));
+        server.hold();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(input, &enter);
         auto* chat = qobject_cast<AssistantChatView*>(panel.body());
+        waitUntil([&] { return server.hasHeldRequest(); });
         save(&panel, QStringLiteral("ai-panel-chat-thinking") + suffix);
+        server.release();
         waitUntil([&] { return !chat->isThinking(); });
         save(&panel, QStringLiteral("ai-panel-chat") + suffix);
+        {
+            server.failNext(overloaded);
+            input->setPlainText(QStringLiteral("And the last line of the chapter?"));
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(input, &again);
+            waitUntil([&] { return !chat->isThinking(); });
+            save(&panel, QStringLiteral("ai-panel-chat-error") + suffix);
+        }
 
         vm.setAiPanelMode(ContentViewModel::AIPanelMode::assistant);
         settle(100);
@@ -147,6 +193,10 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         assistant->analyzeContent();
         waitUntil([&] { return !assistant->isLoading(); });
         save(&panel, QStringLiteral("ai-panel-assistant") + suffix);
+        server.failNext(overloaded);
+        assistant->analyzeContent();
+        waitUntil([&] { return !assistant->isLoading(); });
+        save(&panel, QStringLiteral("ai-panel-assistant-error") + suffix);
 
         vm.setAiPanelMode(ContentViewModel::AIPanelMode::draft);
         settle(100);
@@ -158,6 +208,42 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         }
         settle(50);
         save(&panel, QStringLiteral("ai-panel-draft") + suffix);
+        // A blueprint of two outline scenes linked to the chosen chapter; the draft held, then refused.
+        if (const std::optional<Chapter> chapter = vm.selectedChapter(); chapter && chapter->id) {
+            vm.applyStructureTemplate(StructureTemplate::threeAct);
+            const OutlineItem beat = vm.topLevelItems().first();
+            for (const char* synopsis : {"Maren finds the torn page in the keeper's log.",
+                                         "She hides it from Tobiah and lights the lamp early."}) {
+                if (std::optional<OutlineItem> scene = vm.addScene(beat)) {
+                    scene->synopsis = QString::fromUtf8(synopsis);
+                    scene->linkedChapterId = chapter->id;
+                    vm.updateOutlineItem(*scene);
+                }
+            }
+            vm.setAiPanelMode(ContentViewModel::AIPanelMode::chat);
+            settle(20);
+            vm.setAiPanelMode(ContentViewModel::AIPanelMode::draft);
+            settle(50);
+            save(&panel, QStringLiteral("ai-panel-draft-blueprint") + suffix);
+            auto* drafting = qobject_cast<AIDraftingView*>(panel.body());
+            if (auto* write = panel.findChild<QPushButton*>(QStringLiteral("writeChapterButton"));
+                drafting && write && write->isEnabled()) {
+                server.hold();
+                write->click();
+                waitUntil([&] { return server.hasHeldRequest(); });
+                save(&panel, QStringLiteral("ai-panel-draft-running") + suffix);
+                server.failNext(overloaded);
+                server.release();
+                waitUntil([&] { return !drafting->isDrafting(); });
+                save(&panel, QStringLiteral("ai-panel-draft-failed") + suffix);
+            } else {
+                skip(QStringLiteral("ai-panel-draft-running") + suffix,
+                     QStringLiteral("Write Chapter not enabled"));
+            }
+            vm.clearAllOutlineItems();
+        } else {
+            skip(QStringLiteral("ai-panel-draft-blueprint") + suffix, QStringLiteral("no chapter selected"));
+        }
 
         vm.setAiPanelMode(ContentViewModel::AIPanelMode::analysis);
         settle(100);
@@ -172,6 +258,10 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         waitUntil([&] { return !analysis->isAnalyzing(); });
         settle(50);
         save(&panel, QStringLiteral("ai-panel-critique") + suffix);
+        server.failNext(overloaded);
+        panel.findChild<QPushButton*>(QStringLiteral("generateCritique"))->click();
+        waitUntil([&] { return !analysis->isAnalyzing(); });
+        save(&panel, QStringLiteral("ai-panel-critique-error") + suffix);
 
         vm.setAiPanelMode(ContentViewModel::AIPanelMode::dialogue);
         settle(100);
@@ -183,10 +273,18 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
             ->setPlainText(QStringLiteral("Whether the lamp should stay lit"));
         settle(50);
         save(&panel, QStringLiteral("ai-panel-dialogue-empty") + suffix);
+        server.hold();
         panel.findChild<QPushButton*>(QStringLiteral("generateScript"))->click();
+        waitUntil([&] { return server.hasHeldRequest(); });
+        save(&panel, QStringLiteral("ai-panel-dialogue-writing") + suffix);
+        server.release();
         waitUntil([&] { return !dialogue->isGenerating(); });
         settle(50);
         save(&panel, QStringLiteral("ai-panel-dialogue") + suffix);
+        server.failNext(overloaded);
+        panel.findChild<QPushButton*>(QStringLiteral("generateScript"))->click();
+        waitUntil([&] { return !dialogue->isGenerating(); });
+        save(&panel, QStringLiteral("ai-panel-dialogue-error") + suffix);
         panel.findChild<QPushButton*>(QStringLiteral("profilerTab"))->click();
         auto* picker = panel.findChild<QComboBox*>(QStringLiteral("profileCharacter"));
         if (picker->count() > 1) {
@@ -195,6 +293,20 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         }
         settle(50);
         save(&panel, QStringLiteral("ai-panel-voice") + suffix);
+        if (auto* analyze = panel.findChild<QPushButton*>(QStringLiteral("analyzeVoiceButton"));
+            analyze && analyze->isVisible()) {
+            server.hold();
+            analyze->click();
+            waitUntil([&] { return server.hasHeldRequest(); });
+            save(&panel, QStringLiteral("ai-panel-voice-analyzing") + suffix);
+            server.failNext(overloaded);
+            server.release();
+            waitUntil([&] { return !dialogue->isAnalyzing(); });
+            save(&panel, QStringLiteral("ai-panel-voice-error") + suffix);
+        } else {
+            skip(QStringLiteral("ai-panel-voice-analyzing") + suffix,
+                 QStringLiteral("no character to profile"));
+        }
 
         QWidget window;
         auto* windowLayout = new QVBoxLayout(&window);
@@ -204,11 +316,18 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         window.show();
         settle(50);
         save(&window, QStringLiteral("brainstorm-empty") + suffix);
+        server.hold();
         window.findChild<QPushButton*>(QStringLiteral("generateIdeas"))->click();
+        waitUntil([&] { return server.hasHeldRequest(); });
         save(&window, QStringLiteral("brainstorm-loading") + suffix);
+        server.release();
         waitUntil([&] { return !brainstorm->isGenerating(); });
         settle(50);
         save(&window, QStringLiteral("brainstorm-ideas") + suffix);
+        server.failNext(overloaded);
+        window.findChild<QPushButton*>(QStringLiteral("generateIdeas"))->click();
+        waitUntil([&] { return !brainstorm->isGenerating(); });
+        save(&window, QStringLiteral("brainstorm-error") + suffix);
 
         config.setOpenAIAPIKey(QString());
         config.saveConfiguration();

@@ -41,7 +41,9 @@ void saveSheets(QWidget& window, const QString& kind,
         RecordCreateSheet* sheet = grid->openCreateSheet();
         save(sheet, QStringLiteral("sheet-") + kind + QStringLiteral("-new"));
         delete sheet;
-        if (auto* page = qobject_cast<SciFiDetailView*>(grid->page())) {
+        // The three kinds share one placeholder "Edit" sheet: drawn once, for technologies.
+        if (auto* page = qobject_cast<SciFiDetailView*>(grid->page());
+            page && kind == QStringLiteral("technology")) {
             QDialog* edit = page->openEditor();
             save(edit, QStringLiteral("sheet-") + kind + QStringLiteral("-edit"));
             delete edit;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Snowflake planner's pictures: the introduction with its plans, and steps 2, 3, 8, 9 and 10 of
+// The Snowflake planner's pictures: the introduction with its plans, and every step of
 // a plan in progress, light and dark.
 #include <functional>
 
@@ -88,7 +88,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         vm.setSelectedSnowflakeProjectId(std::nullopt);
         save(&window, QStringLiteral("snowflake-intro") + suffix);
         vm.setSelectedSnowflakeProjectId(id);
-        for (qint64 step : {2, 3, 8, 9, 10}) {
+        for (qint64 step = 1; step <= 10; ++step) {
             planner.updateProject(id, [step](SnowflakeProject& p) { p.currentStep = step; });
             save(&window, QStringLiteral("snowflake-step%1").arg(step) + suffix);
         }

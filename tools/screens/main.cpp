@@ -27,6 +27,9 @@
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
+#include "MapStateScreens.h"
+#include "OutlineAIScreens.h"
+#include "Pictures.h"
 #include "Platform/ImageStore.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
@@ -35,6 +38,7 @@
 #include "RevisionScreens.h"
 #include "RewriteScreens.h"
 #include "SciFiScreens.h"
+#include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
 #include "ViewModels/ContentViewModel.h"
@@ -85,29 +89,19 @@
 #include "Views/Shell/MiddleBrowserView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "WorldScreens.h"
+#include "WriterStates.h"
 
 using namespace quillory;
 
 namespace {
 
-QString outputFolder;
-
-void settle(int milliseconds = 60) {
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    } while (timer.elapsed() < milliseconds);
+// The loop and the record of the run live in Pictures.h; these short names keep the calls short.
+void settle(int minimumMs = 0) {
+    screens::settle(minimumMs);
 }
 
 void save(QWidget* widget, const QString& name) {
-    settle();
-    const QString path = outputFolder + u'/' + name + QStringLiteral(".png");
-    if (!widget->grab().save(path)) {
-        QTextStream(stderr) << "could not write " << path << '\n';
-        std::exit(1);
-    }
-    QTextStream(stdout) << path << '\n';
+    screens::savePicture(widget, name);
 }
 
 // A made-up portrait, imported as the user would.
@@ -219,7 +213,10 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     auto* middle = window.findChild<MiddleBrowserView*>();
     const std::optional<Manuscript> book = vm.selectedManuscript();
-    if (!middle || !book) return;
+    if (!middle || !book) {
+        screens::skip(QStringLiteral("middle-*"), QStringLiteral("no middle column or no selected book"));
+        return;
+    }
     const QList<Chapter> chapters = vm.chapters(*book);
     if (!chapters.isEmpty()) vm.selectChapter(chapters.first());
     for (const Chapter& chapter : chapters)
@@ -290,15 +287,6 @@ QString writeExport(const QString& root, bool newer) {
     return root;
 }
 
-// Runs events until `done` holds, for at most `milliseconds`.
-template <class Done>
-void settleUntil(Done done, int milliseconds = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // The steps of the import sheet and the formats and failure of the export sheet.
 void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suffix, const QString& exports) {
     vm.setShowImport(true);
@@ -317,8 +305,9 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
         sheet->chooseFolder();
         save(sheet, QStringLiteral("sheet-import-preview-") + suffix);
         sheet->runImport();
-        save(sheet, QStringLiteral("sheet-import-importing-") + suffix);
-        settleUntil([&] { return sheet->findChild<QWidget*>(QStringLiteral("resultView"))->isVisible(); });
+        screens::savePictureNow(sheet, QStringLiteral("sheet-import-importing-") + suffix);
+        screens::settleUntil(
+            [&] { return sheet->findChild<QWidget*>(QStringLiteral("resultView"))->isVisible(); });
         save(sheet, QStringLiteral("sheet-import-result-") + suffix);
     }
     vm.setShowImport(false);
@@ -336,14 +325,19 @@ void exchangeSheets(ContentViewModel& vm, MainWindow& window, const QString& suf
                                return std::optional<QString>(QStringLiteral("/sys/") + name);
                            },
                            [](const QString&) {}});
+        // A PDF takes its worker long enough to be drawn while it runs; its answer is an event.
+        sheet->setSelectedFormat(ExportFormat::pdf);
         sheet->runExport();
+        screens::savePictureNow(sheet, QStringLiteral("sheet-export-exporting-") + suffix);
         QMessageBox* alert = nullptr;
-        settleUntil(
+        screens::settleUntil(
             [&] { return (alert = sheet->findChild<QMessageBox*>(QStringLiteral("exportFailedAlert"))); });
+        // The sheet itself is back as it was before the press; the alert carries the failure.
         if (alert) {
             save(alert, QStringLiteral("sheet-export-failed-alert-") + suffix);
-            save(sheet, QStringLiteral("sheet-export-failed-") + suffix);
             alert->close();
+        } else {
+            screens::skip(QStringLiteral("sheet-export-failed-alert-") + suffix, QStringLiteral("no alert"));
         }
     }
     vm.setShowExport(false);
@@ -667,7 +661,11 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     vm.loadTimeline();
     const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
-    if (items.size() < 4 || !vm.selectedManuscript()) return;
+    if (items.size() < 4 || !vm.selectedManuscript()) {
+        screens::skip(QStringLiteral("foreshadowing-*"),
+                      QStringLiteral("fewer than four scenes in the selected book"));
+        return;
+    }
     const auto sceneAt = [&](int i) { return *items.at(i % items.size()).scene.id; };
     const struct {
         const char* text;
@@ -713,18 +711,25 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     }
     app.appearance().setPreference(AppearancePreference::light);
     auto* manager = window.findChild<ForeshadowingManagerView*>();
-    if (!manager) return;
-    {
+    if (!manager) {
+        screens::skip(QStringLiteral("sheet-foreshadowing-*"),
+                      QStringLiteral("no foreshadowing manager shown"));
+        return;
+    }
+    for (const bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString suffix = dark ? QStringLiteral("-dark") : QString();
         ForeshadowingEditSheet plant(vm, std::nullopt, manager);
         plant.show();
-        save(&plant, QStringLiteral("sheet-foreshadowing-plant"));
+        save(&plant, QStringLiteral("sheet-foreshadowing-plant") + suffix);
         ForeshadowingEditSheet edit(vm, vm.foreshadowing().constLast(), manager);
         edit.show();
-        save(&edit, QStringLiteral("sheet-foreshadowing-edit"));
+        save(&edit, QStringLiteral("sheet-foreshadowing-edit") + suffix);
         ForeshadowingPayoffSheet payoff(vm, vm.foreshadowing().constFirst(), manager);
         payoff.show();
-        save(&payoff, QStringLiteral("sheet-foreshadowing-payoff"));
+        save(&payoff, QStringLiteral("sheet-foreshadowing-payoff") + suffix);
     }
+    app.appearance().setPreference(AppearancePreference::light);
     vm.selectForeshadowing(std::nullopt);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
@@ -914,13 +919,18 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
                                                                     : AppearancePreference::dark);
         if (!vm.selectedScene()) break;
         SceneInspectorView inspector(vm, *vm.selectedScene());
-        inspector.resize(300, 1320);
+        inspector.resize(300, 820);
         inspector.show();
         settle();
         if (auto* disclosure = inspector.findChild<QToolButton*>(QStringLiteral("resolvedDisclosure")))
             disclosure->setChecked(true);
-        save(&inspector, scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
-                                                      : QStringLiteral("scene-inspector-dark"));
+        // As tall as the window's detail column at each window size.
+        for (const QSize& size : screens::windowSizes()) {
+            inspector.resize(300, size.height());
+            save(&inspector, (scheme == ColorScheme::light ? QStringLiteral("scene-inspector-light")
+                                                           : QStringLiteral("scene-inspector-dark")) +
+                                 screens::sizeSuffix(inspector.size()));
+        }
     }
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
@@ -931,8 +941,9 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
         settle();
         auto* sheet = window.findChild<ContinuousReadView*>();
         if (!sheet) {
-            QTextStream(stderr) << "no reading sheet\n";
-            std::exit(1);
+            screens::skip(QStringLiteral("sheet-reading-") + suffix,
+                          QStringLiteral("no reading sheet opened"));
+            break;
         }
         save(sheet, QStringLiteral("sheet-reading-chapter-") + suffix);
         sheet->setScope(ContinuousReadView::Scope::manuscript);
@@ -961,9 +972,7 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
             const QRect area(0, 0, editor.width(), bar.geometry().bottom() + 24);
             const QString path = name + (appearance == AppearancePreference::light ? QStringLiteral("-light")
                                                                                    : QStringLiteral("-dark"));
-            const QPixmap shot = editor.grab(area);
-            if (!shot.save(outputFolder + u'/' + path + QStringLiteral(".png"))) std::exit(1);
-            QTextStream(stdout) << outputFolder + u'/' + path + QStringLiteral(".png") << '\n';
+            screens::savePixmap(editor.grab(area), path);
         }
         app.appearance().setPreference(AppearancePreference::light);
     };
@@ -1016,7 +1025,11 @@ void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView
     const std::optional<qint64> maren = named(QStringLiteral("Maren"));
     const std::optional<qint64> tobiah = named(QStringLiteral("Tobiah"));
     const std::optional<qint64> wren = named(QStringLiteral("Wren"));
-    if (!maren || !tobiah || !wren) return;
+    if (!maren || !tobiah || !wren) {
+        screens::skip(QStringLiteral("scene-editor-names-*"),
+                      QStringLiteral("the fixture's cast is missing"));
+        return;
+    }
     vm.createRelationship(*maren, *tobiah, RelationshipType::enemy, RelationshipStatus::active, QString(), 8);
     vm.createRelationship(*wren, *maren, RelationshipType::mentor, RelationshipStatus::active, QString(), 5);
 
@@ -1051,15 +1064,9 @@ void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView
             QPainter painter(&shot);
             painter.drawPixmap(window.mapFromGlobal(card->pos()), card->grab());
         }
-        const QString path =
-            outputFolder + QStringLiteral("/scene-editor-names-") +
-            (appearance == AppearancePreference::light ? QStringLiteral("light") : QStringLiteral("dark")) +
-            QStringLiteral(".png");
-        if (!shot.save(path)) {
-            QTextStream(stderr) << "could not write " << path << '\n';
-            std::exit(1);
-        }
-        QTextStream(stdout) << path << '\n';
+        screens::savePixmap(shot, QStringLiteral("scene-editor-names-") +
+                                      (appearance == AppearancePreference::light ? QStringLiteral("light")
+                                                                                 : QStringLiteral("dark")));
         rich.nameLinks().handleHover(std::nullopt, std::nullopt);
     }
     app.appearance().setPreference(AppearancePreference::light);
@@ -1084,8 +1091,8 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     settle();
     auto* editor = window.findChild<SceneEditorView*>();
     if (!editor) {
-        QTextStream(stderr) << "no scene editor\n";
-        std::exit(1);
+        screens::skip(QStringLiteral("scene-editor-*"), QStringLiteral("no scene editor opened"));
+        return;
     }
     if (!vm.characters().isEmpty()) editor->savePOV(vm.characters().first().id);
     HoverableTextView* text = editor->editor()->textView();
@@ -1160,7 +1167,10 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
 void saveRelationshipGraph(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     const QList<Character> people = vm.characters();
-    if (people.size() < 6) return;
+    if (people.size() < 6) {
+        screens::skip(QStringLiteral("graph-*"), QStringLiteral("fewer than six characters"));
+        return;
+    }
     const QStringList factions = {QStringLiteral("Lighthouse Keepers"), QStringLiteral("Salvage Guild"),
                                   QStringLiteral("Harbour Watch"), QStringLiteral("Стража")};
     for (qsizetype i = 0; i < people.size(); ++i) {
@@ -1208,6 +1218,12 @@ void saveRelationshipGraph(QuilloryApp& app) {
     settle(120);
     save(&graph, QStringLiteral("graph-conflicts-only"));
     vm.setRelationshipShowConflictOnly(false);
+    vm.setRelationshipShowOrphansOnly(true);
+    save(&graph, QStringLiteral("graph-orphans-only"));
+    vm.setRelationshipShowOrphansOnly(false);
+    vm.setSelectedGroupFilter(factions.at(1));
+    save(&graph, QStringLiteral("graph-group-filter"));
+    vm.setSelectedGroupFilter(std::nullopt);
 
     QTemporaryDir emptyFolder;
     const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
@@ -1216,6 +1232,64 @@ void saveRelationshipGraph(QuilloryApp& app) {
     empty.resize(900, 640);
     empty.show();
     save(&empty, QStringLiteral("graph-empty"));
+}
+
+// The main window light and dark and every section, each at the three window sizes.
+void saveWindowAndSections(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        screens::saveAtWindowSizes(
+            &window, QStringLiteral("main-") +
+                         (scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")));
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    // The chapters section is the main window above.
+    for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
+        if (section == ContentViewModel::MiddleSection::chapters) continue;
+        vm.setMiddleSection(section);
+        screens::saveAtWindowSizes(&window, QStringLiteral("section-") + toRaw(section));
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+}
+
+// The whole sidebar at each window height: the selected fantasy book, a hovered row and the hidden
+// book shown through "Show all books"; then a science-fiction book's sections.
+void saveSidebar(QuilloryApp& app) {
+    ContentViewModel& vm = app.viewModel();
+    const std::optional<Manuscript> chosen = vm.selectedManuscript();
+    vm.setShowAllBooks(true);
+    LiterarySidebarView sidebar(vm);
+    sidebar.resize(280, 820);
+    sidebar.show();
+    settle();
+    const auto hover = [&] {
+        for (SidebarManuscriptRow* row : sidebar.manuscriptRows()) {
+            if (row->manuscript().title != QStringLiteral("The Abandoned Draft")) continue;
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QCoreApplication::sendEvent(row, &enter);
+        }
+    };
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        for (const QSize& size : screens::windowSizes()) {
+            sidebar.resize(280, size.height());
+            settle();
+            hover();
+            save(&sidebar, (scheme == ColorScheme::light ? QStringLiteral("sidebar-light")
+                                                         : QStringLiteral("sidebar-dark")) +
+                               screens::sizeSuffix(sidebar.size()));
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    sidebar.resize(280, 820);
+    for (const Manuscript& m : vm.manuscripts())
+        if (m.genre == QStringLiteral("Science Fiction")) vm.openManuscript(m);
+    save(&sidebar, QStringLiteral("sidebar-science-fiction") + screens::sizeSuffix(sidebar.size()));
+    vm.setShowAllBooks(false);
+    if (chosen) vm.openManuscript(*chosen);
 }
 
 int main(int argc, char** argv) {
@@ -1229,9 +1303,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
-    outputFolder =
+    screens::run().folder =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens")).absolutePath();
-    QDir().mkpath(outputFolder);
+    QDir().mkpath(screens::run().folder);
+    const auto saver = [](QWidget* widget, const QString& name) { save(widget, name); };
+    const auto settler = [] { settle(); };
 
     Log::setSink([](const QString&) {});
     UserDefaults::standard().set(QStringLiteral("QuilloryCreateSampleData"), true);
@@ -1244,15 +1320,25 @@ int main(int argc, char** argv) {
     app.show();
     settle(400);  // the first showing's load
 
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const QString suffix =
-            scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        save(&window, QStringLiteral("main-") + suffix);
-        app.openSettings();
-        save(app.settingsWindow(), QStringLiteral("settings-general-") + suffix);
-        {
+    // One line per area: screens::area(title, draw). A failure inside skips the rest of its area.
+    screens::area(QStringLiteral("Main window and sections"), [&] { saveWindowAndSections(app, window); });
+    screens::area(QStringLiteral("Settings"), [&] {
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
+            app.openSettings();
+            save(app.settingsWindow(),
+                 QStringLiteral("settings-general-") +
+                     (scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    });
+    screens::area(QStringLiteral("Characters"), [&] {
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const QString suffix =
+                scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
             CharacterGridView gallery(vm);
             gallery.resize(1100, 760);
             gallery.show();
@@ -1270,201 +1356,224 @@ int main(int argc, char** argv) {
             nodes.show();
             save(&nodes, QStringLiteral("graph-nodes-") + suffix);
         }
-        ThemeSwatchView swatch;
-        swatch.resize(swatch.sizeHint().expandedTo(QSize(1100, 900)));
-        swatch.show();
-        save(&swatch, QStringLiteral("theme-swatch-") + suffix);
-    }
-    app.appearance().setPreference(AppearancePreference::light);
-
-    for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
-        vm.setMiddleSection(section);
-        save(&window, QStringLiteral("section-") + toRaw(section));
-    }
-    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
-    saveMiddleColumn(app, window);
-    saveForeshadowing(app, window);
-    screens::saveSubplots(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
-    screens::saveWorldBuilding(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
-    screens::saveLoreAndBestiary(app, window,
-                                 [](QWidget* widget, const QString& name) { save(widget, name); });
-    screens::saveSciFi(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
-
-    // The chapter page without a scene: a book without a chosen chapter, then no book.
-    for (const Manuscript& book : vm.manuscripts())
-        if (book.id != vm.selectedManuscript()->id) {
-            vm.selectManuscript(book);
-            break;
-        }
-    save(&window, QStringLiteral("chapter-no-chapter-selected"));
-    vm.selectManuscript(std::nullopt);
-    save(&window, QStringLiteral("chapter-no-manuscript-selected"));
-    vm.loadInitialDataNow();
-    // An empty library welcomes the writer.
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        QTemporaryDir emptyFolder;
-        const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
-        ContentViewModel emptyModel(*emptyLibrary);
-        QMainWindow empty;
-        auto* detail = new EditorView(emptyModel);
-        detail->setAutoFillBackground(true);
-        empty.setCentralWidget(detail);
-        empty.resize(900, 640);
-        empty.show();
-        save(&empty, scheme == ColorScheme::light ? QStringLiteral("chapter-welcome-light")
-                                                  : QStringLiteral("chapter-welcome-dark"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
-
-    saveTimeline(app);
-    savePOVManager(app);
-
-    vm.setShowAIPanel(true);
-    save(&window, QStringLiteral("main-ai-panel"));
-    vm.setShowAIPanel(false);
-    screens::saveAIPanel(
-        [](QWidget* widget, const QString& name) { save(widget, name); },
-        [](int milliseconds) { settle(milliseconds); },
-        [&app](bool dark) {
-            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        });
-    app.appearance().setPreference(AppearancePreference::light);
-
-    window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));
-    save(&window, QStringLiteral("main-message-bar"));
-    window.messageBar().hide();
-
-    const struct {
-        const char* name;
-        void (ContentViewModel::*raise)(bool);
-    } sheets[] = {
-        {"sheet-manuscript-edit", &ContentViewModel::setShowManuscriptEdit},
-        {"sheet-global-search-replace", &ContentViewModel::setShowGlobalSearchReplace},
-        {"sheet-continuous-read", &ContentViewModel::setShowContinuousRead},
-    };
-    for (const auto& sheet : sheets) {
-        (vm.*sheet.raise)(true);
-        settle();
-        for (QDialog* dialog : window.findChildren<QDialog*>())
-            if (dialog->isVisible()) save(dialog, QString::fromLatin1(sheet.name));
-        (vm.*sheet.raise)(false);
-        settle();
-    }
-
-    vm.editManuscript(*vm.selectedManuscript());
-    settle();
-    for (QDialog* dialog : window.findChildren<QDialog*>())
-        if (dialog->isVisible()) save(dialog, QStringLiteral("sheet-manuscript-edit-existing"));
-    vm.setShowManuscriptEdit(false);
-    settle();
-
-    // The whole sidebar: the selected fantasy book, a hovered row and the hidden book shown through
-    // "Show all books"; then a science-fiction book's sections.
-    {
-        const std::optional<Manuscript> chosen = vm.selectedManuscript();
-        vm.setShowAllBooks(true);
-        LiterarySidebarView sidebar(vm);
-        sidebar.resize(280, 1320);
-        sidebar.show();
-        settle();
-        for (SidebarManuscriptRow* row : sidebar.manuscriptRows()) {
-            if (row->manuscript().title != QStringLiteral("The Abandoned Draft")) continue;
-            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-            QCoreApplication::sendEvent(row, &enter);
-        }
+        app.appearance().setPreference(AppearancePreference::light);
+    });
+    screens::area(QStringLiteral("Theme"), [&] {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                         : AppearancePreference::dark);
-            save(&sidebar, scheme == ColorScheme::light ? QStringLiteral("sidebar-light")
-                                                        : QStringLiteral("sidebar-dark"));
+            ThemeSwatchView swatch;
+            swatch.resize(swatch.sizeHint().expandedTo(QSize(1100, 900)));
+            swatch.show();
+            save(&swatch,
+                 QStringLiteral("theme-swatch-") +
+                     (scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark")));
         }
         app.appearance().setPreference(AppearancePreference::light);
-        for (const Manuscript& m : vm.manuscripts())
-            if (m.genre == QStringLiteral("Science Fiction")) vm.openManuscript(m);
-        save(&sidebar, QStringLiteral("sidebar-science-fiction"));
-        vm.setShowAllBooks(false);
-        if (chosen) vm.openManuscript(*chosen);
-    }
+    });
+    screens::area(QStringLiteral("Middle column"), [&] { saveMiddleColumn(app, window); });
+    screens::area(QStringLiteral("Foreshadowing"), [&] { saveForeshadowing(app, window); });
+    screens::area(QStringLiteral("Subplots"), [&] { screens::saveSubplots(app, window, saver); });
+    screens::area(QStringLiteral("World building"), [&] { screens::saveWorldBuilding(app, window, saver); });
+    screens::area(QStringLiteral("Lore and bestiary"),
+                  [&] { screens::saveLoreAndBestiary(app, window, saver); });
+    screens::area(QStringLiteral("Science fiction"), [&] { screens::saveSciFi(app, window, saver); });
+
+    screens::area(QStringLiteral("Chapter page"), [&] {
+        // The chapter page without a scene: a book without a chosen chapter, then no book.
+        for (const Manuscript& book : vm.manuscripts())
+            if (book.id != vm.selectedManuscript()->id) {
+                vm.selectManuscript(book);
+                break;
+            }
+        save(&window, QStringLiteral("chapter-no-chapter-selected"));
+        vm.selectManuscript(std::nullopt);
+        save(&window, QStringLiteral("chapter-no-manuscript-selected"));
+        vm.loadInitialDataNow();
+        // An empty library welcomes the writer.
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
+            QTemporaryDir emptyFolder;
+            const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
+            ContentViewModel emptyModel(*emptyLibrary);
+            QMainWindow empty;
+            auto* detail = new EditorView(emptyModel);
+            detail->setAutoFillBackground(true);
+            empty.setCentralWidget(detail);
+            empty.resize(900, 640);
+            empty.show();
+            save(&empty, scheme == ColorScheme::light ? QStringLiteral("chapter-welcome-light")
+                                                      : QStringLiteral("chapter-welcome-dark"));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    });
+
+    screens::area(QStringLiteral("Timeline"), [&] { saveTimeline(app); });
+    screens::area(QStringLiteral("Points of view"), [&] { savePOVManager(app); });
+
+    screens::area(QStringLiteral("AI panel"), [&] {
+        vm.setShowAIPanel(true);
+        save(&window, QStringLiteral("main-ai-panel"));
+        vm.setShowAIPanel(false);
+        screens::saveAIPanel(
+            saver, [](int milliseconds) { settle(milliseconds); },
+            [&app](bool dark) {
+                app.appearance().setPreference(dark ? AppearancePreference::dark
+                                                    : AppearancePreference::light);
+            });
+        app.appearance().setPreference(AppearancePreference::light);
+    });
+
+    screens::area(QStringLiteral("Main window and sections"), [&] {
+        window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));
+        save(&window, QStringLiteral("main-message-bar"));
+        window.messageBar().hide();
+    });
+
+    screens::area(QStringLiteral("App-wide sheets"), [&] {
+        const struct {
+            const char* name;
+            void (ContentViewModel::*raise)(bool);
+        } sheets[] = {
+            {"sheet-manuscript-edit", &ContentViewModel::setShowManuscriptEdit},
+            {"sheet-global-search-replace", &ContentViewModel::setShowGlobalSearchReplace},
+            {"sheet-continuous-read", &ContentViewModel::setShowContinuousRead},
+        };
+        for (const auto& sheet : sheets) {
+            (vm.*sheet.raise)(true);
+            settle();
+            for (QDialog* dialog : window.findChildren<QDialog*>())
+                if (dialog->isVisible()) save(dialog, QString::fromLatin1(sheet.name));
+            (vm.*sheet.raise)(false);
+            settle();
+        }
+
+        vm.editManuscript(*vm.selectedManuscript());
+        settle();
+        for (QDialog* dialog : window.findChildren<QDialog*>())
+            if (dialog->isVisible()) save(dialog, QStringLiteral("sheet-manuscript-edit-existing"));
+        vm.setShowManuscriptEdit(false);
+        settle();
+    });
+
+    screens::area(QStringLiteral("Sidebar"), [&] { saveSidebar(app); });
     QTemporaryDir exports;
-    writeExport(exports.filePath(QStringLiteral("Harbour Export")), false);
-    writeExport(exports.filePath(QStringLiteral("Newer Export")), true);
-    QDir().mkpath(exports.filePath(QStringLiteral("Not An Export")));
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
-                                                                    : AppearancePreference::dark);
-        exchangeSheets(vm, window,
-                       scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark"),
-                       exports.path());
-    }
-    app.appearance().setPreference(AppearancePreference::light);
+    screens::area(QStringLiteral("Import and export"), [&] {
+        writeExport(exports.filePath(QStringLiteral("Harbour Export")), false);
+        writeExport(exports.filePath(QStringLiteral("Newer Export")), true);
+        QDir().mkpath(exports.filePath(QStringLiteral("Not An Export")));
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                        : AppearancePreference::dark);
+            exchangeSheets(vm, window,
+                           scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark"),
+                           exports.path());
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+    });
 
-    vm.showAlert(QStringLiteral("Export Failed"),
-                 QStringLiteral("The file could not be written: the disk is full."));
-    settle();
-    if (auto* alert = window.findChild<QMessageBox*>(QStringLiteral("alert")))
-        save(alert, QStringLiteral("alert"));
-    vm.setShowingAlert(false);
+    screens::area(QStringLiteral("Alerts"), [&] {
+        vm.showAlert(QStringLiteral("Export Failed"),
+                     QStringLiteral("The file could not be written: the disk is full."));
+        settle();
+        save(window.findChild<QMessageBox*>(QStringLiteral("alert")), QStringLiteral("alert"));
+        vm.setShowingAlert(false);
+    });
 
-    vm.setIsFocusMode(true);
-    save(&window, QStringLiteral("focus-mode"));
-    vm.setIsFocusMode(false);
-    for (const QString& look : {QStringLiteral("dark"), QStringLiteral("light")}) {
-        UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
-        vm.setIsFocusMode(true);
-        save(&window, QStringLiteral("focus-mode-") + look);
-        vm.setIsFocusMode(false);
-        settle();  // the page goes, so the next entry builds it in its look
-    }
-    UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
+    screens::area(QStringLiteral("Focus mode"), [&] {
+        // Without a chosen look focus mode is dark: "focus-mode-dark" shows it.
+        for (const QString& look : {QStringLiteral("dark"), QStringLiteral("light")}) {
+            UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
+            vm.setIsFocusMode(true);
+            save(&window, QStringLiteral("focus-mode-") + look);
+            vm.setIsFocusMode(false);
+            settle();  // the page goes, so the next entry builds it in its look
+        }
+        UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
+    });
 
-    // The statistics panel with a run's figures, the Pomodoro intervals in the dark one.
-    vm.setSessionWordsWritten(1250);
-    vm.setSessionWordsRevised(85);
-    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        const bool dark = scheme == ColorScheme::dark;
-        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        vm.setTimerModeRaw(dark ? QStringLiteral("pomodoro") : QStringLiteral("freeWrite"));
-        vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
-        save(&window, dark ? QStringLiteral("stats-dark") : QStringLiteral("stats-light"));
-    }
-    app.appearance().setPreference(AppearancePreference::light);
-    vm.setTimerModeRaw(QStringLiteral("freeWrite"));
-    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    screens::area(QStringLiteral("Statistics"), [&] {
+        // The statistics panel with a run's figures, the Pomodoro intervals in the dark one.
+        vm.setSessionWordsWritten(1250);
+        vm.setSessionWordsRevised(85);
+        for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            const bool dark = scheme == ColorScheme::dark;
+            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+            vm.setTimerModeRaw(dark ? QStringLiteral("pomodoro") : QStringLiteral("freeWrite"));
+            vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
+            save(&window, dark ? QStringLiteral("stats-dark") : QStringLiteral("stats-light"));
+        }
+        app.appearance().setPreference(AppearancePreference::light);
+        vm.setTimerModeRaw(QStringLiteral("freeWrite"));
+        vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    });
 
-    for (bool hasKey : {true, false}) {
-        AIGenerateSheet sheet(
-            QStringLiteral("Generate Character"),
-            QStringLiteral("Describe your character (e.g., 'A grumpy baker who knows magic')"),
-            hasKey ? QString() : QStringLiteral("a baker"), hasKey);
-        sheet.show();
-        save(&sheet,
-             hasKey ? QStringLiteral("sheet-ai-generate") : QStringLiteral("sheet-ai-generate-no-key"));
-    }
+    screens::area(QStringLiteral("App-wide sheets"), [&] {
+        for (bool hasKey : {true, false}) {
+            AIGenerateSheet sheet(
+                QStringLiteral("Generate Character"),
+                QStringLiteral("Describe your character (e.g., 'A grumpy baker who knows magic')"),
+                hasKey ? QString() : QStringLiteral("a baker"), hasKey);
+            sheet.show();
+            save(&sheet,
+                 hasKey ? QStringLiteral("sheet-ai-generate") : QStringLiteral("sheet-ai-generate-no-key"));
+        }
+    });
 
-    saveOutlineBoard(app);
+    screens::area(QStringLiteral("Outline"), [&] { saveOutlineBoard(app); });
+    screens::area(QStringLiteral("Outline"), [&] { screens::saveOutlineAI(app); });
 
-    app.openBrainstorm();
-    save(app.brainstormWindow(), QStringLiteral("brainstorm"));
-    for (AppSettingsTab tab : {AppSettingsTab::aiProvider, AppSettingsTab::aiStyle}) {
-        app.openSettings(tab);
-        save(app.settingsWindow(), tab == AppSettingsTab::aiProvider ? QStringLiteral("settings-ai-provider")
-                                                                     : QStringLiteral("settings-ai-style"));
-    }
-    saveRelationshipGraph(app);
-    screens::saveRelationshipEditing(
-        app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
-    saveCharacterDossier(app);
-    screens::saveLocationGallery(app, [](QWidget* widget, const QString& name) { save(widget, name); });
-    saveLocationDossier(app);
-    screens::saveSnowflakePlanner(app, window,
-                                  [](QWidget* widget, const QString& name) { save(widget, name); });
-    inspectorAndReadingPictures(app, window);
-    sceneEditorPictures(app, window);
-    screens::saveRevisions(
-        app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
-    screens::saveRewrite(
-        app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
-    return 0;
+    screens::area(QStringLiteral("AI panel"), [&] {
+        // The window as the menu opens it; its states are drawn with the AI panel's.
+        app.openBrainstorm();
+        screens::settle();
+        if (!app.brainstormWindow()) screens::skip(QStringLiteral("brainstorm"), QStringLiteral("no window"));
+    });
+    screens::area(QStringLiteral("Settings"), [&] {
+        for (AppSettingsTab tab : {AppSettingsTab::aiProvider, AppSettingsTab::aiStyle}) {
+            app.openSettings(tab);
+            save(app.settingsWindow(), tab == AppSettingsTab::aiProvider
+                                           ? QStringLiteral("settings-ai-provider")
+                                           : QStringLiteral("settings-ai-style"));
+        }
+    });
+    screens::area(QStringLiteral("Relationships"), [&] {
+        saveRelationshipGraph(app);
+        screens::saveRelationshipEditing(app, saver, settler);
+    });
+    screens::area(QStringLiteral("Characters"), [&] { saveCharacterDossier(app); });
+    screens::area(QStringLiteral("Locations"), [&] {
+        screens::saveLocationGallery(app, saver);
+        saveLocationDossier(app);
+    });
+    screens::area(QStringLiteral("Locations"), [&] { screens::saveMapStates(app); });
+    screens::area(QStringLiteral("Locations"), [&] { screens::savePictureImport(app); });
+    screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakePlanner(app, window, saver); });
+    screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakeAI(app); });
+    screens::area(QStringLiteral("Scene editor"), [&] {
+        inspectorAndReadingPictures(app, window);
+        sceneEditorPictures(app, window);
+    });
+    screens::area(QStringLiteral("Revisions"), [&] { screens::saveRevisions(app, window, saver, settler); });
+    screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewrite(app, window, saver, settler); });
+    screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewriteDiscard(app, window); });
+    screens::area(QStringLiteral("Chapter list"), [&] {
+        screens::chooseBook(app, QStringLiteral("The Lantern Keeper"));  // the import chose another
+        screens::saveChapterListStates(app, window);
+    });
+    screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });
+    screens::area(QStringLiteral("Questions"), [&] { screens::savePlotQuestions(app, window); });
+    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveEmptyStates(app); });
+    screens::area(QStringLiteral("Locations"), [&] { screens::saveLocationGenerate(app); });
+    screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
+    screens::area(QStringLiteral("Sheet failures"), [&] { screens::savePlotSheetFailures(app, window); });
+    screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
+    screens::area(QStringLiteral("Scene editor"), [&] { screens::saveUnreadableScene(app, window); });
+    screens::area(QStringLiteral("Scene editor"), [&] { screens::saveCommentEditing(app); });
+    screens::area(QStringLiteral("Revisions"), [&] { screens::saveSearchStates(app, window); });
+    screens::area(QStringLiteral("Settings"), [&] { screens::saveSettingsStates(app); });
+    screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
+    screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
+    return screens::finish();
 }

@@ -1,0 +1,274 @@
+#pragma once
+
+// The picture run itself: the event loop between steps, where each picture goes and under which
+// area, the pictures a fixture could not make, the duplicate check and the index page.
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPixmap>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <map>
+
+namespace quillory::screens {
+
+// The three window sizes every window-sized picture is drawn at.
+inline const QList<QSize>& windowSizes() {
+    static const QList<QSize> sizes = {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)};
+    return sizes;
+}
+
+// "-1280x820"
+inline QString sizeSuffix(const QSize& size) {
+    return QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+}
+
+struct Picture {
+    QString name;
+    QString area;
+    QSize size;
+};
+
+struct Run {
+    QString folder;
+    QString area = QStringLiteral("Main window");
+    QList<Picture> pictures;
+    QSet<QString> names;
+    QList<std::pair<QString, QString>> skipped;  // name, reason
+};
+
+inline Run& run() {
+    static Run state;
+    return state;
+}
+
+// A picture that could not be made: said now, and again at the end, which then fails.
+inline void skip(const QString& name, const QString& reason) {
+    run().skipped.append({name, reason});
+    QTextStream(stderr) << "skipped " << name << ": " << reason << '\n';
+}
+
+// Animations with an end jump to it; endless ones (spinners) keep turning.
+inline void finishAnimations() {
+    QList<QObject*> roots;
+    for (QWidget* top : QApplication::topLevelWidgets()) roots.append(top);
+    roots.append(QCoreApplication::instance());
+    for (QObject* root : roots)
+        for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>())
+            if (!animation->group() && animation->state() != QAbstractAnimation::Stopped &&
+                animation->totalDuration() >= 0) {
+                if (animation->state() == QAbstractAnimation::Paused) animation->resume();
+                animation->setCurrentTime(animation->totalDuration());
+            }
+}
+
+// A debounce or a deferred refresh about to fire in a shown window.
+inline const QTimer* pendingShortTimer() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        for (const QTimer* timer : top->findChildren<QTimer*>())
+            if (timer->isActive() && timer->isSingleShot() && timer->remainingTime() <= 300) return timer;
+    }
+    return nullptr;
+}
+
+// Runs the event loop until it is idle: posted events and deferred deletes delivered, animations at
+// their end, no short single-shot timer left, and at least `minimumMs` passed (for work on other
+// threads or sockets that announces itself late). Never longer than five seconds.
+inline void settle(int minimumMs = 0) {
+    QElapsedTimer timer;
+    timer.start();
+    int quietRounds = 0;
+    const QTimer* pending = nullptr;
+    while (timer.elapsed() < 5000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 4);
+        finishAnimations();
+        pending = pendingShortTimer();
+        const bool quiet = timer.elapsed() >= minimumMs && !pending;
+        quietRounds = quiet ? quietRounds + 1 : 0;
+        if (quietRounds >= 3) return;
+    }
+    // A timer that re-arms itself keeps the loop from idling: name it, so it can be mended.
+    if (pending)
+        QTextStream(stderr) << "never idle: a timer under " << pending->parent()->metaObject()->className()
+                            << " \"" << pending->parent()->objectName() << "\" keeps firing\n";
+}
+
+// Runs events until `done` holds, for at most `milliseconds`; false when it never did.
+template <class Done>
+bool settleUntil(Done done, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() >= milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    settle();
+    return true;
+}
+
+// Writes a drawn picture under `name`, in the current area.
+inline void savePixmap(const QPixmap& shot, const QString& name) {
+    Run& state = run();
+    if (state.names.contains(name)) {
+        skip(name, QStringLiteral("a second picture under the same name"));
+        return;
+    }
+    const QString path = state.folder + u'/' + name + QStringLiteral(".png");
+    if (shot.isNull() || !shot.save(path)) {
+        skip(name, QStringLiteral("could not write ") + path);
+        return;
+    }
+    state.names.insert(name);
+    state.pictures.append({name, state.area, shot.size()});
+    static QElapsedTimer sinceLast;
+    if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES") && sinceLast.isValid() &&
+        sinceLast.elapsed() > 1500)
+        QTextStream(stderr) << "slow: " << name << " after " << sinceLast.elapsed() << " ms\n";
+    sinceLast.start();
+    QTextStream(stdout) << path << '\n';
+}
+
+// The widget as shown once the event loop is idle.
+inline void savePicture(QWidget* widget, const QString& name) {
+    if (!widget) {
+        skip(name, QStringLiteral("the screen was not there"));
+        return;
+    }
+    settle();
+    savePixmap(widget->grab(), name);
+}
+
+// The widget as it is at once, before the event loop runs again: for a state that lasts only until
+// work on another thread reports back (an import, an export), whose answer arrives as an event.
+// Only layouts and polish are brought up to date.
+inline void savePictureNow(QWidget* widget, const QString& name) {
+    if (!widget) {
+        skip(name, QStringLiteral("the screen was not there"));
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    savePixmap(widget->grab(), name);
+}
+
+// The window at each of the three sizes, each picture named with its size; back to 1280 × 820.
+inline void saveAtWindowSizes(QWidget* window, const QString& name) {
+    if (!window) {
+        skip(name, QStringLiteral("the window was not there"));
+        return;
+    }
+    const QSize before = window->size();
+    for (const QSize& size : windowSizes()) {
+        window->resize(size);
+        savePicture(window, name + sizeSuffix(size));
+    }
+    window->resize(before);
+    settle();
+}
+
+// Draws one area; what throws skips the rest of that area, with the reason.
+inline void area(const QString& title, const std::function<void()>& draw) {
+    run().area = title;
+    QElapsedTimer clock;
+    clock.start();
+    const qsizetype before = run().pictures.size();
+    const auto said = qScopeGuard([&] {
+        if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
+            QTextStream(stderr) << title << ": " << run().pictures.size() - before << " pictures in "
+                                << clock.elapsed() << " ms\n";
+    });
+    try {
+        draw();
+    } catch (const std::exception& error) {
+        skip(title + QStringLiteral(" (the rest of the area)"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        skip(title + QStringLiteral(" (the rest of the area)"), QStringLiteral("an unknown failure"));
+    }
+    settle();
+}
+
+inline QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+// index.html: every picture by area, with its name and size, in the order drawn.
+inline void writeIndex() {
+    const Run& state = run();
+    QStringList areas;
+    for (const Picture& picture : state.pictures)
+        if (!areas.contains(picture.area)) areas.append(picture.area);
+    QString html;
+    QTextStream out(&html);
+    out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Quillory "
+           "screens</title>\n"
+           "<style>body{font-family:sans-serif;margin:1.5em}figure{display:inline-block;margin:0 1em 1.5em 0;"
+           "vertical-align:top}figcaption{font-family:monospace;font-size:13px}img{border:1px solid #bbb;"
+           "max-width:320px;max-height:240px}h2{margin-top:2em;border-bottom:1px solid #ccc}"
+           "nav a{margin-right:1em;white-space:nowrap}</style></head><body>\n";
+    out << "<h1>Quillory screens</h1>\n<p>" << state.pictures.size() << " pictures in " << areas.size()
+        << " areas.</p>\n<nav>";
+    for (int i = 0; i < areas.size(); ++i)
+        out << "<a href=\"#area-" << i << "\">" << escaped(areas[i]) << "</a> ";
+    out << "</nav>\n";
+    if (!state.skipped.isEmpty()) {
+        out << "<h2>Skipped</h2>\n<ul>";
+        for (const auto& [name, reason] : state.skipped)
+            out << "<li><b>" << escaped(name) << "</b>: " << escaped(reason) << "</li>";
+        out << "</ul>\n";
+    }
+    for (int i = 0; i < areas.size(); ++i) {
+        out << "<h2 id=\"area-" << i << "\">" << escaped(areas[i]) << "</h2>\n";
+        for (const Picture& picture : state.pictures) {
+            if (picture.area != areas[i]) continue;
+            const QString file = escaped(picture.name) + QStringLiteral(".png");
+            out << "<figure id=\"" << escaped(picture.name) << "\"><a href=\"" << file << "\"><img src=\""
+                << file << "\" alt=\"" << escaped(picture.name) << "\" loading=\"lazy\"></a><figcaption>"
+                << escaped(picture.name) << "<br>" << picture.size.width() << " × " << picture.size.height()
+                << "</figcaption></figure>\n";
+        }
+    }
+    out << "</body></html>\n";
+    out.flush();
+    QFile file(state.folder + QStringLiteral("/index.html"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html.toUtf8()) < 0)
+        skip(QStringLiteral("index"), QStringLiteral("could not write index.html"));
+}
+
+// The end of the run: the index, then the pictures of different states that came out byte-identical
+// and the skipped pictures. Returns the exit code: 0 only when neither exists.
+inline int finish() {
+    writeIndex();
+    const Run& state = run();
+    std::map<QByteArray, QStringList> byContent;
+    for (const Picture& picture : state.pictures) {
+        QFile file(state.folder + u'/' + picture.name + QStringLiteral(".png"));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        byContent[QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)].append(picture.name);
+    }
+    QTextStream err(stderr);
+    int duplicates = 0;
+    for (const auto& [hash, names] : byContent) {
+        if (names.size() < 2) continue;
+        ++duplicates;
+        err << "identical pictures: " << names.join(QStringLiteral(", ")) << '\n';
+    }
+    for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
+    QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
+                        << state.skipped.size() << " skipped; index: " << state.folder << "/index.html\n";
+    return duplicates == 0 && state.skipped.isEmpty() ? 0 : 1;
+}
+
+}  // namespace quillory::screens
