@@ -47,7 +47,7 @@ const QList<Entry> kTable = {
     {"bolt.fill", "fill/lightning-fill.svg"},
     {"book.closed", "regular/book.svg"},
     {"book.closed.fill", "fill/book-fill.svg"},
-    {"book.fill", "fill/book-open-fill.svg"},  // an open book ("Student")
+    {"book.fill", "fill/book-bookmark-fill.svg"},  // "Student"; an open book's fill equals the chapters'
     {"book.pages", "regular/book-open-text.svg"},
     {"book.pages.fill", "fill/book-open-text-fill.svg"},
     {"brain", "regular/brain.svg"},
