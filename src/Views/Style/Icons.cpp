@@ -108,7 +108,7 @@ const QList<Entry> kTable = {
     {"g.circle", "own/letter-circle-g.svg"},
     {"gear", "regular/gear.svg"},
     {"gearshape", "regular/gear.svg"},
-    {"gearshape.2.fill", "fill/gear-six-fill.svg"},
+    {"gearshape.2.fill", "fill/gear-fill.svg"},
     {"globe", "regular/globe.svg"},
     {"globe.americas.fill", "fill/planet-fill.svg"},  // a planet
     {"globe.desk.fill", "fill/globe-stand-fill.svg"},
