@@ -159,7 +159,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
 namespace {
 
 // One segment: the chosen one on the accent colour, the others on the control's own face; an
-// optional symbol before the text, in the text's colour.
+// optional symbol before the text (named, or set with setIcon), in the text's colour.
 class Segment : public QPushButton {
   public:
     Segment(const QString& text, const QString& symbol, QWidget* parent)
@@ -191,7 +191,7 @@ class Segment : public QPushButton {
         }
         const QColor ink = isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
-        if (symbol_.isEmpty()) {
+        if (!hasSymbol()) {
             // Cut short only where a screen lets the segment be narrower than its text.
             painter.drawText(
                 rect(), Qt::AlignCenter,
@@ -205,15 +205,25 @@ class Segment : public QPushButton {
         const QString shown = metrics.elidedText(text_, Qt::ElideRight, room);
         const int total = symbolWidth() + metrics.horizontalAdvance(shown);
         const int left = (width() - total) / 2;
-        painter.drawPixmap(QPointF(left, (height() - size) / 2.0),
-                           Icons::tinted(symbol_, ink).pixmap(QSize(size, size), devicePixelRatioF()));
+        painter.drawPixmap(QPointF(left, (height() - size) / 2.0), glyph(ink, size));
         painter.drawText(QRect(left + symbolWidth(), 0, total - symbolWidth() + 1, height()),
                          Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 
   private:
+    bool hasSymbol() const { return !symbol_.isEmpty() || !icon().isNull(); }
     int symbolSize() const { return QFontMetrics(font()).height() - 2; }
-    int symbolWidth() const { return symbol_.isEmpty() ? 0 : symbolSize() + 6; }
+    int symbolWidth() const { return hasSymbol() ? symbolSize() + 6 : 0; }
+    // The symbol in the text's colour: a set icon keeps its shape and takes that colour.
+    QPixmap glyph(const QColor& ink, int size) const {
+        if (!symbol_.isEmpty())
+            return Icons::tinted(symbol_, ink).pixmap(QSize(size, size), devicePixelRatioF());
+        QPixmap pm = icon().pixmap(QSize(size, size), devicePixelRatioF());
+        QPainter tint(&pm);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pm.rect(), ink);
+        return pm;
+    }
 
     QString text_;
     QString symbol_;

@@ -165,7 +165,7 @@ CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, con
     type_->setObjectName(QStringLiteral("typeControl"));
     type_->setAccessibleName(QStringLiteral("Type"));
     for (OutlineItemType t : {OutlineItemType::scene, OutlineItemType::beat, OutlineItemType::note}) {
-        type_->addSegment(toRaw(t), QStringLiteral("type") + toRaw(t));
+        type_->addSegment(toRaw(t), QStringLiteral("type") + toRaw(t), icon(t));
     }
     type_->setCurrent(int(values.type));
     addRow(QStringLiteral("Type"), type_);

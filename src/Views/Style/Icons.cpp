@@ -1,222 +1,231 @@
 #include "Views/Style/Icons.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QHash>
 #include <QIconEngine>
+#include <QMutex>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <algorithm>
 
 namespace quillory::Icons {
 
 namespace {
 
-// The symbols have no counterpart on this desktop, so each maps to the Breeze icon nearest in meaning.
+// Each glyph is chosen for what the symbol means on its screens, not for a likeness of names; the
+// note says which meaning where the file's name does not. Aliases (one file, one meaning):
+// gear/gearshape, snow/snowflake, textformat.size.larger/smaller.
 const QList<Entry> kTable = {
-    {"a.circle", nullptr},
-    {"airplane", "document-send"},
-    {"airplane.departure", "document-send"},
-    {"archivebox.fill", "archive-insert"},
-    {"arrow.2.squarepath", "media-playlist-repeat"},
-    {"arrow.counterclockwise", "edit-undo"},
-    {"arrow.down.circle", "go-down"},
-    {"arrow.down.circle.fill", "go-down"},
-    {"arrow.left", "go-previous"},
-    {"arrow.left.and.right", "transform-move-horizontal"},
-    {"arrow.left.arrow.right", "exchange-positions"},
-    {"arrow.right", "go-next"},
-    {"arrow.right.circle.fill", "go-next"},
-    {"arrow.triangle.2.circlepath", "view-refresh"},
-    {"arrow.triangle.branch", "vcs-branch"},
-    {"arrow.triangle.merge", "vcs-merge"},
-    {"arrow.turn.down.right", "go-jump"},
-    {"arrow.turn.right.down", "go-jump"},
-    {"arrow.up.circle", "go-up"},
-    {"arrow.up.circle.fill", "go-up"},
-    {"arrow.up.doc", "document-export"},
-    {"arrow.up.doc.fill", "document-export"},
-    {"arrow.up.left.and.arrow.down.right", "view-fullscreen"},
-    {"bold", "format-text-bold"},
-    {"bolt.fill", "flash"},
-    {"book.closed", "documentation"},
-    {"book.closed.fill", "documentation"},
-    {"book.fill", "documentation"},
-    {"book.pages", "view-pages-continuous"},
-    {"book.pages.fill", "view-pages-continuous"},
-    {"brain", "applications-science"},
-    {"briefcase.fill", "view-bank"},
-    {"bubble.left", "view-conversation-balloon"},
-    {"bubble.left.and.bubble.right", "dialog-messages"},
-    {"bubble.left.and.bubble.right.fill", "dialog-messages"},
-    {"bubble.left.and.text.bubble.right", "dialog-messages"},
-    {"building.2.fill", "go-home"},
-    {"building.columns.fill", "view-bank"},
-    {"building.fill", "go-home"},
-    {"calendar.day.timeline.left", "view-calendar-timeline"},
-    {"camera", "camera-photo"},
-    {"chart.bar", "office-chart-bar"},
-    {"chart.bar.doc.horizontal", "view-statistics"},
-    {"chart.bar.fill", "office-chart-bar"},
-    {"chart.line.uptrend.xyaxis", "office-chart-line"},
-    {"checkmark", "checkmark"},
-    {"checkmark.bubble", "dialog-ok"},
-    {"checkmark.circle", "dialog-ok-apply"},
-    {"checkmark.circle.fill", "dialog-ok-apply"},
-    {"checkmark.seal", "approved"},
-    {"checkmark.shield", "security-high"},
-    {"chevron.down", "arrow-down"},
-    {"chevron.left", "arrow-left"},
-    {"chevron.right", "arrow-right"},
-    {"circle", "draw-circle"},
-    {"circle.circle", "draw-circle"},
-    {"circle.fill", "media-record"},
-    {"clock", "clock"},
-    {"clock.arrow.circlepath", "view-history"},
-    {"clock.fill", "clock"},
-    {"cpu", "cpu"},
-    {"cpu.fill", "cpu"},
-    {"crown", "games-highscores"},
-    {"crown.fill", "games-highscores"},
-    {"d.circle", nullptr},
-    {"doc.on.doc", "edit-copy"},
-    {"doc.plaintext", "document-single"},
-    {"doc.richtext", "document-edit"},
-    {"doc.text", "document-single"},
-    {"doc.text.fill", "document-single"},
-    {"doc.text.magnifyingglass", "document-preview"},
-    {"dollarsign.circle", "format-currency"},
-    {"ellipsis", "overflow-menu"},
-    {"ellipsis.circle.fill", "overflow-menu"},
-    {"exclamationmark.bubble", "mail-mark-important"},
-    {"exclamationmark.circle.fill", "emblem-important"},
-    {"exclamationmark.triangle", "dialog-warning"},
-    {"exclamationmark.triangle.fill", "dialog-warning"},
-    {"eye", "view-visible"},
-    {"eye.fill", "view-visible"},
-    {"eye.slash", "view-hidden"},
-    {"eye.slash.fill", "view-hidden"},
-    {"film", "video-x-generic"},
-    {"flame", "games-achievements"},
-    {"folder", "folder"},
-    {"g.circle", nullptr},
-    {"gear", "configure"},
-    {"gearshape", "configure"},
-    {"gearshape.2.fill", "settings-configure"},
-    {"globe", "globe"},
-    {"globe.americas.fill", "globe"},
-    {"globe.desk.fill", "map-globe"},
-    {"graduationcap.fill", "applications-education"},
-    {"hand.thumbsup.fill", "approved"},
-    {"hare", "animal"},
-    {"hare.fill", "animal"},
-    {"heart.fill", "emblem-favorite"},
-    {"house.fill", "go-home"},
-    {"info.circle", "dialog-information"},
-    {"info.circle.fill", "dialog-information"},
-    {"italic", "format-text-italic"},
-    {"key", "document-encrypt"},
-    {"key.fill", "document-encrypt"},
-    {"leaf.fill", "view-process-tree"},
-    {"lightbulb", "games-hint"},
-    {"lightbulb.fill", "games-hint"},
-    {"lightbulb.max.fill", "games-hint"},
-    {"line.3.horizontal.decrease.circle", "view-filter"},
-    {"line.3.horizontal.decrease.circle.fill", "view-filter"},
-    {"link", "insert-link"},
-    {"link.circle", "insert-link"},
-    {"list.bullet", "format-list-unordered"},
-    {"list.bullet.indent", "format-indent-more"},
-    {"list.bullet.rectangle", "view-list-details"},
-    {"list.number", "format-list-ordered"},
-    {"location.fill", "find-location"},
-    {"lock.fill", "object-locked"},
-    {"lock.shield", "security-high"},
-    {"lock.shield.fill", "security-high"},
-    {"magnifyingglass", "edit-find"},
-    {"map", "map-flat"},
-    {"map.fill", "map-flat"},
-    {"map.slash", "map-flat"},
-    {"mappin.and.ellipse", "mark-location"},
-    {"mappin.circle.fill", "mark-location"},
-    {"mappin.fill", "mark-location"},
-    {"minus.circle.fill", "list-remove"},
-    {"minus.magnifyingglass", "zoom-out"},
-    {"moon", "weather-clear-night"},
-    {"moon.stars", "weather-clear-night"},
-    {"note.text", "view-pim-notes"},
-    {"o.circle", nullptr},
-    {"pause.fill", "media-playback-pause"},
-    {"pawprint.fill", "animal"},
-    {"pencil", "document-edit"},
-    {"pencil.and.scribble", "draw-freehand"},
-    {"pencil.circle", "document-edit"},
-    {"person", "im-user"},
-    {"person.2", "system-users"},
-    {"person.2.fill", "system-users"},
-    {"person.2.slash", "im-invisible-user"},
-    {"person.3", "group"},
-    {"person.3.fill", "system-users"},
-    {"person.3.sequence.fill", "system-users"},
-    {"person.badge.plus", "list-add-user"},
-    {"person.crop.circle.badge.plus", "list-add-user"},
-    {"person.fill", "im-user"},
-    {"person.slash", "im-ban-user"},
-    {"photo", "insert-image"},
-    {"photo.badge.plus", "insert-image"},
-    {"photo.on.rectangle.angled", "view-preview"},
-    {"play.fill", "media-playback-start"},
-    {"plus", "list-add"},
-    {"plus.circle", "list-add"},
-    {"plus.circle.fill", "list-add"},
-    {"plus.magnifyingglass", "zoom-in"},
-    {"questionmark", "dialog-question"},
-    {"questionmark.circle", "dialog-question"},
-    {"questionmark.circle.fill", "dialog-question"},
-    {"quote.bubble", "format-text-blockquote"},
-    {"rectangle.compress.vertical", "collapse-all"},
-    {"rectangle.expand.vertical", "expand-all"},
-    {"rectangle.grid.1x2", "view-split-top-bottom"},
-    {"rectangle.grid.2x2", "view-grid"},
-    {"ruler", "measure"},
-    {"scale.3d", "transform-scale"},
-    {"scissors", "edit-cut"},
-    {"scope", "crosshairs"},
-    {"shield", "security-medium"},
-    {"shield.fill", "security-medium"},
-    {"shield.lefthalf.filled", "security-medium"},
-    {"shield.slash", "security-low"},
-    {"sidebar.right", "sidebar-expand-right"},
-    {"slider.horizontal.3", "view-media-equalizer"},
-    {"snow", "weather-snow"},
-    {"snowflake", "temperature-cold"},
-    {"sparkles", "tools-wizard"},
-    {"sparkles.rectangle.stack", "tools-wizard"},
-    {"sparkles.rectangle.stack.fill", "tools-wizard"},
-    {"speedometer", "speedometer"},
-    {"square.and.arrow.down", "document-save"},
-    {"square.dashed", "select-rectangular"},
-    {"square.grid.2x2", "view-grid"},
-    {"square.split.2x1.fill", "view-split-left-right"},
-    {"star.fill", "rating"},
-    {"strikethrough", "format-text-strikethrough"},
-    {"sun.max", "weather-clear"},
-    {"sun.max.fill", "weather-clear"},
-    {"tag.fill", "tag"},
-    {"target", "crosshairs"},
-    {"text.bubble", "view-conversation-balloon"},
-    {"text.magnifyingglass", "edit-find"},
-    {"text.word.spacing", "text_word_spacing"},
-    {"textformat", "format-text-capitalize"},
-    {"textformat.size.larger", "format-font-size-more"},
-    {"textformat.size.smaller", "format-font-size-less"},
-    {"timer", "chronometer"},
-    {"trash", "edit-delete"},
-    {"trophy.fill", "games-highscores"},
-    {"wand.and.stars", "tools-wizard"},
-    {"waveform", "view-media-visualization"},
-    {"waveform.and.magnifyingglass", "system-search"},
-    {"wind", "weather-clear-wind"},
-    {"xmark", "window-close"},
-    {"xmark.circle", "window-close"},
-    {"xmark.circle.fill", "window-close"},
+    {"a.circle", "own/letter-circle-a.svg"},
+    {"airplane", "regular/airplane.svg"},
+    {"airplane.departure", "regular/airplane-takeoff.svg"},
+    {"archivebox.fill", "fill/building-fill.svg"},  // the location type "Building"
+    {"arrow.2.squarepath", "regular/swap.svg"},     // replace
+    {"arrow.counterclockwise", "regular/arrow-counter-clockwise.svg"},
+    {"arrow.down.circle", "regular/arrow-circle-down.svg"},
+    {"arrow.down.circle.fill", "fill/arrow-circle-down-fill.svg"},
+    {"arrow.left", "regular/arrow-left.svg"},
+    {"arrow.left.and.right", "regular/arrows-horizontal.svg"},
+    {"arrow.left.arrow.right", "regular/arrows-left-right.svg"},
+    {"arrow.right", "regular/arrow-right.svg"},
+    {"arrow.right.circle.fill", "fill/arrow-circle-right-fill.svg"},
+    {"arrow.triangle.2.circlepath", "regular/arrows-clockwise.svg"},
+    {"arrow.triangle.branch", "regular/arrows-split.svg"},  // foreshadowing, rewrite branch
+    {"arrow.triangle.merge", "regular/arrows-merge.svg"},
+    {"arrow.turn.down.right", "regular/arrow-elbow-down-right.svg"},
+    {"arrow.turn.right.down", "regular/arrow-elbow-right-down.svg"},
+    {"arrow.up.circle", "regular/arrow-circle-up.svg"},
+    {"arrow.up.circle.fill", "fill/arrow-circle-up-fill.svg"},
+    {"arrow.up.doc", "regular/file-arrow-up.svg"},
+    {"arrow.up.doc.fill", "fill/file-arrow-up-fill.svg"},
+    {"arrow.up.left.and.arrow.down.right", "regular/arrows-out-simple.svg"},
+    {"bold", "regular/text-b.svg"},
+    {"bolt.fill", "fill/lightning-fill.svg"},
+    {"book.closed", "regular/book.svg"},
+    {"book.closed.fill", "fill/book-fill.svg"},
+    {"book.fill", "fill/book-bookmark-fill.svg"},  // "Student"; an open book's fill equals the chapters'
+    {"book.pages", "regular/book-open-text.svg"},
+    {"book.pages.fill", "fill/book-open-text-fill.svg"},
+    {"brain", "regular/brain.svg"},
+    {"briefcase.fill", "fill/briefcase-fill.svg"},
+    {"bubble.left", "regular/chat-circle.svg"},
+    {"bubble.left.and.bubble.right", "regular/chats-circle.svg"},
+    {"bubble.left.and.bubble.right.fill", "fill/chats-circle-fill.svg"},
+    {"bubble.left.and.text.bubble.right", "regular/chat-circle-text.svg"},  // the comments of a scene
+    {"building.2.fill", "fill/city-fill.svg"},                              // "City": a skyline
+    {"building.columns.fill", "fill/bank-fill.svg"},
+    {"building.fill", "fill/storefront-fill.svg"},  // "Town": its shops
+    {"calendar.day.timeline.left", "regular/calendar-dots.svg"},
+    {"camera", "regular/camera.svg"},
+    {"chart.bar", "regular/chart-bar.svg"},
+    {"chart.bar.doc.horizontal", "regular/chart-bar-horizontal.svg"},  // "Analysis"
+    {"chart.bar.fill", "fill/chart-bar-fill.svg"},
+    {"chart.line.uptrend.xyaxis", "regular/chart-line-up.svg"},
+    {"checkmark", "regular/check.svg"},
+    {"checkmark.bubble", "own/chat-circle-check.svg"},
+    {"checkmark.circle", "regular/check-circle.svg"},
+    {"checkmark.circle.fill", "fill/check-circle-fill.svg"},
+    {"checkmark.seal", "regular/seal-check.svg"},
+    {"checkmark.shield", "regular/shield-check.svg"},
+    {"chevron.down", "regular/caret-down.svg"},
+    {"chevron.left", "regular/caret-left.svg"},
+    {"chevron.right", "regular/caret-right.svg"},
+    {"circle", "regular/circle.svg"},
+    {"circle.circle", "own/rings.svg"},  // "By Role": rings around the centre
+    {"circle.fill", "fill/circle-fill.svg"},
+    {"clock", "regular/clock.svg"},
+    {"clock.arrow.circlepath", "regular/clock-counter-clockwise.svg"},
+    {"clock.fill", "fill/clock-fill.svg"},
+    {"cpu", "regular/cpu.svg"},
+    {"cpu.fill", "fill/cpu-fill.svg"},
+    {"crown", "regular/crown.svg"},
+    {"crown.fill", "fill/crown-fill.svg"},
+    {"d.circle", "own/letter-circle-d.svg"},
+    {"doc.on.doc", "regular/copy.svg"},
+    {"doc.plaintext", "regular/file-md.svg"},  // Markdown export
+    {"doc.richtext", "regular/file-doc.svg"},  // DOCX export
+    {"doc.text", "regular/file-text.svg"},     // PDF export, words
+    {"doc.text.fill", "fill/file-text-fill.svg"},
+    {"doc.text.magnifyingglass", "regular/file-magnifying-glass.svg"},
+    {"dollarsign.circle", "regular/currency-circle-dollar.svg"},
+    {"ellipsis", "regular/dots-three.svg"},
+    {"ellipsis.circle.fill", "fill/dots-three-circle-fill.svg"},
+    {"exclamationmark.bubble", "own/chat-circle-exclamation.svg"},
+    {"exclamationmark.circle.fill", "fill/warning-circle-fill.svg"},
+    {"exclamationmark.triangle", "regular/warning.svg"},
+    {"exclamationmark.triangle.fill", "fill/warning-fill.svg"},
+    {"eye", "regular/eye.svg"},
+    {"eye.fill", "fill/eye-fill.svg"},
+    {"eye.slash", "regular/eye-slash.svg"},
+    {"eye.slash.fill", "fill/eye-slash-fill.svg"},
+    {"film", "regular/film-strip.svg"},
+    {"flame", "regular/flame.svg"},
+    {"folder", "regular/folder.svg"},
+    {"g.circle", "own/letter-circle-g.svg"},
+    {"gear", "regular/gear.svg"},
+    {"gearshape", "regular/gear.svg"},
+    {"gearshape.2.fill", "fill/gear-fill.svg"},
+    {"globe", "regular/globe.svg"},
+    {"globe.americas.fill", "fill/planet-fill.svg"},  // a planet
+    {"globe.desk.fill", "fill/globe-stand-fill.svg"},
+    {"graduationcap.fill", "fill/graduation-cap-fill.svg"},
+    {"hand.thumbsup.fill", "fill/thumbs-up-fill.svg"},
+    {"hare", "regular/rabbit.svg"},
+    {"hare.fill", "fill/rabbit-fill.svg"},
+    {"heart.fill", "fill/heart-fill.svg"},
+    {"house.fill", "fill/house-fill.svg"},
+    {"info.circle", "regular/info.svg"},
+    {"info.circle.fill", "fill/info-fill.svg"},
+    {"italic", "regular/text-italic.svg"},
+    {"key", "regular/key.svg"},
+    {"key.fill", "fill/key-fill.svg"},
+    {"leaf.fill", "fill/tree-evergreen-fill.svg"},  // "Wilderness"
+    {"lightbulb", "regular/lightbulb.svg"},
+    {"lightbulb.fill", "fill/lightbulb-fill.svg"},
+    {"lightbulb.max.fill", "fill/lightbulb-filament-fill.svg"},
+    {"line.3.horizontal.decrease.circle", "regular/funnel.svg"},
+    {"line.3.horizontal.decrease.circle.fill", "fill/funnel-fill.svg"},
+    {"link", "regular/link.svg"},
+    {"link.circle", "regular/path.svg"},  // "Subplots": a thread of its own beside the relationships' link
+    {"list.bullet", "regular/list-bullets.svg"},
+    {"list.bullet.indent", "regular/text-indent.svg"},
+    {"list.bullet.rectangle", "regular/rows.svg"},  // the outline's "Timeline" rows
+    {"list.number", "regular/list-numbers.svg"},
+    {"location.fill", "fill/navigation-arrow-fill.svg"},  // the location type "Other"
+    {"lock.fill", "fill/lock-fill.svg"},
+    {"lock.shield", "regular/lock-key.svg"},         // the knowledge map: who holds which key
+    {"lock.shield.fill", "fill/lock-key-fill.svg"},  // the knowledge map: who holds which key
+    {"magnifyingglass", "regular/magnifying-glass.svg"},
+    {"map", "regular/map-trifold.svg"},
+    {"map.fill", "fill/map-trifold-fill.svg"},
+    {"map.slash", "own/map-trifold-slash.svg"},
+    {"mappin.and.ellipse", "regular/map-pin-area.svg"},
+    {"mappin.circle.fill", "fill/map-pin-simple-fill.svg"},  // "Landmark", "On Map"
+    {"mappin.fill", "fill/map-pin-fill.svg"},
+    {"minus.circle.fill", "fill/minus-circle-fill.svg"},
+    {"minus.magnifyingglass", "regular/magnifying-glass-minus.svg"},
+    {"moon", "regular/moon.svg"},
+    {"moon.stars", "regular/moon-stars.svg"},
+    {"note.text", "regular/note.svg"},
+    {"o.circle", "own/letter-circle-o.svg"},
+    {"pause.fill", "fill/pause-fill.svg"},
+    {"pawprint.fill", "fill/paw-print-fill.svg"},
+    {"pencil", "regular/pencil-simple.svg"},
+    {"pencil.and.scribble", "regular/pencil-line.svg"},
+    {"pencil.circle", "regular/pencil-simple-line.svg"},
+    {"person", "regular/user.svg"},
+    {"person.2", "regular/users.svg"},
+    {"person.2.fill", "fill/users-fill.svg"},
+    {"person.2.slash", "own/users-slash.svg"},
+    {"person.3", "regular/users-three.svg"},
+    {"person.3.fill", "fill/users-three-fill.svg"},
+    {"person.3.sequence.fill", "fill/user-focus-fill.svg"},  // "POV Manager": one person in focus
+    {"person.badge.plus", "regular/user-plus.svg"},
+    {"person.crop.circle.badge.plus", "regular/user-circle-plus.svg"},
+    {"person.fill", "fill/user-fill.svg"},
+    {"person.slash", "own/user-slash.svg"},
+    {"photo", "regular/image.svg"},
+    {"photo.badge.plus", "own/image-plus.svg"},
+    {"photo.on.rectangle.angled", "regular/images.svg"},
+    {"play.fill", "fill/play-fill.svg"},
+    {"plus", "regular/plus.svg"},
+    {"plus.circle", "regular/plus-circle.svg"},
+    {"plus.circle.fill", "fill/plus-circle-fill.svg"},
+    {"plus.magnifyingglass", "regular/magnifying-glass-plus.svg"},
+    {"questionmark", "regular/question-mark.svg"},
+    {"questionmark.circle", "regular/question.svg"},
+    {"questionmark.circle.fill", "fill/question-fill.svg"},
+    {"quote.bubble", "regular/quotes.svg"},
+    {"rectangle.compress.vertical", "regular/arrows-in-line-vertical.svg"},  // cinema mode off
+    {"rectangle.expand.vertical", "regular/arrows-out-line-vertical.svg"},   // cinema mode on
+    {"rectangle.grid.1x2", "regular/kanban.svg"},                            // "Blueprint": the outline board
+    {"rectangle.grid.2x2", "regular/grid-four.svg"},
+    {"ruler", "regular/ruler.svg"},
+    {"scale.3d", "regular/scales.svg"},  // a deity's alignment
+    {"scissors", "regular/scissors.svg"},
+    {"scope", "regular/crosshair.svg"},
+    {"shield", "regular/shield.svg"},
+    {"shield.fill", "fill/shield-fill.svg"},
+    {"shield.lefthalf.filled", "regular/shield-checkered.svg"},
+    {"shield.slash", "regular/shield-slash.svg"},
+    {"sidebar.right", "own/sidebar-right.svg"},
+    {"slider.horizontal.3", "regular/sliders-horizontal.svg"},
+    {"snow", "regular/snowflake.svg"},
+    {"snowflake", "regular/snowflake.svg"},
+    {"sparkles", "regular/sparkle.svg"},
+    {"sparkles.rectangle.stack", "regular/note-pencil.svg"},         // "Draft": the AI writes a draft
+    {"sparkles.rectangle.stack.fill", "fill/note-pencil-fill.svg"},  // "Draft": the AI writes a draft
+    {"speedometer", "regular/speedometer.svg"},
+    {"square.and.arrow.down", "regular/tray-arrow-down.svg"},
+    {"square.dashed", "regular/selection.svg"},
+    {"square.grid.2x2", "regular/squares-four.svg"},
+    {"square.split.2x1.fill", "fill/square-split-horizontal-fill.svg"},
+    {"star.fill", "fill/star-fill.svg"},
+    {"strikethrough", "regular/text-strikethrough.svg"},
+    {"sun.max", "regular/sun.svg"},
+    {"sun.max.fill", "fill/sun-fill.svg"},
+    {"tag.fill", "fill/tag-fill.svg"},
+    {"target", "regular/target.svg"},
+    {"text.bubble", "regular/chat-text.svg"},
+    {"text.magnifyingglass", "regular/list-magnifying-glass.svg"},  // "Feedback" on a rewrite
+    {"text.word.spacing", "regular/text-align-left.svg"},           // words written
+    {"textformat", "regular/text-aa.svg"},
+    {"textformat.size.larger", "regular/text-t.svg"},   // drawn larger than "smaller"
+    {"textformat.size.smaller", "regular/text-t.svg"},  // drawn smaller than "larger"
+    {"timer", "regular/timer.svg"},
+    {"trash", "regular/trash.svg"},
+    {"trophy.fill", "fill/trophy-fill.svg"},
+    {"wand.and.stars", "regular/magic-wand.svg"},
+    {"waveform", "regular/wave-sine.svg"},                  // the Fichtean curve
+    {"waveform.and.magnifyingglass", "regular/pulse.svg"},  // "Analyze Pacing": the tension line
+    {"wind", "regular/wind.svg"},
+    {"xmark", "regular/x.svg"},
+    {"xmark.circle", "regular/x-circle.svg"},
+    {"xmark.circle.fill", "fill/x-circle-fill.svg"},
 };
 
 const Entry* find(const QString& symbol) {
@@ -227,33 +236,54 @@ const Entry* find(const QString& symbol) {
     return it != kTable.end() && key == it->symbol ? &*it : nullptr;
 }
 
-// Drawn icons, painted at paint time so they take the appearance's colours: a letter in a circle,
-// or (no letter) the neutral fallback, a dashed rounded square.
-class GlyphEngine : public QIconEngine {
+QString resourcePath(const Entry& entry) {
+    return QStringLiteral(":/icons/") + QLatin1String(entry.file);
+}
+
+// A name the table lacks is a slip in the code: said once, not at every paint.
+void reportMissing(const QString& symbol) {
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    if (reported.contains(symbol)) return;
+    reported.insert(symbol);
+    qWarning().noquote() << "Icons: no symbol named" << (symbol.isEmpty() ? QStringLiteral("\"\"") : symbol);
+}
+
+// The SVG text of a file, read once; empty when it cannot be read or drawn.
+QByteArray source(const QString& path) {
+    static QMutex mutex;
+    static QHash<QString, QByteArray> sources;
+    const QMutexLocker lock(&mutex);
+    auto it = sources.constFind(path);
+    if (it != sources.constEnd()) return *it;
+    QByteArray svg;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) svg = file.readAll();
+    if (!svg.isEmpty() && !QSvgRenderer(svg).isValid()) {
+        qWarning().noquote() << "Icons: cannot draw" << path;
+        svg.clear();
+    }
+    return *sources.insert(path, svg);
+}
+
+// The neutral fallback: a dashed rounded square in the dust colour, painted at paint time.
+class FallbackEngine : public QIconEngine {
   public:
-    explicit GlyphEngine(QChar letter) : letter_(letter) {}
-    QIconEngine* clone() const override { return new GlyphEngine(letter_); }
+    QIconEngine* clone() const override { return new FallbackEngine; }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setBrush(Qt::NoBrush);
-        QColor color = letter_.isNull() ? Theme::Colors::inkDust.color() : Theme::Colors::ink.color();
+        QColor color = Theme::Colors::inkDust.color();
         if (mode == QIcon::Disabled) color.setAlphaF(0.4f);
         const qreal side = qMin(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - side) / 2 + side * 0.1,
                          rect.y() + (rect.height() - side) / 2 + side * 0.1, side * 0.8, side * 0.8);
         QPen pen(color, qMax(1.0, side / 14));
-        if (letter_.isNull()) {
-            pen.setStyle(Qt::DashLine);
-            painter->setPen(pen);
-            painter->drawRoundedRect(box, side * 0.15, side * 0.15);
-        } else {
-            painter->setPen(pen);
-            painter->drawEllipse(box);
-            QFont font = Theme::systemFont(side * 0.5, QFont::DemiBold);
-            painter->setFont(font);
-            painter->drawText(box, Qt::AlignCenter, QString(letter_.toUpper()));
-        }
+        pen.setStyle(Qt::DashLine);
+        painter->setPen(pen);
+        painter->drawRoundedRect(box, side * 0.15, side * 0.15);
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -263,16 +293,13 @@ class GlyphEngine : public QIconEngine {
         paint(&p, QRect(QPoint(), size), mode, state);
         return pm;
     }
-
-  private:
-    QChar letter_;
 };
 
-// Paints another icon in one colour, keeping its shape.
-class TintEngine : public QIconEngine {
+// One SVG in one colour: `currentColor` becomes the tint, or the ink of the appearance at paint time.
+class SvgEngine : public QIconEngine {
   public:
-    TintEngine(QIcon base, QColor color) : base_(std::move(base)), color_(color) {}
-    QIconEngine* clone() const override { return new TintEngine(base_, color_); }
+    SvgEngine(QString path, std::optional<QColor> tint) : path_(std::move(path)), tint_(tint) {}
+    QIconEngine* clone() const override { return new SvgEngine(path_, tint_); }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         QPixmap pm = pixmap(rect.size() * ratio, mode, state);
@@ -280,20 +307,47 @@ class TintEngine : public QIconEngine {
         painter->drawPixmap(rect, pm);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm = base_.pixmap(size, QIcon::Normal, state);
-        if (pm.isNull()) return pm;
-        QPainter p(&pm);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        QColor c = color_;
-        if (mode == QIcon::Disabled) c.setAlphaF(c.alphaF() * 0.4f);
-        p.fillRect(pm.rect(), c);
+        if (size.isEmpty()) return {};
+        QColor color = tint_ ? *tint_ : Theme::Colors::ink.color();
+        if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.4f);
+        const QString key = QStringLiteral("quillory.icon:%1:%2:%3x%4")
+                                .arg(path_, color.name(QColor::HexArgb))
+                                .arg(size.width())
+                                .arg(size.height());
+        QPixmap pm;
+        if (QPixmapCache::find(key, &pm)) return pm;
+        QByteArray svg = source(path_);
+        if (svg.isEmpty()) return FallbackEngine().pixmap(size, mode, state);
+        svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+        QSvgRenderer renderer(svg);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setOpacity(color.alphaF());
+            const int side = qMin(size.width(), size.height());
+            renderer.render(&p,
+                            QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side));
+        }
+        pm = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pm);
         return pm;
     }
 
   private:
-    QIcon base_;
-    QColor color_;
+    QString path_;
+    std::optional<QColor> tint_;
 };
+
+QIcon symbolIcon(const QString& symbol, std::optional<QColor> tint) {
+    const Entry* entry = find(symbol);
+    if (!entry) {
+        reportMissing(symbol);
+        return fallback();
+    }
+    return fromFile(resourcePath(*entry), tint);
+}
 
 }  // namespace
 
@@ -302,26 +356,26 @@ const QList<Entry>& table() {
 }
 
 QIcon fallback() {
-    static const QIcon icon(new GlyphEngine(QChar()));
+    static const QIcon icon(new FallbackEngine);
     return icon;
 }
 
 bool resolves(const QString& symbol) {
     const Entry* entry = find(symbol);
-    if (!entry) return false;
-    return !entry->breeze || QIcon::hasThemeIcon(QString::fromLatin1(entry->breeze));
+    return entry && !source(resourcePath(*entry)).isEmpty();
+}
+
+QIcon fromFile(const QString& path, std::optional<QColor> tint) {
+    if (source(path).isEmpty()) return fallback();
+    return QIcon(new SvgEngine(path, tint));
 }
 
 QIcon icon(const QString& symbol) {
-    const Entry* entry = find(symbol);
-    if (!entry) return fallback();
-    if (!entry->breeze) return QIcon(new GlyphEngine(symbol.at(0)));
-    const QString name = QString::fromLatin1(entry->breeze);
-    return QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : fallback();
+    return symbolIcon(symbol, std::nullopt);
 }
 
 QIcon tinted(const QString& symbol, const QColor& color) {
-    return QIcon(new TintEngine(icon(symbol), color));
+    return symbolIcon(symbol, color);
 }
 
 void setScheme(ColorScheme scheme) {

@@ -4,30 +4,35 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "Views/Style/Theme.h"
 
-// The symbols the screens name, drawn from the Breeze icon theme.
+// The symbols the screens name, drawn from one icon family (Phosphor) kept as a Qt resource.
 namespace quillory::Icons {
 
 struct Entry {
     const char* symbol;  // the name the screens use, e.g. "book.closed"
-    const char* breeze;  // the freedesktop icon name in Breeze; null: drawn here (a letter in a circle)
+    const char* file;    // its SVG under :/icons: Phosphor's regular/ and fill/, or own/ drawn alike
 };
 
 // Every symbol the screens use, sorted by symbol.
 const QList<Entry>& table();
 
-// The icon for a symbol; the neutral fallback for a symbol not in the table or not in the theme.
+// The icon for a symbol in the appearance's ink (read when painted); the neutral fallback for a
+// symbol not in the table.
 QIcon icon(const QString& symbol);
 // The icon drawn in one colour (for the screens' tinted symbols); follows nothing: rebuild on change.
 QIcon tinted(const QString& symbol, const QColor& color);
-// The neutral icon shown for a missing symbol.
+// The neutral icon shown for a missing symbol or a picture that does not load.
 QIcon fallback();
-// Whether a symbol has its own icon (in the table and in the theme, or drawn here).
+// Whether a symbol is in the table and its picture loads.
 bool resolves(const QString& symbol);
+// An SVG drawn as the table's are: `currentColor` becomes the tint (the ink when none), at the
+// device's pixel ratio; the fallback where the file does not load.
+QIcon fromFile(const QString& path, std::optional<QColor> tint = std::nullopt);
 
-// The icon theme for a scheme ("breeze" or "breeze-dark"), set by the appearance.
+// The desktop icon theme for a scheme ("breeze" or "breeze-dark"): only Qt's own dialogs use it.
 void setScheme(ColorScheme scheme);
 
 }  // namespace quillory::Icons
