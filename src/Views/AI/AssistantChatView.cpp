@@ -170,8 +170,9 @@ ChatBubble::ChatBubble(ContentViewModel& viewModel, const ChatMessage& message, 
     text_->setAccessibleName(user ? QStringLiteral("You") : QStringLiteral("Quillory"));
     const auto applyColor = [label = text_, user] {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, user ? QColor(Qt::white) : Theme::Colors::ink.color());
-        palette.setColor(QPalette::Text, user ? QColor(Qt::white) : Theme::Colors::ink.color());
+        const QColor ink = user ? Theme::Colors::labelOn(Theme::Colors::gold.color()) : Theme::Colors::ink.color();
+        palette.setColor(QPalette::WindowText, ink);
+        palette.setColor(QPalette::Text, ink);
         label->setPalette(palette);
     };
     onAppearanceChange(text_, applyColor);

@@ -52,7 +52,7 @@ void setBackground(QWidget* widget, const QColor& color) {
 
 QPushButton* createCharacterButton(const QString& text, QWidget* parent) {
     auto* button =
-        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), text, parent);
+        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)), text, parent);
     button->setFont(Theme::systemFont(13, QFont::Medium));
     styleProminentButton(button, Theme::Colors::gold);
     return button;

@@ -136,7 +136,7 @@ QWidget* LocationGridView::buildEmptyState() {
                    Theme::Typography::body(), {Theme::Colors::inkDust}, QStringLiteral("emptyText"));
     QPushButton* create = empty->addButton(QStringLiteral("Create Location"), QMargins(8, 16, 8, 16), 0,
                                            QStringLiteral("createLocation"));
-    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
     connect(create, &QPushButton::clicked, this,
             [this] { viewModel_.createNewLocation(kNewName, QString()); });
     return empty;

@@ -289,7 +289,7 @@ QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButt
     styleProminentButton(edit, Theme::Colors::gold);
     QPushButton* button = edit;
     onAppearanceChange(button,
-                       [button] { button->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+                       [button] { button->setIcon(Icons::tinted(QStringLiteral("pencil"), prominentLabel(Theme::Colors::gold))); });
     row->addWidget(edit);
     return header;
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -166,9 +167,9 @@ LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTempl
     done->setCursor(Qt::PointingHandCursor);
     done->setFont(Theme::systemFont(14, QFont::DemiBold));
     onAppearanceChange(done, [done] {
-        done->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+        done->setStyleSheet(QStringLiteral("QPushButton { color: %2; background: %1; border: none; "
                                            "border-radius: 8px; padding: 12px 24px; }")
-                                .arg(Theme::Colors::gold.color().name()));
+                                .arg(Theme::Colors::gold.color().name(), prominentLabel(Theme::Colors::gold).name()));
     });
     connect(done, &QPushButton::clicked, this, &LearningGuideView::goBack);
     stack->addWidget(done, 0, Qt::AlignHCenter);

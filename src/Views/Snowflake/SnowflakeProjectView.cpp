@@ -70,7 +70,7 @@ SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, Snowflak
     export_->setAccessibleName(QStringLiteral("Export to Novel"));
     export_->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(export_, [this] {
-        export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), Qt::white));
+        export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), prominentLabel(Theme::Colors::gold)));
         styleProminentButton(export_, Theme::Colors::gold);
     });
     // Back to the list of plans; the plan stays as stored.

@@ -98,12 +98,12 @@ PlanAIButton::PlanAIButton(const QString& title, const QString& busyTitle, const
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(30);
+    spinner_ = new BusyIndicator(14);
     onAppearanceChange(this, [this] {
-        setIcon(Icons::tinted(QStringLiteral("sparkles"), Qt::white));
+        setIcon(Icons::tinted(QStringLiteral("sparkles"), prominentLabel(Theme::Colors::gold)));
+        spinner_->setColor(prominentLabel(Theme::Colors::gold));
         styleProminentButton(this, Theme::Colors::gold);
     });
-    spinner_ = new BusyIndicator(14);
-    spinner_->setColor(Qt::white);
     spinner_->hide();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 0, 0);
@@ -114,7 +114,7 @@ PlanAIButton::PlanAIButton(const QString& title, const QString& busyTitle, const
 void PlanAIButton::setBusy(bool busy) {
     busy_ = busy;
     setText(busy ? QStringLiteral("     ") + busyTitle_ : title_);
-    setIcon(busy ? QIcon() : Icons::tinted(QStringLiteral("sparkles"), Qt::white));
+    setIcon(busy ? QIcon() : Icons::tinted(QStringLiteral("sparkles"), prominentLabel(Theme::Colors::gold)));
     spinner_->setVisible(busy);
 }
 
