@@ -106,7 +106,8 @@ void ModeButton::paintEvent(QPaintEvent*) {
 
     const QColor onLeather = Theme::Colors::inkOnLeather.color();
     const QPixmap symbol =
-        Icons::tinted(icon_, selected_ ? onLeather : slate).pixmap(QSize(16, 16), devicePixelRatioF());
+        Icons::tinted(icon_, selected_ ? onLeather : Theme::Colors::glyph(Theme::Colors::slate).color())
+            .pixmap(QSize(16, 16), devicePixelRatioF());
     painter.drawPixmap(kTilePadX + (kIconColumn - 16) / 2, (height() - 16) / 2, symbol);
 
     const int textLeft = kTilePadX + kIconColumn + kTileSpacing;

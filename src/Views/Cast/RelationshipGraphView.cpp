@@ -792,7 +792,10 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         outline.setDashPattern({6 / 1.5, 5 / 1.5});
         painter.setPen(outline);
         painter.drawEllipse(cluster.center, cluster.radius, cluster.radius);
-        painter.setPen(withOpacity(color, 0.85));
+        const QColor label = withOpacity(color, 0.85);
+        painter.setPen(Theme::contrastRatio(label, background) >= Theme::kBodyTextContrast
+                           ? label
+                           : Theme::Colors::textOn(background));
         drawCentredText(painter, {cluster.center.x(), cluster.center.y() - cluster.radius - 14}, cluster.name,
                         Theme::serifFont(12, QFont::DemiBold));
     }

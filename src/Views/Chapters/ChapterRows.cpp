@@ -76,11 +76,11 @@ bool showToolTip(QHelpEvent* event, QAbstractItemView* view, const QRect& zone, 
 QColor indicatorColor(ContentStatus status) {
     switch (status) {
         case ContentStatus::draft:
-            return withOpacity(Theme::Colors::inkDust, 0.5);
+            return Theme::Colors::edge;
         case ContentStatus::revision:
             return Theme::SystemColors::orange;
         case ContentStatus::complete:
-            return Theme::Colors::forest;
+            return Theme::Colors::glyph(Theme::Colors::forest);
         case ContentStatus::cut:
             return withOpacity(Theme::SystemColors::red, 0.6);
     }

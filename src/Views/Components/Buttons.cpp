@@ -32,8 +32,11 @@ void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint) {
     const QColor label = Theme::Colors::text(tint).color();
     button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
                                          " border-radius: 6px; padding: 5px 12px; }"
-                                         "QAbstractButton:hover { background: %4; }")
-                              .arg(rgba(color, 0.08), rgba(label), rgba(color, 0.35), rgba(color, 0.16)));
+                                         "QAbstractButton:hover { background: %4; }"
+                                         "QAbstractButton:disabled { background: transparent; color: %5;"
+                                         " border-color: %6; }")
+                              .arg(rgba(color, 0.08), rgba(label), rgba(color, 0.35), rgba(color, 0.16),
+                                   rgba(label, 0.4), rgba(color, 0.15)));
 }
 
 }  // namespace quillory

@@ -168,7 +168,7 @@ QWidget* CharacterHoverPopover::buildHeader() {
                                            QMargins(6, 2, 6, 2), header);
         capsule->setObjectName(QStringLiteral("hoverRole"));
         capsule->setFont(Theme::systemFont(10, QFont::DemiBold));
-        capsule->setTextColor(Theme::Colors::forCharacterRole(role));
+        capsule->setTextColor(Theme::Colors::text(Theme::Colors::forCharacterRole(role)));
         titles->addWidget(capsule, 0, Qt::AlignLeft);
     }
     row->addLayout(titles, 1);

@@ -493,7 +493,7 @@ void ManuscriptSearchView::runReplaceAll() {
 void ManuscriptSearchView::setReplaceMessage(const QString& text, bool failure) {
     replaceMessage_->setText(text);
     replaceMessage_->setVisible(!text.isEmpty());
-    messageColor_ = failure ? Theme::Colors::burgundy : Theme::SystemColors::green;
+    messageColor_ = Theme::Colors::text(failure ? Theme::Colors::burgundy : Theme::SystemColors::green);
     colorText(replaceMessage_, messageColor_);
 }
 

@@ -213,7 +213,8 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     splitter->setSizes({260, 560});
     column->addWidget(splitter, 1);
 
-    errorLabel_ = SheetParts::label(QString(), Theme::TextStyles::caption(), Theme::Colors::burgundy, true);
+    errorLabel_ = SheetParts::label(QString(), Theme::TextStyles::caption(),
+                                    Theme::Colors::text(Theme::Colors::burgundy), true);
     errorLabel_->setObjectName(QStringLiteral("historyError"));
     errorLabel_->setContentsMargins(16, 6, 16, 6);
     errorLabel_->hide();
@@ -362,7 +363,8 @@ void VersionHistoryView::openSnapshotPrompt() {
     field->setAccessibleName(QStringLiteral("Label (optional)"));
     field->setPlaceholderText(QStringLiteral("Label (optional)"));
     column->addWidget(field);
-    QLabel* error = SheetParts::label(QString(), Theme::systemFont(11), Theme::Colors::burgundy, true);
+    QLabel* error = SheetParts::label(QString(), Theme::systemFont(11),
+                                      Theme::Colors::text(Theme::Colors::burgundy), true);
     error->setObjectName(QStringLiteral("snapshotError"));
     error->hide();
     column->addWidget(error);

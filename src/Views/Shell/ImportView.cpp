@@ -223,8 +223,9 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     QVBoxLayout* resultColumn = nullptr;
     resultPane_ = pane(resultColumn);
     resultPane_->setObjectName(QStringLiteral("resultView"));
-    QWidget* doneLine = SheetParts::checkLine(QStringLiteral("Import complete"), Theme::Colors::forest,
-                                              Theme::systemFont(14, QFont::Medium));
+    QWidget* doneLine =
+        SheetParts::checkLine(QStringLiteral("Import complete"), Theme::Colors::text(Theme::Colors::forest),
+                              Theme::systemFont(14, QFont::Medium));
     resultColumn->addWidget(doneLine);
     QWidget* imageFailureLine = SheetParts::symbolLine(QStringLiteral("exclamationmark.triangle.fill"),
                                                        orange, Theme::systemFont(12), imageFailure_);

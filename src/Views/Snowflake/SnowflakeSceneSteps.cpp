@@ -146,7 +146,8 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
             break;
         case remove:
             if (role == Qt::DecorationRole)
-                return Icons::tinted(QStringLiteral("trash"), Theme::Colors::burgundy.color());
+                return Icons::tinted(QStringLiteral("trash"),
+                                     Theme::Colors::glyph(Theme::Colors::burgundy).color());
             if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
                 return QStringLiteral("Delete Scene");
             break;

@@ -181,7 +181,8 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
 }
 
 QLabel* errorLine(const QString& objectName, QWidget* parent) {
-    QLabel* line = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::burgundy, parent);
+    QLabel* line = tintedLabel(QString(), Theme::Typography::caption(),
+                               Theme::Colors::text(Theme::Colors::burgundy), parent);
     line->setObjectName(objectName);
     line->setWordWrap(true);
     line->hide();

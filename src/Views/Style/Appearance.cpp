@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
-#include <QStyleFactory>
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"

@@ -55,9 +55,10 @@ double relativeLuminance(const QColor& color) {
 double contrastRatio(const QColor& foreground, const QColor& background) {
     // Translucent text reads as what it leaves on the page.
     const double alpha = foreground.alphaF();
-    const QColor painted = QColor::fromRgbF(float(foreground.redF() * alpha + background.redF() * (1 - alpha)),
-                                            float(foreground.greenF() * alpha + background.greenF() * (1 - alpha)),
-                                            float(foreground.blueF() * alpha + background.blueF() * (1 - alpha)));
+    const QColor painted =
+        QColor::fromRgbF(float(foreground.redF() * alpha + background.redF() * (1 - alpha)),
+                         float(foreground.greenF() * alpha + background.greenF() * (1 - alpha)),
+                         float(foreground.blueF() * alpha + background.blueF() * (1 - alpha)));
     const double a = relativeLuminance(painted);
     const double b = relativeLuminance(background);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
@@ -105,7 +106,8 @@ Color variant(const Color& color, double minimum) {
         const QColor surface = parchment.resolved(scheme);
         return rgbOf(readableOn(color.resolved(scheme), surface, minimum + kTintMargin));
     };
-    if (contrastRatio(color.resolved(ColorScheme::light), parchment.resolved(ColorScheme::light)) >= minimum &&
+    if (contrastRatio(color.resolved(ColorScheme::light), parchment.resolved(ColorScheme::light)) >=
+            minimum &&
         contrastRatio(color.resolved(ColorScheme::dark), parchment.resolved(ColorScheme::dark)) >= minimum)
         return color;
     return Color(side(ColorScheme::light), side(ColorScheme::dark));
@@ -128,7 +130,10 @@ QColor textOn(const QColor& fill) {
 
 QColor labelOn(const QColor& fill) {
     const QColor white(Qt::white);
-    return contrastRatio(white, fill) >= kBodyTextContrast ? white : textOn(fill);
+    const double whiteRatio = contrastRatio(white, fill);
+    if (whiteRatio >= kBodyTextContrast) return white;
+    const QColor other = textOn(fill);
+    return contrastRatio(other, fill) > whiteRatio ? other : white;
 }
 
 Color forCharacterRole(CharacterRole role) {
