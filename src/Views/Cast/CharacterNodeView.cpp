@@ -92,9 +92,7 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         // A generated or stored colour may be too pale or too dark for its initials: those then take
         // ink or paper; the colour itself stays on the ring and disc.
         const QColor under = paintedOver(disc, Theme::Colors::vellum.color());
-        painter.setPen(Theme::contrastRatio(color, under) >= Theme::kGlyphContrast
-                           ? color
-                           : Theme::Colors::textOn(under));
+        painter.setPen(Theme::Colors::ownOrTextOn(color, under, Theme::kGlyphContrast));
         painter.setFont(initialsFont());
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
     }

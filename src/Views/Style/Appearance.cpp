@@ -265,7 +265,7 @@ QPalette Appearance::palette(ColorScheme scheme) {
         p.setColor(group, QPalette::AlternateBase, c(C::parchment));
         p.setColor(group, QPalette::ToolTipBase, c(C::vellum));
         p.setColor(group, QPalette::ToolTipText, c(C::ink));
-        p.setColor(group, QPalette::PlaceholderText, c(C::inkDust));
+        p.setColor(group, QPalette::PlaceholderText, c(C::text(C::inkDust)));
         p.setColor(group, QPalette::Highlight, disabled ? c(C::inkDust) : c(C::gold));
         p.setColor(group, QPalette::HighlightedText, c(C::leather));
         p.setColor(group, QPalette::Link, c(Theme::SystemColors::blue));

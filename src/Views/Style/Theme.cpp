@@ -122,10 +122,22 @@ Color glyph(const Color& color) {
     return variant(color, kGlyphContrast);
 }
 
+Color text(const QColor& fixed) {
+    return text(Color(rgbOf(fixed)));
+}
+
+Color glyph(const QColor& fixed) {
+    return glyph(Color(rgbOf(fixed)));
+}
+
 QColor textOn(const QColor& fill) {
     const QColor inkColor = ink.color();
     const QColor paperColor = paper.color();
     return contrastRatio(inkColor, fill) >= contrastRatio(paperColor, fill) ? inkColor : paperColor;
+}
+
+QColor ownOrTextOn(const QColor& color, const QColor& surface, double minimum) {
+    return contrastRatio(color, surface) >= minimum ? color : textOn(surface);
 }
 
 QColor labelOn(const QColor& fill) {

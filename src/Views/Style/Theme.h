@@ -110,11 +110,17 @@ QColor aiHighlightNS();
 // is dark in both appearances, use the dark side: `Color(text(c).dark())`.
 Color text(const Color& color);
 Color glyph(const Color& color);
+// The same for a colour fixed in both appearances (relationship types, stored colours).
+Color text(const QColor& fixed);
+Color glyph(const QColor& fixed);
 // Ink or paper of the current appearance, whichever reads better over `fill` (a gold button, a
 // custom faction colour). The fill itself is never changed.
 QColor textOn(const QColor& fill);
 // White over a fill where white reads (burgundy, forest, slate), else `textOn`.
 QColor labelOn(const QColor& fill);
+// `color` where it reaches `minimum` on `surface`, else ink or paper: for marks in a colour the
+// writer or a name chose (faction colours, stored character colours), which stays as stored.
+QColor ownOrTextOn(const QColor& color, const QColor& surface, double minimum);
 // Field edges, radio/check indicators, menu separators and status rings: 3:1 on every surface.
 inline constexpr Color edge{{0.541, 0.475, 0.408}, {0.52, 0.47, 0.41}};
 
