@@ -162,7 +162,7 @@ AIAnalysisView::AIAnalysisView(ContentViewModel& viewModel, QWidget* parent)
 
 QWidget* AIAnalysisView::sceneHint(const QString& objectName) {
     auto* hint = tintedLabel(QStringLiteral("Select a scene to analyze"), Theme::systemFont(12),
-                             Theme::Colors::inkDust, nullptr);
+                             Theme::Colors::text(Theme::Colors::inkDust), nullptr);
     hint->setObjectName(objectName);
     hint->setAlignment(Qt::AlignHCenter);
     sceneHints_.append(hint);

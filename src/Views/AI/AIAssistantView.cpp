@@ -229,7 +229,7 @@ QWidget* AIAssistantView::buildInputArea() {
     tintSymbol(hintSymbol, QStringLiteral("doc.text"), 11, Theme::Colors::inkDust);
     auto* hintText = new QLabel(QStringLiteral("Select a scene to analyze"));
     hintText->setFont(Theme::systemFont(12));
-    tintText(hintText, Theme::Colors::inkDust);
+    tintText(hintText, Theme::Colors::text(Theme::Colors::inkDust));
     hintRow->addStretch(1);
     hintRow->addWidget(hintSymbol);
     hintRow->addWidget(hintText);
@@ -272,7 +272,7 @@ QWidget* AIAssistantView::buildResponseArea() {
     idleHint->setFont(Theme::Typography::caption());
     idleHint->setAlignment(Qt::AlignHCenter);
     idleHint->setWordWrap(true);
-    tintText(idleHint, Theme::Colors::inkDust);
+    tintText(idleHint, Theme::Colors::text(Theme::Colors::inkDust));
     idleTexts->addWidget(idleTitle);
     idleTexts->addWidget(idleHint);
     idleColumn->addLayout(idleTexts);

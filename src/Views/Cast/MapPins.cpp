@@ -262,7 +262,7 @@ void MapLegendView::rebuild() {
     column_->addLayout(header);
     if (types_.isEmpty()) {
         QLabel* none = tintedLabel(QStringLiteral("No pins placed yet."), Theme::Typography::caption(),
-                                   Theme::Colors::inkDust, this);
+                                   Theme::Colors::text(Theme::Colors::inkDust), this);
         QFont italic = none->font();
         italic.setItalic(true);
         none->setFont(italic);

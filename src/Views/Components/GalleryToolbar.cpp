@@ -83,7 +83,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.generating = new QLabel(QStringLiteral("Generating…"), bar);
     t.generating->setObjectName(QStringLiteral("generating"));
     t.generating->setFont(Theme::Typography::caption());
-    tintText(t.generating, Theme::Colors::inkDust);
+    tintText(t.generating, Theme::Colors::text(Theme::Colors::inkDust));
     t.generating->hide();
     t.row->addWidget(t.generating);
     return t;

@@ -192,7 +192,8 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
                           {Theme::Colors::sepia, 0.6}, QStringLiteral("selectVersionPrompt"));
     autoSaveNote_ = placeholder_->addText(
         QStringLiteral("Versions are saved automatically every 5 minutes while you write."),
-        Theme::TextStyles::caption(), {Theme::Colors::inkDust, 1}, QStringLiteral("autoSaveNote"));
+        Theme::TextStyles::caption(), {Theme::Colors::text(Theme::Colors::inkDust), 1},
+        QStringLiteral("autoSaveNote"));
     autoSaveNote_->setContentsMargins(32, 0, 32, 0);
     diffPanel_->addWidget(placeholder_);
     auto* compare = new QWidget;

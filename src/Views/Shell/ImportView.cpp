@@ -208,7 +208,7 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     auto* path = new PathLabel;
     path->setObjectName(QStringLiteral("pickedPath"));
     QPalette dust = path->palette();
-    dust.setColor(QPalette::WindowText, Theme::Colors::inkDust.color());
+    dust.setColor(QPalette::WindowText, Theme::Colors::text(Theme::Colors::inkDust).color());
     path->setPalette(dust);
     pickedPath_ = path;
     previewColumn->addWidget(pickedPath_);
@@ -232,10 +232,10 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     imageFailure_->setObjectName(QStringLiteral("imageFailure"));
     resultColumn->addWidget(imageFailureLine);
     resultColumn->addWidget(figuresBox(resultFigures_));
-    skipped_ = label(QString(), Theme::systemFont(11), Theme::Colors::inkDust, true);
+    skipped_ = label(QString(), Theme::systemFont(11), Theme::Colors::text(Theme::Colors::inkDust), true);
     skipped_->setObjectName(QStringLiteral("skippedTables"));
     resultColumn->addWidget(skipped_);
-    leftOut_ = label(QString(), Theme::systemFont(11), Theme::Colors::inkDust, true);
+    leftOut_ = label(QString(), Theme::systemFont(11), Theme::Colors::text(Theme::Colors::inkDust), true);
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     resultColumn->addWidget(leftOut_);
     column->addWidget(resultPane_);

@@ -150,7 +150,8 @@ QLabel* title(const QString& text, QWidget* parent) {
 }
 
 QLabel* help(const QString& text, QWidget* parent) {
-    QLabel* label = tintedLabel(text, Theme::Typography::body(), Theme::Colors::inkDust, parent);
+    QLabel* label =
+        tintedLabel(text, Theme::Typography::body(), Theme::Colors::text(Theme::Colors::inkDust), parent);
     label->setObjectName(QStringLiteral("stepHelp"));
     label->setWordWrap(true);
     return label;
