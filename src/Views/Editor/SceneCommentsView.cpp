@@ -44,7 +44,7 @@ QPushButton* plainButton(const QString& title, const QString& objectName) {
     button->setFont(Theme::systemFont(10));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    tintText(button, Colors::gold);
+    tintText(button, Colors::text(Colors::gold));
     onAppearanceChange(button, [button] {
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Colors::gold.color());

@@ -361,7 +361,8 @@ QWidget* WritingStatsView::buildManuscriptCard() {
     manuscriptTarget_->setObjectName(QStringLiteral("manuscriptTarget"));
     QFont percentFont = Theme::Typography::caption();
     percentFont.setWeight(QFont::DemiBold);
-    manuscriptPercent_ = tintedLabel(QString(), percentFont, Theme::Colors::gold, nullptr);
+    manuscriptPercent_ =
+        tintedLabel(QString(), percentFont, Theme::Colors::text(Theme::Colors::gold), nullptr);
     manuscriptPercent_->setObjectName(QStringLiteral("manuscriptPercent"));
     row->addWidget(manuscriptTotal_);
     row->addWidget(manuscriptTarget_);

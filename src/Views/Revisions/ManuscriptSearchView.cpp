@@ -184,7 +184,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (const MatchTreeModel::Group* group = model_.groupAt(index)) {
         painter->fillRect(rect, Theme::Colors::leather.color(0.08));
         painter->setFont(headerFont());
-        painter->setPen(Theme::Colors::gold.color());
+        painter->setPen(Theme::Colors::text(Theme::Colors::gold).color());
         const QRect text = rect.adjusted(kPadX, 0, -kPadX, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           QFontMetrics(headerFont())

@@ -142,7 +142,7 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     onAppearanceChange(snapshot, [snapshot] {
         snapshot->setIcon(Icons::tinted(QStringLiteral("camera"), Theme::Colors::gold.color()));
     });
-    tintText(snapshot, Theme::Colors::gold);
+    tintText(snapshot, Theme::Colors::text(Theme::Colors::gold));
     connect(snapshot, &QToolButton::clicked, this, &VersionHistoryView::openSnapshotPrompt);
     header->addWidget(snapshot);
 

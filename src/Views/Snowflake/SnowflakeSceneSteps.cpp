@@ -413,7 +413,8 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
     heading_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, nullptr);
     heading_->setObjectName(QStringLiteral("outlineHeading"));
     panelColumn->addWidget(heading_);
-    note_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::gold, nullptr);
+    note_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold),
+                        nullptr);
     note_->setObjectName(QStringLiteral("spreadsheetNote"));
     note_->setWordWrap(true);
     panelColumn->addWidget(note_);

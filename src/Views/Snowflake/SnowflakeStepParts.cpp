@@ -165,7 +165,8 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    column->addWidget(tintedLabel(caption, Theme::Typography::caption(), Theme::Colors::gold, box));
+    column->addWidget(
+        tintedLabel(caption, Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold), box));
     QFont italic = Theme::Typography::body();
     italic.setItalic(true);
     QString shown = text.isEmpty() ? empty : text;
