@@ -93,23 +93,22 @@ QColor aiHighlightNS() {
 }
 
 namespace {
-// The surfaces text is drawn on, the hardest of each appearance last-checked: a variant that reads
-// on parchment (darkest light, lightest dark) reads on paper and vellum too. The margin covers the
-// faint tints cards lay over them.
+// Measured against parchment, the hardest page of each appearance (darkest in light, lightest in
+// dark): a side that reads there reads on paper and vellum too. The margin covers the faint tints
+// cards lay over the pages.
 Rgb rgbOf(const QColor& color) {
     return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
 }
 
 Color variant(const Color& color, double minimum) {
     constexpr double kTintMargin = 0.15;
+    // Only a side that fails moves; the other stays the named colour.
     auto side = [&](ColorScheme scheme) {
+        const QColor own = color.resolved(scheme);
         const QColor surface = parchment.resolved(scheme);
-        return rgbOf(readableOn(color.resolved(scheme), surface, minimum + kTintMargin));
+        if (contrastRatio(own, surface) >= minimum) return rgbOf(own);
+        return rgbOf(readableOn(own, surface, minimum + kTintMargin));
     };
-    if (contrastRatio(color.resolved(ColorScheme::light), parchment.resolved(ColorScheme::light)) >=
-            minimum &&
-        contrastRatio(color.resolved(ColorScheme::dark), parchment.resolved(ColorScheme::dark)) >= minimum)
-        return color;
     return Color(side(ColorScheme::light), side(ColorScheme::dark));
 }
 }  // namespace
