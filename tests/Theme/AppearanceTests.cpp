@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -98,7 +99,10 @@ TEST(Appearance, EffectiveSchemeForEachStoredValue) {
             EXPECT_EQ(UserDefaults::standard().string(Appearance::key), *c.stored) << label.toStdString();
         }
     }
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    // Fusion, under the theme's edges.
+    const auto* themed = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(themed, nullptr);
+    EXPECT_EQ(themed->baseStyle()->name().toLower(), "fusion");
 }
 
 TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {

@@ -39,12 +39,13 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     auto* symbol = new QLabel;
-    tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 11, c);
+    tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 11, Theme::Colors::glyph(c));
     header->addWidget(symbol);
     QFont priorityFont = Theme::systemFont(11, QFont::DemiBold);
     priorityFont.setCapitalization(QFont::AllUppercase);
     priorityFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    auto* priority = tintedLabel(issue.severity + QStringLiteral(" Priority"), priorityFont, c, card);
+    auto* priority =
+        tintedLabel(issue.severity + QStringLiteral(" Priority"), priorityFont, Theme::Colors::text(c), card);
     priority->setObjectName(QStringLiteral("issuePriority"));
     header->addWidget(priority);
     header->addStretch(1);
@@ -161,7 +162,7 @@ AIAnalysisView::AIAnalysisView(ContentViewModel& viewModel, QWidget* parent)
 
 QWidget* AIAnalysisView::sceneHint(const QString& objectName) {
     auto* hint = tintedLabel(QStringLiteral("Select a scene to analyze"), Theme::systemFont(12),
-                             Theme::Colors::inkDust, nullptr);
+                             Theme::Colors::text(Theme::Colors::inkDust), nullptr);
     hint->setObjectName(objectName);
     hint->setAlignment(Qt::AlignHCenter);
     sceneHints_.append(hint);
@@ -181,11 +182,12 @@ QWidget* AIAnalysisView::buildContinuityTab() {
     runCheck_ = AIToolParts::prominentButton(QStringLiteral("Run Continuity Check"),
                                              QStringLiteral("runContinuityCheck"), Theme::Colors::forest);
     connect(runCheck_, &QPushButton::clicked, this, [this] { runContinuityCheck(); });
-    QVBoxLayout* emptyColumn = addInvitation(
-        empty, QStringLiteral("checkmark.shield"), Theme::Colors::forest, QStringLiteral("No Issues Found"),
-        QStringLiteral("Run a check to analyze your current chapter against your character and "
-                       "location notes."),
-        runCheck_);
+    QVBoxLayout* emptyColumn =
+        addInvitation(empty, QStringLiteral("checkmark.shield"), Theme::Colors::glyph(Theme::Colors::forest),
+                      QStringLiteral("No Issues Found"),
+                      QStringLiteral("Run a check to analyze your current chapter against your character and "
+                                     "location notes."),
+                      runCheck_);
     emptyColumn->addWidget(sceneHint(QStringLiteral("continuitySceneHint")));
     emptyColumn->addStretch(1);
     continuityFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("noIssuesScroll"), empty));
@@ -241,8 +243,8 @@ QWidget* AIAnalysisView::buildCritiqueTab() {
         QStringLiteral("Generate Critique"), QStringLiteral("generateCritique"), Theme::Colors::slate);
     connect(generateCritique_, &QPushButton::clicked, this, [this] { generateCritique(); });
     QVBoxLayout* emptyColumn =
-        addInvitation(empty, QStringLiteral("doc.text.magnifyingglass"), Theme::Colors::slate,
-                      QStringLiteral("Chapter Critique"),
+        addInvitation(empty, QStringLiteral("doc.text.magnifyingglass"),
+                      Theme::Colors::glyph(Theme::Colors::slate), QStringLiteral("Chapter Critique"),
                       QStringLiteral("Get a high-level review of pacing, plot, and character development."),
                       generateCritique_);
     readingRow_ = busyRow(QStringLiteral("readingChapterRow"), QStringLiteral("Reading chapter..."));

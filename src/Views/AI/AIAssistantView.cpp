@@ -106,7 +106,8 @@ void ModeButton::paintEvent(QPaintEvent*) {
 
     const QColor onLeather = Theme::Colors::inkOnLeather.color();
     const QPixmap symbol =
-        Icons::tinted(icon_, selected_ ? onLeather : slate).pixmap(QSize(16, 16), devicePixelRatioF());
+        Icons::tinted(icon_, selected_ ? onLeather : Theme::Colors::glyph(Theme::Colors::slate).color())
+            .pixmap(QSize(16, 16), devicePixelRatioF());
     painter.drawPixmap(kTilePadX + (kIconColumn - 16) / 2, (height() - 16) / 2, symbol);
 
     const int textLeft = kTilePadX + kIconColumn + kTileSpacing;
@@ -228,7 +229,7 @@ QWidget* AIAssistantView::buildInputArea() {
     tintSymbol(hintSymbol, QStringLiteral("doc.text"), 11, Theme::Colors::inkDust);
     auto* hintText = new QLabel(QStringLiteral("Select a scene to analyze"));
     hintText->setFont(Theme::systemFont(12));
-    tintText(hintText, Theme::Colors::inkDust);
+    tintText(hintText, Theme::Colors::text(Theme::Colors::inkDust));
     hintRow->addStretch(1);
     hintRow->addWidget(hintSymbol);
     hintRow->addWidget(hintText);
@@ -271,7 +272,7 @@ QWidget* AIAssistantView::buildResponseArea() {
     idleHint->setFont(Theme::Typography::caption());
     idleHint->setAlignment(Qt::AlignHCenter);
     idleHint->setWordWrap(true);
-    tintText(idleHint, Theme::Colors::inkDust);
+    tintText(idleHint, Theme::Colors::text(Theme::Colors::inkDust));
     idleTexts->addWidget(idleTitle);
     idleTexts->addWidget(idleHint);
     idleColumn->addLayout(idleTexts);

@@ -131,7 +131,7 @@ QWidget* AIDraftingView::buildBlueprintSection() {
                                         QStringLiteral("Chapter Blueprint")));
         auto* intro = wrapped(
             tintedLabel(QStringLiteral("The AI will draft this chapter adhering to your outline scenes:"),
-                        Theme::Typography::caption(), Theme::Colors::inkDust, section));
+                        Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::inkDust), section));
         column->addWidget(intro);
         column->addSpacing(4);
         for (const OutlineItem& item : blueprintScenes_) column->addWidget(blueprintCard(item));
@@ -173,7 +173,7 @@ QWidget* AIDraftingView::buildRulesBox() {
         QStringLiteral("• Will analyze and match your prose style\n• Strictly avoids 'AI-isms' (no "
                        "em dashes, flowery summaries, or 'a tapestry of')\n• Reads previous "
                        "chapters for context"),
-        Theme::systemFont(11), Theme::Colors::inkDust, box)));
+        Theme::systemFont(11), Theme::Colors::text(Theme::Colors::inkDust), box)));
     return box;
 }
 
@@ -191,7 +191,8 @@ QWidget* AIDraftingView::buildFooter() {
     statusLine->setSpacing(8);
     spinner_ = new BusyIndicator(14);
     statusLine->addWidget(spinner_, 0, Qt::AlignTop);
-    status_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::inkDust, statusRow_);
+    status_ = tintedLabel(QString(), Theme::Typography::caption(),
+                          Theme::Colors::text(Theme::Colors::inkDust), statusRow_);
     status_->setObjectName(QStringLiteral("draftStatusMessage"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -207,7 +208,7 @@ QWidget* AIDraftingView::buildFooter() {
     cancel_->setFlat(true);
     cancel_->setAutoDefault(false);
     cancel_->setCursor(Qt::PointingHandCursor);
-    tintText(cancel_, Theme::Colors::inkDust);
+    tintText(cancel_, Theme::Colors::text(Theme::Colors::inkDust));
     connect(cancel_, &QPushButton::clicked, this, [this] { viewModel_->setShowAIPanel(false); });
     buttons->addWidget(cancel_);
     write_ = AIToolParts::prominentButton(QStringLiteral("Write Chapter"),

@@ -224,7 +224,7 @@ QWidget* AIPanelView::buildUnconfiguredView() {
     open->setFont(Theme::systemFont(12, QFont::Medium));
     open->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(open, [open] {
-        open->setIcon(Icons::tinted(QStringLiteral("gear"), Qt::white));
+        open->setIcon(Icons::tinted(QStringLiteral("gear"), prominentLabel(Theme::Colors::gold)));
         styleProminentButton(open, Theme::Colors::gold);
     });
     connect(open, &QPushButton::clicked, this, [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });

@@ -114,7 +114,7 @@ QWidget* AIRewriteFeedbackView::message(const QString& text, const QString& icon
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(8);
-    row->addWidget(new Decor::SymbolView(icon, tint, 12), 0, Qt::AlignTop);
+    row->addWidget(new Decor::SymbolView(icon, Theme::Colors::glyph(tint), 12), 0, Qt::AlignTop);
     QLabel* label = plainWrapped(text, Theme::systemFont(11), Colors::sepia);
     label->setObjectName(QStringLiteral("feedbackMessage"));
     row->addWidget(label, 1);
@@ -156,11 +156,11 @@ QWidget* AIRewriteFeedbackView::verdictCard(const AIReplies::RewriteFeedbackResp
     stack->setSpacing(6);
     auto* badge = new QHBoxLayout;
     badge->setSpacing(6);
-    auto* symbol = new Decor::SymbolView(style.icon, style.tint, 11);
+    auto* symbol = new Decor::SymbolView(style.icon, Theme::Colors::glyph(style.tint), 11);
     symbol->setObjectName(QStringLiteral("directionIcon"));
     badge->addWidget(symbol);
     QLabel* direction = tintedLabel(feedback.direction.toUpper(), Theme::systemFont(10, QFont::DemiBold),
-                                    style.tint, nullptr);
+                                    Theme::Colors::text(style.tint), nullptr);
     direction->setObjectName(QStringLiteral("directionLabel"));
     badge->addWidget(direction);
     badge->addStretch(1);
@@ -181,10 +181,10 @@ QWidget* AIRewriteFeedbackView::section(const QString& title, const QString& obj
     stack->setSpacing(6);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(5);
-    heading->addWidget(new Decor::SymbolView(icon, tint, 10));
+    heading->addWidget(new Decor::SymbolView(icon, Theme::Colors::glyph(tint), 10));
     QFont headingFont = Theme::systemFont(10, QFont::DemiBold);
     headingFont.setCapitalization(QFont::AllUppercase);
-    QLabel* label = tintedLabel(title, headingFont, tint, nullptr);
+    QLabel* label = tintedLabel(title, headingFont, Theme::Colors::text(tint), nullptr);
     label->setObjectName(QStringLiteral("sectionTitle"));
     heading->addWidget(label);
     heading->addStretch(1);

@@ -25,7 +25,7 @@ QHBoxLayout* resultHeader(const QString& symbol, const QString& title) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     auto* icon = new QLabel;
-    tintSymbol(icon, symbol, 13, Theme::Colors::slate);
+    tintSymbol(icon, symbol, 13, Theme::Colors::glyph(Theme::Colors::slate));
     row->addWidget(icon);
     row->addWidget(tintedLabel(title, Theme::systemFont(14, QFont::DemiBold), Theme::Colors::ink, nullptr));
     row->addStretch(1);
@@ -122,7 +122,7 @@ QLabel* errorLabel(const QString& objectName) {
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFont(Theme::Typography::caption());
-    tintText(label, Theme::Colors::burgundy);
+    tintText(label, Theme::Colors::text(Theme::Colors::burgundy));
     label->hide();
     return label;
 }

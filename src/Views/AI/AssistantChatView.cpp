@@ -170,8 +170,10 @@ ChatBubble::ChatBubble(ContentViewModel& viewModel, const ChatMessage& message, 
     text_->setAccessibleName(user ? QStringLiteral("You") : QStringLiteral("Quillory"));
     const auto applyColor = [label = text_, user] {
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, user ? QColor(Qt::white) : Theme::Colors::ink.color());
-        palette.setColor(QPalette::Text, user ? QColor(Qt::white) : Theme::Colors::ink.color());
+        const QColor ink =
+            user ? Theme::Colors::labelOn(Theme::Colors::gold.color()) : Theme::Colors::ink.color();
+        palette.setColor(QPalette::WindowText, ink);
+        palette.setColor(QPalette::Text, ink);
         label->setPalette(palette);
     };
     onAppearanceChange(text_, applyColor);
@@ -317,7 +319,7 @@ AssistantChatView::AssistantChatView(ContentViewModel& viewModel, QWidget* paren
     invite->setAlignment(Qt::AlignHCenter);
     invite->setWordWrap(true);
     invite->setMaximumWidth(240);
-    tintText(invite, Theme::Colors::inkDust);
+    tintText(invite, Theme::Colors::text(Theme::Colors::inkDust));
     empty->addWidget(invite, 0, Qt::AlignHCenter);
     turns_->addWidget(emptyState_);
 

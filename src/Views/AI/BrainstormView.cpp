@@ -28,7 +28,7 @@ constexpr int kMargin = 16;
 enum State { emptyState, loadingState, resultsList };
 
 QLabel* secondaryText(const QString& text, const QFont& font, QWidget* parent) {
-    QLabel* label = tintedLabel(text, font, Theme::Colors::inkDust, parent);
+    QLabel* label = tintedLabel(text, font, Theme::Colors::text(Theme::Colors::inkDust), parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     return label;
@@ -53,8 +53,8 @@ IdeaCard::IdeaCard(const QString& text, int index, std::function<void()> onInser
 
     QFont numberFont = Theme::TextStyles::caption();
     numberFont.setBold(true);
-    column->addWidget(
-        tintedLabel(QStringLiteral("Idea #%1").arg(index), numberFont, Theme::Colors::inkDust, card));
+    column->addWidget(tintedLabel(QStringLiteral("Idea #%1").arg(index), numberFont,
+                                  Theme::Colors::text(Theme::Colors::inkDust), card));
     auto* body = tintedLabel(text, Theme::TextStyles::body(), Theme::Colors::ink, card);
     body->setObjectName(QStringLiteral("ideaText"));
     body->setWordWrap(true);

@@ -30,7 +30,7 @@ namespace {
 constexpr int kMargin = 16;
 
 QLabel* secondaryLabel(const QString& text, const QFont& font, QWidget* parent = nullptr) {
-    QLabel* label = tintedLabel(text, font, Theme::Colors::inkDust, parent);
+    QLabel* label = tintedLabel(text, font, Theme::Colors::text(Theme::Colors::inkDust), parent);
     label->setWordWrap(true);
     return label;
 }

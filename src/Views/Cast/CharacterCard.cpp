@@ -217,7 +217,8 @@ void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Chara
     if (character.characterRole) {
         const QColor role = Theme::Colors::forCharacterRole(*character.characterRole).color();
         y += kRowSpacing;
-        drawCapsule(painter, {inner.left(), y}, toRaw(*character.characterRole), withAlpha(role, 0.15), role,
+        drawCapsule(painter, {inner.left(), y}, toRaw(*character.characterRole), withAlpha(role, 0.15),
+                    Theme::Colors::text(Theme::Colors::forCharacterRole(*character.characterRole)).color(),
                     withAlpha(role, 0.3), 8, inner.width());
         y += capsuleHeight();
     }

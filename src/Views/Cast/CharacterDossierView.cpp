@@ -198,8 +198,9 @@ QWidget* CharacterDossierView::buildHero() {
     name->setWordWrap(true);
     facts->addWidget(name);
     if (character_.characterRole) {
-        auto* role = tintedLabel(toRaw(*character_.characterRole), Theme::serifFont(15),
-                                 Theme::Colors::forCharacterRole(*character_.characterRole), hero);
+        auto* role = tintedLabel(
+            toRaw(*character_.characterRole), Theme::serifFont(15),
+            Theme::Colors::text(Theme::Colors::forCharacterRole(*character_.characterRole)), hero);
         role->setObjectName(QStringLiteral("dossierRole"));
         facts->addWidget(role);
     }

@@ -165,8 +165,8 @@ QWidget* CharacterEditView::buildForm() {
     auto* pictureStack = new QVBoxLayout(pictures);
     pictureStack->setContentsMargins(12, 8, 12, 8);
     pictureStack->setSpacing(8);
-    pictureStack->addWidget(
-        tintedLabel(QStringLiteral("Images"), editCaptionFont(), Theme::Colors::inkDust, pictures));
+    pictureStack->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
+                                        Theme::Colors::text(Theme::Colors::inkDust), pictures));
     carousel_ = new ImageCarouselView(images_, 0, true, pictures);
     carousel_->setFixedHeight(200);
     connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);

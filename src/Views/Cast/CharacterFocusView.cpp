@@ -389,9 +389,9 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
             const QString text = toRaw(type);
             const double width = 8 + 3 + metrics.horizontalAdvance(text);
             const double left = at->x() - width / 2;
-            Icons::tinted(icon(type), color(type))
+            Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color())
                 .paint(&painter, QRect(int(left), int(y + (metrics.height() - 8) / 2), 8, 8));
-            painter.setPen(color(type));
+            painter.setPen(Theme::Colors::text(color(type)).color());
             painter.drawText(QPointF(left + 11, y + metrics.ascent()), text);
             y += metrics.height() + 2;
         }

@@ -51,8 +51,8 @@ void setBackground(QWidget* widget, const QColor& color) {
 }
 
 QPushButton* createCharacterButton(const QString& text, QWidget* parent) {
-    auto* button =
-        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), text, parent);
+    auto* button = new QPushButton(
+        Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)), text, parent);
     button->setFont(Theme::systemFont(13, QFont::Medium));
     styleProminentButton(button, Theme::Colors::gold);
     return button;
@@ -148,7 +148,7 @@ QWidget* CharacterGridView::buildEmptyState() {
     line->setFont(Theme::Typography::body());
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
-    setTextColor(line, Theme::Colors::inkDust.color());
+    setTextColor(line, Theme::Colors::text(Theme::Colors::inkDust).color());
     column->addWidget(line);
     auto* create = createCharacterButton(QStringLiteral("Create Character"), empty);
     create->setObjectName(QStringLiteral("createCharacter"));

@@ -8,6 +8,7 @@
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -88,7 +89,10 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         painter.setPen(Qt::NoPen);
         painter.setBrush(disc);
         painter.drawEllipse(inner);
-        painter.setPen(color);
+        // A generated or stored colour may be too pale or too dark for its initials: those then take
+        // ink or paper; the colour itself stays on the ring and disc.
+        const QColor under = paintedOver(disc, Theme::Colors::vellum.color());
+        painter.setPen(Theme::Colors::ownOrTextOn(color, under, Theme::kGlyphContrast));
         painter.setFont(initialsFont());
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
     }

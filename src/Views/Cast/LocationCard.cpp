@@ -55,9 +55,10 @@ void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol,
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRoundedRect(box, height / 2, height / 2);
-    drawSymbol(painter, QRectF(box.left() + 8, box.top(), 10, height), symbol, color, 10);
+    const QColor ink = Theme::Colors::text(color).color();
+    drawSymbol(painter, QRectF(box.left() + 8, box.top(), 10, height), symbol, ink, 10);
     painter->setFont(font);
-    painter->setPen(color);
+    painter->setPen(ink);
     painter->drawText(box.adjusted(8 + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                       shown);
 }

@@ -244,7 +244,7 @@ QWidget* LocationDossierView::buildHero() {
     facts->addWidget(name);
     if (location_.locationType) {
         const LocationType type = *location_.locationType;
-        const Theme::Color color = Theme::Colors::forLocationType(type);
+        const Theme::Color color = Theme::Colors::text(Theme::Colors::forLocationType(type));
         QWidget* typeRow = symbolRow(icon(type), 14, color, toRaw(type), Theme::serifFont(15), color, hero);
         typeRow->setObjectName(QStringLiteral("dossierType"));
         facts->addWidget(typeRow);

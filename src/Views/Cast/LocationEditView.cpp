@@ -213,8 +213,8 @@ QWidget* LocationEditView::buildForm() {
     pictureStack->setContentsMargins(12, 8, 12, 8);
     pictureStack->setSpacing(8);
     auto* captionRow = new QHBoxLayout;
-    captionRow->addWidget(
-        tintedLabel(QStringLiteral("Images"), editCaptionFont(), Theme::Colors::inkDust, pictures));
+    captionRow->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
+                                      Theme::Colors::text(Theme::Colors::inkDust), pictures));
     busy_ = new BusyIndicator(12, pictures);
     busy_->setObjectName(QStringLiteral("pictureImportBusy"));
     busy_->setToolTip(QStringLiteral("Adding picture…"));
@@ -318,7 +318,7 @@ QWidget* LocationEditView::buildForm() {
     tintSymbol(infoSymbol, QStringLiteral("info.circle"), 11, Theme::Colors::inkDust);
     infoRow->addWidget(infoSymbol);
     infoRow->addWidget(tintedLabel(QStringLiteral("These coordinates place the location on the world map."),
-                                   Theme::systemFont(12), Theme::Colors::inkDust, info));
+                                   Theme::systemFont(12), Theme::Colors::text(Theme::Colors::inkDust), info));
     infoRow->addStretch();
     mapColumn->addWidget(info);
     map->add(mapFields_);

@@ -133,10 +133,11 @@ QWidget* LocationGridView::buildEmptyState() {
     empty->addText(QStringLiteral("No Locations Yet"), Theme::Typography::sectionTitle(),
                    {Theme::Colors::sepia, 0.7}, QStringLiteral("emptyTitle"));
     empty->addText(QStringLiteral("Create your first location to start building your world."),
-                   Theme::Typography::body(), {Theme::Colors::inkDust}, QStringLiteral("emptyText"));
+                   Theme::Typography::body(), {Theme::Colors::text(Theme::Colors::inkDust)},
+                   QStringLiteral("emptyText"));
     QPushButton* create = empty->addButton(QStringLiteral("Create Location"), QMargins(8, 16, 8, 16), 0,
                                            QStringLiteral("createLocation"));
-    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
     connect(create, &QPushButton::clicked, this,
             [this] { viewModel_.createNewLocation(kNewName, QString()); });
     return empty;

@@ -262,7 +262,7 @@ void MapLegendView::rebuild() {
     column_->addLayout(header);
     if (types_.isEmpty()) {
         QLabel* none = tintedLabel(QStringLiteral("No pins placed yet."), Theme::Typography::caption(),
-                                   Theme::Colors::inkDust, this);
+                                   Theme::Colors::text(Theme::Colors::inkDust), this);
         QFont italic = none->font();
         italic.setItalic(true);
         none->setFont(italic);
@@ -332,7 +332,8 @@ FilterPopoverView::FilterPopoverView(QWidget* parent) : QFrame(parent, Qt::Popup
         auto* box = new QCheckBox(toRaw(type), this);
         box->setObjectName(QStringLiteral("filter") + toRaw(type));
         box->setFont(Theme::systemFont(11));
-        box->setIcon(Icons::tinted(icon(type), Theme::Colors::forLocationType(type).color()));
+        box->setIcon(
+            Icons::tinted(icon(type), Theme::Colors::glyph(Theme::Colors::forLocationType(type)).color()));
         box->setIconSize(QSize(12, 12));
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this, [this] { Q_EMIT selectedFiltersChanged(selectedFilters()); });

@@ -75,7 +75,8 @@ class ChoiceButton : public QAbstractButton {
                                             : Theme::SystemColors::secondary.color();
         if (chosen) {
             fill = look_.filledWhenChosen ? look_.color : withOpacity(look_.color, 0.15);
-            ink = look_.filledWhenChosen ? QColor(Qt::white) : look_.color;
+            ink = look_.filledWhenChosen ? Theme::Colors::labelOn(look_.color)
+                                         : Theme::Colors::text(look_.color).color();
         } else if (look_.filledWhenChosen) {
             fill = palette().color(QPalette::Base);
         }

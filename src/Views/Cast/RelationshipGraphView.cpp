@@ -369,7 +369,8 @@ QWidget* RelationshipGraphView::buildLegend() {
         dot->setFixedSize(8, 8);
         row->addWidget(dot);
         auto* symbol = new QLabel(entry);
-        symbol->setPixmap(Icons::tinted(icon(type), color(type)).pixmap(QSize(10, 10), devicePixelRatioF()));
+        symbol->setPixmap(Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color())
+                              .pixmap(QSize(10, 10), devicePixelRatioF()));
         row->addWidget(symbol);
         row->addWidget(secondaryLabel(toRaw(type), entry));
         typeRow->addWidget(entry);
@@ -792,7 +793,8 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         outline.setDashPattern({6 / 1.5, 5 / 1.5});
         painter.setPen(outline);
         painter.drawEllipse(cluster.center, cluster.radius, cluster.radius);
-        painter.setPen(withOpacity(color, 0.85));
+        painter.setPen(
+            Theme::Colors::ownOrTextOn(withOpacity(color, 0.85), background, Theme::kBodyTextContrast));
         drawCentredText(painter, {cluster.center.x(), cluster.center.y() - cluster.radius - 14}, cluster.name,
                         Theme::serifFont(12, QFont::DemiBold));
     }

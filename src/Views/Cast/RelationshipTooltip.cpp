@@ -102,8 +102,9 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
         const double middle = top + rowHeight / 2.0;
         if (e.type) {
             const QColor tint = color(*e.type);
-            Icons::tinted(icon(*e.type), tint).paint(&painter, QRect(int(left), int(middle - 5.5), 11, 11));
-            painter.setPen(tint);
+            Icons::tinted(icon(*e.type), Theme::Colors::glyph(tint).color())
+                .paint(&painter, QRect(int(left), int(middle - 5.5), 11, 11));
+            painter.setPen(Theme::Colors::text(tint).color());
             painter.setFont(typeFont());
             painter.drawText(
                 QRectF(left + 17, top, right - left - 17 - meterWidth - 22, rowHeight),

@@ -76,11 +76,11 @@ bool showToolTip(QHelpEvent* event, QAbstractItemView* view, const QRect& zone, 
 QColor indicatorColor(ContentStatus status) {
     switch (status) {
         case ContentStatus::draft:
-            return withOpacity(Theme::Colors::inkDust, 0.5);
+            return Theme::Colors::edge;
         case ContentStatus::revision:
             return Theme::SystemColors::orange;
         case ContentStatus::complete:
-            return Theme::Colors::forest;
+            return Theme::Colors::glyph(Theme::Colors::forest);
         case ContentStatus::cut:
             return withOpacity(Theme::SystemColors::red, 0.6);
     }
@@ -148,7 +148,7 @@ void ChapterHeaderRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont small = Theme::systemFont(10);
     int right = rect.right() - kTrailing;
     right = drawTrailing(painter, right, rect, QString::number(chapter.wordCount) + u'w', small,
-                         Theme::Colors::inkDust);
+                         Theme::Colors::text(Theme::Colors::inkDust));
     if (hovered) {
         const QRect plus = addSceneRect(rect, chapter.wordCount);
         drawPlus(painter, QRectF(plus).adjusted(4, 4, -4, -4), Theme::Colors::gold, 1.8);
@@ -156,7 +156,8 @@ void ChapterHeaderRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     } else {
         const QString count = countText(row->scenes.size(), false);
         if (!count.isEmpty())
-            right = drawTrailing(painter, right - kSpacing, rect, count, small, Theme::Colors::inkDust);
+            right = drawTrailing(painter, right - kSpacing, rect, count, small,
+                                 Theme::Colors::text(Theme::Colors::inkDust));
     }
     QRect title = titleRect(rect);
     title.setRight(right - 4 - 1);
@@ -210,7 +211,7 @@ void SceneRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         int right = rect.right() - kTrailing;
         if (scene.wordCount >= 1)
             right = drawTrailing(painter, right, rect, QString::number(scene.wordCount) + u'w',
-                                 Theme::systemFont(10), Theme::Colors::inkDust) -
+                                 Theme::systemFont(10), Theme::Colors::text(Theme::Colors::inkDust)) -
                     4;
         const bool cut = scene.status == ContentStatus::cut;
         QFont font = Theme::systemFont(11, selected ? QFont::DemiBold : QFont::Normal);

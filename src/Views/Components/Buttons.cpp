@@ -13,20 +13,30 @@ QString rgba(QColor color, double alpha = 1) {
 
 void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
     const QColor color = tint.color();
+    const QColor label = Theme::Colors::labelOn(color);
     button->setStyleSheet(
-        QStringLiteral("QAbstractButton { background: %1; color: white; border: none;"
+        QStringLiteral("QAbstractButton { background: %1; color: %5; border: none;"
                        " border-radius: 6px; padding: 5px 12px; }"
                        "QAbstractButton:hover { background: %2; }"
                        "QAbstractButton:disabled { background: %3; color: %4; }")
-            .arg(rgba(color), rgba(color.darker(110)), rgba(color, 0.35), rgba(QColor(Qt::white), 0.8)));
+            .arg(rgba(color), rgba(color.darker(110)), rgba(color, 0.35), rgba(label, 0.8), rgba(label)));
+}
+
+QColor prominentLabel(const Theme::Color& tint) {
+    return Theme::Colors::labelOn(tint.color());
 }
 
 void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint) {
     const QColor color = tint.color();
+    // The outline and wash keep the named colour; the label takes its readable side.
+    const QColor label = Theme::Colors::text(tint).color();
     button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
                                          " border-radius: 6px; padding: 5px 12px; }"
-                                         "QAbstractButton:hover { background: %4; }")
-                              .arg(rgba(color, 0.08), rgba(color), rgba(color, 0.35), rgba(color, 0.16)));
+                                         "QAbstractButton:hover { background: %4; }"
+                                         "QAbstractButton:disabled { background: transparent; color: %5;"
+                                         " border-color: %6; }")
+                              .arg(rgba(color, 0.08), rgba(label), rgba(color, 0.35), rgba(color, 0.16),
+                                   rgba(label, 0.4), rgba(color, 0.15)));
 }
 
 }  // namespace quillory

@@ -9,5 +9,7 @@ namespace quillory {
 // The screens' two button looks: filled with the tint (prominent) or outlined in it (bordered).
 void styleProminentButton(QAbstractButton* button, const Theme::Color& tint);
 void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint);
+// The colour of a prominent button's label and symbol: white where it reads on the tint, else ink.
+QColor prominentLabel(const Theme::Color& tint);
 
 }  // namespace quillory

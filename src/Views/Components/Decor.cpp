@@ -162,10 +162,14 @@ namespace {
 // optional symbol before the text (named, or set with setIcon), in the text's colour.
 class Segment : public QPushButton {
   public:
-    Segment(const QString& text, const QString& symbol, QWidget* parent)
-        : QPushButton(parent), text_(text), symbol_(symbol) {
+    Segment(const QString& text, const QString& symbol, const Theme::Color& tint, QWidget* parent)
+        : QPushButton(parent), text_(text), symbol_(symbol), tint_(tint) {
         // Shown as written: an ampersand is no mnemonic here.
         setText(QString(text).replace(u'&', QStringLiteral("&&")));
+    }
+    void setTint(const Theme::Color& tint) {
+        tint_ = tint;
+        update();
     }
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
@@ -178,18 +182,18 @@ class Segment : public QPushButton {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
         if (isChecked() || isDown()) {
-            const QColor fill =
-                isChecked() ? Theme::SystemColors::accent.color() : palette().color(QPalette::Mid);
+            const QColor fill = isChecked() ? tint_.color() : palette().color(QPalette::Mid);
             painter.setPen(Qt::NoPen);
             painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
             painter.drawRoundedRect(area, 4, 4);
         }
         if (hasFocus()) {
-            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 1.5));
+            painter.setPen(QPen(Theme::Colors::glyph(tint_).color(), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(area, 4, 4);
         }
-        const QColor ink = isChecked() ? QColor(Qt::white) : palette().color(QPalette::ButtonText);
+        const QColor ink =
+            isChecked() ? Theme::Colors::labelOn(tint_.color()) : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
         if (!hasSymbol()) {
             // Cut short only where a screen lets the segment be narrower than its text.
@@ -227,6 +231,7 @@ class Segment : public QPushButton {
 
     QString text_;
     QString symbol_;
+    Theme::Color tint_;
 };
 
 }  // namespace
@@ -258,7 +263,7 @@ SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent), group_(ne
 
 QPushButton* SegmentedControl::addSegment(const QString& text, const QString& objectName,
                                           const QString& symbol) {
-    auto* button = new Segment(text, symbol, this);
+    auto* button = new Segment(text, symbol, tint_, this);
     button->setObjectName(objectName);
     button->setAccessibleName(text);
     button->setCheckable(true);
@@ -271,6 +276,11 @@ QPushButton* SegmentedControl::addSegment(const QString& text, const QString& ob
 
 QPushButton* SegmentedControl::segment(int index) const {
     return qobject_cast<QPushButton*>(group_->button(index));
+}
+
+void SegmentedControl::setTint(const Theme::Color& tint) {
+    tint_ = tint;
+    for (QAbstractButton* button : group_->buttons()) static_cast<Segment*>(button)->setTint(tint);
 }
 
 int SegmentedControl::current() const {

@@ -117,6 +117,8 @@ class SegmentedControl : public QWidget {
     int current() const;
     // Shows a choice without announcing it.
     void setCurrent(int index);
+    // The chosen segment's fill (the system accent unless set); its label takes white or ink by contrast.
+    void setTint(const Theme::Color& tint);
 
   Q_SIGNALS:
     // The user chose a segment.
@@ -127,6 +129,7 @@ class SegmentedControl : public QWidget {
 
   private:
     QButtonGroup* group_;
+    Theme::Color tint_ = Theme::SystemColors::accent;
 };
 
 // A thin horizontal line.

@@ -161,8 +161,9 @@ DiffView::DiffView(QWidget* parent) : QWidget(parent), model_(new DiffRowModel) 
     list_->setAutoFillBackground(false);
     column->addWidget(list_, 1);
 
-    capNote_ = tintedLabel(QStringLiteral("Only the first %1 lines are compared.").arg(kDiffLineCap),
-                           Theme::TextStyles::caption(), Theme::Colors::inkDust, nullptr);
+    capNote_ =
+        tintedLabel(QStringLiteral("Only the first %1 lines are compared.").arg(kDiffLineCap),
+                    Theme::TextStyles::caption(), Theme::Colors::text(Theme::Colors::inkDust), nullptr);
     capNote_->setObjectName(QStringLiteral("diffCapNote"));
     capNote_->setContentsMargins(kCellMarginX, 6, kCellMarginX, 6);
     capNote_->hide();

@@ -288,8 +288,9 @@ QWidget* recordPageHeader(const QString& backText, QPushButton*& back, QPushButt
     edit->setFont(Theme::systemFont(13, QFont::Medium));
     styleProminentButton(edit, Theme::Colors::gold);
     QPushButton* button = edit;
-    onAppearanceChange(button,
-                       [button] { button->setIcon(Icons::tinted(QStringLiteral("pencil"), Qt::white)); });
+    onAppearanceChange(button, [button] {
+        button->setIcon(Icons::tinted(QStringLiteral("pencil"), prominentLabel(Theme::Colors::gold)));
+    });
     row->addWidget(edit);
     return header;
 }
@@ -382,7 +383,8 @@ InfoCard::InfoCard(const QString& title, const QString& icon, const QString& con
     layout->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new Decor::SymbolView(icon, color, 12, this), 0, Qt::AlignVCenter);
+    header->addWidget(new Decor::SymbolView(icon, Theme::Colors::glyph(color), 12, this), 0,
+                      Qt::AlignVCenter);
     QFont titleFont = Theme::systemFont(12, QFont::DemiBold);
     titleFont.setCapitalization(QFont::AllUppercase);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);

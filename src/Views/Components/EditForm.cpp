@@ -79,7 +79,7 @@ EditRow::EditRow(const QString& label, QWidget* field, QWidget* parent) : QWidge
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(3);
-    label_ = tintedLabel(label, editCaptionFont(), Theme::Colors::inkDust, this);
+    label_ = tintedLabel(label, editCaptionFont(), Theme::Colors::text(Theme::Colors::inkDust), this);
     layout->addWidget(label_);
     layout->addWidget(field_);
     setSizePolicy(field_->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);

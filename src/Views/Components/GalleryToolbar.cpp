@@ -83,7 +83,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.generating = new QLabel(QStringLiteral("Generating…"), bar);
     t.generating->setObjectName(QStringLiteral("generating"));
     t.generating->setFont(Theme::Typography::caption());
-    tintText(t.generating, Theme::Colors::inkDust);
+    tintText(t.generating, Theme::Colors::text(Theme::Colors::inkDust));
     t.generating->hide();
     t.row->addWidget(t.generating);
     return t;
@@ -110,7 +110,7 @@ GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& c
     create->setObjectName(createName);
     create->setAccessibleName(createTitle);
     create->setFont(Theme::systemFont(13, QFont::Medium));
-    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
     styleProminentButton(create, Theme::Colors::gold);
     toolbar.row->addWidget(create);
 

@@ -29,7 +29,7 @@ constexpr int kInset = 16;
 void symbolOn(QPushButton* button, const QString& symbol) {
     onAppearanceChange(button, [button, symbol] {
         styleProminentButton(button, Theme::Colors::gold);
-        button->setIcon(Icons::tinted(symbol, Qt::white));
+        button->setIcon(Icons::tinted(symbol, prominentLabel(Theme::Colors::gold)));
     });
 }
 
@@ -83,7 +83,7 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     message->setContentsMargins(40, 0, 40, 0);
     create_ = empty->addButton(texts.createTitle, QMargins(6, 14, 6, 14), 0, QStringLiteral("createRecord"));
     onAppearanceChange(
-        create_, [this] { create_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white)); });
+        create_, [this] { create_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold))); });
     grid_->setEmptyState(empty);
     content_ = new QStackedWidget(this);
     content_->setObjectName(QStringLiteral("browserContent"));

@@ -73,6 +73,8 @@ PageBox::PageBox(const QString& title, QWidget* content, QWidget* parent)
     title_->setObjectName(QStringLiteral("boxTitle"));
     layout->addWidget(title_);
     auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 0.7), 8, this);
+    // The wash alone is parchment on parchment: the edge shows where the box is.
+    box->setOutline(Decor::RoundedPanel::tint(Theme::Colors::edge, 0.6));
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
     inside->addWidget(content_);

@@ -134,7 +134,8 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
     delete_->setCursor(Qt::PointingHandCursor);
     delete_->setIconSize(QSize(15, 15));
     onAppearanceChange(delete_, [this] {
-        delete_->setIcon(Icons::tinted(QStringLiteral("trash"), Theme::Colors::burgundy.color()));
+        delete_->setIcon(
+            Icons::tinted(QStringLiteral("trash"), Theme::Colors::glyph(Theme::Colors::burgundy).color()));
     });
     connect(delete_, &QPushButton::clicked, this, &RecordEditSheet::askToDelete);
     row->addWidget(delete_);
@@ -158,7 +159,8 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
         line->setPalette(palette);
     });
     layout->addWidget(line);
-    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::burgundy, this);
+    error_ =
+        tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy), this);
     error_->setObjectName(QStringLiteral("sheetError"));
     error_->setWordWrap(true);
     error_->setContentsMargins(24, 8, 24, 0);

@@ -114,8 +114,8 @@ void StringListEditor::rebuildRows() {
         field->setObjectName(QStringLiteral("entry%1").arg(i + 1));
         field->setAccessibleName(placeholder);
         row->addWidget(field, 1, align);
-        auto* remove =
-            new SymbolButton(QStringLiteral("minus.circle.fill"), 15, Theme::Colors::burgundy, line);
+        auto* remove = new SymbolButton(QStringLiteral("minus.circle.fill"), 15,
+                                        Theme::Colors::glyph(Theme::Colors::burgundy), line);
         remove->setObjectName(QStringLiteral("remove%1").arg(i + 1));
         remove->setText(QStringLiteral("Remove %1").arg(placeholder));
         connect(remove, &SymbolButton::clicked, this, [this, i] { removeAt(i); });

@@ -133,8 +133,8 @@ CharacterHoverPopover::CharacterHoverPopover(Character character, QList<Relation
         rows->addSpacing(2);
         QFont headingFont = Theme::systemFont(11, QFont::DemiBold);
         headingFont.setCapitalization(QFont::AllUppercase);
-        rows->addWidget(
-            tintedLabel(QStringLiteral("Relationships"), headingFont, Theme::Colors::inkDust, section));
+        rows->addWidget(tintedLabel(QStringLiteral("Relationships"), headingFont,
+                                    Theme::Colors::text(Theme::Colors::inkDust), section));
         for (const Relationship& relationship : relationships_)
             rows->addWidget(relationshipRow(otherCharacterName(character_, relationship, allCharacters_),
                                             relationship.relationshipType, section));
@@ -168,7 +168,7 @@ QWidget* CharacterHoverPopover::buildHeader() {
                                            QMargins(6, 2, 6, 2), header);
         capsule->setObjectName(QStringLiteral("hoverRole"));
         capsule->setFont(Theme::systemFont(10, QFont::DemiBold));
-        capsule->setTextColor(Theme::Colors::forCharacterRole(role));
+        capsule->setTextColor(Theme::Colors::text(Theme::Colors::forCharacterRole(role)));
         titles->addWidget(capsule, 0, Qt::AlignLeft);
     }
     row->addLayout(titles, 1);

@@ -118,6 +118,7 @@ ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* par
     scopePicker_ = new Decor::SegmentedControl;
     scopePicker_->setObjectName(QStringLiteral("readScopePicker"));
     scopePicker_->setAccessibleName(QStringLiteral("Scope"));
+    scopePicker_->setTint(Theme::Colors::gold);
     scopePicker_->addSegment(scopeTitle(Scope::chapter), QStringLiteral("chapterScope"));
     scopePicker_->addSegment(scopeTitle(Scope::manuscript), QStringLiteral("manuscriptScope"));
     scopePicker_->setCurrent(0);

@@ -495,7 +495,8 @@ void FocusModeView::refreshSaveState() {
     saveState_->setText(failed ? QStringLiteral("Not saved") : QString());
     saveState_->setToolTip(failed ? errorText(session_->error()) : QString());
     saveState_->setAccessibleName(saveState_->text());
-    saveState_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(Theme::Colors::burgundy.color())));
+    saveState_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(cssColor(Theme::Colors::text(Theme::Colors::burgundy).color())));
 }
 
 }  // namespace quillory

@@ -60,7 +60,8 @@ RewriteStatusBar::RewriteStatusBar(ContentViewModel& viewModel, Scene scene, Sce
     auto* branch = new QHBoxLayout;
     branch->setSpacing(6);
     branch->addWidget(new Decor::SymbolView(QStringLiteral("arrow.triangle.branch"), Colors::gold, 11));
-    title_ = tintedLabel(QString(), Theme::systemFont(12, QFont::DemiBold), Colors::gold, nullptr);
+    title_ =
+        tintedLabel(QString(), Theme::systemFont(12, QFont::DemiBold), Colors::text(Colors::gold), nullptr);
     title_->setObjectName(QStringLiteral("rewritingLabel"));
     branch->addWidget(title_);
     row->addLayout(branch);

@@ -300,8 +300,10 @@ void RichTextController::applyCommentHighlights(const QList<TextRange>& open,
         }
         for (const auto& [from, to] : pieces) marks.append(mark(document, from, to, openColor));
     }
-    for (const auto& [from, to] : shownResolved)
-        marks.append(mark(document, from, to, withAlpha(Theme::SystemColors::gray, 0.12)));
+    // A faint wash vanishes on the dark page; it needs more there to show at all.
+    const QColor resolvedColor =
+        withAlpha(Theme::SystemColors::gray, Theme::currentScheme() == ColorScheme::dark ? 0.3 : 0.12);
+    for (const auto& [from, to] : shownResolved) marks.append(mark(document, from, to, resolvedColor));
     editor_->extraSelections().set(Layer::comments, std::move(marks));
 }
 

@@ -44,7 +44,7 @@ QPushButton* plainButton(const QString& title, const QString& objectName) {
     button->setFont(Theme::systemFont(10));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    tintText(button, Colors::gold);
+    tintText(button, Colors::text(Colors::gold));
     onAppearanceChange(button, [button] {
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, Colors::gold.color());
@@ -131,7 +131,7 @@ SceneCommentsView::SceneCommentsView(ContentViewModel& viewModel, Scene scene, P
     column->addLayout(header);
 
     hint_ = text(QStringLiteral("Select text in the editor and press Ctrl+Alt+C to leave a note."),
-                 Theme::systemFont(10), Colors::inkDust);
+                 Theme::systemFont(10), Colors::text(Colors::inkDust));
     hint_->setObjectName(QStringLiteral("commentsHint"));
     column->addWidget(hint_);
 
@@ -148,7 +148,7 @@ SceneCommentsView::SceneCommentsView(ContentViewModel& viewModel, Scene scene, P
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure_->setArrowType(Qt::RightArrow);
     disclosure_->setFont(Theme::systemFont(10));
-    tintText(disclosure_, Colors::inkDust);
+    tintText(disclosure_, Colors::text(Colors::inkDust));
     connect(disclosure_, &QToolButton::toggled, this, [this](bool expanded) {
         resolvedExpanded_ = expanded;
         disclosure_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
@@ -285,7 +285,7 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         QFont noteFont = Theme::systemFont(11);
         noteFont.setStrikeOut(comment.isResolved);
         QLabel* note = text(empty ? QStringLiteral("Empty note") : comment.body, noteFont,
-                            empty ? Colors::inkDust : Colors::ink);
+                            empty ? Colors::text(Colors::inkDust) : Colors::ink);
         note->setObjectName(QStringLiteral("commentNote"));
         stack->addWidget(note);
     }

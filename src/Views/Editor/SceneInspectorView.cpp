@@ -49,7 +49,7 @@ QLabel* caption(const QString& text) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Theme::systemFont(10));
-    tintText(label, Colors::inkDust);
+    tintText(label, Colors::text(Colors::inkDust));
     return label;
 }
 
@@ -157,7 +157,7 @@ QWidget* SceneInspectorView::buildHeader() {
     words_ = new QLabel;
     words_->setObjectName(QStringLiteral("inspectorWordCount"));
     words_->setFont(Theme::systemFont(10));
-    tintText(words_, Colors::inkDust);
+    tintText(words_, Colors::text(Colors::inkDust));
     row->addWidget(words_);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("closeInspectorButton"));

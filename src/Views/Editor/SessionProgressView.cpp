@@ -82,8 +82,8 @@ void SessionProgressView::refresh() {
     text_->setText(text);
     setAccessibleName(text);
     QPalette palette = text_->palette();
-    palette.setColor(QPalette::WindowText,
-                     reached_ ? Theme::Colors::forest.color() : Theme::Colors::sepia.color(0.7));
+    palette.setColor(QPalette::WindowText, reached_ ? Theme::Colors::text(Theme::Colors::forest).color()
+                                                    : Theme::Colors::sepia.color(0.7));
     text_->setPalette(palette);
     bar_->update();
 }

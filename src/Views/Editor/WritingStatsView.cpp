@@ -245,8 +245,8 @@ QWidget* WritingStatsView::buildGoalCard() {
     editRow->addWidget(save);
     editRow->addStretch(1);
     editor->addLayout(editRow);
-    goalHint_ =
-        tintedLabel(refusedGoalHint(), Theme::Typography::caption(), Theme::Colors::burgundy, nullptr);
+    goalHint_ = tintedLabel(refusedGoalHint(), Theme::Typography::caption(),
+                            Theme::Colors::text(Theme::Colors::burgundy), nullptr);
     goalHint_->setObjectName(QStringLiteral("goalHint"));
     goalHint_->hide();
     editor->addWidget(goalHint_);
@@ -361,7 +361,8 @@ QWidget* WritingStatsView::buildManuscriptCard() {
     manuscriptTarget_->setObjectName(QStringLiteral("manuscriptTarget"));
     QFont percentFont = Theme::Typography::caption();
     percentFont.setWeight(QFont::DemiBold);
-    manuscriptPercent_ = tintedLabel(QString(), percentFont, Theme::Colors::gold, nullptr);
+    manuscriptPercent_ =
+        tintedLabel(QString(), percentFont, Theme::Colors::text(Theme::Colors::gold), nullptr);
     manuscriptPercent_->setObjectName(QStringLiteral("manuscriptPercent"));
     row->addWidget(manuscriptTotal_);
     row->addWidget(manuscriptTarget_);
@@ -378,7 +379,7 @@ void WritingStatsView::refreshGoal() {
     const double progress = cappedRatio(viewModel_.todayWordsWritten(), viewModel_.dailyWordGoal());
     ring_->setProgress(progress);
     ring_->setCenterText(percentText(progress), Theme::systemFont(18, QFont::Bold));
-    ring_->setCheckmark(progress >= 1, Theme::Colors::forest.color());
+    ring_->setCheckmark(progress >= 1, Theme::Colors::glyph(Theme::Colors::forest).color());
     ring_->setAccessibleName(QStringLiteral("Daily goal ") + percentText(progress));
     todayWords_->setText(grouped(viewModel_.todayWordsWritten()));
     goalFigure_->setText(QStringLiteral("/ ") + grouped(viewModel_.dailyWordGoal()));
@@ -401,7 +402,7 @@ void WritingStatsView::refreshStreak() {
         streak_->setColor([] { return Theme::Colors::sepia.color(0.4); });
     }
     if (streak >= 7) {
-        streakMessage_->setColor([] { return Theme::Colors::forest.color(); });
+        streakMessage_->setColor([] { return Theme::Colors::text(Theme::Colors::forest).color(); });
     } else {
         streakMessage_->setColor([] { return Theme::Colors::sepia.color(0.6); });
     }

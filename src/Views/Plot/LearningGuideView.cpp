@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -120,7 +121,8 @@ LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTempl
     connect(back, &QPushButton::clicked, this, &LearningGuideView::goBack);
     header->addWidget(back, 0, Qt::AlignLeft);
     header->addSpacing(8);
-    title_ = tintedLabel(QString(), Theme::Typography::displayTitle(), Theme::Colors::gold, nullptr);
+    title_ = tintedLabel(QString(), Theme::Typography::displayTitle(),
+                         Theme::Colors::glyph(Theme::Colors::gold), nullptr);
     title_->setObjectName(QStringLiteral("guideTitle"));
     title_->setWordWrap(true);
     header->addWidget(title_);
@@ -166,9 +168,10 @@ LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTempl
     done->setCursor(Qt::PointingHandCursor);
     done->setFont(Theme::systemFont(14, QFont::DemiBold));
     onAppearanceChange(done, [done] {
-        done->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
-                                           "border-radius: 8px; padding: 12px 24px; }")
-                                .arg(Theme::Colors::gold.color().name()));
+        done->setStyleSheet(
+            QStringLiteral("QPushButton { color: %2; background: %1; border: none; "
+                           "border-radius: 8px; padding: 12px 24px; }")
+                .arg(Theme::Colors::gold.color().name(), prominentLabel(Theme::Colors::gold).name()));
     });
     connect(done, &QPushButton::clicked, this, &LearningGuideView::goBack);
     stack->addWidget(done, 0, Qt::AlignHCenter);

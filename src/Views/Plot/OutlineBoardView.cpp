@@ -39,7 +39,8 @@ QPushButton* toolButton(const QString& text, const QString& symbol, const char* 
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(button, [button, symbol, tint, prominent] {
-        button->setIcon(Icons::tinted(symbol, prominent ? QColor(Qt::white) : tint.color()));
+        button->setIcon(
+            Icons::tinted(symbol, prominent ? prominentLabel(tint) : Theme::Colors::glyph(tint).color()));
         if (prominent)
             styleProminentButton(button, tint);
         else

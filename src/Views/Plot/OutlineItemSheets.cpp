@@ -193,7 +193,7 @@ CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, con
     error_->setObjectName(QStringLiteral("sheetError"));
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    tintText(error_, Theme::Colors::burgundy);
+    tintText(error_, Theme::Colors::text(Theme::Colors::burgundy));
     error_->hide();
     form_->addWidget(error_);
     form_->addStretch(1);

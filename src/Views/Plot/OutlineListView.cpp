@@ -215,7 +215,7 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (card->linkedChapterId) {
         y += titleMetrics.height() + 1;
         painter->setFont(linkFont);
-        painter->setPen(Theme::Colors::forest.color());
+        painter->setPen(Theme::Colors::text(Theme::Colors::forest).color());
         painter->drawText(QPointF(x, y + linkMetrics.ascent()), QStringLiteral("Linked to chapter"));
     }
     painter->restore();

@@ -233,7 +233,7 @@ void PlotCard::paintEvent(QPaintEvent*) {
                                             nameRight - nameLeft));
     }
     if (item_.linkedChapterId)
-        Icons::tinted(QStringLiteral("book.pages.fill"), Theme::Colors::forest.color())
+        Icons::tinted(QStringLiteral("book.pages.fill"), Theme::Colors::glyph(Theme::Colors::forest).color())
             .paint(&painter, chapterMark().toRect());
 
     // Tension bar along the bottom.

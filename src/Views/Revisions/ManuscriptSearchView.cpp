@@ -184,7 +184,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (const MatchTreeModel::Group* group = model_.groupAt(index)) {
         painter->fillRect(rect, Theme::Colors::leather.color(0.08));
         painter->setFont(headerFont());
-        painter->setPen(Theme::Colors::gold.color());
+        painter->setPen(Theme::Colors::text(Theme::Colors::gold).color());
         const QRect text = rect.adjusted(kPadX, 0, -kPadX, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           QFontMetrics(headerFont())
@@ -493,7 +493,7 @@ void ManuscriptSearchView::runReplaceAll() {
 void ManuscriptSearchView::setReplaceMessage(const QString& text, bool failure) {
     replaceMessage_->setText(text);
     replaceMessage_->setVisible(!text.isEmpty());
-    messageColor_ = failure ? Theme::Colors::burgundy : Theme::SystemColors::green;
+    messageColor_ = Theme::Colors::text(failure ? Theme::Colors::burgundy : Theme::SystemColors::green);
     colorText(replaceMessage_, messageColor_);
 }
 

@@ -142,7 +142,7 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     onAppearanceChange(snapshot, [snapshot] {
         snapshot->setIcon(Icons::tinted(QStringLiteral("camera"), Theme::Colors::gold.color()));
     });
-    tintText(snapshot, Theme::Colors::gold);
+    tintText(snapshot, Theme::Colors::text(Theme::Colors::gold));
     connect(snapshot, &QToolButton::clicked, this, &VersionHistoryView::openSnapshotPrompt);
     header->addWidget(snapshot);
 
@@ -192,7 +192,8 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
                           {Theme::Colors::sepia, 0.6}, QStringLiteral("selectVersionPrompt"));
     autoSaveNote_ = placeholder_->addText(
         QStringLiteral("Versions are saved automatically every 5 minutes while you write."),
-        Theme::TextStyles::caption(), {Theme::Colors::inkDust, 1}, QStringLiteral("autoSaveNote"));
+        Theme::TextStyles::caption(), {Theme::Colors::text(Theme::Colors::inkDust), 1},
+        QStringLiteral("autoSaveNote"));
     autoSaveNote_->setContentsMargins(32, 0, 32, 0);
     diffPanel_->addWidget(placeholder_);
     auto* compare = new QWidget;
@@ -213,7 +214,8 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     splitter->setSizes({260, 560});
     column->addWidget(splitter, 1);
 
-    errorLabel_ = SheetParts::label(QString(), Theme::TextStyles::caption(), Theme::Colors::burgundy, true);
+    errorLabel_ = SheetParts::label(QString(), Theme::TextStyles::caption(),
+                                    Theme::Colors::text(Theme::Colors::burgundy), true);
     errorLabel_->setObjectName(QStringLiteral("historyError"));
     errorLabel_->setContentsMargins(16, 6, 16, 6);
     errorLabel_->hide();
@@ -362,7 +364,8 @@ void VersionHistoryView::openSnapshotPrompt() {
     field->setAccessibleName(QStringLiteral("Label (optional)"));
     field->setPlaceholderText(QStringLiteral("Label (optional)"));
     column->addWidget(field);
-    QLabel* error = SheetParts::label(QString(), Theme::systemFont(11), Theme::Colors::burgundy, true);
+    QLabel* error = SheetParts::label(QString(), Theme::systemFont(11),
+                                      Theme::Colors::text(Theme::Colors::burgundy), true);
     error->setObjectName(QStringLiteral("snapshotError"));
     error->hide();
     column->addWidget(error);

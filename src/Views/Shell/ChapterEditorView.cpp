@@ -157,7 +157,7 @@ QWidget* ChapterEditorView::buildEmptyState(EmptyKind kind) {
                            title);
             state->addText(
                 QStringLiteral("Select a chapter from the sidebar or create a new one to start writing."),
-                bodyFont, {Theme::Colors::inkDust}, text);
+                bodyFont, {Theme::Colors::text(Theme::Colors::inkDust)}, text);
             QPushButton* add =
                 state->addButton(QStringLiteral("Add Chapter"), inset, 4, QStringLiteral("addChapter"));
             // A failure leaves this state and shows the reason in the main window's bar.
@@ -172,7 +172,7 @@ QWidget* ChapterEditorView::buildEmptyState(EmptyKind kind) {
                            {Theme::Colors::sepia, 0.8}, title);
             state->addText(
                 QStringLiteral("Every book starts with a blank page.\nCreate a manuscript to begin."),
-                bodyFont, {Theme::Colors::inkDust}, text);
+                bodyFont, {Theme::Colors::text(Theme::Colors::inkDust)}, text);
             QPushButton* create = state->addButton(QStringLiteral("New Manuscript"), inset, 4,
                                                    QStringLiteral("newManuscriptButton"));
             connect(create, &QPushButton::clicked, this, [this] { viewModel_.createNewManuscript(); });
@@ -184,7 +184,7 @@ QWidget* ChapterEditorView::buildEmptyState(EmptyKind kind) {
             state->addText(QStringLiteral("No Manuscript Selected"), titleFont, {Theme::Colors::sepia, 0.7},
                            title);
             state->addText(QStringLiteral("Select a project from the sidebar to begin."), bodyFont,
-                           {Theme::Colors::inkDust}, text);
+                           {Theme::Colors::text(Theme::Colors::inkDust)}, text);
             break;
     }
     return state;

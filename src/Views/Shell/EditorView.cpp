@@ -248,7 +248,7 @@ QWidget* EditorView::pluginPlaceholder(const QString& icon, const QString& messa
     auto* state = new EmptyState(16);
     state->setObjectName(QStringLiteral("pluginPlaceholder"));
     state->addSymbol(icon, 48, {Theme::Colors::inkDust, 0.4});
-    state->addText(message, Theme::Typography::body(), {Theme::Colors::inkDust},
+    state->addText(message, Theme::Typography::body(), {Theme::Colors::text(Theme::Colors::inkDust)},
                    QStringLiteral("emptyStateText"));
     return state;
 }

@@ -208,7 +208,7 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     auto* path = new PathLabel;
     path->setObjectName(QStringLiteral("pickedPath"));
     QPalette dust = path->palette();
-    dust.setColor(QPalette::WindowText, Theme::Colors::inkDust.color());
+    dust.setColor(QPalette::WindowText, Theme::Colors::text(Theme::Colors::inkDust).color());
     path->setPalette(dust);
     pickedPath_ = path;
     previewColumn->addWidget(pickedPath_);
@@ -223,18 +223,19 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     QVBoxLayout* resultColumn = nullptr;
     resultPane_ = pane(resultColumn);
     resultPane_->setObjectName(QStringLiteral("resultView"));
-    QWidget* doneLine = SheetParts::checkLine(QStringLiteral("Import complete"), Theme::Colors::forest,
-                                              Theme::systemFont(14, QFont::Medium));
+    QWidget* doneLine =
+        SheetParts::checkLine(QStringLiteral("Import complete"), Theme::Colors::text(Theme::Colors::forest),
+                              Theme::systemFont(14, QFont::Medium));
     resultColumn->addWidget(doneLine);
     QWidget* imageFailureLine = SheetParts::symbolLine(QStringLiteral("exclamationmark.triangle.fill"),
                                                        orange, Theme::systemFont(12), imageFailure_);
     imageFailure_->setObjectName(QStringLiteral("imageFailure"));
     resultColumn->addWidget(imageFailureLine);
     resultColumn->addWidget(figuresBox(resultFigures_));
-    skipped_ = label(QString(), Theme::systemFont(11), Theme::Colors::inkDust, true);
+    skipped_ = label(QString(), Theme::systemFont(11), Theme::Colors::text(Theme::Colors::inkDust), true);
     skipped_->setObjectName(QStringLiteral("skippedTables"));
     resultColumn->addWidget(skipped_);
-    leftOut_ = label(QString(), Theme::systemFont(11), Theme::Colors::inkDust, true);
+    leftOut_ = label(QString(), Theme::systemFont(11), Theme::Colors::text(Theme::Colors::inkDust), true);
     leftOut_->setObjectName(QStringLiteral("leftOut"));
     resultColumn->addWidget(leftOut_);
     column->addWidget(resultPane_);

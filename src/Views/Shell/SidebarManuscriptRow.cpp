@@ -98,7 +98,10 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     auto* meta = new QHBoxLayout;
     meta->setSpacing(5);
     status_ = new PaintedText({}, Theme::Typography::microLabel(), [this] {
-        return Theme::Colors::forManuscriptStatus(manuscript_.status).color();
+        // The sidebar is leather in both appearances: the status takes its dark-surface side.
+        return Theme::Color(
+                   Theme::Colors::text(Theme::Colors::forManuscriptStatus(manuscript_.status)).dark())
+            .color();
     });
     status_->setObjectName(QStringLiteral("status"));
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -129,7 +132,8 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
         actionButton(QStringLiteral("deleteManuscript"), QStringLiteral("Delete"), actions_);
     // Fixed colours: nothing to redraw on a change of appearance.
     edit->setIcon(Icons::tinted(QStringLiteral("pencil.circle"), Theme::Colors::sepiaOnLeather.color(0.8)));
-    remove->setIcon(Icons::tinted(QStringLiteral("trash"), Theme::Colors::burgundy.color(0.8)));
+    remove->setIcon(Icons::tinted(
+        QStringLiteral("trash"), Theme::Color(Theme::Colors::glyph(Theme::Colors::burgundy).dark()).color()));
     bar->addWidget(edit);
     bar->addWidget(hide_);
     bar->addWidget(remove);

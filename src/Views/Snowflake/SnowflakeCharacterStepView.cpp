@@ -147,7 +147,7 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewMod
 
     right_ = new QStackedWidget;
     QLabel* placeholder = tintedLabel(QString::fromUtf8(texts.placeholder), Theme::Typography::body(),
-                                      Theme::Colors::inkDust, right_);
+                                      Theme::Colors::text(Theme::Colors::inkDust), right_);
     placeholder->setObjectName(QStringLiteral("selectionPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     right_->addWidget(placeholder);
@@ -178,7 +178,8 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
     const StepTexts& texts = textsOf(step_);
     auto addText = [&](Field field, const QString& objectName, const QString& label, int minimumHeight) {
         if (!label.isEmpty()) {
-            QLabel* caption = tintedLabel(label, Theme::Typography::caption(), Theme::Colors::inkDust, panel);
+            QLabel* caption = tintedLabel(label, Theme::Typography::caption(),
+                                          Theme::Colors::text(Theme::Colors::inkDust), panel);
             column->addWidget(caption);
         }
         auto* editor = new PlanTextEdit(objectName);
@@ -220,7 +221,7 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
             group->setSpacing(4);
             column->addLayout(group);
             QLabel* caption = tintedLabel(QString::fromUtf8(label), Theme::Typography::caption(),
-                                          Theme::Colors::inkDust, panel);
+                                          Theme::Colors::text(Theme::Colors::inkDust), panel);
             group->addWidget(caption);
             auto* editor = new PlanTextEdit(QString::fromLatin1(objectName));
             editor->setMinimumHeight(80);

@@ -32,7 +32,7 @@ class ProjectRowDelegate : public QStyledItemDelegate {
             {project->title.isEmpty() ? QStringLiteral("Untitled") : project->title,
              Theme::Typography::body(), Theme::Colors::ink},
             {QStringLiteral("Step %1 of 10").arg(project->currentStep), Theme::Typography::caption(),
-             Theme::Colors::inkDust});
+             Theme::Colors::text(Theme::Colors::inkDust)});
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return SnowflakeParts::twoLineRowSize(Theme::Typography::body(), Theme::Typography::caption(), 320);
@@ -46,7 +46,7 @@ SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* par
     setObjectName(QStringLiteral("snowflakeIntroView"));
     addSymbol(QStringLiteral("snowflake"), 48, {Theme::Colors::inkDust});
     addText(QStringLiteral("The Snowflake Method"), Theme::Typography::sectionTitle(),
-            {Theme::Colors::inkDust}, QStringLiteral("emptyStateTitle"));
+            {Theme::Colors::text(Theme::Colors::inkDust)}, QStringLiteral("emptyStateTitle"));
     addText(QStringLiteral("Design your novel from the ground up."), Theme::Typography::body(),
             {Theme::Colors::sepia}, QStringLiteral("emptyStateText"));
     // The new project is selected, so the router turns to its page; a failure shows in the bar.
@@ -54,8 +54,8 @@ SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* par
                                    QStringLiteral("startBrainstorming"));
     connect(start, &QPushButton::clicked, this, [this] { viewModel_->createNewSnowflakeProject(); });
 
-    listTitle_ =
-        tintedLabel(QStringLiteral("Your Plans"), Theme::Typography::caption(), Theme::Colors::inkDust, this);
+    listTitle_ = tintedLabel(QStringLiteral("Your Plans"), Theme::Typography::caption(),
+                             Theme::Colors::text(Theme::Colors::inkDust), this);
     addWidget(listTitle_);
     projects_ = new RecordListModel<SnowflakeProject>(
         [](const SnowflakeProject& p, int role) -> QVariant {

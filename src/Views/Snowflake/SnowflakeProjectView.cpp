@@ -53,7 +53,8 @@ SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, Snowflak
     titles->setSpacing(4);
     title_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, header);
     title_->setObjectName(QStringLiteral("projectTitle"));
-    counter_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::inkDust, header);
+    counter_ = tintedLabel(QString(), Theme::Typography::caption(),
+                           Theme::Colors::text(Theme::Colors::inkDust), header);
     counter_->setObjectName(QStringLiteral("stepCounter"));
     titles->addWidget(title_);
     titles->addWidget(counter_);
@@ -70,7 +71,7 @@ SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, Snowflak
     export_->setAccessibleName(QStringLiteral("Export to Novel"));
     export_->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(export_, [this] {
-        export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), Qt::white));
+        export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), prominentLabel(Theme::Colors::gold)));
         styleProminentButton(export_, Theme::Colors::gold);
     });
     // Back to the list of plans; the plan stays as stored.
@@ -161,7 +162,7 @@ void SnowflakeProjectView::buildStep() {
     }
     QLabel* placeholder = tintedLabel(
         QStringLiteral("Snowflake Wizard Content for Step %1 goes here.").arg(project_.currentStep),
-        Theme::Typography::body(), Theme::Colors::inkDust, nullptr);
+        Theme::Typography::body(), Theme::Colors::text(Theme::Colors::inkDust), nullptr);
     placeholder->setObjectName(QStringLiteral("stepPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     area_->setWidget(placeholder);

@@ -120,7 +120,7 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
     switch (index.column()) {
         case number:
             if (role == Qt::DisplayRole) return QString::number(scene->orderIndex);
-            if (role == Qt::ForegroundRole) return Theme::Colors::inkDust.color();
+            if (role == Qt::ForegroundRole) return Theme::Colors::text(Theme::Colors::inkDust).color();
             if (role == Qt::FontRole) return Theme::Typography::caption();
             if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
             break;
@@ -146,7 +146,8 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
             break;
         case remove:
             if (role == Qt::DecorationRole)
-                return Icons::tinted(QStringLiteral("trash"), Theme::Colors::burgundy.color());
+                return Icons::tinted(QStringLiteral("trash"),
+                                     Theme::Colors::glyph(Theme::Colors::burgundy).color());
             if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
                 return QStringLiteral("Delete Scene");
             break;
@@ -400,8 +401,9 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
     row->addWidget(list_, 0, Qt::AlignTop);
 
     right_ = new QStackedWidget;
-    QLabel* placeholder = tintedLabel(QStringLiteral("Select a scene to write its detailed description."),
-                                      Theme::Typography::body(), Theme::Colors::inkDust, right_);
+    QLabel* placeholder =
+        tintedLabel(QStringLiteral("Select a scene to write its detailed description."),
+                    Theme::Typography::body(), Theme::Colors::text(Theme::Colors::inkDust), right_);
     placeholder->setObjectName(QStringLiteral("selectionPlaceholder"));
     placeholder->setAlignment(Qt::AlignCenter);
     right_->addWidget(placeholder);
@@ -411,7 +413,8 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
     heading_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, nullptr);
     heading_->setObjectName(QStringLiteral("outlineHeading"));
     panelColumn->addWidget(heading_);
-    note_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::gold, nullptr);
+    note_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold),
+                        nullptr);
     note_->setObjectName(QStringLiteral("spreadsheetNote"));
     note_->setWordWrap(true);
     panelColumn->addWidget(note_);
@@ -535,9 +538,10 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
     column->addWidget(tintedLabel(QStringLiteral("Step 10: The First Draft"),
                                   Theme::Typography::sectionTitle(), Theme::Colors::ink, this),
                       0, Qt::AlignHCenter);
-    column->addWidget(tintedLabel(QStringLiteral("You are ready to write."),
-                                  Theme::Typography::sectionTitle(), Theme::Colors::inkDust, this),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        tintedLabel(QStringLiteral("You are ready to write."), Theme::Typography::sectionTitle(),
+                    Theme::Colors::text(Theme::Colors::inkDust), this),
+        0, Qt::AlignHCenter);
     QLabel* body = tintedLabel(
         QStringLiteral(
             "You've built your characters, plotted your structure, and mapped out every scene. It's time "

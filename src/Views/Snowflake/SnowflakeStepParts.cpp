@@ -98,12 +98,12 @@ PlanAIButton::PlanAIButton(const QString& title, const QString& busyTitle, const
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(30);
+    spinner_ = new BusyIndicator(14);
     onAppearanceChange(this, [this] {
-        setIcon(Icons::tinted(QStringLiteral("sparkles"), Qt::white));
+        setIcon(Icons::tinted(QStringLiteral("sparkles"), prominentLabel(Theme::Colors::gold)));
+        spinner_->setColor(prominentLabel(Theme::Colors::gold));
         styleProminentButton(this, Theme::Colors::gold);
     });
-    spinner_ = new BusyIndicator(14);
-    spinner_->setColor(Qt::white);
     spinner_->hide();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 0, 0);
@@ -114,7 +114,7 @@ PlanAIButton::PlanAIButton(const QString& title, const QString& busyTitle, const
 void PlanAIButton::setBusy(bool busy) {
     busy_ = busy;
     setText(busy ? QStringLiteral("     ") + busyTitle_ : title_);
-    setIcon(busy ? QIcon() : Icons::tinted(QStringLiteral("sparkles"), Qt::white));
+    setIcon(busy ? QIcon() : Icons::tinted(QStringLiteral("sparkles"), prominentLabel(Theme::Colors::gold)));
     spinner_->setVisible(busy);
 }
 
@@ -150,7 +150,8 @@ QLabel* title(const QString& text, QWidget* parent) {
 }
 
 QLabel* help(const QString& text, QWidget* parent) {
-    QLabel* label = tintedLabel(text, Theme::Typography::body(), Theme::Colors::inkDust, parent);
+    QLabel* label =
+        tintedLabel(text, Theme::Typography::body(), Theme::Colors::text(Theme::Colors::inkDust), parent);
     label->setObjectName(QStringLiteral("stepHelp"));
     label->setWordWrap(true);
     return label;
@@ -164,7 +165,8 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    column->addWidget(tintedLabel(caption, Theme::Typography::caption(), Theme::Colors::gold, box));
+    column->addWidget(
+        tintedLabel(caption, Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold), box));
     QFont italic = Theme::Typography::body();
     italic.setItalic(true);
     QString shown = text.isEmpty() ? empty : text;
@@ -181,7 +183,8 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
 }
 
 QLabel* errorLine(const QString& objectName, QWidget* parent) {
-    QLabel* line = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::burgundy, parent);
+    QLabel* line = tintedLabel(QString(), Theme::Typography::caption(),
+                               Theme::Colors::text(Theme::Colors::burgundy), parent);
     line->setObjectName(objectName);
     line->setWordWrap(true);
     line->hide();

@@ -133,7 +133,7 @@ SnowflakeTextStepView::SnowflakeTextStepView(ContentViewModel& viewModel, Step s
     side->addWidget(tintedLabel(QStringLiteral("AI Assistant"), Theme::Typography::sectionTitle(),
                                 Theme::Colors::ink, assistant));
     QLabel* blurb = tintedLabel(QString::fromUtf8(texts.blurb), Theme::Typography::caption(),
-                                Theme::Colors::inkDust, assistant);
+                                Theme::Colors::text(Theme::Colors::inkDust), assistant);
     blurb->setObjectName(QStringLiteral("assistantBlurb"));
     blurb->setWordWrap(true);
     side->addWidget(blurb);

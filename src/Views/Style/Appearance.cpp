@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QTextEdit>
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
@@ -77,6 +83,117 @@ void DesktopPortalAppearance::onSettingChanged(const QString& group, const QStri
     Q_EMIT changed();
 }
 
+// --- Style ---
+
+namespace {
+// Fusion draws its edges as a shade of the window colour, which vanishes on the dark palette's
+// near-black; fields, indicators and menu separators take the theme's edge colour instead.
+class ThemedStyle : public QProxyStyle {
+  public:
+    ThemedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+            case PE_FrameLineEdit:
+                drawFieldEdge(option, painter);
+                return;
+            case PE_Frame:
+                if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) {
+                    drawFieldEdge(option, painter);
+                    return;
+                }
+                break;
+            case PE_IndicatorRadioButton:
+                drawIndicator(option, painter, true);
+                return;
+            case PE_IndicatorCheckBox:
+                drawIndicator(option, painter, false);
+                return;
+            default:
+                break;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator &&
+            item->text.isEmpty()) {
+            const QRect r = option->rect;
+            painter->save();
+            painter->setPen(QPen(edgeColor(option), 1));
+            const int y = r.center().y();
+            painter->drawLine(r.left() + 4, y, r.right() - 4, y);
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+  private:
+    static QColor edgeColor(const QStyleOption* option) {
+        QColor edge = Theme::Colors::edge.color();
+        if (!(option->state & State_Enabled)) edge.setAlphaF(0.45f);
+        return edge;
+    }
+
+    static void drawFieldEdge(const QStyleOption* option, QPainter* painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool focused = (option->state & State_HasFocus) && (option->state & State_Enabled);
+        painter->setPen(QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(option),
+                             focused ? 1.5 : 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+
+    // Ring or box in the edge colour over the field colour; the mark in the text colour.
+    static void drawIndicator(const QStyleOption* option, QPainter* painter, bool radio) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const bool sunken = option->state & State_Sunken;
+        painter->setBrush(sunken ? option->palette.button().color() : option->palette.base().color());
+        painter->setPen(QPen(edgeColor(option), 1.2));
+        if (radio)
+            painter->drawEllipse(box);
+        else
+            painter->drawRoundedRect(box, 2, 2);
+        QColor mark = option->palette.text().color();
+        if (!(option->state & State_Enabled)) mark.setAlphaF(0.45f);
+        if (option->state & State_On) {
+            if (radio) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(mark);
+                const double inset = box.width() * 0.28;
+                painter->drawEllipse(box.adjusted(inset, inset, -inset, -inset));
+            } else {
+                painter->setPen(QPen(mark, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter->setBrush(Qt::NoBrush);
+                QPainterPath check;
+                check.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+                check.lineTo(box.left() + box.width() * 0.42, box.top() + box.height() * 0.72);
+                check.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.28);
+                painter->drawPath(check);
+            }
+        } else if (!radio && (option->state & State_NoChange)) {
+            painter->setPen(QPen(mark, 1.8, Qt::SolidLine, Qt::RoundCap));
+            const double y = box.center().y();
+            painter->drawLine(QPointF(box.left() + box.width() * 0.25, y),
+                              QPointF(box.right() - box.width() * 0.25, y));
+        }
+        painter->restore();
+    }
+};
+}  // namespace
+
+QStyle* Appearance::makeStyle() {
+    return new ThemedStyle;
+}
+
 // --- Appearance ---
 
 Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent)
@@ -84,8 +201,7 @@ Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent
     if (!system_) system_ = std::make_unique<DesktopPortalAppearance>();
     connect(system_.get(), &SystemAppearance::changed, this, &Appearance::refresh);
     // Palettes take effect only under a style that paints with them.
-    if (QApplication::style()->name().compare(u"fusion", Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!dynamic_cast<ThemedStyle*>(QApplication::style())) QApplication::setStyle(makeStyle());
     preference_ = storedPreference();
     scheme_ = resolve(preference_);
     apply();
@@ -149,7 +265,7 @@ QPalette Appearance::palette(ColorScheme scheme) {
         p.setColor(group, QPalette::AlternateBase, c(C::parchment));
         p.setColor(group, QPalette::ToolTipBase, c(C::vellum));
         p.setColor(group, QPalette::ToolTipText, c(C::ink));
-        p.setColor(group, QPalette::PlaceholderText, c(C::inkDust));
+        p.setColor(group, QPalette::PlaceholderText, c(C::text(C::inkDust)));
         p.setColor(group, QPalette::Highlight, disabled ? c(C::inkDust) : c(C::gold));
         p.setColor(group, QPalette::HighlightedText, c(C::leather));
         p.setColor(group, QPalette::Link, c(Theme::SystemColors::blue));

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class QStyle;
+
 #include "Models/Enumerations.h"
 #include "Views/Style/Theme.h"
 
@@ -80,6 +82,9 @@ class Appearance : public QObject {
     void refresh();
 
     static QPalette palette(ColorScheme scheme);
+    // Fusion with the theme's edges: visible field frames, indicators and menu separators in both
+    // palettes. The application takes one at the start.
+    static QStyle* makeStyle();
 
   Q_SIGNALS:
     // The preference or the effective scheme changed; the palette is already applied.

@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "Models/Character.h"
 #include "Models/Location.h"
@@ -42,6 +44,40 @@ void setCurrentScheme(ColorScheme value) {
     scheme.store(value, std::memory_order_relaxed);
 }
 
+double relativeLuminance(const QColor& color) {
+    auto linear = [](float channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+double contrastRatio(const QColor& foreground, const QColor& background) {
+    // Translucent text reads as what it leaves on the page.
+    const double alpha = foreground.alphaF();
+    const QColor painted =
+        QColor::fromRgbF(float(foreground.redF() * alpha + background.redF() * (1 - alpha)),
+                         float(foreground.greenF() * alpha + background.greenF() * (1 - alpha)),
+                         float(foreground.blueF() * alpha + background.blueF() * (1 - alpha)));
+    const double a = relativeLuminance(painted);
+    const double b = relativeLuminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor readableOn(const QColor& color, const QColor& surface, double minimum) {
+    if (contrastRatio(color, surface) >= minimum) return color;
+    const bool darkSurface = relativeLuminance(surface) < 0.18;
+    float hue = 0, saturation = 0, lightness = 0, alpha = 1;
+    color.toHsl().getHslF(&hue, &saturation, &lightness, &alpha);
+    // Small steps keep the variant as near the named colour as the floor allows.
+    for (int step = 0; step < 100; ++step) {
+        lightness = std::clamp(lightness + (darkSurface ? 0.01f : -0.01f), 0.0f, 1.0f);
+        const QColor moved = QColor::fromHslF(hue, saturation, lightness, alpha).toRgb();
+        if (contrastRatio(moved, surface) >= minimum) return moved;
+    }
+    return darkSurface ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 QFont systemFont(double size, QFont::Weight weight) {
     return font(Fonts::systemFamily(), size, weight);
 }
@@ -54,6 +90,61 @@ namespace Colors {
 
 QColor aiHighlightNS() {
     return TextAttributes::aiHighlightColor();
+}
+
+namespace {
+// Measured against parchment, the hardest page of each appearance (darkest in light, lightest in
+// dark): a side that reads there reads on paper and vellum too. The margin covers the faint tints
+// cards lay over the pages.
+Rgb rgbOf(const QColor& color) {
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+Color variant(const Color& color, double minimum) {
+    constexpr double kTintMargin = 0.15;
+    // Only a side that fails moves; the other stays the named colour.
+    auto side = [&](ColorScheme scheme) {
+        const QColor own = color.resolved(scheme);
+        const QColor surface = parchment.resolved(scheme);
+        if (contrastRatio(own, surface) >= minimum) return rgbOf(own);
+        return rgbOf(readableOn(own, surface, minimum + kTintMargin));
+    };
+    return Color(side(ColorScheme::light), side(ColorScheme::dark));
+}
+}  // namespace
+
+Color text(const Color& color) {
+    return variant(color, kBodyTextContrast);
+}
+
+Color glyph(const Color& color) {
+    return variant(color, kGlyphContrast);
+}
+
+Color text(const QColor& fixed) {
+    return text(Color(rgbOf(fixed)));
+}
+
+Color glyph(const QColor& fixed) {
+    return glyph(Color(rgbOf(fixed)));
+}
+
+QColor textOn(const QColor& fill) {
+    const QColor inkColor = ink.color();
+    const QColor paperColor = paper.color();
+    return contrastRatio(inkColor, fill) >= contrastRatio(paperColor, fill) ? inkColor : paperColor;
+}
+
+QColor ownOrTextOn(const QColor& color, const QColor& surface, double minimum) {
+    return contrastRatio(color, surface) >= minimum ? color : textOn(surface);
+}
+
+QColor labelOn(const QColor& fill) {
+    const QColor white(Qt::white);
+    const double whiteRatio = contrastRatio(white, fill);
+    if (whiteRatio >= kBodyTextContrast) return white;
+    const QColor other = textOn(fill);
+    return contrastRatio(other, fill) > whiteRatio ? other : white;
 }
 
 Color forCharacterRole(CharacterRole role) {

@@ -16,6 +16,17 @@ enum class ColorScheme { light, dark };
 // The application's one look: named colours, type styles and the edit-field style. Colours are
 // resolved against the effective appearance each time they are read, so a colour kept from before
 // a change of appearance is stale: read `Theme::Colors::paper` where it is drawn.
+//
+// Contrast, in both appearances (WCAG relative luminance, `contrastRatio`):
+// - Body text reaches 4.5:1 against what it is drawn on.
+// - Large or bold text (18 px and up, or 14 px bold and up), symbols, field edges, focus rings and
+//   radio/check indicators reach 3:1.
+// - A disabled control may fall below, but must read as disabled, never as an enabled one of
+//   another colour.
+// The named colours stay as they are for fills and backgrounds. Where one fails as text or glyph,
+// draw the mended side: `Colors::text` / `Colors::glyph` of it (same hue, lighter in dark, darker
+// in light), `Colors::textOn` over a fill (ink on gold, not white), `Colors::edge` for edges.
+// tests/Theme holds the table of every pair the screens draw; a new pair goes there.
 namespace Theme {
 
 // The appearance every adaptive colour resolves against; set by `Appearance` only.
@@ -44,9 +55,30 @@ class Color {
         return c;
     }
 
+    constexpr Rgb light() const { return light_; }
+    constexpr Rgb dark() const { return dark_; }
+    constexpr bool operator==(const Color& other) const {
+        auto same = [](Rgb a, Rgb b) {
+            return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+        };
+        return same(light_, other.light_) && same(dark_, other.dark_);
+    }
+
   private:
     Rgb light_, dark_;
 };
+
+// The floors of the contrast rule above.
+inline constexpr double kBodyTextContrast = 4.5;
+inline constexpr double kGlyphContrast = 3.0;
+
+// WCAG 2 relative luminance of an opaque colour (0 black … 1 white).
+double relativeLuminance(const QColor& color);
+// WCAG contrast ratio (1 … 21) of `foreground`, painted over the opaque `background`, against it.
+double contrastRatio(const QColor& foreground, const QColor& background);
+// `color` itself when it reaches `minimum` against `surface`; else the same hue moved away from the
+// surface's lightness (lighter on a dark surface, darker on a light one) until it does.
+QColor readableOn(const QColor& color, const QColor& surface, double minimum);
 
 namespace Colors {
 // Adaptive.
@@ -71,6 +103,26 @@ inline constexpr Color dustyRose{Rgb{0.722, 0.471, 0.471}};
 // The rich-text editor's forced text colour (the values of `ink`) and the colour of AI-written text.
 inline constexpr Color inkNS = ink;
 QColor aiHighlightNS();
+
+// The mended sides of the contrast rule. `text(c)` is `c` wherever it already reads as body text
+// on paper, parchment and vellum of that appearance, else the nearest colour of its hue that does;
+// `glyph(c)` the same for symbols, thin strokes and large text (3:1). On the leather sidebar, which
+// is dark in both appearances, use the dark side: `Color(text(c).dark())`.
+Color text(const Color& color);
+Color glyph(const Color& color);
+// The same for a colour fixed in both appearances (relationship types, stored colours).
+Color text(const QColor& fixed);
+Color glyph(const QColor& fixed);
+// Ink or paper of the current appearance, whichever reads better over `fill` (a gold button, a
+// custom faction colour). The fill itself is never changed.
+QColor textOn(const QColor& fill);
+// White over a fill where white reads (burgundy, forest, slate), else `textOn`.
+QColor labelOn(const QColor& fill);
+// `color` where it reaches `minimum` on `surface`, else ink or paper: for marks in a colour the
+// writer or a name chose (faction colours, stored character colours), which stays as stored.
+QColor ownOrTextOn(const QColor& color, const QColor& surface, double minimum);
+// Field edges, radio/check indicators, menu separators and status rings: 3:1 on every surface.
+inline constexpr Color edge{{0.541, 0.475, 0.408}, {0.52, 0.47, 0.41}};
 
 Color forCharacterRole(CharacterRole role);
 Color forLocationType(LocationType type);

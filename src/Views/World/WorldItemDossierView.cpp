@@ -112,7 +112,8 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     column->addLayout(titleRow);
     column->addWidget(Decor::divider(body));
 
-    error_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::burgundy, body);
+    error_ =
+        tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy), body);
     error_->setObjectName(QStringLiteral("saveError"));
     error_->setWordWrap(true);
     error_->hide();

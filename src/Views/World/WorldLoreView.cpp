@@ -292,7 +292,7 @@ WorldLoreView::WorldLoreView(ContentViewModel& viewModel, QWidget* parent)
     new_->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(new_, [this] {
         styleProminentButton(new_, Theme::Colors::gold);
-        new_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+        new_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
     });
     row->addWidget(new_);
     layout->addWidget(header);
