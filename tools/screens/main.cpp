@@ -37,6 +37,7 @@
 #include "SciFiScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
+#include "WindowSizeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1243,6 +1244,7 @@ int main(int argc, char** argv) {
     window.resize(1280, 820);
     app.show();
     settle(400);  // the first showing's load
+    screens::saveWindowSizes(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
 
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
