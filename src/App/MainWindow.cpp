@@ -17,6 +17,7 @@
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/PomodoroAlert.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Shell/EditorView.h"
 #include "Views/Shell/ExportOptionsView.h"
@@ -180,14 +181,17 @@ void MainWindow::buildMainLayout() {
     columns_ = new QSplitter(Qt::Horizontal);
     columns_->setObjectName(QStringLiteral("columns"));
     sidebar_ = new LiterarySidebarView(*viewModel_);
-    sidebar_->setMinimumWidth(260);
+    sidebar_->setMinimumWidth(sidebarMinimumWidth);
     middle_ = new MiddleBrowserView(*viewModel_);
-    middle_->setMinimumWidth(300);
+    middle_->setMinimumWidth(middleMinimumWidth);
     middle_->setAutoFillBackground(true);
     middle_->setBackgroundRole(QPalette::AlternateBase);  // parchment
     detail_ = new EditorView(*viewModel_);
     detail_->setAutoFillBackground(true);
     detail_->setBackgroundRole(QPalette::Window);  // paper
+    detail_->setMinimumWidth(editorMinimumWidth);
+    // A page that needs more room (the inspector opening) asks for a new layout.
+    detail_->installEventFilter(this);
     columns_->addWidget(sidebar_);
     columns_->addWidget(middle_);
     columns_->addWidget(detail_);
@@ -251,7 +255,33 @@ void MainWindow::refreshFace() {
 }
 
 void MainWindow::refreshColumns() {
-    if (middle_) middle_->setVisible(isThreeColumnLayout(viewModel_->middleSection()));
+    refreshRoom();
+}
+
+MainWindow::Folds MainWindow::foldsFor(int width, bool threeColumns, int panelWidth, int detailMinimum,
+                                       int handleWidth) {
+    Folds folds;
+    const auto needed = [&] {
+        int sum = detailMinimum + panelWidth;
+        if (!folds.sidebar) sum += sidebarMinimumWidth + handleWidth;
+        if (threeColumns && !folds.middle) sum += middleMinimumWidth + handleWidth;
+        return sum;
+    };
+    if (needed() > width) folds.sidebar = true;
+    if (threeColumns && needed() > width) folds.middle = true;
+    return folds;
+}
+
+void MainWindow::refreshRoom() {
+    if (!columns_) return;
+    const bool threeColumns = isThreeColumnLayout(viewModel_->middleSection());
+    const int panel = aiPanel_->isVisibleTo(this) ? aiPanel_->width() + aiDivider_->sizeHint().width() : 0;
+    int detailMinimum = editorMinimumWidth;
+    for (SceneInspectorView* inspector : detail_->findChildren<SceneInspectorView*>())
+        if (inspector->isVisibleTo(detail_)) detailMinimum += inspector->minimumWidth() + 1;
+    const Folds folds = foldsFor(width(), threeColumns, panel, detailMinimum, columns_->handleWidth());
+    sidebar_->setVisible(!folds.sidebar);
+    middle_->setVisible(threeColumns && !folds.middle);
 }
 
 void MainWindow::refreshTitle() {
@@ -265,6 +295,7 @@ void MainWindow::refreshAIPanel() {
     const bool shown = viewModel_->showAIPanel();
     aiDivider_->setVisible(shown);
     aiPanel_->setVisible(shown);
+    refreshRoom();
 }
 
 void MainWindow::refreshSheets() {
@@ -345,6 +376,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (focusMode_) focusMode_->setPreferredWidth(faces_->width());
+    refreshRoom();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == detail_ && event->type() == QEvent::LayoutRequest) refreshRoom();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace quillory

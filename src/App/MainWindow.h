@@ -50,17 +50,35 @@ class MainWindow : public QMainWindow {
     bool storePendingEdits();
 
     static constexpr int aiPanelWidth = 380;
+    static constexpr int sidebarMinimumWidth = 260;
+    static constexpr int middleMinimumWidth = 300;
+    // The least room the writing itself keeps (the detail column, the inspector not counted).
+    static constexpr int editorMinimumWidth = 400;
+
+    // Which columns fold away so that the detail column keeps `detailMinimum` in a window `width`
+    // wide beside a panel `panelWidth` wide at its right edge (the AI panel with its divider; 0 when
+    // closed, any width between while it slides). The sidebar folds first, then the middle column;
+    // each comes back as soon as there is room again.
+    struct Folds {
+        bool sidebar = false;
+        bool middle = false;
+        bool operator==(const Folds&) const = default;
+    };
+    static Folds foldsFor(int width, bool threeColumns, int panelWidth, int detailMinimum, int handleWidth);
 
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMainLayout();
     void removeMainLayout();
     void refreshFace();
     void refreshColumns();
+    // Applies `foldsFor` to the window as it is now.
+    void refreshRoom();
     void refreshTitle();
     void refreshAIPanel();
     void refreshSheets();

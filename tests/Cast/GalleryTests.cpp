@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -283,4 +285,56 @@ TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {
     EXPECT_TRUE(model.characters().isEmpty());
     EXPECT_FALSE(child<QLabel>(*view, "generating")->isVisible());
     EXPECT_EQ(child<QLineEdit>(*openSheet(*view), "aiPrompt")->text(), "a knight");
+}
+
+// Every width from the smallest detail column to a wide screen: as many cards per row as fit beside
+// the grid's padding, the row centred.
+TEST(CardGridLayout, ShowsAsManyColumnsAsFitCentred) {
+    class FixedCard : public QAbstractItemDelegate {
+      public:
+        void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+            return {option.rect.width(), 120};
+        }
+    } card;
+    QStandardItemModel rows;
+    for (int i = 0; i < 12; ++i) {
+        auto* item = new QStandardItem(QString::number(i));
+        item->setData(1, CardGrid::KindRole);
+        item->setData(QString::number(i), CardGrid::KeyRole);
+        rows.appendRow(item);
+    }
+    CardGrid grid;
+    grid.setModel(&rows);
+    grid.setDelegate(1, &card);
+    grid.setCardWidths(220, 250);
+    grid.show();
+    QListView* list = grid.view();
+    const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+    int wrong = 0;
+    for (int width = 560; width <= 1400; ++width) {
+        grid.resize(width, 700);
+        QCoreApplication::sendPostedEvents();
+        list->doItemsLayout();  // the list's own pass after a resize, without waiting for its timer
+        const int available = width - scrollBar;
+        int fit = 1;
+        while ((fit + 1) * 220 + fit * grid.spacing() + 2 * grid.spacing() <= available) ++fit;
+        const QRect first = list->visualRect(rows.index(0, 0));
+        int perRow = 0;
+        QRect last;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QRect at = list->visualRect(rows.index(r, 0));
+            if (at.top() != first.top()) break;
+            ++perRow;
+            last = at;
+        }
+        const int left = list->viewport()->mapTo(&grid, first.topLeft()).x();
+        const int right = available - list->viewport()->mapTo(&grid, last.topRight()).x() - 1;
+        if (perRow != fit || std::abs(left - right) > 1) {
+            if (++wrong <= 5)
+                ADD_FAILURE() << "at " << width << " px: " << perRow << " of " << fit << " columns, " << left
+                              << " px left and " << right << " px right";
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "widths laid out wrongly";
 }

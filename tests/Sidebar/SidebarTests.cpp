@@ -2,9 +2,12 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include "App/MainWindow.h"
 #include "Platform/UserDefaults.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Shell/LiterarySidebarView.h"
@@ -303,4 +306,39 @@ TEST_F(Sidebar, ALongTitleStaysOnOneLineCutShortAtItsEnd) {
     EXPECT_TRUE(row(longTitle)->findChild<PaintedText*>("title")->isElided());
     EXPECT_FALSE(row("Short")->findChild<PaintedText*>("title")->isElided());
     EXPECT_EQ(row(longTitle)->height(), row("Short")->height());
+}
+
+// The default window with a long shelf: the sections run past the sidebar's height, a scroll bar
+// shows it, and choosing any section (a menu command does it without a click) brings its item into
+// sight, going down the list and coming back up.
+TEST_F(Sidebar, InADefaultWindowEverySectionIsReachableAndScrolledIntoView) {
+    for (int i = 1; i <= 7; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    ASSERT_TRUE(sidebar);
+    ASSERT_EQ(sidebar->manuscriptRows().size(), 7);
+    QScrollArea* scroll = sidebar->scrollArea();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(scroll->verticalScrollBar()->width(), 4);
+
+    QList<Section> order = allCases<Section>();
+    ASSERT_EQ(order.size(), 19);
+    QList<Section> back = order;
+    std::reverse(back.begin(), back.end());
+    for (Section section : order + back) {
+        vm.setMiddleSection(section);
+        drainEvents();
+        SidebarNavButton* item = nullptr;
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->isSelected()) item = b;
+        ASSERT_TRUE(item && item->isVisibleTo(sidebar)) << toRaw(section).toStdString();
+        const QRect shown(item->mapTo(scroll->viewport(), QPoint()), item->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+            << item->title().toStdString() << " at " << shown.y() << " of " << scroll->viewport()->height();
+    }
 }

@@ -41,6 +41,7 @@
 #include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
+#include "WindowSizeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -1319,6 +1320,7 @@ int main(int argc, char** argv) {
     window.resize(1280, 820);
     app.show();
     settle(400);  // the first showing's load
+    screens::saveWindowSizes(app, window, [](QWidget* widget, const QString& name) { save(widget, name); });
 
     // One line per area: screens::area(title, draw). A failure inside skips the rest of its area.
     screens::area(QStringLiteral("Main window and sections"), [&] { saveWindowAndSections(app, window); });

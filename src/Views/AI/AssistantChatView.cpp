@@ -247,8 +247,10 @@ ChatInput::ChatInput(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 int ChatInput::heightForLines(int lines) const {
+    // The style sheet's border and 9 + 1 px padding are part of the frame once polished; before
+    // that, the padding alone is counted so the field never starts too short.
     const QMargins frame = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + 20 + frame.top() + frame.bottom();
+    return lines * fontMetrics().lineSpacing() + std::max(frame.top() + frame.bottom(), 2 * 10);
 }
 
 void ChatInput::fitHeight() {

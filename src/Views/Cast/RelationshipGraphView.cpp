@@ -32,6 +32,7 @@
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -379,13 +380,13 @@ QWidget* RelationshipGraphView::buildLegend() {
     strip->setObjectName(QStringLiteral("legendTypeStrip"));
     strip->setWidget(types);
     strip->setFrameShape(QFrame::NoFrame);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wider than the panel, the strip shows its thin bar; the room for it is kept so nothing jumps.
+    ThinScrollBar::install(strip, Qt::Horizontal);
     strip->setWidgetResizable(false);
     strip->viewport()->setAutoFillBackground(false);
     types->setAutoFillBackground(false);
     types->adjustSize();
-    strip->setFixedHeight(types->sizeHint().height());
+    strip->setFixedHeight(types->sizeHint().height() + ThinScrollBar::thickness);
     strip->setMinimumWidth(120);
     column->addWidget(strip);
     column->addWidget(Decor::divider(legend));

@@ -15,7 +15,7 @@ namespace quillory {
 class CardGrid::ListView : public QListView {
   public:
     explicit ListView(CardGrid* grid) : QListView(grid), grid_(grid) {}
-    void setSideMargins(int margin) { setViewportMargins(margin, 0, margin, 0); }
+    void setSideMargins(int left, int right) { setViewportMargins(left, 0, right, 0); }
 
   protected:
     // A hovered card grows past its cell: repaint around it when the hovered card changes.
@@ -125,10 +125,14 @@ CardGrid::Metrics CardGrid::metricsFor(int width, int minCardWidth, int maxCardW
     Metrics m;
     const int available = std::max(0, width - 2 * spacing);
     m.columns = std::max(1, (available + spacing) / (minCardWidth + spacing));
-    m.cardWidth = std::clamp((available - (m.columns - 1) * spacing) / m.columns, 1, maxCardWidth);
+    // The list wraps a row that exactly fills its width: the cards leave one pixel of it free.
+    m.cardWidth = std::clamp((available - 1 - (m.columns - 1) * spacing) / m.columns, 1, maxCardWidth);
     const int content = m.columns * m.cardWidth + (m.columns - 1) * spacing;
-    // The list puts half the spacing around every card: the margins make up the rest of the padding.
-    m.margin = spacing / 2 + std::max(0, (width - content - 2 * spacing) / 2);
+    // The list puts half the spacing around every card; the margins centre the row and leave the list
+    // one pixel more than the row fills.
+    const int free = width - content;
+    m.margin = std::max(0, free / 2 - spacing / 2);
+    m.rightMargin = std::max(0, free - spacing - 1 - m.margin);
     return m;
 }
 
@@ -273,10 +277,10 @@ void CardGrid::relayout() {
     const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
     const Metrics next = metricsFor(width() - scrollBar, minCardWidth_, maxCardWidth_, spacing_);
     const bool changed = next.columns != metrics_.columns || next.cardWidth != metrics_.cardWidth ||
-                         next.margin != metrics_.margin;
+                         next.margin != metrics_.margin || next.rightMargin != metrics_.rightMargin;
     metrics_ = next;
     if (!changed) return;
-    view_->setSideMargins(metrics_.margin);
+    view_->setSideMargins(metrics_.margin, metrics_.rightMargin);
     view_->doItemsLayout();
 }
 

@@ -26,7 +26,8 @@ class CardGrid : public QWidget {
     struct Metrics {
         int columns = 1;
         int cardWidth = 0;
-        int margin = 0;  // left and right of the cards, centring them
+        int margin = 0;       // left of the cards, centring them
+        int rightMargin = 0;  // right of the cards: the rest of the width but a pixel the list needs
     };
     // The columns for a viewport `width` wide.
     static Metrics metricsFor(int width, int minCardWidth, int maxCardWidth, int spacing);

@@ -89,7 +89,19 @@ void FlowLayout::setGeometry(const QRect& rect) {
     QList<QLayoutItem*> shown;
     for (QLayoutItem* item : items_)
         if (!item->isEmpty()) shown.append(item);
-    const FlowResult result = arrange(area.width(), itemSizes(), spacing());
+    FlowResult result = arrange(area.width(), itemSizes(), spacing());
+    if (centered_) {
+        // A row is the run of frames sharing a top; each moves right by half of what it leaves free.
+        for (qsizetype first = 0; first < result.frames.size();) {
+            qsizetype last = first;
+            while (last + 1 < result.frames.size() &&
+                   result.frames[last + 1].top() == result.frames[first].top())
+                ++last;
+            const int shift = std::max(0, (area.width() - result.frames[last].right() - 1) / 2);
+            for (qsizetype i = first; i <= last; ++i) result.frames[i].translate(shift, 0);
+            first = last + 1;
+        }
+    }
     for (qsizetype i = 0; i < shown.size(); ++i)
         shown[i]->setGeometry(result.frames[i].translated(area.topLeft()));
 }

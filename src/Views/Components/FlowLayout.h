@@ -22,6 +22,9 @@ class FlowLayout : public QLayout {
     };
     static FlowResult arrange(int width, const QList<QSize>& sizes, int spacing);
 
+    // Each row centred in the width instead of starting at the left.
+    void setCentered(bool centered) { centered_ = centered; }
+
     void addItem(QLayoutItem* item) override;
     int count() const override;
     QLayoutItem* itemAt(int index) const override;
@@ -37,6 +40,7 @@ class FlowLayout : public QLayout {
     QList<QSize> itemSizes() const;
 
     QList<QLayoutItem*> items_;
+    bool centered_ = false;
 };
 
 }  // namespace quillory

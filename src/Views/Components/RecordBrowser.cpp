@@ -96,7 +96,10 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
 }
 
 void RecordBrowser::addToolbarWidget(QWidget* widget) {
+    extra_ = widget;
     toolbarRow_->insertWidget(toolbarRow_->indexOf(search_) + 1, widget);
+    belowRow();
+    placeSortControl();
 }
 
 void RecordBrowser::setCanCreate(bool canCreate) {
@@ -140,13 +143,7 @@ Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders
     toolbarRow_->insertWidget(at, line);
     toolbarRow_->insertWidget(at + 1, sort_, 0);
     toolbarRow_->setStretchFactor(search_, 1);
-    sortRow_ = new QWidget(this);
-    sortRow_->setObjectName(QStringLiteral("sortRow"));
-    auto* row = new QHBoxLayout(sortRow_);
-    row->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
-    row->addStretch();
-    sortRow_->hide();
-    static_cast<QVBoxLayout*>(layout())->insertWidget(1, sortRow_);
+    belowRow();
     connect(sort_, &Decor::SegmentedControl::chosen, this, &RecordBrowser::sortChanged);
     placeSortControl();
     return sort_;
@@ -157,24 +154,52 @@ void RecordBrowser::resizeEvent(QResizeEvent* event) {
     placeSortControl();
 }
 
-void RecordBrowser::placeSortControl() {
-    if (!sort_) return;
-    constexpr int kSearchRoom = 140;
-    const int wanted = 2 * kInset + 14 + kSearchRoom + sortLine_->sizeHint().width() +
-                       std::min(sort_->sizeHint().width(), sort_->maximumWidth()) + new_->sizeHint().width() +
-                       4 * toolbarRow_->spacing();
-    const bool inToolbar = width() >= wanted;
-    if (inToolbar == (toolbarRow_->indexOf(sort_) >= 0)) return;
-    auto* below = static_cast<QHBoxLayout*>(sortRow_->layout());
-    if (inToolbar) {
-        below->removeWidget(sort_);
-        toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_) + 1, sort_, 0);
-    } else {
-        toolbarRow_->removeWidget(sort_);
-        below->insertWidget(0, sort_, 1);
+QHBoxLayout* RecordBrowser::belowRow() {
+    if (!sortRow_) {
+        sortRow_ = new QWidget(this);
+        sortRow_->setObjectName(QStringLiteral("sortRow"));
+        auto* row = new QHBoxLayout(sortRow_);
+        row->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
+        row->setSpacing(toolbarRow_->spacing());
+        row->addStretch();
+        sortRow_->hide();
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, sortRow_);
     }
-    sortLine_->setVisible(inToolbar);
-    sortRow_->setVisible(!inToolbar);
+    return static_cast<QHBoxLayout*>(sortRow_->layout());
+}
+
+void RecordBrowser::placeSortControl() {
+    QWidget* movable = sort_ ? static_cast<QWidget*>(sort_) : extra_;
+    if (!movable) return;
+    const int spacing = toolbarRow_->spacing();
+    // The whole placeholder readable, the magnifying glass and the insets around them.
+    const int searchRoom = search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 12;
+    const int base = 2 * kInset + 14 + spacing + searchRoom;
+    const int newWidth = spacing + new_->sizeHint().width();
+    int movableWidth = spacing + std::min(movable->sizeHint().width(), movable->maximumWidth());
+    if (sortLine_) movableWidth += spacing + sortLine_->sizeHint().width();
+    const bool movableAbove = width() >= base + movableWidth + newWidth;
+    const bool newAbove = movableAbove || width() >= base + newWidth;
+
+    if (movableAbove == (toolbarRow_->indexOf(movable) >= 0) && newAbove == (toolbarRow_->indexOf(new_) >= 0))
+        return;
+    QHBoxLayout* below = belowRow();
+    for (QWidget* w : {movable, static_cast<QWidget*>(new_)}) {
+        toolbarRow_->removeWidget(w);
+        below->removeWidget(w);
+    }
+    if (movableAbove) {
+        toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_ ? sortLine_ : search_) + 1, movable, 0);
+    } else {
+        // A segmented control spreads over the line; a menu keeps its width.
+        below->insertWidget(0, movable, sort_ ? 1 : 0);
+    }
+    if (newAbove)
+        toolbarRow_->addWidget(new_);
+    else
+        below->addWidget(new_);
+    if (sortLine_) sortLine_->setVisible(movableAbove);
+    sortRow_->setVisible(!movableAbove);
 }
 
 void RecordBrowser::setPage(QWidget* page) {

@@ -40,7 +40,8 @@ class RecordBrowser : public QWidget {
     QPushButton* createButton() const { return create_; }
     CardGrid* grid() const { return grid_; }
 
-    // Puts a control (a sort menu) after the search field.
+    // Puts a control (a sort menu) after the search field; it moves to the line below with the sort
+    // control when the toolbar is narrow.
     void addToolbarWidget(QWidget* widget);
     // Whether records can be created now (a stored book is selected).
     void setCanCreate(bool canCreate);
@@ -65,15 +66,18 @@ class RecordBrowser : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The sort control sits in the toolbar while the row has room for it, else on a line of its own
-    // under it.
+    // The sort control (or the added control) sits in the toolbar while the row has room for it
+    // beside a search field as wide as its placeholder, else on a line of its own under it; in a
+    // column narrower still, the "New" button joins it there.
     void placeSortControl();
+    QHBoxLayout* belowRow();
 
     QHBoxLayout* toolbarRow_;
     QWidget* sortLine_ = nullptr;
     QWidget* sortRow_ = nullptr;
     QStackedWidget* content_;
     Decor::SegmentedControl* sort_ = nullptr;
+    QWidget* extra_ = nullptr;
     QWidget* page_ = nullptr;
     QLineEdit* search_;
     QPushButton* new_;

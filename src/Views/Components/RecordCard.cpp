@@ -40,10 +40,40 @@ int smallSymbolSize(const QFont& font) {
     return std::max(11, int(std::lround(QFontMetricsF(font).height() * 0.8)));
 }
 
-int titleBlockHeight(const CardContent& content) {
-    int height = QFontMetrics(titleFont()).height();
-    if (!content.subtitle.isEmpty()) height += 2 + QFontMetrics(subtitleFont()).height();
+// The lines a header text takes in `width`: one, unless the header wraps.
+int headerLines(const CardContent& content, const QString& text, const QFont& font, int width) {
+    return content.headerWraps ? std::max(1, textLineCount(text, font, width, kUnlimited)) : 1;
+}
+
+int titleBlockHeight(const CardContent& content, int textWidth) {
+    int height =
+        headerLines(content, content.title, titleFont(), textWidth) * QFontMetrics(titleFont()).height();
+    if (!content.subtitle.isEmpty())
+        height += 2 + headerLines(content, content.subtitle, subtitleFont(), textWidth) *
+                          QFontMetrics(subtitleFont()).height();
     return height;
+}
+
+constexpr int kDot = 12;
+
+// The width the badge at the right of the title takes in a card `inner` wide.
+int headerBadgeWidth(const CardContent::Badge& badge, int inner) {
+    const QFontMetrics metrics(Theme::TextStyles::caption());
+    const int small = badge.symbol.isEmpty() ? 0 : smallSymbolSize(Theme::TextStyles::caption()) + kLabelGap;
+    const int textRoom =
+        std::min(metrics.horizontalAdvance(badge.text) + 1, inner / 2 - small - 2 * kHeaderBadgePadX);
+    return small + textRoom + 2 * kHeaderBadgePadX;
+}
+
+// The width the title and subtitle have beside the symbol, the dot and the badge.
+int headerTextWidth(const CardContent& content, int inner) {
+    int width = inner - headerSymbolSize() - kSymbolGap;
+    if (content.dot) width -= kDot + kSymbolGap;
+    // As painted: a badge leaves the title what is left of it.
+    if (content.badge)
+        width =
+            inner - headerBadgeWidth(*content.badge, inner) - kSymbolGap - headerSymbolSize() - kSymbolGap;
+    return std::max(0, width);
 }
 
 int textIndent(const CardContent::Block& block) {
@@ -113,7 +143,8 @@ RecordCard::RecordCard(ContentOf contentOf, IsSelected isSelected, Theme::Color 
 
 int RecordCard::heightFor(const CardContent& content, int width) {
     const int inner = width - 2 * padding;
-    int height = padding + std::max(headerSymbolSize(), titleBlockHeight(content));
+    int height =
+        padding + std::max(headerSymbolSize(), titleBlockHeight(content, headerTextWidth(content, inner)));
     for (const CardContent::Block& block : content.blocks) height += spacing + blockHeight(block, inner);
     return height + padding;
 }
@@ -138,8 +169,8 @@ size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
                                   color->resolved(ColorScheme::dark).rgba())
                      : size_t(0);
     };
-    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.symbol,
-                                    colorKey(content.symbolColor), colorKey(content.accent));
+    size_t fingerprint = qHashMulti(size_t(width), content.title, content.subtitle, content.headerWraps,
+                                    content.symbol, colorKey(content.symbolColor), colorKey(content.accent));
     if (content.badge)
         fingerprint = qHashMulti(fingerprint, content.badge->symbol, content.badge->text,
                                  colorKey(content.badge->fill));
@@ -147,7 +178,7 @@ size_t RecordCard::fingerprintOf(const CardContent& content, int width) {
         fingerprint = qHashMulti(fingerprint, block.litDots, block.dotCount);
         for (const CardContent::Part& part : block.parts)
             fingerprint = qHashMulti(fingerprint, part.text, part.symbol);
-        fingerprint = qHashMulti(fingerprint, colorKey(block.badge));
+        fingerprint = qHashMulti(fingerprint, colorKey(block.badge), block.dividers);
     }
     fingerprint = qHashMulti(fingerprint, colorKey(content.dot));
     return fingerprint;
@@ -213,14 +244,15 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
 
     const QRect inner = rect.adjusted(padding, padding, -padding, -padding);
     const int symbolSize = headerSymbolSize();
-    const int headerHeight = std::max(symbolSize, titleBlockHeight(content));
+    const int headerHeight =
+        std::max(symbolSize, titleBlockHeight(content, headerTextWidth(content, inner.width())));
     const QColor symbolColor = selected ? gold : content.symbolColor.color();
     painter->drawPixmap(QPoint(inner.left(), inner.top() + (headerHeight - symbolSize) / 2),
                         symbolPixmap(content.symbol, symbolColor, symbolSize, ratio));
     const int textLeft = inner.left() + symbolSize + kSymbolGap;
     int textWidth = inner.right() + 1 - textLeft;
     if (content.dot) {
-        constexpr int dot = 12;
+        constexpr int dot = kDot;
         painter->setPen(Qt::NoPen);
         painter->setBrush(content.dot->color());
         painter->drawEllipse(
@@ -258,7 +290,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             metrics.elidedText(QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom));
         textWidth = std::max(0, area.left() - kSymbolGap - textLeft);
     }
-    int y = inner.top() + (headerHeight - titleBlockHeight(content)) / 2;
+    int y = inner.top() + (headerHeight - titleBlockHeight(content, textWidth)) / 2;
     const auto drawLine = [&](const QString& text, const QFont& font, const QColor& color, int left,
                               int width) {
         const QFontMetrics metrics(font);
@@ -268,10 +300,19 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                           metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width));
         y += metrics.height();
     };
-    drawLine(content.title, titleFont(), Theme::Colors::ink.color(), textLeft, textWidth);
+    const auto drawHeader = [&](const QString& text, const QFont& font, const QColor& color) {
+        if (!content.headerWraps) {
+            drawLine(text, font, color, textLeft, textWidth);
+            return;
+        }
+        painter->setPen(color);
+        y +=
+            int(std::lround(drawTextLines(painter, QPointF(textLeft, y), textWidth, text, font, kUnlimited)));
+    };
+    drawHeader(content.title, titleFont(), Theme::Colors::ink.color());
     if (!content.subtitle.isEmpty()) {
         y += 2;
-        drawLine(content.subtitle, subtitleFont(), Theme::Colors::sepia.color(), textLeft, textWidth);
+        drawHeader(content.subtitle, subtitleFont(), Theme::Colors::sepia.color());
     }
 
     y = inner.top() + headerHeight;
@@ -313,6 +354,13 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                 const CardContent::Part& part = block.parts.at(i);
                 const bool isBadge = badged && i == count - 1;
                 const int room = (inner.right() + 1 - x - (count - 1 - i) * kLabelSpacing) / (count - i);
+                if (block.dividers && i > 0) {
+                    constexpr int kDividerHeight = 12;
+                    const int at = x - kLabelSpacing / 2;
+                    painter->fillRect(
+                        QRect(at, textTop + (metrics.height() - kDividerHeight) / 2, 1, kDividerHeight),
+                        Theme::SystemColors::secondary.color(0.4));
+                }
                 int left = x;
                 if (!part.symbol.isEmpty()) {
                     const QColor color = part.symbolColor ? part.symbolColor->color() : ink;

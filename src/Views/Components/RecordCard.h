@@ -33,6 +33,7 @@ struct CardContent {
         int maxLines = 0;  // a text block's lines; 0: as many as it needs
         // A row of labels whose last one is a badge: its text in ink on this colour at 0.2.
         std::optional<Theme::Color> badge;
+        bool dividers = false;  // a short vertical line between the labels of a row
         int dotCount = 0;
         int litDots = 0;
         Theme::Color dotColor = Theme::SystemColors::blue;
@@ -48,6 +49,8 @@ struct CardContent {
     Theme::Color symbolColor = Theme::Colors::gold;
     QString title;
     QString subtitle;  // none when empty
+    // The title and subtitle wrap onto as many lines as they need instead of being cut short.
+    bool headerWraps = false;
     std::optional<Badge> badge;
     // The outline's colour for this card, instead of the grid's accent.
     std::optional<Theme::Color> accent;

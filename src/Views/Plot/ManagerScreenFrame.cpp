@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -74,8 +75,7 @@ QListView* ManagerScreenFrame::setPanes(QAbstractItemModel* model, const QString
     auto* listLayout = new QVBoxLayout(listPane);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(list);
-    listPane->setMinimumWidth(250);
-    listPane->setMaximumWidth(400);
+    listPane_ = listPane;
 
     rightPane_ = new QScrollArea;
     rightPane_->setObjectName(rightPaneName);
@@ -89,7 +89,33 @@ QListView* ManagerScreenFrame::setPanes(QAbstractItemModel* model, const QString
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({300, 600});
+    placePanes();
     return list;
+}
+
+void ManagerScreenFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePanes();
+}
+
+void ManagerScreenFrame::placePanes() {
+    if (!listPane_) return;
+    constexpr int kListMinimum = 250;
+    constexpr int kListMaximum = 400;
+    const bool sideBySide = width() >= kListMinimum + splitter_->handleWidth() + rightPaneMinimumWidth;
+    const Qt::Orientation wanted = sideBySide ? Qt::Horizontal : Qt::Vertical;
+    if (splitter_->orientation() == wanted && listPane_->minimumWidth() == (sideBySide ? kListMinimum : 0))
+        return;
+    splitter_->setOrientation(wanted);
+    if (sideBySide) {
+        listPane_->setMinimumSize(kListMinimum, 0);
+        listPane_->setMaximumWidth(kListMaximum);
+        splitter_->setSizes({300, std::max(rightPaneMinimumWidth, width() - 300)});
+    } else {
+        listPane_->setMinimumSize(0, 120);
+        listPane_->setMaximumWidth(QWIDGETSIZE_MAX);
+        splitter_->setSizes({height() / 3, height() - height() / 3});
+    }
 }
 
 void ManagerScreenFrame::setCanCreate(bool canCreate, QPushButton* more) {

@@ -14,7 +14,8 @@ namespace quillory {
 class EmptyState;
 
 // The shape of the plot managers: a leather header with a title and a gold button, then an empty
-// state or a split of a list (250–400 px) beside a right pane.
+// state or a split of a list (250–400 px) beside a right pane. A column too narrow for the list
+// beside a readable pane puts the list above the pane instead.
 class ManagerScreenFrame : public QWidget {
     Q_OBJECT
 
@@ -34,8 +35,17 @@ class ManagerScreenFrame : public QWidget {
     void setEmpty(bool empty);
     bool isEmpty() const;
 
+    // The least the right pane keeps beside the list before the two stack.
+    static constexpr int rightPaneMinimumWidth = 380;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void placePanes();
+
     QPushButton* headerButton_;
+    QWidget* listPane_ = nullptr;
     EmptyState* emptyState_;
     QSplitter* splitter_;
     QStackedWidget* body_;

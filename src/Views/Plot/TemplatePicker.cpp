@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -207,13 +208,16 @@ TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
                        "or start from scratch with a blank canvas."));
     prompt->setFont(Theme::Typography::body());
     prompt->setAlignment(Qt::AlignHCenter);
+    prompt->setWordWrap(true);
     tintText(prompt, Theme::Colors::sepia);
-    heading->addWidget(prompt, 0, Qt::AlignHCenter);
+    heading->addWidget(prompt);
     column->addLayout(heading);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(16 - 2 * kRoom);
-    row->addStretch(1);
+    // One row where the column allows, else centred rows: no card is cut off in a narrow column.
+    auto* cards = new QWidget;
+    cards->setObjectName(QStringLiteral("templateCards"));
+    auto* row = new FlowLayout(16 - 2 * kRoom, cards);
+    row->setCentered(true);
     for (const Entry& entry : templates()) {
         const StructureTemplate t = entry.structureTemplate;
         auto* card = new TemplateCard(
@@ -228,8 +232,7 @@ TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
         cards_.append(card);
         row->addWidget(card);
     }
-    row->addStretch(1);
-    column->addLayout(row);
+    column->addWidget(cards);
     column->addStretch(1);
 
     followFields(this, viewModel_, {ContentViewModel::Field::selectedManuscript}, [this] { refresh(); });

@@ -26,6 +26,7 @@ CardContent StarshipCard::content(const Starship& starship) {
         {{QStringLiteral("person.2.fill"), S::orange, QStringLiteral("Crew: %1").arg(starship.crewCapacity)},
          {QStringLiteral("speedometer"), S::green, starship.maxSpeed}},
         caption);
+    card.blocks.last().dividers = true;
     card.addText(starship.currentLocation, caption, 1, QStringLiteral("location.fill"), S::purple);
     return card;
 }

@@ -1,6 +1,7 @@
 #include "Views/Shell/LiterarySidebarView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
 #include <QScrollArea>
@@ -10,6 +11,7 @@
 
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
 #include "Views/Style/Icons.h"
@@ -189,11 +191,12 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     outer->addWidget(new GoldRule(0.25, 0, 0));
 
     auto* scroll = new QScrollArea;
+    scroll_ = scroll;
     scroll->setObjectName(QStringLiteral("sidebarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThinScrollBar::install(scroll, Qt::Vertical);
+    static_cast<ThinScrollBar*>(scroll->verticalScrollBar())->setHandleColor(Theme::Colors::gold.color(0.55));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
@@ -262,11 +265,12 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     outer->addWidget(scroll, 1);
 
     auto* footer = new QWidget;
-    auto* footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 16);
-    footerLayout->setSpacing(16);
-    footerLayout->addWidget(new GoldRule(0.25, 0, 0));
-    footerLayout->addWidget(new Logo, 0, Qt::AlignHCenter);
+    footerLayout_ = new QVBoxLayout(footer);
+    footerLayout_->setContentsMargins(0, 0, 0, 16);
+    footerLayout_->setSpacing(16);
+    footerLayout_->addWidget(new GoldRule(0.25, 0, 0));
+    logo_ = new Logo;
+    footerLayout_->addWidget(logo_, 0, Qt::AlignHCenter);
     outer->addWidget(footer);
 
     new FieldWatch(
@@ -275,6 +279,7 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         [this] {
             refreshManuscripts();
             refreshSections();
+            scrollToSelected();
         },
         this);
     new FieldWatch(
@@ -370,6 +375,32 @@ void LiterarySidebarView::refreshSections() {
 void LiterarySidebarView::refreshNavigation() {
     const MiddleSection current = viewModel_->middleSection();
     for (const auto& [button, section] : nav_) button->setSelected(section == current);
+    scrollToSelected();
+}
+
+void LiterarySidebarView::scrollToSelected() {
+    const MiddleSection current = viewModel_->middleSection();
+    for (const auto& [button, section] : nav_) {
+        if (section != current || !button->isVisibleTo(this)) continue;
+        // Sections shown or hidden this turn move the items: lay them out before measuring.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        scroll_->ensureWidgetVisible(button, 0, 8);
+        return;
+    }
+}
+
+int LiterarySidebarView::logoSide(int height) {
+    // Full from about 900 px; a shorter window gives the logo's pixels to the navigation first.
+    const int side = std::min(128, (height - 640) / 2);
+    return side < 48 ? 0 : side;
+}
+
+void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int side = logoSide(height());
+    logo_->setVisible(side > 0);
+    if (side > 0) logo_->setFixedSize(side, side);
+    footerLayout_->setContentsMargins(0, 0, 0, side > 0 ? 16 : 0);
 }
 
 void LiterarySidebarView::choose(const Manuscript& manuscript) {

@@ -7,6 +7,7 @@
 #include "ViewModels/ContentViewModel.h"
 
 class QAbstractButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillory {
@@ -31,9 +32,15 @@ class LiterarySidebarView : public QWidget {
     // The "Fantasy" and "Sci-Fi" sections (title, items and the divider after them).
     QWidget* fantasySection() const { return fantasySection_; }
     QWidget* sciFiSection() const { return sciFiSection_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+    // The footer logo's side for a sidebar `height` tall: the full 128 when the window is tall, smaller
+    // as it gets shorter, 0 (hidden) when the navigation needs all of it.
+    static int logoSide(int height);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     struct NavItem;
@@ -42,10 +49,14 @@ class LiterarySidebarView : public QWidget {
     void refreshManuscripts();
     void refreshSections();
     void refreshNavigation();
+    void scrollToSelected();
     // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
     void choose(const Manuscript& manuscript);
 
     ContentViewModel* viewModel_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* logo_ = nullptr;
+    QVBoxLayout* footerLayout_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<SidebarManuscriptRow*> rows_;
     QAbstractButton* showAllBooks_ = nullptr;

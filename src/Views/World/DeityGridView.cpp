@@ -14,6 +14,7 @@ CardContent DeityCard::content(const Deity& deity) {
     card.symbol = QStringLiteral("crown.fill");
     card.symbolColor = Theme::SystemColors::yellow;
     card.title = deity.name;
+    card.headerWraps = true;  // the name has no line limit
     card.subtitle = deity.title;
     card.addLabels({{QStringLiteral("sparkles"), std::nullopt, deity.domain},
                     {QStringLiteral("scale.3d"), std::nullopt, deity.alignment}},

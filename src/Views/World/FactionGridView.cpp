@@ -15,6 +15,7 @@ CardContent FactionCard::content(const Faction& faction) {
     card.symbol = QStringLiteral("shield.fill");
     card.symbolColor = Theme::SystemColors::blue;
     card.title = faction.name;
+    card.headerWraps = true;  // the name has no line limit
     card.subtitle = faction.factionType;
     card.addText(faction.description, Theme::TextStyles::body(), 2);
     card.addLabels({{QStringLiteral("shield.lefthalf.filled"), std::nullopt,

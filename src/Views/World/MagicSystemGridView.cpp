@@ -15,6 +15,7 @@ CardContent MagicSystemCard::content(const MagicSystem& system) {
     card.symbol = QStringLiteral("sparkles");
     card.symbolColor = Theme::SystemColors::purple;
     card.title = system.name;
+    card.headerWraps = true;  // the name has no line limit
     if (!system.source.isEmpty())
         card.addText(QStringLiteral("Source: ") + system.source, Theme::TextStyles::caption(), 2);
     card.addText(system.description, Theme::TextStyles::body(), 3);

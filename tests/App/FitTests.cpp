@@ -1,0 +1,143 @@
+#include <QDialog>
+
+#include "App/MainWindow.h"
+#include "ShellFixture.h"
+#include "Support/FitCheck.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// A fantasy and science-fiction book with something in every section, among them names a writer
+// may really type: one of 200 letters without a space and one written right to left.
+class FitTest : public ShellTest {
+  protected:
+    void addLibrary() {
+        const QString longName = QString(200, u'M');
+        const QString rightToLeft = QStringLiteral("שלמה בן דוד");
+        Manuscript book;
+        book.title = QStringLiteral("The Lantern Keeper");
+        book.genre = QStringLiteral("Sci-fi Fantasy");
+        book = db.saveManuscript(book);
+        const qint64 id = *book.id;
+        Chapter chapter;
+        chapter.manuscriptId = id;
+        chapter.title = QStringLiteral("The Lamp Room");
+        chapter.chapterOrder = 1;
+        chapter = db.saveChapter(chapter);
+        Scene scene;
+        scene.chapterId = *chapter.id;
+        scene.title = QStringLiteral("Salt on the glass");
+        scene.content = QStringLiteral(
+            "The lamp had not gone out in ninety years, and Maren did not intend to "
+            "be the one who let it.");
+        scene.sceneOrder = 1;
+        scene = db.saveScene(scene);
+        for (const QString& name : {QStringLiteral("Maren Holt"), longName, rightToLeft}) {
+            Character c;
+            c.name = name;
+            c.description = QStringLiteral("Keeper of the last lighthouse on the Sable coast.");
+            db.saveCharacter(c);
+        }
+        for (const QString& name : {QStringLiteral("Tidebinding"), longName}) {
+            MagicSystem m;
+            m.manuscriptId = id;
+            m.name = name;
+            db.saveMagicSystem(m);
+            Deity d;
+            d.manuscriptId = id;
+            d.name = name;
+            db.saveDeity(d);
+            Faction f;
+            f.manuscriptId = id;
+            f.name = name;
+            db.saveFaction(f);
+            Creature k;
+            k.manuscriptId = id;
+            k.name = name;
+            db.saveCreature(k);
+            Technology t;
+            t.manuscriptId = id;
+            t.name = name;
+            db.saveTechnology(t);
+            Starship s;
+            s.manuscriptId = id;
+            s.name = name;
+            db.saveStarship(s);
+            Planet p;
+            p.manuscriptId = id;
+            p.name = name;
+            db.savePlanet(p);
+            Subplot sub;
+            sub.manuscriptId = id;
+            sub.name = name;
+            db.saveSubplot(sub);
+        }
+        Foreshadowing hint;
+        hint.manuscriptId = id;
+        hint.setupSceneId = *scene.id;
+        hint.hintText = QStringLiteral("The lamp flickers when Tobiah lies.");
+        db.saveForeshadowing(hint);
+    }
+};
+
+}  // namespace
+
+// Every section, the panels beside the editor and the sheets, at the minimum, default and full-HD
+// sizes: no text cut where it is not cut on purpose, no control out of reach.
+TEST_F(FitTest, EveryScreenFitsAtTheThreeSizes) {
+    addLibrary();
+    showLoaded();
+    ASSERT_TRUE(vm().selectedScene());
+    const QSize sizes[] = {{1000, 700}, {1280, 820}, {1920, 1080}};
+    QStringList problems;
+    const auto check = [&](QWidget* root, const QString& what) {
+        drainEvents();
+        for (const QString& problem : fitProblems(root))
+            problems.append(what + QStringLiteral(": ") + problem);
+    };
+    for (const QSize& size : sizes) {
+        window().resize(size);
+        drainEvents();
+        const QString at = QStringLiteral("%1×%2 ").arg(size.width()).arg(size.height());
+        for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
+            vm().setMiddleSection(section);
+            check(&window(), at + toRaw(section));
+        }
+        vm().setMiddleSection(Section::chapters);
+        const struct {
+            const char* name;
+            bool ai, inspector;
+        } panels[] = {
+            {"AI panel", true, false}, {"inspector", false, true}, {"AI panel and inspector", true, true}};
+        for (const auto& p : panels) {
+            vm().setShowAIPanel(p.ai);
+            vm().setShowSceneInspector(p.inspector);
+            check(&window(), at + QString::fromLatin1(p.name));
+        }
+        vm().setShowAIPanel(false);
+        vm().setShowSceneInspector(false);
+        drainEvents();
+    }
+    const struct {
+        const char* name;
+        void (ContentViewModel::*raise)(bool);
+    } sheets[] = {
+        {"manuscript sheet", &ContentViewModel::setShowManuscriptEdit},
+        {"export sheet", &ContentViewModel::setShowExport},
+        {"find and replace sheet", &ContentViewModel::setShowGlobalSearchReplace},
+        {"import sheet", &ContentViewModel::setShowImport},
+        {"continuous reading", &ContentViewModel::setShowContinuousRead},
+    };
+    for (const auto& sheet : sheets) {
+        (vm().*sheet.raise)(true);
+        drainEvents();
+        for (QDialog* dialog : window().findChildren<QDialog*>())
+            if (dialog->isVisible()) check(dialog, QString::fromLatin1(sheet.name));
+        (vm().*sheet.raise)(false);
+        drainEvents();
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
+                                    << problems.join(u'\n').toStdString();
+}

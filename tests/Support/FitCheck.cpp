@@ -1,0 +1,214 @@
+#include "Support/FitCheck.h"
+
+#include <optional>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "Views/Components/PaintedText.h"
+
+namespace quillory::test {
+
+namespace {
+
+QString describe(const QWidget* widget) {
+    QString name = widget->objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
+    QString path = name;
+    for (const QWidget* p = widget->parentWidget(); p && path.size() < 120; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) {
+            path = p->objectName() + u'/' + path;
+            break;
+        }
+    return path;
+}
+
+QString quoted(const QString& text) {
+    QString shown = text.left(40);
+    shown.replace(u'\n', u' ');
+    return u'"' + shown + (text.size() > 40 ? QStringLiteral("…\"") : QStringLiteral("\""));
+}
+
+// Cut short on purpose: the shown text ends in an ellipsis and the tooltip holds more.
+bool elidedOnPurpose(const QWidget* widget, const QString& shown) {
+    return shown.contains(u'…') && widget->toolTip().size() > 0 && widget->toolTip() != shown;
+}
+
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// The rectangle the text needs when laid out in `width`, wrapped or not.
+QSize needed(const QFontMetrics& metrics, const QString& text, int width, bool wrap) {
+    if (!wrap) {
+        int widest = 0;
+        const QStringList lines = text.split(u'\n');
+        for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+        return {widest, metrics.height() * int(lines.size())};
+    }
+    return metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).size();
+}
+
+std::optional<QString> labelProblem(const QLabel* label) {
+    if (label->text().isEmpty() || label->pixmap().cacheKey() != 0) return std::nullopt;
+    const QRect inside =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    QSize need;
+    QString plain = label->text();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(plain));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(plain);
+        plain = document.toPlainText();
+        if (label->wordWrap()) document.setTextWidth(inside.width());
+        need = document.size().toSize();
+        if (label->wordWrap()) need.setWidth(int(document.idealWidth()));
+    } else {
+        need = needed(label->fontMetrics(), plain, inside.width(), label->wordWrap());
+    }
+    if (elidedOnPurpose(label, plain)) return std::nullopt;
+    // One pixel of rounding either way.
+    if (need.width() > inside.width() + 1)
+        return QStringLiteral("text %1 needs %2 px, has %3")
+            .arg(quoted(plain))
+            .arg(need.width())
+            .arg(inside.width());
+    if (need.height() > inside.height() + 2)
+        return QStringLiteral("text %1 needs %2 px high, has %3")
+            .arg(quoted(plain))
+            .arg(need.height())
+            .arg(inside.height());
+    return std::nullopt;
+}
+
+std::optional<QString> buttonProblem(const QAbstractButton* button) {
+    const QString text = withoutMnemonic(button->text());
+    if (text.isEmpty()) return std::nullopt;
+    if (auto* tool = qobject_cast<const QToolButton*>(button))
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly) return std::nullopt;
+    if (elidedOnPurpose(button, text)) return std::nullopt;
+    int need = button->fontMetrics().horizontalAdvance(text);
+    if (!button->icon().isNull()) need += button->iconSize().width() + 4;
+    if (qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button)) {
+        QStyleOption option;
+        option.initFrom(button);
+        need += button->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button) + 4;
+    } else if (qobject_cast<const QPushButton*>(button) || qobject_cast<const QToolButton*>(button)) {
+        need += 4;  // the least a frame leaves
+    }
+    if (need > button->width() + 1)
+        return QStringLiteral("text %1 needs %2 px, has %3").arg(quoted(text)).arg(need).arg(button->width());
+    return std::nullopt;
+}
+
+std::optional<QString> lineEditProblem(const QLineEdit* edit) {
+    if (!edit->text().isEmpty() || edit->placeholderText().isEmpty()) return std::nullopt;
+    const QMargins margins = edit->textMargins();
+    // Qt's own frame and side margins around the text.
+    const int room = edit->width() - margins.left() - margins.right() - 2 * 2 - 2 * 2;
+    int reserved = 0;
+    for (QObject* child : edit->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible()) reserved += w->width();
+    const int need = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+    if (need > room - reserved + 1)
+        return QStringLiteral("placeholder %1 needs %2 px, has %3")
+            .arg(quoted(edit->placeholderText()))
+            .arg(need)
+            .arg(room - reserved);
+    return std::nullopt;
+}
+
+std::optional<QString> paintedProblem(const PaintedText* text) {
+    if (!text->isElided() || !text->toolTip().isEmpty()) return std::nullopt;
+    return QStringLiteral("text %1 cut short without a tooltip").arg(quoted(text->text()));
+}
+
+// The scroll area `viewport` belongs to, when it is one.
+const QAbstractScrollArea* scrollAreaOf(const QWidget* viewport) {
+    auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+    return area && area->viewport() == viewport ? area : nullptr;
+}
+
+// Whether the part of `rect` (in `ancestor`'s coordinates) that `ancestor` cuts off can still be
+// reached: scrolled into view by a scroll bar the writer sees.
+bool reachable(const QWidget* ancestor, const QRect& rect) {
+    const QAbstractScrollArea* area = scrollAreaOf(ancestor);
+    if (!area) return false;
+    const QRect inside = ancestor->rect();
+    const bool cutAcross = rect.left() < inside.left() || rect.right() > inside.right();
+    const bool cutDown = rect.top() < inside.top() || rect.bottom() > inside.bottom();
+    return (!cutAcross || area->horizontalScrollBar()->isVisible()) &&
+           (!cutDown || area->verticalScrollBar()->isVisible());
+}
+
+}  // namespace
+
+QStringList fitProblems(QWidget* root) {
+    QStringList problems;
+    QSet<const QWidget*> cutOff;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->isVisible() || widget->window() != root->window()) continue;
+        // Inside a cut-off widget: said once, for the outermost.
+        bool inside = false;
+        for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
+            if (cutOff.contains(p)) inside = true;
+        if (inside) continue;
+        // Scroll bars and the parts of compound controls are the toolkit's own.
+        if (qobject_cast<QScrollBar*>(widget)) continue;
+        if (widget->parentWidget() && (qobject_cast<QLineEdit*>(widget->parentWidget()) ||
+                                       widget->parentWidget()->inherits("QComboBox") ||
+                                       widget->parentWidget()->inherits("QAbstractSpinBox")))
+            continue;
+
+        std::optional<QString> problem;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            problem = labelProblem(label);
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            problem = buttonProblem(button);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            problem = lineEditProblem(edit);
+        else if (auto* painted = qobject_cast<PaintedText*>(widget))
+            problem = paintedProblem(painted);
+        if (problem) problems.append(describe(widget) + QStringLiteral(": ") + *problem);
+
+        if (widget->width() <= 0 || widget->height() <= 0) continue;
+        QRect rect = widget->rect();
+        const QWidget* child = widget;
+        for (const QWidget* p = widget->parentWidget(); p && child != root;
+             child = p, p = p->parentWidget()) {
+            rect.translate(child->pos());
+            const QRect clipped = rect & p->rect();
+            if (clipped == rect) continue;
+            if (reachable(p, rect)) break;
+            problems.append(describe(widget) + QStringLiteral(": cut off by %1 (%2×%3 of %4×%5 shown)")
+                                                   .arg(describe(p))
+                                                   .arg(clipped.width())
+                                                   .arg(clipped.height())
+                                                   .arg(rect.width())
+                                                   .arg(rect.height()));
+            cutOff.insert(widget);
+            break;
+        }
+    }
+    return problems;
+}
+
+}  // namespace quillory::test

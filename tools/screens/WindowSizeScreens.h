@@ -1,0 +1,37 @@
+#pragma once
+
+// The main window with each section, then with the AI panel and the scene inspector, at the minimum,
+// default and full-HD sizes: what gives way where room runs out.
+#include <functional>
+
+#include "App/QuilloryApp.h"
+#include "ViewModels/ContentViewModel.h"
+
+namespace quillory::screens {
+
+inline void saveWindowSizes(QuilloryApp& app, QWidget& window,
+                            const std::function<void(QWidget*, const QString&)>& save) {
+    ContentViewModel& vm = app.viewModel();
+    const QSize before = window.size();
+    const ContentViewModel::MiddleSection section = vm.middleSection();
+    for (const QSize size : {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)}) {
+        window.resize(size);
+        const QString at = QStringLiteral("size-%1x%2-").arg(size.width()).arg(size.height());
+        for (ContentViewModel::MiddleSection each : allCases<ContentViewModel::MiddleSection>()) {
+            vm.setMiddleSection(each);
+            save(&window, at + toRaw(each));
+        }
+        vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+        vm.setShowAIPanel(true);
+        save(&window, at + QStringLiteral("ai-panel"));
+        vm.setShowSceneInspector(true);
+        save(&window, at + QStringLiteral("ai-panel-inspector"));
+        vm.setShowAIPanel(false);
+        save(&window, at + QStringLiteral("inspector"));
+        vm.setShowSceneInspector(false);
+    }
+    vm.setMiddleSection(section);
+    window.resize(before);
+}
+
+}  // namespace quillory::screens
