@@ -76,6 +76,10 @@ TEST_F(Tracker, PlantingStoresThePickedSceneAndTheTextAsTypedAndAFailureKeepsThe
     EXPECT_FALSE(save->isEnabled());
     text->setPlainText(" x ");
     auto* picker = in<ScenePicker>(s, "setupScene");
+    // No scene is taken for granted.
+    EXPECT_EQ(picker->currentIndex(), -1);
+    EXPECT_EQ(picker->placeholderText(), "Choose a scene…");
+    EXPECT_FALSE(save->isEnabled());
     picker->setCurrentIndex(1);
     ASSERT_TRUE(save->isEnabled());
 
