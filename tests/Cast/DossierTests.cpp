@@ -364,6 +364,17 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     drainEvents();
     EXPECT_EQ(column(*a.id, R"("name" || '|' || "description")"), "Ada Quill|Inventor");
     EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
+
+    // An age that cannot be read, at quitting: the rest is stored, the age stays, and the writer hears so.
+    dossier = gallery.findChild<CharacterDossierView*>();
+    form = startEditing(*dossier);
+    type(*form, "ageField", QStringLiteral("abc"));
+    type(*form, "descriptionField", QStringLiteral("Sailor"));
+    vm.setError({});
+    vm.flushPendingEditorSave();
+    EXPECT_EQ(column(*b.id, R"("description" || '|' || quote("age"))"), "Sailor|NULL");
+    ASSERT_TRUE(vm.error());
+    EXPECT_EQ(errorText(vm.error()), "The age of \"Bo\" was not stored: type it as a whole number.");
 }
 
 TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
