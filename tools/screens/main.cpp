@@ -24,6 +24,7 @@
 
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
+#include "BibleEdgeScreens.h"
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
@@ -1457,6 +1458,7 @@ int main(int argc, char** argv) {
         app, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     saveCharacterDossier(app);
     screens::saveLocationGallery(app, [](QWidget* widget, const QString& name) { save(widget, name); });
+    screens::saveBibleEdges(app, [](QWidget* widget, const QString& name) { save(widget, name); });
     saveLocationDossier(app);
     screens::saveSnowflakePlanner(app, window,
                                   [](QWidget* widget, const QString& name) { save(widget, name); });
