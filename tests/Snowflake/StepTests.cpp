@@ -238,8 +238,8 @@ TEST_F(Steps, APovOfNoListedCharacterShowsUnknownAndIsStoredOnlyOnAChoice) {
     // A choice is stored.
     table->setCurrentIndex(pov);
     table->edit(pov);
-    picker = table->findChild<QComboBox*>("povPicker");
-    ASSERT_TRUE(picker);
+    ASSERT_FALSE(table->findChildren<QComboBox*>("povPicker").isEmpty());
+    picker = table->findChildren<QComboBox*>("povPicker").constLast();
     picker->setCurrentIndex(picker->findText("Hero"));
     Q_EMIT picker->activated(picker->currentIndex());
     QCoreApplication::processEvents();
