@@ -140,7 +140,7 @@ constexpr int maxMapAspect = 20;
 
 // Whether the reader's picture, decoded at `size`, stays within what a map read may allocate.
 bool fitsMapAllocation(const QImageReader& reader, const QSize& size) {
-    const int depth = std::max(32, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+    const int depth = std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
     return qint64(size.width()) * size.height() * (depth / 8) <= qint64(mapAllocationMB) * 1024 * 1024;
 }
 
