@@ -109,7 +109,7 @@ struct BigMap {
     }
     // A map that was not stored or shown measures nothing: the benchmark reports it instead.
     bool usable(benchmark::State& state) const {
-        if (!refusal.isEmpty()) state.SkipWithError("8000 x 6000 map: " + refusal.toStdString());
+        if (!refusal.isEmpty()) state.SkipWithError(("8000 x 6000 map: " + refusal.toStdString()).c_str());
         return refusal.isEmpty();
     }
     QString refusal;
