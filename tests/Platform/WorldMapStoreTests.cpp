@@ -151,7 +151,8 @@ TEST_F(WorldMapStore, AnEightThousandBySixThousandJpegOrPngIsStoredWhole) {
     }
 }
 
-// Each refused before it is decoded whole, so the test process stays small.
+// Each refused before it is decoded whole, so the test process stays small (every test runs in a
+// process of its own, so the peak is this test's).
 TEST_F(WorldMapStore, ACutShortFileAStripOrABombIsRefusedAndTheOldMapKept) {
     ASSERT_TRUE(
         ImageStore::storeWorldMap(4, pngFile(picked, QStringLiteral("old.png"), {40, 30})).refusal.isEmpty());
