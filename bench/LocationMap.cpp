@@ -93,8 +93,9 @@ struct BigMap {
             for (int x = 0; x < picture.width(); ++x) line[x] = qRgb((x / 40) % 256, (y / 30) % 256, 140);
         }
         const QString file = folder.filePath(QStringLiteral("atlas.jpg"));
-        picture.save(file, "JPEG", 85);
-        ImageStore::storeWorldMap(1, file);
+        if (!picture.save(file, "JPEG", 85)) refusal = QStringLiteral("the map could not be written");
+        picture = QImage();
+        if (refusal.isEmpty()) refusal = ImageStore::storeWorldMap(1, file).refusal;
         view = std::make_unique<WorldMapView>(library.model);
         view->resize(1100, 800);
         view->show();
@@ -103,7 +104,15 @@ struct BigMap {
             QThread::msleep(5);
         }
         QCoreApplication::processEvents();
+        if (refusal.isEmpty() && view->mapSize() != QSize(8000, 6000))
+            refusal = QStringLiteral("the stored map did not load");
     }
+    // A map that was not stored or shown measures nothing: the benchmark reports it instead.
+    bool usable(benchmark::State& state) const {
+        if (!refusal.isEmpty()) state.SkipWithError(("8000 x 6000 map: " + refusal.toStdString()).c_str());
+        return refusal.isEmpty();
+    }
+    QString refusal;
     bench::ScratchLibrary library;
     QTemporaryDir folder;
     std::unique_ptr<WorldMapView> view;
@@ -121,6 +130,7 @@ void moveMouse(QWidget* canvas, QPointF at, Qt::MouseButtons buttons) {
 // One frame of a pan at zoom 2: the map moves 6 px and the canvas repaints.
 void panFrame(benchmark::State& state) {
     BigMap map;
+    if (!map.usable(state)) return;
     QWidget* canvas = map.view->canvas();
     QImage frame(canvas->size(), QImage::Format_ARGB32_Premultiplied);
     const auto wheel = [canvas](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
@@ -142,6 +152,7 @@ BENCHMARK(panFrame)->Unit(benchmark::kMillisecond);
 // The hit test of one pointer move over 500 pins, without the repaint it asks for.
 void hoverHitTest(benchmark::State& state) {
     BigMap map;
+    if (!map.usable(state)) return;
     QWidget* canvas = map.view->canvas();
     int i = 0;
     for (auto _ : state) {

@@ -128,6 +128,35 @@ QSize fitWithin(const QSize& size, qint64 pixelLimit) {
     return fitted;
 }
 
+namespace {
+
+// Qt refuses to decode more than its allocation limit (128 MB in Qt 6.4: about 33.5 MP at four bytes
+// a pixel). A map may hold up to `maxPixels`, so its reads may use what that many pixels take at four
+// bytes, and no more: a deeper format or a larger picture is refused before anything is decoded.
+constexpr int mapAllocationMB = int((maxPixels * 4) / (1024 * 1024)) + 1;
+
+// Longer than this many times its other side, a picture is a strip, not a map.
+constexpr int maxMapAspect = 20;
+
+// Whether the reader's picture, decoded at `size`, stays within what a map read may allocate.
+bool fitsMapAllocation(const QImageReader& reader, const QSize& size) {
+    const int depth = std::max(32, int(QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel()));
+    return qint64(size.width()) * size.height() * (depth / 8) <= qint64(mapAllocationMB) * 1024 * 1024;
+}
+
+// Only the JPEG reader decodes straight to a smaller size; every other format is decoded whole first.
+bool decodesScaled(const QImageReader& reader) {
+    return reader.format() == "jpeg";
+}
+
+// A JPEG whose last scan has no end marker after it was cut short; its reader would fill the rest grey.
+bool isCutShortJpeg(const QByteArray& bytes) {
+    const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return scan >= 0 && bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < scan;
+}
+
+}  // namespace
+
 StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit) {
     const auto refuse = [](const QString& text) { return StoredMap{{}, text, false}; };
     QByteArray bytes;
@@ -138,13 +167,31 @@ StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLi
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(mapAllocationMB);
     if (!reader.canRead()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
     const QSize full = reader.size();
+    if (!full.isValid()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
+    if (std::max(full.width(), full.height()) > qint64(maxMapAspect) * std::min(full.width(), full.height()))
+        return refuse(
+            QStringLiteral("The picture is %1 × %2 pixels: a map's sides may differ at most %3 to 1.")
+                .arg(full.width())
+                .arg(full.height())
+                .arg(maxMapAspect));
     const QSize fitted = fitWithin(full, pixelLimit);
+    if (!fitsMapAllocation(reader, decodesScaled(reader) ? fitted : full))
+        return refuse(QStringLiteral("The picture is %1 × %2 pixels, too large to read as a map. Save it "
+                                     "as a JPEG, or scale it to at most 64 megapixels.")
+                          .arg(full.width())
+                          .arg(full.height()));
+    if (reader.format() == "jpeg" && isCutShortJpeg(bytes))
+        return refuse(QStringLiteral("The picture file is incomplete."));
     if (fitted != full) reader.setScaledSize(fitted);
     QImage image = reader.read();
     if (image.isNull())
-        return refuse(QStringLiteral("The picture could not be read: ") + reader.errorString());
+        return refuse(
+            reader.error() == QImageReader::InvalidDataError
+                ? QStringLiteral("The picture could not be read: the file is damaged or incomplete.")
+                : QStringLiteral("The picture could not be read: ") + reader.errorString());
 
     QDir().mkpath(AppPaths::imagesFolder());
     QSaveFile out(worldMapPath(manuscriptId));
@@ -161,7 +208,8 @@ StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLi
 QImage readWorldMap(qint64 manuscriptId) {
     QImageReader reader(worldMapPath(manuscriptId));
     reader.setDecideFormatFromContent(true);
-    if (!withinPixelLimit(reader.size())) return {};
+    reader.setAllocationLimit(mapAllocationMB);
+    if (!withinPixelLimit(reader.size()) || !fitsMapAllocation(reader, reader.size())) return {};
     return reader.read();
 }
 

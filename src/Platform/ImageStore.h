@@ -54,13 +54,17 @@ struct StoredMap {
 
 // Decodes `file` and writes it as a JPEG (quality 85) over the manuscript's map, whole or not at all:
 // a failed write keeps the old map. Refused: what `importPicture` refuses for its file, except that a
-// picture over `pixelLimit` is scaled down to fit rather than refused (world maps are often large).
+// picture over `pixelLimit` is scaled down to fit rather than refused (world maps are often large);
+// also a strip (one side over 20 times the other), a JPEG cut short, and a picture that would take
+// more memory to decode than `maxPixels` at four bytes a pixel (only JPEGs decode straight to a
+// smaller size, so a larger picture of another format is refused before it is decoded).
 StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit = maxPixels);
 
 // The largest size of `size`'s proportions holding at most `pixelLimit` pixels.
 QSize fitWithin(const QSize& size, qint64 pixelLimit);
 
-// The manuscript's stored map, or a null image. Thread-safe; slow for large maps, so not on the GUI thread.
+// The manuscript's stored map, or a null image; maps up to `maxPixels` read whole. Thread-safe; slow for
+// large maps, so not on the GUI thread.
 QImage readWorldMap(qint64 manuscriptId);
 
 }  // namespace quillory::ImageStore

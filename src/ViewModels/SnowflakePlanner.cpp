@@ -314,7 +314,17 @@ QFuture<QString> SnowflakePlanner::requestTextStep(TextStep step, const Snowflak
                                                    const QString& draft) {
     if (step == TextStep::logline && draft.isEmpty())
         return notSent<QString>(QStringLiteral("There is no idea to work from."));
-    const SnowflakePrompts::Request request = SnowflakePrompts::textStep(step, project, draft);
+    QList<SnowflakeCharacter> characters;
+    if ((step == TextStep::onePageSynopsis || step == TextStep::fourPageSynopsis) && project.id) {
+        // The synopsis steps promise the characters' texts; they are read as stored.
+        try {
+            characters = vm_.db().fetchSnowflakeCharacters(*project.id);
+        } catch (...) {
+            fail();
+            return notSent<QString>(errorText(vm_.error()));
+        }
+    }
+    const SnowflakePrompts::Request request = SnowflakePrompts::textStep(step, project, draft, characters);
     return vm_.ai().refineText(request.text, request.instruction);
 }
 

@@ -1,5 +1,8 @@
 #include "ViewModels/SnowflakePrompts.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace quillory::SnowflakePrompts {
 
 namespace {
@@ -10,7 +13,37 @@ QString quoted(const QString& text) {
 
 }  // namespace
 
-Request textStep(TextStep step, const SnowflakeProject& project, const QString& draft) {
+namespace {
+
+// The plan's characters as the step's blurb names them, within the budget.
+QString characterDetails(TextStep step, const QList<SnowflakeCharacter>& characters) {
+    const bool withSynopses = step == TextStep::fourPageSynopsis;
+    QStringList parts;
+    for (const SnowflakeCharacter& c : characters) {
+        QString part = QStringLiteral("Name: ") + c.name;
+        const std::pair<const char*, const QString*> fields[] = {
+            {"Role", &c.role},           {"Motivation", &c.motivation},
+            {"Goal", &c.goal},           {"Conflict", &c.conflict},
+            {"Epiphany", &c.epiphany},   {"Summary", &c.oneParagraphSummary},
+            {"POV Synopsis", withSynopses ? &c.onePageSynopsis : nullptr}};
+        for (const auto& [label, value] : fields)
+            if (value && !value->trimmed().isEmpty())
+                part += QStringLiteral("\n") + QLatin1String(label) + QStringLiteral(": ") + *value;
+        parts.append(part);
+    }
+    if (parts.isEmpty()) return {};
+    const qsizetype share = characterBudget / parts.size();
+    for (QString& part : parts)
+        if (part.size() > share) part = part.left(std::max<qsizetype>(share - 1, 0)) + QStringLiteral("…");
+    return (withSynopses ? QStringLiteral("\n\nCharacter details (Steps 3 and 5):\n\n")
+                         : QStringLiteral("\n\nCharacter Summaries (Step 3):\n\n")) +
+           parts.join(QStringLiteral("\n\n"));
+}
+
+}  // namespace
+
+Request textStep(TextStep step, const SnowflakeProject& project, const QString& draft,
+                 const QList<SnowflakeCharacter>& characters) {
     switch (step) {
         case TextStep::logline:
             return {
@@ -38,14 +71,14 @@ Request textStep(TextStep step, const SnowflakeProject& project, const QString& 
                                "paragraph expanded into a 5-paragraph synopsis: a full paragraph for EACH "
                                "sentence, the first paragraphs ending in escalating disasters and the final "
                                "one resolved. Paragraph: ") +
-                    quoted(project.step2Paragraph)};
+                    quoted(project.step2Paragraph) + characterDetails(step, characters)};
         case TextStep::fourPageSynopsis:
             return {QStringLiteral("Please expand this."),
                     QStringLiteral(
                         "The user is doing Step 6 of the Snowflake Method. They need their 1-page "
                         "synopsis expanded to a 4-page synopsis (highly detailed) by adding connective "
                         "tissue, subplots and logistical details between the major beats. Synopsis: ") +
-                        quoted(project.step4Synopsis)};
+                        quoted(project.step4Synopsis) + characterDetails(step, characters)};
     }
     return {};
 }

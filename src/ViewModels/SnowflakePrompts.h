@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "Models/SnowflakeCharacter.h"
@@ -20,8 +21,13 @@ enum class TextStep { logline = 1, paragraph = 2, onePageSynopsis = 4, fourPageS
 // The three steps that edit one text of a character.
 enum class CharacterStep { summary = 3, synopsis = 5, chart = 7 };
 
-// The request of a text step: the draft (step 1) or the project's earlier text (steps 2, 4, 6).
-Request textStep(TextStep step, const SnowflakeProject& project, const QString& draft);
+// The request of a text step: the draft (step 1) or the project's earlier text (steps 2, 4, 6). Steps
+// 4 and 6 also send what their blurbs promise from the plan's characters, in reading order: step 4
+// the summaries of step 3, step 6 those and the synopses of step 5; at most `characterBudget`
+// characters of them, each character's part shortened alike when they run over.
+inline constexpr qsizetype characterBudget = 12000;
+Request textStep(TextStep step, const SnowflakeProject& project, const QString& draft,
+                 const QList<SnowflakeCharacter>& characters = {});
 // The line that sets an appended reply apart in the step's text.
 QString marker(TextStep step);
 // The draft after the reply arrived: step 1 always appends after its marker; the others take the

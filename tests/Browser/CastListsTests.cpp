@@ -93,9 +93,18 @@ TEST_F(CastLists, RelationshipPanelCountsAndBindsTheFourFilters) {
     Q_EMIT groups->activated(3);
     settle();
     EXPECT_EQ(vm.selectedGroupFilter(), QStringLiteral("Crew"));
+    // The filter stays on without "Show Groups", and so does its picker until "All Groups" is chosen.
     flip(*view, "showGroups");
-    EXPECT_FALSE(groups->isVisible());
+    EXPECT_FALSE(vm.relationshipShowGroups());
     EXPECT_EQ(vm.selectedGroupFilter(), QStringLiteral("Crew"));
+    ASSERT_TRUE(groups->isVisible());
+    EXPECT_EQ(groups->currentText(), QStringLiteral("Crew"));
+    groups->setCurrentIndex(0);
+    Q_EMIT groups->activated(0);
+    settle();
+    EXPECT_FALSE(groups->isVisible());
+    vm.setSelectedGroupFilter(QStringLiteral("Crew"));
+    settle();
 
     flip(*view, "conflictOnly");
     flip(*view, "orphansOnly");

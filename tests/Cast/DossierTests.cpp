@@ -364,6 +364,17 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     drainEvents();
     EXPECT_EQ(column(*a.id, R"("name" || '|' || "description")"), "Ada Quill|Inventor");
     EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
+
+    // An age that cannot be read, at quitting: the rest is stored, the age stays, and the writer hears so.
+    dossier = gallery.findChild<CharacterDossierView*>();
+    form = startEditing(*dossier);
+    type(*form, "ageField", QStringLiteral("abc"));
+    type(*form, "descriptionField", QStringLiteral("Sailor"));
+    vm.setError({});
+    vm.flushPendingEditorSave();
+    EXPECT_EQ(column(*b.id, R"("description" || '|' || quote("age"))"), "Sailor|NULL");
+    ASSERT_TRUE(vm.error());
+    EXPECT_EQ(errorText(vm.error()), "The age of \"Bo\" was not stored: type it as a whole number.");
 }
 
 TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
@@ -385,10 +396,16 @@ TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
     auto view = open(c);
 
     // Add, then Cancel: the file stays in the store, the record is unchanged.
+    // The import runs off the GUI thread; the form shows the work and Save waits for it.
     CharacterEditView* form = startEditing(*view);
     form->setPicturePicker([&](QWidget*) { return photo; });
     QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("addPicture")), Qt::LeftButton);
-    ASSERT_EQ(form->images().size(), 2);
+    EXPECT_EQ(form->images().size(), 1);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("pictureImportBusy"))->isVisible());
+    EXPECT_FALSE(form->findChild<QPushButton*>(QStringLiteral("saveEdit"))->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->images().size() == 2; }, 10000));
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("pictureImportBusy"))->isVisible());
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("saveEdit"))->isEnabled());
     const QString added = form->images().at(1);
     EXPECT_TRUE(QFile::exists(*ImageStore::pathFor(added)));
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cancelEdit")), Qt::LeftButton);
@@ -400,8 +417,8 @@ TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
     form = startEditing(*view);
     form->setPicturePicker([&](QWidget*) { return text; });
     QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("addPicture")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->errorText().isEmpty(); }, 10000));
     EXPECT_EQ(form->images(), QStringList{kept});
-    EXPECT_FALSE(form->errorText().isEmpty());
 
     // Delete drops the name only; with no pictures left the record has none.
     QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("deletePicture")), Qt::LeftButton);

@@ -90,6 +90,27 @@ TEST(GraphViewport, GeometryFitAndCanvas) {
     EXPECT_EQ(v.pan, QPointF());
 }
 
+// Nine characters around a faction ring fitted at 48 % drew their names at about 5 px.
+TEST(GraphViewport, TheFitKeepsNamesReadableAndCentresWhatOverhangs) {
+    const struct {
+        QRectF bounds;
+        double zoom;
+    } cases[] = {
+        {QRectF(0, 0, 2000, 1100), GraphViewport::minFitZoom},
+        {QRectF(-500, 100, 900, 1500), GraphViewport::minFitZoom},
+        {QRectF(100, 100, 1000, 560), 520.0 / 592},
+    };
+    for (const auto& c : cases) {
+        GraphViewport v = area();
+        v.fit(c.bounds);
+        EXPECT_NEAR(v.zoom, c.zoom, 1e-9) << c.bounds.width();
+        EXPECT_GE(11 * v.zoom, 9 - 1e-9);
+        const QSizeF u = v.usable();
+        EXPECT_POINT(v.viewPoint(c.bounds.center()), u.width() / 2 + GraphViewport::chromeInsetSide,
+                     u.height() / 2 + GraphViewport::chromeInsetTop);
+    }
+}
+
 TEST(GraphViewport, ZoomIsClampedAndAnchored) {
     GraphViewport v = area();
     EXPECT_TRUE(v.applyZoom(2, {750, 350}));

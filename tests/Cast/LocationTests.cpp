@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -332,13 +333,33 @@ TEST_F(LocationScreens, EditorStoresWhatTheFormSaysAndStaysOnFailure) {
     EXPECT_EQ(view->location().description, "Salt and tar");
     EXPECT_EQ(column(*l.id, R"("name" || '|' || "description")"), "Quayside|Salt and tar");
 
-    // Cancel (Escape) stores nothing.
+    // Escape asks before it drops typing, and stores nothing once discarded; unchanged, it just goes.
     form = startEditing(*view);
     type(*form, "nameField", QStringLiteral("Elsewhere"));
-    QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("nameField")), Qt::Key_Escape);
-    drainEvents();
+    const auto escape = [&] {
+        QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("nameField")), Qt::Key_Escape);
+        drainEvents();
+    };
+    const auto answer = [&](const char* button) {
+        QMessageBox* box = nullptr;
+        for (QMessageBox* shown : form->findChildren<QMessageBox*>(QStringLiteral("discardQuestion")))
+            if (shown->isVisible()) box = shown;
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), "Discard your changes?");
+        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromUtf8(button)), Qt::LeftButton);
+        drainEvents();
+    };
+    escape();
+    answer("cancel");
+    ASSERT_TRUE(view->isEditing());
+    EXPECT_EQ(form->edited().name, "Elsewhere");
+    escape();
+    answer("discard");
     EXPECT_FALSE(view->isEditing());
     EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
+    form = startEditing(*view);
+    escape();
+    EXPECT_FALSE(view->isEditing());
 }
 
 TEST_F(LocationScreens, SaveWaitsForANameAndCoordinatesBetweenZeroAndOne) {

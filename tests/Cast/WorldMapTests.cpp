@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "Platform/ImageStore.h"
 #include "Support/FakeHttpServer.h"
 #include "Views/Cast/LocationDossierView.h"
+#include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/MapPins.h"
 #include "Views/Cast/WorldMapView.h"
@@ -382,6 +384,102 @@ TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
     EXPECT_FALSE(model.selectedLocationId());
     EXPECT_TRUE(view->grid()->isVisible());
     EXPECT_EQ(view->searchText(), "new");
+}
+
+TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location mill = listed(QStringLiteral("Mill"));
+    const Location quay = listed(QStringLiteral("Quay"));
+    std::unique_ptr<LocationGridView> view;
+    const auto editMill = [&] {
+        view = std::make_unique<LocationGridView>(model);
+        view->resize(1000, 700);
+        view->show();
+        model.setSelectedLocationId(mill.id);
+        drainEvents();
+        ASSERT_TRUE(view->dossier());
+        QTest::mouseClick(child<QPushButton>(*view->dossier(), "editLocation"), Qt::LeftButton);
+        ASSERT_TRUE(view->dossier()->editView());
+    };
+    const auto storedMill = [&] {
+        for (const Location& l : db.fetchLocations())
+            if (l.id == mill.id) return l;
+        return Location{};
+    };
+    const auto name = [&] { return storedMill().name; };
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"World Map", [&] { QTest::mouseClick(child<QPushButton>(*view, "mapMode"), Qt::LeftButton); }},
+        {"the sidebar's entry", [&] { model.setLocationsResetToken(QUuid::createUuid()); }},
+        {"another location", [&] { model.setSelectedLocationId(quay.id); }},
+        {"another section", [&] { view.reset(); }},
+        {"quitting", [&] { model.flushPendingEditorSave(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        editMill();
+        child<QLineEdit>(*view->dossier()->editView(), "nameField")->setText(QString::fromUtf8(w.way));
+        w.leave();
+        drainEvents();
+        EXPECT_EQ(name(), QString::fromUtf8(w.way));
+    }
+
+    // A form that cannot be stored as it stands leaves the record alone and says why.
+    const struct {
+        const char* field;
+        QString text;
+        const char* reason;
+    } invalid[] = {{"mapXField", QStringLiteral("2"), "a map coordinate is not between 0 and 1"},
+                   {"nameField", QStringLiteral("  "), "the name is empty"}};
+    for (const auto& c : invalid) {
+        SCOPED_TRACE(c.reason);
+        model.setError({});
+        editMill();
+        LocationEditView* form = view->dossier()->editView();
+        child<QCheckBox>(*form, "placeOnMap")->setChecked(true);
+        child<QLineEdit>(*form, "nameField")->setText(QStringLiteral("Renamed"));
+        child<QLineEdit>(*form, c.field)->setText(c.text);
+        model.flushPendingEditorSave();
+        EXPECT_TRUE(model.error());
+        view.reset();
+        drainEvents();
+        EXPECT_EQ(name(), "quitting");
+        EXPECT_EQ(storedMill().mapX, std::nullopt);
+        EXPECT_TRUE(bar.text().contains(QStringLiteral("were not stored: %1").arg(QLatin1String(c.reason))))
+            << bar.text().toStdString();
+    }
+}
+
+TEST_F(WorldMap, ASearchWithoutHitsShowsAnEmptyGridAndNoLocationsTheEmptyState) {
+    Location harbour;
+    harbour.id = 1;
+    harbour.name = QStringLiteral("Harbour");
+    auto view = std::make_unique<LocationGridView>(model);
+    view->resize(1000, 700);
+    view->show();
+    const struct {
+        QList<Location> locations;
+        QString search;
+        bool emptyState;
+        int cards;
+    } cases[] = {
+        {{harbour}, QStringLiteral("zzz"), false, 0},
+        {{harbour}, QStringLiteral("harb"), false, 1},
+        {{}, QStringLiteral("zzz"), true, 0},
+        {{}, QString(), true, 0},
+        {{harbour}, QString(), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search.toStdString() + " over " + std::to_string(c.locations.size()));
+        Internals::setLocations(model, c.locations);
+        child<QLineEdit>(*view, "searchText")->setText(c.search);
+        drainEvents();
+        EXPECT_EQ(child<QWidget>(*view, "emptyState")->isVisible(), c.emptyState);
+        EXPECT_EQ(view->grid()->view()->isVisible(), !c.emptyState);
+        EXPECT_EQ(view->grid()->view()->model()->rowCount(), c.cards);
+    }
 }
 
 TEST_F(WorldMap, APinClickOpensTheDossierAndViewOnMapComesBack) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/ImageStore.h"
+#include "Platform/PngBytes.h"
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 
@@ -127,4 +129,68 @@ TEST_F(WorldMapStore, AFailingWriteKeepsTheOldMap) {
     EXPECT_EQ(storedBytes(9), before);
     EXPECT_EQ(QDir(AppPaths::imagesFolder()).entryList({QStringLiteral("world_map_9*")}, QDir::Files).size(),
               1);
+}
+
+// Qt's own allocation limit (128 MB in Qt 6.4) refused maps from about 33.5 megapixels up.
+TEST_F(WorldMapStore, AnEightThousandBySixThousandJpegOrPngIsStoredWhole) {
+    for (const char* format : {"JPEG", "PNG"}) {
+        SCOPED_TRACE(format);
+        const QString path =
+            picked.filePath(QStringLiteral("atlas.") + QString::fromLatin1(format).toLower());
+        {
+            QImage picture(8000, 6000, QImage::Format_RGB32);
+            picture.fill(Qt::darkGreen);
+            for (int band = 0; band < 6000; band += 200) picture.setPixel(band, band, qRgb(200, 40, 40));
+            ASSERT_TRUE(picture.save(path, format));
+        }
+        const auto outcome = ImageStore::storeWorldMap(11, path);
+        EXPECT_TRUE(outcome.refusal.isEmpty()) << outcome.refusal.toStdString();
+        EXPECT_FALSE(outcome.scaledDown);
+        EXPECT_EQ(outcome.image.size(), QSize(8000, 6000));
+        EXPECT_EQ(ImageStore::readWorldMap(11).size(), QSize(8000, 6000));
+    }
+}
+
+// Each refused before it is decoded whole, so the test process stays small (every test runs in a
+// process of its own, so the peak is this test's).
+TEST_F(WorldMapStore, ACutShortFileAStripOrABombIsRefusedAndTheOldMapKept) {
+    ASSERT_TRUE(
+        ImageStore::storeWorldMap(4, pngFile(picked, QStringLiteral("old.png"), {40, 30})).refusal.isEmpty());
+    const QByteArray before = storedBytes(4);
+    const auto bytesOf = [](const QImage& image, const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    QImage photo(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const QByteArray jpeg = bytesOf(photo, "JPEG"), png = bytesOf(photo, "PNG");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* refusal;
+    } cases[] = {
+        {"a JPEG cut short", jpeg.left(jpeg.size() / 2), "The picture file is incomplete."},
+        {"a PNG cut short", png.left(png.size() / 2), "the file is damaged or incomplete"},
+        {"a 1 × 100000 strip", bytesOf(QImage(1, 100000, QImage::Format_Grayscale8), "PNG"),
+         "a map's sides may differ at most 20 to 1"},
+        {"a PNG claiming 100000 × 100000", test::pngClaiming(100000), "too large to read as a map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(picked.filePath(QStringLiteral("bad")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const auto outcome = ImageStore::storeWorldMap(4, file.fileName());
+        EXPECT_TRUE(outcome.image.isNull());
+        EXPECT_TRUE(outcome.refusal.contains(QString::fromUtf8(c.refusal))) << outcome.refusal.toStdString();
+    }
+    EXPECT_EQ(storedBytes(4), before);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LE(usage.ru_maxrss, 512L * 1024) << "peak resident kB";
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Plot/HouseDeleteQuestion.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingListView.h"
@@ -76,6 +77,10 @@ TEST_F(Tracker, PlantingStoresThePickedSceneAndTheTextAsTypedAndAFailureKeepsThe
     EXPECT_FALSE(save->isEnabled());
     text->setPlainText(" x ");
     auto* picker = in<ScenePicker>(s, "setupScene");
+    // No scene is taken for granted.
+    EXPECT_EQ(picker->currentIndex(), -1);
+    EXPECT_EQ(picker->placeholderText(), "Choose a scene…");
+    EXPECT_FALSE(save->isEnabled());
     picker->setCurrentIndex(1);
     ASSERT_TRUE(save->isEnabled());
 
@@ -158,9 +163,9 @@ TEST_F(Tracker, PayingOffAbandoningAndDeletingAfterTheQuestion) {
     EXPECT_EQ(entries, QStringList({"Edit", "Delete"}));
     menu->actions().constLast()->trigger();
     auto* question = view.findChild<QMessageBox*>("deleteHintQuestion");
-    ASSERT_TRUE(question);
+    expectHouseDeleteQuestion(question, "a");
     EXPECT_EQ(count("foreshadowing"), 1);
-    question->findChild<QPushButton*>("confirmDelete")->click();
+    question->findChild<QPushButton*>("delete")->click();
     settle();
     EXPECT_EQ(count("foreshadowing"), 0);
     EXPECT_FALSE(vm.selectedForeshadowing());

@@ -15,6 +15,7 @@
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/KnowledgeMapView.h"
+#include "Plot/HouseDeleteQuestion.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -302,11 +303,9 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     EXPECT_EQ(menu->actions().size(), 2);
     menu->actions().last()->trigger();
     auto* question = view.findChild<QMessageBox*>("deleteKnowledgeQuestion");
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->text(), "Delete “One”?");
-    EXPECT_EQ(question->informativeText(), "This cannot be undone.");
+    expectHouseDeleteQuestion(question, "One");
     EXPECT_EQ(count("pov_knowledge_entries"), 4);
-    question->findChild<QPushButton*>("confirmDelete")->click();
+    question->findChild<QPushButton*>("delete")->click();
     settle();
     EXPECT_EQ(count("pov_knowledge_entries"), 3);
     EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());

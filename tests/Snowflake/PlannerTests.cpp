@@ -132,10 +132,49 @@ TEST_F(SnowflakeTest, TextStepRepliesMergeByTheStepsRules) {
     ASSERT_TRUE(waitFor([&] { return !sent->isEmpty(); }));
     EXPECT_TRUE(sentPrompt().contains("TEXT: \"Please expand this.\"")) << sentPrompt().toStdString();
     EXPECT_TRUE(sentPrompt().contains("Synopsis: \"ONE PAGE\""));
+    EXPECT_FALSE(sentPrompt().contains("Character details"));
     const auto none = outcome(planner.requestTextStep(TextStep::logline, project, ""));
     ASSERT_TRUE(waitFor([&] { return !none->isEmpty(); }));
     EXPECT_TRUE(none->startsWith("failed"));
     EXPECT_EQ(server.requests().size(), 1);
+}
+
+// Their blurbs promise the character summaries (step 4) and details from steps 3 and 5 (step 6).
+TEST_F(SnowflakeTest, TheSynopsisStepsSendTheCharactersTheirBlurbsPromiseWithinTheBudget) {
+    SnowflakeCharacter hero = character("Hero");
+    hero.goal = "find the well";
+    hero.oneParagraphSummary = "SUMMARY OF HERO";
+    hero.onePageSynopsis = "POV OF HERO";
+    db.saveSnowflakeCharacter(hero);
+    SnowflakeCharacter rival = character("Rival");
+    rival.oneParagraphSummary = QString(3 * SnowflakePrompts::characterBudget, u'x');
+    db.saveSnowflakeCharacter(rival);
+    SnowflakeProject project = *db.fetchSnowflakeProject(projectId);
+    project.step2Paragraph = "PARAGRAPH";
+    project.step4Synopsis = "ONE PAGE";
+    const struct {
+        TextStep step;
+        QStringList sent, notSent;
+    } cases[] = {
+        {TextStep::onePageSynopsis,
+         {"Paragraph: \"PARAGRAPH\"", "Character Summaries (Step 3):", "Name: Hero", "Goal: find the well",
+          "Summary: SUMMARY OF HERO", "Name: Rival"},
+         {"POV OF HERO"}},
+        {TextStep::fourPageSynopsis,
+         {"Synopsis: \"ONE PAGE\"", "Character details (Steps 3 and 5):", "Summary: SUMMARY OF HERO",
+          "POV Synopsis: POV OF HERO", "Name: Rival"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        const auto sent = outcome(planner.requestTextStep(c.step, project, "draft"));
+        ASSERT_TRUE(waitFor([&] { return !sent->isEmpty(); }));
+        const QString prompt = sentPrompt();
+        for (const QString& part : c.sent) EXPECT_TRUE(prompt.contains(part)) << part.toStdString();
+        for (const QString& part : c.notSent) EXPECT_FALSE(prompt.contains(part)) << part.toStdString();
+        EXPECT_LT(prompt.size(), 2 * SnowflakePrompts::characterBudget);
+        reply("ok");
+    }
 }
 
 TEST_F(SnowflakeTest, CharacterRepliesLandOnTheirOwnCharacterAfterTypingElsewhere) {

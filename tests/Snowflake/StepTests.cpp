@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,6 +17,9 @@ using SnowflakePrompts::CharacterStep;
 using SnowflakePrompts::TextStep;
 
 namespace {
+
+// Wide enough to hold the POV cell's arrow.
+constexpr int povArrowWidth = 18;
 
 class Steps : public SnowflakeTest {
   protected:
@@ -204,6 +208,58 @@ TEST_F(Steps, TheSceneSpreadsheetStoresCellsMovesRowsAndAsksBeforeDeletingText) 
     ask->findChild<QPushButton*>("delete")->click();
     EXPECT_EQ(sceneTexts(), (QStringList{"", "Storm", "", ""}));
     EXPECT_EQ(sceneOrders(), (QList<qint64>{1, 2, 3, 4}));
+}
+
+TEST_F(Steps, APovOfNoListedCharacterShowsUnknownAndIsStoredOnlyOnAChoice) {
+    const SnowflakeCharacter hero = character("Hero");
+    SnowflakeCharacter stranger;
+    stranger.projectId = *model.createNewSnowflakeProject()->id;
+    stranger.name = "Stranger";
+    stranger = db.saveSnowflakeCharacter(stranger);
+    SnowflakeScene first = scene(1, "Arrival");
+    first.povCharacterId = stranger.id;
+    db.saveSnowflakeScene(first);
+    auto& view = show(new SnowflakeStep8View(model, stored()));
+    QTableView* table = view.table();
+    const QModelIndex pov = view.rows()->index(0, SnowflakeSceneRows::pov);
+    EXPECT_EQ(pov.data().toString(), "Unknown character");
+    const auto storedPov = [&] { return db.fetchSnowflakeScenes(projectId)[0].povCharacterId; };
+
+    // Opened and left without a choice: the id stays.
+    table->setCurrentIndex(pov);
+    table->edit(pov);
+    auto* picker = table->findChild<QComboBox*>("povPicker");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentText(), "Unknown character");
+    table->setCurrentIndex(view.rows()->index(0, SnowflakeSceneRows::number));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedPov(), stranger.id);
+
+    // A choice is stored.
+    table->setCurrentIndex(pov);
+    table->edit(pov);
+    ASSERT_FALSE(table->findChildren<QComboBox*>("povPicker").isEmpty());
+    picker = table->findChildren<QComboBox*>("povPicker").constLast();
+    picker->setCurrentIndex(picker->findText("Hero"));
+    Q_EMIT picker->activated(picker->currentIndex());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedPov(), hero.id);
+    EXPECT_EQ(pov.data().toString(), "Hero");
+
+    // The cell draws a drop-down arrow at its right end; the pages editor says what it holds.
+    const QRect cell = table->visualRect(pov);
+    const QImage drawn = table->viewport()->grab(cell).toImage();
+    const QColor paper = drawn.pixelColor(drawn.width() - 2, 1);
+    bool arrow = false;
+    for (int x = drawn.width() - povArrowWidth; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y) arrow = arrow || drawn.pixelColor(x, y) != paper;
+    EXPECT_TRUE(arrow);
+    const QModelIndex pages = view.rows()->index(0, SnowflakeSceneRows::pages);
+    table->setCurrentIndex(pages);
+    table->edit(pages);
+    auto* pagesField = table->findChild<QLineEdit*>("pagesField");
+    ASSERT_TRUE(pagesField);
+    EXPECT_EQ(pagesField->placeholderText(), "Pages");
 }
 
 TEST_F(Steps, SceneOutlinesAreStoredAndRepliesAppendedAfterTyping) {

@@ -205,6 +205,31 @@ TEST_F(LoreDossier, BackAsksOnlyAfterChanges) {
     EXPECT_EQ(stored("definition"), "The sea's turning");
 }
 
+TEST_F(LoreDossier, QuittingOrAnotherSectionStoresTheTypingAndAFailureReachesTheQuitQuestion) {
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {{"quit", [&] { vm.flushPendingEditorSave(); }}, {"another section", [&] { view.reset(); }}};
+    for (const auto& w : ways) {
+        if (!view) show();
+        if (!page) page = openFirst();
+        ASSERT_TRUE(page) << w.way;
+        edit(QStringLiteral("typed before %1").arg(w.way), "kept");
+        w.leave();
+        settle();
+        EXPECT_EQ(stored("definition"), QStringLiteral("typed before %1").arg(w.way)) << w.way;
+        EXPECT_EQ(stored("content"), "kept") << w.way;
+    }
+    show();
+    page = openFirst();
+    refuseWrites("world_items");
+    edit("cannot be stored", "kept");
+    vm.flushPendingEditorSave();
+    EXPECT_TRUE(vm.error());
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->definitionField()->text(), "cannot be stored");
+}
+
 TEST_F(LoreDossier, AnEntryWithWritingAsksBeforeItGoesAndAFreshOneGoesAtOnce) {
     QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);
     auto* box = page->findChild<QMessageBox*>("deleteQuestion");

@@ -24,6 +24,7 @@
 
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
+#include "BibleEdgeScreens.h"
 #include "Database/DatabaseManager.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
@@ -1577,5 +1578,6 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Settings"), [&] { screens::saveSettingsStates(app); });
     screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
+    screens::area(QStringLiteral("Locations"), [&] { screens::saveBibleEdges(app, saver); });
     return screens::finish();
 }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -321,10 +322,18 @@ bool CharacterDossierView::storeEdits() {
     const CharacterChanges changes = form_->changes();
     const std::optional<Character> current = storedNow();
     // A character deleted meanwhile is not written back.
-    if (changes.isEmpty() || !current) return true;
-    const std::optional<Character> stored = viewModel_.updateCharacter(changes.applyTo(*current));
-    if (!stored) return false;
-    form_->markStored();
+    if (!current) return true;
+    if (!changes.isEmpty()) {
+        const std::optional<Character> stored = viewModel_.updateCharacter(changes.applyTo(*current));
+        if (!stored) return false;
+        form_->markStored();
+    }
+    // An age that cannot be read stays as stored; the writer hears of it (on quitting, in the question).
+    if (!form_->canSave()) {
+        viewModel_.setError(std::make_exception_ptr(QuilloryError(
+            QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(storedNow().value_or(*current).name))));
+        return false;
+    }
     return true;
 }
 

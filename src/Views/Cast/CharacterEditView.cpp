@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/ImageStore.h"
+#include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
@@ -165,8 +166,16 @@ QWidget* CharacterEditView::buildForm() {
     auto* pictureStack = new QVBoxLayout(pictures);
     pictureStack->setContentsMargins(12, 8, 12, 8);
     pictureStack->setSpacing(8);
-    pictureStack->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
-                                        Theme::Colors::text(Theme::Colors::inkDust), pictures));
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
+                                      Theme::Colors::text(Theme::Colors::inkDust), pictures));
+    busy_ = new BusyIndicator(12, pictures);
+    busy_->setObjectName(QStringLiteral("pictureImportBusy"));
+    busy_->setToolTip(QStringLiteral("Adding picture…"));
+    busy_->hide();
+    captionRow->addWidget(busy_);
+    captionRow->addStretch();
+    pictureStack->addLayout(captionRow);
     carousel_ = new ImageCarouselView(images_, 0, true, pictures);
     carousel_->setFixedHeight(200);
     connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);
@@ -282,25 +291,32 @@ void CharacterEditView::checkAge() {
                               : QStringLiteral("QLineEdit { color: %1; background: %2; }")
                                     .arg(Theme::Colors::burgundy.color().name(),
                                          Theme::Colors::burgundy.color(0.1).name(QColor::HexArgb)));
-    saveButton_->setEnabled(valid);
+    saveButton_->setEnabled(valid && importing_ == 0);
 }
 
 void CharacterEditView::save() {
-    if (!canSave()) return;
+    if (!canSave() || importing_ > 0) return;
     if (onSave_) onSave_(changes());
 }
 
 void CharacterEditView::addPicture() {
     const QString path = picker_ ? picker_(this) : QString();
     if (path.isEmpty()) return;
-    const ImageStore::Imported imported = ImageStore::importPicture(path);
-    if (!imported.name) {
-        showError(imported.refusal);
-        return;
-    }
-    showError(QString());
-    images_.append(*imported.name);
-    carousel_->setImages(images_);
+    ++importing_;
+    busy_->show();
+    checkAge();
+    // A large photo is read and copied off the GUI thread; Save waits for it.
+    importPictureAsync(this, path, [this](const ImageStore::Imported& imported) {
+        if (--importing_ == 0) busy_->hide();
+        checkAge();
+        if (!imported.name) {
+            showError(imported.refusal);
+            return;
+        }
+        showError(QString());
+        images_.append(*imported.name);
+        carousel_->setImages(images_);
+    });
 }
 
 void CharacterEditView::deletePicture(const QString& name) {

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace quillory {
 
+class BusyIndicator;
 class ImageCarouselView;
 
 // What the author changed in the form since it opened (or since its edits were last stored). Only
@@ -43,7 +44,7 @@ QStringList parseTraits(const QString& text);
 
 // The form in which the author edits one character. It works on its own copy; "Save" (also
 // Ctrl+Return) hands the changes to `onSave`, "Cancel" calls `onCancel`; the caller stores them and
-// closes the form.
+// closes the form. Picked pictures are imported off the GUI thread; Save waits for them.
 class CharacterEditView : public QWidget {
     Q_OBJECT
   public:
@@ -63,6 +64,7 @@ class CharacterEditView : public QWidget {
     // Replaces the picture file dialog (tests); it returns the picked path, or nothing.
     void setPicturePicker(PicturePicker picker) { picker_ = std::move(picker); }
     const QStringList& images() const { return images_; }
+    bool isImporting() const { return importing_ > 0; }
     void save();
 
   private:
@@ -85,8 +87,10 @@ class CharacterEditView : public QWidget {
     PicturePicker picker_;
     Values baseline_;
     QStringList images_;
+    int importing_ = 0;
 
     QPushButton* saveButton_ = nullptr;
+    BusyIndicator* busy_ = nullptr;
     QLabel* error_ = nullptr;
     QLineEdit* name_ = nullptr;
     QComboBox* role_ = nullptr;

@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
+#include "ViewModels/RecordLists.h"
 #include "Views/Cast/LocationEditView.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
@@ -144,6 +146,9 @@ LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location l
                 }
         },
         this);
+    connect(
+        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        Qt::DirectConnection);
 }
 
 FullscreenImageOverlay* LocationDossierView::overlay() const {
@@ -349,6 +354,23 @@ void LocationDossierView::saveFromForm(const Location& edited) {
     location_ = *stored;
     rebuildBody();
     closeForm();
+}
+
+bool LocationDossierView::storeEdits() {
+    if (!form_ || !form_->hasChanges()) return true;
+    // A location deleted meanwhile is not written back.
+    if (!RecordLists::findFirst(viewModel_.locations(), location_.id)) return true;
+    if (const QString invalid = form_->invalidReason(); !invalid.isEmpty()) {
+        viewModel_.setError(std::make_exception_ptr(QuilloryError(
+            QStringLiteral("Your changes to \"%1\" were not stored: %2.").arg(location_.name, invalid))));
+        return false;
+    }
+    const std::optional<Location> stored = viewModel_.updateLocation(form_->edited());
+    if (!stored) return false;
+    location_ = *stored;
+    form_->markStored();
+    rebuildBody();
+    return true;
 }
 
 void LocationDossierView::closeForm() {

@@ -26,7 +26,8 @@ QString markdownWithLineBreaks(const QString& description);
 // follows the stored record by id. A click on a shown picture opens it full screen over the window,
 // on the picture the carousel shows (and the carousel follows the viewer). "Edit" swaps the page for
 // `LocationEditView`; Save stores the edited record and returns to the page only once it is stored,
-// else the form stays with the failure.
+// else the form stays with the failure. Leaving the form any other way than "Cancel" or a discarded
+// Escape stores its edits (`storeEdits`).
 class LocationDossierView : public QStackedWidget {
     Q_OBJECT
   public:
@@ -42,6 +43,10 @@ class LocationDossierView : public QStackedWidget {
     void edit();
     // Opens the full-screen viewer on the selected picture; false when there is none to show.
     bool enlarge();
+    // Stores the open form's changes, if any; false when that failed. A form that cannot be stored as
+    // it stands (a blank name, a coordinate out of range) leaves the record as stored and says so in
+    // the shell's bar, or in the quit question.
+    bool storeEdits();
 
   Q_SIGNALS:
     void closeRequested();

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -17,6 +18,7 @@
 
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/ImageCarouselView.h"
@@ -119,10 +121,38 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
     }
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (onCancel_) onCancel_();
-    });
+    connect(escape, &QShortcut::activated, this, &LocationEditView::cancelAsking);
     refreshSaveState();
+    initial_ = edited();
+}
+
+bool LocationEditView::hasChanges() const {
+    return !(edited() == initial_);
+}
+
+QString LocationEditView::invalidReason() const {
+    if (name_->text().trimmed().isEmpty()) return QStringLiteral("the name is empty");
+    if (placed_->isChecked() && !(parseMapCoordinate(mapX_->text()) && parseMapCoordinate(mapY_->text())))
+        return QStringLiteral("a map coordinate is not between 0 and 1");
+    return QString();
+}
+
+void LocationEditView::markStored() {
+    initial_ = edited();
+}
+
+void LocationEditView::cancelAsking() {
+    if (!hasChanges()) {
+        if (onCancel_) onCancel_();
+        return;
+    }
+    askToConfirm(
+        this, QStringLiteral("Discard Changes"), QStringLiteral("Discard your changes?"), QString(),
+        QStringLiteral("discardQuestion"), QStringLiteral("Discard"),
+        [form = QPointer<LocationEditView>(this)] {
+            if (form && form->onCancel_) form->onCancel_();
+        },
+        QStringLiteral("Keep Editing"));
 }
 
 QWidget* LocationEditView::buildHeader() {

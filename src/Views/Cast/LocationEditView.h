@@ -27,8 +27,9 @@ QString formatMapCoordinate(double value);
 
 // The form in which the author edits one location: name, type, pictures, the description as Markdown
 // with a formatting toolbar, the place on the world map, notes. It works on its own copy; "Save"
-// (also Ctrl+Return) hands the whole edited record to `onSave`, "Cancel" (also Escape) calls
-// `onCancel`; the caller stores it and closes the form, or shows a failure with `showError`. Save is
+// (also Ctrl+Return) hands the whole edited record to `onSave`, "Cancel" calls `onCancel`, and so
+// does Escape, after asking when something was changed; the caller stores it and closes the form, or
+// shows a failure with `showError`. Save is
 // off while the name is blank, while a coordinate is not between 0 and 1 and while a picture imports.
 // Picked files are imported into the image store at once, off the GUI thread; a removed picture
 // keeps its file.
@@ -43,6 +44,15 @@ class LocationEditView : public QWidget {
     // The record as the form would save it now.
     Location edited() const;
     bool canSave() const;
+    // Whether the form differs from the record it opened with or last stored.
+    bool hasChanges() const;
+    // Why the form cannot be stored as it stands ("the name is empty"), empty when it can; a picture
+    // still importing does not hold a store on leave back.
+    QString invalidReason() const;
+    // The edited record was stored by the caller: it is the form's new starting point.
+    void markStored();
+    // Escape: cancels at once without changes, else asks whether to discard them.
+    void cancelAsking();
     void save();
     // A failure in words under the header; an empty text hides it.
     void showError(const QString& text);
@@ -67,6 +77,7 @@ class LocationEditView : public QWidget {
     void refreshSaveState();
 
     Location location_;
+    Location initial_;
     std::function<void(const Location&)> onSave_;
     std::function<void()> onCancel_;
     PicturePicker picker_;

@@ -52,6 +52,8 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
     grid_->setDelegate(LocationRowModel::cardKind, card_);
     grid_->setModel(rows_);
     grid_->setEmptyState(buildEmptyState());
+    // A search without hits shows an empty grid; the empty state is for a book without locations.
+    grid_->setEmptyStateWhen([this] { return viewModel_.locations().isEmpty(); });
     grid_->view()->setAccessibleName(QStringLiteral("Locations"));
     content_->addWidget(grid_);
     layout->addWidget(content_, 1);
@@ -78,6 +80,10 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
         },
         this);
     refresh();
+}
+
+LocationGridView::~LocationGridView() {
+    if (dossier_) dossier_->storeEdits();
 }
 
 QWidget* LocationGridView::buildToolbar() {
@@ -175,9 +181,12 @@ void LocationGridView::refresh() {
 
 void LocationGridView::refreshRows() {
     rows_->setRecords(filterAndSortLocations(viewModel_.locations(), search_->text(), sortBy_));
+    grid_->refreshEmptyState();
 }
 
 void LocationGridView::refreshContent() {
+    // Leaving a location stores its open form first (that replaces the list searched below).
+    if (dossier_ && dossier_->location().id != viewModel_.selectedLocationId()) dossier_->storeEdits();
     const Location* selected =
         RecordLists::findFirst(viewModel_.locations(), viewModel_.selectedLocationId());
     if (!selected) {

@@ -27,6 +27,8 @@ class LocationGridView : public QWidget {
     Q_OBJECT
   public:
     explicit LocationGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    // Another section replaces the gallery: an open location form stores its edits first.
+    ~LocationGridView() override;
 
     QString searchText() const;
     LocationSortOption sortBy() const { return sortBy_; }

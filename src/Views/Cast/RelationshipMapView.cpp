@@ -112,7 +112,8 @@ void RelationshipMapView::refresh() {
     conflictOnly_->setChecked(viewModel_.relationshipShowConflictOnly());
     orphansOnly_->setChecked(viewModel_.relationshipShowOrphansOnly());
     refreshGroups();
-    group_->setVisible(viewModel_.relationshipShowGroups());
+    // A group filter in force keeps its picker in sight, so it never hides characters unseen.
+    group_->setVisible(viewModel_.relationshipShowGroups() || viewModel_.selectedGroupFilter().has_value());
 }
 
 void RelationshipMapView::refreshGroups() {

@@ -204,8 +204,13 @@ void CardGrid::setEmptyState(QWidget* emptyState) {
     showEmptyOrCards();
 }
 
+void CardGrid::setEmptyStateWhen(std::function<bool()> noRecords) {
+    noRecords_ = std::move(noRecords);
+    showEmptyOrCards();
+}
+
 void CardGrid::showEmptyOrCards() {
-    const bool empty = !view_->model() || view_->model()->rowCount() == 0;
+    const bool empty = (!view_->model() || view_->model()->rowCount() == 0) && (!noRecords_ || noRecords_());
     stack_->setCurrentWidget(empty && emptyState_ ? emptyState_.data() : static_cast<QWidget*>(view_));
 }
 

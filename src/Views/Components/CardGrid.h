@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 
 class QStackedLayout;
 
@@ -43,6 +44,10 @@ class CardGrid : public QWidget {
     void setBatchedLayout(bool batched);
     // Shown in place of the cards while the model is empty; the grid takes ownership.
     void setEmptyState(QWidget* emptyState);
+    // Narrows when an empty model shows the empty state: only while `noRecords` holds (a search
+    // without hits then shows an empty grid). Asked again on every row change and `refreshEmptyState`.
+    void setEmptyStateWhen(std::function<bool()> noRecords);
+    void refreshEmptyState() { showEmptyOrCards(); }
 
     QListView* view() const;
     const Metrics& metrics() const { return metrics_; }
@@ -82,6 +87,7 @@ class CardGrid : public QWidget {
     Dispatcher* dispatcher_;
     QStackedLayout* stack_;
     QPointer<QWidget> emptyState_;
+    std::function<bool()> noRecords_;
     QHash<int, QAbstractItemDelegate*> delegates_;
     int minCardWidth_ = 220;
     int maxCardWidth_ = 250;

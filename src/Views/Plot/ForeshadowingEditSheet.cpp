@@ -66,7 +66,10 @@ ForeshadowingEditSheet::ForeshadowingEditSheet(ContentViewModel& viewModel, std:
 
     setupScene_ = new ScenePicker(viewModel.timelineItems(), std::nullopt, this);
     setupScene_->setObjectName(QStringLiteral("setupScene"));
-    if (item_) setupScene_->setSceneId(item_->setupSceneId);
+    // A new hint has no setup scene until one is chosen: Save waits for it.
+    setupScene_->setPlaceholderText(tr("Choose a scene…"));
+    setupScene_->setSceneId(item_ && item_->setupSceneId != 0 ? std::optional(item_->setupSceneId)
+                                                              : std::nullopt);
     form->addRow(tr("Setup Scene"), setupScene_);
 
     notes_ = textArea(item_ ? item_->notes : QString(), 3, 6, QStringLiteral("notes"), this);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QSplitter>
 
 #include "ViewModels/FieldWatch.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
@@ -664,17 +664,9 @@ void ForeshadowingManagerView::openPayoffSheet(const Foreshadowing& hint) {
 }
 
 void ForeshadowingManagerView::confirmDelete(const Foreshadowing& hint) {
-    auto* question = new QMessageBox(QMessageBox::Warning, tr("Delete \"%1\"?").arg(hint.hintText),
-                                     tr("This cannot be undone."), QMessageBox::NoButton, this);
-    question->setObjectName(QStringLiteral("deleteHintQuestion"));
-    question->setTextFormat(Qt::PlainText);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    QPushButton* remove = question->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    question->setDefaultButton(question->addButton(QMessageBox::Cancel));
-    connect(remove, &QPushButton::clicked, this, [this, hint] { viewModel_->deleteForeshadowing(hint); });
-    question->open();
+    const QString ask = tr("Delete \"%1\"?").arg(hint.hintText);
+    askToDelete(this, ask, ask, tr("This cannot be undone."), QStringLiteral("deleteHintQuestion"),
+                [vm = viewModel_, hint] { vm->deleteForeshadowing(hint); });
 }
 
 }  // namespace quillory

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/FieldWatch.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
@@ -439,19 +439,9 @@ void KnowledgeMapView::openEditSheet(const POVKnowledgeEntry& entry) {
 }
 
 void KnowledgeMapView::confirmDelete(const POVKnowledgeEntry& entry) {
-    const QString ask = QStringLiteral("Delete “%1”?").arg(entry.title);
-    auto* question = new QMessageBox(QMessageBox::Warning, ask, ask, QMessageBox::NoButton, this);
-    question->setInformativeText(QStringLiteral("This cannot be undone."));
-    question->setObjectName(QStringLiteral("deleteKnowledgeQuestion"));
-    question->setTextFormat(Qt::PlainText);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    QPushButton* remove = question->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    question->setDefaultButton(question->addButton(QMessageBox::Cancel));
-    connect(remove, &QPushButton::clicked, this,
-            [this, entry] { viewModel_.deletePOVKnowledgeEntry(entry); });
-    question->open();
+    const QString ask = QStringLiteral("Delete \"%1\"?").arg(entry.title);
+    askToDelete(this, ask, ask, QStringLiteral("This cannot be undone."), QStringLiteral("deleteKnowledgeQuestion"),
+                [vm = &viewModel_, entry] { vm->deletePOVKnowledgeEntry(entry); });
 }
 
 void KnowledgeMapView::showContextMenu(const QPoint& position) {

@@ -1,8 +1,10 @@
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMimeData>
@@ -27,10 +29,25 @@ namespace {
 
 const QString kRowMime = QStringLiteral("application/x-quillory-snowflake-scene-row");
 
-// The POV cell's editor: "None", then the plan's characters; a choice is stored at once.
+const QString kUnknownCharacter = QStringLiteral("Unknown character");
+
+// The POV cell: its text beside a drop-down arrow, so it reads as a picker. Its editor offers "None",
+// then the plan's characters, and stores only what the user picks: an id that names no listed
+// character shows as "Unknown character" and stays as stored when the editor closes otherwise.
 class PovDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int arrowWidth = 18;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem text = option;
+        text.rect.adjust(0, 0, -arrowWidth, 0);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+        QStyledItemDelegate::paint(painter, text, index);
+        const QRect arrow(option.rect.right() - arrowWidth + 4, option.rect.center().y() - 5, 10, 10);
+        Icons::tinted(QStringLiteral("chevron.down"), Theme::Colors::inkDust.color()).paint(painter, arrow);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -42,6 +59,7 @@ class PovDelegate : public QStyledItemDelegate {
         for (const SnowflakeCharacter& c : rows->characters())
             combo->addItem(c.name.isEmpty() ? QStringLiteral("Unnamed") : c.name, QVariant::fromValue(*c.id));
         connect(combo, &QComboBox::activated, this, [this, combo] {
+            combo->setProperty("chosen", true);
             auto* self = const_cast<PovDelegate*>(this);
             Q_EMIT self->commitData(combo);
             Q_EMIT self->closeEditor(combo);
@@ -51,11 +69,34 @@ class PovDelegate : public QStyledItemDelegate {
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* combo = static_cast<QComboBox*>(editor);
         const QVariant id = index.data(Qt::EditRole);
-        const int found = id.isValid() ? combo->findData(id) : 0;
-        combo->setCurrentIndex(found < 0 ? 0 : found);
+        int found = id.isValid() ? combo->findData(id) : 0;
+        if (found < 0) {
+            combo->addItem(kUnknownCharacter, id);
+            found = combo->count() - 1;
+        }
+        combo->setCurrentIndex(found);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        // Leaving the cell is no choice.
+        if (!editor->property("chosen").toBool()) return;
         model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+    }
+};
+
+// The pages cell's editor: a line of text with the "Pages" placeholder.
+class PagesDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setObjectName(QStringLiteral("pagesField"));
+            line->setPlaceholderText(QStringLiteral("Pages"));
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return editor;
     }
 };
 
@@ -108,10 +149,10 @@ int SnowflakeSceneRows::columnCount(const QModelIndex& parent) const {
 }
 
 QString SnowflakeSceneRows::povName(const SnowflakeScene& scene) const {
+    if (!scene.povCharacterId) return QStringLiteral("None");
     for (const SnowflakeCharacter& c : characters_)
-        if (scene.povCharacterId && c.id == scene.povCharacterId)
-            return c.name.isEmpty() ? QStringLiteral("Unnamed") : c.name;
-    return QStringLiteral("None");
+        if (c.id == scene.povCharacterId) return c.name.isEmpty() ? QStringLiteral("Unnamed") : c.name;
+    return kUnknownCharacter;
 }
 
 QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
@@ -285,6 +326,7 @@ SnowflakeStep8View::SnowflakeStep8View(ContentViewModel& viewModel, SnowflakePro
     table_->setDropIndicatorShown(true);
     table_->setDefaultDropAction(Qt::MoveAction);
     table_->setItemDelegateForColumn(SnowflakeSceneRows::pov, new PovDelegate(table_));
+    table_->setItemDelegateForColumn(SnowflakeSceneRows::pages, new PagesDelegate(table_));
     table_->verticalHeader()->setDefaultSectionSize(34);
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);

@@ -182,6 +182,10 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     connect(save_, &QPushButton::clicked, this, &WorldItemDossierView::saveChanges);
     showItem();
     setEditing(false);
+    // Quitting stores the typing; a failure reaches the quit question.
+    connect(
+        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        Qt::DirectConnection);
 }
 
 QString WorldItemDossierView::errorText() const {
@@ -243,6 +247,20 @@ void WorldItemDossierView::saveChanges() {
     item_ = *stored;
     showItem();
     setEditing(false);
+}
+
+bool WorldItemDossierView::storeEdits() {
+    if (!hasChanges()) return true;
+    const std::optional<WorldItem> stored =
+        viewModel_.updateWorldItemText(item_, definitionField_->text(), contentField_->toPlainText());
+    if (!stored) {
+        error_->setText(quillory::errorText(viewModel_.error()));
+        error_->show();
+        return false;
+    }
+    item_ = *stored;
+    showItem();
+    return true;
 }
 
 void WorldItemDossierView::close() {

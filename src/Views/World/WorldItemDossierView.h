@@ -22,7 +22,8 @@ class ContentViewModel;
 // The page of one lore entry in place of the bible's grid: its name and category, the definition and
 // the content, which "Edit" lets the user rewrite. Save stores the two texts only and leaves edit mode
 // once they are stored; a failure stays in edit mode with the typing and says why. "Back to Wiki"
-// asks before dropping changed texts, and "Delete" asks unless the entry is still as created.
+// asks before dropping changed texts, and "Delete" asks unless the entry is still as created. Leaving
+// any other way (another section, quitting) stores changed texts (`storeEdits`).
 class WorldItemDossierView : public QWidget {
     Q_OBJECT
   public:
@@ -38,6 +39,9 @@ class WorldItemDossierView : public QWidget {
     // Back to the grid; with changed texts in the form, only after "Discard".
     void close();
     void remove();
+    // Stores changed texts of the open form, staying in edit mode; false when that failed (the
+    // failure shows in the page and in the shell's bar, or in the quit question).
+    bool storeEdits();
 
     QLineEdit* definitionField() const { return definitionField_; }
     QPlainTextEdit* contentField() const { return contentField_; }

@@ -361,6 +361,10 @@ WorldLoreView::WorldLoreView(ContentViewModel& viewModel, QWidget* parent)
     refresh();
 }
 
+WorldLoreView::~WorldLoreView() {
+    if (dossier_) dossier_->storeEdits();
+}
+
 void WorldLoreView::openEntry(const WorldItem& item) {
     closeEntry();
     dossier_ = new WorldItemDossierView(

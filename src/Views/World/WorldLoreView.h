@@ -86,6 +86,8 @@ class WorldLoreView : public QWidget {
 
   public:
     explicit WorldLoreView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    // Another section replaces the bible: an entry's open form stores its typing first.
+    ~WorldLoreView() override;
 
     QLineEdit* searchField() const { return search_; }
     QComboBox* categoryFilter() const { return categoryFilter_; }

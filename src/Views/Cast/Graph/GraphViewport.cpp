@@ -88,7 +88,7 @@ void GraphViewport::fit(const std::optional<QRectF>& bounds) {
     const double padded = 32;
     zoom =
         std::clamp(std::min(u.height() / (bounds->height() + padded), u.width() / (bounds->width() + padded)),
-                   minZoom, maxZoom);
+                   minFitZoom, maxZoom);
     const QPointF target(u.width() / 2 + chromeInsetSide, u.height() / 2 + chromeInsetTop);
     pan = target - (centre() + zoom * (bounds->center() - centre()));
     panStart = pan;

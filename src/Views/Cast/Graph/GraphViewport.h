@@ -19,6 +19,9 @@ std::optional<QRectF> contentBounds(const QList<QPointF>& shownNodes, const QLis
 struct GraphViewport {
     static constexpr double minZoom = 0.2;
     static constexpr double maxZoom = 4.0;
+    // The automatic fit goes no lower, so that the 11-point names stay at 9 px or more; what then
+    // overhangs is reached by scrolling or zooming out by hand.
+    static constexpr double minFitZoom = 9.0 / 11.0;
     // Room the toolbars take at the top, the legend at the bottom, and the margin at each side.
     static constexpr double chromeInsetTop = 76;
     static constexpr double chromeInsetBottom = 104;
