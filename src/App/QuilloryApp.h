@@ -42,6 +42,10 @@ class QuilloryApp {
     // fails); the application ends with it.
     void quit();
 
+    // The window-less start's way of telling why the library cannot be opened: a dialog with the
+    // reason, waited for before the process ends. main() hands it to the library.
+    static void explainLibraryOpenFailure(const QString& message);
+
   private:
     void checkLibrary();
     bool checksStarted_ = false;
