@@ -80,16 +80,21 @@ class AfterFirstPaint : public QObject {
 
 QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
 
-void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillory Studio"),
-                    QStringLiteral("The library could not be opened."), QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("libraryOpenFailure"));
-    box.setTextFormat(Qt::PlainText);
+std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& message) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Quillory Studio"),
+                                      QStringLiteral("The library could not be opened."), QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("libraryOpenFailure"));
+    box->setTextFormat(Qt::PlainText);
     // The reason is the library's own text: shown as it is, never as markup.
-    box.setInformativeText(Qt::convertFromPlainText(
+    box->setInformativeText(Qt::convertFromPlainText(
         QStringLiteral("%1\n\nThe library file was left as it is, in %2. Quillory Studio will close now.")
             .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder()))));
-    box.exec();
+    return box;
+}
+
+void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
+    libraryOpenFailureBox(message)->exec();
 }
 
 QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {

@@ -7,6 +7,8 @@
 #include "Views/Components/AppSettingsOpener.h"
 #include "Views/Style/Appearance.h"
 
+class QMessageBox;
+
 namespace quillory {
 
 class AppSettingsView;
@@ -45,6 +47,8 @@ class QuilloryApp {
     // The window-less start's way of telling why the library cannot be opened: a dialog with the
     // reason, waited for before the process ends. main() hands it to the library.
     static void explainLibraryOpenFailure(const QString& message);
+    // That dialog, not yet shown.
+    static std::unique_ptr<QMessageBox> libraryOpenFailureBox(const QString& message);
 
   private:
     void checkLibrary();

@@ -25,6 +25,7 @@
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "DeskScreens.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
 #include "Platform/ImageStore.h"
@@ -1465,6 +1466,8 @@ int main(int argc, char** argv) {
     screens::saveRevisions(
         app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     screens::saveRewrite(
+        app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
+    screens::saveDeskEdges(
         app, window, [](QWidget* widget, const QString& name) { save(widget, name); }, [] { settle(); });
     return 0;
 }
