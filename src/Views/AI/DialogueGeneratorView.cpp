@@ -1,7 +1,5 @@
 #include "Views/AI/DialogueGeneratorView.h"
 
-#include <QPointer>
-
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -10,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
