@@ -133,7 +133,8 @@ TEST(Startup, ALibraryThatCannotBeOpenedIsExplainedInADialogBeforeTheEnd) {
                     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                     if (!box) return;
                     std::fprintf(stderr, "shown %s: %s | %s\n", qPrintable(box->objectName()),
-                                 qPrintable(box->text()), qPrintable(box->informativeText()));
+                                 qPrintable(box->text()),
+                                 qPrintable(box->informativeText().replace(u'\n', u' ')));
                     box->accept();
                 });
                 QuilloryApp::explainLibraryOpenFailure(message);

@@ -78,8 +78,10 @@ TEST(SpellChecker, ThePersonalListIsReadLineByLineAndAddedTo) {
     {
         QFile list(SpellChecker::personalWordsFile());
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write("Quellith\r\n\n  Brannoch  \ntwo words\n\xff\xfeBadbytes\n" + QByteArray(200, 'k') +
-                   "\n<script>\nVarrow");
+        list.write(
+            "Quellith\r\n\n  Brannoch  \ntwo words\n\xff\xfe"
+            "Badbytes\n" +
+            QByteArray(200, 'k') + "\n<script>\nVarrow");
     }
     SpellChecker checker({kSystemDictionaries}, english);
     const struct {

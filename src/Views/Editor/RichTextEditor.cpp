@@ -252,7 +252,8 @@ bool RichTextEditor::appendTail(const QTextDocument& next, const QString& nextSt
     QTextDocument* current = view_->document();
     const QString was = current->toPlainText();
     const QString will = next.toPlainText();
-    if (will.size() <= was.size() || !will.startsWith(was)) return false;
+    // An empty page is a first load, not an addition to undo.
+    if (was.isEmpty() || will.size() <= was.size() || !will.startsWith(was)) return false;
     QTextCursor tail(const_cast<QTextDocument*>(&next));
     tail.setPosition(was.size());
     tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -264,6 +265,8 @@ bool RichTextEditor::appendTail(const QTextDocument& next, const QString& nextSt
     trialEnd.movePosition(QTextCursor::End);
     trialEnd.insertFragment(fragment);
     if (SceneText::encode(*trial) != nextStored) return false;
+    // The writer's caret and selection stay where they were, also at the very end.
+    const QTextCursor caret = view_->textCursor();
     loading_ = true;
     QTextCursor end(current);
     end.movePosition(QTextCursor::End);
@@ -271,6 +274,10 @@ bool RichTextEditor::appendTail(const QTextDocument& next, const QString& nextSt
     end.insertFragment(fragment);
     end.endEditBlock();
     loading_ = false;
+    QTextCursor kept(current);
+    kept.setPosition(caret.anchor());
+    kept.setPosition(caret.position(), QTextCursor::KeepAnchor);
+    view_->setTextCursor(kept);
     names_->schedule();
     return true;
 }
@@ -280,7 +287,9 @@ void RichTextEditor::loadPlain(const QString& stored) {
     shownText_.reset();
     const QString shownPlain = view_->toPlainText();
     if (!unreadable_ && shownPlain == stored) return;
-    if (!unreadable_ && stored.size() > shownPlain.size() && stored.startsWith(shownPlain)) {
+    if (!unreadable_ && !shownPlain.isEmpty() && stored.size() > shownPlain.size() &&
+        stored.startsWith(shownPlain)) {
+        const QTextCursor caret = view_->textCursor();
         loading_ = true;
         QTextCursor end(view_->document());
         end.movePosition(QTextCursor::End);
@@ -288,6 +297,10 @@ void RichTextEditor::loadPlain(const QString& stored) {
         end.insertText(stored.mid(shownPlain.size()));
         end.endEditBlock();
         loading_ = false;
+        QTextCursor kept(view_->document());
+        kept.setPosition(caret.anchor());
+        kept.setPosition(caret.position(), QTextCursor::KeepAnchor);
+        view_->setTextCursor(kept);
         names_->schedule();
         return;
     }
