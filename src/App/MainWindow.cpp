@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "ViewModels/SceneEditSession.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MessageBar.h"
@@ -355,7 +356,7 @@ bool MainWindow::storePendingEdits() {
         viewModel_->flushPendingEditorSave();
     }
     disconnect(watch);
-    return !failure || unsavedQuestion_(errorText(failure));
+    return !failure || unsavedQuestion_(SceneEditSession::failureText(failure));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -1,7 +1,10 @@
 #include "App/QuilloryApp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
@@ -10,6 +13,7 @@
 
 #include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
@@ -75,6 +79,23 @@ class AfterFirstPaint : public QObject {
 }  // namespace
 
 QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
+
+std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& message) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Quillory Studio"),
+                                      QStringLiteral("The library could not be opened."), QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("libraryOpenFailure"));
+    box->setTextFormat(Qt::PlainText);
+    // The reason is the library's own text: shown as it is, never as markup.
+    box->setInformativeText(Qt::convertFromPlainText(
+        QStringLiteral("%1\n\nThe library file was left as it is, in %2. Quillory Studio will close now.")
+            .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder()))));
+    return box;
+}
+
+void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
+    libraryOpenFailureBox(message)->exec();
+}
 
 QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     Log::line(QStringLiteral("🚀 Quillory launching..."));

@@ -7,6 +7,8 @@
 #include "Views/Components/AppSettingsOpener.h"
 #include "Views/Style/Appearance.h"
 
+class QMessageBox;
+
 namespace quillory {
 
 class AppSettingsView;
@@ -41,6 +43,12 @@ class QuilloryApp {
     // Closes the main window, which stores pending text first (the writer may refuse when that
     // fails); the application ends with it.
     void quit();
+
+    // The window-less start's way of telling why the library cannot be opened: a dialog with the
+    // reason, waited for before the process ends. main() hands it to the library.
+    static void explainLibraryOpenFailure(const QString& message);
+    // That dialog, not yet shown.
+    static std::unique_ptr<QMessageBox> libraryOpenFailureBox(const QString& message);
 
   private:
     void checkLibrary();

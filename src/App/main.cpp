@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "App/QuilloryApp.h"
+#include "Database/LibraryOpenFailure.h"
 #include "Platform/Allocator.h"
 
 int main(int argc, char* argv[]) {
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
+    quillory::setLibraryOpenFailureHandler(&quillory::QuilloryApp::explainLibraryOpenFailure);
     quillory::QuilloryApp app;
     app.show();
     return QApplication::exec();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Database/LibraryOpenFailure.h"
 #include "Database/Migrations.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
@@ -70,6 +71,14 @@ std::unique_ptr<DatabaseManager> DatabaseManager::openAt(const QString& folder,
     return std::unique_ptr<DatabaseManager>(new DatabaseManager(folder, migrator));
 }
 
+namespace {
+LibraryOpenFailureHandler openFailureHandler = nullptr;
+}  // namespace
+
+void setLibraryOpenFailureHandler(LibraryOpenFailureHandler handler) {
+    openFailureHandler = handler;
+}
+
 DatabaseManager& DatabaseManager::shared() {
     static DatabaseManager* instance = [] {
         try {
@@ -79,10 +88,11 @@ DatabaseManager& DatabaseManager::shared() {
             std::atexit([] { instance->dbQueue_->close(); });
             return opened;
         } catch (const std::exception& e) {
-            const QByteArray text =
-                (QStringLiteral("Failed to initialize database: ") + errorText(e)).toUtf8();
+            const QString message = QStringLiteral("Failed to initialize database: ") + errorText(e);
+            const QByteArray text = message.toUtf8();
             std::fprintf(stderr, "%s\n", text.constData());
             std::fflush(stderr);
+            if (openFailureHandler) openFailureHandler(message);
             std::fflush(stdout);
             std::_Exit(1);
         }

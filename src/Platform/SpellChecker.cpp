@@ -1,9 +1,13 @@
 #include "Platform/SpellChecker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <hunspell.hxx>
+
+#include "Platform/AppPaths.h"
 
 namespace quillory {
 
@@ -63,10 +67,120 @@ bool SpellChecker::isCorrect(const QString& word) {
     // Typed apostrophes are turned typographic; the dictionaries spell them straight.
     QString plain = word;
     plain.replace(QChar(0x2019), u'\'');
-    const bool correct = hunspell_->spell(encoded(plain).toStdString());
+    const bool correct = isOwnWord(plain) || hunspell_->spell(encoded(plain).toStdString());
     if (known_.size() >= kCacheLimit) known_.clear();
     known_.insert(word, correct);
     return correct;
+}
+
+namespace {
+
+// The words of `text` as the checker splits it (letters in them; apostrophes typed straight).
+QStringList wordsOf(const QString& text) {
+    QStringList words;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        QString word = text.mid(start, finder.position() - start);
+        start = finder.position();
+        if (std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetter(); }))
+            words.append(word.replace(QChar(0x2019), u'\''));
+    }
+    return words;
+}
+
+// One word of the personal list: a single word of letters (apostrophes, hyphens and marks inside
+// allowed), not too long for a word, and decoded without loss.
+bool isListWord(const QString& line) {
+    if (line.isEmpty() || line.size() > 64 || line.contains(QChar::ReplacementCharacter)) return false;
+    bool letter = false;
+    for (QChar c : line) {
+        if (c.isLetter()) {
+            letter = true;
+            continue;
+        }
+        if (c.isMark() || c == u'\'' || c == QChar(0x2019) || c == u'-') continue;
+        return false;
+    }
+    return letter;
+}
+
+}  // namespace
+
+bool SpellChecker::setNames(const QStringList& names) {
+    QSet<QString> words;
+    for (const QString& name : names)
+        for (const QString& word : wordsOf(name)) words.insert(word);
+    if (words == names_) return false;
+    names_ = std::move(words);
+    known_.clear();
+    return true;
+}
+
+bool SpellChecker::isOwnWord(const QString& word) {
+    loadPersonalWords();
+    if (names_.contains(word) || personal_.contains(word) || ignored_.contains(word)) return true;
+    // A name's possessive: "Mara's".
+    if (word.endsWith(QStringLiteral("'s")) || word.endsWith(QStringLiteral("'S"))) {
+        const QString stem = word.chopped(2);
+        return names_.contains(stem) || personal_.contains(stem);
+    }
+    return false;
+}
+
+QString SpellChecker::personalWordsFile() {
+    return QDir(AppPaths::libraryFolder()).filePath(QStringLiteral("personal-words.txt"));
+}
+
+// Read once, line by line: a line that is not one word is skipped, never the whole list.
+void SpellChecker::loadPersonalWords() {
+    if (personalLoaded_) return;
+    personalLoaded_ = true;
+    QFile file(personalWordsFile());
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        QString word = QString::fromUtf8(line).trimmed();
+        if (isListWord(word)) personal_.insert(word.replace(QChar(0x2019), u'\''));
+    }
+}
+
+bool SpellChecker::addToDictionary(const QString& word) {
+    QString plain = word.trimmed();
+    plain.replace(QChar(0x2019), u'\'');
+    if (!isListWord(plain)) return false;
+    loadPersonalWords();
+    personal_.insert(plain);
+    known_.clear();
+    QDir().mkpath(AppPaths::libraryFolder());
+    QFile file(personalWordsFile());
+    if (!file.open(QIODevice::Append)) return false;
+    // A list whose last line has no end gets one first, so the word is a line of its own.
+    if (file.size() > 0) {
+        QFile tail(personalWordsFile());
+        if (tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) != "\n")
+            file.write("\n");
+    }
+    return file.write(plain.toUtf8() + '\n') > 0 && file.flush();
+}
+
+void SpellChecker::ignoreWord(const QString& word) {
+    QString plain = word;
+    plain.replace(QChar(0x2019), u'\'');
+    ignored_.insert(plain);
+    known_.clear();
+}
+
+QStringList SpellChecker::suggestions(const QString& word, int limit) {
+    QStringList found;
+    if (!hunspell_) return found;
+    QString plain = word;
+    plain.replace(QChar(0x2019), u'\'');
+    for (const std::string& s : hunspell_->suggest(encoded(plain).toStdString())) {
+        if (found.size() >= limit) break;
+        found.append(utf8_ ? QString::fromStdString(s) : QString::fromLatin1(s.data(), qsizetype(s.size())));
+    }
+    return found;
 }
 
 QList<SpellChecker::Span> SpellChecker::misspelledWords(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,7 +31,24 @@ class SpellChecker {
     // The dictionary's name ("en_US"); empty when unavailable.
     const QString& dictionary() const { return dictionary_; }
 
+    // Known when the dictionary knows it, or it is one of the writer's own words: a word of a name
+    // of the open book's cast and places (also with "'s"), a word of the personal list, a word
+    // ignored in this run.
     bool isCorrect(const QString& word);
+
+    // The names whose words are correct, replacing the ones given before; true when that changed
+    // which words are correct.
+    bool setNames(const QStringList& names);
+    // The personal word list: one word a line, in the application's data folder. Lines that are not
+    // one word are skipped; a list that cannot be read adds nothing.
+    static QString personalWordsFile();
+    // Correct from now on and kept in the personal list; false when the list could not be written
+    // (the word is still correct until the application ends).
+    bool addToDictionary(const QString& word);
+    // Correct until the application ends.
+    void ignoreWord(const QString& word);
+    // The dictionary's suggestions for a misspelled word, best first, at most `limit`.
+    QStringList suggestions(const QString& word, int limit = 6);
 
     struct Span {
         int start;
@@ -42,11 +60,17 @@ class SpellChecker {
 
   private:
     QByteArray encoded(const QString& word) const;
+    bool isOwnWord(const QString& word);
+    void loadPersonalWords();
 
     std::unique_ptr<Hunspell> hunspell_;
     QString dictionary_;
     bool utf8_ = true;
     QHash<QString, bool> known_;
+    QSet<QString> names_;
+    QSet<QString> personal_;
+    QSet<QString> ignored_;
+    bool personalLoaded_ = false;
 };
 
 }  // namespace quillory

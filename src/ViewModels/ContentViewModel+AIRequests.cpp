@@ -124,6 +124,10 @@ QFuture<QString> ContentViewModel::expandText(const QString& prompt) {
 
 QFuture<QList<AIReplies::ContinuityIssue>> ContentViewModel::analyzeContinuityForSelectedChapter() {
     if (!selectedScene_) return notSent<QList<AIReplies::ContinuityIssue>>(kNoScene);
+    // The last typing is part of what is sent: stored first, then taken into the selection.
+    flushPendingEditorSave();
+    if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
+        adoptStoredScene(stored);
     return onReply(
         ai().analyzeContinuity(decodePlainText(selectedScene_->content), characters_, locations_),
         [this](QList<AIService::ContinuityIssue> issues) {
@@ -135,12 +139,17 @@ QFuture<QList<AIReplies::ContinuityIssue>> ContentViewModel::analyzeContinuityFo
 
 QFuture<QString> ContentViewModel::critiqueSelectedChapter() {
     if (!selectedScene_) return notSent<QString>(kNoScene);
+    // The last typing is part of what is sent: stored first, then taken into the selection.
+    flushPendingEditorSave();
+    if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
+        adoptStoredScene(stored);
     return onReply(ai().critiqueChapter(decodePlainText(selectedScene_->content)), passOn,
                    [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
 }
 
 QFuture<QStringList> ContentViewModel::generateBrainstormingIdeas() {
     if (!selectedManuscript_ || !selectedManuscript_->id) return notSent<QStringList>(kNoManuscript);
+    flushPendingEditorSave();
     const Manuscript manuscript = *selectedManuscript_;
     const QString context = ManuscriptText::brainstormingContext(*db_, *manuscript.id);
     return onReply(ai().generatePlotIdeas(context, characters_, manuscript.genre), passOn,
@@ -157,6 +166,7 @@ QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
     } else if (!manuscriptId) {
         dialogueSample = kNoSample;
     } else {
+        flushPendingEditorSave();
         context = ManuscriptText::voiceContext(*db_, *manuscriptId, character.name);
         if (context.isEmpty()) dialogueSample = kNoDialogueFound;
     }
@@ -181,6 +191,7 @@ QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
 QFuture<QString> ContentViewModel::generateDialogue(const QList<Character>& characters,
                                                     const QString& context, const QString& topic) {
     const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
+    if (manuscriptId) flushPendingEditorSave();
     const QString sent = manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId) : context;
     return onReply(ai().generateDialogue(characters, sent, topic), passOn,
                    [this] { recordFailure(QStringLiteral("❌ Dialogue Generation Failed: ")); });

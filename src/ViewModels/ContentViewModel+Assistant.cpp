@@ -24,6 +24,9 @@ AIRequests::WritingAssistanceRequest ContentViewModel::writingAssistanceRequest(
     request.mode = mode;
     request.content = selectedScene_ ? decodePlainText(selectedScene_->content) : QString();
     if (mode == AIMode::question) request.question = question;
+    // The location mode's input is the place to develop; left blank, the service says none was given.
+    if (mode == AIMode::location && question && !question->trimmed().isEmpty())
+        request.locationPrompt = question;
     request.characters = characters_;
     request.locations = locations_;
     if (selectedManuscript_) request.genre = selectedManuscript_->genre;
@@ -32,6 +35,10 @@ AIRequests::WritingAssistanceRequest ContentViewModel::writingAssistanceRequest(
 
 QFuture<QString> ContentViewModel::askWritingAssistant(AIMode mode, const std::optional<QString>& question) {
     if (!selectedScene_) return notSent<QString>(QStringLiteral("No scene selected."));
+    // The last typing is part of what is sent: stored first, then taken into the selection.
+    flushPendingEditorSave();
+    if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
+        adoptStoredScene(stored);
     return ai()
         .provideWritingAssistance(writingAssistanceRequest(mode, question))
         .onFailed([](const AIError& error) -> QString { throw QuilloryError(causeText(error)); });
@@ -51,6 +58,11 @@ AIRequests::AppContext ContentViewModel::chatContext() const {
 }
 
 QFuture<QString> ContentViewModel::chatWithAssistant(const QList<AIReplies::ChatMessage>& history) {
+    // The last typing is part of what is sent: stored first, then taken into the selection.
+    flushPendingEditorSave();
+    if (selectedScene_)
+        if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
+            adoptStoredScene(stored);
     return ai().chatWithAssistant(history, chatContext());
 }
 

@@ -30,6 +30,16 @@ qint64 ContentViewModel::replaceAllInManuscript(const QString& find, const QStri
                     const FindReplace::SceneReplacement result =
                         FindReplace::replaceInSceneContent(scene.content, matcher, replace);
                     if (result.count == 0) return;
+                    // What was overwritten stays in the history; the automatic version keeps the new text.
+                    SceneVersion before;
+                    before.sceneId = *scene.id;
+                    before.content = scene.content;
+                    before.wordCount = scene.wordCount;
+                    before.label = QStringLiteral("Before Replace All");
+                    before.isManualSnapshot = true;
+                    before.revisionNumber = 0;
+                    before.createdAt = now();
+                    db_->saveSceneVersion(before);
                     std::optional<SceneSaveStep> step = storeSceneContentStep(*scene.id, result.newContent);
                     if (!step) return;
                     steps.push_back(std::move(*step));
@@ -51,6 +61,7 @@ qint64 ContentViewModel::replaceAllInManuscript(const QString& find, const QStri
     if (openSceneChanged) {
         adoptRowNow(*selectedScene_->id);
         setSceneContentReloadToken(QUuid::createUuid());
+        loadVersionHistory(*selectedScene_->id);
     }
     return total;
 }

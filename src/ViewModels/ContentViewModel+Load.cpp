@@ -166,6 +166,12 @@ void ContentViewModel::selectNewestChapterAndScene(const Manuscript& manuscript)
         setSelectedScene(scene);
         setSelectedChapter(*chapter);
         setSelectedChapterId(chapter->id);
+        // The list shows which scene is open: its chapter is unfolded.
+        if (!expandedChapterIds_.contains(*chapter->id)) {
+            QSet<qint64> expanded = expandedChapterIds_;
+            expanded.insert(*chapter->id);
+            setExpandedChapterIds(std::move(expanded));
+        }
     } catch (...) {
     }
 }

@@ -20,6 +20,8 @@ struct ContentViewModel::OutlineRun {
     QList<Chapter> chapters;
     qsizetype next = 0;
     qint64 added = 0;
+    // The last chapter's failure: reported when nothing could be added.
+    std::exception_ptr failure;
     SettleOnce<qint64> outcome;
 };
 
@@ -73,6 +75,7 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
                         } catch (...) {
                             Log::line(QStringLiteral("⚠️ Failed to generate outline for chapter ") +
                                       title + QStringLiteral(": ") + errorText(std::current_exception()));
+                            run->failure = std::current_exception();
                             analyzeNextChapter(run);
                             return;
                         }
@@ -82,6 +85,8 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
         return;
     }
     setIsGeneratingOutline(false);
+    // A run where every request failed (no key, no network) says why rather than "0 items".
+    if (run->added == 0 && run->failure) setError(run->failure);
     Log::line(QStringLiteral("✅ Generation Complete. Added %1 items.").arg(run->added));
     run->outcome.succeed(run->added);
 }

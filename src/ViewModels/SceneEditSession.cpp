@@ -26,6 +26,15 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
         Qt::DirectConnection);
 }
 
+QString SceneEditSession::failureText(const std::exception_ptr& error) {
+    const QString reason = error ? errorText(error) : QString();
+    return (reason.isEmpty() ? QStringLiteral("The library file could not be written.")
+                             : QStringLiteral("The library file could not be written: %1.").arg(reason)) +
+           QStringLiteral(
+               " Your text is kept in the editor and will be stored when the library can be written "
+               "again; Ctrl+S tries now.");
+}
+
 void SceneEditSession::edit(const QString& text) {
     text_ = text;
     timer_.start();

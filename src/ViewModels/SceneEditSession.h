@@ -36,6 +36,9 @@ class SceneEditSession : public QObject {
     const std::optional<QDateTime>& savedAt() const { return savedAt_; }
     // Why the last save failed; set while the state is failed.
     const std::exception_ptr& error() const { return error_; }
+    // What a failed store tells the writer: the library file could not be written, the reason after
+    // it, and that the text stays and is stored once the library can be written again.
+    static QString failureText(const std::exception_ptr& error);
     const QString& text() const { return text_; }
     const std::optional<qint64>& sceneId() const { return sceneId_; }
     // True when the text shown differs from what this session knows to be stored.

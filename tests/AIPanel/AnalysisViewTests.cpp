@@ -104,22 +104,45 @@ TEST_F(AnalysisView, WithoutASceneNothingCanStartAndTheViewSaysWhy) {
     EXPECT_FALSE(view()->isAnalyzing());
 }
 
-TEST_F(AnalysisView, TheCritiqueShowsTheReplyAsPlainTextAndAFailureAsError) {
+TEST_F(AnalysisView, TheCritiqueRendersTheMarkdownItAskedForSafelyAndAFailureAsError) {
     click("critiqueTab");
-    reply(QStringLiteral("## Pacing\n**Slow** <b>start</b>."));
+    reply(QStringLiteral("## Pacing\n**Slow** <b>start</b>. ![x](http://example.com/x.png)"));
     click("generateCritique");
     ASSERT_TRUE(settled());
     drainEvents();
-    auto* text = find<QLabel>("critiqueText");
+    auto* text = find<MarkdownView>("critiqueText");
+    ASSERT_TRUE(text);
     EXPECT_TRUE(text->isVisible());
-    EXPECT_EQ(text->textFormat(), Qt::PlainText);
-    EXPECT_EQ(text->text(), "## Pacing\n**Slow** <b>start</b>.");
-    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // Rendered: no Markdown marks left, the raw HTML not taken as markup, nothing loaded.
+    const QString shown = text->toPlainText();
+    EXPECT_TRUE(shown.startsWith("Pacing")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("##"));
+    EXPECT_FALSE(shown.contains("**"));
+    EXPECT_TRUE(text->toHtml().contains("font-weight:700") || text->toHtml().contains("font-weight:600"));
+    EXPECT_FALSE(text->toHtml().contains("<b>start"));
+    EXPECT_EQ(view()->critiqueText(), "## Pacing\n**Slow** <b>start</b>. ![x](http://example.com/x.png)");
 
     aiConfig.setOpenAIAPIKey(QString());
     click("regenerateCritique");
     ASSERT_TRUE(settled());
     drainEvents();
     EXPECT_TRUE(find<QLabel>("critiqueError")->text().startsWith("Error: "));
-    EXPECT_EQ(view()->critiqueText(), "## Pacing\n**Slow** <b>start</b>.");
+    EXPECT_EQ(text->markdownText(), view()->critiqueText());
+}
+
+// Both tools read the scene open in the editor and say so; before a check has run nothing has been
+// "found".
+TEST_F(AnalysisView, TheScreenSaysSceneAndNoIssuesOnlyAfterACheck) {
+    EXPECT_EQ(find<QLabel>("noIssuesTitle")->text(), "Continuity Check");
+    bool saysScene = false;
+    for (QLabel* label : view()->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains("chapter", Qt::CaseInsensitive)) << label->text().toStdString();
+        saysScene = saysScene || label->text().contains("your current scene");
+    }
+    EXPECT_TRUE(saysScene);
+    reply(QStringLiteral(R"({"issues": []})"));
+    click("runContinuityCheck");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    EXPECT_EQ(find<QLabel>("noIssuesTitle")->text(), "No Issues Found");
 }

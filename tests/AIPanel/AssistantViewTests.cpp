@@ -49,6 +49,30 @@ TEST_F(AssistantView, TheButtonNeedsASceneAndInQuestionModeAQuestion) {
     EXPECT_EQ(question()->toPlainText(), " ");
 }
 
+// Location Development has its own input, and what is typed there is the prompt it sends.
+TEST_F(AssistantView, LocationDevelopmentSendsThePlaceTheWriterDescribes) {
+    selectScene(tom);
+    drainEvents();
+    auto* place = find<QPlainTextEdit>("locationPrompt");
+    ASSERT_TRUE(place);
+    EXPECT_FALSE(place->isVisible());
+    click("modeButton_location");
+    EXPECT_TRUE(place->isVisible());
+    EXPECT_FALSE(question()->isVisible());
+    const struct {
+        QString typed;
+        QString sent;
+    } cases[] = {
+        {QStringLiteral("A lighthouse on the cliffs"), QStringLiteral("A lighthouse on the cliffs")},
+        {QStringLiteral("  "), QStringLiteral("No specific prompt provided")},
+    };
+    for (const auto& c : cases) {
+        place->setPlainText(c.typed);
+        analyzeAndWait();
+        EXPECT_EQ(sentBetween("LOCATION PROMPT:\n", "\n\nEXISTING LOCATIONS"), c.sent);
+    }
+}
+
 TEST_F(AssistantView, ARunShowsTheSpinnerThenTheReplyAsMarkdownUntilCleared) {
     selectScene(tom);
     drainEvents();

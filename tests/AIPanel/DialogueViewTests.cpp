@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTextBlock>
 
 #include "AIPanelFixture.h"
@@ -162,4 +163,36 @@ TEST_F(DialogueView, FailuresEndTheBusyStateWithTheError) {
     EXPECT_TRUE(find<QLabel>("voiceError")->text().startsWith("Error: "));
     EXPECT_TRUE(find<QPushButton>("analyzeVoiceButton")->isVisible());
     EXPECT_EQ(find<QPlainTextEdit>("sampleText")->toPlainText(), "\"Row.\"");
+}
+
+TEST_F(DialogueView, WrittenSpeechPatternsAreReplacedOnlyAfterAYes) {
+    maraCharacter.speechPatterns = QStringLiteral("Slow drawl, never swears.");
+    maraCharacter = db.saveCharacter(maraCharacter);
+    Internals::setCharacters(model, {maraCharacter, tomChar});
+    click("profilerTab");
+    auto* picker = find<QComboBox>("profileCharacter");
+    picker->setCurrentIndex(1);
+    Q_EMIT picker->activated(1);
+    drainEvents();
+    reply(QStringLiteral(
+        R"({"analysis": "Clipped.", "consistency_score": 0.9, "voice_traits": [], "suggestions": []})"));
+    const qsizetype sent = server.requests().size();
+    const auto answer = [&](const char* button) {
+        click("analyzeVoiceButton");
+        auto* question = view()->findChild<QMessageBox*>(QStringLiteral("replaceSpeechPatternsQuestion"));
+        ASSERT_TRUE(question);
+        EXPECT_EQ(server.requests().size(), sent);
+        question->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        drainEvents();
+    };
+    answer("cancel");
+    EXPECT_FALSE(view()->isAnalyzing());
+    EXPECT_EQ(server.requests().size(), sent);
+    EXPECT_EQ(find<QLabel>("speechPatterns")->text(), "Slow drawl, never swears.");
+
+    answer("replace");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->isAnalyzing(); }, 10000));
+    drainEvents();
+    EXPECT_EQ(server.requests().size(), sent + 1);
+    EXPECT_EQ(find<QLabel>("speechPatterns")->text(), "Clipped.");
 }

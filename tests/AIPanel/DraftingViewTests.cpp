@@ -173,3 +173,27 @@ TEST_F(DraftingView, CancelAndCloseLeaveThePanel) {
         EXPECT_FALSE(model.showAIPanel());
     }
 }
+
+// The tool stays open while the writer picks another chapter: its blueprint is that chapter's, and
+// what was typed for the draft stays.
+TEST_F(DraftingView, TheBlueprintFollowsTheSelectedChapter) {
+    Internals::setSelectedChapter(model, one);
+    linkedCard("Storm at sea");
+    model.loadOutlineItems();
+    open();
+    ASSERT_EQ(view()->blueprintScenes().size(), 1);
+    typePrompt(QStringLiteral("Darker."));
+
+    Internals::setSelectedChapter(model, two);
+    drainEvents();
+    EXPECT_TRUE(view()->blueprintScenes().isEmpty());
+    auto* asked = qobject_cast<QPlainTextEdit*>(find<QWidget>("authorPrompt"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->toPlainText(), QStringLiteral("Darker."));
+
+    Internals::setSelectedChapter(model, one);
+    drainEvents();
+    ASSERT_EQ(view()->blueprintScenes().size(), 1);
+    EXPECT_EQ(view()->blueprintScenes().first().title, QStringLiteral("Storm at sea"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(find<QWidget>("authorPrompt"))->text(), QStringLiteral("Darker."));
+}

@@ -1,12 +1,16 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "Platform/SceneText.h"
 #include "ShellFixture.h"
 #include "Support/QtPrinters.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Plot/LearningGuideView.h"
 #include "Views/Plot/TimelineView.h"
@@ -292,6 +296,33 @@ TEST_F(DetailColumnTest, AddChapterOpensTheEditorOfItsFirstSceneAndAFailureStays
     EXPECT_EQ(page()->sceneEditor()->scene().id, vm().selectedScene()->id);
     EXPECT_EQ(vm().selectedScene()->chapterId, vm().selectedChapter()->id);
     EXPECT_EQ(enabledButtons(), QStringLiteral("FRHIA"));
+}
+
+// The writer types at once: from the empty page's button (which goes away with the page) and from a
+// new scene made elsewhere, the keys land in the new scene's editor.
+TEST_F(DetailColumnTest, ANewChapterOrSceneTakesTheKeyboard) {
+    showLoaded();
+    selectBook(1);
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+    const auto typed = [&](const char* keys) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(keys));
+        drainEvents();
+        return page()->sceneEditor()
+                   ? SceneText::documentText(*page()->sceneEditor()->editor()->textView()->document())
+                   : QString();
+    };
+
+    set([&] { Internals::setSelectedScene(vm(), std::nullopt); });
+    auto* add = page()->findChild<QPushButton*>(QStringLiteral("addChapter"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(typed("Chapter words"), QStringLiteral("Chapter words"));
+
+    toolbar()->setFocus();
+    set([&] { vm().createNewScene(*vm().selectedChapter()); });
+    EXPECT_EQ(typed("Scene words"), QStringLiteral("Scene words"));
 }
 
 TEST_F(DetailColumnTest, AnotherSceneGetsANewEditorAfterTheOldOneStoredItsText) {

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <QToolButton>
 
 #include "Platform/SceneText.h"
 #include "ShellFixture.h"
@@ -48,6 +49,12 @@ TEST_F(ShellSceneEditor, TypingThatCannotBeStoredHoldsTheWindowOpenUntilTheWrite
     EXPECT_FALSE(window().close());
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.value(0).contains(QStringLiteral("disk I/O error")));
+    // Said in the writer's terms: what failed, why, and that nothing is lost.
+    const QString said = QStringLiteral(
+        "The library file could not be written: disk I/O error. Your text is kept in the editor and will be "
+        "stored when the library can be written again; Ctrl+S tries now.");
+    EXPECT_EQ(asked.value(0), said);
+    EXPECT_EQ(editor->findChild<QToolButton*>(QStringLiteral("saveButton"))->toolTip(), said);
 
     refuseSceneWrites(db, false);
     EXPECT_TRUE(window().close());

@@ -5,12 +5,17 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 
 #include "App/QuilloryApp.h"
+#include "Database/LibraryOpenFailure.h"
 #include "Platform/AppPaths.h"
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AIConfiguration.h"
@@ -111,6 +116,34 @@ TEST(Startup, UnreadableLibraryStopsWithMessageAndKeepsTheFile) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), garbage);
+}
+
+// Started from the desktop, standard error goes nowhere: the reason is shown in a dialog first.
+TEST(Startup, ALibraryThatCannotBeOpenedIsExplainedInADialogBeforeTheEnd) {
+    QDir().mkpath(AppPaths::libraryFolder());
+    {
+        QFile f(AppPaths::libraryFolder() + "/quillory.db");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_EXIT(
+        {
+            setLibraryOpenFailureHandler([](const QString& message) {
+                QTimer::singleShot(0, [] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (!box) return;
+                    std::fprintf(stderr, "shown %s: %s | %s\n", qPrintable(box->objectName()),
+                                 qPrintable(box->text()),
+                                 qPrintable(box->informativeText().replace(u'\n', u' ')));
+                    box->accept();
+                });
+                QuilloryApp::explainLibraryOpenFailure(message);
+            });
+            QuilloryApp app;
+        },
+        ::testing::ExitedWithCode(1),
+        "shown libraryOpenFailure: The library could not be opened. \\| .*Failed to initialize database: "
+        ".*The library file was left as it is");
 }
 
 TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,6 +317,66 @@ TEST_F(Controller, SpellingMarksAreLayoutOnly) {
     EXPECT_FALSE(controller.isSpellCheckOn());
     EXPECT_TRUE(marked().isEmpty());
     EXPECT_EQ(RichTextController::noDictionaryNotice(), "No spelling dictionary installed");
+}
+
+// The menu of a marked word: suggestions that replace it in one undo step, "Ignore Spelling" and
+// "Add to Dictionary", which unmark it; a name of the cast is no misspelling at all.
+TEST_F(Controller, TheMenuOfAMarkedWordOffersSuggestionsIgnoreAndAdd) {
+    SpellChecker english({QStringLiteral("/usr/share/hunspell")},
+                         QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
+    controller.setSpellChecker(&english);
+    load({{"teh cat met Zorvath and Qwibble by Elsmorne"}});
+    controller.applySpellCheck(true);
+    controller.setKnownNames({QStringLiteral("Zorvath the Grey"), QStringLiteral("Elsmorne")});
+    auto marked = [&] {
+        QStringList spans;
+        for (const QTextLayout::FormatRange& range : document()->firstBlock().layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                spans << document()->firstBlock().text().mid(range.start, range.length);
+        return spans;
+    };
+    EXPECT_EQ(marked(), QStringList({"teh", "Qwibble"}));
+    const auto menuAt = [&](int position) {
+        const QRect caret = view()->cursorRect([&] {
+            QTextCursor c(document());
+            c.setPosition(position);
+            return c;
+        }());
+        return std::unique_ptr<QMenu>(editor->makeContextMenu(caret.center() + QPoint(1, 0)));
+    };
+    const auto entry = [](QMenu& menu, const char* name) {
+        return menu.findChild<QAction*>(QString::fromLatin1(name));
+    };
+
+    // A correct word gets the standard menu only.
+    EXPECT_FALSE(entry(*menuAt(5), "ignoreSpelling"));
+    std::unique_ptr<QMenu> menu = menuAt(1);
+    QAction* guess = entry(*menu, "spellingSuggestion");
+    ASSERT_TRUE(guess);
+    EXPECT_EQ(menu->actions().first(), guess);
+    EXPECT_EQ(guess->text(), "the");
+    guess->trigger();
+    EXPECT_EQ(document()->firstBlock().text().left(7), "the cat");
+    EXPECT_EQ(SceneText::plainText(lastStored()).left(7), "the cat");
+    document()->undo();
+    EXPECT_EQ(document()->firstBlock().text().left(7), "teh cat");
+    guess->trigger();
+
+    const int qwibble = int(document()->firstBlock().text().indexOf("Qwibble")) + 2;
+    entry(*menuAt(qwibble), "ignoreSpelling")->trigger();
+    EXPECT_TRUE(marked().isEmpty());
+    EXPECT_FALSE(QFile::exists(SpellChecker::personalWordsFile()));
+
+    view()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view(), " Flimbrel");
+    const int flimbrel = int(document()->firstBlock().text().indexOf("Flimbrel")) + 2;
+    EXPECT_EQ(marked(), QStringList({"Flimbrel"}));
+    entry(*menuAt(flimbrel), "addToDictionary")->trigger();
+    EXPECT_TRUE(marked().isEmpty());
+    QFile list(SpellChecker::personalWordsFile());
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "Flimbrel\n");
 }
 
 TEST_F(Controller, AnUnreadableTextIsNeverFormattedAndNoCommandOutlivesTheEditor) {

@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
 
+#include "Editor/EditorText.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
@@ -108,6 +111,28 @@ TEST_F(SceneEditorTest, TheWordCountIsTheLiveTextsByTheSharedRule) {
     EXPECT_EQ(text(*view, "sceneTitle"), first.title);
 }
 
+// The header names the scene as the chapter list does, an untitled one included.
+TEST_F(SceneEditorTest, TheHeaderNamesTheSceneAsTheListDoes) {
+    const struct {
+        QString title;
+        QString content;
+        QString shown;
+    } cases[] = {
+        {QString(), QString(), QStringLiteral("Untitled Scene")},
+        {QString(), QStringLiteral("Rain on the roof"), QStringLiteral("Rain on the roof…")},
+        {QStringLiteral("Harbour"), QStringLiteral("Rain"), QStringLiteral("Harbour")},
+    };
+    for (const auto& c : cases) {
+        Scene s = first;
+        s.title = c.title;
+        s.content = c.content;
+        s = db.saveScene(s);
+        auto view = open(s);
+        EXPECT_EQ(text(*view, "sceneTitle"), c.shown);
+        EXPECT_EQ(ContentViewModel::sceneDisplayTitle(s), c.shown);
+    }
+}
+
 TEST_F(SceneEditorTest, TheSaveButtonShowsEachStateAndAFailureInWords) {
     auto view = open(first);
     QToolButton* save = view->findChild<QToolButton*>(QStringLiteral("saveButton"));
@@ -174,6 +199,26 @@ TEST_F(SceneEditorTest, AStoredTextChangedBehindTheEditorIsShownAndNotWrittenBac
     EXPECT_FALSE(view->session().timer().isActive());
 }
 
+TEST_F(SceneEditorTest, AnInsertionIsOneUndoStepAndKeepsTheWritersHistory) {
+    for (const QString& content :
+         {QStringLiteral("Alpha."), quillory::test::stored({{QStringLiteral("Alpha.")}})}) {
+        auto view = open(withContent(first, content));
+        QTextDocument* document = view->editor()->textView()->document();
+        view->editor()->textView()->moveCursor(QTextCursor::End);
+        type(*view, QStringLiteral(" Typed."));
+        ASSERT_TRUE(vm.appendTextToScene(*first.id, QStringLiteral("Inserted.")));
+        drainEvents();
+        EXPECT_EQ(SceneText::documentText(*document), QStringLiteral("Alpha. Typed.\n\nInserted."));
+        document->undo();
+        EXPECT_EQ(SceneText::documentText(*document), QStringLiteral("Alpha. Typed."));
+        document->undo();
+        EXPECT_EQ(SceneText::documentText(*document), QStringLiteral("Alpha."));
+        // The undone text is the writer's text again and is stored like typing.
+        elapse(*view);
+        EXPECT_EQ(stored(first), QStringLiteral("Alpha."));
+    }
+}
+
 TEST_F(SceneEditorTest, ACommentNeedsASelectionAndThenOpensTheInspector) {
     auto view = open(first);
     action(*view, "commentAction")->trigger();
@@ -192,6 +237,14 @@ TEST_F(SceneEditorTest, ACommentNeedsASelectionAndThenOpensTheInspector) {
     EXPECT_TRUE(vm.showSceneInspector());
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("sceneInspectorView"))->isVisible());
     EXPECT_EQ(marks(*view), QStringList{QStringLiteral("6-10:open")});
+    // The new note is open for writing with the caret in it: the writer types, then saves.
+    auto* note = view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(view->window()->focusWidget(), note);
+    QTest::keyClicks(note, QStringLiteral("Too vague."));
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("saveNoteButton")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(db.fetchSceneComments(*first.id).value(0).body, QStringLiteral("Too vague."));
 
     // A failed write stores nothing and is reported; the inspector still opens.
     vm.setShowSceneInspector(false);

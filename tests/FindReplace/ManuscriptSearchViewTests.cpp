@@ -5,10 +5,15 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeView>
 
 #include "FindReplace/BookTexts.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
+#include "Views/Shell/ChapterEditorView.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -232,6 +237,34 @@ TEST_F(SearchSheet, AClickOpensTheHitBehindTheSheet) {
     EXPECT_EQ(child<QLabel>("noMatchesText")->text(), "No matches for \"Ann\"");
     EXPECT_EQ(status(), "No matches");
     EXPECT_FALSE(replaceAll()->isEnabled());
+}
+
+// The click ends in the editor: the hit is selected there, in a scene opened for it and in the open one.
+TEST_F(SearchSheet, AClickedHitIsSelectedInTheSceneEditor) {
+    vm.selectScene(harbour);
+    ChapterEditorView page(vm);
+    page.resize(1000, 700);
+    page.show();
+    drainEvents();
+    open();
+    const auto clickHit = [&](int chapter, int row) {
+        auto* view = child<QTreeView>("searchResults");
+        const QModelIndex hit = view->model()->index(row, 0, view->model()->index(chapter, 0));
+        view->scrollTo(hit);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(hit).center());
+        drainEvents();
+        drainEvents();
+        EXPECT_FALSE(vm.pendingHighlightRange());
+        const QTextCursor cursor = page.sceneEditor()->editor()->textView()->textCursor();
+        return std::pair{cursor.selectionStart(), cursor.selectedText()};
+    };
+    search("ran");
+    EXPECT_EQ(clickHit(0, 0), (std::pair{4, QStringLiteral("ran")}));
+    EXPECT_EQ(page.sceneEditor()->scene().id, storm.id);
+    search("Ann");
+    EXPECT_EQ(clickHit(0, 1), (std::pair{11, QStringLiteral("Ann")}));
+    EXPECT_EQ(page.sceneEditor()->scene().id, harbour.id);
+    EXPECT_EQ(clickHit(0, 0), (std::pair{0, QStringLiteral("Ann")}));
 }
 
 TEST(SearchTexts, CountsAndReplacementsAgreeInNumber) {

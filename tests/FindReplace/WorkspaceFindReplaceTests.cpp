@@ -98,6 +98,37 @@ TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
     EXPECT_EQ(flushes, 2);  // an empty term touches nothing, not even the editor
 }
 
+// Each changed scene keeps what was overwritten, the open one with its last typing; an untouched one
+// gets no version.
+TEST_F(FindAcrossBook, ReplaceAllKeepsAVersionOfEachTextItOverwrote) {
+    const Manuscript book = manuscript("Book");
+    const Chapter ch = chapter(book, 1);
+    const Scene open = withText(scene(ch, 1), "the lamp", "Open");
+    const Scene other = withText(scene(ch, 2), "the wick", "Other");
+    const Scene none = withText(scene(ch, 3), "nothing", "None");
+    Internals::setSelectedManuscript(vm, book);
+    Internals::setSelectedScene(vm, open);
+    QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested,
+                     [&] { vm.saveSceneContent(*open.id, "the lamp, typed"); });
+    const auto kept = [&](const Scene& s) {
+        QStringList shown;
+        for (const SceneVersion& v : db.fetchSceneVersions(*s.id))
+            shown << v.label.value_or("-") + ": " + v.content;
+        shown.sort();
+        return shown;
+    };
+
+    EXPECT_EQ(vm.replaceAllInManuscript("the", "a", false, true), 2);
+    EXPECT_TRUE(kept(open).contains("Before Replace All: the lamp, typed"))
+        << kept(open).join('|').toStdString();
+    EXPECT_TRUE(kept(open).contains("-: a lamp, typed"));
+    EXPECT_TRUE(kept(other).contains("Before Replace All: the wick"));
+    EXPECT_TRUE(kept(none).isEmpty());
+    // The open scene's history shows it at once.
+    EXPECT_TRUE(std::any_of(vm.sceneVersions().cbegin(), vm.sceneVersions().cend(),
+                            [](const SceneVersion& v) { return v.label == "Before Replace All"; }));
+}
+
 TEST_F(FindAcrossBook, ReplaceAllCountsOnlyWhatWasStored) {
     const Manuscript book = manuscript("Book");
     const Scene s = withText(scene(chapter(book, 1), 1), "one one", "S");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "Platform/SpellChecker.h"
@@ -46,6 +47,68 @@ TEST(SpellChecker, TheInterfaceLanguageFirstThenAmericanEnglishElseNone) {
     EXPECT_EQ(SpellChecker({dir.path()}, QLocale(QLocale::German, QLocale::Germany)).dictionary(), "de_DE");
     // Unavailable: nothing is wrong.
     EXPECT_TRUE(SpellChecker({dir.path() + "/missing"}).misspelledWords("teh").isEmpty());
+}
+
+TEST(SpellChecker, TheWritersOwnWordsAreCorrect) {
+    SpellChecker checker({kSystemDictionaries}, QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!checker.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
+    EXPECT_TRUE(checker.setNames({"Mara Vell", QString::fromUtf8("Ysolde O\u2019Rourke"), "Greyport"}));
+    EXPECT_FALSE(checker.setNames({"Mara Vell", QString::fromUtf8("Ysolde O\u2019Rourke"), "Greyport"}));
+    const struct {
+        const char* word;
+        bool correct;
+    } cases[] = {
+        {"Vell", true},   {"Mara", true},       {"Greyport", true}, {"Greyport's", true}, {"O'Rourke", true},
+        {"Ysolde", true}, {"Greyportt", false}, {"vell", false},    {"Zorvath", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checker.isCorrect(QString::fromUtf8(c.word)), c.correct) << c.word;
+    EXPECT_EQ(checker.misspelledWords(QString::fromUtf8("Vell\u2019s boat")), QList<SpellChecker::Span>{});
+    // Another book's names replace these.
+    checker.setNames({"Zorvath"});
+    EXPECT_FALSE(checker.isCorrect("Vell"));
+    EXPECT_TRUE(checker.isCorrect("Zorvath"));
+    EXPECT_FALSE(checker.suggestions("teh").isEmpty());
+}
+
+// Line by line: what is not one word is skipped, the rest is read; a list that cannot be read is none.
+TEST(SpellChecker, ThePersonalListIsReadLineByLineAndAddedTo) {
+    if (!QFile::exists(kSystemDictionaries + "/en_US.dic")) GTEST_SKIP() << "no en_US dictionary installed";
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QDir().mkpath(QFileInfo(SpellChecker::personalWordsFile()).path());
+    {
+        QFile list(SpellChecker::personalWordsFile());
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(
+            "Quellith\r\n\n  Brannoch  \ntwo words\n\xff\xfe"
+            "Badbytes\n" +
+            QByteArray(200, 'k') + "\n<script>\nVarrow");
+    }
+    SpellChecker checker({kSystemDictionaries}, english);
+    const struct {
+        QString word;
+        bool correct;
+    } cases[] = {{"Quellith", true},  {"Brannoch", true},          {"Varrow", true},
+                 {"Badbytes", false}, {QString(200, u'k'), false}, {"words", true}};
+    for (const auto& c : cases) EXPECT_EQ(checker.isCorrect(c.word), c.correct) << c.word.toStdString();
+
+    // Added words go on their own line and are known to the next run; ignored ones are not kept.
+    EXPECT_TRUE(checker.addToDictionary("Tessaly"));
+    checker.ignoreWord("Oblomar");
+    EXPECT_TRUE(checker.isCorrect("Oblomar"));
+    EXPECT_FALSE(checker.addToDictionary("two words"));
+    SpellChecker next({kSystemDictionaries}, english);
+    EXPECT_TRUE(next.isCorrect("Tessaly"));
+    EXPECT_TRUE(next.isCorrect("Varrow"));
+    EXPECT_FALSE(next.isCorrect("Oblomar"));
+
+    // A list that cannot be read (a folder in its place) adds nothing and breaks nothing.
+    QFile::remove(SpellChecker::personalWordsFile());
+    ASSERT_TRUE(QDir().mkpath(SpellChecker::personalWordsFile()));
+    SpellChecker unread({kSystemDictionaries}, english);
+    EXPECT_FALSE(unread.isCorrect("Tessaly"));
+    EXPECT_TRUE(unread.isCorrect("cat"));
+    EXPECT_FALSE(unread.addToDictionary("Tessaly"));
+    EXPECT_TRUE(unread.isCorrect("Tessaly"));
 }
 
 }  // namespace

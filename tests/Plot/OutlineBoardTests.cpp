@@ -12,8 +12,10 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "Views/Components/MarkdownView.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Plot/BoardTimeline.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/LearningGuideView.h"
@@ -85,6 +87,13 @@ class Board : public Workspace {
             if (!action->isSeparator()) entries.append(action->text());
         return entries;
     }
+    // Answers the question the last "Delete Beat + Scenes" asked with the named button.
+    void answerDelete(const char* button) {
+        auto* question = board->findChild<QMessageBox*>(QStringLiteral("deleteBeatQuestion"));
+        ASSERT_TRUE(question);
+        question->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        drainEvents();
+    }
     QString column(const QString& sql) {
         return db.queue().read([&](Database& d) { return std::get<QString>(d.scalar(sql)); });
     }
@@ -155,6 +164,7 @@ TEST_F(Board, DeletingASelectedCardAnywhereHidesFillTheGap) {
     click(x);
     click(y);
     chooseFromMenu(y, QStringLiteral("Delete Beat + Scenes"));
+    answerDelete("delete");
     EXPECT_EQ(selection(), QSet<qint64>{*x.id});
     EXPECT_FALSE(fillGap()->isVisibleTo(board.get()));
 
@@ -165,6 +175,56 @@ TEST_F(Board, DeletingASelectedCardAnywhereHidesFillTheGap) {
     EXPECT_EQ(selection(), QSet<qint64>{*x.id});
     EXPECT_FALSE(board->selectedPair());
     EXPECT_FALSE(fillGap()->isVisibleTo(board.get()));
+}
+
+TEST_F(Board, DeletingABeatWithItsScenesAsksFirst) {
+    const OutlineItem beat = card("Beat", 0);
+    card("a", 0, beat.id);
+    card("b", 1, beat.id);
+    show();
+    chooseFromMenu(beat, QStringLiteral("Delete Beat + Scenes"));
+    auto* question = board->findChild<QMessageBox*>(QStringLiteral("deleteBeatQuestion"));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), "Delete the beat \"Beat\"?");
+    EXPECT_EQ(question->informativeText(), "Its 2 scene cards are deleted with it. This cannot be undone.");
+    answerDelete("cancel");
+    EXPECT_EQ(count("outline_items"), 3);
+    chooseFromMenu(beat, QStringLiteral("Delete Beat + Scenes"));
+    answerDelete("delete");
+    EXPECT_EQ(count("outline_items"), 0);
+}
+
+// Auto-Generate never ends in silence: the count, or (here without a key) the reason, in the window's bar.
+TEST_F(Board, AutoGenerateReportsTheCountOrTheReasonInTheBar) {
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;  // part of the bar's text
+    } cases[] = {
+        {"nothing written to read", QString(), QStringLiteral("Added 0 items")},
+        {"no key", QStringLiteral("The storm came."), QStringLiteral("not configured")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s = scene(chapter(book, 1), 1);
+        s.content = c.text;
+        db.saveScene(s);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* bar = new MessageBar;
+        bar->reportFailuresOf(vm);
+        column->addWidget(bar);
+        auto* view = new OutlineBoardView(vm);
+        column->addWidget(view);
+        window.resize(1100, 800);
+        window.show();
+        drainEvents();
+        QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("autoGenerate")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isGeneratingOutline() && bar->isVisible(); }, 10000));
+        drainEvents();
+        EXPECT_TRUE(bar->text().contains(c.shown)) << bar->text().toStdString();
+        execute(QStringLiteral(R"(DELETE FROM "chapters")"));
+    }
 }
 
 TEST_F(Board, ClearingCountsEveryCardAndBringsThePickerBack) {
@@ -586,6 +646,28 @@ TEST_F(OutlineList, DeleteTakesOnlyTheRowsCardAndSparesABeatWithCards) {
     drainEvents();
     pressDelete(beat);
     EXPECT_TRUE(vm.outlineItems().isEmpty());
+}
+
+// Delete acts only on the row shown as selected; Backspace (text editing's key) deletes nothing.
+TEST_F(OutlineList, DeleteTakesOnlyTheVisiblySelectedRow) {
+    const OutlineItem a = card("A", 0), b = card("B", 1);
+    showList();
+    QTreeView* tree = list->tree();
+    tree->setFocus();
+    tree->selectionModel()->setCurrentIndex(rowOf(a), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    drainEvents();
+    EXPECT_EQ(vm.outlineItems().size(), 2);
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(rowOf(b)).center());
+    EXPECT_TRUE(tree->selectionModel()->isSelected(rowOf(b)));
+    QTest::keyClick(tree, Qt::Key_Backspace);
+    drainEvents();
+    EXPECT_EQ(vm.outlineItems().size(), 2);
+    QTest::keyClick(tree, Qt::Key_Delete);
+    drainEvents();
+    ASSERT_EQ(vm.outlineItems().size(), 1);
+    EXPECT_EQ(vm.outlineItems().first().id, a.id);
 }
 
 TEST_F(OutlineList, BeatsSharingAnOrderIndexAreTwoRowsThatExpandApart) {

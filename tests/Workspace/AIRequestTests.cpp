@@ -454,3 +454,31 @@ TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
     EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), argument);
 }
+
+// Typing the editor has not stored yet (the autosave waits a moment) is part of what is sent.
+TEST_F(AIRequestTest, RequestsOnTheOpenSceneCarryItsUnsavedTyping) {
+    selectBook();
+    Internals::setSelectedScene(model, tom);
+    const QString typed = QStringLiteral("Tom waits by the ferry. Then he runs.");
+    QObject editor;
+    QObject::connect(&model, &ContentViewModel::pendingSaveFlushRequested, &editor,
+                     [&] { model.saveSceneContent(*tom.id, typed); });
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"assistant", [&] { model.askWritingAssistant(AIMode::polish, std::nullopt); }},
+        {"chat",
+         [&] {
+             model.chatWithAssistant(
+                 {AIReplies::ChatMessage::make(AIReplies::ChatMessage::Role::user, QStringLiteral("Hi"))});
+         }},
+        {"continuity", [&] { model.analyzeContinuityForSelectedChapter(); }},
+        {"critique", [&] { model.critiqueSelectedChapter(); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        const qsizetype sent = server.requests().size();
+        run();
+        ASSERT_TRUE(waitFor([&] { return server.requests().size() == sent + 1; }));
+        const QString body = QString::fromUtf8(server.requests().last().body);
+        EXPECT_TRUE(body.contains(typed)) << body.toStdString();
+    }
+}

@@ -209,6 +209,23 @@ TEST_F(Load, SelectsTheNewestChapterAndItsNewestSceneOnlyWhenThatChapterHasScene
         EXPECT_EQ(vm.selectedChapter()->id, chapters[c.chapter].id);
         EXPECT_EQ(vm.selectedChapterId(), chapters[c.chapter].id);
         EXPECT_EQ(vm.selectedScene(), scenes[c.chapter][c.scene]);
+        // The list shows where the open scene is.
+        EXPECT_TRUE(vm.expandedChapterIds().contains(*chapters[c.chapter].id));
+        EXPECT_FALSE(vm.expandedChapterIds().contains(*chapters[1 - c.chapter].id));
+    }
+}
+
+TEST_F(Load, OpeningABookUnfoldsTheChapterOfItsOpenScene) {
+    const Manuscript first = manuscript("First"), second = manuscript("Second");
+    const Chapter one = chapter(first, 1), two = chapter(second, 1);
+    scene(one, 1);
+    scene(two, 1);
+    for (const Manuscript& m : {first, second}) {
+        ASSERT_TRUE(vm.openManuscript(m));
+        ASSERT_TRUE(vm.selectedScene());
+        const qint64 open = vm.selectedScene()->chapterId;
+        EXPECT_EQ(open, m.id == first.id ? *one.id : *two.id);
+        EXPECT_TRUE(vm.expandedChapterIds().contains(open));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "App/QuilloryApp.h"
 #include "BibleEdgeScreens.h"
 #include "Database/DatabaseManager.h"
+#include "DeskScreens.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
 #include "MapStateScreens.h"
@@ -42,7 +43,6 @@
 #include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
-#include "WindowSizeScreens.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -90,6 +90,7 @@
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/MiddleBrowserView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
+#include "WindowSizeScreens.h"
 #include "WorldScreens.h"
 #include "WriterStates.h"
 
@@ -1579,5 +1580,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveBibleEdges(app, saver); });
+    screens::area(QStringLiteral("Writing desk"),
+                  [&] { screens::saveDeskEdges(app, window, saver, settler); });
     return screens::finish();
 }

@@ -14,6 +14,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
@@ -86,6 +87,7 @@ QVBoxLayout* addInvitation(QWidget* page, const QString& symbol, Theme::Color sy
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
     auto* heading = tintedLabel(title, Theme::serifFont(18, QFont::DemiBold), Theme::Colors::ink, page);
+    heading->setObjectName(page->objectName() + QStringLiteral("Title"));
     heading->setAlignment(Qt::AlignHCenter);
     texts->addWidget(heading);
     auto* explanation = wrappedLabel(text, Theme::Typography::body(), Theme::Colors::sepia, page);
@@ -140,7 +142,7 @@ AIAnalysisView::AIAnalysisView(ContentViewModel& viewModel, QWidget* parent)
     tabs_->setObjectName(QStringLiteral("mode"));
     tabs_->setAccessibleName(QStringLiteral("Mode"));
     tabs_->addSegment(QStringLiteral("Continuity Check"), QStringLiteral("continuityTab"));
-    tabs_->addSegment(QStringLiteral("Chapter Critique"), QStringLiteral("critiqueTab"));
+    tabs_->addSegment(QStringLiteral("Scene Critique"), QStringLiteral("critiqueTab"));
     tabs_->setCurrent(0);
     auto* tabRow = new QVBoxLayout;
     tabRow->setContentsMargins(20, 12, 20, 12);
@@ -182,12 +184,15 @@ QWidget* AIAnalysisView::buildContinuityTab() {
     runCheck_ = AIToolParts::prominentButton(QStringLiteral("Run Continuity Check"),
                                              QStringLiteral("runContinuityCheck"), Theme::Colors::forest);
     connect(runCheck_, &QPushButton::clicked, this, [this] { runContinuityCheck(); });
+    // Both operations read the scene open in the editor, and the screen says so. Before a check has
+    // run here, nothing has been found either way: the title is neutral.
     QVBoxLayout* emptyColumn =
         addInvitation(empty, QStringLiteral("checkmark.shield"), Theme::Colors::glyph(Theme::Colors::forest),
-                      QStringLiteral("No Issues Found"),
-                      QStringLiteral("Run a check to analyze your current chapter against your character and "
+                      QStringLiteral("Continuity Check"),
+                      QStringLiteral("Run a check to analyze your current scene against your character and "
                                      "location notes."),
                       runCheck_);
+    noIssuesTitle_ = empty->findChild<QLabel*>(QStringLiteral("noIssuesTitle"));
     emptyColumn->addWidget(sceneHint(QStringLiteral("continuitySceneHint")));
     emptyColumn->addStretch(1);
     continuityFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("noIssuesScroll"), empty));
@@ -244,10 +249,10 @@ QWidget* AIAnalysisView::buildCritiqueTab() {
     connect(generateCritique_, &QPushButton::clicked, this, [this] { generateCritique(); });
     QVBoxLayout* emptyColumn =
         addInvitation(empty, QStringLiteral("doc.text.magnifyingglass"),
-                      Theme::Colors::glyph(Theme::Colors::slate), QStringLiteral("Chapter Critique"),
+                      Theme::Colors::glyph(Theme::Colors::slate), QStringLiteral("Scene Critique"),
                       QStringLiteral("Get a high-level review of pacing, plot, and character development."),
                       generateCritique_);
-    readingRow_ = busyRow(QStringLiteral("readingChapterRow"), QStringLiteral("Reading chapter..."));
+    readingRow_ = busyRow(QStringLiteral("readingChapterRow"), QStringLiteral("Reading scene..."));
     emptyColumn->addWidget(readingRow_, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(sceneHint(QStringLiteral("critiqueSceneHint")));
     emptyColumn->addStretch(1);
@@ -259,18 +264,21 @@ QWidget* AIAnalysisView::buildCritiqueTab() {
     resultColumn->setContentsMargins(20, 20, 20, 20);
     resultColumn->setSpacing(20);
     QHBoxLayout* header = AIToolParts::resultHeader(QStringLiteral("doc.text.magnifyingglass"),
-                                                    QStringLiteral("Chapter Critique"));
+                                                    QStringLiteral("Scene Critique"));
     regenerate_ = AIToolParts::borderedButton(QStringLiteral("Regenerate"),
                                               QStringLiteral("regenerateCritique"), Theme::Colors::sepia);
     connect(regenerate_, &QPushButton::clicked, this, [this] { generateCritique(); });
     header->addWidget(regenerate_);
     resultColumn->addLayout(header);
     resultColumn->addWidget(AIToolParts::line(Theme::Colors::sepia, 0.15));
-    // The reply exactly as received: markup characters are shown, not rendered.
-    critiqueView_ = wrappedLabel(QString(), Theme::Typography::body(), Theme::Colors::ink, result);
+    // The critique's prompt asks for Markdown: rendered without raw HTML or loads, as tall as its text.
+    critiqueView_ = new MarkdownView(true, result);
     critiqueView_->setObjectName(QStringLiteral("critiqueText"));
-    critiqueView_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    critiqueView_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    critiqueView_->setAccessibleName(QStringLiteral("Critique"));
+    critiqueView_->setFont(Theme::Typography::body());
+    onAppearanceChange(critiqueView_, [view = critiqueView_] {
+        view->setBaseStyleSheet(QStringLiteral("body { color: %1; }").arg(Theme::Colors::ink.color().name()));
+    });
     resultColumn->addWidget(critiqueView_);
     resultColumn->addStretch(1);
     critiqueFaces_->addWidget(AIToolParts::verticalScroll(QStringLiteral("critiqueScroll"), result));
@@ -285,7 +293,9 @@ void AIAnalysisView::runContinuityCheck() {
                 [this](QFuture<QList<AIReplies::ContinuityIssue>> settled) {
                     --pending_;
                     // A failure is not "no issues": the earlier list stays under the error.
-                    AIToolParts::showError(continuityError_, AIToolParts::failureOf(settled));
+                    const QString failure = AIToolParts::failureOf(settled);
+                    AIToolParts::showError(continuityError_, failure);
+                    if (failure.isEmpty()) noIssuesTitle_->setText(QStringLiteral("No Issues Found"));
                     showIssues();
                     refresh();
                 });
@@ -300,7 +310,7 @@ void AIAnalysisView::generateCritique() {
         AIToolParts::showError(critiqueError_, failure);
         if (failure.isEmpty()) {
             critiqueText_ = settled.result();
-            critiqueView_->setText(critiqueText_);
+            critiqueView_->setMarkdownText(critiqueText_);
         }
         refresh();
     });

@@ -13,6 +13,7 @@ namespace quillory {
 
 class BusyIndicator;
 class ContentViewModel;
+class MarkdownView;
 
 namespace Decor {
 class SegmentedControl;
@@ -63,7 +64,8 @@ class AIAnalysisView : public QWidget {
     QPushButton* generateCritique_ = nullptr;
     QPushButton* regenerate_ = nullptr;
     QWidget* readingRow_ = nullptr;
-    QLabel* critiqueView_ = nullptr;
+    MarkdownView* critiqueView_ = nullptr;
+    QLabel* noIssuesTitle_ = nullptr;
     QList<QWidget*> sceneHints_;
 };
 

@@ -201,6 +201,31 @@ QWidget* AIAssistantView::buildInputArea() {
     questionColumn->addWidget(question_);
     column->addWidget(questionBlock_);
 
+    // Location Development works from the writer's description of a place, not from the scene.
+    locationBlock_ = new QWidget;
+    auto* locationColumn = new QVBoxLayout(locationBlock_);
+    locationColumn->setContentsMargins(0, 0, 0, 0);
+    locationColumn->setSpacing(8);
+    locationColumn->addWidget(
+        trackedLabel(QStringLiteral("Location to Develop"), Theme::systemFont(12, QFont::DemiBold), 0.4));
+    locationPrompt_ = new QPlainTextEdit;
+    locationPrompt_->setObjectName(QStringLiteral("locationPrompt"));
+    locationPrompt_->setAccessibleName(QStringLiteral("Location to Develop"));
+    locationPrompt_->setPlaceholderText(
+        QStringLiteral("Describe the place: its name, what happens there, the mood you want..."));
+    locationPrompt_->setFont(Theme::Typography::body());
+    locationPrompt_->setMinimumHeight(80);
+    locationPrompt_->setMaximumHeight(120);
+    locationPrompt_->setTabChangesFocus(true);
+    onAppearanceChange(locationPrompt_, [edit = locationPrompt_] {
+        edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                                           " border-radius: 6px; padding: 8px; }")
+                                .arg(Theme::Colors::paper.color().name(), Theme::Colors::ink.color().name(),
+                                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+    });
+    locationColumn->addWidget(locationPrompt_);
+    column->addWidget(locationBlock_);
+
     analyzeButton_ = new QPushButton(QStringLiteral("Analyze Current Scene"));
     analyzeButton_->setObjectName(QStringLiteral("analyzeButton"));
     analyzeButton_->setAccessibleName(QStringLiteral("Analyze Current Scene"));
@@ -339,8 +364,9 @@ void AIAssistantView::analyzeContent() {
     isLoading_ = true;
     setResponse(QString());
     refresh();
-    const std::optional<QString> question =
-        selectedMode_ == AIMode::question ? std::optional<QString>(question_->toPlainText()) : std::nullopt;
+    std::optional<QString> question;
+    if (selectedMode_ == AIMode::question) question = question_->toPlainText();
+    if (selectedMode_ == AIMode::location) question = locationPrompt_->toPlainText();
     whenSettled(this, viewModel_->askWritingAssistant(selectedMode_, question),
                 [this](QFuture<QString> settled) {
                     QString text;
@@ -359,6 +385,7 @@ void AIAssistantView::refresh() {
     for (ModeButton* tile : tiles_) tile->setSelected(tile->mode() == selectedMode_);
     const bool asking = selectedMode_ == AIMode::question;
     questionBlock_->setVisible(asking);
+    locationBlock_->setVisible(selectedMode_ == AIMode::location);
     const bool hasScene = viewModel_->selectedScene().has_value();
     analyzeButton_->setEnabled(!isLoading_ && hasScene && !(asking && question_->toPlainText().isEmpty()));
     // While loading the spinner takes the label's place; the button keeps its size.

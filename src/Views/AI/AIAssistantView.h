@@ -72,6 +72,8 @@ class AIAssistantView : public QWidget {
     QList<ModeButton*> tiles_;
     QWidget* questionBlock_ = nullptr;
     QPlainTextEdit* question_ = nullptr;
+    QWidget* locationBlock_ = nullptr;
+    QPlainTextEdit* locationPrompt_ = nullptr;
     QPushButton* analyzeButton_ = nullptr;
     BusyIndicator* spinner_ = nullptr;
     QWidget* hint_ = nullptr;

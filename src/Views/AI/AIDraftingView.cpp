@@ -101,7 +101,8 @@ AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 20, 20, 20);
     pageColumn->setSpacing(16);
-    pageColumn->addWidget(buildBlueprintSection());
+    blueprintSection_ = buildBlueprintSection();
+    pageColumn->addWidget(blueprintSection_);
     pageColumn->addWidget(buildRulesBox());
     pageColumn->addStretch(1);
     column->addWidget(AIToolParts::verticalScroll(QStringLiteral("draftScroll"), page), 1);
@@ -111,13 +112,33 @@ AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
 
     // The scene the draft would go into decides whether it can start.
     followFields(this, viewModel, {ContentViewModel::Field::selectedScene}, [this] { refresh(); });
+    followFields(this, viewModel, {ContentViewModel::Field::selectedChapter}, [this] { followChapter(); });
     refresh();
 }
 
 void AIDraftingView::loadBlueprint() {
     const std::optional<Chapter>& chapter = viewModel_->selectedChapter();
-    if (!chapter || !chapter->id) return;
-    blueprintScenes_ = viewModel_->chapterBlueprint(*chapter->id);
+    blueprintChapterId_ = chapter ? chapter->id : std::nullopt;
+    blueprintScenes_ =
+        blueprintChapterId_ ? viewModel_->chapterBlueprint(*blueprintChapterId_) : QList<OutlineItem>();
+}
+
+// A draft follows the cards of the chapter selected now, not of the one selected when the tool opened;
+// what the writer typed for it stays.
+void AIDraftingView::followChapter() {
+    const std::optional<Chapter>& chapter = viewModel_->selectedChapter();
+    if ((chapter ? chapter->id : std::nullopt) == blueprintChapterId_) return;
+    const QString typed = authorPrompt();
+    loadBlueprint();
+    promptLine_ = nullptr;
+    promptText_ = nullptr;
+    QWidget* fresh = buildBlueprintSection();
+    delete blueprintSection_->parentWidget()->layout()->replaceWidget(blueprintSection_, fresh);
+    delete blueprintSection_;
+    blueprintSection_ = fresh;
+    if (promptLine_) promptLine_->setText(typed);
+    if (promptText_) promptText_->setPlainText(typed);
+    refresh();
 }
 
 QWidget* AIDraftingView::buildBlueprintSection() {

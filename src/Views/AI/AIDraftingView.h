@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 #include "Models/OutlineItem.h"
 
@@ -37,6 +38,7 @@ class AIDraftingView : public QWidget {
     QWidget* buildRulesBox();
     QWidget* buildFooter();
     void loadBlueprint();
+    void followChapter();
     void startDrafting();
     QString authorPrompt() const;
     void setStatus(const QString& text);
@@ -44,6 +46,8 @@ class AIDraftingView : public QWidget {
 
     ContentViewModel* viewModel_;
     QList<OutlineItem> blueprintScenes_;
+    std::optional<qint64> blueprintChapterId_;
+    QWidget* blueprintSection_ = nullptr;
     bool isDrafting_ = false;
     QString draftStatusMessage_;
     QLineEdit* promptLine_ = nullptr;       // with a blueprint

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -256,7 +258,7 @@ QWidget* DialogueGeneratorView::buildVoiceProfiler() {
                                      QStringLiteral("analyzeVoiceButton"), Theme::SystemColors::blue);
     analyzeButton_->setAccessibleName(QStringLiteral("Analyze & Update Voice"));
     connect(analyzeButton_, &QPushButton::clicked, this, [this] {
-        if (const std::optional<Character> character = profiledCharacter()) analyze(*character);
+        if (const std::optional<Character> character = profiledCharacter()) askToAnalyze(*character);
     });
     profileColumn->addWidget(analyzeButton_, 0, Qt::AlignHCenter);
     profilerFaces_->addWidget(profile);
@@ -342,6 +344,26 @@ void DialogueGeneratorView::insertScript() {
     const QString failure = AIToolParts::appendToSelectedScene(*viewModel_, generatedDialogue_, &stored);
     AIToolParts::showError(dialogueError_, failure);
     if (stored) viewModel_->setShowAIPanel(false);
+}
+
+// The analysis replaces the speech patterns: written ones are not overwritten without a yes.
+void DialogueGeneratorView::askToAnalyze(const Character& character) {
+    if (!character.speechPatterns || character.speechPatterns->trimmed().isEmpty()) {
+        analyze(character);
+        return;
+    }
+    askToConfirm(
+        this, QStringLiteral("Replace Speech Patterns?"),
+        QStringLiteral("Replace the speech patterns of \"%1\" with a new analysis?").arg(character.name),
+        QStringLiteral("The current voice profile is replaced when the analysis arrives."),
+        QStringLiteral("replaceSpeechPatternsQuestion"), QStringLiteral("Replace"),
+        [self = QPointer<DialogueGeneratorView>(this), id = character.id] {
+            if (!self) return;
+            // Analysed as it is when the writer said yes.
+            if (const std::optional<Character> now = self->profiledCharacter();
+                now && now->id == id && !self->isAnalyzing_)
+                self->analyze(*now);
+        });
 }
 
 void DialogueGeneratorView::analyze(const Character& character) {

@@ -40,6 +40,7 @@ class DialogueGeneratorView : public QWidget {
     void rebuildCharacterPicker();
     void generate();
     void insertScript();
+    void askToAnalyze(const Character& character);
     void analyze(const Character& character);
     std::optional<Character> profiledCharacter() const;
     void refresh();

@@ -53,8 +53,16 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
 }
 
 void MessageBar::show(const QString& text) {
+    icon_->setPixmap(Icons::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16, 16));
     label_->setText(text);
     setAccessibleDescription(text);
+    QFrame::show();
+}
+
+void MessageBar::showNote(const QString& text) {
+    label_->setText(text);
+    setAccessibleDescription(text);
+    icon_->setPixmap(Icons::icon(QStringLiteral("info.circle")).pixmap(16, 16));
     QFrame::show();
 }
 

@@ -20,6 +20,8 @@ class MessageBar : public QFrame {
     using QFrame::show;
     // Shows `text`, replacing what was shown.
     void show(const QString& text);
+    // Shows the outcome of a step the writer started that reports nowhere else, as news, not a warning.
+    void showNote(const QString& text);
     QString text() const;
 
     // While one lives, the failures the view model records belong to whoever made it (a sheet or

@@ -1,6 +1,9 @@
 #include "Views/Editor/RichTextController.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "Platform/SceneText.h"
@@ -44,6 +47,11 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
     connect(flashEnd_, &QTimer::timeout, this, [this] {
         if (editor_) editor_->extraSelections().set(Layer::findFlash, {});
     });
+    if (editor_)
+        editor_->setContextMenuAddition(
+            [self = QPointer<RichTextController>(this)](QMenu& menu, int position) {
+                if (self) self->addSpellingEntries(menu, position);
+            });
 }
 
 // A text shown read-only (one that could not be read) is never formatted either.
@@ -215,6 +223,63 @@ void RichTextController::setSpellChecker(SpellChecker* checker) {
     applySpellCheck(false);
     spellChecker_ = checker;
     if (wasOn) applySpellCheck(true);
+}
+
+void RichTextController::setKnownNames(const QStringList& names) {
+    if (spellChecker().setNames(names) && spellCheckOn_ && editor_) editor_->layoutFormats().refresh();
+}
+
+void RichTextController::addSpellingEntries(QMenu& menu, int position) {
+    if (!spellCheckOn_ || !isWritable()) return;
+    QTextDocument* document = editor_->textView()->document();
+    const QTextBlock block = document->findBlock(position);
+    if (!block.isValid()) return;
+    const QString text = block.text();
+    const int at = position - block.position();
+    std::optional<SpellChecker::Span> marked;
+    for (const SpellChecker::Span& word : spellChecker().misspelledWords(text))
+        if (at >= word.start && at <= word.start + word.length) marked = word;
+    if (!marked) return;
+    const QString word = text.mid(marked->start, marked->length);
+    const int from = block.position() + marked->start;
+    QAction* before = menu.actions().value(0);
+    const auto add = [&](const QString& label, const char* name) {
+        auto* action = new QAction(label, &menu);
+        action->setObjectName(QString::fromLatin1(name));
+        menu.insertAction(before, action);
+        return action;
+    };
+    const QStringList guesses = spellChecker().suggestions(word);
+    if (guesses.isEmpty()) add(QStringLiteral("No Guesses Found"), "noGuesses")->setEnabled(false);
+    for (const QString& guess : guesses) {
+        connect(add(guess, "spellingSuggestion"), &QAction::triggered, this,
+                [this, from, word, guess, length = marked->length] {
+                    if (!isWritable()) return;
+                    QTextCursor cursor(editor_->textView()->document());
+                    cursor.setPosition(from);
+                    cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+                    // The text may have changed while the menu was open.
+                    if (cursor.selectedText() != word) return;
+                    cursor.beginEditBlock();
+                    cursor.insertText(guess);
+                    cursor.endEditBlock();
+                });
+    }
+    menu.insertSeparator(before);
+    const auto remark = [this] {
+        if (editor_) editor_->layoutFormats().refresh();
+    };
+    connect(add(QStringLiteral("Ignore Spelling"), "ignoreSpelling"), &QAction::triggered, this,
+            [this, word, remark] {
+                spellChecker().ignoreWord(word);
+                remark();
+            });
+    connect(add(QStringLiteral("Add to Dictionary"), "addToDictionary"), &QAction::triggered, this,
+            [this, word, remark] {
+                spellChecker().addToDictionary(word);
+                remark();
+            });
+    menu.insertSeparator(before);
 }
 
 void RichTextController::applySpellCheck(bool enabled) {

@@ -10,6 +10,7 @@
 
 #include "Models/SceneComment.h"
 
+class QMenu;
 class QTimer;
 
 namespace quillory {
@@ -61,6 +62,11 @@ class RichTextController : public QObject {
     static QString noDictionaryNotice();
     // The dictionary to use in place of the application's (tests).
     void setSpellChecker(SpellChecker* checker);
+    // The cast's and places' names: their words are not marked.
+    void setKnownNames(const QStringList& names);
+    // While spelling is marked and the word at `position` is marked: its suggestions (each replaces
+    // the word in one undo step), "Ignore Spelling" and "Add to Dictionary", before the menu's entries.
+    void addSpellingEntries(QMenu& menu, int position);
 
     struct Selection {
         TextRange range;

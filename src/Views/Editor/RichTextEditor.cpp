@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -236,15 +237,73 @@ void RichTextEditor::load(const QString& stored) {
     QString shown = SceneText::encode(*document);
     lastPushedText_ = stored;
     if (!unreadable_ && shownText_ == shown) return;
+    if (!unreadable_ && appendTail(*document, shown)) {
+        shownText_ = std::move(shown);
+        return;
+    }
     shownText_ = std::move(shown);
     showDocument(std::move(document));
     setUnreadable(false);
 }
 
+// Text added at the end behind the editor (an AI insertion) goes in as one undo step, so the
+// writer's history survives it and Ctrl+Z takes the insertion back.
+bool RichTextEditor::appendTail(const QTextDocument& next, const QString& nextStored) {
+    QTextDocument* current = view_->document();
+    const QString was = current->toPlainText();
+    const QString will = next.toPlainText();
+    // An empty page is a first load, not an addition to undo.
+    if (was.isEmpty() || will.size() <= was.size() || !will.startsWith(was)) return false;
+    QTextCursor tail(const_cast<QTextDocument*>(&next));
+    tail.setPosition(was.size());
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment = tail.selection();
+    // Tried on a copy first: where the prefix's formatting changed too, the whole text is loaded.
+    std::unique_ptr<QTextDocument> trial(current->clone());
+    trial->setUndoRedoEnabled(false);
+    QTextCursor trialEnd(trial.get());
+    trialEnd.movePosition(QTextCursor::End);
+    trialEnd.insertFragment(fragment);
+    if (SceneText::encode(*trial) != nextStored) return false;
+    // The writer's caret and selection stay where they were, also at the very end.
+    const QTextCursor caret = view_->textCursor();
+    loading_ = true;
+    QTextCursor end(current);
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    end.insertFragment(fragment);
+    end.endEditBlock();
+    loading_ = false;
+    QTextCursor kept(current);
+    kept.setPosition(caret.anchor());
+    kept.setPosition(caret.position(), QTextCursor::KeepAnchor);
+    view_->setTextCursor(kept);
+    names_->schedule();
+    return true;
+}
+
 void RichTextEditor::loadPlain(const QString& stored) {
     lastPushedText_ = stored;
     shownText_.reset();
-    if (!unreadable_ && view_->toPlainText() == stored) return;
+    const QString shownPlain = view_->toPlainText();
+    if (!unreadable_ && shownPlain == stored) return;
+    if (!unreadable_ && !shownPlain.isEmpty() && stored.size() > shownPlain.size() &&
+        stored.startsWith(shownPlain)) {
+        const QTextCursor caret = view_->textCursor();
+        loading_ = true;
+        QTextCursor end(view_->document());
+        end.movePosition(QTextCursor::End);
+        end.beginEditBlock();
+        end.insertText(stored.mid(shownPlain.size()));
+        end.endEditBlock();
+        loading_ = false;
+        QTextCursor kept(view_->document());
+        kept.setPosition(caret.anchor());
+        kept.setPosition(caret.position(), QTextCursor::KeepAnchor);
+        view_->setTextCursor(kept);
+        names_->schedule();
+        return;
+    }
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     document->setPlainText(stored);
@@ -335,6 +394,7 @@ QMenu* RichTextEditor::makeContextMenu(const QPoint& pos) {
     const QPoint offset(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value());
     QMenu* menu = view_->createStandardContextMenu(pos + offset);
     menu->setObjectName(QStringLiteral("editorContextMenu"));
+    if (menuAddition_ && !unreadable_) menuAddition_(*menu, view_->cursorForPosition(pos).position());
     if (!view_->textCursor().hasSelection() || unreadable_) return menu;
     menu->addSeparator();
     QMenu* magic = menu->addMenu(AITextActions::magicFixMenuTitle());

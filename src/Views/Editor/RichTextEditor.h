@@ -69,8 +69,10 @@ class RichTextEditor : public QWidget {
     const auto& onAIExpand() const { return onAIExpand_; }
 
     // The standard menu of the text view for a point of its viewport, with "AI Magic Fix" while text
-    // is selected.
+    // is selected, and first what the addition puts in for the text position clicked.
     QMenu* makeContextMenu(const QPoint& pos);
+    using MenuAddition = std::function<void(QMenu& menu, int position)>;
+    void setContextMenuAddition(MenuAddition addition) { menuAddition_ = std::move(addition); }
     // Sends the selection with `instruction` to the AI-edit action; nothing without a selection.
     void performAIAction(const QString& instruction);
     // Ctrl+Shift+E: selects the "++note++" passage around the caret and sends the note to the
@@ -102,6 +104,7 @@ class RichTextEditor : public QWidget {
     void updatePass();
     void load(const QString& stored);
     void loadPlain(const QString& stored);
+    bool appendTail(const QTextDocument& next, const QString& nextStored);
     // Puts `document` (loaded and styled) in the view, keeping the selection where it still fits.
     void showDocument(std::unique_ptr<QTextDocument> document);
     void followDocument(QTextDocument* document);
@@ -131,6 +134,7 @@ class RichTextEditor : public QWidget {
     bool characterHover_ = true;
     AIEditAction onAIEdit_;
     AIExpandAction onAIExpand_;
+    MenuAddition menuAddition_;
 
     std::optional<QString> lastPushedText_;
     // The stored form of what the view shows, when known: a load that would show the same keeps the

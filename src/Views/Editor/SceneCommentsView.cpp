@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,6 +219,26 @@ void SceneCommentsView::rebuild() {
     disclosure_->setVisible(resolved > 0);
     resolvedRows_->setVisible(resolved > 0 && resolvedExpanded_);
     refreshAnchors();
+    editPending();
+}
+
+void SceneCommentsView::editComment(qint64 commentId) {
+    pendingEdit_ = commentId;
+    editPending();
+}
+
+void SceneCommentsView::editPending() {
+    if (!pendingEdit_) return;
+    for (const SceneComment& comment : viewModel_.sceneComments()) {
+        if (comment.id != pendingEdit_) continue;
+        pendingEdit_.reset();
+        editNote(comment);
+        if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
+            note->setFocus(Qt::OtherFocusReason);
+            note->moveCursor(QTextCursor::End);
+        }
+        return;
+    }
 }
 
 QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {

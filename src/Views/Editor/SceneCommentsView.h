@@ -44,6 +44,8 @@ class SceneCommentsView : public QWidget {
     // Taps the row: asks the editor to select its passage when it still exists.
     void tap(const SceneComment& comment);
     std::optional<qint64> editingId() const { return editingId_; }
+    // Opens the comment's note for writing, the caret in it, as soon as the list holds it.
+    void editComment(qint64 commentId);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -54,12 +56,14 @@ class SceneCommentsView : public QWidget {
     void rebuild();
     QWidget* buildRow(const SceneComment& comment);
     void editNote(const SceneComment& comment);
+    void editPending();
 
     ContentViewModel& viewModel_;
     Scene scene_;
     PlainText plainText_;
     std::optional<qint64> loadedFor_;
     std::optional<qint64> editingId_;
+    std::optional<qint64> pendingEdit_;
     QString draft_;
     bool resolvedExpanded_ = false;
 

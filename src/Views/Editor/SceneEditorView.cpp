@@ -226,6 +226,8 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     });
 
     followFields(this, viewModel, {Field::characters}, [this] { rebuildPOVMenu(); });
+    followFields(this, viewModel, {Field::characters, Field::locations}, [this] { passNamesToSpelling(); });
+    passNamesToSpelling();
     followFields(this, viewModel, {Field::selectedScene}, [this] { followStoredScene(); });
     followFields(this, viewModel, {Field::selectedScene, Field::rewriteBaseline}, [this] {
         refreshBody();
@@ -234,6 +236,9 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
     followFields(this, viewModel, {Field::showSceneInspector}, [this] { refreshInspector(); });
     followFields(this, viewModel, {Field::sceneComments}, [this] { refreshCommentHighlights(); });
     followFields(this, viewModel, {Field::pendingCommentFocus}, [this] { focusPendingComment(); });
+    followFields(this, viewModel, {Field::pendingHighlightRange}, [this] { selectPendingHighlight(); });
+    // A search hit in another scene is asked for before this editor exists.
+    QMetaObject::invokeMethod(this, &SceneEditorView::selectPendingHighlight, Qt::QueuedConnection);
     connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
             [this](const QString& key) {
                 if (key == QLatin1String("isSpellCheckEnabled")) applySpellingPreference();
@@ -396,8 +401,10 @@ void SceneEditorView::countWords() {
 }
 
 void SceneEditorView::refreshHeader() {
-    title_->setText(scene_.title);
-    title_->setToolTip(scene_.title);
+    // The name the chapter list gives the scene, so an untitled one reads the same in both.
+    const QString title = ContentViewModel::sceneDisplayTitle(scene_);
+    title_->setText(title);
+    title_->setToolTip(title);
     const bool chosen = selectedPOVId_.has_value();
     pov_->show(chosen ? QStringLiteral("person.fill") : QStringLiteral("person.slash"), currentPOVName(),
                chosen ? HeaderChip::Tone{Theme::Colors::gold} : HeaderChip::Tone{Theme::Colors::sepia, 0.6},
@@ -428,7 +435,7 @@ void SceneEditorView::refreshSaveState() {
             break;
     }
     save_->setToolTip(session_->state() == State::failed
-                          ? errorText(session_->error())
+                          ? SceneEditSession::failureText(session_->error())
                           : QStringLiteral("Autosaves as you write — Ctrl+S saves now"));
     // An empty label still takes Ctrl+S and clicks; it only shows nothing.
     save_->setAccessibleName(save_->text().isEmpty() ? QStringLiteral("Save now") : save_->text());
@@ -480,8 +487,16 @@ void SceneEditorView::addCommentOnSelection() {
     const std::optional<RichTextController::Selection> selection = controller_->selectedPlainRange();
     if (!selection) return;
     // A failed write is reported by the main window's bar; the inspector opens either way.
-    viewModel_.addSceneComment(*scene_.id, selection->range, selection->text, QString());
+    const bool added = viewModel_.addSceneComment(*scene_.id, selection->range, selection->text, QString());
     viewModel_.setShowSceneInspector(true);
+    if (!added) return;
+    // The new note opens for writing: the newest comment of the scene is the one just stored.
+    std::optional<qint64> newest;
+    for (const SceneComment& comment : viewModel_.sceneComments())
+        if (comment.sceneId == scene_.id && comment.id && (!newest || *comment.id > *newest))
+            newest = comment.id;
+    refreshInspector();
+    if (newest && inspector_) inspector_->editComment(*newest);
 }
 
 // Anchored on the text as shown, which may be ahead of the stored text.
@@ -501,6 +516,23 @@ void SceneEditorView::focusPendingComment() {
     if (!range) return;
     controller_->scrollToAndSelect(*range);
     viewModel_.setPendingCommentFocus(std::nullopt);
+}
+
+// The writer's own names are words: the cast's and the places'.
+void SceneEditorView::passNamesToSpelling() {
+    QStringList names;
+    for (const Character& character : viewModel_.characters()) names.append(character.name);
+    for (const Location& location : viewModel_.locations()) names.append(location.name);
+    controller_->setKnownNames(names);
+}
+
+// A search hit clicked: selected and scrolled to once, in this scene only.
+void SceneEditorView::selectPendingHighlight() {
+    const std::optional<TextRange> range = viewModel_.pendingHighlightRange();
+    const std::optional<Scene>& selected = viewModel_.selectedScene();
+    if (!range || !selected || selected->id != scene_.id) return;
+    controller_->scrollToAndSelect(*range);
+    viewModel_.setPendingHighlightRange(std::nullopt);
 }
 
 // The rewrite layout while this scene is being rewritten and its original is loaded; the editor

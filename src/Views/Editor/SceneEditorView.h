@@ -85,6 +85,8 @@ class SceneEditorView : public QWidget {
     void refreshInspector();
     void refreshRewriteAction();
     void focusPendingComment();
+    void selectPendingHighlight();
+    void passNamesToSpelling();
     void applySpellingPreference();
     void countWords();
     void applyColors();

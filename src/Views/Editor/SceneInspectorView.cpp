@@ -396,6 +396,10 @@ void SceneInspectorView::setPlainTextSource(std::function<QString()> plainText) 
     comments_->refreshAnchors();
 }
 
+void SceneInspectorView::editComment(qint64 commentId) {
+    comments_->editComment(commentId);
+}
+
 void SceneInspectorView::textEdited() {
     comments_->textEdited();
 }

@@ -42,6 +42,8 @@ class SceneInspectorView : public QWidget {
     void setPlainTextSource(std::function<QString()> plainText);
     // The editor's text changed.
     void textEdited();
+    // Opens the comment's note for writing (a comment just added).
+    void editComment(qint64 commentId);
 
     // Stores the pending edits now (nothing when nothing was typed).
     void flush();

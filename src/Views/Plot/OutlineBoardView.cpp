@@ -6,16 +6,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/Settled.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Plot/BoardTimeline.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineAISheets.h"
@@ -227,7 +231,7 @@ QWidget* OutlineBoardView::buildToolbar() {
     auto* inside = new QHBoxLayout(generate_);
     inside->setContentsMargins(14, 9, 14, 9);
     inside->addWidget(generating_);
-    connect(generate_, &QPushButton::clicked, this, [this] { viewModel_.generateRetroactiveOutline(); });
+    connect(generate_, &QPushButton::clicked, this, &OutlineBoardView::generateOutline);
     buttons->addWidget(generate_);
 
     add_ =
@@ -381,8 +385,46 @@ QMenu* OutlineBoardView::makeContextMenu(const OutlineItem& item, QWidget* paren
                         [this, item] { viewModel_.convertOutlineItemToChapter(item); });
     menu->addSeparator();
     menu->addAction(beat ? QStringLiteral("Delete Beat + Scenes") : QStringLiteral("Delete Scene"), this,
-                    [this, item] { deleteItem(item); });
+                    [this, item] { askToDeleteItem(item); });
     return menu;
+}
+
+// The outcome goes to the main window's bar: the count, or (set as the view model's error) the reason.
+void OutlineBoardView::generateOutline() {
+    const std::exception_ptr before = viewModel_.error();
+    whenSettled(this, viewModel_.generateRetroactiveOutline(), [this, before](QFuture<qint64> settled) {
+        qint64 added = 0;
+        try {
+            added = settled.result();
+        } catch (...) {
+            return;
+        }
+        if (added == 0 && viewModel_.error() != before) return;
+        if (auto* bar = window()->findChild<MessageBar*>())
+            bar->showNote(QStringLiteral("Added %1 items").arg(added));
+    });
+}
+
+// A beat goes with all its scene cards: that is asked first; a single scene card goes at once.
+void OutlineBoardView::askToDeleteItem(const OutlineItem& item) {
+    if (item.parentId) {
+        deleteItem(item);
+        return;
+    }
+    qsizetype scenes = 0;
+    for (const OutlineItem& other : viewModel_.outlineItems())
+        if (item.id && other.parentId == item.id) ++scenes;
+    const QString title = item.title.trimmed().isEmpty() ? QStringLiteral("Untitled Beat") : item.title;
+    const QString detail =
+        scenes == 0 ? QStringLiteral("This cannot be undone.")
+        : scenes == 1
+            ? QStringLiteral("Its scene card is deleted with it. This cannot be undone.")
+            : QStringLiteral("Its %1 scene cards are deleted with it. This cannot be undone.").arg(scenes);
+    askToDelete(this, QStringLiteral("Delete Beat + Scenes"),
+                QStringLiteral("Delete the beat \"%1\"?").arg(title), detail,
+                QStringLiteral("deleteBeatQuestion"), [self = QPointer<OutlineBoardView>(this), item] {
+                    if (self) self->deleteItem(item);
+                });
 }
 
 void OutlineBoardView::deleteItem(const OutlineItem& item) {

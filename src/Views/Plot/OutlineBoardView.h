@@ -55,6 +55,8 @@ class OutlineBoardView : public QWidget {
     void openBrainstorm(const OutlineItem& item);
     // The card's context menu, made anew each time; the caller owns it.
     QMenu* makeContextMenu(const OutlineItem& item, QWidget* parent);
+    void generateOutline();
+    void askToDeleteItem(const OutlineItem& item);
     void deleteItem(const OutlineItem& item);
     void confirmClear();
 

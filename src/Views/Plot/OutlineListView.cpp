@@ -277,7 +277,8 @@ OutlineListView::OutlineListView(ContentViewModel& viewModel, QWidget* parent)
     tree_->setHeaderHidden(true);
     tree_->setModel(model_);
     tree_->setItemDelegate(new OutlineRowDelegate(tree_));
-    tree_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The row Delete acts on is drawn as selected; without a selection Delete does nothing.
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setFrameShape(QFrame::NoFrame);
     tree_->setDragEnabled(true);
     tree_->setAcceptDrops(true);
@@ -337,9 +338,9 @@ void OutlineListView::showMenu(const QPoint& at) {
 bool OutlineListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tree_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
-            !(key->modifiers() & ~Qt::KeypadModifier)) {
-            deleteRow(tree_->currentIndex());
+        if (key->key() == Qt::Key_Delete && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            const QModelIndex current = tree_->currentIndex();
+            if (current.isValid() && tree_->selectionModel()->isSelected(current)) deleteRow(current);
             return true;
         }
     }

@@ -7,10 +7,13 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Style/Icons.h"
@@ -125,6 +128,15 @@ void ChapterEditorView::showEditor(const Scene& scene) {
     editor_ = new SceneEditorView(viewModel_, scene, this);
     layout_->addWidget(editor_, 1);
     mountEditorTools();
+    if (isJustCreated(scene)) editor_->editor()->textView()->setFocus(Qt::OtherFocusReason);
+}
+
+// Typing right after "Add Chapter" or a new scene goes into it, also when the control that had the
+// keyboard went away with the page it was on. A scene made a moment ago and never written in is a new
+// one; an older empty scene opened from the list leaves the keyboard where it is.
+bool ChapterEditorView::isJustCreated(const Scene& scene) const {
+    return scene.content.isEmpty() && scene.createdAt.isValid() &&
+           std::abs(scene.createdAt.msecsTo(viewModel_.now())) <= 5000;
 }
 
 void ChapterEditorView::discardEditor() {

@@ -46,6 +46,7 @@ class ChapterEditorView : public QWidget {
   private:
     void refresh();
     void showEditor(const Scene& scene);
+    bool isJustCreated(const Scene& scene) const;
     void discardEditor();
     void showEmpty(EmptyKind kind);
     QWidget* buildEmptyState(EmptyKind kind);
