@@ -25,6 +25,7 @@
 #include "Views/Cast/MapPins.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -245,13 +246,27 @@ WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
     row->setSpacing(0);
     canvas_ = new Canvas(this);
     row->addWidget(canvas_, 1);
+    resetMotion_ = new Motion::Animation(this, [this](double t) {
+        zoom_ = t >= 1 ? 1.0 : Motion::mix(zoomFrom_, 1.0, t);
+        pan_ = t >= 1 ? QPointF() : Motion::mix(panFrom_, QPointF(), t);
+        canvas_->update();
+    });
     panel_ = buildPanel();
     row->addWidget(panel_);
 
     toolbar_ = buildToolbar();
     prompt_ = static_cast<EmptyState*>(buildPrompt());
     legend_ = new MapLegendView(canvas_);
-    connect(legend_, &MapLegendView::expandedChanged, this, [this] { layoutOverlays(); });
+    legendMotion_ = new Motion::Animation(this, [this](double t) {
+        legendNow_ = t >= 1 ? legendTo_ : Motion::mix(QRectF(legendFrom_), QRectF(legendTo_), t).toRect();
+        legend_->setGeometry(legendNow_);
+    });
+    connect(legend_, &MapLegendView::expandedChanged, this, [this] {
+        // Opens or folds from the size it shows at, a change midway included.
+        legendFrom_ = legendNow_;
+        layoutOverlays();
+        if (legendFrom_.isValid()) legendMotion_->start(Motion::spring(0.25, 0.825));
+    });
     mapNote_ = new QLabel(canvas_);
     mapNote_->setObjectName(QStringLiteral("mapNote"));
     mapNote_->setTextFormat(Qt::PlainText);
@@ -491,6 +506,7 @@ void WorldMapView::followManuscript() {
     manuscriptId_ = id;
     const int serial = ++loadSerial_;
     levels_.clear();
+    resetMotion_->stop();
     zoom_ = 1;
     pan_ = {};
     mapNote_->hide();
@@ -534,6 +550,7 @@ void WorldMapView::chooseMapFile(const QString& file) {
         } else if (manuscriptId_ == id) {
             ++loadSerial_;  // a load still running would bring the old file
             levels_ = std::move(result.levels);
+            resetMotion_->stop();
             zoom_ = 1;
             pan_ = {};
             mapNote_->setVisible(result.scaledDown);
@@ -627,8 +644,15 @@ void WorldMapView::layoutOverlays() {
     toolbar_->adjustSize();
     toolbar_->move(area.right() - kOverlayMargin - toolbar_->width() + 1, kOverlayMargin);
     prompt_->setGeometry(area);
-    legend_->adjustSize();
-    legend_->move(kOverlayMargin, area.bottom() - kOverlayMargin - legend_->height() + 1);
+    const QSize legendSize = legend_->sizeHint();
+    legendTo_ =
+        QRect(QPoint(kOverlayMargin, area.bottom() - kOverlayMargin - legendSize.height() + 1), legendSize);
+    if (legendMotion_->isRunning()) {
+        legendFrom_.moveBottom(legendTo_.bottom());
+    } else {
+        legendNow_ = legendTo_;
+        legend_->setGeometry(legendTo_);
+    }
     mapNote_->setFixedWidth(
         std::min(360, std::max(120, area.width() - toolbar_->width() - 3 * kOverlayMargin)));
     mapNote_->adjustSize();
@@ -637,9 +661,9 @@ void WorldMapView::layoutOverlays() {
 }
 
 void WorldMapView::resetView() {
-    zoom_ = 1;
-    pan_ = {};
-    canvas_->update();
+    zoomFrom_ = zoom_;
+    panFrom_ = pan_;
+    resetMotion_->start(Motion::spring(0.3, 0.825));
 }
 
 void WorldMapView::setPlacementMode(bool on) {
@@ -666,6 +690,8 @@ void WorldMapView::markPin(qint64 locationId) {
 }
 
 void WorldMapView::zoomAbout(const QPointF& point, double zoom) {
+    // The hand takes over from where the picture is shown.
+    resetMotion_->stop();
     const double next = G::clampZoom(zoom);
     const QPointF centre(viewSize().width() / 2, viewSize().height() / 2);
     // The picture's point under the pointer stays under it.
@@ -766,6 +792,7 @@ void WorldMapView::updateCursor() {
 void WorldMapView::press(const QPointF& point) {
     pressed_ = true;
     pressPoint_ = point;
+    resetMotion_->stop();
     panAtPress_ = pan_;
     pressHit_ = hitTest(point);
     panning_ = false;
@@ -873,6 +900,7 @@ void WorldMapView::wheel(const QPointF& point, const QPoint& angle, const QPoint
             return;
         }
     }
+    resetMotion_->stop();
     pan_ += step;
     canvas_->update();
 }

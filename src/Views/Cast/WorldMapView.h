@@ -21,6 +21,9 @@ namespace quillory {
 
 class ContentViewModel;
 class EmptyState;
+namespace Motion {
+class Animation;
+}
 class FilterPopoverView;
 class MapLegendView;
 class PlacementRowModel;
@@ -42,6 +45,7 @@ class WorldMapView : public QWidget {
     QSize mapSize() const;
     double zoom() const { return zoom_; }
     QPointF pan() const { return pan_; }
+    // Springs back to the whole picture.
     void resetView();
     bool isPlacementMode() const { return placementMode_; }
     void setPlacementMode(bool on);
@@ -140,6 +144,15 @@ class WorldMapView : public QWidget {
 
     double zoom_ = 1.0;
     QPointF pan_;
+    // The legend springing open or closed, from the place it showed at to the one it goes to.
+    Motion::Animation* legendMotion_ = nullptr;
+    QRect legendFrom_;
+    QRect legendTo_;
+    QRect legendNow_;
+    // The reset's spring back to the whole picture, from the zoom and pan it started at.
+    Motion::Animation* resetMotion_ = nullptr;
+    double zoomFrom_ = 1.0;
+    QPointF panFrom_;
     bool placementMode_ = false;
     std::optional<qint64> selectedForPlacement_;
     QSet<LocationType> shownTypes_;
