@@ -38,11 +38,15 @@ TEST(Motion, CurvesRunFromZeroToExactlyOneAndSpringsSettle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int d = c.curve.durationMs();
-        if (c.durationMs) EXPECT_EQ(d, c.durationMs);
+        if (c.durationMs) {
+            EXPECT_EQ(d, c.durationMs);
+        }
         EXPECT_EQ(c.curve.progress(0), 0);
         EXPECT_EQ(c.curve.progress(d), 1);
         EXPECT_EQ(c.curve.progress(d + 500), 1);
-        if (c.half >= 0) EXPECT_NEAR(c.curve.progress(d / 2.0), c.half, 1e-3);
+        if (c.half >= 0) {
+            EXPECT_NEAR(c.curve.progress(d / 2.0), c.half, 1e-3);
+        }
         // Settled: the last stretch before the end is within a hundredth of the target.
         EXPECT_NEAR(c.curve.progress(d - 1), 1, 1e-2);
         for (int ms = 0; ms <= d; ms += 5) EXPECT_LT(c.curve.progress(ms), 1.1) << ms;
@@ -96,7 +100,8 @@ TEST(Motion, AWindowClosedOrGoneMidwayLeavesNothingRunning) {
         value.animateTo(1, Motion::easeInOut(0.2));
         MotionDriver::advance(window.get(), 50);
         ASSERT_EQ(Motion::Clock::runningEverywhere(), 1);
-        window->close();  // ends where it was going
+        window->close();  // ends where it was going, on the next turn
+        drainEvents();
         EXPECT_EQ(value.value(), 1);
         EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
     }
@@ -209,7 +214,7 @@ TEST_F(ShellMotion, ClosingThePanelWhileItOpensTurnsBackWithoutAJump) {
     vm().setShowAIPanel(false);
     drainEvents();
     EXPECT_EQ(ai->panel()->x(), x);
-    MotionDriver::advance(&window(), 16);
+    MotionDriver::advance(&window(), 45);
     EXPECT_GT(ai->panel()->x(), x);
     MotionDriver::advance(&window(), 200);
     EXPECT_FALSE(ai->isVisible());

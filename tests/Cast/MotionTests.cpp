@@ -38,7 +38,7 @@ class CastMotion : public Workspace {
             Character c;
             c.id = i;
             c.name = QStringLiteral("Person %1").arg(i);
-            c.characterRole = i == 1 ? CharacterRole::protagonist : CharacterRole::supporting;
+            c.characterRole = i == 1 ? CharacterRole::protagonist : CharacterRole::antagonist;
             c.group = i % 2 ? QStringLiteral("Crown") : QStringLiteral("Guild");
             people.append(c);
         }
@@ -88,7 +88,7 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          [&] { vm.setRelationshipLayoutMode(Mode::role); },
          [&] { vm.setRelationshipLayoutMode(Mode::group); }, nodeY},
         {"graph: zoom in eases out", Motion::easeOut(0.15), onGraph, [&] { graph.zoomIn(); },
-         [&] { graph.zoomOut(); }, zoom},
+         [&] { graph.fitToView(); }, zoom},
         {"graph: reset to 100 %", Motion::easeInOut(0.2), onGraph, [&] { click(graph, "zoomReadout"); },
          [&] { graph.fitToView(); }, zoom},
         {"graph: fit", Motion::easeInOut(0.25), onGraph, [&] { click(graph, "fitToView"); },

@@ -72,6 +72,9 @@ inline void checkMotion(const MotionRow& row) {
     EXPECT_NEAR(row.property(), half, std::abs(*jumped - before) * 0.01 + row.slack);
     MotionDriver::advance(row.window(), duration - duration / 2);
     EXPECT_EQ(row.property(), *jumped);
+    // What else the change set moving (a longer ease beside it) ends too, and nothing keeps running.
+    MotionDriver::advance(row.window(), 2000);
+    EXPECT_EQ(row.property(), *jumped);
     EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
 }
 

@@ -257,6 +257,10 @@ WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
     toolbar_ = buildToolbar();
     prompt_ = static_cast<EmptyState*>(buildPrompt());
     legend_ = new MapLegendView(canvas_);
+    cardShown_ = std::make_unique<Motion::Tween<double>>(canvas_, 0.0, [this](const double& shown) {
+        if (shown <= 0 && !hoveredId_) cardFor_.reset();
+        canvas_->update();
+    });
     legendMotion_ = new Motion::Animation(this, [this](double t) {
         legendNow_ = t >= 1 ? legendTo_ : Motion::mix(QRectF(legendFrom_), QRectF(legendTo_), t).toRect();
         legend_->setGeometry(legendNow_);
@@ -771,9 +775,17 @@ std::optional<WorldMapView::Hit> WorldMapView::hitTest(const QPointF& point) con
     return std::nullopt;
 }
 
+double WorldMapView::hoverCardShown() const {
+    return cardShown_->value();
+}
+
 void WorldMapView::setHovered(std::optional<qint64> id) {
     if (id == hoveredId_) return;
     hoveredId_ = id;
+    // A card for another pin comes in afresh; leaving a pin fades its card out where it stands.
+    if (id && id != cardFor_) cardShown_->set(0.0);
+    if (id) cardFor_ = id;
+    cardShown_->animateTo(id ? 1.0 : 0.0, Motion::easeInOut(0.15));
     updateCursor();
     canvas_->update();
 }
@@ -979,9 +991,10 @@ void WorldMapView::paintCanvas(QPainter& painter) {
     if (draggingId_)
         if (const Location* l = find(*draggingId_))
             drawPin(*l, dragPoint_, 1, PinLook{false, false, true, false});
-    if (hoveredId_ && !draggingId_)
-        if (const Location* l = find(*hoveredId_))
+    if (cardFor_ && !draggingId_ && cardShown_->value() > 0)
+        if (const Location* l = find(*cardFor_))
             if (const auto at = pinPoint(*l->id)) {
+                painter.setOpacity(std::min(1.0, cardShown_->value()));
                 const QSizeF size = hoverCardSize(*l);
                 QPointF topLeft = *at + QPointF(0, -55) - QPointF(size.width() / 2, size.height() / 2);
                 topLeft.setX(std::clamp(topLeft.x(), 4.0, std::max(4.0, view.width() - size.width() - 4)));
@@ -990,6 +1003,7 @@ void WorldMapView::paintCanvas(QPainter& painter) {
                 const QImage picture = PortraitCache::shared().portrait(LocationCard::leadPicture(*l),
                                                                         (QSizeF(48, 48) * ratio).toSize());
                 paintHoverCard(&painter, topLeft, *l, picture);
+                painter.setOpacity(1);
             }
 }
 

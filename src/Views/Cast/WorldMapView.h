@@ -23,7 +23,9 @@ class ContentViewModel;
 class EmptyState;
 namespace Motion {
 class Animation;
-}
+template <typename T>
+class Tween;
+}  // namespace Motion
 class FilterPopoverView;
 class MapLegendView;
 class PlacementRowModel;
@@ -54,6 +56,8 @@ class WorldMapView : public QWidget {
     QSet<LocationType> shownTypes() const { return shownTypes_; }
     void setShownTypes(const QSet<LocationType>& types);
     std::optional<qint64> hoveredLocation() const { return hoveredId_; }
+    // How far the hover card has faded in, 0 to 1.
+    double hoverCardShown() const;
     std::optional<qint64> draggingLocation() const { return draggingId_; }
     // Where a location's pin is on the canvas now: its placed pin, else its dock slot; none when hidden.
     std::optional<QPointF> pinPoint(qint64 locationId) const;
@@ -144,6 +148,9 @@ class WorldMapView : public QWidget {
 
     double zoom_ = 1.0;
     QPointF pan_;
+    // The hover card of `cardFor_` fading in and out (0.15 s).
+    std::optional<qint64> cardFor_;
+    std::unique_ptr<Motion::Tween<double>> cardShown_;
     // The legend springing open or closed, from the place it showed at to the one it goes to.
     Motion::Animation* legendMotion_ = nullptr;
     QRect legendFrom_;

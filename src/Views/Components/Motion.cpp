@@ -192,8 +192,7 @@ Clock::Clock(QWidget* window) : QObject(window), timer_(new QTimer(this)), elaps
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(kFrameMs);
     connect(timer_, &QTimer::timeout, this, &Clock::tick);
-    // A closed window shows no motion: what runs ends where it was going. (A window being destroyed
-    // hides without a close event; its animations go with their owners.)
+    // A closed window shows no motion: what runs ends where it was going.
     window->installEventFilter(this);
 }
 
@@ -205,7 +204,10 @@ Clock::~Clock() {
 }
 
 bool Clock::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && (event->type() == QEvent::Hide || event->type() == QEvent::Close)) finishAll();
+    // On the next turn: a window being destroyed is hidden and closed too, and its clock and
+    // animations are gone by then.
+    if (watched == parent() && event->type() == QEvent::Close)
+        QMetaObject::invokeMethod(this, &Clock::finishAll, Qt::QueuedConnection);
     return false;
 }
 

@@ -169,7 +169,11 @@ class Tween {
 
     // Moves to `target` along `curve`, from the value shown now.
     void animateTo(const T& target, const Curve& curve) {
-        if (target == to_ && (isRunning() || value_ == target)) return;
+        if (target == to_ && (isRunning() || value_ == target)) {
+            // Already on its way there; with less motion asked for meanwhile, it arrives now.
+            if (isRunning() && reduced()) animation_->finish();
+            return;
+        }
         from_ = value_;
         to_ = target;
         if (animation_) animation_->start(curve);

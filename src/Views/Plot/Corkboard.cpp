@@ -447,7 +447,8 @@ void CorkboardView::showOutline(const QList<OutlineItem>& beats, const Children&
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             if (it->intersects(shown)) gone.insert(it.key(), pictureOf(it.key()));
     }
-    motion_->finish();
+    // The same lanes with new words: the motion under way goes on and shows them at its end.
+    if (listChanged) motion_->finish();
 
     QHash<qint64, BeatLane*> kept;
     int at = 0;
