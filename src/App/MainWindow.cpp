@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -15,6 +16,9 @@
 #include "Views/AI/AIPanelView.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/Motion.h"
+#include "Views/Components/MovingPictures.h"
+#include "Views/Components/SlideSlot.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/PomodoroAlert.h"
@@ -81,6 +85,7 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     layout->addWidget(messageBar_);
     faces_ = new QStackedWidget;
     layout->addWidget(faces_, 1);
+    faceFade_ = new MovingPictures(faces_);
     setCentralWidget(central);
     openSheets_.resize(sheets().size());
 
@@ -204,10 +209,11 @@ void MainWindow::buildMainLayout() {
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     aiDivider_ = divider;
-    row->addWidget(aiDivider_);
     aiPanel_ = new AIPanelView(*viewModel_);
     aiPanel_->setFixedWidth(aiPanelWidth);
-    row->addWidget(aiPanel_);
+    aiSlot_ = new SlideSlot(aiDivider_, aiPanel_, viewModel_->showAIPanel());
+    aiSlot_->setObjectName(QStringLiteral("aiPanelSlot"));
+    row->addWidget(aiSlot_);
 
     faces_->addWidget(mainLayout_);
     faces_->setCurrentWidget(mainLayout_);
@@ -230,6 +236,7 @@ void MainWindow::removeMainLayout() {
     detail_ = nullptr;
     aiDivider_ = nullptr;
     aiPanel_ = nullptr;
+    aiSlot_ = nullptr;
 }
 
 // Focus mode replaces the main layout with everything in it; leaving builds the layout anew from
@@ -239,6 +246,11 @@ void MainWindow::refreshFace() {
     if (focus == (focusMode_ != nullptr)) return;
     // The editor being removed stores what it holds first.
     viewModel_->flushPendingEditorSave();
+    // A cross-fade of pictures: the face going (as it shows now, a fade midway included) over the one
+    // coming, so neither is painted again while they blend.
+    const bool fading = !Motion::reduced() && faces_->isVisible();
+    const QPixmap going = fading ? faces_->grab() : QPixmap();
+    faceFade_->finish();
     if (focus) {
         removeMainLayout();
         focusMode_ = new FocusModeView(*viewModel_, faces_->width());
@@ -253,6 +265,9 @@ void MainWindow::refreshFace() {
         refreshSheets();
         pomodoroAlert_->setActive(true);
     }
+    if (!fading) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    faceFade_->crossFade(going, faces_->currentWidget()->grab(), Motion::easeInOut(0.2));
 }
 
 void MainWindow::refreshColumns() {
@@ -276,7 +291,8 @@ MainWindow::Folds MainWindow::foldsFor(int width, bool threeColumns, int panelWi
 void MainWindow::refreshRoom() {
     if (!columns_) return;
     const bool threeColumns = isThreeColumnLayout(viewModel_->middleSection());
-    const int panel = aiPanel_->isVisibleTo(this) ? aiPanel_->width() + aiDivider_->sizeHint().width() : 0;
+    // The panel's room counts from the moment it is asked for, so the columns fold once, not per frame.
+    const int panel = aiSlot_->isShown() ? aiPanelWidth + aiDivider_->sizeHint().width() : 0;
     int detailMinimum = editorMinimumWidth;
     for (SceneInspectorView* inspector : detail_->findChildren<SceneInspectorView*>())
         if (inspector->isVisibleTo(detail_)) detailMinimum += inspector->minimumWidth() + 1;
@@ -292,10 +308,8 @@ void MainWindow::refreshTitle() {
 }
 
 void MainWindow::refreshAIPanel() {
-    if (!aiPanel_) return;
-    const bool shown = viewModel_->showAIPanel();
-    aiDivider_->setVisible(shown);
-    aiPanel_->setVisible(shown);
+    if (!aiSlot_) return;
+    aiSlot_->setShown(viewModel_->showAIPanel(), Motion::easeInOut(0.18));
     refreshRoom();
 }
 

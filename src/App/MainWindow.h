@@ -20,7 +20,9 @@ class FocusModeView;
 class LiterarySidebarView;
 class MessageBar;
 class MiddleBrowserView;
+class MovingPictures;
 class PomodoroAlert;
+class SlideSlot;
 
 // The main window (the root of the writing workspace): focus mode or the main layout of sidebar,
 // middle browser and detail with the AI panel at the right edge; the sheets and the alert the view
@@ -65,6 +67,10 @@ class MainWindow : public QMainWindow {
         bool operator==(const Folds&) const = default;
     };
     static Folds foldsFor(int width, bool threeColumns, int panelWidth, int detailMinimum, int handleWidth);
+    // The cross-fade between the main layout and focus mode, while it runs.
+    MovingPictures* faceFade() const { return faceFade_; }
+    // The column the AI panel and its divider take while shown; the panel slides within it.
+    SlideSlot* aiPanelSlot() const { return aiSlot_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +97,7 @@ class MainWindow : public QMainWindow {
     bool shownBefore_ = false;
     MessageBar* messageBar_;
     QStackedWidget* faces_;
+    MovingPictures* faceFade_;
     // The main layout; absent while focus mode shows.
     QWidget* mainLayout_ = nullptr;
     QSplitter* columns_ = nullptr;
@@ -99,6 +106,7 @@ class MainWindow : public QMainWindow {
     EditorView* detail_ = nullptr;
     QWidget* aiDivider_ = nullptr;
     AIPanelView* aiPanel_ = nullptr;
+    SlideSlot* aiSlot_ = nullptr;
     QByteArray columnState_;
     FocusModeView* focusMode_ = nullptr;
     QList<QPointer<QDialog>> openSheets_;

@@ -9,10 +9,10 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
-#include <QVariantAnimation>
 
 #include "AIService/ProviderReplies.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/MotionDriver.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/GalleryRowModel.h"
@@ -160,24 +160,25 @@ TEST_F(Gallery, HoverEasesACardUpAndBackDown) {
         QHoverEvent hover(QEvent::HoverMove, at, at, at);
         QCoreApplication::sendEvent(viewport, &hover);
     };
-    const auto ease = [&] { return grid->findChild<QVariantAnimation*>(); };
+    MotionDriver motion;
+    const auto run = [&](int ms) { MotionDriver::advance(grid, ms); };
     const QPoint maraAt = cardRect(*view, "Mara").center();
     const QModelIndex mara = grid->view()->indexAt(maraAt);
     ASSERT_EQ(mara.data().toString(), "Mara");
 
     hoverAt(maraAt);
-    ASSERT_TRUE(ease());
     EXPECT_EQ(grid->hoverAmount(mara), 0);
-    ease()->setCurrentTime(CardGrid::hoverEaseMs / 2);
+    run(CardGrid::hoverEaseMs / 2);
     EXPECT_GT(grid->hoverAmount(mara), 0.2);
     EXPECT_LT(grid->hoverAmount(mara), 0.8);
-    ease()->setCurrentTime(CardGrid::hoverEaseMs);
+    run(CardGrid::hoverEaseMs / 2);
     EXPECT_EQ(grid->hoverAmount(mara), 1);
     view->grid()->grab();  // the lifted card paints
 
     hoverAt(QPoint(viewport->width() - 2, viewport->height() - 2));  // off every card
-    ease()->setCurrentTime(CardGrid::hoverEaseMs);
+    run(CardGrid::hoverEaseMs);
     EXPECT_EQ(grid->hoverAmount(mara), 0);
+    EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
 }
 
 TEST_F(Gallery, SearchAndOrderLiveOnlyAsLongAsTheScreen) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "Database/Database.h"
+#include "Views/Components/Motion.h"
 
 // Every test process gets fresh HOME and XDG folders and an offscreen display.
 int main(int argc, char** argv) {
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     quillory::Database::setDurableWritesForTesting(false);
+    // Changes apply at once unless a test drives the motion clock itself.
+    quillory::Motion::setReduced(true);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));

@@ -57,6 +57,7 @@
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Editor/CharacterHoverPopover.h"
@@ -1306,6 +1307,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
+    Motion::setReduced(true);  // pictures show where each change ends
     screens::run().folder =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens")).absolutePath();
     QDir().mkpath(screens::run().folder);

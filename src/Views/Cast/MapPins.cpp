@@ -184,6 +184,8 @@ MapLegendView::MapLegendView(QWidget* parent) : QFrame(parent) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(6);
+    // The map sizes the legend itself, so that it can spring open and closed through smaller sizes.
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
     onAppearanceChange(this, [this] {
         setStyleSheet(
             QStringLiteral("#mapLegend { background: %1; border: 1px solid %2; border-radius: 10px; }")

@@ -1,6 +1,7 @@
 #include "Views/Cast/RelationshipGraphView.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +31,8 @@
 #include "Views/Cast/RelationshipTooltip.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/Motion.h"
+#include "Views/Components/MovingPictures.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/ThinScrollBar.h"
@@ -226,6 +229,21 @@ RelationshipGraphView::RelationshipGraphView(ContentViewModel& viewModel, QWidge
     canvas_ = new Canvas(*this);
     stack_->addWidget(canvas_);
     buildOverlays();
+    focusFade_ = new MovingPictures(this);
+    layoutMotion_ = new Motion::Animation(this, [this](double t) {
+        for (auto it = layoutTo_.cbegin(); it != layoutTo_.cend(); ++it) {
+            if (press_ && press_->dragging && press_->node == it.key()) continue;
+            positions_.insert(it.key(), t >= 1 ? *it : Motion::mix(layoutFrom_.value(it.key(), *it), *it, t));
+        }
+        refreshLines();
+        canvas_->update();
+    });
+    viewMotion_ = new Motion::Animation(this, [this](double t) {
+        viewport_.zoom = t >= 1 ? zoomTo_ : Motion::mix(zoomFrom_, zoomTo_, t);
+        viewport_.pan = t >= 1 ? panTo_ : Motion::mix(panFrom_, panTo_, t);
+        viewport_.panStart = viewport_.pan;
+        viewportChanged();
+    });
 
     new FieldWatch(
         viewModel_,
@@ -461,7 +479,8 @@ void RelationshipGraphView::refresh() {
 
     pairGroups_ = computePairGroups(relationships);
     if (appeared_ && !firstTime) {
-        if (countChanged || modeChanged || groupsChanged || bookChanged) initPositions();
+        if (countChanged || modeChanged || groupsChanged || bookChanged)
+            initPositions((modeChanged || groupsChanged) && !countChanged && !bookChanged);
         if (modeChanged || bookChanged)
             QTimer::singleShot(0, this, [this] { fitToView(); });
         else if (countChanged)
@@ -513,7 +532,10 @@ void RelationshipGraphView::appear() {
     viewport_.size = canvas_->size();
     appeared_ = true;
     initPositions();
-    fitToView();
+    // Every showing starts fitted, with nothing moving in.
+    stopViewportMotion();
+    viewport_.fit(contentBounds());
+    viewportChanged();
 }
 
 QString RelationshipGraphView::positionsKey() const {
@@ -521,9 +543,15 @@ QString RelationshipGraphView::positionsKey() const {
     return NodePositionStore::key(book ? book->id : std::nullopt, viewModel_.relationshipLayoutMode());
 }
 
-void RelationshipGraphView::initPositions() {
+const Graph::Positions& RelationshipGraphView::nodeTargets() const {
+    return layoutMotion_->isRunning() ? layoutTo_ : positions_;
+}
+
+void RelationshipGraphView::initPositions(bool moving) {
     const QList<Character>& characters = viewModel_.characters();
     if (characters.isEmpty()) return;
+    // A drag in progress belongs to the old arrangement.
+    if (press_ && press_->dragging) press_.reset();
     const QSizeF plane = planeFor(viewport_.size);
     Positions automatic;
     if (viewModel_.relationshipLayoutMode() == Mode::group) {
@@ -537,7 +565,19 @@ void RelationshipGraphView::initPositions() {
         ringRadii_ = std::move(layout.radii);
         clusters_.clear();
     }
-    positions_ = mergeSaved(characters, automatic, NodePositionStore::load(positionsKey()));
+    Positions placed = mergeSaved(characters, automatic, NodePositionStore::load(positionsKey()));
+    if (moving && !positions_.isEmpty()) {
+        // From where each node is drawn now, so a second change midway turns without a jump.
+        layoutFrom_ = positions_;
+        layoutTo_ = std::move(placed);
+        positions_ = layoutTo_;
+        for (auto it = layoutTo_.cbegin(); it != layoutTo_.cend(); ++it)
+            if (layoutFrom_.contains(it.key())) positions_.insert(it.key(), layoutFrom_.value(it.key()));
+        layoutMotion_->start(Motion::easeInOut(0.35));
+        return;
+    }
+    layoutMotion_->stop();
+    positions_ = std::move(placed);
     refreshLines();
     canvas_->update();
 }
@@ -548,7 +588,7 @@ void RelationshipGraphView::savePositions() const {
 
 void RelationshipGraphView::resetLayout() {
     NodePositionStore::forget(positionsKey());
-    initPositions();
+    initPositions(true);
     resetViewport();
 }
 
@@ -556,27 +596,51 @@ std::optional<QRectF> RelationshipGraphView::contentBounds() const {
     const GraphVisibility visibility(viewModel_.characters(), viewModel_.relationships(),
                                      {viewModel_.selectedGroupFilter(), false, false});
     QList<QPointF> shown;
-    for (auto it = positions_.cbegin(); it != positions_.cend(); ++it)
+    // Where the nodes are going: a fit during a layout change frames the new arrangement.
+    const Positions& positions = nodeTargets();
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
         if (visibility.isNodeVisible(it.key())) shown.append(*it);
     return Graph::contentBounds(shown, clusters_);
 }
 
+void RelationshipGraphView::moveViewport(const GraphViewport& target, const Motion::Curve& curve) {
+    zoomFrom_ = viewport_.zoom;
+    panFrom_ = viewport_.pan;
+    zoomTo_ = target.zoom;
+    panTo_ = target.pan;
+    viewport_.lastMagnification = target.lastMagnification;
+    viewMotion_->start(curve);
+}
+
+void RelationshipGraphView::stopViewportMotion() {
+    viewMotion_->stop();
+}
+
 void RelationshipGraphView::zoomIn() {
-    if (viewport_.applyZoom(1.25)) viewportChanged();
+    // Steps add up from where the zoom is going, so quick presses are not lost.
+    GraphViewport target = viewport_;
+    target.zoom = viewMotion_->isRunning() ? zoomTo_ : viewport_.zoom;
+    target.pan = viewMotion_->isRunning() ? panTo_ : viewport_.pan;
+    if (target.applyZoom(1.25)) moveViewport(target, Motion::easeOut(0.15));
 }
 
 void RelationshipGraphView::zoomOut() {
-    if (viewport_.applyZoom(0.8)) viewportChanged();
+    GraphViewport target = viewport_;
+    target.zoom = viewMotion_->isRunning() ? zoomTo_ : viewport_.zoom;
+    target.pan = viewMotion_->isRunning() ? panTo_ : viewport_.pan;
+    if (target.applyZoom(0.8)) moveViewport(target, Motion::easeOut(0.15));
 }
 
 void RelationshipGraphView::resetViewport() {
-    viewport_.reset();
-    viewportChanged();
+    GraphViewport target = viewport_;
+    target.reset();
+    moveViewport(target, Motion::easeInOut(0.2));
 }
 
 void RelationshipGraphView::fitToView() {
-    viewport_.fit(contentBounds());
-    viewportChanged();
+    GraphViewport target = viewport_;
+    target.fit(contentBounds());
+    moveViewport(target, Motion::easeInOut(0.25));
 }
 
 std::optional<QPointF> RelationshipGraphView::nodeViewPoint(qint64 characterId) const {
@@ -630,6 +694,11 @@ void RelationshipGraphView::drag(QPointF at) {
         refreshLines();
     } else {
         if (!press_->panning && distance(at, press_->at) < panThreshold) return;
+        if (!press_->panning) {
+            // The hand takes the plane from where it is shown.
+            stopViewportMotion();
+            viewport_.panStart = viewport_.pan;
+        }
         press_->panning = true;
         viewport_.panTo(translation);
         showTooltip();
@@ -679,6 +748,7 @@ void RelationshipGraphView::pinch(QEvent* event) {
     auto* gesture = static_cast<QNativeGestureEvent*>(event);
     switch (gesture->gestureType()) {
         case Qt::BeginNativeGesture:
+            stopViewportMotion();
             pinchValue_ = 1;
             viewport_.endPinch();
             break;
@@ -735,13 +805,30 @@ void RelationshipGraphView::focusOn(const Character& character) {
     focus_ = new CharacterFocusView(
         viewModel_, character, [this] { clearFocus(); }, this);
     stack_->addWidget(focus_);
-    stack_->setCurrentWidget(focus_);
+    switchTo(focus_);
 }
 
 void RelationshipGraphView::clearFocus() {
-    stack_->setCurrentWidget(canvas_);
+    switchTo(canvas_);
     if (focus_) focus_->deleteLater();
     // Showing the canvas again lays out and fits (its show event).
+}
+
+void RelationshipGraphView::switchTo(QWidget* page) {
+    const bool fading = !Motion::reduced() && isVisible();
+    const QPixmap going = fading ? grab() : QPixmap();
+    focusFade_->finish();
+    stack_->setCurrentWidget(page);
+    if (!fading) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (page == canvas_) {
+        // The canvas lays out and fits once shown again; its picture is taken as it will stand.
+        appear();
+        stopViewportMotion();
+    }
+    focusFade_->setBackground(canvas_->palette().color(QPalette::Base));
+    focusFade_->raise();
+    focusFade_->crossFade(going, page->grab(), Motion::spring(0.3, 0.825));
 }
 
 void RelationshipGraphView::paintGraph(QPainter& painter) const {
@@ -879,6 +966,7 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
 }
 
 void RelationshipGraphView::wheel(QWheelEvent* event) {
+    stopViewportMotion();
     if (event->modifiers() & Qt::ControlModifier) {
         const std::optional<double> factor = wheelZoomFactor(wheelDelta(*event));
         if (factor && viewport_.applyZoom(*factor, event->position())) viewportChanged();

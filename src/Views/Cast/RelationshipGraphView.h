@@ -18,7 +18,12 @@ class QStackedLayout;
 
 namespace quillory {
 
+namespace Motion {
+class Animation;
+class Curve;
+}  // namespace Motion
 class CharacterFocusView;
+class MovingPictures;
 class RelationshipTooltip;
 namespace Decor {
 class SegmentedControl;
@@ -37,7 +42,10 @@ class RelationshipGraphView : public QWidget {
     // The area the graph is drawn on (the toolbars and the legend float over it).
     QWidget* canvas() const;
     const Graph::GraphViewport& viewport() const { return viewport_; }
+    // Where the nodes are drawn now; while a layout change moves them, part of the way.
     const Graph::Positions& nodePositions() const { return positions_; }
+    // Where the nodes are going (where they are, once nothing moves).
+    const Graph::Positions& nodeTargets() const;
     const QList<double>& ringRadii() const { return ringRadii_; }
     const QList<Graph::GroupCluster>& groupClusters() const { return clusters_; }
     // The lines as drawn now.
@@ -56,6 +64,8 @@ class RelationshipGraphView : public QWidget {
 
     // Paints the graph under the current viewport (the canvas's own painting; also for measuring).
     void paintGraph(QPainter& painter) const;
+    // The cross-fade between the graph and a character's focus chart, while it runs.
+    MovingPictures* focusFade() const { return focusFade_; }
     // Whether a background drag is being drawn from a kept picture (for tests and measuring).
     bool isPanningFromPicture() const { return !panPicture_.image.isNull(); }
 
@@ -74,8 +84,12 @@ class RelationshipGraphView : public QWidget {
     void refreshToolbars();
     void placeOverlays();
     void appear();
-    void initPositions();
+    // Lays the mode out; `moving` carries the nodes from where they are to their new places.
+    void initPositions(bool moving = false);
     void savePositions() const;
+    // Moves zoom and pan to `target` along `curve` (at once under less motion).
+    void moveViewport(const Graph::GraphViewport& target, const Motion::Curve& curve);
+    void stopViewportMotion();
     QString positionsKey() const;
     std::optional<QRectF> contentBounds() const;
     void viewportChanged();
@@ -105,9 +119,20 @@ class RelationshipGraphView : public QWidget {
     QStackedLayout* stack_;
     Canvas* canvas_;
     QPointer<CharacterFocusView> focus_;
+    MovingPictures* focusFade_ = nullptr;
+    // Shows `page` in place of the current one, cross-fading on the focus spring.
+    void switchTo(QWidget* page);
 
     Graph::GraphViewport viewport_;
     Graph::Positions positions_;
+    // A layout change in motion: the nodes go from `layoutFrom_` to `layoutTo_`.
+    Motion::Animation* layoutMotion_ = nullptr;
+    Graph::Positions layoutFrom_;
+    Graph::Positions layoutTo_;
+    // A fit, reset or zoom step in motion.
+    Motion::Animation* viewMotion_ = nullptr;
+    double zoomFrom_ = 1, zoomTo_ = 1;
+    QPointF panFrom_, panTo_;
     QList<double> ringRadii_;
     QList<Graph::GroupCluster> clusters_;
     QList<Graph::PairGroup> pairGroups_;

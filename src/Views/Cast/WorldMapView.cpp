@@ -25,6 +25,7 @@
 #include "Views/Cast/MapPins.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -245,13 +246,31 @@ WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
     row->setSpacing(0);
     canvas_ = new Canvas(this);
     row->addWidget(canvas_, 1);
+    resetMotion_ = new Motion::Animation(this, [this](double t) {
+        zoom_ = t >= 1 ? 1.0 : Motion::mix(zoomFrom_, 1.0, t);
+        pan_ = t >= 1 ? QPointF() : Motion::mix(panFrom_, QPointF(), t);
+        canvas_->update();
+    });
     panel_ = buildPanel();
     row->addWidget(panel_);
 
     toolbar_ = buildToolbar();
     prompt_ = static_cast<EmptyState*>(buildPrompt());
     legend_ = new MapLegendView(canvas_);
-    connect(legend_, &MapLegendView::expandedChanged, this, [this] { layoutOverlays(); });
+    cardShown_ = std::make_unique<Motion::Tween<double>>(canvas_, 0.0, [this](const double& shown) {
+        if (shown <= 0 && !hoveredId_) cardFor_.reset();
+        canvas_->update();
+    });
+    legendMotion_ = new Motion::Animation(this, [this](double t) {
+        legendNow_ = t >= 1 ? legendTo_ : Motion::mix(QRectF(legendFrom_), QRectF(legendTo_), t).toRect();
+        legend_->setGeometry(legendNow_);
+    });
+    connect(legend_, &MapLegendView::expandedChanged, this, [this] {
+        // Opens or folds from the size it shows at, a change midway included.
+        legendFrom_ = legendNow_;
+        layoutOverlays();
+        if (legendFrom_.isValid()) legendMotion_->start(Motion::spring(0.25, 0.825));
+    });
     mapNote_ = new QLabel(canvas_);
     mapNote_->setObjectName(QStringLiteral("mapNote"));
     mapNote_->setTextFormat(Qt::PlainText);
@@ -492,6 +511,7 @@ void WorldMapView::followManuscript() {
     manuscriptId_ = id;
     const int serial = ++loadSerial_;
     levels_.clear();
+    resetMotion_->stop();
     zoom_ = 1;
     pan_ = {};
     mapNote_->hide();
@@ -535,6 +555,7 @@ void WorldMapView::chooseMapFile(const QString& file) {
         } else if (manuscriptId_ == id) {
             ++loadSerial_;  // a load still running would bring the old file
             levels_ = std::move(result.levels);
+            resetMotion_->stop();
             zoom_ = 1;
             pan_ = {};
             mapNote_->setVisible(result.scaledDown);
@@ -630,8 +651,15 @@ void WorldMapView::layoutOverlays() {
     toolbar_->adjustSize();
     toolbar_->move(area.right() - kOverlayMargin - toolbar_->width() + 1, kOverlayMargin);
     prompt_->setGeometry(area);
-    legend_->adjustSize();
-    legend_->move(kOverlayMargin, area.bottom() - kOverlayMargin - legend_->height() + 1);
+    const QSize legendSize = legend_->sizeHint();
+    legendTo_ =
+        QRect(QPoint(kOverlayMargin, area.bottom() - kOverlayMargin - legendSize.height() + 1), legendSize);
+    if (legendMotion_->isRunning()) {
+        legendFrom_.moveBottom(legendTo_.bottom());
+    } else {
+        legendNow_ = legendTo_;
+        legend_->setGeometry(legendTo_);
+    }
     mapNote_->setFixedWidth(
         std::min(360, std::max(120, area.width() - toolbar_->width() - 3 * kOverlayMargin)));
     mapNote_->adjustSize();
@@ -640,9 +668,9 @@ void WorldMapView::layoutOverlays() {
 }
 
 void WorldMapView::resetView() {
-    zoom_ = 1;
-    pan_ = {};
-    canvas_->update();
+    zoomFrom_ = zoom_;
+    panFrom_ = pan_;
+    resetMotion_->start(Motion::spring(0.3, 0.825));
 }
 
 void WorldMapView::setPlacementMode(bool on) {
@@ -669,6 +697,8 @@ void WorldMapView::markPin(qint64 locationId) {
 }
 
 void WorldMapView::zoomAbout(const QPointF& point, double zoom) {
+    // The hand takes over from where the picture is shown.
+    resetMotion_->stop();
     const double next = G::clampZoom(zoom);
     const QPointF centre(viewSize().width() / 2, viewSize().height() / 2);
     // The picture's point under the pointer stays under it.
@@ -748,9 +778,17 @@ std::optional<WorldMapView::Hit> WorldMapView::hitTest(const QPointF& point) con
     return std::nullopt;
 }
 
+double WorldMapView::hoverCardShown() const {
+    return cardShown_->value();
+}
+
 void WorldMapView::setHovered(std::optional<qint64> id) {
     if (id == hoveredId_) return;
     hoveredId_ = id;
+    // A card for another pin comes in afresh; leaving a pin fades its card out where it stands.
+    if (id && id != cardFor_) cardShown_->set(0.0);
+    if (id) cardFor_ = id;
+    cardShown_->animateTo(id ? 1.0 : 0.0, Motion::easeInOut(0.15));
     updateCursor();
     canvas_->update();
 }
@@ -769,6 +807,7 @@ void WorldMapView::updateCursor() {
 void WorldMapView::press(const QPointF& point) {
     pressed_ = true;
     pressPoint_ = point;
+    resetMotion_->stop();
     panAtPress_ = pan_;
     pressHit_ = hitTest(point);
     panning_ = false;
@@ -876,6 +915,7 @@ void WorldMapView::wheel(const QPointF& point, const QPoint& angle, const QPoint
             return;
         }
     }
+    resetMotion_->stop();
     pan_ += step;
     canvas_->update();
 }
@@ -954,9 +994,10 @@ void WorldMapView::paintCanvas(QPainter& painter) {
     if (draggingId_)
         if (const Location* l = find(*draggingId_))
             drawPin(*l, dragPoint_, 1, PinLook{false, false, true, false});
-    if (hoveredId_ && !draggingId_)
-        if (const Location* l = find(*hoveredId_))
+    if (cardFor_ && !draggingId_ && cardShown_->value() > 0)
+        if (const Location* l = find(*cardFor_))
             if (const auto at = pinPoint(*l->id)) {
+                painter.setOpacity(std::min(1.0, cardShown_->value()));
                 const QSizeF size = hoverCardSize(*l);
                 QPointF topLeft = *at + QPointF(0, -55) - QPointF(size.width() / 2, size.height() / 2);
                 topLeft.setX(std::clamp(topLeft.x(), 4.0, std::max(4.0, view.width() - size.width() - 4)));
@@ -965,6 +1006,7 @@ void WorldMapView::paintCanvas(QPainter& painter) {
                 const QImage picture = PortraitCache::shared().portrait(LocationCard::leadPicture(*l),
                                                                         (QSizeF(48, 48) * ratio).toSize());
                 paintHoverCard(&painter, topLeft, *l, picture);
+                painter.setOpacity(1);
             }
 }
 

@@ -21,6 +21,11 @@ namespace quillory {
 
 class ContentViewModel;
 class EmptyState;
+namespace Motion {
+class Animation;
+template <typename T>
+class Tween;
+}  // namespace Motion
 class FilterPopoverView;
 class MapLegendView;
 class PlacementRowModel;
@@ -42,6 +47,7 @@ class WorldMapView : public QWidget {
     QSize mapSize() const;
     double zoom() const { return zoom_; }
     QPointF pan() const { return pan_; }
+    // Springs back to the whole picture.
     void resetView();
     bool isPlacementMode() const { return placementMode_; }
     void setPlacementMode(bool on);
@@ -50,6 +56,8 @@ class WorldMapView : public QWidget {
     QSet<LocationType> shownTypes() const { return shownTypes_; }
     void setShownTypes(const QSet<LocationType>& types);
     std::optional<qint64> hoveredLocation() const { return hoveredId_; }
+    // How far the hover card has faded in, 0 to 1.
+    double hoverCardShown() const;
     std::optional<qint64> draggingLocation() const { return draggingId_; }
     // Where a location's pin is on the canvas now: its placed pin, else its dock slot; none when hidden.
     std::optional<QPointF> pinPoint(qint64 locationId) const;
@@ -140,6 +148,18 @@ class WorldMapView : public QWidget {
 
     double zoom_ = 1.0;
     QPointF pan_;
+    // The hover card of `cardFor_` fading in and out (0.15 s).
+    std::optional<qint64> cardFor_;
+    std::unique_ptr<Motion::Tween<double>> cardShown_;
+    // The legend springing open or closed, from the place it showed at to the one it goes to.
+    Motion::Animation* legendMotion_ = nullptr;
+    QRect legendFrom_;
+    QRect legendTo_;
+    QRect legendNow_;
+    // The reset's spring back to the whole picture, from the zoom and pan it started at.
+    Motion::Animation* resetMotion_ = nullptr;
+    double zoomFrom_ = 1.0;
+    QPointF panFrom_;
     bool placementMode_ = false;
     std::optional<qint64> selectedForPlacement_;
     QSet<LocationType> shownTypes_;

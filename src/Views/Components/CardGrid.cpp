@@ -222,8 +222,8 @@ int CardGrid::rowOfKey(const QString& key) const {
 }
 
 qreal CardGrid::hoverAmount(const QModelIndex& index) const {
-    const QVariantAnimation* ease = hoverEases_.value(index.data(KeyRole).toString());
-    return ease ? ease->currentValue().toReal() : 0;
+    const auto ease = hoverEases_.find(index.data(KeyRole).toString());
+    return ease != hoverEases_.end() ? ease->second->value() : 0;
 }
 
 qreal CardGrid::hoverAmount(const QStyleOptionViewItem& option, const QModelIndex& index) {
@@ -238,33 +238,25 @@ void CardGrid::hoverChanged(const QModelIndex& from, const QModelIndex& to) {
 }
 
 void CardGrid::easeHover(const QString& key, qreal target) {
-    QVariantAnimation*& ease = hoverEases_[key];
-    qreal from = 0;
-    if (ease) {
-        from = ease->currentValue().toReal();
-        ease->stop();
-    } else {
-        ease = new QVariantAnimation(this);
-        ease->setEasingCurve(QEasingCurve::InOutQuad);
+    // Cards that have settled back down need nothing kept.
+    for (auto it = hoverEases_.begin(); it != hoverEases_.end();)
+        if (it->first != key && !it->second->isRunning() && it->second->value() == 0)
+            it = hoverEases_.erase(it);
+        else
+            ++it;
+    std::unique_ptr<Motion::Tween<double>>& ease = hoverEases_[key];
+    if (!ease)
         // A hovered card grows past its cell: repaint around it.
-        connect(ease, &QVariantAnimation::valueChanged, this, [this, key] {
+        ease = std::make_unique<Motion::Tween<double>>(this, 0.0, [this, key](const double&) {
             const int row = rowOfKey(key);
             if (row < 0) return;
             const int grow = spacing_;
             view_->viewport()->update(
                 view_->visualRect(view_->model()->index(row, 0)).adjusted(-grow, -grow, grow, grow));
         });
-        connect(ease, &QVariantAnimation::finished, this, [this, key, ease] {
-            if (ease->endValue().toReal() > 0) return;
-            hoverEases_.remove(key);
-            ease->deleteLater();
-        });
-    }
     // A reversal midway takes only the part of the time it has to undo.
-    ease->setDuration(std::max(1, int(hoverEaseMs * std::abs(target - from))));
-    ease->setStartValue(from);
-    ease->setEndValue(target);
-    ease->start();
+    const double distance = std::abs(target - ease->value());
+    if (distance > 0) ease->animateTo(target, Motion::easeInOut(hoverEaseMs / 1000.0 * distance));
 }
 
 void CardGrid::scrollToKey(const QString& key) {

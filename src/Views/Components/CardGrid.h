@@ -4,9 +4,12 @@
 #include <QHash>
 #include <QListView>
 #include <QPointer>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "Views/Components/Motion.h"
 
 class QStackedLayout;
 
@@ -93,7 +96,8 @@ class CardGrid : public QWidget {
     int maxCardWidth_ = 250;
     int spacing_ = 20;
     Metrics metrics_;
-    QHash<QString, QVariantAnimation*> hoverEases_;  // by card key, while a card is hovered or easing
+    // By card key, while a card is hovered or easing.
+    std::unordered_map<QString, std::unique_ptr<Motion::Tween<double>>> hoverEases_;
 };
 
 }  // namespace quillory

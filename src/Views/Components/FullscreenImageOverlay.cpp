@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +23,10 @@ bool isViewerKey(const QKeyEvent* key) {
 }  // namespace
 
 FullscreenImageOverlay::FullscreenImageOverlay(const QStringList& images, int selection, QWidget* window)
-    : QWidget(window), images_(images), selection_(selection) {
+    : QWidget(window),
+      images_(images),
+      selection_(selection),
+      shown_(this, 1.0, [this](const double& shown) { fade(shown); }) {
     setObjectName(QStringLiteral("fullscreenImage"));
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
@@ -83,8 +87,29 @@ QString FullscreenImageOverlay::counterText() const {
 }
 
 void FullscreenImageOverlay::requestClose() {
-    hide();
-    Q_EMIT closeRequested();
+    if (closing_) return;
+    closing_ = true;
+    stopListening();
+    // Fades out from however far it had come in; the owner hears once it is gone.
+    shown_.animateTo(0.0, Motion::easeInOut(0.2));
+}
+
+void FullscreenImageOverlay::fade(double shown) {
+    // The effect costs a pass of the whole viewer per frame: only while it fades.
+    if (shown >= 1 && !closing_) {
+        setGraphicsEffect(nullptr);
+    } else {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(std::clamp(shown, 0.0, 1.0));
+    }
+    if (closing_ && shown <= 0) {
+        hide();
+        Q_EMIT closeRequested();
+    }
 }
 
 void FullscreenImageOverlay::showSelection() {
@@ -123,6 +148,10 @@ void FullscreenImageOverlay::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setGeometry(parentWidget()->rect());
     raise();
+    if (!closing_ && !event->spontaneous()) {
+        shown_.set(0.0);
+        shown_.animateTo(1.0, Motion::spring(0.3, 0.825));
+    }
     if (!listening_) {
         qApp->installEventFilter(this);
         listening_ = true;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "Views/Components/Motion.h"
+
 class QLabel;
 
 namespace quillory {
@@ -14,7 +16,8 @@ class PictureView;
 // Stored pictures shown large over a whole window: a dark backdrop, the selected picture fitted in
 // at most 800 × 800 (40 from the edges), arrows and a "2 / 5" counter while there are two or more,
 // and a close button. A click on the backdrop or the picture, the close button and Escape ask to
-// close (`closeRequested`; the viewer hides itself, the owner deletes it). While shown, Escape, Left
+// close (`closeRequested`; the viewer fades out and hides itself, the owner deletes it). It fades in
+// on a spring when shown. While shown, Escape, Left
 // and Right are taken from every widget of the application (an application event filter, removed
 // when hidden or destroyed); other keys pass on.
 class FullscreenImageOverlay : public QWidget {
@@ -30,6 +33,8 @@ class FullscreenImageOverlay : public QWidget {
     QString counterText() const;
     PictureView* picture() const { return picture_; }
     void requestClose();
+    // How far the viewer has faded in, 0 to 1 (a spring may pass 1 a little).
+    double shown() const { return shown_.value(); }
 
   Q_SIGNALS:
     void selectionChanged(int index);
@@ -46,6 +51,7 @@ class FullscreenImageOverlay : public QWidget {
   private:
     void showSelection();
     void stopListening();
+    void fade(double shown);
 
     QStringList images_;
     int selection_;
@@ -55,6 +61,8 @@ class FullscreenImageOverlay : public QWidget {
     CircleSymbolButton* next_;
     CircleSymbolButton* close_;
     QLabel* counter_;
+    bool closing_ = false;
+    Motion::Tween<double> shown_;
 };
 
 // Opens the viewer for a page (a dossier) over the page's window, one at a time, and keeps it no

@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CircleSymbolButton.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -147,6 +149,9 @@ ImageCarouselView::ImageCarouselView(const QStringList& images, int selection, b
     stripArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stripArea_->setFixedHeight(stripHeight);
     stripArea_->viewport()->setAutoFillBackground(false);
+    stripScroll_ = new Motion::Animation(this, [this](double t) {
+        stripArea_->horizontalScrollBar()->setValue(int(std::lround(Motion::mix(scrollFrom_, scrollTo_, t))));
+    });
     auto* stripShade = new Shade(0.04, nullptr);
     stripArea_->setViewport(stripShade);
     layout->addWidget(stripArea_);
@@ -166,7 +171,7 @@ void ImageCarouselView::setImages(const QStringList& images) {
 void ImageCarouselView::setSelection(int index) {
     if (index == selection_) return;
     selection_ = index;
-    showSelection();
+    showSelection(true);
     Q_EMIT selectionChanged(selection_);
 }
 
@@ -232,7 +237,7 @@ void ImageCarouselView::deleteSelected() {
     setSelection(images_.isEmpty() ? 0 : int(images_.size()) - 1);
 }
 
-void ImageCarouselView::showSelection() {
+void ImageCarouselView::showSelection(bool moving) {
     const bool valid = selection_ >= 0 && selection_ < images_.size();
     picture_->setName(valid ? images_.at(selection_) : QString());
     empty_->setVisible(images_.isEmpty());
@@ -256,7 +261,16 @@ void ImageCarouselView::showSelection() {
         strip_->layout()->activate();
         const QRect cell = cells_.at(selection_)->geometry();
         QScrollBar* bar = stripArea_->horizontalScrollBar();
-        bar->setValue(cell.center().x() - stripArea_->viewport()->width() / 2);
+        const int target = std::clamp(cell.center().x() - stripArea_->viewport()->width() / 2, bar->minimum(),
+                                      bar->maximum());
+        if (moving) {
+            scrollFrom_ = bar->value();
+            scrollTo_ = target;
+            stripScroll_->start(Motion::easeInOut(0.2));
+        } else {
+            stripScroll_->stop();
+            bar->setValue(target);
+        }
     }
     layoutStage();
 }

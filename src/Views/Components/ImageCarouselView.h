@@ -11,6 +11,10 @@ class QToolButton;
 
 namespace quillory {
 
+namespace Motion {
+class Animation;
+}
+
 class CircleSymbolButton;
 class PictureView;
 
@@ -53,7 +57,8 @@ class ImageCarouselView : public QWidget {
 
   private:
     void rebuildStrip();
-    void showSelection();
+    // `moving` scrolls the strip to the selected thumbnail over 0.2 s instead of at once.
+    void showSelection(bool moving = false);
     void layoutStage();
     void deleteSelected();
 
@@ -70,6 +75,9 @@ class ImageCarouselView : public QWidget {
     QWidget* strip_ = nullptr;
     QList<PictureView*> cells_;
     QToolButton* deleteBadge_ = nullptr;
+    Motion::Animation* stripScroll_;
+    int scrollFrom_ = 0;
+    int scrollTo_ = 0;
 };
 
 }  // namespace quillory

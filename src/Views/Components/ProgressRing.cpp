@@ -7,13 +7,19 @@
 namespace quillory {
 
 ProgressRing::ProgressRing(int diameter, int lineWidth, QWidget* parent)
-    : QWidget(parent), diameter_(diameter), lineWidth_(lineWidth) {
+    : QWidget(parent),
+      diameter_(diameter),
+      lineWidth_(lineWidth),
+      shown_(this, 0.0, [this](const double&) { update(); }) {
     setFixedSize(diameter, diameter);
 }
 
 void ProgressRing::setProgress(double ratio) {
     progress_ = std::clamp(ratio, 0.0, 1.0);
-    update();
+    if (easeSeconds_ > 0)
+        shown_.animateTo(progress_, Motion::easeInOut(easeSeconds_));
+    else
+        shown_.set(progress_);
 }
 
 void ProgressRing::setColors(ColorOf track, ColorOf arc) {
@@ -44,12 +50,13 @@ void ProgressRing::paintEvent(QPaintEvent*) {
         painter.drawEllipse(circle);
     }
     const QColor arc = arcColor();
-    if (progress_ > 0 && arc.isValid()) {
+    const double shown = shown_.value();
+    if (shown > 0 && arc.isValid()) {
         QPen pen(arc, lineWidth_);
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
         // Qt's angles run counter-clockwise from three o'clock, in sixteenths of a degree.
-        painter.drawArc(circle, 90 * 16, -int(progress_ * 360 * 16));
+        painter.drawArc(circle, 90 * 16, -int(shown * 360 * 16));
     }
     if (text_.isEmpty() && !checkmark_) return;
     const QFontMetricsF metrics(font_);

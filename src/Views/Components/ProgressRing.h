@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "Views/Components/Motion.h"
+
 namespace quillory {
 
 // A circle's track with an arc over it from the top, clockwise, for a ratio from 0 to 1; optionally a
@@ -17,8 +19,13 @@ class ProgressRing : public QWidget {
 
     ProgressRing(int diameter, int lineWidth, QWidget* parent = nullptr);
 
+    // The ratio; the arc moves to it over the ring's ease (at once without one).
     void setProgress(double ratio);
     double progress() const { return progress_; }
+    // A change of the ratio eases in and out over `seconds`.
+    void setEase(double seconds) { easeSeconds_ = seconds; }
+    // The ratio the arc is drawn at now.
+    double shownProgress() const { return shown_.value(); }
     void setColors(ColorOf track, ColorOf arc);
     // The text in the middle, in `font`, in the arc's colour.
     void setCenterText(const QString& text, const QFont& font);
@@ -37,6 +44,8 @@ class ProgressRing : public QWidget {
     int diameter_;
     int lineWidth_;
     double progress_ = 0;
+    double easeSeconds_ = 0;
+    Motion::Tween<double> shown_;
     ColorOf track_;
     ColorOf arc_;
     QString text_;

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -21,6 +20,7 @@
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -133,10 +133,7 @@ FocusModeView::FocusModeView(ContentViewModel& viewModel, int preferredWidth, QW
     fadeTimer_->setInterval(fadeDelay);
     connect(fadeTimer_, &QTimer::timeout, this, [this] {
         controlsVisible_ = false;
-        fade_->stop();
-        fade_->setDuration(600);
-        fade_->setEndValue(dimmedOpacity);
-        fade_->start();
+        fade_->animateTo(dimmedOpacity, Motion::easeInOut(0.6));
     });
     cinemaTimer_ = new QTimer(this);
     cinemaTimer_->setSingleShot(true);
@@ -237,8 +234,8 @@ QWidget* FocusModeView::buildTopBar() {
     topBarEffect_ = new QGraphicsOpacityEffect(topBar_);
     topBarEffect_->setOpacity(1);
     topBar_->setGraphicsEffect(topBarEffect_);
-    fade_ = new QPropertyAnimation(topBarEffect_, "opacity", this);
-    fade_->setEasingCurve(QEasingCurve::InOutQuad);
+    fade_ = std::make_unique<Motion::Tween<double>>(
+        topBar_, 1.0, [effect = topBarEffect_](const double& opacity) { effect->setOpacity(opacity); });
     return topBar_;
 }
 
@@ -347,10 +344,7 @@ bool FocusModeView::eventFilter(QObject* watched, QEvent* event) {
 void FocusModeView::showControls() {
     if (!controlsVisible_) {
         controlsVisible_ = true;
-        fade_->stop();
-        fade_->setDuration(300);
-        fade_->setEndValue(1.0);
-        fade_->start();
+        fade_->animateTo(1.0, Motion::easeInOut(0.3));
     }
     fadeTimer_->start();
 }

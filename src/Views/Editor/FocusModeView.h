@@ -9,12 +9,16 @@
 
 class QGraphicsOpacityEffect;
 class QLabel;
-class QPropertyAnimation;
 class QPushButton;
 class QTimer;
 class QToolButton;
 
 namespace quillory {
+
+namespace Motion {
+template <typename T>
+class Tween;
+}
 
 class ContentViewModel;
 class PaintedText;
@@ -120,7 +124,8 @@ class FocusModeView : public QWidget {
 
     QWidget* topBar_;
     QGraphicsOpacityEffect* topBarEffect_;
-    QPropertyAnimation* fade_;
+    // The top bar's opacity: dims over 0.6 s, comes back over 0.3 s.
+    std::unique_ptr<Motion::Tween<double>> fade_;
     PaintedText* title_;
     QToolButton* appearanceButton_;
     QToolButton* cinemaButton_;

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +17,7 @@
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Components/Motion.h"
 #include "Views/Editor/AITextActions.h"
 #include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -92,9 +92,9 @@ RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
     typewriterTimer_->setSingleShot(true);
     typewriterTimer_->setInterval(100);
     connect(typewriterTimer_, &QTimer::timeout, this, &RichTextEditor::applyTypewriterScroll);
-    scrollAnimation_ = new QPropertyAnimation(view_->verticalScrollBar(), "value", this);
-    scrollAnimation_->setDuration(150);
-    scrollAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+    scrollAnimation_ = new Motion::Animation(this, [this](double t) {
+        view_->verticalScrollBar()->setValue(int(std::lround(Motion::mix(scrollFrom_, scrollTo_, t))));
+    });
 
     connect(view_, &QTextEdit::cursorPositionChanged, this, [this] {
         if (typewriter_) applyTypewriterScroll();
@@ -378,16 +378,13 @@ void RichTextEditor::applyTypewriterScroll() {
     if (!typewriter_) return;
     QScrollBar* bar = view_->verticalScrollBar();
     const QRect caret = view_->cursorRect();
-    const int offset = scrollAnimation_->state() == QAbstractAnimation::Running
-                           ? scrollAnimation_->endValue().toInt()
-                           : bar->value();
+    const int offset = scrollAnimation_->isRunning() ? scrollTo_ : bar->value();
     const double target = typewriterScrollTarget(caret.top() + bar->value(), caret.height(), verticalInset_,
                                                  view_->viewport()->height());
     if (std::abs(offset + verticalInset_ - target) <= 5) return;
-    scrollAnimation_->stop();
-    scrollAnimation_->setStartValue(bar->value());
-    scrollAnimation_->setEndValue(int(std::lround(target)) - verticalInset_);
-    scrollAnimation_->start();
+    scrollFrom_ = bar->value();
+    scrollTo_ = int(std::lround(target)) - verticalInset_;
+    scrollAnimation_->start(Motion::easeOut(0.15));
 }
 
 QMenu* RichTextEditor::makeContextMenu(const QPoint& pos) {

@@ -14,11 +14,14 @@
 
 class QLabel;
 class QMenu;
-class QPropertyAnimation;
 class QTextDocument;
 class QTimer;
 
 namespace quillory {
+
+namespace Motion {
+class Animation;
+}
 
 class CharacterNameLinks;
 class ContentViewModel;
@@ -125,7 +128,10 @@ class RichTextEditor : public QWidget {
     CharacterNameLinks* names_;
     MarkupHighlighter* markup_ = nullptr;
     QTimer* typewriterTimer_;
-    QPropertyAnimation* scrollAnimation_;
+    // The typewriter scroll in motion, from `scrollFrom_` to `scrollTo_`.
+    Motion::Animation* scrollAnimation_;
+    int scrollFrom_ = 0;
+    int scrollTo_ = 0;
 
     EditorPreferences preferences_;
     bool rich_ = true;

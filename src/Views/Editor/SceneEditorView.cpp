@@ -21,6 +21,8 @@
 #include "ViewModels/SceneEditSession.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/Motion.h"
+#include "Views/Components/SlideSlot.h"
 #include "Views/Editor/AITextActions.h"
 #include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -96,14 +98,29 @@ class HeaderChip : public QToolButton {
     };
 
     HeaderChip(const QFont& font, int symbolSize, QMargins padding, int spacing, QWidget* parent = nullptr)
-        : QToolButton(parent), symbolSize_(symbolSize), padding_(padding), spacing_(spacing) {
+        : QToolButton(parent),
+          symbolSize_(symbolSize),
+          padding_(padding),
+          spacing_(spacing),
+          blend_(this, 1.0, [this](const double&) { update(); }) {
         setFont(font);
         setAutoRaise(true);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
     }
 
+    // A change of what the chip says cross-fades over `seconds` (none: at once).
+    void setFade(double seconds) { fadeSeconds_ = seconds; }
+    // How far the text shown now has faded in over the one before, 0 to 1.
+    double blend() const { return blend_.value(); }
+
     void show(const QString& symbol, const QString& text, Tone tone, std::optional<Tone> fill) {
+        if (fadeSeconds_ > 0 && (symbol != symbol_ || text != this->text())) {
+            // The old words fade out from however far they had come in.
+            before_ = {symbol_, this->text(), tone_};
+            blend_.set(0.0);
+            blend_.animateTo(1.0, Motion::easeInOut(fadeSeconds_));
+        }
         symbol_ = symbol;
         tone_ = tone;
         fill_ = fill;
@@ -132,11 +149,34 @@ class HeaderChip : public QToolButton {
             shape.addRoundedRect(QRectF(rect()), 6, 6);
             painter.fillPath(shape, withOpacity(fill_->color, fill_->opacity));
         }
-        const QColor ink = withOpacity(tone_.color, tone_.opacity);
+        const double shown = blend_.value();
+        if (shown < 1) {
+            painter.setOpacity(1 - shown);
+            paintWords(painter, before_.symbol, before_.text, before_.tone);
+            painter.setOpacity(shown);
+        }
+        paintWords(painter, symbol_, text(), tone_);
+        painter.setOpacity(1);
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+    }
+
+  private:
+    struct Words {
+        QString symbol;
+        QString text;
+        Tone tone{Theme::Colors::sepia};
+    };
+
+    void paintWords(QPainter& painter, const QString& symbol, const QString& text, const Tone& tone) {
+        const QColor ink = withOpacity(tone.color, tone.opacity);
         QRect area = rect().marginsRemoved(padding_);
-        if (!symbol_.isEmpty()) {
+        if (!symbol.isEmpty()) {
             const QRect box(area.left(), area.center().y() - symbolSize_ / 2, symbolSize_, symbolSize_);
-            QPixmap shape = Icons::icon(symbol_).pixmap(box.size(), devicePixelRatioF());
+            QPixmap shape = Icons::icon(symbol).pixmap(box.size(), devicePixelRatioF());
             QPainter tint(&shape);
             tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
             tint.fillRect(shape.rect(), ink);
@@ -146,21 +186,18 @@ class HeaderChip : public QToolButton {
         }
         painter.setPen(ink);
         painter.setFont(font());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        }
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 
-  private:
     int symbolSize_;
     QMargins padding_;
     int spacing_;
     QString symbol_;
     Tone tone_{Theme::Colors::sepia};
     std::optional<Tone> fill_;
+    double fadeSeconds_ = 0;
+    Words before_;
+    Motion::Tween<double> blend_;
 };
 
 SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidget* parent)
@@ -299,6 +336,7 @@ QWidget* SceneEditorView::buildHeader() {
     save_ = new HeaderChip(Theme::systemFont(11), 11, QMargins(4, 2, 4, 2), 4);
     save_->setObjectName(QStringLiteral("saveButton"));
     save_->setMinimumWidth(0);
+    save_->setFade(0.2);
     connect(save_, &QToolButton::clicked, this, [this] { flushSave(); });
     saveAction_ = new QAction(this);
     saveAction_->setObjectName(QStringLiteral("saveAction"));
@@ -411,6 +449,10 @@ void SceneEditorView::refreshHeader() {
                chosen ? HeaderChip::Tone{Theme::Colors::gold, 0.12}
                       : HeaderChip::Tone{Theme::SystemColors::secondary, 0.08});
     pov_->setVisible(!viewModel_.characters().isEmpty());
+}
+
+double SceneEditorView::saveStateShown() const {
+    return save_->blend();
 }
 
 void SceneEditorView::refreshSaveState() {
@@ -580,14 +622,15 @@ void SceneEditorView::refreshInspector() {
         inspector_->setPlainTextSource(
             [this] { return SceneText::documentText(*editor_->textView()->document()); });
         inspector_->setFixedWidth(kInspectorWidth);
-        editorRow_->addWidget(inspectorDivider_);
-        editorRow_->addWidget(inspector_);
+        inspectorSlot_ = new SlideSlot(inspectorDivider_, inspector_, false);
+        inspectorSlot_->setObjectName(QStringLiteral("inspectorSlot"));
+        editorRow_->addWidget(inspectorSlot_);
         applyColors();
     }
-    if (inspector_) {
-        inspector_->setVisible(shown);
-        inspectorDivider_->setVisible(shown);
-    }
+    if (!inspectorSlot_) return;
+    // What was typed is stored as the panel starts to leave, not when it is out of sight.
+    if (!shown && inspector_) inspector_->flush();
+    inspectorSlot_->setShown(shown, Motion::easeInOut(0.18));
 }
 
 void SceneEditorView::refreshRewriteAction() {

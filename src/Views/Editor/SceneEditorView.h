@@ -27,6 +27,7 @@ class RichTextController;
 class RichTextEditor;
 class SceneEditSession;
 class SceneInspectorView;
+class SlideSlot;
 
 // The editor of one scene: its header (title, live word count, point of view, save state), the text
 // and, beside it, the inspector or the frozen original of a rewrite. The chapter page builds one per
@@ -58,6 +59,8 @@ class SceneEditorView : public QWidget {
     // A comment on the selected text, then the inspector; nothing without a selection.
     void addCommentOnSelection();
     void refreshCommentHighlights();
+    // How far the save state's latest words have faded in over the ones before, 0 to 1.
+    double saveStateShown() const;
 
     // How the save indicator names a time: hour and minute in the user's locale.
     static QString hourAndMinute(QTime time);
@@ -119,6 +122,8 @@ class SceneEditorView : public QWidget {
     QHBoxLayout* editorRow_;
     QWidget* inspectorDivider_ = nullptr;
     QPointer<SceneInspectorView> inspector_;
+    // The inspector slides in and out within this column.
+    SlideSlot* inspectorSlot_ = nullptr;
     QPointer<QWidget> rewriteBox_;
     QPointer<RewriteStatusBar> rewriteStatus_;
     QPointer<RewriteOriginalPane> rewriteOriginal_;

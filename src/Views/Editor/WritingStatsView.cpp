@@ -17,6 +17,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/Motion.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Editor/WeeklyBarChart.h"
@@ -98,11 +99,9 @@ QSpinBox* intervalStepper(QHBoxLayout* row, const QString& title, const QString&
 // The book's progress: a track with the gold part of it that is written.
 class ProgressStrip : public QWidget {
   public:
-    ProgressStrip() { setFixedHeight(8); }
-    void setRatio(double ratio) {
-        ratio_ = ratio;
-        update();
-    }
+    ProgressStrip() : shown_(this, 0.0, [this](const double&) { update(); }) { setFixedHeight(8); }
+    void setRatio(double ratio) { shown_.animateTo(ratio, Motion::easeInOut(0.4)); }
+    double shownRatio() const { return shown_.value(); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -111,14 +110,15 @@ class ProgressStrip : public QWidget {
         QPainterPath track;
         track.addRoundedRect(QRectF(rect()), 4, 4);
         painter.fillPath(track, Theme::Colors::sepia.color(0.12));
-        if (ratio_ <= 0) return;
+        const double ratio = shown_.value();
+        if (ratio <= 0) return;
         QPainterPath fill;
-        fill.addRoundedRect(QRectF(0, 0, width() * ratio_, height()), 4, 4);
+        fill.addRoundedRect(QRectF(0, 0, width() * ratio, height()), 4, 4);
         painter.fillPath(fill, Theme::Colors::gold.color());
     }
 
   private:
-    double ratio_ = 0;
+    Motion::Tween<double> shown_;
 };
 
 }  // namespace
@@ -183,6 +183,7 @@ QWidget* WritingStatsView::buildGoalCard() {
     row->setSpacing(24);
     ring_ = new ProgressRing(90, 10);
     ring_->setObjectName(QStringLiteral("goalRing"));
+    ring_->setEase(0.4);
     ring_->setColors(
         [] { return Theme::Colors::sepia.color(0.12); },
         [this] { return (ring_->progress() >= 1 ? Theme::Colors::forest : Theme::Colors::gold).color(); });

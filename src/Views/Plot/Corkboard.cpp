@@ -1,5 +1,6 @@
 #include "Views/Plot/Corkboard.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/MovingPictures.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -356,6 +358,22 @@ CorkboardView::CorkboardView(QWidget* parent)
         content_->setAutoFillBackground(true);
     });
     connect(addBeat_, &QPushButton::clicked, this, &CorkboardView::addBeatRequested);
+    motion_ = new MovingPictures(viewport());
+    // Scrolling shows the real lanes again.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, motion_, &MovingPictures::finish);
+}
+
+QHash<qint64, QRect> CorkboardView::placesInView() const {
+    QHash<qint64, QRect> places;
+    for (auto it = lanes_.cbegin(); it != lanes_.cend(); ++it)
+        places.insert(it.key(), QRect((*it)->mapTo(viewport(), QPoint()), (*it)->size()));
+    places.insert(addBeatKey, QRect(addBeat_->mapTo(viewport(), QPoint()), addBeat_->size()));
+    return places;
+}
+
+QPixmap CorkboardView::pictureOf(qint64 key) const {
+    QWidget* part = key == addBeatKey ? static_cast<QWidget*>(addBeat_) : lanes_.value(key);
+    return part ? part->grab() : QPixmap();
 }
 
 void CorkboardView::wire(BoardCard* card) {
@@ -407,6 +425,31 @@ void CorkboardView::fillLane(BeatLane* lane, const OutlineItem& beat, const QLis
 
 void CorkboardView::showOutline(const QList<OutlineItem>& beats, const Children& children,
                                 const QList<Character>& characters, const QSet<qint64>& selected) {
+    // The ids of the lanes and their cards, in order: a change of them moves the lanes.
+    QList<qint64> ids;
+    for (const OutlineItem& beat : beats) {
+        if (!beat.id) continue;
+        ids.append(*beat.id);
+        for (const OutlineItem& scene : children(*beat.id))
+            if (scene.id) ids.append(*scene.id);
+    }
+    const bool listChanged = ids != shownIds_;
+    shownIds_ = ids;
+    const bool moving = listChanged && !Motion::reduced() && viewport()->isVisible() && !lanes_.isEmpty();
+    QHash<qint64, QRect> before;
+    QHash<qint64, QPixmap> gone;
+    if (moving) {
+        before = placesInView();
+        // From where the pictures stand when a change comes midway.
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (const auto now = motion_->placeOfKey(it.key())) it->moveTopLeft(now->topLeft().toPoint());
+        const QRect shown = viewport()->rect();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (it->intersects(shown)) gone.insert(it.key(), pictureOf(it.key()));
+    }
+    // The same lanes with new words: the motion under way goes on and shows them at its end.
+    if (listChanged) motion_->finish();
+
     QHash<qint64, BeatLane*> kept;
     int at = 0;
     for (const OutlineItem& beat : beats) {
@@ -423,6 +466,33 @@ void CorkboardView::showOutline(const QList<OutlineItem>& beats, const Children&
     }
     qDeleteAll(lanes_);
     lanes_ = kept;
+    if (moving) moveLanes(before, gone);
+}
+
+void CorkboardView::moveLanes(const QHash<qint64, QRect>& before, QHash<qint64, QPixmap> gone) {
+    // The lanes take their new places now; the pictures travel there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    column_->activate();
+    const QHash<qint64, QRect> after = placesInView();
+    const QRect shown = viewport()->rect();
+    QList<MovingPictures::Piece> pieces;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const QRect from = before.value(it.key(), *it);
+        if (!it->intersects(shown) && !from.intersects(shown)) continue;
+        MovingPictures::Piece piece{pictureOf(it.key()), from, *it};
+        piece.key = it.key();
+        if (!before.contains(it.key())) piece.fromOpacity = 0;  // a new lane fades in where it stands
+        pieces.append(piece);
+        gone.remove(it.key());
+    }
+    for (auto it = gone.cbegin(); it != gone.cend(); ++it) {
+        const QRect at = before.value(it.key());
+        MovingPictures::Piece piece{*it, at, at, 1, 0};
+        piece.key = it.key();
+        pieces.prepend(piece);
+    }
+    motion_->setBackground(Theme::Colors::parchment.color());
+    motion_->play(pieces, Motion::spring(0.3, 1.0));
 }
 
 void CorkboardView::showSelection(const QSet<qint64>& selected) {

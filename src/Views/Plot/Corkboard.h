@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace quillory {
 
+class MovingPictures;
+
 // The name of the item's point-of-view character: the first listed character with that id.
 std::optional<QString> povName(const OutlineItem& item, const QList<Character>& characters);
 
@@ -100,6 +102,10 @@ class CorkboardView : public QScrollArea {
     // The card of the item with that id (a beat's head or a scene card), if shown.
     BoardCard* card(qint64 id) const;
     AddTile* addBeatTile() const { return addBeat_; }
+    // The pictures of the lanes while a change of the list moves them.
+    MovingPictures* listMotion() const { return motion_; }
+    // The key of the "Add Beat" tile's picture.
+    static constexpr qint64 addBeatKey = -1;
 
   Q_SIGNALS:
     void cardClicked(const OutlineItem& item);
@@ -118,7 +124,14 @@ class CorkboardView : public QScrollArea {
     QWidget* content_;
     QVBoxLayout* column_;
     AddTile* addBeat_;
+    // Where each lane and the "Add Beat" tile stand in the viewport, by beat id.
+    QHash<qint64, QRect> placesInView() const;
+    void moveLanes(const QHash<qint64, QRect>& before, QHash<qint64, QPixmap> gone);
+    QPixmap pictureOf(qint64 key) const;
+
     QHash<qint64, BeatLane*> lanes_;
+    MovingPictures* motion_;
+    QList<qint64> shownIds_;
 };
 
 }  // namespace quillory

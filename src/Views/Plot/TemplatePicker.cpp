@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FlowLayout.h"
@@ -28,7 +29,11 @@ constexpr int kRoom = 5;  // around the card: its shadow and the hover scale
 TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& icon,
                            std::function<void()> action, std::function<void()> learnMoreAction,
                            QWidget* parent)
-    : QAbstractButton(parent), template_(structureTemplate), icon_(icon), info_(new QToolButton(this)) {
+    : QAbstractButton(parent),
+      template_(structureTemplate),
+      icon_(icon),
+      info_(new QToolButton(this)),
+      hover_(this, 0.0, [this](const double&) { update(); }) {
     setObjectName(QStringLiteral("templateCard_") + toRaw(structureTemplate));
     setAccessibleName(displayName(structureTemplate));
     setAccessibleDescription(description(structureTemplate));
@@ -64,8 +69,8 @@ QSize TemplateCard::sizeHint() const {
 void TemplateCard::setHovered(bool hovered) {
     if (hovered == hovered_) return;
     hovered_ = hovered;
+    hover_.animateTo(hovered ? 1.0 : 0.0, Motion::easeInOut(0.15));
     updateInfo();
-    update();
     Q_EMIT hoverChanged(hovered);
 }
 
@@ -103,19 +108,23 @@ void TemplateCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF card(QPointF(kRoom, kRoom), QSizeF(kCard));
-    if (hovered_) {
+    const double lift = hover_.value();
+    if (lift > 0) {
+        const double scale = 1 + 0.03 * lift;
         painter.translate(card.center());
-        painter.scale(1.03, 1.03);
+        painter.scale(scale, scale);
         painter.translate(-card.center());
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, hovered_ ? 31 : 18));
+    painter.setBrush(QColor(0, 0, 0, int(std::lround(Motion::mix(18, 31, lift)))));
     painter.drawRoundedRect(card.translated(0, 2).adjusted(-1, -1, 1, 1), 12, 12);
-    painter.setBrush(hovered_ ? Theme::Colors::parchment.color() : QColor(Qt::white));
+    painter.setBrush(QColor(Qt::white));
     painter.drawRoundedRect(card, 12, 12);
-    if (hovered_) {
+    if (lift > 0) {
+        painter.setBrush(Theme::Colors::parchment.color(lift));
+        painter.drawRoundedRect(card, 12, 12);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(Theme::Colors::gold.color(), 0.7), 1.5));
+        painter.setPen(QPen(withOpacity(Theme::Colors::gold.color(), 0.7 * lift), 1.5));
         painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
     }
     if (hasFocus()) {

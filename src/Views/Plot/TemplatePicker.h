@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Models/Manuscript.h"
+#include "Views/Components/Motion.h"
 
 class QToolButton;
 
@@ -25,6 +26,8 @@ class TemplateCard : public QAbstractButton {
 
     StructureTemplate structureTemplate() const { return template_; }
     bool isHovered() const { return hovered_; }
+    // How far the card has eased into its hovered look, 0 to 1 (0.15 s each way).
+    double hoverAmount() const { return hover_.value(); }
     void setHovered(bool hovered);
     QToolButton* infoButton() const { return info_; }
     QSize sizeHint() const override;
@@ -47,6 +50,7 @@ class TemplateCard : public QAbstractButton {
     QString icon_;
     QToolButton* info_;
     bool hovered_ = false;
+    Motion::Tween<double> hover_;
 };
 
 // The face of an empty board: five templates that fill it, or a blank beat.

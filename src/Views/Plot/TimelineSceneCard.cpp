@@ -131,7 +131,10 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
 
 TimelineSceneCard::TimelineSceneCard(ContentViewModel& viewModel, const Scene& scene, const Chapter& chapter,
                                      QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel), dateButton_(new StoryDateButton(this)) {
+    : QWidget(parent),
+      viewModel_(viewModel),
+      dateButton_(new StoryDateButton(this)),
+      hover_(this, 0.0, [this](const double&) { update(); }) {
     setObjectName(QStringLiteral("timelineSceneCard"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -209,32 +212,40 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     const QRectF card(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
 
     // A soft shadow of ink, 3 below the card.
-    const QColor face = hovered_ ? Theme::Colors::vellum.color() : Theme::Colors::parchment.color();
     const QColor ink = Theme::Colors::ink.color();
     const QColor gold = Theme::Colors::gold.color();
     const bool focused = hasFocus();
-    const QString key = QStringLiteral("timelineCard/%1/%2/%3/%4")
-                            .arg(face.rgba())
-                            .arg(ink.rgba())
-                            .arg(focused ? gold.rgba() : 0)
-                            .arg(card.height());
-    painter.drawPixmap(0, 0, cachedDrawing(key, size(), devicePixelRatioF(), [&](QPainter& p) {
-                           p.setRenderHint(QPainter::Antialiasing);
-                           p.setPen(Qt::NoPen);
-                           for (int step = 3; step >= 1; --step) {
-                               p.setBrush(withOpacity(ink, 0.04));
-                               p.drawRoundedRect(
-                                   card.translated(0, 3).adjusted(-step + 1, -step + 2, step - 1, step - 1),
-                                   10 + step, 10 + step);
-                           }
-                           p.setBrush(face);
-                           p.drawRoundedRect(card, 10, 10);
-                           if (focused) {
-                               p.setPen(QPen(gold, 1.5));
-                               p.setBrush(Qt::NoBrush);
-                               p.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-                           }
-                       }));
+    const auto background = [&](const QColor& face) {
+        const QString key = QStringLiteral("timelineCard/%1/%2/%3/%4")
+                                .arg(face.rgba())
+                                .arg(ink.rgba())
+                                .arg(focused ? gold.rgba() : 0)
+                                .arg(card.height());
+        return cachedDrawing(key, size(), devicePixelRatioF(), [&](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            for (int step = 3; step >= 1; --step) {
+                p.setBrush(withOpacity(ink, 0.04));
+                p.drawRoundedRect(card.translated(0, 3).adjusted(-step + 1, -step + 2, step - 1, step - 1),
+                                  10 + step, 10 + step);
+            }
+            p.setBrush(face);
+            p.drawRoundedRect(card, 10, 10);
+            if (focused) {
+                p.setPen(QPen(gold, 1.5));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+            }
+        });
+    };
+    // The hovered face eases in over the idle one: two kept drawings, however far the ease has come.
+    const double hover = hover_.value();
+    if (hover < 1) painter.drawPixmap(0, 0, background(Theme::Colors::parchment.color()));
+    if (hover > 0) {
+        painter.setOpacity(hover);
+        painter.drawPixmap(0, 0, background(Theme::Colors::vellum.color()));
+        painter.setOpacity(1);
+    }
 
     const qreal left = card.left() + kInset;
     qreal y = kInset;
@@ -288,7 +299,7 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
 void TimelineSceneCard::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
-    update();
+    hover_.animateTo(hovered ? 1.0 : 0.0, Motion::easeInOut(0.15));
 }
 
 void TimelineSceneCard::enterEvent(QEnterEvent*) {

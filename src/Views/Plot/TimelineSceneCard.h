@@ -7,6 +7,7 @@
 
 #include "Models/Chapter.h"
 #include "Models/Scene.h"
+#include "Views/Components/Motion.h"
 
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,7 @@ class TimelineSceneCard : public QWidget {
     void openStoryDatePopover();
     QFrame* storyDatePopover() const { return popover_; }
     bool isHovered() const { return hovered_; }
+    double hoverAmount() const { return hover_.value(); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -95,6 +97,8 @@ class TimelineSceneCard : public QWidget {
     QLabel* popoverError_ = nullptr;
     bool hovered_ = false;
     bool pressed_ = false;
+    // The hovered face easing in and out (0.15 s).
+    Motion::Tween<double> hover_;
 };
 
 }  // namespace quillory

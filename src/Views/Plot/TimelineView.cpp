@@ -16,6 +16,7 @@
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/MovingPictures.h"
 #include "Views/Plot/TimelineColumnView.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -187,6 +188,7 @@ TimelineView::TimelineView(ContentViewModel& viewModel, QWidget* parent)
     rowLayout_->setSpacing(kGap);
     rowLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll_->setWidget(row_);
+    turn_ = new MovingPictures(scroll_->viewport());
     leadingBand_ = new FadeBand(true, grid_);
     trailingBand_ = new FadeBand(false, grid_);
     previousButton_ = new PageButton(QStringLiteral("chevron.left"), QStringLiteral("previousPage"),
@@ -216,13 +218,39 @@ void TimelineView::setTimelineMode(TimelineMode mode) {
 }
 
 void TimelineView::showPreviousPage() {
-    pageStart_ = page_.previousStart();
-    refresh();
+    turnTo(page_.previousStart());
 }
 
 void TimelineView::showNextPage() {
-    pageStart_ = page_.nextStart();
+    turnTo(page_.nextStart());
+}
+
+void TimelineView::turnTo(int start) {
+    if (start == pageStart_) return;
+    QWidget* page = scroll_->viewport();
+    const bool moving = !Motion::reduced() && page->isVisible() && page->width() > 0;
+    QList<MovingPictures::Piece> pieces;
+    if (moving) {
+        // A turn midway goes on from the pictures as they stand.
+        if (turn_->isPlaying()) {
+            pieces = turn_->current();
+        } else {
+            const QRectF whole(QPointF(), page->size());
+            pieces.append({page->grab(), whole, whole});
+        }
+        turn_->finish();
+    }
+    const int direction = start > pageStart_ ? 1 : -1;
+    pageStart_ = start;
     refresh();
+    if (!moving) return;
+    rowLayout_->activate();
+    const QPointF shift(direction * page->width(), 0);
+    for (MovingPictures::Piece& old : pieces) old.to = old.from.translated(-shift);
+    const QRectF whole(QPointF(), page->size());
+    pieces.append({page->grab(), whole.translated(shift), whole});
+    turn_->setBackground(Theme::Colors::paper.color());
+    turn_->play(pieces, Motion::easeInOut(0.2));
 }
 
 QList<TimelineColumnView*> TimelineView::visibleColumns() const {
@@ -241,6 +269,8 @@ int TimelineView::columnWidth(int visible) const {
 }
 
 void TimelineView::refresh() {
+    // New columns from the book: pictures of the old ones would show what is gone.
+    turn_->finish();
     const QList<ContentViewModel::TimelineItem>& items = viewModel_.timelineItems();
     const QList<TimelineColumn> columns = deriveColumns(items, mode_);
     page_ = TimelinePage{int(columns.size()), pageStart_};

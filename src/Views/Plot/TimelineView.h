@@ -14,6 +14,7 @@ class QHBoxLayout;
 namespace quillory {
 
 class ContentViewModel;
+class MovingPictures;
 class TimelineColumnView;
 namespace Decor {
 class SegmentedControl;
@@ -34,6 +35,8 @@ class TimelineView : public QWidget {
     void showNextPage();
     // The columns on the page, in order.
     QList<TimelineColumnView*> visibleColumns() const;
+    // The pictures of the pages while a turn moves them.
+    MovingPictures* pageTurn() const { return turn_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +44,8 @@ class TimelineView : public QWidget {
 
   private:
     void refresh();
+    // Shows the page starting at `start`, sliding the old page out and the new one in.
+    void turnTo(int start);
     void placeOverlays();
     void colorStatus();
     int columnWidth(int visible) const;
@@ -64,6 +69,7 @@ class TimelineView : public QWidget {
     QAbstractButton* previousButton_;
     QAbstractButton* nextButton_;
     QHash<qint64, TimelineColumnView*> columns_;
+    MovingPictures* turn_;
 };
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #include "Views/Shell/SidebarManuscriptRow.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -77,7 +78,9 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
       viewModel_(&viewModel),
       manuscript_(std::move(manuscript)),
       selected_(isSelected),
-      onTap_(std::move(onTap)) {
+      onTap_(std::move(onTap)),
+      ease_(this, isSelected),
+      actionsShown_(this, isSelected ? 1.0 : 0.0, [this](const double& shown) { showActions(shown); }) {
     setObjectName(QStringLiteral("sidebarManuscriptRow"));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -192,8 +195,26 @@ void SidebarManuscriptRow::refresh() {
         hide_->setIcon(Icons::tinted(hidden ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
                                      Theme::Colors::sepiaOnLeather.color(0.8)));
     }
-    actions_->setVisible(selected_ || hovered_);
+    ease_.setSelected(selected_);
+    ease_.setHovered(hovered_);
+    actionsShown_.animateTo(selected_ || hovered_ ? 1.0 : 0.0, Motion::easeInOut(0.12));
+    showActions(actionsShown_.value());
     update();
+}
+
+void SidebarManuscriptRow::showActions(double shown) {
+    actions_->setVisible(shown > 0 || selected_ || hovered_);
+    // The fade costs an offscreen pass per frame: only while it runs.
+    if (shown > 0 && shown < 1) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(actions_->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(actions_);
+            actions_->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(shown);
+    } else if (actions_->graphicsEffect()) {
+        actions_->setGraphicsEffect(nullptr);
+    }
 }
 
 void SidebarManuscriptRow::askToDelete() {
@@ -208,7 +229,7 @@ void SidebarManuscriptRow::askToDelete() {
 
 void SidebarManuscriptRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paintSidebarItem(painter, *this, selected_, hovered_, 0.5);
+    paintSidebarItem(painter, *this, ease_.selected(), ease_.hovered(), 0.5);
 }
 
 void SidebarManuscriptRow::enterEvent(QEnterEvent* event) {

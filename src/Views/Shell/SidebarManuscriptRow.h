@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "Models/Manuscript.h"
+#include "Views/Shell/SidebarNavButton.h"
 #include "Views/Style/Theme.h"
 
+class QGraphicsOpacityEffect;
 class QToolButton;
 
 namespace quillory {
@@ -29,6 +31,9 @@ class SidebarManuscriptRow : public QWidget {
     const Manuscript& manuscript() const { return manuscript_; }
     bool isSelected() const { return selected_; }
     bool isHovered() const { return hovered_; }
+    const SidebarItemEase& ease() const { return ease_; }
+    // How far the action bar has faded in, 0 to 1 (0.12 s each way).
+    double actionsShown() const { return actionsShown_.value(); }
     // Whether the book is among the hidden ones (one without id never is).
     bool isManuscriptHidden() const;
 
@@ -49,6 +54,7 @@ class SidebarManuscriptRow : public QWidget {
 
   private:
     void refresh();
+    void showActions(double shown);
     void askToDelete();
 
     ContentViewModel* viewModel_;
@@ -63,6 +69,8 @@ class SidebarManuscriptRow : public QWidget {
     QWidget* progressBar_;
     QWidget* actions_;
     QToolButton* hide_;
+    SidebarItemEase ease_;
+    Motion::Tween<double> actionsShown_;
 };
 
 }  // namespace quillory

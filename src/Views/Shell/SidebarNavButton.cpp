@@ -19,14 +19,16 @@ QFont titleFont() {
 }
 }  // namespace
 
-void paintSidebarItem(QPainter& painter, const QWidget& item, bool selected, bool hovered,
+void paintSidebarItem(QPainter& painter, const QWidget& item, double selected, double hovered,
                       double hoverOpacity) {
     const QRect bounds = item.rect();
-    if (selected)
-        painter.fillRect(bounds, Theme::Colors::leatherMid.color());
-    else if (hovered)
-        painter.fillRect(bounds, Theme::Colors::leatherAccent.color(hoverOpacity));
-    if (selected) painter.fillRect(QRect(0, 0, 3, bounds.height()), Theme::Colors::gold.color());
+    // The hover shows only where the selection does not yet cover it.
+    if (hovered > 0 && selected < 1)
+        painter.fillRect(bounds, Theme::Colors::leatherAccent.color(hoverOpacity * hovered * (1 - selected)));
+    if (selected > 0) {
+        painter.fillRect(bounds, Theme::Colors::leatherMid.color(selected));
+        painter.fillRect(QRect(0, 0, 3, bounds.height()), Theme::Colors::gold.color(selected));
+    }
     if (item.hasFocus()) {
         painter.save();
         painter.setPen(Theme::Colors::gold.color(0.6));
@@ -36,8 +38,20 @@ void paintSidebarItem(QPainter& painter, const QWidget& item, bool selected, boo
     }
 }
 
+SidebarItemEase::SidebarItemEase(QWidget* item, bool selected)
+    : selected_(item, selected ? 1.0 : 0.0, [item](const double&) { item->update(); }),
+      hovered_(item, 0.0, [item](const double&) { item->update(); }) {}
+
+void SidebarItemEase::setSelected(bool selected) {
+    selected_.animateTo(selected ? 1.0 : 0.0, Motion::easeInOut(0.15));
+}
+
+void SidebarItemEase::setHovered(bool hovered) {
+    hovered_.animateTo(hovered ? 1.0 : 0.0, Motion::easeInOut(0.15));
+}
+
 SidebarNavButton::SidebarNavButton(const QString& icon, const QString& title, QWidget* parent)
-    : QAbstractButton(parent), icon_(icon), title_(title) {
+    : QAbstractButton(parent), icon_(icon), title_(title), ease_(this) {
     setText(title);
     setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
@@ -49,6 +63,7 @@ SidebarNavButton::SidebarNavButton(const QString& icon, const QString& title, QW
 void SidebarNavButton::setSelected(bool selected) {
     if (selected == selected_) return;
     selected_ = selected;
+    ease_.setSelected(selected);
     update();
 }
 
@@ -61,7 +76,7 @@ QSize SidebarNavButton::sizeHint() const {
 void SidebarNavButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintSidebarItem(painter, *this, selected_, hovered_, 0.45);
+    paintSidebarItem(painter, *this, ease_.selected(), ease_.hovered(), 0.45);
 
     const QColor iconColor = selected_ ? Theme::Colors::gold.color() : Theme::Colors::sepiaOnLeather.color();
     const QRect iconRect(kPadX + (kIconFrame - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
@@ -78,13 +93,13 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
 
 void SidebarNavButton::enterEvent(QEnterEvent* event) {
     hovered_ = true;
-    update();
+    ease_.setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void SidebarNavButton::leaveEvent(QEvent* event) {
     hovered_ = false;
-    update();
+    ease_.setHovered(false);
     QAbstractButton::leaveEvent(event);
 }
 

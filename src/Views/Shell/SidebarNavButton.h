@@ -2,14 +2,32 @@
 
 #include <QAbstractButton>
 
+#include "Views/Components/Motion.h"
+
 class QPainter;
 
 namespace quillory {
 
 // The look the sidebar's items and rows share: `leatherMid` with a gold bar on the leading edge when
-// selected, `leatherAccent` at `hoverOpacity` while hovered, and a gold ring while focused.
-void paintSidebarItem(QPainter& painter, const QWidget& item, bool selected, bool hovered,
+// selected, `leatherAccent` at `hoverOpacity` while hovered, and a gold ring while focused. `selected`
+// and `hovered` run from 0 to 1 while the look eases in.
+void paintSidebarItem(QPainter& painter, const QWidget& item, double selected, double hovered,
                       double hoverOpacity);
+
+// How far a sidebar item has eased into its selected and hovered looks: each change takes 0.15 s,
+// ease-in-out, and repaints the item.
+class SidebarItemEase {
+  public:
+    explicit SidebarItemEase(QWidget* item, bool selected = false);
+    void setSelected(bool selected);
+    void setHovered(bool hovered);
+    double selected() const { return selected_.value(); }
+    double hovered() const { return hovered_.value(); }
+
+  private:
+    Motion::Tween<double> selected_;
+    Motion::Tween<double> hovered_;
+};
 
 // One navigation item of the sidebar: a symbol and a title on leather, with the selected, hovered and
 // idle looks of the sidebar. The whole rectangle is the hit area.
@@ -24,6 +42,7 @@ class SidebarNavButton : public QAbstractButton {
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     bool isHovered() const { return hovered_; }
+    const SidebarItemEase& ease() const { return ease_; }
 
     QSize sizeHint() const override;
 
@@ -37,6 +56,7 @@ class SidebarNavButton : public QAbstractButton {
     QString title_;
     bool selected_ = false;
     bool hovered_ = false;
+    SidebarItemEase ease_;
 };
 
 }  // namespace quillory

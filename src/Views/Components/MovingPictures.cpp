@@ -1,0 +1,97 @@
+#include "Views/Components/MovingPictures.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace quillory {
+
+MovingPictures::MovingPictures(QWidget* area) : QWidget(area) {
+    setObjectName(QStringLiteral("movingPictures"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+    area->installEventFilter(this);
+    animation_ = new Motion::Animation(this, [this](double t) {
+        t_ = t;
+        if (t >= 1) {
+            hide();
+            pieces_.clear();
+            return;
+        }
+        update();
+    });
+}
+
+QRectF MovingPictures::placeOf(int i) const {
+    const Piece& p = pieces_.at(i);
+    return Motion::mix(p.from, p.to, t_);
+}
+
+double MovingPictures::opacityOf(int i) const {
+    const Piece& p = pieces_.at(i);
+    return Motion::mix(p.fromOpacity, p.toOpacity, t_);
+}
+
+std::optional<QRectF> MovingPictures::placeOfKey(qint64 key) const {
+    for (int i = 0; i < pieces_.size(); ++i)
+        if (pieces_.at(i).key == key) return placeOf(i);
+    return std::nullopt;
+}
+
+QList<MovingPictures::Piece> MovingPictures::current() const {
+    QList<Piece> now;
+    for (int i = 0; i < pieces_.size(); ++i) {
+        Piece p = pieces_.at(i);
+        p.from = p.to = placeOf(i);
+        p.fromOpacity = p.toOpacity = opacityOf(i);
+        now.append(p);
+    }
+    return now;
+}
+
+void MovingPictures::play(QList<Piece> pieces, const Motion::Curve& curve) {
+    if (Motion::reduced()) {
+        finish();
+        return;
+    }
+    pieces_ = std::move(pieces);
+    setGeometry(parentWidget()->rect());
+    raise();
+    show();
+    animation_->start(curve);
+}
+
+void MovingPictures::crossFade(const QPixmap& going, const QPixmap& coming, const Motion::Curve& curve) {
+    const QRectF whole(QPointF(), parentWidget()->size());
+    play({{coming, whole, whole}, {going, whole, whole, 1, 0}}, curve);
+}
+
+void MovingPictures::finish() {
+    if (animation_->isRunning()) animation_->finish();
+    t_ = 1;
+    pieces_.clear();
+    hide();
+}
+
+bool MovingPictures::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        // The parts were laid out afresh: the pictures no longer match them.
+        finish();
+    return false;
+}
+
+void MovingPictures::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    for (int i = 0; i < pieces_.size(); ++i) {
+        const Piece& p = pieces_.at(i);
+        const double opacity = opacityOf(i);
+        if (opacity <= 0) continue;
+        painter.setOpacity(opacity);
+        const QRectF at = placeOf(i);
+        // Whole pixels: a picture drawn off the pixel grid is resampled at every frame.
+        painter.drawPixmap(at.topLeft().toPoint(), p.picture);
+    }
+}
+
+}  // namespace quillory

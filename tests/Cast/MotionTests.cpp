@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "Platform/ImageStore.h"
+#include "Platform/UserDefaults.h"
+#include "Support/MotionDriver.h"
+#include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Cast/WorldMapView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+using Mode = ContentViewModel::RelationshipLayoutMode;
+
+namespace {
+
+class CastMotion : public Workspace {
+  protected:
+    CastMotion() {
+        book = manuscript(QStringLiteral("Book"));
+        for (const QString& mode : {QStringLiteral("role"), QStringLiteral("group")})
+            UserDefaults::standard().remove(QStringLiteral("nodePositions_%1_%2").arg(*book.id).arg(mode));
+        // A stored map for the book.
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString file = folder.filePath(QStringLiteral("map.png"));
+        picture.save(file);
+        EXPECT_TRUE(ImageStore::storeWorldMap(*book.id, file).refusal.isEmpty());
+        Internals::setSelectedManuscript(vm, book);
+        QList<Character> people;
+        for (int i = 1; i <= 6; ++i) {
+            Character c;
+            c.id = i;
+            c.name = QStringLiteral("Person %1").arg(i);
+            c.characterRole = i == 1 ? CharacterRole::protagonist : CharacterRole::antagonist;
+            c.group = i % 2 ? QStringLiteral("Crown") : QStringLiteral("Guild");
+            people.append(c);
+        }
+        Internals::setCharacters(vm, people);
+    }
+    ~CastMotion() override { QFile::remove(ImageStore::worldMapPath(*book.id)); }
+
+    static void click(QWidget& view, const char* name) {
+        QTest::mouseClick(view.findChild<QAbstractButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    static void zoomMapOut(WorldMapView& map) {
+        QWidget* canvas = map.canvas();
+        QWheelEvent wheel({400, 300}, canvas->mapToGlobal(QPointF(400, 300)), {}, {0, -480}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &wheel);
+    }
+
+    QTemporaryDir folder;
+    Manuscript book;
+};
+
+TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
+    RelationshipGraphView graph(vm);
+    graph.resize(1000, 700);
+    graph.show();
+    drainEvents();
+    ASSERT_EQ(graph.nodePositions().size(), 6);
+    const auto nodeX = [&] { return graph.nodePositions().value(2).x(); };
+    const auto nodeY = [&] { return graph.nodePositions().value(2).y(); };
+    const auto zoom = [&] { return graph.viewport().zoom; };
+
+    WorldMapView map(vm);
+    map.resize(800, 600);
+    map.show();
+    drainEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !map.isBusy() && map.hasMap(); }, 10000));
+    zoomMapOut(map);
+    ASSERT_EQ(map.zoom(), 0.5);
+
+    const auto onGraph = [&]() -> QWidget* { return &graph; };
+    const auto onMap = [&]() -> QWidget* { return &map; };
+    const MotionRow rows[] = {
+        {"graph: nodes move to the faction layout (x)", Motion::easeInOut(0.35), onGraph,
+         [&] { vm.setRelationshipLayoutMode(Mode::group); },
+         [&] { vm.setRelationshipLayoutMode(Mode::role); }, nodeX},
+        {"graph: nodes move back to the role rings (y)", Motion::easeInOut(0.35), onGraph,
+         [&] { vm.setRelationshipLayoutMode(Mode::role); },
+         [&] { vm.setRelationshipLayoutMode(Mode::group); }, nodeY},
+        {"graph: zoom in eases out", Motion::easeOut(0.15), onGraph, [&] { graph.zoomIn(); },
+         [&] { graph.fitToView(); }, zoom},
+        {"graph: reset to 100 %", Motion::easeInOut(0.2), onGraph, [&] { click(graph, "zoomReadout"); },
+         [&] { graph.fitToView(); }, zoom},
+        {"graph: fit", Motion::easeInOut(0.25), onGraph, [&] { click(graph, "fitToView"); },
+         [&] { graph.resetViewport(); }, zoom},
+        {"map: reset springs back to the whole picture", Motion::spring(0.3, 0.825), onMap,
+         [&] { click(map, "resetView"); }, [&] { zoomMapOut(map); }, [&] { return map.zoom(); }},
+    };
+    for (const MotionRow& row : rows) checkMotion(row);
+}
+
+TEST_F(CastMotion, ASecondLayoutChangeMidwayTurnsTheNodesWhereTheyStand) {
+    auto graph = std::make_unique<RelationshipGraphView>(vm);
+    graph->resize(1000, 700);
+    graph->show();
+    drainEvents();
+    const Graph::Positions rings = graph->nodePositions();
+    MotionDriver motion;
+    vm.setRelationshipLayoutMode(Mode::group);
+    drainEvents();
+    MotionDriver::advance(graph.get(), 175);
+    const Graph::Positions midway = graph->nodePositions();
+    EXPECT_NE(midway, rings);
+    vm.setRelationshipLayoutMode(Mode::role);  // the second click
+    drainEvents();
+    EXPECT_EQ(graph->nodePositions(), midway);  // no jump
+    MotionDriver::advance(graph.get(), 350);
+    EXPECT_EQ(graph->nodePositions(), rings);  // not stuck between the two
+    // The window closed in the middle of a change leaves nothing running.
+    vm.setRelationshipLayoutMode(Mode::group);
+    drainEvents();
+    MotionDriver::advance(graph.get(), 100);
+    ASSERT_GT(Motion::Clock::runningEverywhere(), 0);
+    graph.reset();
+    EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+}
+
+}  // namespace
