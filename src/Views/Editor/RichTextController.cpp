@@ -8,6 +8,7 @@
 #include "Views/Editor/EditorPreferences.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SpellingMarks.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -43,6 +44,13 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
     flashEnd_->setInterval(kFlashMilliseconds);
     connect(flashEnd_, &QTimer::timeout, this, [this] {
         if (editor_) editor_->extraSelections().set(Layer::findFlash, {});
+    });
+    connect(&SharedSpellChecker::instance(), &SharedSpellChecker::loaded, this, [this] {
+        if (!editor_ || !spellCheckOn_ || spellChecker_) return;
+        if (SharedSpellChecker::instance().checker())
+            startMarks();
+        else
+            spellCheckOn_ = false;  // the dictionary could not be read after all
     });
 }
 
@@ -198,16 +206,22 @@ void RichTextController::type(const QString& text) {
     editor_->textView()->insertPlainText(text);
 }
 
-SpellChecker& RichTextController::spellChecker() const {
-    return spellChecker_ ? *spellChecker_ : SpellChecker::shared();
+bool RichTextController::isSpellCheckAvailable() const {
+    return spellingProblem().isEmpty();
 }
 
-bool RichTextController::isSpellCheckAvailable() const {
-    return spellChecker().isAvailable();
+QString RichTextController::spellingProblem() const {
+    if (!spellChecker_) return SharedSpellChecker::instance().problem();
+    if (spellChecker_->isAvailable()) return {};
+    return spellChecker_->isUnreadable() ? unreadableDictionaryNotice() : noDictionaryNotice();
 }
 
 QString RichTextController::noDictionaryNotice() {
     return QStringLiteral("No spelling dictionary installed");
+}
+
+QString RichTextController::unreadableDictionaryNotice() {
+    return QStringLiteral("The spelling dictionary could not be read");
 }
 
 void RichTextController::setSpellChecker(SpellChecker* checker) {
@@ -220,22 +234,36 @@ void RichTextController::setSpellChecker(SpellChecker* checker) {
 void RichTextController::applySpellCheck(bool enabled) {
     if (!editor_) return;
     const bool wasOn = spellCheckOn_;
-    // The highlighter keeps the marks up to date while on: the text is looked through once.
+    // The marks follow the text while on: it is looked through once.
     if (enabled && wasOn) return;
     spellCheckOn_ = enabled && isSpellCheckAvailable();
     if (!spellCheckOn_) {
-        if (wasOn) editor_->layoutFormats().removeFormatter(kSpellingFormatter);
+        if (wasOn && marks_) marks_->stop();
         return;
     }
-    QTextCharFormat mark;
-    mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    mark.setUnderlineColor(Theme::SystemColors::red.color());
-    editor_->layoutFormats().setFormatter(
-        kSpellingFormatter, [&checker = spellChecker(), mark](const QTextBlock&, const QString& text,
-                                                              QList<QTextLayout::FormatRange>& formats) {
-            for (const SpellChecker::Span& word : checker.misspelledWords(text))
-                formats.append({word.start, word.length, mark});
-        });
+    startMarks();
+}
+
+SpellingMarks* RichTextController::spellingMarks() const {
+    return marks_;
+}
+
+void RichTextController::startMarks() {
+    SpellChecker* checker = spellChecker_ ? spellChecker_ : SharedSpellChecker::instance().checker();
+    if (!checker) {
+        // Read once for the whole application; `loaded` comes back here.
+        SharedSpellChecker::instance().load();
+        return;
+    }
+    if (!marks_) {
+        QTextCharFormat mark;
+        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.setUnderlineColor(Theme::SystemColors::red.color());
+        // The editor's child: the marks go with the text view and highlighter they refer to.
+        marks_ = new SpellingMarks(editor_->layoutFormats(), *editor_->textView(), kSpellingFormatter, mark,
+                                   editor_);
+    }
+    marks_->start([checker](const QString& text) { return checker->misspelledWords(text); });
 }
 
 std::optional<RichTextController::Selection> RichTextController::selectedPlainRange() const {

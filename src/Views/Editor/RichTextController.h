@@ -16,6 +16,7 @@ namespace quillory {
 
 class RichTextEditor;
 class SpellChecker;
+class SpellingMarks;
 
 // The commands an editor's owner gives its text: formatting, what is selected, comment marks, a jump
 // to a passage, spelling marks. A change of the text is one undo step and is answered once as the
@@ -53,12 +54,18 @@ class RichTextController : public QObject {
     void toggleNumberedList();
 
     // Marks the words the dictionary does not know with a wavy red line while on. Without an
-    // installed dictionary it marks nothing.
+    // installed dictionary it marks nothing. The application's dictionary is read on a worker the
+    // first time spelling is on; the marks follow once it is read.
     void applySpellCheck(bool enabled);
     bool isSpellCheckOn() const { return spellCheckOn_; }
     bool isSpellCheckAvailable() const;
+    // Why spelling cannot be on (noDictionaryNotice or unreadableDictionaryNotice); empty when it can.
+    QString spellingProblem() const;
     // The spelling switch's tooltip when no dictionary is installed.
     static QString noDictionaryNotice();
+    static QString unreadableDictionaryNotice();
+    // The marks of the editor's text; null until spelling was first on.
+    SpellingMarks* spellingMarks() const;
     // The dictionary to use in place of the application's (tests).
     void setSpellChecker(SpellChecker* checker);
 
@@ -88,11 +95,12 @@ class RichTextController : public QObject {
     void changeRuns(const Change& change);
     bool isWritable() const;
     void type(const QString& text);
-    SpellChecker& spellChecker() const;
+    void startMarks();
 
     QPointer<RichTextEditor> editor_;
     QTimer* flashEnd_;
     SpellChecker* spellChecker_ = nullptr;
+    QPointer<SpellingMarks> marks_;
     bool spellCheckOn_ = false;
 };
 
