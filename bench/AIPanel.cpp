@@ -53,6 +53,7 @@ Book& book() {
 
 // The chat's context with nothing remembered: every scene read and its RTF decoded.
 void BM_ChatContextCold(benchmark::State& state) {
+    bench::budget(state, 300);  // the whole book decoded, as an export of it: ≤ 300 ms
     Book& b = book();
     qsizetype size = 0;
     for (auto _ : state) {
@@ -67,6 +68,7 @@ BENCHMARK(BM_ChatContextCold)->Unit(benchmark::kMillisecond)->Repetitions(3)->Re
 
 // The same once the plain texts are remembered: the reads and the joining.
 void BM_ChatContextWarm(benchmark::State& state) {
+    bench::budget(state, 50);  // held texts joined: ≤ 50 ms
     Book& b = book();
     (void)b.vm->chatContext();
     for (auto _ : state) benchmark::DoNotOptimize(b.vm->chatContext());
@@ -75,6 +77,7 @@ BENCHMARK(BM_ChatContextWarm)->Unit(benchmark::kMillisecond)->Repetitions(3)->Re
 
 // A mode switch of the open panel: the old tool goes, the new one is built, laid out and painted.
 void BM_PanelModeSwitch(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book& b = book();
     b.vm->setShowAIPanel(true);
     AIPanelView panel(*b.vm);

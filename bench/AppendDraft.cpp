@@ -49,6 +49,7 @@ struct Library {
 // the draft added in the last character's format, the document encoded and saved with its
 // bookkeeping, and the work the save posted. The scene is put back to its 10,000 words between runs.
 void BM_AppendDraftToFormattedScene(benchmark::State& state) {
+    bench::budget(state, 30);  // as opening a scene: ≤ 30 ms
     static Library lib;
     for (auto _ : state) {
         state.PauseTiming();

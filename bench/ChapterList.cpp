@@ -45,6 +45,7 @@ void paint(ChaptersListView& list) {
 // What an autosave costs the list of a 2,000-scene book (100 chapters of 20 scenes, every chapter
 // expanded): the save itself is not timed, only the list following it and one painted frame.
 void listUpdateAfterSave(benchmark::State& state) {
+    bench::budget(state, 8);  // what an autosave may cost the list: half a frame, ≤ 8 ms
     bench::LibraryShape shape;
     shape.chapters = 100;
     shape.scenesPerChapter = 20;
@@ -73,6 +74,7 @@ BENCHMARK(listUpdateAfterSave)->Unit(benchmark::kMillisecond);
 // Opening the chapters of the 500,000-word book (50 chapters of 20 untitled scenes): every scene read
 // into the cache, the rows built and the first frame painted.
 void openChapters(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book{bench::LibraryShape{}};
     ContentViewModel& vm = *book.model;
     for (auto _ : state) {

@@ -48,6 +48,7 @@ QString sceneText(const QList<Character>& characters) {
 
 // The scan of one pass as typing makes them: the cast's expression (compiled once) run over the text.
 void BM_NamePassScan(benchmark::State& state) {
+    bench::budget(state, 2);  // runs after typing: within a keystroke's ≤ 2 ms
     const QList<Character> characters = cast();
     const QString text = sceneText(characters);
     qsizetype marks = 0;
@@ -58,6 +59,7 @@ BENCHMARK(BM_NamePassScan)->Unit(benchmark::kMillisecond);
 
 // The first pass after a name changed: the expression compiled again, then run.
 void BM_NamePassAfterRename(benchmark::State& state) {
+    bench::budget(state, 8);  // once per rename: ≤ 8 ms
     QList<Character> characters = cast();
     const QString text = sceneText(characters);
     const QString name = characters.first().name;
@@ -72,6 +74,7 @@ BENCHMARK(BM_NamePassAfterRename)->Unit(benchmark::kMillisecond);
 
 // A whole pass in a shown editor: the scan and the marks put on the text.
 void BM_NamePassInEditor(benchmark::State& state) {
+    bench::budget(state, 8);  // half a frame: ≤ 8 ms
     bench::ScratchLibrary library;
     for (const Character& c : cast()) library.model.createNewCharacter(c.name, QString());
     RichTextEditor editor(&library.model);

@@ -16,6 +16,7 @@ namespace {
 // The reading sheet opened on the 500,000-word book and switched to "Whole Manuscript": the scene
 // refresh, the sections, the word count and the text's first paint.
 void BM_ReadWholeManuscript(benchmark::State& state) {
+    bench::budget(state, 300);  // the whole book laid out, as its export: ≤ 300 ms
     QTemporaryDir folder;
     const std::unique_ptr<DatabaseManager> library = bench::openLibrary(folder.path());
     Log::setSink([](const QString&) {});

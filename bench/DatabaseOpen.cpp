@@ -13,6 +13,7 @@ using namespace quillory;
 
 // Opening and migrating a brand-new library.
 static void BM_OpenAndMigrateNewLibrary(benchmark::State& state) {
+    bench::budget(state, 100);  // as the start-up load: ≤ 100 ms
     Log::setSink([](const QString&) {});
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -26,6 +27,7 @@ BENCHMARK(BM_OpenAndMigrateNewLibrary)->Unit(benchmark::kMillisecond);
 // The start-up integrity check (PRAGMA quick_check, off the GUI thread) of the 500,000-word library
 // with a cast of 200 and three automatic versions of every scene.
 static void BM_IntegrityCheck(benchmark::State& state) {
+    bench::budget(state, 1000);  // off the GUI thread: ≤ 1 s
     QTemporaryDir dir;
     const auto library = bench::openLibrary(dir.path());
     bench::LibraryShape shape;

@@ -52,6 +52,7 @@ using Library = bench::ScratchLibrary;
 // The dossier of a character with ten phone photos and every section opened and painted once
 // (1000 × 1000), the photos already decoded at the sizes shown.
 void openAndPaintDecoded(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Library library;
     const Character character = fullCharacter(bench::storePhotos());
     {
@@ -75,6 +76,7 @@ BENCHMARK(openAndPaintDecoded)->Unit(benchmark::kMillisecond);
 
 // The first showing: nothing decoded yet, so the page paints while the photos decode elsewhere.
 void openAndPaintFirstTime(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Library library;
     QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     int round = 0;

@@ -65,6 +65,7 @@ const QStringList& earlierScenes() {
 
 // What decoding costs when nothing is remembered: every earlier scene's RTF read anew.
 void BM_DecodeEarlierScenes(benchmark::State& state) {
+    bench::budget(state, 300);  // the book decoded, as its export: ≤ 300 ms
     const QStringList& texts = earlierScenes();
     for (auto _ : state)
         for (const QString& stored : texts) benchmark::DoNotOptimize(SceneText::plainText(stored));
@@ -74,6 +75,7 @@ BENCHMARK(BM_DecodeEarlierScenes)->Unit(benchmark::kMillisecond)->Repetitions(5)
 // The drafting context of chapter 40 as the workspace gathers it: the reads, and each scene's plain
 // text, decoded once per stored text and remembered (so from the second run on, read back).
 void BM_PriorChapters(benchmark::State& state) {
+    bench::budget(state, 50);  // held texts gathered: ≤ 50 ms
     Book& b = book();
     const qint64 order = b.built.chapters.at(kChapter - 1).chapterOrder;
     qsizetype size = 0;
@@ -90,6 +92,7 @@ BENCHMARK(BM_PriorChapters)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // times over. For steady numbers run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=2000000000:glibc.malloc.mmap_threshold=2000000000
 void BM_DraftRequestOfChapter40(benchmark::State& state) {
+    bench::budget(state, 100);  // before a request leaves: ≤ 100 ms
     Book& b = book();
     Log::setSink([](const QString&) {});
     const std::unique_ptr<ContentViewModel> vm = b.workspace();

@@ -28,6 +28,7 @@ const QString& storedScene(int seed) {
 struct ShownEditor {
     explicit ShownEditor(bool dark, bool spelling = false) {
         if (dark) editor.setForcedTextColor(QColor::fromRgbF(0.925f, 0.875f, 0.785f));
+        if (spelling) bench::loadSpelling();
         controller.applySpellCheck(spelling);
         editor.resize(900, 700);
         editor.show();
@@ -42,6 +43,7 @@ struct ShownEditor {
 // Opening a 10,000-word formatted scene: decode, style, show and paint the first screen. Arg 1: with
 // spelling marks.
 void BM_EditorLoadScene(benchmark::State& state) {
+    bench::budget(state, 15);  // a 10,000-word scene opened with spelling marks: ≤ 15 ms
     ShownEditor shown(false, state.range(0) == 1);
     int seed = 0;
     for (auto _ : state) {
@@ -56,6 +58,7 @@ BENCHMARK(BM_EditorLoadScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // repaint. Letters and backspaces alternate so that the scene keeps its size. Arg 1: dark (forced ink);
 // 2: spelling marks.
 void BM_EditorKeystroke(benchmark::State& state) {
+    bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
     ShownEditor shown(state.range(0) == 1, state.range(0) == 2);
     shown.editor.setStoredText(storedScene(0));
     QTextCursor cursor(shown.editor.textView()->document());

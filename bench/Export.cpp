@@ -93,15 +93,22 @@ void exportBook(benchmark::State& state, ExportFormat format, bool cold = false)
 }
 
 void BM_ExportMarkdown(benchmark::State& state) {
+    // Markdown of 500,000 words from held texts, as the first export after the warm-up: ≤ 10 ms
+    bench::budget(state, 10);
     exportBook(state, ExportFormat::markdown);
 }
 void BM_ExportMarkdownFirst(benchmark::State& state) {
+    // Nothing held, as before the start's background warm-up (after it, the first export is
+    // BM_ExportMarkdown's, ≤ 10 ms): as a find across the book, ≤ 50 ms.
+    bench::budget(state, 50);
     exportBook(state, ExportFormat::markdown, true);
 }
 void BM_ExportDocx(benchmark::State& state) {
+    bench::budget(state, 1000);  // DOCX of 500,000 words: ≤ 1 s
     exportBook(state, ExportFormat::docx);
 }
 void BM_ExportPdf(benchmark::State& state) {
+    bench::budget(state, 8000);  // PDF of 500,000 words: ≤ 8 s
     exportBook(state, ExportFormat::pdf);
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/SceneTextCache.h"
 #include "ViewModels/FindReplaceEngine.h"
+#include "ViewModels/SceneTextWarmUp.h"
 
 using namespace quillory;
 
@@ -66,6 +67,7 @@ void find(benchmark::State& state, const QString& term, bool cold = false) {
 
 // The whole search as the sheet runs it: the scene list, the held texts, match, build the hits.
 void BM_FindCommonWord(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms
     find(state, QStringLiteral("the"));
 }
 BENCHMARK(BM_FindCommonWord)
@@ -78,6 +80,7 @@ BENCHMARK(BM_FindCommonWord)
 
 // A name met once a scene: the same reading and matching with few hits to build.
 void BM_FindName(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms
     find(state, QStringLiteral("Mirelle"));
 }
 BENCHMARK(BM_FindName)
@@ -89,6 +92,7 @@ BENCHMARK(BM_FindName)
 
 // A rare name: three hits in the book.
 void BM_FindRareName(benchmark::State& state) {
+    bench::budget(state, 5);  // a rare word once the texts are held: ≤ 5 ms
     find(state, QStringLiteral("Thessaly"));
 }
 BENCHMARK(BM_FindRareName)
@@ -102,6 +106,7 @@ BENCHMARK(BM_FindRareName)
 // stored text hashed to find its plain text, its comparison key built anew. Term 0 the rare name,
 // 1 the common word.
 void BM_FindReadingEveryScene(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms
     Book& b = book();
     const TextMatcher matcher(state.range(0) ? QStringLiteral("the") : QStringLiteral("Thessaly"), false,
                               false);
@@ -124,7 +129,28 @@ BENCHMARK(BM_FindReadingEveryScene)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The rare name searched first thing after the start's background warm-up (which ran untimed).
+void BM_FindRareNameAfterWarmUp(benchmark::State& state) {
+    bench::budget(state, 5);  // a rare word 5 s after start, the warm-up done: ≤ 5 ms
+    Book& b = book();
+    const TextMatcher matcher(QStringLiteral("Thessaly"), false, false);
+    const std::atomic<bool> never{false};
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneTextCache::shared().clear();
+        SceneTextWarmUp::warmBook(*b.manager, b.manuscriptId, never);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(search(b, matcher).size());
+    }
+    state.counters["cacheMB"] = double(SceneTextCache::shared().bytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_FindRareNameAfterWarmUp)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_FindNameFirstSearch(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms
     find(state, QStringLiteral("Thessaly"), true);
 }
 BENCHMARK(BM_FindNameFirstSearch)
@@ -136,6 +162,7 @@ BENCHMARK(BM_FindNameFirstSearch)
 
 // Where the search's time goes: the fetches alone, then with the plain text of every scene.
 void BM_FetchBook(benchmark::State& state) {
+    bench::budget(state, 50);  // part of a find: ≤ 50 ms
     Book& b = book();
     const bool decode = state.range(0) != 0;
     for (auto _ : state)
@@ -148,6 +175,7 @@ BENCHMARK(BM_FetchBook)->ArgName("plainText")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // The matcher alone over the book's plain texts.
 void BM_MatchPlainTexts(benchmark::State& state) {
+    bench::budget(state, 50);  // part of a find: ≤ 50 ms
     Book& b = book();
     QStringList texts;
     FindReplace::forEachSceneInReadingOrder(*b.manager, b.manuscriptId, [&](const Chapter&, const Scene& s) {
@@ -163,6 +191,7 @@ BENCHMARK(BM_MatchPlainTexts)->Unit(benchmark::kMillisecond);
 // and forth so that every run changes every scene: each changed scene goes through the full save with
 // its bookkeeping, then the work items the saves posted run.
 void BM_ReplaceAllThousandHits(benchmark::State& state) {
+    bench::budget(state, 3000);  // 1,000 saves, each ≤ 3 ms
     Book& b = book();
     bench::setSynchronous(*b.manager, state.range(0) != 0);
     ContentViewModel vm(*b.manager);

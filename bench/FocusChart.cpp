@@ -17,6 +17,7 @@ namespace {
 // One character with 60 partners, one to three relationships each, of every type and status; the
 // whole chart (1000 × 2 rows of 30) painted in one frame.
 void paintSixtyPartners(benchmark::State& state) {
+    bench::budget(state, 50);  // a chart painted, as 200 cards: ≤ 50 ms
     QTemporaryDir dir;
     const std::unique_ptr<DatabaseManager> manager = DatabaseManager::openAt(dir.path());
     ContentViewModel model(*manager);
@@ -56,6 +57,7 @@ BENCHMARK(paintSixtyPartners)->Unit(benchmark::kMillisecond);
 
 // The same chart repainted as the window shows it again or scrolls: the kept picture copied.
 void repaintSixtyPartners(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     QTemporaryDir dir;
     const std::unique_ptr<DatabaseManager> manager = DatabaseManager::openAt(dir.path());
     ContentViewModel model(*manager);

@@ -43,6 +43,7 @@ struct FocusedScene {
 // bottom bar and the repaint. Letters and backspaces alternate so that the scene keeps its size; the
 // autosave waits, as it does while the writer types.
 void BM_FocusKeystroke(benchmark::State& state) {
+    bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
     FocusedScene shown;
     HoverableTextView* text = shown.focus->editor()->textView();
     QTextCursor cursor(text->document());

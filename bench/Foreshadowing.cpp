@@ -47,6 +47,7 @@ struct Book {
 
 // Opening the tracker: hints and timeline loaded, the list and the overview built and painted.
 void openTracker(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book;
     for (auto _ : state) {
         ForeshadowingManagerView view(*book.model);
@@ -57,6 +58,7 @@ BENCHMARK(openTracker)->Unit(benchmark::kMillisecond);
 
 // One hint's text saved: the write, the list updated in place and the frame repainted.
 void saveHint(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
     ForeshadowingManagerView view(*book.model);
     bench::showAndPaint(view);

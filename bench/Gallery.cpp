@@ -60,6 +60,7 @@ using Library = bench::ScratchLibrary;
 // One keystroke in the search field of a 2,000-character gallery: filter, sort, group, rows, relayout
 // and repaint of the grid.
 void searchKeystroke(benchmark::State& state) {
+    bench::budget(state, 16);  // a keystroke in a search field: within one frame
     Library library;
     ContentViewModelTestAccess::setCharacters(library.model, cast(2000, false));
     CharacterGridView view(library.model);
@@ -80,6 +81,7 @@ void searchKeystroke(benchmark::State& state) {
 BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 void galleryRowsOnly(benchmark::State& state) {
+    bench::budget(state, 8);  // part of a keystroke's frame: ≤ 8 ms
     const QList<Character> characters = cast(2000, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(galleryRows(characters, QStringLiteral("an"), CharacterSortOption::role));
@@ -110,6 +112,7 @@ struct PortraitGallery {
 
 // All 200 cards drawn from scratch, portraits decoded and held (what a first showing costs per card).
 void paint200Cards(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     PortraitGallery gallery;
     const QList<Character> characters = gallery.library.model.characters();
     auto* card = gallery.view->findChild<CharacterCard*>();
@@ -126,6 +129,7 @@ BENCHMARK(paint200Cards)->Unit(benchmark::kMillisecond);
 
 // The gallery of 200 portrait cards opened and painted once (1200 × 900), portraits already decoded.
 void firstFrame(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     PortraitGallery gallery;
     for (auto _ : state) {
         CharacterGridView view(gallery.library.model);
@@ -140,6 +144,7 @@ BENCHMARK(firstFrame)->Unit(benchmark::kMillisecond);
 
 // One frame of the grid (1200 × 900) scrolled by 40 pixels, rendered as the window would show it.
 void scrollFrame(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     PortraitGallery gallery;
     QWidget* viewport = gallery.view->grid()->view()->viewport();
     QScrollBar* bar = gallery.view->grid()->view()->verticalScrollBar();

@@ -83,6 +83,7 @@ void fillLibrary(DatabaseManager& library, const QString& imagesFolder) {
 
 // Importing a 500,000-word library into a new library, images included.
 void BM_ImportLibrary(benchmark::State& state) {
+    bench::budget(state, 2000);  // import of the 500,000-word library: ≤ 2 s
     Log::setSink([](const QString&) {});
     QTemporaryDir sourceFolder;
     const QString images = QDir(sourceFolder.path()).filePath(QStringLiteral("Images"));

@@ -30,6 +30,7 @@ Library& library() {
 // The load after its pause, as the main window's first showing runs it (`reload` 0) and as an
 // import runs it again with the book already selected (`reload` 1: its lists are read twice).
 void BM_LoadInitialData(benchmark::State& state) {
+    bench::budget(state, 100);  // the start-up load: ≤ 100 ms
     DatabaseManager& db = *library().manager;
     Log::setSink([](const QString&) {});
     ContentViewModel reused(db);

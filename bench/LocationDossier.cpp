@@ -43,6 +43,7 @@ using Library = bench::ScratchLibrary;
 // Opening the dossier of a place with ten 12-megapixel photos and painting it (1000 × 900) for the
 // first time: nothing decoded yet, the photos decode elsewhere while the page paints.
 void openToFirstPaint(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Library library;
     QImage frame(1000, 900, QImage::Format_ARGB32_Premultiplied);
     int round = 0;
@@ -64,6 +65,7 @@ BENCHMARK(openToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 // One step of the carousel with every photo already decoded: the selection moves and the hero
 // repaints.
 void warmCarouselStep(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Library library;
     LocationDossierView view(library.model, photographedPlace(bench::storePhotos()));
     view.resize(1000, 900);

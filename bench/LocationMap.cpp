@@ -56,6 +56,7 @@ QList<Location> places(int count, bool placed) {
 
 // Search and order of 2,000 locations, as one keystroke in the search field asks.
 void filter2000(benchmark::State& state) {
+    bench::budget(state, 16);  // a keystroke in a search field: within one frame
     const QList<Location> all = places(2000, false);
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
     int i = 0;
@@ -67,6 +68,7 @@ BENCHMARK(filter2000)->Unit(benchmark::kMillisecond);
 
 // The gallery of 2,000 locations opened and its first screen of cards painted.
 void galleryFirstPaint(benchmark::State& state) {
+    bench::budget(state, 50);  // a screen of cards painted: ≤ 50 ms
     bench::ScratchLibrary library;
     Access::setLocations(library.model, places(2000, false));
     for (auto _ : state) {
@@ -129,6 +131,7 @@ void moveMouse(QWidget* canvas, QPointF at, Qt::MouseButtons buttons) {
 
 // One frame of a pan at zoom 2: the map moves 6 px and the canvas repaints.
 void panFrame(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     BigMap map;
     if (!map.usable(state)) return;
     QWidget* canvas = map.view->canvas();
@@ -151,6 +154,7 @@ BENCHMARK(panFrame)->Unit(benchmark::kMillisecond);
 
 // The hit test of one pointer move over 500 pins, without the repaint it asks for.
 void hoverHitTest(benchmark::State& state) {
+    bench::budget(state, 1);  // a pointer move: ≤ 1 ms
     BigMap map;
     if (!map.usable(state)) return;
     QWidget* canvas = map.view->canvas();

@@ -74,6 +74,7 @@ void show(OutlineBoardView& board) {
 
 // The board of 200 cards built, laid out and painted.
 void build200CardBoard(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     Outline outline;
     for (auto _ : state) {
         OutlineBoardView board(outline.model);
@@ -85,6 +86,7 @@ BENCHMARK(build200CardBoard)->Unit(benchmark::kMillisecond);
 
 // A click that selects a scene card, and the frame after it.
 void selectionClick(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
     OutlineBoardView board(outline.model);
     show(board);
@@ -100,6 +102,7 @@ BENCHMARK(selectionClick)->Unit(benchmark::kMillisecond);
 // "Add Scene" on a beat: stored, reloaded, the lane updated and the board painted. The card is
 // deleted again outside the timing.
 void addCard(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Outline outline;
     OutlineBoardView board(outline.model);
     show(board);
@@ -119,6 +122,7 @@ BENCHMARK(addCard)->Unit(benchmark::kMillisecond);
 
 // The timeline face of 200 cards built, laid out and painted.
 void build200CardTimeline(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     Outline outline;
     for (auto _ : state) {
         OutlineBoardView board(outline.model);
@@ -131,6 +135,7 @@ BENCHMARK(build200CardTimeline)->Unit(benchmark::kMillisecond);
 
 // The outline list following one added card: the card is stored and removed outside the timing.
 void outlineListAfterAddedCard(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
     OutlineListView list(outline.model);
     list.resize(320, 900);
@@ -152,6 +157,7 @@ BENCHMARK(outlineListAfterAddedCard)->Unit(benchmark::kMillisecond);
 
 // The pacing graph of 200 cards painted.
 void paintTensionGraph(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
     TensionGraph graph;
     graph.setItems(outline.model.outlineItems());

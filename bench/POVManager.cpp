@@ -49,6 +49,7 @@ struct Book {
 
 // Opening the manager on the 500,000-word book: the load, the statistics, the screen-time tab painted.
 void openManager(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book({});
     for (auto _ : state) {
         POVManagerView view(*book.model);
@@ -67,6 +68,7 @@ bench::LibraryShape twoThousandScenes() {
 
 // The scene-order tab of a 2,000-scene book, loaded: rows, runs and advice derived, first page painted.
 void openSceneOrder(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book(twoThousandScenes());
     book.model->loadTimeline();
     book.model->refreshPOVStats();
@@ -79,6 +81,7 @@ BENCHMARK(openSceneOrder)->Unit(benchmark::kMillisecond);
 
 // One page of that list scrolled and painted (back to the top at the end).
 void scrollSceneOrder(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Book book(twoThousandScenes());
     book.model->loadTimeline();
     book.model->refreshPOVStats();
@@ -105,6 +108,7 @@ std::unique_ptr<Book> datedBook() {
 
 // Grouping by date and finding the clashes.
 void groupTimeline(benchmark::State& state) {
+    bench::budget(state, 8);  // half a frame: ≤ 8 ms
     const auto book = datedBook();
     for (auto _ : state) {
         const QList<TimelineGroup> groups = timelineGroups(book->model->timelineItems());
@@ -115,6 +119,7 @@ BENCHMARK(groupTimeline)->Unit(benchmark::kMillisecond);
 
 // The timeline sync tab built and its first page painted.
 void openTimelineSync(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     const auto book = datedBook();
     for (auto _ : state) {
         TimelineSyncView view(*book->model);
@@ -147,6 +152,7 @@ struct KnowledgeBook {
 
 // A category chosen and the list repainted (alternating with "All").
 void filterKnowledge(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     KnowledgeBook knowledge;
     bool filtered = false;
     for (auto _ : state) {
@@ -159,6 +165,7 @@ BENCHMARK(filterKnowledge)->Unit(benchmark::kMillisecond);
 
 // "Knows" pressed for a character: stored, the row and the detail repainted.
 void awarenessClick(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     KnowledgeBook knowledge;
     ContentViewModel& model = *knowledge.book.model;
     model.setSelectedPOVKnowledgeEntry(model.povKnowledgeEntries().at(500));

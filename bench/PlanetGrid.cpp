@@ -64,6 +64,7 @@ struct Browser {
 // One keystroke in the search of 2,000 planets sorted by population: filter, sort, the first batch
 // laid out and the grid repainted.
 void searchKeystroke(benchmark::State& state) {
+    bench::budget(state, 16);  // a keystroke in a search field: within one frame
     Browser browser;
     browser.view->sortControl()->segment(2)->click();
     QLineEdit* search = browser.view->browser()->searchField();
@@ -79,6 +80,7 @@ BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 // Another order chosen for 2,000 planets under a search: resort, lay out and repaint.
 void sortChange(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Browser browser;
     browser.view->browser()->searchField()->setText(QStringLiteral("e"));
     QImage frame(browser.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -93,6 +95,7 @@ BENCHMARK(sortChange)->Unit(benchmark::kMillisecond);
 // A card's page shown in place of the grid of 2,000 planets and painted, then "Back" to the grid
 // painted again.
 void pageAndBack(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Browser browser;
     QImage frame(browser.view->size(), QImage::Format_ARGB32_Premultiplied);
     const Planet chosen = browser.library.model.planets().at(7);

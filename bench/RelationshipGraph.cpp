@@ -84,6 +84,7 @@ struct Cast {
 
 // The automatic layout of the whole cast (saved positions forgotten) and one full frame (1280 × 820).
 void layoutAndPaint(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Cast cast;
     for (auto _ : state) {
         cast.view->resetLayout();
@@ -95,6 +96,7 @@ BENCHMARK(layoutAndPaint)->Unit(benchmark::kMillisecond);
 
 // The same, the first time these characters are drawn at all.
 void layoutAndFirstPaint(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Cast cast;
     for (auto _ : state) {
         CharacterNodeView::forgetPictures();
@@ -106,6 +108,7 @@ BENCHMARK(layoutAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 // One frame of a background drag: the pan moves by 6 points and the graph is painted again.
 void panFrame(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Cast cast;
     cast.view->fitToView();
     const QPointF start(30, 400);  // left of the content: background
@@ -121,6 +124,7 @@ BENCHMARK(panFrame)->Unit(benchmark::kMillisecond);
 
 // One pointer move over the graph: the hovered node and line found (painting not included).
 void hover(benchmark::State& state) {
+    bench::budget(state, 1);  // a pointer move: ≤ 1 ms
     Cast cast;
     int step = 0;
     for (auto _ : state) {

@@ -28,6 +28,7 @@ std::pair<QString, QString> twoVersions() {
 
 // The comparison alone.
 void BM_DiffTenThousandWords(benchmark::State& state) {
+    bench::budget(state, 30);  // as opening a scene: ≤ 30 ms
     const auto [older, newer] = twoVersions();
     for (auto _ : state) benchmark::DoNotOptimize(computeDiff(older, newer));
 }
@@ -35,6 +36,7 @@ BENCHMARK(BM_DiffTenThousandWords)->Unit(benchmark::kMillisecond);
 
 // The comparison handed to the diff view and the rows painted.
 void BM_DiffViewShown(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     const auto [older, newer] = twoVersions();
     DiffView view;
     view.resize(560, 480);
@@ -51,6 +53,7 @@ BENCHMARK(BM_DiffViewShown)->Unit(benchmark::kMillisecond);
 // The history sheet opened on a formatted 10,000-word scene with 50 versions, one version selected
 // and the comparison painted.
 void BM_OpenHistoryAndSelect(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     QTemporaryDir folder;
     const std::unique_ptr<DatabaseManager> library = bench::openLibrary(folder.path());
     Log::setSink([](const QString&) {});
@@ -84,6 +87,7 @@ BENCHMARK(BM_OpenHistoryAndSelect)->Unit(benchmark::kMillisecond);
 
 // "the" across the 500,000-word book, from the search's start to the hits painted in the sheet.
 void BM_FindCommonWordShown(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms
     QTemporaryDir folder;
     const std::unique_ptr<DatabaseManager> library = bench::openLibrary(folder.path());
     Log::setSink([](const QString&) {});

@@ -46,6 +46,7 @@ struct RewrittenScene {
 // the bar's comparison with the original, and the repaint of the whole editor. Letters and
 // backspaces alternate so that the draft keeps its size; the autosave waits.
 void BM_RewriteKeystroke(benchmark::State& state) {
+    bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
     RewrittenScene shown;
     HoverableTextView* text = shown.editor->editor()->textView();
     QTextCursor cursor(text->document());
@@ -60,6 +61,7 @@ BENCHMARK(BM_RewriteKeystroke)->Unit(benchmark::kMillisecond);
 // The rewrite layout coming into an open editor: the original decoded and set in its pane, the bar
 // built, and the editor painted.
 void BM_OpenRewriteLayout(benchmark::State& state) {
+    bench::budget(state, 30);  // as opening a scene: ≤ 30 ms
     RewrittenScene shown;
     for (auto _ : state) {
         state.PauseTiming();

@@ -20,12 +20,14 @@ const QString& storedScene() {
 }
 
 void BM_EncodeScene(benchmark::State& state) {
+    bench::budget(state, 3);  // RTF of a 10,000-word scene: ≤ 3 ms
     const auto doc = formattedScene();
     for (auto _ : state) benchmark::DoNotOptimize(SceneText::encode(*doc));
 }
 BENCHMARK(BM_EncodeScene)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeScene(benchmark::State& state) {
+    bench::budget(state, 3);  // RTF of a 10,000-word scene: ≤ 3 ms
     const QString& stored = storedScene();
     for (auto _ : state) benchmark::DoNotOptimize(SceneText::toDocument(stored));
     state.counters["stored_chars"] = double(stored.size());
@@ -33,6 +35,7 @@ void BM_DecodeScene(benchmark::State& state) {
 BENCHMARK(BM_DecodeScene)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainTextOfScene(benchmark::State& state) {
+    bench::budget(state, 3);  // RTF of a 10,000-word scene: ≤ 3 ms
     const QString& stored = storedScene();
     for (auto _ : state) benchmark::DoNotOptimize(SceneText::plainText(stored));
 }

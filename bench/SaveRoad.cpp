@@ -72,6 +72,7 @@ Library& library(int chapters) {
 // between saves: 0 writes the scene only, 2 adds the activity row, 301 an automatic version and its
 // pruning as well (every commit there is).
 void BM_SaveSceneContent(benchmark::State& state) {
+    bench::budget(state, 3);  // the save road of a 5,000-word scene: ≤ 3 ms plus the commits' disk syncs
     Library& lib = library(int(state.range(1)));
     const qint64 step = state.range(2);
     bench::setSynchronous(*lib.manager, state.range(0) != 0);

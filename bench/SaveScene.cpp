@@ -64,6 +64,7 @@ Library& libraryWithVersions(bool parentIndexes) {
 
 // The whole save as the editor calls it: count, write, roll up, commit with the disk sync.
 void BM_SaveScene(benchmark::State& state) {
+    bench::budget(state, 3);  // ≤ 3 ms plus the commit's disk sync
     Library& lib = library(state.range(1) != 0);
     bench::setSynchronous(*lib.manager, state.range(0) != 0);
     for (auto _ : state) benchmark::DoNotOptimize(lib.manager->saveScene(lib.nextEdit()));
@@ -80,6 +81,7 @@ BENCHMARK(BM_SaveScene)
 
 // The same save timed up to the COMMIT: it joins an enclosing transaction committed untimed.
 void BM_SaveSceneBeforeCommit(benchmark::State& state) {
+    bench::budget(state, 3);  // the save road's ≤ 3 ms
     Library& lib = library(state.range(0) != 0);
     for (auto _ : state) {
         double seconds = 0;
@@ -104,6 +106,7 @@ BENCHMARK(BM_SaveSceneBeforeCommit)
 // The automatic-version step that follows each editor save: latest version, a new automatic
 // version, pruning to 50. Each call is its own transaction, as the editor makes them.
 void BM_AutomaticVersionStep(benchmark::State& state) {
+    bench::budget(state, 3);  // part of the save road's ≤ 3 ms
     Library& lib = libraryWithVersions(state.range(0) != 0);
     DatabaseManager& db = *lib.manager;
     for (auto _ : state) {
@@ -126,6 +129,7 @@ BENCHMARK(BM_AutomaticVersionStep)
 
 // The part on the calling thread before the transaction.
 void BM_WordCountOf5000Words(benchmark::State& state) {
+    bench::budget(state, 1);  // part of the save road: ≤ 1 ms
     const QString text = bench::prose(5000, 3);
     for (auto _ : state) benchmark::DoNotOptimize(wordCount(DatabaseManager::plainText(text)));
 }

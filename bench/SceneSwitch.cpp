@@ -23,6 +23,7 @@ struct TwoScenes {
     TwoScenes() : library(bench::openLibrary(folder.path())) {
         Log::setSink([](const QString&) {});  // one line per save would drown the report
         const bench::BuiltBook book = bench::buildLibrary(*library, bench::formattedChapter(2, 10000));
+        bench::loadSpelling();  // on by default; read once per run, before any switch is timed
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
         for (qint64 id : book.sceneIds.first()) scenes.append(*library->fetchScene(id));
@@ -51,6 +52,7 @@ struct TwoScenes {
 };
 
 void BM_SelectAnotherScene(benchmark::State& state) {
+    bench::budget(state, 30);  // switching scenes: ≤ 30 ms
     TwoScenes two;
     for (auto _ : state) two.switchScene();
 }
@@ -59,6 +61,7 @@ BENCHMARK(BM_SelectAnotherScene)->Unit(benchmark::kMillisecond);
 // The same with a word typed in the open scene just before: the switch stores it first (commits
 // without disk syncs, so the figure is the program's own work).
 void BM_SelectAnotherSceneAfterTyping(benchmark::State& state) {
+    bench::budget(state, 30);  // switching scenes: ≤ 30 ms
     TwoScenes two;
     bench::setSynchronous(*two.library, false);
     for (auto _ : state) {

@@ -50,6 +50,7 @@ qint64 plan(bench::ScratchLibrary& library, int characters, int scenes, const QS
 // One keystroke in a 3,000-word four-page synopsis: the text change, layout and repaint; the store
 // waits for the pause, so no write happens here.
 void BM_SnowflakeKeystroke(benchmark::State& state) {
+    bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
     bench::ScratchLibrary library;
     const qint64 id = plan(library, 0, 0, bench::prose(3000, 7));
     SnowflakeTextStepView view(library.model, SnowflakePrompts::TextStep::fourPageSynopsis,
@@ -67,6 +68,7 @@ BENCHMARK(BM_SnowflakeKeystroke)->Unit(benchmark::kMillisecond);
 // Dragging the last of 200 scenes to the top (and back): the renumbering transaction and the
 // spreadsheet's update.
 void BM_SnowflakeMoveScene(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     bench::ScratchLibrary library;
     const qint64 id = plan(library, 8, 200);
     SnowflakeStep8View view(library.model, *library.manager->fetchSnowflakeProject(id));
@@ -82,6 +84,7 @@ BENCHMARK(BM_SnowflakeMoveScene)->Unit(benchmark::kMillisecond);
 
 // Converting a plan of 60 characters and 300 scenes into a book, reload included.
 void BM_SnowflakeConvert(benchmark::State& state) {
+    bench::budget(state, 2000);  // a whole plan made a book, as an import: ≤ 2 s
     bench::ScratchLibrary library;
     const qint64 id = plan(library, 60, 300);
     for (auto _ : state) benchmark::DoNotOptimize(library.model.snowflakePlanner().convertProject(id));

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,7 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <cstdio>
 #include <cstdlib>
+#include <numeric>
 
 #include "App/QuilloryApp.h"
 #include "BenchLibrary.h"
@@ -16,6 +19,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Editor/HoverableTextView.h"
 
 using namespace quillory;
 
@@ -57,8 +61,35 @@ class FirstPaint : public QObject {
     }
 };
 
+// Notes the first paint of a scene's text anywhere in the application.
+class ScenePaint : public QObject {
+  public:
+    ScenePaint() { qApp->installEventFilter(this); }
+    ~ScenePaint() override { qApp->removeEventFilter(this); }
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || painted) return false;
+        const auto* view = qobject_cast<HoverableTextView*>(watched->parent());
+        if (view && watched == view->viewport() && !view->document()->isEmpty()) painted = true;
+        return false;
+    }
+};
+
+// The floors the budgets are set against, measured in the same run: milliseconds of each run.
+std::vector<double>& floorRuns(int kind) {
+    static std::vector<double> runs[2];
+    return runs[kind];
+}
+double floorMilliseconds(int kind) {
+    const auto& runs = floorRuns(kind);
+    return runs.empty() ? 0 : std::accumulate(runs.begin(), runs.end(), 0.0) / double(runs.size());
+}
+
 // The yardstick: an empty main window of the same size shown and painted.
 void BM_BareMainWindowStart(benchmark::State& state) {
+    // No budget of its own: the floor of BM_StartToFirstPaint's.
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -68,6 +99,7 @@ void BM_BareMainWindowStart(benchmark::State& state) {
         window.show();
         paint.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        floorRuns(0).push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 }
 BENCHMARK(BM_BareMainWindowStart)
@@ -112,6 +144,8 @@ void timeStarts(benchmark::State& state, More more) {
 
 // The application's start. The library load runs after this paint.
 void BM_StartToFirstPaint(benchmark::State& state) {
+    // First paint ≤ 1.5 × the empty window's (BM_BareMainWindowStart, this run).
+    if (const double floor = floorMilliseconds(0)) bench::budget(state, 1.5 * floor);
     timeStarts(state, [](StartedApplication&) {});
 }
 BENCHMARK(BM_StartToFirstPaint)
@@ -122,6 +156,7 @@ BENCHMARK(BM_StartToFirstPaint)
 
 // For comparison: the start, then the library load without its pause and the repaint that shows it.
 void BM_StartToLoadedPaint(benchmark::State& state) {
+    bench::budget(state, 40);  // the ≤ 140 ms start with data, less its 100 ms pause
     timeStarts(state, [&state](StartedApplication& started) {
         started.app.viewModel().loadInitialDataNow();
         started.paint->painted = false;
@@ -136,11 +171,37 @@ BENCHMARK(BM_StartToLoadedPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Runs the application's events until a scene's text has been painted; false after 10 s without.
+bool waitForScenePaint(ScenePaint& paint) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!paint.painted && limit.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return paint.painted;
+}
+
+// The start as the writer sees it: the window, the library loaded after the pause it waits for, and
+// the last scene's text painted in the editor.
+void BM_StartToPaintedWithData(benchmark::State& state) {
+    bench::budget(state, 140);  // start → painted with the last scene, the 100 ms pause included: ≤ 140 ms
+    timeStarts(state, [&state](StartedApplication&) {
+        ScenePaint paint;
+        if (!waitForScenePaint(paint)) state.SkipWithError("no scene painted");
+    });
+}
+BENCHMARK(BM_StartToPaintedWithData)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The whole start as the desktop runs it, one process per iteration until its first paint: range 0 is
 // Qt's own (QApplication and an empty QMainWindow), range 1 the application on the 500,000-word
 // library, exactly as its main() starts it.
 void BM_ProcessStartToFirstPaint(benchmark::State& state) {
     const bool application = state.range(0) == 1;
+    // The application's first paint ≤ 1.5 × Qt's own (range 0, this run).
+    if (const double floor = floorMilliseconds(1); application && floor) bench::budget(state, 1.5 * floor);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -157,6 +218,7 @@ void BM_ProcessStartToFirstPaint(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!application) floorRuns(1).push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 }
 BENCHMARK(BM_ProcessStartToFirstPaint)
@@ -168,8 +230,32 @@ BENCHMARK(BM_ProcessStartToFirstPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The child of BM_ProcessStartToFirstPaint: starts, paints once, and ends at once.
-int runChild(int argc, char** argv, bool application) {
+// The peak memory of a start on the 500,000-word library until the last scene is painted: one process,
+// its peak resident set read by the child itself and handed back as its output.
+void BM_ProcessPeakMemoryAtStart(benchmark::State& state) {
+    bench::budget(state, 0);  // no time budget; peak resident memory at start ≤ 80 MB (peakMB)
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=loaded")});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the child did not paint its scene");
+            break;
+        }
+        peak = std::max(peak, child.readAllStandardOutput().trimmed().toDouble());
+    }
+    state.counters["peakMB"] = peak;
+    state.counters["budgetMB"] = 80;
+}
+BENCHMARK(BM_ProcessPeakMemoryAtStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The child of BM_ProcessStartToFirstPaint: starts, paints once, and ends at once. `loaded`: waits
+// until the last scene is painted and writes its peak resident memory in MB.
+int runChild(int argc, char** argv, bool application, bool loaded = false) {
     QApplication qt(argc, argv);
     Log::setSink([](const QString&) {});
     std::unique_ptr<QuilloryApp> app;
@@ -186,8 +272,19 @@ int runChild(int argc, char** argv, bool application) {
     }
     window->resize(1280, 820);
     FirstPaint paint(*window);
-    window->show();
+    std::unique_ptr<ScenePaint> scene = loaded ? std::make_unique<ScenePaint>() : nullptr;
+    if (app)
+        app->show();
+    else
+        window->show();
     paint.wait();
+    if (scene) {
+        if (!waitForScenePaint(*scene)) std::_Exit(1);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.1f\n", double(usage.ru_maxrss) / 1024.0);
+        std::fflush(stdout);
+    }
     std::_Exit(0);
 }
 
@@ -198,9 +295,13 @@ int main(int argc, char** argv) {
         const QByteArray argument(argv[i]);
         if (argument == "--child=bare") return runChild(argc, argv, false);
         if (argument == "--child=application") return runChild(argc, argv, true);
+        if (argument == "--child=loaded") return runChild(argc, argv, true, true);
     }
     quillory::bench::initHermeticEnvironment(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    // The application object goes before the statics it uses.
+    quillory::bench::endApplication();
     return 0;
 }

@@ -52,6 +52,7 @@ struct Book {
 
 // The balance of 200 subplots counted over 2,000 scenes.
 void refreshAnalytics(benchmark::State& state) {
+    bench::budget(state, 8);  // half a frame: ≤ 8 ms
     Book book;
     for (auto _ : state) book.model->refreshSubplotAnalytics();
     state.counters["scenes"] = book.model->subplotAnalytics().value(0).sceneCount;
@@ -60,6 +61,7 @@ BENCHMARK(refreshAnalytics)->Unit(benchmark::kMillisecond);
 
 // One click on another arc position in the detail: stored, the balance rebuilt, the manager repainted.
 void arcClick(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
     book.model->setSelectedSubplot(book.model->subplots().at(kSubplots / 2));
     SubplotManagerView view(*book.model);

@@ -31,6 +31,7 @@ struct Book {
 
 // Opening the section: the load, the columns derived, the first page built and painted.
 void openTimeline(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book;
     for (auto _ : state) {
         TimelineView view(*book.model);
@@ -41,6 +42,7 @@ BENCHMARK(openTimeline)->Unit(benchmark::kMillisecond);
 
 // A story date saved from a card: the write, the reload and the repaint.
 void saveStoryDate(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
     TimelineView view(*book.model);
     bench::showAndPaint(view);
@@ -56,6 +58,7 @@ BENCHMARK(saveStoryDate)->Unit(benchmark::kMillisecond);
 
 // Turning a page (forward, then back at the end) and painting it.
 void turnPage(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
     TimelineView view(*book.model);
     bench::showAndPaint(view);

@@ -61,6 +61,7 @@ struct Browser {
 // One keystroke in the search field of 2,000 magic systems: filter, the relayout of the first batch of
 // cards and the repaint of the grid (the other batches follow in later turns of the event loop).
 void searchKeystroke(benchmark::State& state) {
+    bench::budget(state, 16);  // a keystroke in a search field: within one frame
     Browser browser;
     QLineEdit* search = browser.view->browser()->searchField();
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
@@ -76,6 +77,7 @@ BENCHMARK(searchKeystroke)->Unit(benchmark::kMillisecond);
 
 // The browser of 2,000 magic systems built, its first batch of cards laid out, and painted once.
 void builtAndPainted(benchmark::State& state) {
+    bench::budget(state, 50);  // a screen of cards painted: ≤ 50 ms
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setMagicSystems(library.model, systems(2000));
     for (auto _ : state) {
@@ -91,6 +93,7 @@ BENCHMARK(builtAndPainted)->Unit(benchmark::kMillisecond);
 
 // One frame of the fully laid out grid scrolled by 40 pixels.
 void scrollFrame(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     Browser browser;
     QScrollBar* bar = browser.view->grid()->view()->verticalScrollBar();
     QImage frame(browser.viewport()->size(), QImage::Format_ARGB32_Premultiplied);

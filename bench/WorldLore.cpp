@@ -75,6 +75,7 @@ void render(QWidget* widget) {
 
 // One keystroke in the bible's search over 2,000 entries: the filter, the grid's relayout and a repaint.
 void loreSearchKeystroke(benchmark::State& state) {
+    bench::budget(state, 16);  // a keystroke in a search field: within one frame
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setWorldItems(library.model, entries(2000));
     WorldLoreView view(library.model);
@@ -91,6 +92,7 @@ BENCHMARK(loreSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 // 2,000 creatures sorted anew after a choice in the sort menu, laid out and repainted.
 void creaturesResorted(benchmark::State& state) {
+    bench::budget(state, 16);  // one frame at 60 Hz
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setCreatures(library.model, creatures(2000));
     CreatureGridView view(library.model);
@@ -107,6 +109,7 @@ BENCHMARK(creaturesResorted)->Unit(benchmark::kMillisecond);
 // The page of an entry with 50,000 characters of content opened in place of the grid and painted;
 // opened again (its heights known from the last time) or for the first time (its text new).
 void longEntryOpened(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     const bool again = state.range(0) != 0;
     bench::ScratchLibrary library;
     QList<WorldItem> list = entries(1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Allocator.h"
+#include "Platform/SpellChecker.h"
 #include "Platform/TextAttributes.h"
 
 namespace quillory::bench {
@@ -41,6 +42,19 @@ void initHermeticEnvironment(int& argc, char** argv) {
 
 void endApplication() {
     application().reset();
+}
+
+bool loadSpelling() {
+    SharedSpellChecker& shared = SharedSpellChecker::instance();
+    if (!shared.isAvailable()) return false;
+    shared.load();
+    while (!shared.checker() && shared.isAvailable())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return shared.checker() != nullptr;
+}
+
+void budget(benchmark::State& state, double milliseconds) {
+    state.counters["budget_ms"] = milliseconds;
 }
 
 const QStringList& proseWords() {

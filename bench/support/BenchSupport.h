@@ -20,6 +20,13 @@ void initHermeticEnvironment(int& argc, char** argv);
 // Destroys the Qt application object made by initHermeticEnvironment.
 void endApplication();
 
+// States the benchmark's budget in milliseconds beside its figure (the counter budget_ms); the
+// benchmark's own comment says where the budget comes from.
+void budget(benchmark::State& state, double milliseconds);
+
+// Reads the application's spelling dictionary (on its worker) and waits for it; false when none.
+bool loadSpelling();
+
 // Words to build prose from: accented letters, curly quotes and dashes among plain words.
 const QStringList& proseWords();
 // The `i`th made-up name (two of proseWords()) and a text of `count` of them.

@@ -15,8 +15,10 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
+#include "Platform/SpellChecker.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTextWarmUp.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/BrainstormView.h"
 #include "Views/Shell/AppSettingsView.h"
@@ -125,8 +127,12 @@ void QuilloryApp::show() {
     if (checksStarted_) return;
     checksStarted_ = true;
     // A keyring that is slow or locked must not hold up the window: the keys come when it answers.
-    new AfterFirstPaint(mainWindow_.get(),
-                        [vm = viewModel_.get()] { vm->aiConfiguration().readKeysInBackground(); });
+    new AfterFirstPaint(mainWindow_.get(), [this, vm = viewModel_.get()] {
+        vm->aiConfiguration().readKeysInBackground();
+        // Both on workers, both only now: the window is there before either costs it anything.
+        if (vm->isSpellCheckEnabled()) SharedSpellChecker::instance().load();
+        warmUp_ = std::make_unique<SceneTextWarmUp>(*vm, *library_);
+    });
     checkLibrary();
 }
 

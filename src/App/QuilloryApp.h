@@ -15,6 +15,7 @@ class AppSettingsView;
 class ContentViewModel;
 class DatabaseManager;
 class QuilloryCommands;
+class SceneTextWarmUp;
 
 // The application: opens the library before any window exists, keeps the one workspace state for
 // its whole life, shows the main window and opens the "Brainstorming Partner" and settings windows
@@ -40,6 +41,8 @@ class QuilloryApp {
     // Null until opened, and again once closed (closing discards the window and its ideas).
     QWidget* brainstormWindow() const { return brainstorm_.data(); }
     AppSettingsView* settingsWindow() const { return settings_.get(); }
+    // The background decoding of the open book's texts; null before the first paint.
+    SceneTextWarmUp* textWarmUp() const { return warmUp_.get(); }
     // Closes the main window, which stores pending text first (the writer may refuse when that
     // fails); the application ends with it.
     void quit();
@@ -60,6 +63,7 @@ class QuilloryApp {
     QuilloryCommands* commands_;              // owned by the main window
     QPointer<QWidget> brainstorm_;            // deleted on close
     std::unique_ptr<AppSettingsView> settings_;
+    std::unique_ptr<SceneTextWarmUp> warmUp_;  // made after the first paint; goes before the view model
 };
 
 }  // namespace quillory

@@ -3,12 +3,21 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
+
+#include "Platform/SceneTextCache.h"
 
 namespace quillory {
 
 namespace {
 std::atomic<bool> durableWrites{true};
+
+// Whatever writes a scene's row (a save, a replace, a restore, an import's merge), the text decoded
+// from it before is dropped: the moment of a save and its word count can both repeat.
+void forgetWrittenScene(void*, int, const char*, const char* table, sqlite3_int64 rowId) {
+    if (std::strcmp(table, "scenes") == 0) SceneTextCache::shared().forgetScene(rowId);
 }
+}  // namespace
 
 void Database::setDurableWritesForTesting(bool durable) {
     durableWrites = durable;
@@ -25,6 +34,7 @@ Database::Database(const QString& path)
     } catch (const SQLite::Exception&) {
     }
     db_.exec(durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    sqlite3_update_hook(db_.getHandle(), &forgetWrittenScene, nullptr);
 }
 
 void Database::bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments) {

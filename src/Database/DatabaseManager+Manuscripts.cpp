@@ -1,6 +1,7 @@
 #include <QHash>
 
 #include "Database/DatabaseManager.h"
+#include "Database/SaveClock.h"
 #include "Models/WordCount.h"
 
 namespace quillory {
@@ -116,7 +117,7 @@ std::optional<Scene> DatabaseManager::fetchScene(qint64 id) {
 
 Scene DatabaseManager::saveScene(const Scene& scene) {
     Scene copy = scene;
-    copy.updatedAt = Timestamp::now();
+    copy.updatedAt = SaveClock::now();
     copy.wordCount = wordCount(plainText(copy.content));
     return dbQueue_->write([&](Database& db) {
         std::optional<qint64> previousChapter;

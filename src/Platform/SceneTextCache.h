@@ -13,8 +13,10 @@ namespace quillory {
 // The decoded plain text of stored scene texts, and for searching its comparison index, kept between
 // searches, exports and AI requests. Decoding a formatted scene costs far more than any look-up, and a
 // look-up must not cost what it saves: a stored scene is found by its id, the moment of its last save
-// and its word count, all read without its text; a text without a scene by its hash. Entries are
-// evicted oldest-used first once their decoded forms pass the byte budget.
+// and its word count, all read without its text; a text without a scene by its hash. Two saves can
+// share both moment and count, so every write of a scene's row forgets its entries (forgetScene), and
+// a text decoded while its scene was written is handed out but not kept. Entries are evicted
+// oldest-used first once their decoded forms pass the byte budget.
 class SceneTextCache {
   public:
     struct Key {
@@ -53,6 +55,12 @@ class SceneTextCache {
     };
     Searchable searchable(const Key& key, CanonicalText::Case mode, const std::function<QString()>& stored);
 
+    // Drops every entry of the stored scene; a decode of it under way is not kept.
+    void forgetScene(qint64 sceneId);
+
+    // Whether the stored scene under `key` is decoded already, with no decoding.
+    bool contains(const Key& key) const;
+
     // Bytes held by the decoded texts and indexes.
     qsizetype bytes() const;
     void clear();
@@ -62,10 +70,15 @@ class SceneTextCache {
   private:
     std::shared_ptr<Entry> entry(const Key& key, const std::function<QString()>& stored,
                                  qsizetype storedLength);
-    void put(const Key& key, const std::shared_ptr<Entry>& entry);
+    // Keeps `entry` unless its scene was written since `generation` was read.
+    void put(const Key& key, const std::shared_ptr<Entry>& entry, quint64 generation);
+    quint64 generationLocked(const Key& key) const {
+        return key.sceneId < 0 ? 0 : writes_.value(key.sceneId);
+    }
 
     mutable QMutex mutex_;
     QCache<Key, std::shared_ptr<Entry>> cache_;
+    QHash<qint64, quint64> writes_;  // scene id → writes seen
 };
 
 }  // namespace quillory

@@ -1,9 +1,11 @@
 #include "Platform/SpellChecker.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
+#include <QThreadPool>
 #include <algorithm>
 #include <hunspell.hxx>
 
@@ -35,15 +37,22 @@ QStringList SpellChecker::defaultSearchPaths() {
     return paths;
 }
 
-SpellChecker& SpellChecker::shared() {
-    static SpellChecker checker;
-    return checker;
+bool SpellChecker::isInstalled(const QStringList& searchPaths, const QLocale& locale) {
+    for (const QString& name : {locale.name(), QStringLiteral("en_US")})
+        if (!findDictionary(searchPaths, name).first.isEmpty()) return true;
+    return false;
 }
 
 SpellChecker::SpellChecker(const QStringList& searchPaths, const QLocale& locale) {
     for (const QString& name : {locale.name(), QStringLiteral("en_US")}) {
         const auto [aff, dic] = findDictionary(searchPaths, name);
         if (aff.isEmpty()) continue;
+        // Hunspell reads what it can open and says nothing of the rest.
+        QFile affFile(aff), dicFile(dic);
+        if (!affFile.open(QIODevice::ReadOnly) || !dicFile.open(QIODevice::ReadOnly) || dicFile.size() == 0) {
+            unreadable_ = true;
+            return;
+        }
         hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(),
                                                QFile::encodeName(dic).constData());
         dictionary_ = name;
@@ -200,6 +209,55 @@ QList<SpellChecker::Span> SpellChecker::misspelledWords(const QString& text) {
         start = end;
     }
     return wrong;
+}
+
+SharedSpellChecker& SharedSpellChecker::instance() {
+    // Never destroyed: a read under way may outlast the statics.
+    static auto* shared = new SharedSpellChecker;
+    return *shared;
+}
+
+bool SharedSpellChecker::isAvailable() {
+    return problem().isEmpty();
+}
+
+QString SharedSpellChecker::problem() {
+    QMutexLocker lock(&mutex_);
+    if (unreadable_) return QStringLiteral("The spelling dictionary could not be read");
+    if (!installed_) installed_ = SpellChecker::isInstalled();
+    return *installed_ ? QString() : QStringLiteral("No spelling dictionary installed");
+}
+
+SpellChecker* SharedSpellChecker::checker() const {
+    QMutexLocker lock(&mutex_);
+    return checker_.get();
+}
+
+void SharedSpellChecker::load() {
+    {
+        QMutexLocker lock(&mutex_);
+        if (started_) return;
+        started_ = true;
+    }
+    QThreadPool::globalInstance()->start([this] {
+        auto* made = new SpellChecker;
+        QMetaObject::invokeMethod(
+            this, [this, made] { finish(made); }, Qt::QueuedConnection);
+    });
+}
+
+void SharedSpellChecker::finish(SpellChecker* made) {
+    std::unique_ptr<SpellChecker> checker(made);
+    {
+        QMutexLocker lock(&mutex_);
+        if (checker->isAvailable())
+            checker_ = std::move(checker);
+        else if (checker->isUnreadable())
+            unreadable_ = true;
+        else
+            installed_ = false;
+    }
+    Q_EMIT loaded();
 }
 
 }  // namespace quillory

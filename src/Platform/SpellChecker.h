@@ -3,10 +3,13 @@
 #include <QHash>
 #include <QList>
 #include <QLocale>
+#include <QMutex>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Hunspell;
 
@@ -18,8 +21,9 @@ class SpellChecker {
   public:
     // The folders Hunspell dictionaries are installed in: those of $DICPATH, then the system's.
     static QStringList defaultSearchPaths();
-    // The checker of the running application, made on first use.
-    static SpellChecker& shared();
+    // Whether a dictionary the checker would use is there, without reading it.
+    static bool isInstalled(const QStringList& searchPaths = defaultSearchPaths(),
+                            const QLocale& locale = QLocale());
 
     explicit SpellChecker(const QStringList& searchPaths = defaultSearchPaths(),
                           const QLocale& locale = QLocale());
@@ -28,6 +32,8 @@ class SpellChecker {
     SpellChecker& operator=(const SpellChecker&) = delete;
 
     bool isAvailable() const { return hunspell_ != nullptr; }
+    // A dictionary was found but its files could not be read.
+    bool isUnreadable() const { return unreadable_; }
     // The dictionary's name ("en_US"); empty when unavailable.
     const QString& dictionary() const { return dictionary_; }
 
@@ -66,11 +72,43 @@ class SpellChecker {
     std::unique_ptr<Hunspell> hunspell_;
     QString dictionary_;
     bool utf8_ = true;
+    bool unreadable_ = false;
     QHash<QString, bool> known_;
     QSet<QString> names_;
     QSet<QString> personal_;
     QSet<QString> ignored_;
     bool personalLoaded_ = false;
+};
+
+// The application's checker. Hunspell reads its dictionary for tens of milliseconds, so it is read on a
+// worker, once, when spelling is first wanted; until then there is no checker and nothing is marked.
+class SharedSpellChecker : public QObject {
+    Q_OBJECT
+
+  public:
+    static SharedSpellChecker& instance();
+
+    // Installed (a cheap look at the files) and not found unreadable by a load.
+    bool isAvailable();
+    // Why spelling cannot be on: no dictionary, or one that could not be read; empty when it can.
+    QString problem();
+    // The checker once read; null before, and when its dictionary could not be read.
+    SpellChecker* checker() const;
+    // Starts reading the dictionary unless it was started before; `loaded` follows.
+    void load();
+
+  Q_SIGNALS:
+    void loaded();
+
+  private:
+    SharedSpellChecker() = default;
+    void finish(SpellChecker* checker);
+
+    mutable QMutex mutex_;
+    std::unique_ptr<SpellChecker> checker_;
+    std::optional<bool> installed_;
+    bool started_ = false;
+    bool unreadable_ = false;
 };
 
 }  // namespace quillory

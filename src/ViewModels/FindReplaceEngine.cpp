@@ -144,6 +144,21 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     return out;
 }
 
+SceneTextCache::Searchable heldSceneText(DatabaseManager& db, const DatabaseManager::SceneHeading& heading,
+                                         CanonicalText::Case mode) {
+    const SceneTextCache::Key key =
+        SceneTextCache::sceneKey(heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
+    return SceneTextCache::shared().searchable(key, mode, [&] {
+        try {
+            const auto stored = db.fetchSceneText(heading.id);
+            if (stored && stored->updatedAt == heading.updatedAt && stored->wordCount == heading.wordCount)
+                return stored->content;
+        } catch (const std::exception&) {
+        }
+        return QString();
+    });
+}
+
 QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher) {
     QList<SearchMatch> out;
     if (matcher.isEmpty()) return out;
@@ -170,25 +185,13 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
     };
     std::vector<SceneHits> found;
     qsizetype total = 0;
-    SceneTextCache& cache = SceneTextCache::shared();
     for (const Chapter& chapter : chapters) {
         if (!chapter.id) continue;
         const auto [first, count] = byChapter.value(*chapter.id);
         for (qsizetype i = first; i < first + count; ++i) {
             const DatabaseManager::SceneHeading& heading = headings[i];
-            const SceneTextCache::Key key = SceneTextCache::sceneKey(
-                heading.id, heading.updatedAt.toMSecsSinceEpoch(), heading.wordCount);
             // A scene changed or gone since its heading was read counts as empty for this search.
-            const auto text = cache.searchable(key, matcher.mode(), [&] {
-                try {
-                    const auto stored = db.fetchSceneText(heading.id);
-                    if (stored && stored->updatedAt == heading.updatedAt &&
-                        stored->wordCount == heading.wordCount)
-                        return stored->content;
-                } catch (const std::exception&) {
-                }
-                return QString();
-            });
+            const auto text = heldSceneText(db, heading, matcher.mode());
             if (text.plain.isEmpty()) continue;
             auto ranges = matcher.ranges(*text.index, text.plain);
             if (ranges.empty()) continue;

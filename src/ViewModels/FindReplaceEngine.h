@@ -5,10 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "Database/DatabaseManager.h"
 #include "Models/Chapter.h"
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Platform/CanonicalText.h"
+#include "Platform/SceneTextCache.h"
 #include "ViewModels/ContentViewModel.h"  // SearchMatch
 
 namespace quillory {
@@ -53,6 +55,11 @@ struct SceneReplacement {
     QString newContent;
     qint64 count = 0;
 };
+
+// A scene's plain text and comparison index in `mode` from the shared cache, read and decoded (and
+// kept) when missing. Empty when the scene changed or went since its heading was read.
+SceneTextCache::Searchable heldSceneText(DatabaseManager& db, const DatabaseManager::SceneHeading& heading,
+                                         CanonicalText::Case mode);
 
 // The hits of every scene of the manuscript in reading order (see forEachSceneInReadingOrder). Scene
 // texts come decoded and indexed from the shared cache; only texts it lacks are read and decoded.

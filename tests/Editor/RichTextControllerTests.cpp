@@ -18,6 +18,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SpellingMarks.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -377,6 +378,45 @@ TEST_F(Controller, TheMenuOfAMarkedWordOffersSuggestionsIgnoreAndAdd) {
     QFile list(SpellChecker::personalWordsFile());
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "Flimbrel\n");
+}
+
+TEST_F(Controller, SpellingMarksThePartShownAtOnceAndTheRestWhileIdle) {
+    SpellChecker english({QStringLiteral("/usr/share/hunspell")},
+                         QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
+    controller.setSpellChecker(&english);
+    // Far more text than a window shows, a misspelling at its start and one at its end.
+    QString text = QStringLiteral("teh start");
+    while (text.size() < 3 * SpellingMarks::kAhead)
+        text += QStringLiteral("\nThe river ran past the quiet mill.");
+    text += QStringLiteral("\nwrold end");
+    load({{text}});
+    const auto marked = [](const QTextBlock& block) {
+        QStringList words;
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+                words << block.text().mid(range.start, range.length);
+        return words;
+    };
+    controller.applySpellCheck(true);
+    const QTextBlock last = document()->lastBlock();
+    EXPECT_EQ(marked(document()->firstBlock()), QStringList({"teh"}));
+    EXPECT_TRUE(marked(last).isEmpty());
+    ASSERT_TRUE(controller.spellingMarks()->isPending());
+
+    // A paragraph typed in is checked at once, wherever the idle pass is.
+    const QTextBlock typedIn = last.previous();
+    select(typedIn.position(), typedIn.position());
+    QTest::keyClicks(view(), "Smoe ");
+    EXPECT_EQ(marked(typedIn), QStringList({"Smoe"}));
+    EXPECT_TRUE(marked(last).isEmpty());
+
+    const qsizetype answered = spy.size();
+    while (controller.spellingMarks()->isPending()) QCoreApplication::processEvents();
+    EXPECT_EQ(marked(last), QStringList({"wrold"}));
+    EXPECT_EQ(marked(typedIn), QStringList({"Smoe"}));
+    // Marks are no edit.
+    EXPECT_EQ(spy.size(), answered);
 }
 
 TEST_F(Controller, AnUnreadableTextIsNeverFormattedAndNoCommandOutlivesTheEditor) {

@@ -1,5 +1,8 @@
+#include "Database/SaveClock.h"
 #include "FindReplace/BookTexts.h"
 #include "Platform/SceneText.h"
+#include "Platform/SceneTextCache.h"
+#include "ViewModels/SceneTextWarmUp.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -177,4 +180,81 @@ TEST_F(FindAcrossBook, NavigateRefreshesTheChaptersSceneList) {
     vm.navigateToMatch(vm.searchManuscript("dark", false, false).value(0));
     ASSERT_EQ(vm.scenes(*ch.id).size(), 2);
     EXPECT_EQ(vm.scenes(*ch.id)[1].title, "Second");
+}
+
+TEST_F(FindAcrossBook, SearchSeesTheLastOfTwoSavesInOneMillisecond) {
+    // Both saves get the same moment, and the texts have the same word count.
+    SaveClock::setForTesting([] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC); });
+    const Manuscript book = manuscript("Book");
+    Internals::setSelectedManuscript(vm, book);
+    for (const bool formatted : {false, true}) {
+        SCOPED_TRACE(formatted);
+        const auto text = [&](const QString& plain) { return formatted ? bold(plain) : plain; };
+        Scene s = withText(scene(chapter(book, formatted ? 2 : 1), 1), text("a lantern glowed"), "Night");
+        ASSERT_EQ(vm.searchManuscript("glowed", false, false).size(), 1);
+        withText(s, text("a lantern dimmed"), "Night");
+        EXPECT_EQ(vm.searchManuscript("dimmed", false, false).size(), 1);
+        EXPECT_TRUE(vm.searchManuscript("glowed", false, false).isEmpty());
+        db.deleteScene(*s.id);
+    }
+    SaveClock::setForTesting(nullptr);
+}
+
+TEST(SceneTextCacheTest, AWriteDuringADecodeKeepsNothing) {
+    SceneTextCache cache;
+    const auto key = SceneTextCache::sceneKey(7, 1'700'000'000'000, 3);
+    int decodes = 0;
+    EXPECT_EQ(cache.plainText(key,
+                              [&] {
+                                  ++decodes;
+                                  cache.forgetScene(7);  // the scene saved while its old text was read
+                                  return QStringLiteral("a lantern glowed");
+                              }),
+              "a lantern glowed");
+    EXPECT_FALSE(cache.contains(key));
+    EXPECT_EQ(cache.plainText(key,
+                              [&] {
+                                  ++decodes;
+                                  return QStringLiteral("a lantern dimmed");
+                              }),
+              "a lantern dimmed");
+    EXPECT_TRUE(cache.contains(key));
+    cache.forgetScene(7);
+    EXPECT_FALSE(cache.contains(key));
+    EXPECT_EQ(decodes, 2);
+}
+
+TEST_F(FindAcrossBook, WarmUpDecodesTheOpenBookAndStopsWhenTheBookChanges) {
+    const Manuscript first = manuscript("First");
+    const Manuscript second = manuscript("Second");
+    QList<Scene> firstScenes, secondScenes;
+    for (int i = 1; i <= 3; ++i) {
+        firstScenes << withText(scene(chapter(first, 1), i), bold("a lantern glowed"), "");
+        secondScenes << withText(scene(chapter(second, 1), i), "the river ran", "");
+    }
+    const auto held = [](const QList<Scene>& scenes) {
+        int count = 0;
+        for (const Scene& s : scenes)
+            count += SceneTextCache::shared().contains(
+                SceneTextCache::sceneKey(*s.id, s.updatedAt.toMSecsSinceEpoch(), s.wordCount));
+        return count;
+    };
+    SceneTextCache::shared().clear();
+    Internals::setSelectedManuscript(vm, first);
+    std::unique_ptr<SceneTextWarmUp> warmUp;
+    // The library held meanwhile: the run for the first book cannot read a scene before the switch.
+    db.queue().read([&](Database&) {
+        warmUp = std::make_unique<SceneTextWarmUp>(vm, db);
+        Internals::setSelectedManuscript(vm, second);
+    });
+    warmUp->waitForDone();
+    EXPECT_EQ(held(firstScenes), 0);
+    EXPECT_EQ(held(secondScenes), 3);
+
+    Internals::setSelectedManuscript(vm, first);
+    warmUp->waitForDone();
+    EXPECT_EQ(held(firstScenes), 3);
+    EXPECT_EQ(warmUp->decoded(), 6);
+    // What a search then finds comes from the held texts.
+    EXPECT_EQ(vm.searchManuscript("glowed", false, false).size(), 3);
 }

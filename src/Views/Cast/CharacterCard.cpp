@@ -7,6 +7,7 @@
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
+#include "Views/Components/DrawingCache.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/Fonts.h"
@@ -131,52 +132,83 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Character& character, qreal hover,
                               bool focused) const {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect);
     const auto lerp = [hover](qreal rest, qreal hovered) { return rest + (hovered - rest) * hover; };
-    if (hover > 0) {
+    const auto lift = [&](QPainter& p, const QRectF& at) {
+        if (hover <= 0) return;
         const qreal scale = lerp(1, hoverScale);
-        painter->translate(card.center());
-        painter->scale(scale, scale);
-        painter->translate(-card.center());
-    }
+        p.translate(at.center());
+        p.scale(scale, scale);
+        p.translate(-at.center());
+    };
+    // A soft shadow from a few widening layers.
+    const auto shadow = [&](QPainter& p, const QRectF& at) {
+        const QColor ink = Theme::Colors::ink.color();
+        const double shadowAlpha = lerp(0.09, 0.18);
+        const qreal shadowRadius = lerp(7, 12);
+        const qreal shadowDrop = lerp(3, 5);
+        p.setPen(Qt::NoPen);
+        constexpr int layers = 4;
+        for (int i = layers; i >= 1; --i) {
+            const qreal grow = shadowRadius * i / layers / 2;
+            p.setBrush(withAlpha(ink, shadowAlpha / layers));
+            p.drawRoundedRect(at.translated(0, shadowDrop).adjusted(-grow, -grow, grow, grow),
+                              cornerRadius + grow, cornerRadius + grow);
+        }
+    };
+    const auto outline = [&](QPainter& p, const QRectF& at) {
+        const QColor gold = Theme::Colors::gold.color();
+        const QColor rest = withAlpha(Theme::Colors::sepia.color(), 0.15);
+        const QColor lifted = withAlpha(gold, 0.5);
+        const auto mix = [&](int a, int b) { return int(std::lround(lerp(a, b))); };
+        QPen pen(focused ? gold
+                         : QColor(mix(rest.red(), lifted.red()), mix(rest.green(), lifted.green()),
+                                  mix(rest.blue(), lifted.blue()), mix(rest.alpha(), lifted.alpha())),
+                 focused ? 2 : 1);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    };
+    // The shadow and the outline are alike for every card of one size in one resting look: drawn once
+    // and copied, since translucent rounded shapes cost the raster engine far more than their pixels.
+    const bool resting = hover == 0 || hover == 1;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const auto drawPart = [&](const char* part, const auto& draw) {
+        painter->save();
+        if (resting) {
+            const QString key = QStringLiteral("characterCard/%1/%2/%3/%4")
+                                    .arg(QLatin1String(part))
+                                    .arg(int(hover))
+                                    .arg(int(focused))
+                                    .arg(int(Theme::currentScheme()));
+            const QSize bled = rect.size() + QSize(2 * kShadowBleed, 2 * kShadowBleed);
+            painter->drawPixmap(card.topLeft() - QPointF(kShadowBleed, kShadowBleed),
+                                cachedDrawing(key, bled, ratio, [&](QPainter& p) {
+                                    p.setRenderHint(QPainter::Antialiasing);
+                                    const QRectF at(QPointF(kShadowBleed, kShadowBleed), card.size());
+                                    lift(p, at);
+                                    draw(p, at);
+                                }));
+        } else {
+            painter->setRenderHint(QPainter::Antialiasing);
+            lift(*painter, card);
+            draw(*painter, card);
+        }
+        painter->restore();
+    };
 
-    // A soft shadow from a few widening layers: cheap enough to draw for every visible card.
-    const QColor ink = Theme::Colors::ink.color();
-    const double shadowAlpha = lerp(0.09, 0.18);
-    const qreal shadowRadius = lerp(7, 12);
-    const qreal shadowDrop = lerp(3, 5);
-    painter->setPen(Qt::NoPen);
-    constexpr int layers = 4;
-    for (int i = layers; i >= 1; --i) {
-        const qreal grow = shadowRadius * i / layers / 2;
-        painter->setBrush(withAlpha(ink, shadowAlpha / layers));
-        painter->drawRoundedRect(card.translated(0, shadowDrop).adjusted(-grow, -grow, grow, grow),
-                                 cornerRadius + grow, cornerRadius + grow);
-    }
-
+    drawPart("shadow", shadow);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    lift(*painter, card);
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter->save();
     painter->setClipPath(shape);
     painter->fillRect(card, Theme::Colors::parchment.color());
     paintAvatar(painter, QRectF(card.left(), card.top(), card.width(), avatarHeight), character);
     paintInfo(painter, card.adjusted(0, avatarHeight, 0, 0), character);
     painter->restore();
-
-    const QColor gold = Theme::Colors::gold.color();
-    const QColor rest = withAlpha(Theme::Colors::sepia.color(), 0.15);
-    const QColor lifted = withAlpha(gold, 0.5);
-    const auto mix = [&](int a, int b) { return int(std::lround(lerp(a, b))); };
-    QPen outline(focused ? gold
-                         : QColor(mix(rest.red(), lifted.red()), mix(rest.green(), lifted.green()),
-                                  mix(rest.blue(), lifted.blue()), mix(rest.alpha(), lifted.alpha())),
-                 focused ? 2 : 1);
-    painter->setPen(outline);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter->restore();
+    drawPart("outline", outline);
 }
 
 void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Character& character) const {

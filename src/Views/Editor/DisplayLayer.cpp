@@ -1,6 +1,7 @@
 #include "Views/Editor/DisplayLayer.h"
 
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace quillory {
@@ -50,6 +51,12 @@ void LayoutHighlighter::refresh() {
         setDocument(wanted);
     }
     if (document()) rehighlight();
+}
+
+void LayoutHighlighter::refresh(const QTextBlock& block) {
+    if (!document() || block.document() != document()) return;
+    const QScopedValueRollback<bool> refreshing(refreshing_, true);
+    rehighlightBlock(block);
 }
 
 void LayoutHighlighter::highlightBlock(const QString& text) {

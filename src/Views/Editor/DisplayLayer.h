@@ -57,9 +57,13 @@ class LayoutHighlighter : public QSyntaxHighlighter {
     void removeFormatter(int key);
     // Formats the whole text again (a formatter's input changed).
     void refresh();
+    // Formats one paragraph of the followed document again; only its layout is redone.
+    void refresh(const QTextBlock& block);
     // True while formats are being put on or taken off: the document then reports a change of its
     // contents that is none.
     bool isRefreshing() const { return refreshing_; }
+    // The document formatted (null while there is nothing to draw).
+    QTextDocument* formatted() const { return document(); }
 
   protected:
     void highlightBlock(const QString& text) override;

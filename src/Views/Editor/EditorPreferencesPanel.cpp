@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Platform/SpellChecker.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
@@ -176,10 +177,14 @@ EditorPreferencesPanel::EditorPreferencesPanel(ContentViewModel& viewModel, Rich
         viewModel_.setIsSpellCheckEnabled(on);
         controller_.applySpellCheck(on);
     });
-    if (!controller_.isSpellCheckAvailable()) {
-        spelling_->setEnabled(false);
-        spelling_->setToolTip(RichTextController::noDictionaryNotice());
-    }
+    // Asked of the files alone: the dictionary is read on a worker once spelling is on.
+    spellingProblem_ = new QLabel(this);
+    spellingProblem_->setObjectName(QStringLiteral("spellingProblem"));
+    spellingProblem_->setTextFormat(Qt::PlainText);
+    spellingProblem_->setWordWrap(true);
+    spellingProblem_->setFont(Theme::systemFont(11));
+    column->addWidget(spellingProblem_);
+    connect(&SharedSpellChecker::instance(), &SharedSpellChecker::loaded, this, [this] { refresh(); });
 
     followFields(this, viewModel,
                  {Field::editorFontFamily, Field::editorLineHeight, Field::editorFirstLineIndent,
@@ -240,6 +245,11 @@ void EditorPreferencesPanel::refresh() {
     set(smartQuotes_, viewModel_.smartQuotesEnabled());
     set(smartDashes_, viewModel_.smartDashesEnabled());
     set(spelling_, viewModel_.isSpellCheckEnabled());
+    const QString problem = controller_.spellingProblem();
+    spelling_->setEnabled(problem.isEmpty());
+    spelling_->setToolTip(problem);
+    spellingProblem_->setText(problem);
+    spellingProblem_->setVisible(!problem.isEmpty());
 }
 
 void EditorPreferencesPanel::popUp(const QWidget& anchor) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 namespace quillory {
 
@@ -70,6 +71,7 @@ class EditorPreferencesPanel : public QFrame {
     PreferenceSwitch* smartQuotes_;
     PreferenceSwitch* smartDashes_;
     PreferenceSwitch* spelling_;
+    QLabel* spellingProblem_;
 };
 
 }  // namespace quillory

@@ -11,6 +11,7 @@
 #include "Views/Editor/EditorPreferences.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SpellingMarks.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -52,6 +53,13 @@ RichTextController::RichTextController(RichTextEditor* editor, QObject* parent)
             [self = QPointer<RichTextController>(this)](QMenu& menu, int position) {
                 if (self) self->addSpellingEntries(menu, position);
             });
+    connect(&SharedSpellChecker::instance(), &SharedSpellChecker::loaded, this, [this] {
+        if (!editor_ || !spellCheckOn_ || spellChecker_) return;
+        if (SharedSpellChecker::instance().checker())
+            startMarks();
+        else
+            spellCheckOn_ = false;  // the dictionary could not be read after all
+    });
 }
 
 // A text shown read-only (one that could not be read) is never formatted either.
@@ -206,16 +214,22 @@ void RichTextController::type(const QString& text) {
     editor_->textView()->insertPlainText(text);
 }
 
-SpellChecker& RichTextController::spellChecker() const {
-    return spellChecker_ ? *spellChecker_ : SpellChecker::shared();
+bool RichTextController::isSpellCheckAvailable() const {
+    return spellingProblem().isEmpty();
 }
 
-bool RichTextController::isSpellCheckAvailable() const {
-    return spellChecker().isAvailable();
+QString RichTextController::spellingProblem() const {
+    if (!spellChecker_) return SharedSpellChecker::instance().problem();
+    if (spellChecker_->isAvailable()) return {};
+    return spellChecker_->isUnreadable() ? unreadableDictionaryNotice() : noDictionaryNotice();
 }
 
 QString RichTextController::noDictionaryNotice() {
     return QStringLiteral("No spelling dictionary installed");
+}
+
+QString RichTextController::unreadableDictionaryNotice() {
+    return QStringLiteral("The spelling dictionary could not be read");
 }
 
 void RichTextController::setSpellChecker(SpellChecker* checker) {
@@ -225,19 +239,30 @@ void RichTextController::setSpellChecker(SpellChecker* checker) {
     if (wasOn) applySpellCheck(true);
 }
 
+SpellChecker* RichTextController::checker() const {
+    return spellChecker_ ? spellChecker_ : SharedSpellChecker::instance().checker();
+}
+
+void RichTextController::remark() {
+    if (editor_ && spellCheckOn_ && marks_) startMarks();
+}
+
 void RichTextController::setKnownNames(const QStringList& names) {
-    if (spellChecker().setNames(names) && spellCheckOn_ && editor_) editor_->layoutFormats().refresh();
+    knownNames_ = names;
+    SpellChecker* dictionary = checker();
+    if (dictionary && dictionary->setNames(names)) remark();
 }
 
 void RichTextController::addSpellingEntries(QMenu& menu, int position) {
-    if (!spellCheckOn_ || !isWritable()) return;
+    SpellChecker* dictionary = checker();
+    if (!spellCheckOn_ || !dictionary || !isWritable()) return;
     QTextDocument* document = editor_->textView()->document();
     const QTextBlock block = document->findBlock(position);
     if (!block.isValid()) return;
     const QString text = block.text();
     const int at = position - block.position();
     std::optional<SpellChecker::Span> marked;
-    for (const SpellChecker::Span& word : spellChecker().misspelledWords(text))
+    for (const SpellChecker::Span& word : dictionary->misspelledWords(text))
         if (at >= word.start && at <= word.start + word.length) marked = word;
     if (!marked) return;
     const QString word = text.mid(marked->start, marked->length);
@@ -249,7 +274,7 @@ void RichTextController::addSpellingEntries(QMenu& menu, int position) {
         menu.insertAction(before, action);
         return action;
     };
-    const QStringList guesses = spellChecker().suggestions(word);
+    const QStringList guesses = dictionary->suggestions(word);
     if (guesses.isEmpty()) add(QStringLiteral("No Guesses Found"), "noGuesses")->setEnabled(false);
     for (const QString& guess : guesses) {
         connect(add(guess, "spellingSuggestion"), &QAction::triggered, this,
@@ -266,17 +291,14 @@ void RichTextController::addSpellingEntries(QMenu& menu, int position) {
                 });
     }
     menu.insertSeparator(before);
-    const auto remark = [this] {
-        if (editor_) editor_->layoutFormats().refresh();
-    };
     connect(add(QStringLiteral("Ignore Spelling"), "ignoreSpelling"), &QAction::triggered, this,
-            [this, word, remark] {
-                spellChecker().ignoreWord(word);
+            [this, word] {
+                if (SpellChecker* dictionary = checker()) dictionary->ignoreWord(word);
                 remark();
             });
     connect(add(QStringLiteral("Add to Dictionary"), "addToDictionary"), &QAction::triggered, this,
-            [this, word, remark] {
-                spellChecker().addToDictionary(word);
+            [this, word] {
+                if (SpellChecker* dictionary = checker()) dictionary->addToDictionary(word);
                 remark();
             });
     menu.insertSeparator(before);
@@ -285,22 +307,37 @@ void RichTextController::addSpellingEntries(QMenu& menu, int position) {
 void RichTextController::applySpellCheck(bool enabled) {
     if (!editor_) return;
     const bool wasOn = spellCheckOn_;
-    // The highlighter keeps the marks up to date while on: the text is looked through once.
+    // The marks follow the text while on: it is looked through once.
     if (enabled && wasOn) return;
     spellCheckOn_ = enabled && isSpellCheckAvailable();
     if (!spellCheckOn_) {
-        if (wasOn) editor_->layoutFormats().removeFormatter(kSpellingFormatter);
+        if (wasOn && marks_) marks_->stop();
         return;
     }
-    QTextCharFormat mark;
-    mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    mark.setUnderlineColor(Theme::SystemColors::red.color());
-    editor_->layoutFormats().setFormatter(
-        kSpellingFormatter, [&checker = spellChecker(), mark](const QTextBlock&, const QString& text,
-                                                              QList<QTextLayout::FormatRange>& formats) {
-            for (const SpellChecker::Span& word : checker.misspelledWords(text))
-                formats.append({word.start, word.length, mark});
-        });
+    startMarks();
+}
+
+SpellingMarks* RichTextController::spellingMarks() const {
+    return marks_;
+}
+
+void RichTextController::startMarks() {
+    SpellChecker* checker = this->checker();
+    if (!checker) {
+        // Read once for the whole application; `loaded` comes back here.
+        SharedSpellChecker::instance().load();
+        return;
+    }
+    if (!marks_) {
+        QTextCharFormat mark;
+        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.setUnderlineColor(Theme::SystemColors::red.color());
+        // The editor's child: the marks go with the text view and highlighter they refer to.
+        marks_ = new SpellingMarks(editor_->layoutFormats(), *editor_->textView(), kSpellingFormatter, mark,
+                                   editor_);
+    }
+    checker->setNames(knownNames_);
+    marks_->start([checker](const QString& text) { return checker->misspelledWords(text); });
 }
 
 std::optional<RichTextController::Selection> RichTextController::selectedPlainRange() const {

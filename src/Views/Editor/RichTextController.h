@@ -17,6 +17,7 @@ namespace quillory {
 
 class RichTextEditor;
 class SpellChecker;
+class SpellingMarks;
 
 // The commands an editor's owner gives its text: formatting, what is selected, comment marks, a jump
 // to a passage, spelling marks. A change of the text is one undo step and is answered once as the
@@ -54,12 +55,18 @@ class RichTextController : public QObject {
     void toggleNumberedList();
 
     // Marks the words the dictionary does not know with a wavy red line while on. Without an
-    // installed dictionary it marks nothing.
+    // installed dictionary it marks nothing. The application's dictionary is read on a worker the
+    // first time spelling is on; the marks follow once it is read.
     void applySpellCheck(bool enabled);
     bool isSpellCheckOn() const { return spellCheckOn_; }
     bool isSpellCheckAvailable() const;
+    // Why spelling cannot be on (noDictionaryNotice or unreadableDictionaryNotice); empty when it can.
+    QString spellingProblem() const;
     // The spelling switch's tooltip when no dictionary is installed.
     static QString noDictionaryNotice();
+    static QString unreadableDictionaryNotice();
+    // The marks of the editor's text; null until spelling was first on.
+    SpellingMarks* spellingMarks() const;
     // The dictionary to use in place of the application's (tests).
     void setSpellChecker(SpellChecker* checker);
     // The cast's and places' names: their words are not marked.
@@ -94,11 +101,18 @@ class RichTextController : public QObject {
     void changeRuns(const Change& change);
     bool isWritable() const;
     void type(const QString& text);
-    SpellChecker& spellChecker() const;
+    void startMarks();
+    // The dictionary in use: the one set for tests, else the application's once read (null before).
+    SpellChecker* checker() const;
+    // Marks the text again after the words counted as right changed.
+    void remark();
 
     QPointer<RichTextEditor> editor_;
     QTimer* flashEnd_;
     SpellChecker* spellChecker_ = nullptr;
+    QPointer<SpellingMarks> marks_;
+    // Kept here: the application's dictionary may be read after the names arrive.
+    QStringList knownNames_;
     bool spellCheckOn_ = false;
 };
 

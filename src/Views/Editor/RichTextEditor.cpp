@@ -326,9 +326,10 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
     shown->setParent(this);
     if (ownOld) disconnect(old, nullptr, this, nullptr);
     selections_->clear();
+    // Formatted before the view lays it out: formats put on a laid-out text lay it out again.
+    followDocument(shown);
     view_->setDocument(shown);
     shown->setDefaultFont(baseFont());
-    followDocument(shown);
     if (ownOld) delete old;
     connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
 
