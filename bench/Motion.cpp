@@ -193,7 +193,7 @@ void BM_CorkboardSpring(benchmark::State& state) {
             scene.manuscriptId = *book.id;
             scene.parentId = beat.id;
             scene.title = bench::proseText(b * 10 + s, 5);
-            scene.summary = bench::proseText(b * 10 + s + 1, 18);
+            scene.synopsis = bench::proseText(b * 10 + s + 1, 18);
             scene.orderIndex = s;
             lib.manager->saveOutlineItem(scene);
         }
