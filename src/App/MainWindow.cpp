@@ -93,7 +93,7 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillory Studio"),
                         QStringLiteral("Your latest writing could not be saved."), QMessageBox::NoButton,
                         this);
-        box.setInformativeText(Qt::convertFromPlainText(failure));
+        box.setInformativeText(Qt::convertFromPlainText(failure, Qt::WhiteSpaceNormal));
         QPushButton* discard =
             box.addButton(QStringLiteral("Close Without Saving"), QMessageBox::DestructiveRole);
         box.setDefaultButton(box.addButton(QMessageBox::Cancel));
@@ -344,7 +344,7 @@ void MainWindow::refreshAlert() {
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("alert"));
         box->setTextFormat(Qt::PlainText);
-        box->setInformativeText(Qt::convertFromPlainText(viewModel_->alertMessage()));
+        box->setInformativeText(Qt::convertFromPlainText(viewModel_->alertMessage(), Qt::WhiteSpaceNormal));
         box->setWindowModality(Qt::WindowModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         alert_ = box;

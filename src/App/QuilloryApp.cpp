@@ -91,7 +91,8 @@ std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& m
     // The reason is the library's own text: shown as it is, never as markup.
     box->setInformativeText(Qt::convertFromPlainText(
         QStringLiteral("%1\n\nThe library file was left as it is, in %2. Quillory Studio will close now.")
-            .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder()))));
+            .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder())),
+        Qt::WhiteSpaceNormal));
     return box;
 }
 

@@ -286,7 +286,9 @@ TEST_F(MainWindowTest, AFailedStoreAsksBeforeClosing) {
 
     EXPECT_FALSE(window().close());
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(asked, QStringList{QStringLiteral("disk I/O error")});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("The library file could not be written: disk I/O error.")))
+        << asked[0].toStdString();
     closeAnyway = true;
     EXPECT_TRUE(window().close());
     EXPECT_EQ(asked.size(), 2);

@@ -337,7 +337,12 @@ TEST_F(LocationScreens, EditorStoresWhatTheFormSaysAndStaysOnFailure) {
     form = startEditing(*view);
     type(*form, "nameField", QStringLiteral("Elsewhere"));
     const auto escape = [&] {
-        QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("nameField")), Qt::Key_Escape);
+        // The writer's caret is in the name field of the active window, as after typing there.
+        form->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Escape);
         drainEvents();
     };
     const auto answer = [&](const char* button) {

@@ -341,6 +341,7 @@ void LocationDossierView::edit() {
         location_, [this](const Location& edited) { saveFromForm(edited); }, [this] { closeForm(); }, this);
     addWidget(form_);
     setCurrentWidget(form_);
+    form_->focusFirstField();
 }
 
 void LocationDossierView::saveFromForm(const Location& edited) {

@@ -141,6 +141,10 @@ void LocationEditView::markStored() {
     initial_ = edited();
 }
 
+void LocationEditView::focusFirstField() {
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
 void LocationEditView::cancelAsking() {
     if (!hasChanges()) {
         if (onCancel_) onCancel_();

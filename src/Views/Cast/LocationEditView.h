@@ -51,6 +51,8 @@ class LocationEditView : public QWidget {
     QString invalidReason() const;
     // The edited record was stored by the caller: it is the form's new starting point.
     void markStored();
+    // The writer types at once into the name, and Escape reaches the form.
+    void focusFirstField();
     // Escape: cancels at once without changes, else asks whether to discard them.
     void cancelAsking();
     void save();

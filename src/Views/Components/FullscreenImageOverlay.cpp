@@ -107,6 +107,7 @@ void FullscreenImageOverlay::fade(double shown) {
         effect->setOpacity(std::clamp(shown, 0.0, 1.0));
     }
     if (closing_ && shown <= 0) {
+        closing_ = false;  // shown again later, it opens and closes like the first time
         hide();
         Q_EMIT closeRequested();
     }

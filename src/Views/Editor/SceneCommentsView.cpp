@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Decor.h"
@@ -200,6 +201,11 @@ void SceneCommentsView::refreshAnchors() {
 }
 
 void SceneCommentsView::rebuild() {
+    // A rebuild while a note is being written keeps the caret where it was in the new editor.
+    auto* writing = qobject_cast<QPlainTextEdit*>(window()->focusWidget());
+    if (writing && (writing->objectName() != QStringLiteral("commentNoteEditor") || !isAncestorOf(writing)))
+        writing = nullptr;
+    const int caret = writing ? writing->textCursor().position() : 0;
     for (QWidget* group : {openRows_, resolvedRows_})
         for (QWidget* row : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
     rows_.clear();
@@ -219,6 +225,13 @@ void SceneCommentsView::rebuild() {
     disclosure_->setVisible(resolved > 0);
     resolvedRows_->setVisible(resolved > 0 && resolvedExpanded_);
     refreshAnchors();
+    if (writing && editingId_)
+        if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
+            note->setFocus(Qt::OtherFocusReason);
+            QTextCursor cursor = note->textCursor();
+            cursor.setPosition(std::min(caret, int(note->document()->characterCount()) - 1));
+            note->setTextCursor(cursor);
+        }
     editPending();
 }
 

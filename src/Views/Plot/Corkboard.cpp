@@ -386,6 +386,8 @@ void CorkboardView::wire(BoardCard* card) {
 
 BeatLane* CorkboardView::makeLane() {
     auto* lane = new BeatLane(content_);
+    // Shown now, not on the layout's queued show: a lane that moves in is placed in the same turn.
+    lane->show();
     wire(lane->card_);
     connect(lane->card_->addSceneButton(), &QPushButton::clicked, this,
             [this, lane] { Q_EMIT addSceneRequested(lane->card_->item()); });

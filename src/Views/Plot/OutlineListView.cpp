@@ -123,7 +123,8 @@ QVariant OutlineTreeModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags OutlineTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    // Selectable: the row Delete acts on is the one drawn as selected.
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.internalId() == kBeatRow) flags |= Qt::ItemIsDragEnabled;
     return flags;
 }
