@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <memory>
 
@@ -169,6 +170,14 @@ class ManuscriptBuilder {
     bool openPageBreak_ = false;
 };
 
+namespace {
+
+// Exports run as jobs of the shared pool; a job that waited on more jobs of that pool would wait
+// forever once every thread of it waits (one core: at the first chapter).
+Q_GLOBAL_STATIC(QThreadPool, decodingPool)
+
+}  // namespace
+
 FormattedManuscript FormattedManuscript::build(const ExportDocument& document) {
     using P = ManuscriptParagraphStyle;
     ManuscriptBuilder b;
@@ -191,7 +200,7 @@ FormattedManuscript FormattedManuscript::build(const ExportDocument& document) {
         // at a time keeps only its documents in memory.
         std::vector<DecodedScene> scenes(std::size_t(chapter.scenes.size()));
         QThread* const here = QThread::currentThread();
-        QtConcurrent::blockingMap(scenes, [&](DecodedScene& scene) {
+        QtConcurrent::blockingMap(decodingPool(), scenes, [&](DecodedScene& scene) {
             const qsizetype j = &scene - scenes.data();
             scene = decode(chapter.scenes[j]);
             if (scene.document) scene.document->moveToThread(here);

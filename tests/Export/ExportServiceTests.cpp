@@ -5,11 +5,17 @@
 #include <sys/resource.h>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ExportFixture.h"
 #include "Services/FormattedManuscript.h"
@@ -119,6 +125,25 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
         "body ^:After the break.",
     };
     EXPECT_EQ(describe(FormattedManuscript::build(fixtureBook())), expected);
+}
+
+// An export is a job of the shared pool; on a one-core machine that pool has one thread.
+TEST(FormattedManuscript, BuildsAsAJobOfASingleThreadedSharedPool) {
+    QThreadPool* shared = QThreadPool::globalInstance();
+    const int threads = shared->maxThreadCount();
+    shared->setMaxThreadCount(1);
+    QFuture<FormattedManuscript> built =
+        QtConcurrent::run([] { return FormattedManuscript::build(fixtureBook()); });
+    QElapsedTimer waited;
+    waited.start();
+    while (!built.isFinished() && waited.elapsed() < 20000) QThread::msleep(5);
+    if (!built.isFinished()) {
+        ADD_FAILURE() << "the build waits for a thread it holds itself";
+        std::fflush(nullptr);
+        std::_Exit(1);  // the stuck pool thread would hold the process at exit
+    }
+    shared->setMaxThreadCount(threads);
+    EXPECT_FALSE(describe(built.result()).isEmpty());
 }
 
 TEST(FormattedManuscript, EdgesOfTheTitlePageAndChapters) {
