@@ -21,8 +21,9 @@ namespace quillory {
 
 namespace {
 
-// What follows the search box's stretch moves to a line of its own, right-aligned, when the bar is too
-// narrow for it beside a search box that shows its whole placeholder, rather than squeezing both.
+// What follows the search box's stretch stays beside it while it fits with a search box that shows its
+// whole placeholder; the rest, from the end, moves to a line of its own (right-aligned) rather than
+// squeezing both.
 class ToolbarWrap : public QObject {
   public:
     ToolbarWrap(QWidget* bar, QWidget* box, QHBoxLayout* top, QHBoxLayout* bottom)
@@ -36,34 +37,38 @@ class ToolbarWrap : public QObject {
     }
 
   private:
-    // The widgets after the stretch, where they are now.
-    QList<QWidget*> trailing() const {
+    // The widgets after the stretch in order, and how many of them are on the top line now.
+    QList<QWidget*> trailing(int& above) const {
         QList<QWidget*> widgets;
-        if (bottom_->count() > 1) {
-            for (int i = 0; i < bottom_->count(); ++i)
-                if (QWidget* w = bottom_->itemAt(i)->widget()) widgets.append(w);
-            return widgets;
-        }
         bool afterStretch = false;
         for (int i = 0; i < top_->count(); ++i) {
             QLayoutItem* item = top_->itemAt(i);
-            if (item->spacerItem()) afterStretch = true;
-            else if (afterStretch && item->widget()) widgets.append(item->widget());
+            if (item->spacerItem())
+                afterStretch = true;
+            else if (afterStretch && item->widget())
+                widgets.append(item->widget());
         }
+        above = int(widgets.size());
+        for (int i = 0; i < bottom_->count(); ++i)
+            if (QWidget* w = bottom_->itemAt(i)->widget()) widgets.append(w);
         return widgets;
     }
     void arrange() {
-        const QList<QWidget*> widgets = trailing();
-        const bool below = bottom_->count() > 1;
+        int above = 0;
+        const QList<QWidget*> widgets = trailing(above);
         const QMargins margins = bar_->layout()->contentsMargins();
-        int wanted = margins.left() + margins.right() + box_->minimumWidth();
-        for (QWidget* w : widgets)
-            if (!w->isHidden()) wanted += top_->spacing() + std::max(w->sizeHint().width(), w->minimumWidth());
-        const bool fits = bar_->width() >= wanted;
-        if (fits == !below) return;
+        int used = margins.left() + margins.right() + box_->minimumWidth();
+        int fitting = 0;
         for (QWidget* w : widgets) {
-            (below ? bottom_ : top_)->removeWidget(w);
-            (fits ? top_ : bottom_)->addWidget(w);
+            if (!w->isHidden()) used += top_->spacing() + std::max(w->sizeHint().width(), w->minimumWidth());
+            if (used > bar_->width()) break;
+            ++fitting;
+        }
+        if (fitting == above) return;
+        for (qsizetype i = 0; i < widgets.size(); ++i) {
+            top_->removeWidget(widgets[i]);
+            bottom_->removeWidget(widgets[i]);
+            (i < fitting ? top_ : bottom_)->addWidget(widgets[i]);
         }
     }
 
