@@ -373,10 +373,17 @@ QWidget* RelationshipGraphView::buildLegend() {
     column->setContentsMargins(14, 9, 14, 9);
     column->setSpacing(7);
 
-    auto* types = new QWidget;
+    // Both rows scroll together in one strip, each text at its natural width.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("legendContent"));
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(2, 0, 2, 0);
+    rows->setSpacing(7);
+
+    auto* types = new QWidget(content);
     types->setObjectName(QStringLiteral("legendTypes"));
     auto* typeRow = new QHBoxLayout(types);
-    typeRow->setContentsMargins(2, 0, 2, 0);
+    typeRow->setContentsMargins(0, 0, 0, 0);
     typeRow->setSpacing(14);
     for (RelationshipType type : allCases<RelationshipType>()) {
         auto* entry = new QWidget(types);
@@ -394,20 +401,8 @@ QWidget* RelationshipGraphView::buildLegend() {
         row->addWidget(secondaryLabel(toRaw(type), entry));
         typeRow->addWidget(entry);
     }
-    auto* strip = new QScrollArea(legend);
-    strip->setObjectName(QStringLiteral("legendTypeStrip"));
-    strip->setWidget(types);
-    strip->setFrameShape(QFrame::NoFrame);
-    // Wider than the panel, the strip shows its thin bar; the room for it is kept so nothing jumps.
-    ThinScrollBar::install(strip, Qt::Horizontal);
-    strip->setWidgetResizable(false);
-    strip->viewport()->setAutoFillBackground(false);
-    types->setAutoFillBackground(false);
-    types->adjustSize();
-    strip->setFixedHeight(types->sizeHint().height() + ThinScrollBar::thickness);
-    strip->setMinimumWidth(120);
-    column->addWidget(strip);
-    column->addWidget(Decor::divider(legend));
+    rows->addWidget(types);
+    rows->addWidget(Decor::divider(content));
 
     auto* styles = new QHBoxLayout;
     styles->setSpacing(18);
@@ -422,18 +417,33 @@ QWidget* RelationshipGraphView::buildLegend() {
     for (const auto& sample : samples) {
         auto* row = new QHBoxLayout;
         row->setSpacing(5);
-        row->addWidget(new LineSample(sample.dash, 1.5, 1, QSize(24, 10), legend));
-        row->addWidget(secondaryLabel(QString::fromUtf8(sample.label), legend));
+        row->addWidget(new LineSample(sample.dash, 1.5, 1, QSize(24, 10), content));
+        row->addWidget(secondaryLabel(QString::fromUtf8(sample.label), content));
         styles->addLayout(row);
     }
     styles->addStretch(1);
     auto* intensity = new QHBoxLayout;
     intensity->setSpacing(4);
     for (double width : {1.5, 3.0, 5.5})
-        intensity->addWidget(new LineSample({}, width, 0.55, QSize(18, 10), legend));
-    intensity->addWidget(secondaryLabel(QStringLiteral("= Intensity"), legend));
+        intensity->addWidget(new LineSample({}, width, 0.55, QSize(18, 10), content));
+    intensity->addWidget(secondaryLabel(QStringLiteral("= Intensity"), content));
     styles->addLayout(intensity);
-    column->addLayout(styles);
+    rows->addLayout(styles);
+
+    auto* strip = new QScrollArea(legend);
+    strip->setObjectName(QStringLiteral("legendTypeStrip"));
+    strip->setWidget(content);
+    strip->setFrameShape(QFrame::NoFrame);
+    // Wider than the panel, the strip shows its thin bar; the room for it is kept so nothing jumps.
+    ThinScrollBar::install(strip, Qt::Horizontal);
+    // Resizable so the rows fill a wider panel; never narrower than the texts need.
+    strip->setWidgetResizable(true);
+    strip->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    content->setMinimumWidth(content->sizeHint().width());
+    strip->setFixedHeight(content->sizeHint().height() + ThinScrollBar::thickness);
+    strip->setMinimumWidth(120);
+    column->addWidget(strip);
     return legend;
 }
 
@@ -447,7 +457,7 @@ void RelationshipGraphView::placeOverlays() {
     const QSize legendWanted = legend_->sizeHint();
     // Wide enough for every type when the area allows; the type strip scrolls otherwise.
     const int typesWidth =
-        legend_->findChild<QWidget*>(QStringLiteral("legendTypes"))->sizeHint().width() + 28;
+        legend_->findChild<QWidget*>(QStringLiteral("legendContent"))->sizeHint().width() + 28;
     const int legendWidth =
         std::min(std::max(legendWanted.width(), typesWidth), std::max(area.width() - 40, 160));
     legend_->resize(legendWidth, legendWanted.height());

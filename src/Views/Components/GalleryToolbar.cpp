@@ -1,6 +1,9 @@
 #include "Views/Components/GalleryToolbar.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,67 @@
 #include "Views/Style/Theme.h"
 
 namespace quillory {
+
+namespace {
+
+// What follows the search box's stretch stays beside it while it fits with a search box that shows its
+// whole placeholder; the rest, from the end, moves to a line of its own (right-aligned) rather than
+// squeezing both.
+class ToolbarWrap : public QObject {
+  public:
+    ToolbarWrap(QWidget* bar, QWidget* box, QHBoxLayout* top, QHBoxLayout* bottom)
+        : QObject(bar), bar_(bar), box_(box), top_(top), bottom_(bottom) {
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            arrange();
+        return false;
+    }
+
+  private:
+    // The widgets after the stretch in order, and how many of them are on the top line now.
+    QList<QWidget*> trailing(int& above) const {
+        QList<QWidget*> widgets;
+        bool afterStretch = false;
+        for (int i = 0; i < top_->count(); ++i) {
+            QLayoutItem* item = top_->itemAt(i);
+            if (item->spacerItem())
+                afterStretch = true;
+            else if (afterStretch && item->widget())
+                widgets.append(item->widget());
+        }
+        above = int(widgets.size());
+        for (int i = 0; i < bottom_->count(); ++i)
+            if (QWidget* w = bottom_->itemAt(i)->widget()) widgets.append(w);
+        return widgets;
+    }
+    void arrange() {
+        int above = 0;
+        const QList<QWidget*> widgets = trailing(above);
+        const QMargins margins = bar_->layout()->contentsMargins();
+        int used = margins.left() + margins.right() + box_->minimumWidth();
+        int fitting = 0;
+        for (QWidget* w : widgets) {
+            if (!w->isHidden()) used += top_->spacing() + std::max(w->sizeHint().width(), w->minimumWidth());
+            if (used > bar_->width()) break;
+            ++fitting;
+        }
+        if (fitting == above) return;
+        for (qsizetype i = 0; i < widgets.size(); ++i) {
+            top_->removeWidget(widgets[i]);
+            bottom_->removeWidget(widgets[i]);
+            (i < fitting ? top_ : bottom_)->addWidget(widgets[i]);
+        }
+    }
+
+    QWidget* bar_;
+    QWidget* box_;
+    QHBoxLayout* top_;
+    QHBoxLayout* bottom_;
+};
+
+}  // namespace
 
 QVBoxLayout* galleryColumn(QWidget* page, QWidget* toolbar) {
     auto* layout = new QVBoxLayout(page);
@@ -35,13 +99,19 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.bar->setObjectName(QStringLiteral("toolbar"));
     QWidget* bar = t.bar;
     fillBackground(bar, Theme::Colors::paper, 0.95);
-    t.row = new QHBoxLayout(bar);
-    t.row->setContentsMargins(20, 12, 20, 12);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(20, 12, 20, 12);
+    rows->setSpacing(10);
+    t.row = new QHBoxLayout;
     t.row->setSpacing(12);
+    rows->addLayout(t.row);
+    auto* below = new QHBoxLayout;
+    below->setSpacing(12);
+    below->addStretch(1);
+    rows->addLayout(below);
 
     auto* box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
-    box->setMinimumWidth(180);
     box->setMaximumWidth(280);
     onAppearanceChange(box, [box] {
         box->setStyleSheet(
@@ -63,6 +133,8 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.search->setFont(Theme::Typography::body());
     t.search->setStyleSheet(QStringLiteral("background: transparent;"));
     tintText(t.search, Theme::Colors::ink);
+    // The whole placeholder and the line edit's own side margins.
+    t.search->setMinimumWidth(t.search->fontMetrics().horizontalAdvance(placeholder) + 10);
     searchRow->addWidget(t.search, 1);
     QToolButton* clear = t.clearSearch = new QToolButton(box);
     clear->setObjectName(QStringLiteral("clearSearch"));
@@ -74,6 +146,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     clear->setAutoRaise(true);
     clear->hide();
     searchRow->addWidget(clear);
+    box->setMinimumWidth(std::max(180, searchRow->minimumSize().width()));
     t.row->addWidget(box, 1);
     t.row->addStretch(1);
     QObject::connect(t.search, &QLineEdit::textChanged, clear,
@@ -86,6 +159,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     tintText(t.generating, Theme::Colors::text(Theme::Colors::inkDust));
     t.generating->hide();
     t.row->addWidget(t.generating);
+    new ToolbarWrap(bar, box, t.row, below);
     return t;
 }
 

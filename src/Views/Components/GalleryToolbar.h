@@ -34,7 +34,8 @@ struct GalleryToolbar {
 };
 
 // A toolbar on paper: the search box ("searchText", its clear button "clearSearch" shown while there is
-// text) and a stretch, then "Generating…"; the caller adds the rest to `row`.
+// text) and a stretch, then "Generating…"; the caller adds the rest to `row`. What follows the stretch
+// moves, from the end, to a second line when the bar is too narrow for it beside the whole placeholder.
 GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
                                    const QString& accessibleName);
 

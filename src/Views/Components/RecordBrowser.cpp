@@ -60,6 +60,8 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     search_->setFrame(false);
     search_->setFont(Theme::TextStyles::body());
     search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // The whole placeholder and the line edit's own side margins.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(texts.searchPlaceholder) + 10);
     row->addWidget(search_, 1);
     toolbarRow_ = row;
     new_ = new QPushButton(texts.newTitle, toolbar);
@@ -137,7 +139,9 @@ Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders
     for (const QString& order : orders)
         sort_->addSegment(order, QStringLiteral("sort") + QString(order).remove(u' '));
     sort_->setCurrent(0);
-    sort_->setMaximumWidth(width);
+    // Never narrower than its segments' symbols and texts need, nor wider than `width` beyond that.
+    sort_->setMinimumWidth(sort_->sizeHint().width());
+    sort_->setMaximumWidth(std::max(width, sort_->minimumWidth()));
     // The search field is the stretching one: the control keeps its width until the column is narrow.
     const int at = toolbarRow_->indexOf(search_) + 1;
     toolbarRow_->insertWidget(at, line);
@@ -158,48 +162,62 @@ QHBoxLayout* RecordBrowser::belowRow() {
     if (!sortRow_) {
         sortRow_ = new QWidget(this);
         sortRow_->setObjectName(QStringLiteral("sortRow"));
-        auto* row = new QHBoxLayout(sortRow_);
-        row->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
-        row->setSpacing(toolbarRow_->spacing());
-        row->addStretch();
+        auto* lines = new QVBoxLayout(sortRow_);
+        lines->setContentsMargins(kInset, 0, kInset, kInset / 2 + 4);
+        lines->setSpacing(kInset / 2);
+        belowRow_ = new QHBoxLayout;
+        belowRow_->setSpacing(toolbarRow_->spacing());
+        belowRow_->addStretch();
+        lines->addLayout(belowRow_);
+        lastRow_ = new QHBoxLayout;
+        lastRow_->addStretch();
+        lines->addLayout(lastRow_);
         sortRow_->hide();
         static_cast<QVBoxLayout*>(layout())->insertWidget(1, sortRow_);
     }
-    return static_cast<QHBoxLayout*>(sortRow_->layout());
+    return belowRow_;
 }
 
 void RecordBrowser::placeSortControl() {
     QWidget* movable = sort_ ? static_cast<QWidget*>(sort_) : extra_;
-    if (!movable) return;
     const int spacing = toolbarRow_->spacing();
-    // The whole placeholder readable, the magnifying glass and the insets around them.
-    const int searchRoom = search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 12;
-    const int base = 2 * kInset + 14 + spacing + searchRoom;
-    const int newWidth = spacing + new_->sizeHint().width();
-    int movableWidth = spacing + std::min(movable->sizeHint().width(), movable->maximumWidth());
-    if (sortLine_) movableWidth += spacing + sortLine_->sizeHint().width();
-    const bool movableAbove = width() >= base + movableWidth + newWidth;
-    const bool newAbove = movableAbove || width() >= base + newWidth;
+    const QMargins margins = toolbarRow_->contentsMargins();
+    const int inner = width() - margins.left() - margins.right();
+    // The magnifying glass and a search field showing its whole placeholder.
+    const int base = 14 + spacing + search_->minimumWidth();
+    const int newWidth = new_->sizeHint().width();
+    int movableWidth = 0;
+    if (movable) {
+        movableWidth = std::max(movable->minimumWidth(),
+                                std::min(movable->sizeHint().width(), movable->maximumWidth()));
+        if (sortLine_) movableWidth += spacing + sortLine_->sizeHint().width();
+    }
+    const bool movableAbove = movable && inner >= base + spacing + movableWidth + spacing + newWidth;
+    const bool newAbove = movableAbove || inner >= base + spacing + newWidth;
+    // Below, "New" stays beside the control while both fit on the line, else takes one of its own.
+    const bool newBeside = !movable || inner >= movableWidth + spacing + newWidth;
 
-    if (movableAbove == (toolbarRow_->indexOf(movable) >= 0) && newAbove == (toolbarRow_->indexOf(new_) >= 0))
-        return;
     QHBoxLayout* below = belowRow();
+    const bool movablePlaced = !movable || (movableAbove == (toolbarRow_->indexOf(movable) >= 0));
+    QHBoxLayout* newRow = newAbove ? toolbarRow_ : newBeside ? below : lastRow_;
+    if (movablePlaced && newRow->indexOf(new_) >= 0) return;
     for (QWidget* w : {movable, static_cast<QWidget*>(new_)}) {
+        if (!w) continue;
         toolbarRow_->removeWidget(w);
         below->removeWidget(w);
+        lastRow_->removeWidget(w);
     }
-    if (movableAbove) {
-        toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_ ? sortLine_ : search_) + 1, movable, 0);
-    } else {
-        // A segmented control spreads over the line; a menu keeps its width.
-        below->insertWidget(0, movable, sort_ ? 1 : 0);
+    if (movable) {
+        if (movableAbove) {
+            toolbarRow_->insertWidget(toolbarRow_->indexOf(sortLine_ ? sortLine_ : search_) + 1, movable, 0);
+        } else {
+            // A segmented control spreads over the line; a menu keeps its width.
+            below->insertWidget(0, movable, sort_ ? 1 : 0);
+        }
     }
-    if (newAbove)
-        toolbarRow_->addWidget(new_);
-    else
-        below->addWidget(new_);
+    newRow->addWidget(new_);
     if (sortLine_) sortLine_->setVisible(movableAbove);
-    sortRow_->setVisible(!movableAbove);
+    sortRow_->setVisible(movable ? !movableAbove : !newAbove);
 }
 
 void RecordBrowser::setPage(QWidget* page) {

@@ -68,13 +68,16 @@ class RecordBrowser : public QWidget {
   private:
     // The sort control (or the added control) sits in the toolbar while the row has room for it
     // beside a search field as wide as its placeholder, else on a line of its own under it; in a
-    // column narrower still, the "New" button joins it there.
+    // column narrower still, the "New" button joins it there, or goes to a last line when the two
+    // do not fit side by side.
     void placeSortControl();
     QHBoxLayout* belowRow();
 
     QHBoxLayout* toolbarRow_;
     QWidget* sortLine_ = nullptr;
     QWidget* sortRow_ = nullptr;
+    QHBoxLayout* belowRow_ = nullptr;
+    QHBoxLayout* lastRow_ = nullptr;
     QStackedWidget* content_;
     Decor::SegmentedControl* sort_ = nullptr;
     QWidget* extra_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Views/Editor/FormattingBar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 
@@ -93,10 +94,28 @@ FormattingBar::FormattingBar(ContentViewModel& viewModel, RichTextController& co
     timer_ = new WritingTimerView(group);
     controls->addWidget(timer_);
 
+    controls_ = group;
     row->addWidget(group);
     row->addStretch(1);
     progress_ = new SessionProgressView(viewModel, this);
     row->addWidget(progress_);
+}
+
+bool FormattingBar::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) placeProgress();
+    return handled;
+}
+
+// The controls keep their whole width in the narrowest editor column; today's count gives way to them
+// (the stats screen still shows it) and comes back once there is room.
+void FormattingBar::placeProgress() {
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = margins.left() + margins.right() + controls_->minimumSizeHint().width() +
+                       layout()->spacing() + progress_->sizeHint().width();
+    const bool fits = width() >= wanted;
+    if (progress_->isHidden() == !fits) return;
+    progress_->setVisible(fits);
 }
 
 // Headers are disabled items: not every style draws section titles.

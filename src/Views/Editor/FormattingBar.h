@@ -33,8 +33,12 @@ class FormattingBar : public QWidget {
     WritingTimerView* timer() const { return timer_; }
     SessionProgressView* progress() const { return progress_; }
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void buildMenu();
+    void placeProgress();
 
     RichTextController& controller_;
     QAction* bold_;
@@ -44,6 +48,7 @@ class FormattingBar : public QWidget {
     EditorPreferencesPanel* preferences_;
     // When the panel last closed: a click on its button that closed it must not open it again.
     QElapsedTimer closedAt_;
+    QWidget* controls_;
     WritingTimerView* timer_;
     SessionProgressView* progress_;
 };

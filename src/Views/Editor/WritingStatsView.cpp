@@ -210,10 +210,11 @@ QWidget* WritingStatsView::buildGoalCard() {
     setGoal_->setFlat(true);
     setGoal_->setCursor(Qt::PointingHandCursor);
     setGoal_->setFont(Theme::systemFont(11));
-    // A style sheet's colour, not the palette's: a styled button draws its text from the sheet.
+    // A style sheet's colour, not the palette's: a styled button draws its text from the sheet. The
+    // side padding is the room a button's frame keeps beside its text.
     onAppearanceChange(setGoal_, [button = setGoal_] {
         button->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+            QStringLiteral("QPushButton { border: none; padding: 0 2px; text-align: left; color: %1; }")
                 .arg(Theme::Colors::sepia.color(0.7).name(QColor::HexArgb)));
     });
     connect(setGoal_, &QPushButton::clicked, this, [this] { openGoalEditor(); });

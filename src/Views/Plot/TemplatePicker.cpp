@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -199,7 +201,21 @@ TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
         setPalette(p);
     });
 
-    auto* column = new QVBoxLayout(this);
+    // Scrolls when the column is too short for the heading and every row of cards.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("templateScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    ThinScrollBar::install(scroll, Qt::Vertical);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+
+    auto* column = new QVBoxLayout(content);
     column->setSpacing(32);
     column->addStretch(1);
 

@@ -180,12 +180,13 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
         paneTitle(QStringLiteral("Choose a Quillory Studio export folder"), Theme::Colors::ink));
     auto* instruction = new QLabel;
     instruction->setObjectName(QStringLiteral("chooseInstruction"));
-    instruction->setTextFormat(Qt::MarkdownText);
+    // Markup rather than Markdown: Markdown leaves no room between paragraphs in a pixel-sized font.
+    instruction->setTextFormat(Qt::RichText);
     instruction->setText(QStringLiteral(
-        "Pick the folder an export produced — the one containing `_raw` — or a `quillory.db` file "
-        "directly.\n\n"
-        "Importing **adds to** your current library. Nothing is deleted, and characters or locations that "
-        "already exist by name are reused rather than duplicated."));
+        "<p>Pick the folder an export produced — the one containing <code>_raw</code> — or a "
+        "<code>quillory.db</code> file directly.</p>"
+        "<p>Importing <b>adds to</b> your current library. Nothing is deleted, and characters or locations "
+        "that already exist by name are reused rather than duplicated.</p>"));
     instruction->setWordWrap(true);
     instruction->setFont(Theme::systemFont(12));
     QPalette sepia = instruction->palette();
