@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window with each section, then with the AI panel and the scene inspector, at the minimum,
-// default and full-HD sizes: what gives way where room runs out.
+// The main window with the AI panel and the scene inspector at the minimum, default and full-HD
+// sizes: what gives way where room runs out. Each section alone at these sizes is drawn with the
+// main window's pictures.
 #include <functional>
 
 #include "App/QuilloryApp.h"
@@ -17,10 +18,6 @@ inline void saveWindowSizes(QuilloryApp& app, QWidget& window,
     for (const QSize size : {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)}) {
         window.resize(size);
         const QString at = QStringLiteral("size-%1x%2-").arg(size.width()).arg(size.height());
-        for (ContentViewModel::MiddleSection each : allCases<ContentViewModel::MiddleSection>()) {
-            vm.setMiddleSection(each);
-            save(&window, at + toRaw(each));
-        }
         vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
         vm.setShowAIPanel(true);
         save(&window, at + QStringLiteral("ai-panel"));
