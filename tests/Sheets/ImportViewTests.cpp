@@ -3,6 +3,8 @@
 #include <SQLiteCpp/Database.h>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Support/LibraryExports.h"
@@ -57,6 +59,9 @@ struct ImportSheet : Workspace {
 };
 
 TEST_F(ImportSheet, PickingShowsThePreviewOrSaysWhyNot) {
+    // Nothing to scroll on the first pane: no scroll bar beside it.
+    drainEvents();
+    EXPECT_FALSE(child<QScrollArea>("importScroll")->verticalScrollBar()->isVisible());
     QDir().mkpath(path("empty"));
     pick("empty");
     EXPECT_TRUE(shows("chooseView"));

@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/SheetKit.h"
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -161,8 +162,8 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     scroll->setObjectName(QStringLiteral("importScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar only while a long preview or result overflows the sheet.
+    ThinScrollBar::install(scroll, Qt::Vertical);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
