@@ -330,8 +330,9 @@ bool CharacterDossierView::storeEdits() {
     }
     // An age that cannot be read stays as stored; the writer hears of it (on quitting, in the question).
     if (!form_->canSave()) {
-        viewModel_.setError(std::make_exception_ptr(QuilloryError(
-            QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(storedNow().value_or(*current).name))));
+        viewModel_.setError(std::make_exception_ptr(
+            QuilloryError(QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.")
+                              .arg(storedNow().value_or(*current).name))));
         return false;
     }
     return true;

@@ -48,7 +48,8 @@ QLabel* EmptyState::addText(const QString& text, const QFont& font, Tone tone, c
 QPushButton* EmptyState::addButton(const QString& title, QMargins inset, int marginAbove,
                                    const QString& objectName) {
     if (marginAbove > 0) column_->insertSpacing(column_->count() - 1, marginAbove);
-    auto* button = new QPushButton(Icons::tinted(QStringLiteral("plus"), prominentLabel(Theme::Colors::gold)), title, this);
+    auto* button = new QPushButton(Icons::tinted(QStringLiteral("plus"), prominentLabel(Theme::Colors::gold)),
+                                   title, this);
     button->setObjectName(objectName);
     button->setAccessibleName(title);
     button->setFont(Theme::systemFont(13, QFont::Medium));

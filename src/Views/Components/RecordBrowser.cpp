@@ -84,8 +84,10 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
                                      {Theme::SystemColors::secondary}, QStringLiteral("emptyMessage"));
     message->setContentsMargins(40, 0, 40, 0);
     create_ = empty->addButton(texts.createTitle, QMargins(6, 14, 6, 14), 0, QStringLiteral("createRecord"));
-    onAppearanceChange(
-        create_, [this] { create_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold))); });
+    onAppearanceChange(create_, [this] {
+        create_->setIcon(
+            Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
+    });
     grid_->setEmptyState(empty);
     content_ = new QStackedWidget(this);
     content_->setObjectName(QStringLiteral("browserContent"));
@@ -188,8 +190,8 @@ void RecordBrowser::placeSortControl() {
     const int newWidth = new_->sizeHint().width();
     int movableWidth = 0;
     if (movable) {
-        movableWidth = std::max(movable->minimumWidth(),
-                                std::min(movable->sizeHint().width(), movable->maximumWidth()));
+        movableWidth =
+            std::max(movable->minimumWidth(), std::min(movable->sizeHint().width(), movable->maximumWidth()));
         if (sortLine_) movableWidth += spacing + sortLine_->sizeHint().width();
     }
     const bool movableAbove = movable && inner >= base + spacing + movableWidth + spacing + newWidth;

@@ -302,9 +302,8 @@ void ExportOptionsView::showFailure() {
     box->setObjectName(QStringLiteral("exportFailedAlert"));
     box->setTextFormat(Qt::PlainText);
     const QString message = exportError_.value_or(QString());
-    box->setInformativeText(
-        Qt::convertFromPlainText(message.isEmpty() ? QStringLiteral("An unknown error occurred.") : message,
-                                 Qt::WhiteSpaceNormal));
+    box->setInformativeText(Qt::convertFromPlainText(
+        message.isEmpty() ? QStringLiteral("An unknown error occurred.") : message, Qt::WhiteSpaceNormal));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     alert_ = box;

@@ -39,7 +39,8 @@ class PovDelegate : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int arrowWidth = 18;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem text = option;
         text.rect.adjust(0, 0, -arrowWidth, 0);
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
