@@ -10,6 +10,7 @@
 #include "App/MainWindow.h"
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "GraphCast.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/RelationshipGraphView.h"
@@ -84,30 +85,9 @@ void timeFrames(benchmark::State& state, QWidget* window, const std::function<vo
 // rings and factions: every node moves, every line is drawn again.
 void BM_GraphLayoutChange(benchmark::State& state) {
     bench::ScratchLibrary lib;
-    const QStringList& words = bench::proseWords();
-    const auto roles = allCases<CharacterRole>();
-    const auto types = allCases<RelationshipType>();
-    QList<Character> characters;
-    for (int i = 0; i < 200; ++i) {
-        Character c;
-        c.id = i + 1;
-        c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
-        if (i % 9) c.characterRole = roles.at(i % roles.size());
-        if (i % 5) c.group = QStringLiteral("Faction %1").arg(i % 6);
-        characters.append(c);
-    }
-    QList<Relationship> relationships;
-    for (int i = 0; i < 600; ++i) {
-        Relationship r;
-        r.id = i + 1;
-        r.characterAId = i % 200 + 1;
-        r.characterBId = (i * 37 + 11) % 200 + 1;
-        r.relationshipType = toRaw(types.at(i % types.size()));
-        r.status = QStringLiteral("Active");
-        relationships.append(r);
-    }
-    ContentViewModelTestAccess::setCharacters(lib.model, characters);
-    ContentViewModelTestAccess::setRelationships(lib.model, relationships);
+    const bench::GraphCast cast = bench::graphCast();
+    ContentViewModelTestAccess::setCharacters(lib.model, cast.characters);
+    ContentViewModelTestAccess::setRelationships(lib.model, cast.relationships);
     RelationshipGraphView view(lib.model);
     view.resize(1280, 820);
     view.show();

@@ -8,6 +8,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
+#include "GraphCast.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/RelationshipGraphView.h"
@@ -33,32 +34,9 @@ namespace {
 // 200 characters in every role and six factions, 600 relationships of every type and status.
 struct Cast {
     Cast() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {
-        const QStringList& words = bench::proseWords();
-        const auto roles = allCases<CharacterRole>();
-        const auto types = allCases<RelationshipType>();
-        const auto statuses = allCases<RelationshipStatus>();
-        QList<Character> characters;
-        for (int i = 0; i < 200; ++i) {
-            Character c;
-            c.id = i + 1;
-            c.name = words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
-            if (i % 9) c.characterRole = roles.at(i % roles.size());
-            if (i % 5) c.group = QStringLiteral("Faction %1").arg(i % 6);
-            characters.append(c);
-        }
-        QList<Relationship> relationships;
-        for (int i = 0; i < 600; ++i) {
-            Relationship r;
-            r.id = i + 1;
-            r.characterAId = i % 200 + 1;
-            r.characterBId = (i * 37 + 11) % 200 + 1;
-            r.relationshipType = toRaw(types.at(i % types.size()));
-            r.status = toRaw(statuses.at(i % statuses.size()));
-            r.intensity = i % 11;
-            relationships.append(r);
-        }
-        ContentViewModelTestAccess::setCharacters(model, characters);
-        ContentViewModelTestAccess::setRelationships(model, relationships);
+        const bench::GraphCast cast = bench::graphCast();
+        ContentViewModelTestAccess::setCharacters(model, cast.characters);
+        ContentViewModelTestAccess::setRelationships(model, cast.relationships);
         view = std::make_unique<RelationshipGraphView>(model);
         view->resize(1280, 820);
         view->show();

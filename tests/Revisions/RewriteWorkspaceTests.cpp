@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "AIService/ProviderReplies.h"
 #include "Platform/SceneText.h"
@@ -169,6 +170,37 @@ TEST_F(RewriteWorkspace, ThePaneShowsTheFrozenTextOrSaysTheDraftWasEmpty) {
         EXPECT_EQ(pane.findChild<QTextEdit*>("originalText")->toPlainText(), c.text)
             << c.content.toStdString();
     }
+}
+
+// The age moves on by the clock with nothing announced; the pane wakes when its text next changes.
+TEST_F(RewriteWorkspace, TheOriginalsAgeMovesOnByTheClockAlone) {
+    SceneVersion baseline;
+    baseline.sceneId = *s.id;
+    baseline.wordCount = 5;
+    baseline.createdAt = clock;
+    RewriteOriginalPane pane(model, baseline);
+    auto* timer = pane.findChild<QTimer*>("ageTimer");
+    ASSERT_TRUE(timer);
+    const struct {
+        qint64 ageSeconds;
+        const char* details;
+        int dueMs;
+    } cases[] = {
+        {20, "5 words · Just now", 40'000},
+        {150, "5 words · 2 minutes ago", 30'000},
+        {3 * 3600 + 60, "5 words · 3 hours ago", 3'540'000},
+    };
+    for (const auto& c : cases) {
+        clock = baseline.createdAt.addSecs(c.ageSeconds);
+        QMetaObject::invokeMethod(timer, "timeout");
+        EXPECT_EQ(pane.findChild<QLabel*>("originalDetails")->text(), c.details) << c.ageSeconds;
+        EXPECT_TRUE(timer->isActive()) << c.ageSeconds;
+        EXPECT_EQ(timer->interval(), c.dueMs) << c.ageSeconds;
+    }
+    // After a day the date shows, and stays.
+    clock = baseline.createdAt.addDays(2);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(RewriteWorkspace, TheTextSizeStopsAtItsBoundsAndIsKept) {

@@ -63,19 +63,24 @@
 
 namespace quillory::screens {
 
+// Selects the book's first chapter that has scenes, and its first scene.
+inline void openFirstScene(ContentViewModel& vm, const Manuscript& book) {
+    for (const Chapter& chapter : vm.chapters(book)) {
+        const QList<Scene> scenes = vm.scenes(*chapter.id);
+        if (scenes.isEmpty()) continue;
+        vm.selectChapter(chapter);
+        vm.selectScene(scenes.first());
+        return;
+    }
+}
+
 // Opens the book titled `title` with its first chapter and scene, as a writer would pick it.
 inline void chooseBook(QuilloryApp& app, const QString& title) {
     ContentViewModel& vm = app.viewModel();
     for (const Manuscript& book : vm.manuscripts()) {
         if (book.title != title) continue;
         vm.openManuscript(book);
-        for (const Chapter& chapter : vm.chapters(book)) {
-            const QList<Scene> scenes = vm.scenes(*chapter.id);
-            if (scenes.isEmpty()) continue;
-            vm.selectChapter(chapter);
-            vm.selectScene(scenes.first());
-            break;
-        }
+        openFirstScene(vm, book);
     }
     settle();
 }

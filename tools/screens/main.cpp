@@ -1084,13 +1084,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     // The first scene of the sample book, when the pictures before left none open.
     if (!vm.selectedScene() && !vm.manuscripts().isEmpty()) {
         vm.selectManuscript(vm.manuscripts().first());
-        for (const Chapter& chapter : vm.chapters(vm.manuscripts().first())) {
-            const QList<Scene> scenes = vm.scenes(*chapter.id);
-            if (scenes.isEmpty()) continue;
-            vm.selectChapter(chapter);
-            vm.selectScene(scenes.first());
-            break;
-        }
+        screens::openFirstScene(vm, vm.manuscripts().first());
     }
     settle();
     auto* editor = window.findChild<SceneEditorView*>();

@@ -161,21 +161,8 @@ QWidget* CharacterEditView::buildForm() {
     basic->addRow(QStringLiteral("Group / Faction"), group_);
     basic->addDivider();
     basic->addDivider();
-    auto* pictures = new QWidget;
-    pictures->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* pictureStack = new QVBoxLayout(pictures);
-    pictureStack->setContentsMargins(12, 8, 12, 8);
-    pictureStack->setSpacing(8);
-    auto* captionRow = new QHBoxLayout;
-    captionRow->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
-                                      Theme::Colors::text(Theme::Colors::inkDust), pictures));
-    busy_ = new BusyIndicator(12, pictures);
-    busy_->setObjectName(QStringLiteral("pictureImportBusy"));
-    busy_->setToolTip(QStringLiteral("Adding picture…"));
-    busy_->hide();
-    captionRow->addWidget(busy_);
-    captionRow->addStretch();
-    pictureStack->addLayout(captionRow);
+    QVBoxLayout* pictureStack = nullptr;
+    QWidget* pictures = editPicturesRow(pictureStack, busy_);
     carousel_ = new ImageCarouselView(images_, 0, true, pictures);
     carousel_->setFixedHeight(200);
     connect(carousel_, &ImageCarouselView::addRequested, this, &CharacterEditView::addPicture);

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
 #include "Views/Cast/CharacterCard.h"
@@ -98,13 +98,9 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
     });
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, grid_->view()->viewport(),
             qOverload<>(&QWidget::update));
-    connect(&viewModel_, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
-        using F = ContentViewModel::Field;
-        if (field != F::characters && field != F::selectedCharacterId) return;
-        if (refreshQueued_) return;
-        refreshQueued_ = true;
-        QTimer::singleShot(0, this, [this] { refresh(); });
-    });
+    new FieldWatch(
+        viewModel_, {ContentViewModel::Field::characters, ContentViewModel::Field::selectedCharacterId},
+        [this] { refresh(); }, this);
     refresh();
 }
 
@@ -164,7 +160,6 @@ QString CharacterGridView::searchText() const {
 }
 
 void CharacterGridView::refresh() {
-    refreshQueued_ = false;
     refreshRows();
     refreshContent();
     updateBusy();

@@ -57,7 +57,6 @@ class CharacterGridView : public QWidget {
     CharacterSortOption sortBy_ = CharacterSortOption::role;
     QString aiPrompt_;
     int generationsRunning_ = 0;
-    bool refreshQueued_ = false;
 
     QLineEdit* search_ = nullptr;
     QToolButton* clearSearch_ = nullptr;

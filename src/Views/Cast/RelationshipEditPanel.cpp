@@ -19,7 +19,7 @@
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/MessageBar.h"
+#include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -167,8 +167,18 @@ void RelationshipEditPanel::build() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addLayout(buildHeader());
+    column->addWidget(Decor::divider(this));
+    column->addWidget(buildForm(), 1);
+    error_ = errorLabel(this);
+    error_->setContentsMargins(16, 6, 16, 0);
+    column->addWidget(error_);
+    column->addWidget(Decor::divider(this));
+    column->addLayout(buildFooter());
+}
 
-    // Header: the title and a close button that drops the edits.
+// The title and a close button that drops the edits.
+QLayout* RelationshipEditPanel::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 14, 12, 14);
     auto* title = new QLabel(windowTitle(), this);
@@ -188,9 +198,11 @@ void RelationshipEditPanel::build() {
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
-    column->addLayout(header);
-    column->addWidget(Decor::divider(this));
+    return header;
+}
 
+// The sections, divided, in a scroll area; "Delete Relationship" under them for a stored one.
+QWidget* RelationshipEditPanel::buildForm() {
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("panelScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -200,8 +212,32 @@ void RelationshipEditPanel::build() {
     auto* items = new QVBoxLayout(body);
     items->setContentsMargins(16, 16, 16, 16);
     items->setSpacing(20);
+    items->addLayout(charactersSection(body));
+    items->addWidget(Decor::divider(body));
+    items->addLayout(typeSection(body));
+    items->addWidget(Decor::divider(body));
+    items->addLayout(statusSection(body));
+    items->addWidget(Decor::divider(body));
+    items->addLayout(intensitySection(body));
+    items->addWidget(Decor::divider(body));
+    items->addLayout(descriptionSection(body));
 
-    // Characters.
+    if (existing_) {
+        auto* remove = new QPushButton(Icons::icon(QStringLiteral("trash")), tr("Delete Relationship"), body);
+        remove->setObjectName(QStringLiteral("deleteRelationship"));
+        remove->setAutoDefault(false);
+        styleBorderedButton(remove, Theme::SystemColors::red);
+        connect(remove, &QPushButton::clicked, this,
+                [this] { askDelete(this, [this] { deleteExisting(); }); });
+        items->addSpacing(8 - items->spacing());
+        items->addWidget(remove);
+    }
+    items->addStretch(1);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+QLayout* RelationshipEditPanel::charactersSection(QWidget* body) {
     auto* characters = new QVBoxLayout;
     characters->setSpacing(12);
     characters->addWidget(sectionLabel(tr("Characters"), body));
@@ -213,10 +249,11 @@ void RelationshipEditPanel::build() {
     pair->addWidget(arrows, 0, Qt::AlignBottom);
     pair->addWidget(chooser(tr("Character B"), false), 1);
     characters->addLayout(pair);
-    items->addLayout(characters);
-    items->addWidget(Decor::divider(body));
+    return characters;
+}
 
-    // Type: a grid of nine choices.
+// A grid of nine choices.
+QLayout* RelationshipEditPanel::typeSection(QWidget* body) {
     auto* types = new QVBoxLayout;
     types->setSpacing(10);
     types->addWidget(sectionLabel(tr("Relationship Type"), body));
@@ -237,10 +274,11 @@ void RelationshipEditPanel::build() {
         typeButtons_.append(button);
     }
     types->addLayout(grid);
-    items->addLayout(types);
-    items->addWidget(Decor::divider(body));
+    return types;
+}
 
-    // Status: a row of five.
+// A row of five.
+QLayout* RelationshipEditPanel::statusSection(QWidget* body) {
     auto* statuses = new QVBoxLayout;
     statuses->setSpacing(10);
     statuses->addWidget(sectionLabel(tr("Status"), body));
@@ -260,10 +298,11 @@ void RelationshipEditPanel::build() {
     }
     statusRow->addStretch(1);
     statuses->addLayout(statusRow);
-    items->addLayout(statuses);
-    items->addWidget(Decor::divider(body));
+    return statuses;
+}
 
-    // Intensity: the value, a slider, its two ends and the line it will draw.
+// The value, a slider, its two ends and the line it will draw.
+QLayout* RelationshipEditPanel::intensitySection(QWidget* body) {
     auto* intensity = new QVBoxLayout;
     intensity->setSpacing(10);
     auto* intensityRow = new QHBoxLayout;
@@ -297,10 +336,10 @@ void RelationshipEditPanel::build() {
     preview_->setObjectName(QStringLiteral("intensityPreview"));
     intensity->addSpacing(4);
     intensity->addWidget(preview_);
-    items->addLayout(intensity);
-    items->addWidget(Decor::divider(body));
+    return intensity;
+}
 
-    // Description.
+QLayout* RelationshipEditPanel::descriptionSection(QWidget* body) {
     auto* description = new QVBoxLayout;
     description->setSpacing(8);
     description->addWidget(sectionLabel(tr("Description"), body));
@@ -314,47 +353,19 @@ void RelationshipEditPanel::build() {
         QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
             .arg(grayEdge().name(QColor::HexArgb)));
     description->addWidget(description_);
-    items->addLayout(description);
+    return description;
+}
 
-    if (existing_) {
-        auto* remove = new QPushButton(Icons::icon(QStringLiteral("trash")), tr("Delete Relationship"), body);
-        remove->setObjectName(QStringLiteral("deleteRelationship"));
-        remove->setAutoDefault(false);
-        styleBorderedButton(remove, Theme::SystemColors::red);
-        connect(remove, &QPushButton::clicked, this,
-                [this] { askDelete(this, [this] { deleteExisting(); }); });
-        items->addSpacing(8 - items->spacing());
-        items->addWidget(remove);
-    }
-    items->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-
-    error_ = new QLabel(this);
-    error_->setObjectName(QStringLiteral("sheetError"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    error_->setContentsMargins(16, 6, 16, 0);
-    tintText(error_, Theme::SystemColors::red);
-    error_->hide();
-    column->addWidget(error_);
-    column->addWidget(Decor::divider(this));
-
-    // Footer: Cancel drops the edits; the primary button stores them.
-    auto* footer = new QHBoxLayout;
+// Cancel drops the edits; the primary button stores them.
+QLayout* RelationshipEditPanel::buildFooter() {
+    QHBoxLayout* footer = cancelRow(this);
     footer->setContentsMargins(16, 12, 16, 12);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch(1);
     primary_ = new Decor::ProminentButton(existing_ ? tr("Save Changes") : tr("Add Relationship"), this);
     primary_->setObjectName(QStringLiteral("saveRelationship"));
     primary_->setDefault(true);
     connect(primary_, &QPushButton::clicked, this, &RelationshipEditPanel::save);
     footer->addWidget(primary_);
-    column->addLayout(footer);
+    return footer;
 }
 
 QWidget* RelationshipEditPanel::chooser(const QString& label, bool first) {
@@ -464,47 +475,26 @@ void RelationshipEditPanel::refresh() {
 void RelationshipEditPanel::save() {
     if (!canSave()) return;
     const qint64 intensity = qint64(std::trunc(intensity_));
-    bool stored = false;
-    {
-        MessageBar::Scope scope;
-        if (!existing_) {
-            stored = viewModel_
-                         ->createRelationship(*selectedA_, *selectedB_, type_, status_,
-                                              description_->toPlainText(), intensity)
-                         .has_value();
-        } else {
-            Relationship copy = *existing_;
-            copy.characterAId = *selectedA_;
-            copy.characterBId = *selectedB_;
-            if (typeTouched_) copy.relationshipType = toRaw(type_);
-            if (statusTouched_) copy.status = toRaw(status_);
-            copy.description = description_->toPlainText();
-            if (intensityTouched_) copy.intensity = intensity;
-            stored = viewModel_->updateRelationship(copy).has_value();
-        }
-    }
-    if (stored)
-        accept();
-    else
-        showFailure();
+    storeInSheet(this, *viewModel_, error_, [&] {
+        if (!existing_)
+            return viewModel_
+                ->createRelationship(*selectedA_, *selectedB_, type_, status_, description_->toPlainText(),
+                                     intensity)
+                .has_value();
+        Relationship copy = *existing_;
+        copy.characterAId = *selectedA_;
+        copy.characterBId = *selectedB_;
+        if (typeTouched_) copy.relationshipType = toRaw(type_);
+        if (statusTouched_) copy.status = toRaw(status_);
+        copy.description = description_->toPlainText();
+        if (intensityTouched_) copy.intensity = intensity;
+        return viewModel_->updateRelationship(copy).has_value();
+    });
 }
 
 void RelationshipEditPanel::deleteExisting() {
     if (!existing_) return;
-    bool deleted = false;
-    {
-        MessageBar::Scope scope;
-        deleted = viewModel_->deleteRelationship(*existing_);
-    }
-    if (deleted)
-        accept();
-    else
-        showFailure();
-}
-
-void RelationshipEditPanel::showFailure() {
-    error_->setText(errorText(viewModel_->error()));
-    error_->setVisible(!error_->text().isEmpty());
+    storeInSheet(this, *viewModel_, error_, [this] { return viewModel_->deleteRelationship(*existing_); });
 }
 
 QMessageBox* RelationshipEditPanel::askDelete(QWidget* parent, std::function<void()> onDelete) {

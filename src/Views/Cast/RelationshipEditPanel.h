@@ -55,10 +55,17 @@ class RelationshipEditPanel : public QDialog {
 
   private:
     void build();
+    QLayout* buildHeader();
+    QWidget* buildForm();
+    QLayout* charactersSection(QWidget* body);
+    QLayout* typeSection(QWidget* body);
+    QLayout* statusSection(QWidget* body);
+    QLayout* intensitySection(QWidget* body);
+    QLayout* descriptionSection(QWidget* body);
+    QLayout* buildFooter();
     QWidget* chooser(const QString& label, bool first);
     void refresh();
     void deleteExisting();
-    void showFailure();
 
     ContentViewModel* viewModel_;
     std::optional<Relationship> existing_;

@@ -1,5 +1,6 @@
 #include "Views/Components/EditForm.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Views/Components/BusyIndicator.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -41,6 +43,25 @@ QFont editCaptionFont() {
     font.setCapitalization(QFont::AllUppercase);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     return font;
+}
+
+QWidget* editPicturesRow(QVBoxLayout*& stack, BusyIndicator*& busy) {
+    auto* pictures = new QWidget;
+    pictures->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    stack = new QVBoxLayout(pictures);
+    stack->setContentsMargins(12, 8, 12, 8);
+    stack->setSpacing(8);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(tintedLabel(QStringLiteral("Images"), editCaptionFont(),
+                                      Theme::Colors::text(Theme::Colors::inkDust), pictures));
+    busy = new BusyIndicator(12, pictures);
+    busy->setObjectName(QStringLiteral("pictureImportBusy"));
+    busy->setToolTip(QStringLiteral("Adding picture…"));
+    busy->hide();
+    captionRow->addWidget(busy);
+    captionRow->addStretch();
+    stack->addLayout(captionRow);
+    return pictures;
 }
 
 EditFormSection::EditFormSection(const QString& title, QWidget* parent) : QWidget(parent) {

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace quillory {
 
+class BusyIndicator;
+
 // The parts every edit form is made of: titled cards of rows, each row a small caption above its
 // field, thin dividers between rows. They hold no state; the form owns the fields.
 
@@ -60,6 +62,10 @@ class EditDivider : public QWidget {
 
 // The caption font of edit rows: system 10, medium, capitals, tracked 0.4.
 QFont editCaptionFont();
+
+// The pictures row of an edit form: the caption "Images" with a small busy mark beside it (hidden
+// until a picture is being added), above `stack`, where the form puts its pictures.
+QWidget* editPicturesRow(QVBoxLayout*& stack, BusyIndicator*& busy);
 
 // A multi-line field growing with its text between `minLines` and `maxLines` lines; Tab moves on.
 class GrowingTextEdit : public QPlainTextEdit {

@@ -159,12 +159,9 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
         line->setPalette(palette);
     });
     layout->addWidget(line);
-    error_ =
-        tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy), this);
-    error_->setObjectName(QStringLiteral("sheetError"));
-    error_->setWordWrap(true);
+    error_ = errorLabel(this, Theme::Colors::text(Theme::Colors::burgundy));
+    error_->setFont(Theme::Typography::body());
     error_->setContentsMargins(24, 8, 24, 0);
-    error_->hide();
     layout->addWidget(error_);
 
     auto* scroll = new QScrollArea(this);

@@ -27,24 +27,29 @@ QLabel* sheetTitle(const QString& text, QWidget* parent) {
     return title;
 }
 
-QLabel* errorLabel(QWidget* parent) {
+QLabel* errorLabel(QWidget* parent, Theme::Color color) {
     auto* error = new QLabel(parent);
     error->setObjectName(QStringLiteral("sheetError"));
     error->setTextFormat(Qt::PlainText);
     error->setWordWrap(true);
-    tintText(error, Theme::SystemColors::red);
+    tintText(error, color);
     error->hide();
     return error;
 }
 
-QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name) {
+QHBoxLayout* cancelRow(QDialog* sheet, const QString& cancelName) {
     auto* row = new QHBoxLayout;
     auto* cancel = new QPushButton(QObject::tr("Cancel"), sheet);
-    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setObjectName(cancelName);
     cancel->setAutoDefault(false);
     QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
     row->addWidget(cancel);
     row->addStretch();
+    return row;
+}
+
+QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name) {
+    QHBoxLayout* row = cancelRow(sheet);
     auto* save = new QPushButton(confirm, sheet);
     save->setObjectName(name);
     save->setDefault(true);

@@ -23,13 +23,16 @@ namespace quillory {
 
 // The sheet's bold, centred title.
 QLabel* sheetTitle(const QString& text, QWidget* parent);
-// A red, wrapped, plain-text line for a failure; hidden until given a text.
-QLabel* errorLabel(QWidget* parent);
+// A wrapped, plain-text line for a failure in `color` (red unless told); hidden until given a text.
+QLabel* errorLabel(QWidget* parent, Theme::Color color = Theme::SystemColors::red);
+// "Cancel" on Escape, then a spacer; the caller adds the default button after it.
+QHBoxLayout* cancelRow(QDialog* sheet, const QString& cancelName = QStringLiteral("cancel"));
 // "Cancel" on Escape, a spacer, the default button on Return; returns the default button.
 QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name);
 
 // Runs the store with the sheet owning its failure: closes on success, else shows the error and
-// keeps what was typed.
+// keeps what was typed. Closes through QDialog's own accept, so a sheet whose accept() stores may
+// call this from there.
 template <class Store>
 void storeInSheet(QDialog* sheet, ContentViewModel& viewModel, QLabel* error, Store store) {
     bool stored = false;
@@ -38,7 +41,7 @@ void storeInSheet(QDialog* sheet, ContentViewModel& viewModel, QLabel* error, St
         stored = store();
     }
     if (stored) {
-        sheet->accept();
+        sheet->QDialog::accept();
         return;
     }
     error->setText(errorText(viewModel.error()));

@@ -7,6 +7,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -54,11 +55,11 @@ RewriteOriginalPane::RewriteOriginalPane(ContentViewModel& viewModel, SceneVersi
     column->addWidget(text_, 1);
 
     onAppearanceChange(text_, [this] { applyTextStyle(); });
-    // The age in the header has no timer of its own: it is worked out again whenever the workspace
-    // announces anything.
-    const QList<ContentViewModel::Field> all = ContentViewModel::allFields();
-    followFields(this, viewModel, QSet<ContentViewModel::Field>(all.begin(), all.end()),
-                 [this] { refreshHeader(); });
+    // The age in the header moves on by the clock alone: told again when its text next changes.
+    ageTimer_ = new QTimer(this);
+    ageTimer_->setObjectName(QStringLiteral("ageTimer"));
+    ageTimer_->setSingleShot(true);
+    connect(ageTimer_, &QTimer::timeout, this, &RewriteOriginalPane::refreshHeader);
     followFields(this, viewModel, {ContentViewModel::Field::editorFontFamily}, [this] { applyTextStyle(); });
     // Another pane (or a later launch's) changed the shared size.
     connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
@@ -135,6 +136,14 @@ void RewriteOriginalPane::refreshHeader() {
         QStringLiteral("%1 words · %2")
             .arg(QString::number(baseline_.wordCount), baseline_.relativeTimeString(viewModel_->now()));
     if (details_->text() != details) details_->setText(details);
+    // "Just now", then minutes, then hours; after a day the date, which stays.
+    const qint64 age = std::max<qint64>(0, baseline_.createdAt.msecsTo(viewModel_->now()));
+    constexpr qint64 minute = 60'000, hour = 60 * minute, day = 24 * hour;
+    const qint64 step = age < hour ? minute : hour;
+    if (age < day)
+        ageTimer_->start(int(step - age % step));
+    else
+        ageTimer_->stop();
 }
 
 void RewriteOriginalPane::refreshText() {

@@ -7,6 +7,7 @@
 class QLabel;
 class QSpinBox;
 class QTextEdit;
+class QTimer;
 
 namespace quillory {
 
@@ -49,6 +50,7 @@ class RewriteOriginalPane : public QWidget {
     QLabel* details_;
     QSpinBox* fontSize_;
     QTextEdit* text_;
+    QTimer* ageTimer_ = nullptr;
     bool empty_ = false;
 };
 

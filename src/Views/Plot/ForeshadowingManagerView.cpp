@@ -8,19 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QShowEvent>
-#include <QSplitter>
 
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/EmptyState.h"
-#include "Views/Components/SelectionSync.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
-#include "Views/Plot/ManagerScreenFrame.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -262,34 +256,17 @@ bool UnpaidForeshadowingAlert::editorEvent(QEvent* event, QAbstractItemModel* mo
 // --- Manager ---
 
 ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
-    setObjectName(QStringLiteral("foreshadowingManagerView"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    frame_ = new ManagerScreenFrame(tr("Foreshadowing Tracker"), tr("Plant Hint"),
-                                    QStringLiteral("plantHint"), this);
-    column->addWidget(frame_);
-    connect(frame_->headerButton(), &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
-
-    EmptyState* empty = frame_->emptyState();
-    empty->addSymbol(QStringLiteral("arrow.triangle.branch"), 60, {Theme::Colors::sepia});
-    empty->addText(tr("No Foreshadowing Yet"), Theme::TextStyles::title2(), {Theme::Colors::ink},
-                   QStringLiteral("emptyTitle"));
-    empty->addText(tr("Track hints you plant in early scenes and ensure they pay off later"),
-                   Theme::TextStyles::body(), {Theme::Colors::sepia}, QStringLiteral("emptyMessage"));
-    plantFirst_ =
-        empty->addButton(tr("Plant First Hint"), {12, 4, 12, 4}, 0, QStringLiteral("plantFirstHint"));
-    connect(plantFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
-
+    : ListDetailManager(
+          viewModel,
+          {QStringLiteral("foreshadowingManagerView"), tr("Foreshadowing Tracker"), tr("Plant Hint"),
+           QStringLiteral("plantHint"), QStringLiteral("arrow.triangle.branch"), tr("No Foreshadowing Yet"),
+           tr("Track hints you plant in early scenes and ensure they pay off later"), tr("Plant First Hint"),
+           QStringLiteral("plantFirstHint"), QStringLiteral("foreshadowingList"),
+           QStringLiteral("foreshadowingRightPane"), QStringLiteral("foreshadowingMenu")},
+          parent) {
     model_ = newForeshadowingListModel(this);
-    list_ = frame_->setPanes(model_, QStringLiteral("foreshadowingList"),
-                             QStringLiteral("foreshadowingRightPane"));
-    list_->setItemDelegate(new ForeshadowingRow(*model_, list_));
-    connect(list_, &QListView::customContextMenuRequested, this, &ForeshadowingManagerView::showContextMenu);
-    rightPane_ = frame_->rightPane();
-
-    selectionSync_ = new SelectionSync(
-        list_,
+    setList(
+        model_,
         [this] {
             const auto& selected = viewModel_->selectedForeshadowing();
             return selected && selected->id ? model_->rowOf(*selected->id) : -1;
@@ -297,35 +274,11 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
         [this](int row) {
             if (const Foreshadowing* hint = model_->recordAt(row)) viewModel_->selectForeshadowing(*hint);
         });
-
-    new FieldWatch(
-        viewModel, {Field::foreshadowing}, [this] { refreshList(); }, this);
-    new FieldWatch(
-        viewModel,
-        {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,
-         Field::timelineItems},
-        [this] { refreshRightPane(); }, this);
-    new FieldWatch(
-        viewModel, {Field::selectedForeshadowing}, [this] { selectionSync_->refresh(); }, this);
-    new FieldWatch(
-        viewModel, {Field::selectedManuscript}, [this] { refreshPlantButtons(); }, this);
-    FieldWatch::onBookChange(
-        viewModel,
-        [this] {
-            if (!isVisible()) return;
-            viewModel_->selectForeshadowing(std::nullopt);
-            load();
-        },
-        this);
-
-    refreshList();
-    refreshRightPane();
-    refreshPlantButtons();
-}
-
-void ForeshadowingManagerView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) load();
+    list()->setItemDelegate(new ForeshadowingRow(*model_, list()));
+    follow(Field::foreshadowing,
+           {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,
+            Field::timelineItems},
+           Field::selectedForeshadowing);
 }
 
 void ForeshadowingManagerView::load() {
@@ -333,17 +286,13 @@ void ForeshadowingManagerView::load() {
     viewModel_->loadTimeline();
 }
 
-void ForeshadowingManagerView::refreshList() {
-    // A list in single selection lights another row when the lit one goes, which would choose it:
-    // unlight a row whose record is no longer the selection first.
-    selectionSync_->refresh();
-    model_->setRecords(viewModel_->foreshadowing());
-    frame_->setEmpty(viewModel_->foreshadowing().isEmpty());
+void ForeshadowingManagerView::onBookChanged() {
+    viewModel_->selectForeshadowing(std::nullopt);
+    load();
 }
 
-void ForeshadowingManagerView::refreshPlantButtons() {
-    frame_->setCanCreate(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id,
-                         plantFirst_);
+void ForeshadowingManagerView::refreshList() {
+    showRecords(model_, viewModel_->foreshadowing());
 }
 
 std::optional<ContentViewModel::TimelineItem> ForeshadowingManagerView::sceneInfo(qint64 sceneId) const {
@@ -364,19 +313,12 @@ QList<QPair<QString, int>> ForeshadowingManagerView::categoryCounts(const QList<
 }
 
 void ForeshadowingManagerView::refreshRightPane() {
-    const std::optional<Foreshadowing>& selected = viewModel_->selectedForeshadowing();
-    const int scroll = rightPane_->verticalScrollBar()->value();
-    QWidget* page = nullptr;
-    if (selected) {
-        auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 0);
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* detail = detailView(*selected);
-        detail->setParent(holder);
-        layout->addWidget(detail);
-        layout->addStretch();
-        page = holder;
-    } else {
+    showPage([this]() -> QWidget* {
+        const std::optional<Foreshadowing>& selected = viewModel_->selectedForeshadowing();
+        if (selected) {
+            if (rightPane()->widget() == overview_) overview_ = nullptr;
+            return pagePanel(Theme::Colors::paper, detailView(*selected));
+        }
         // Kept while it is shown; built again after a detail, since put aside it would miss a change of
         // appearance.
         if (!overview_) {
@@ -384,15 +326,8 @@ void ForeshadowingManagerView::refreshRightPane() {
             overview_ = alertsOverview();
         }
         refreshOverview();
-        page = overview_;
-    }
-    if (rightPane_->widget() != page) {
-        QWidget* shown = rightPane_->takeWidget();
-        if (shown == overview_) overview_ = nullptr;
-        delete shown;
-        rightPane_->setWidget(page);
-    }
-    rightPane_->verticalScrollBar()->setValue(scroll);
+        return overview_;
+    });
 }
 
 QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
@@ -543,13 +478,8 @@ QWidget* ForeshadowingManagerView::setupToPayoff(const Foreshadowing& hint) {
 }
 
 QWidget* ForeshadowingManagerView::alertsOverview() {
-    auto* holder = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, this);
-    auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    auto* page = new QWidget(holder);
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("foreshadowingOverview"));
-    holderLayout->addWidget(page);
-    holderLayout->addStretch();
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(20);
@@ -601,7 +531,7 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     categories_->setSpacing(12);
     categories_->addWidget(heading(tr("By Category"), categoriesBox));
     column->addWidget(categoriesBox);
-    return holder;
+    return pagePanel(Theme::Colors::parchment, page, this);
 }
 
 void ForeshadowingManagerView::refreshOverview() {
@@ -632,13 +562,10 @@ void ForeshadowingManagerView::refreshOverview() {
     }
 }
 
-void ForeshadowingManagerView::showContextMenu(const QPoint& position) {
-    const Foreshadowing* row = model_->recordAt(list_->indexAt(position));
-    if (!row) return;
+bool ForeshadowingManagerView::fillMenu(QMenu* menu, const QModelIndex& index) {
+    const Foreshadowing* row = model_->recordAt(index);
+    if (!row) return false;
     const Foreshadowing hint = *row;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("foreshadowingMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(tr("Edit"), this, [this, hint] { openEditSheet(hint); });
     if (hint.status == ForeshadowingStatus::planted) {
         menu->addAction(tr("Mark Paid Off…"), this, [this, hint] { openPayoffSheet(hint); });
@@ -647,20 +574,16 @@ void ForeshadowingManagerView::showContextMenu(const QPoint& position) {
     }
     menu->addSeparator();
     menu->addAction(tr("Delete"), this, [this, hint] { confirmDelete(hint); });
-    menu->popup(list_->viewport()->mapToGlobal(position));
+    return true;
 }
 
 void ForeshadowingManagerView::openEditSheet(const std::optional<Foreshadowing>& hint) {
-    if (!hint && !(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id)) return;
-    auto* sheet = new ForeshadowingEditSheet(*viewModel_, hint, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    if (!hint && !hasStoredBook()) return;
+    openSheet(new ForeshadowingEditSheet(*viewModel_, hint, this));
 }
 
 void ForeshadowingManagerView::openPayoffSheet(const Foreshadowing& hint) {
-    auto* sheet = new ForeshadowingPayoffSheet(*viewModel_, hint, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    openSheet(new ForeshadowingPayoffSheet(*viewModel_, hint, this));
 }
 
 void ForeshadowingManagerView::confirmDelete(const Foreshadowing& hint) {

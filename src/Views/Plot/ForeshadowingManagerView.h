@@ -7,19 +7,13 @@
 #include "Models/Foreshadowing.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "Views/Components/ListDetailManager.h"
 
 class QLabel;
 class QListView;
-class QPushButton;
-class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace quillory {
-
-class FieldWatch;
-class ManagerScreenFrame;
-class SelectionSync;
 
 // A standard colour by name: "orange", "green", else gray (exact, case-sensitive).
 QColor colorNamed(const QString& name);
@@ -70,7 +64,7 @@ class UnpaidForeshadowingAlert : public QStyledItemDelegate {
 };
 
 // The foreshadowing tracker of the selected manuscript.
-class ForeshadowingManagerView : public QWidget {
+class ForeshadowingManagerView : public ListDetailManager {
     Q_OBJECT
 
   public:
@@ -81,15 +75,13 @@ class ForeshadowingManagerView : public QWidget {
     // The category rows of the overview: each offered category with hints, in offered order.
     static QList<QPair<QString, int>> categoryCounts(const QList<Foreshadowing>& hints);
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void load();
-    void refreshList();
-    void refreshRightPane();
-    void refreshPlantButtons();
-    void showContextMenu(const QPoint& position);
+    void load() override;
+    void onBookChanged() override;
+    void refreshList() override;
+    void refreshRightPane() override;
+    void create() override { openEditSheet(std::nullopt); }
+    bool fillMenu(QMenu* menu, const QModelIndex& index) override;
     void openEditSheet(const std::optional<Foreshadowing>& hint);
     void openPayoffSheet(const Foreshadowing& hint);
     void confirmDelete(const Foreshadowing& hint);
@@ -98,13 +90,7 @@ class ForeshadowingManagerView : public QWidget {
     void refreshOverview();
     QWidget* setupToPayoff(const Foreshadowing& hint);
 
-    ContentViewModel* viewModel_;
-    ManagerScreenFrame* frame_;
-    QPushButton* plantFirst_;
     ForeshadowingListModel* model_;
-    QListView* list_;
-    SelectionSync* selectionSync_;
-    QScrollArea* rightPane_;
     // The overview is updated in place while shown; a hint's detail is rebuilt.
     QWidget* overview_ = nullptr;
     QLabel* unpaidCount_ = nullptr;

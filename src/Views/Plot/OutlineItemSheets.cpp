@@ -14,7 +14,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/MessageBar.h"
+#include "Views/Components/SheetKit.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -189,24 +189,13 @@ CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, con
     });
     povLabel_ = addRow(QStringLiteral("POV Character"), pov_);
 
-    error_ = new QLabel;
-    error_->setObjectName(QStringLiteral("sheetError"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    tintText(error_, Theme::Colors::text(Theme::Colors::burgundy));
-    error_->hide();
+    error_ = quillory::errorLabel(nullptr, Theme::Colors::text(Theme::Colors::burgundy));
     form_->addWidget(error_);
     form_->addStretch(1);
 
     stack->addWidget(Decor::divider());
-    auto* footer = new QHBoxLayout;
+    QHBoxLayout* footer = cancelRow(this, QStringLiteral("cancelButton"));
     footer->setContentsMargins(16, 12, 16, 12);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch(1);
     primary_ = new QPushButton(primaryText);
     primary_->setObjectName(QStringLiteral("primaryButton"));
     primary_->setDefault(true);
@@ -251,17 +240,7 @@ void CardSheet::updatePrimary() {
 
 void CardSheet::accept() {
     if (!primary_->isEnabled()) return;
-    bool stored = false;
-    {
-        MessageBar::Scope ownFailure;
-        stored = store();
-    }
-    if (stored) {
-        QDialog::accept();
-        return;
-    }
-    error_->setText(errorText(viewModel_.error()));
-    error_->setVisible(!error_->text().isEmpty());
+    storeInSheet(this, viewModel_, error_, [this] { return store(); });
 }
 
 // --- AddCardSheet ---

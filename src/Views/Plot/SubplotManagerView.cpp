@@ -6,21 +6,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
-#include <QShowEvent>
 
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
-#include "Views/Components/EmptyState.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/PaintedText.h"
-#include "Views/Components/SelectionSync.h"
-#include "Views/Plot/ManagerScreenFrame.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Plot/SubplotEditSheet.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -376,34 +370,17 @@ SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void
 // --- Manager ---
 
 SubplotManagerView::SubplotManagerView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
-    setObjectName(QStringLiteral("subplotManagerView"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    frame_ = new ManagerScreenFrame(tr("Subplots & Story Arcs"), tr("New Subplot"),
-                                    QStringLiteral("newSubplot"), this);
-    column->addWidget(frame_);
-    connect(frame_->headerButton(), &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
-
-    EmptyState* empty = frame_->emptyState();
-    empty->addSymbol(QStringLiteral("link.circle"), 60, {Theme::Colors::sepia});
-    empty->addText(tr("No Subplots Yet"), Theme::TextStyles::title2(), {Theme::Colors::ink},
-                   QStringLiteral("emptyTitle"));
-    empty->addText(tr("Track multiple storylines running through your manuscript"), Theme::TextStyles::body(),
-                   {Theme::Colors::sepia}, QStringLiteral("emptyMessage"));
-    createFirst_ =
-        empty->addButton(tr("Create First Subplot"), {12, 4, 12, 4}, 0, QStringLiteral("createFirstSubplot"));
-    connect(createFirst_, &QPushButton::clicked, this, [this] { openEditSheet(std::nullopt); });
-
+    : ListDetailManager(
+          viewModel,
+          {QStringLiteral("subplotManagerView"), tr("Subplots & Story Arcs"), tr("New Subplot"),
+           QStringLiteral("newSubplot"), QStringLiteral("link.circle"), tr("No Subplots Yet"),
+           tr("Track multiple storylines running through your manuscript"), tr("Create First Subplot"),
+           QStringLiteral("createFirstSubplot"), QStringLiteral("subplotList"),
+           QStringLiteral("subplotRightPane"), QStringLiteral("subplotMenu")},
+          parent) {
     model_ = newSubplotListModel(viewModel, this);
-    list_ = frame_->setPanes(model_, QStringLiteral("subplotList"), QStringLiteral("subplotRightPane"));
-    list_->setAccessibleName(tr("Subplots"));
-    list_->setItemDelegate(new SubplotRow(*model_, viewModel, list_));
-    connect(list_, &QListView::customContextMenuRequested, this, &SubplotManagerView::showContextMenu);
-    rightPane_ = frame_->rightPane();
-
-    selectionSync_ = new SelectionSync(
-        list_,
+    setList(
+        model_,
         [this] {
             const auto& selected = viewModel_->selectedSubplot();
             return selected && selected->id ? model_->rowOf(*selected->id) : -1;
@@ -411,34 +388,14 @@ SubplotManagerView::SubplotManagerView(ContentViewModel& viewModel, QWidget* par
         [this](int row) {
             if (const Subplot* subplot = model_->recordAt(row)) viewModel_->setSelectedSubplot(*subplot);
         });
+    list()->setAccessibleName(tr("Subplots"));
+    list()->setItemDelegate(new SubplotRow(*model_, viewModel, list()));
 
-    new FieldWatch(
-        viewModel, {Field::subplots}, [this] { refreshList(); }, this);
     // The counts are painted from the balance list, which no row change announces.
     new FieldWatch(
-        viewModel, {Field::subplotAnalytics}, [this] { list_->viewport()->update(); }, this);
-    new FieldWatch(
-        viewModel, {Field::selectedSubplot, Field::subplotAnalytics, Field::characters},
-        [this] { refreshRightPane(); }, this);
-    new FieldWatch(
-        viewModel, {Field::selectedSubplot}, [this] { selectionSync_->refresh(); }, this);
-    new FieldWatch(
-        viewModel, {Field::selectedManuscript}, [this] { refreshCreateButtons(); }, this);
-    FieldWatch::onBookChange(
-        viewModel,
-        [this] {
-            if (isVisible()) load();
-        },
-        this);
-
-    refreshList();
-    refreshRightPane();
-    refreshCreateButtons();
-}
-
-void SubplotManagerView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) load();
+        viewModel, {Field::subplotAnalytics}, [this] { list()->viewport()->update(); }, this);
+    follow(Field::subplots, {Field::selectedSubplot, Field::subplotAnalytics, Field::characters},
+           Field::selectedSubplot);
 }
 
 void SubplotManagerView::load() {
@@ -447,30 +404,15 @@ void SubplotManagerView::load() {
 }
 
 void SubplotManagerView::refreshList() {
-    // A list in single selection lights another row when the lit one goes, which would choose it:
-    // unlight a row whose record is no longer the selection first.
-    selectionSync_->refresh();
-    model_->setRecords(viewModel_->subplots());
-    frame_->setEmpty(viewModel_->subplots().isEmpty());
-}
-
-void SubplotManagerView::refreshCreateButtons() {
-    frame_->setCanCreate(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id,
-                         createFirst_);
+    showRecords(model_, viewModel_->subplots());
 }
 
 void SubplotManagerView::refreshRightPane() {
-    const std::optional<Subplot>& selected = viewModel_->selectedSubplot();
-    const int scroll = rightPane_->verticalScrollBar()->value();
-    auto* page = new Decor::RoundedPanel(
-        Decor::RoundedPanel::tint(selected ? Theme::Colors::paper : Theme::Colors::parchment, 1), 0);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(selected ? detailView(*selected) : overview());
-    layout->addStretch();
-    delete rightPane_->takeWidget();
-    rightPane_->setWidget(page);
-    rightPane_->verticalScrollBar()->setValue(scroll);
+    showPage([this] {
+        const std::optional<Subplot>& selected = viewModel_->selectedSubplot();
+        return pagePanel(selected ? Theme::Colors::paper : Theme::Colors::parchment,
+                         selected ? detailView(*selected) : overview());
+    });
 }
 
 QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
@@ -638,23 +580,18 @@ QWidget* SubplotManagerView::overview() {
     return page;
 }
 
-void SubplotManagerView::showContextMenu(const QPoint& position) {
-    const Subplot* row = model_->recordAt(list_->indexAt(position));
-    if (!row) return;
+bool SubplotManagerView::fillMenu(QMenu* menu, const QModelIndex& index) {
+    const Subplot* row = model_->recordAt(index);
+    if (!row) return false;
     const Subplot subplot = *row;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("subplotMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(tr("Edit"), this, [this, subplot] { openEditSheet(subplot); });
     menu->addAction(tr("Delete"), this, [this, subplot] { confirmDelete(subplot); });
-    menu->popup(list_->viewport()->mapToGlobal(position));
+    return true;
 }
 
 void SubplotManagerView::openEditSheet(const std::optional<Subplot>& subplot) {
-    if (!subplot && !(viewModel_->selectedManuscript() && viewModel_->selectedManuscript()->id)) return;
-    auto* sheet = new SubplotEditSheet(*viewModel_, subplot, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->open();
+    if (!subplot && !hasStoredBook()) return;
+    openSheet(new SubplotEditSheet(*viewModel_, subplot, this));
 }
 
 void SubplotManagerView::confirmDelete(const Subplot& subplot) {

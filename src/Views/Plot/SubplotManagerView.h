@@ -8,15 +8,9 @@
 #include "Models/Subplot.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
-
-class QListView;
-class QPushButton;
-class QScrollArea;
+#include "Views/Components/ListDetailManager.h"
 
 namespace quillory {
-
-class ManagerScreenFrame;
-class SelectionSync;
 
 using SubplotAnalytics = ContentViewModel::SubplotAnalytics;
 using SubplotListModel = RecordListModel<Subplot>;
@@ -144,34 +138,25 @@ class SubplotAlert : public QWidget {
 
 // The subplots of the selected manuscript: a list beside the selected one's detail or the balance
 // overview.
-class SubplotManagerView : public QWidget {
+class SubplotManagerView : public ListDetailManager {
     Q_OBJECT
 
   public:
     explicit SubplotManagerView(ContentViewModel& viewModel, QWidget* parent = nullptr);
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void load();
-    void refreshList();
-    void refreshRightPane();
-    void refreshCreateButtons();
-    void showContextMenu(const QPoint& position);
+    void load() override;
+    void refreshList() override;
+    void refreshRightPane() override;
+    void create() override { openEditSheet(std::nullopt); }
+    bool fillMenu(QMenu* menu, const QModelIndex& index) override;
     void openEditSheet(const std::optional<Subplot>& subplot);
     void confirmDelete(const Subplot& subplot);
     QWidget* detailView(const Subplot& subplot);
     QWidget* statistics(const Subplot& subplot, const SubplotAnalytics& analytics, QWidget* parent);
     QWidget* overview();
 
-    ContentViewModel* viewModel_;
-    ManagerScreenFrame* frame_;
-    QPushButton* createFirst_;
     SubplotListModel* model_;
-    QListView* list_;
-    SelectionSync* selectionSync_;
-    QScrollArea* rightPane_;
 };
 
 }  // namespace quillory

@@ -13,6 +13,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/SheetKit.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -202,14 +203,8 @@ ManuscriptEditSheet::ManuscriptEditSheet(ContentViewModel& viewModel, std::optio
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 14, 20, 14);
     footer->setSpacing(12);
-    error_ = new QLabel;
+    error_ = errorLabel(nullptr);
     error_->setObjectName(QStringLiteral("errorText"));
-    error_->setTextFormat(Qt::PlainText);
-    error_->setWordWrap(true);
-    QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, Theme::SystemColors::red.color());
-    error_->setPalette(red);
-    error_->hide();
     footer->addWidget(error_, 1);
     footer->addStretch();
     confirm_ = new QPushButton(manuscript_ ? QStringLiteral("Save") : QStringLiteral("Create"));

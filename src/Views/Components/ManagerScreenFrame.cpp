@@ -1,4 +1,4 @@
-#include "Views/Plot/ManagerScreenFrame.h"
+#include "Views/Components/ManagerScreenFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
