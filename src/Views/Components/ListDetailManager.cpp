@@ -35,8 +35,8 @@ ListDetailManager::ListDetailManager(ContentViewModel& viewModel, const Texts& t
     connect(createFirst_, &QPushButton::clicked, this, [this] { create(); });
 }
 
-QListView* ListDetailManager::setList(QAbstractItemModel* model, std::function<int()> selectedRow,
-                                      std::function<void(int)> choose) {
+QListView* ListDetailManager::listRows(QAbstractItemModel* model, std::function<int()> selectedRow,
+                                       std::function<void(int)> choose) {
     list_ = frame_->setPanes(model, texts_.listName, texts_.rightPaneName);
     connect(list_, &QListView::customContextMenuRequested, this, &ListDetailManager::showContextMenu);
     selectionSync_ = new SelectionSync(list_, std::move(selectedRow), std::move(choose));

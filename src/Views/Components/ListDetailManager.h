@@ -41,10 +41,19 @@ class ListDetailManager : public QWidget {
 
     ListDetailManager(ContentViewModel& viewModel, const Texts& texts, QWidget* parent);
 
-    // Lists `model`'s rows: `selectedRow` is the row of the view model's selection (-1 for none),
-    // `choose` selects the record of a row the user picked.
-    QListView* setList(QAbstractItemModel* model, std::function<int()> selectedRow,
-                       std::function<void(int)> choose);
+    // Lists `model`'s records: the one `selected` gives is lit, and a row the user picks goes to `select`.
+    template <class Record, class Selected, class Select>
+    QListView* setList(RecordListModel<Record>* model, Selected selected, Select select) {
+        return listRows(
+            model,
+            [model, selected] {
+                const std::optional<Record>& record = selected();
+                return record && record->id ? model->rowOf(*record->id) : -1;
+            },
+            [model, select](int row) {
+                if (const Record* record = model->recordAt(row)) select(*record);
+            });
+    }
     // Refreshes the list on `listField`, the right pane on `paneFields`, the lit row on `selectedField`.
     void follow(Field listField, QSet<Field> paneFields, Field selectedField);
 
@@ -82,6 +91,8 @@ class ListDetailManager : public QWidget {
     ContentViewModel* viewModel_;
 
   private:
+    QListView* listRows(QAbstractItemModel* model, std::function<int()> selectedRow,
+                        std::function<void(int)> choose);
     void refreshSelection();
     void refreshCreateButtons();
     void showContextMenu(const QPoint& position);

@@ -266,14 +266,8 @@ ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, 
           parent) {
     model_ = newForeshadowingListModel(this);
     setList(
-        model_,
-        [this] {
-            const auto& selected = viewModel_->selectedForeshadowing();
-            return selected && selected->id ? model_->rowOf(*selected->id) : -1;
-        },
-        [this](int row) {
-            if (const Foreshadowing* hint = model_->recordAt(row)) viewModel_->selectForeshadowing(*hint);
-        });
+        model_, [this]() -> decltype(auto) { return viewModel_->selectedForeshadowing(); },
+        [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); });
     list()->setItemDelegate(new ForeshadowingRow(*model_, list()));
     follow(Field::foreshadowing,
            {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,

@@ -380,14 +380,8 @@ SubplotManagerView::SubplotManagerView(ContentViewModel& viewModel, QWidget* par
           parent) {
     model_ = newSubplotListModel(viewModel, this);
     setList(
-        model_,
-        [this] {
-            const auto& selected = viewModel_->selectedSubplot();
-            return selected && selected->id ? model_->rowOf(*selected->id) : -1;
-        },
-        [this](int row) {
-            if (const Subplot* subplot = model_->recordAt(row)) viewModel_->setSelectedSubplot(*subplot);
-        });
+        model_, [this]() -> decltype(auto) { return viewModel_->selectedSubplot(); },
+        [this](const Subplot& subplot) { viewModel_->setSelectedSubplot(subplot); });
     list()->setAccessibleName(tr("Subplots"));
     list()->setItemDelegate(new SubplotRow(*model_, viewModel, list()));
 
