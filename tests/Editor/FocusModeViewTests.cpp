@@ -56,12 +56,14 @@ class FocusModeTest : public Workspace {
         s.content = content;
         return db.saveScene(s);
     }
-    std::unique_ptr<FocusModeView> open() {
+    // settle=false leaves the event loop alone after showing, so a short timer the view starts on show
+    // cannot run out while a loaded machine drains the first layout.
+    std::unique_ptr<FocusModeView> open(bool settle = true) {
         auto view = std::make_unique<FocusModeView>(vm, 1000);
         view->setWindow(std::make_unique<FakeWindow>(screen));
         view->resize(1000, 700);
         view->show();
-        drainEvents();
+        if (settle) drainEvents();
         return view;
     }
     static void type(FocusModeView& view, const QString& keys) {
@@ -70,6 +72,7 @@ class FocusModeTest : public Workspace {
     QString stored(const Scene& s) { return SceneText::plainText(db.fetchScene(*s.id)->content); }
     static void fire(QTimer& timer) {
         ASSERT_TRUE(timer.isActive());
+        timer.stop();
         QMetaObject::invokeMethod(&timer, "timeout");
         drainEvents();
     }
@@ -185,7 +188,7 @@ TEST_F(FocusModeTest, CinemaPutsTheWindowIntoFullScreenOnlyWhenItWasNot) {
         UserDefaults::standard().set(QStringLiteral("focusCinema"), true);
         screen = FakeScreen{true, c.fullBefore, 0};
         vm.setIsFocusMode(true);
-        auto view = open();
+        auto view = open(false);
         EXPECT_EQ(view->cinemaTimer().interval(), FocusModeView::cinemaDelay);
         fire(view->cinemaTimer());
         EXPECT_EQ(screen.toggles, c.togglesAfterEntry);

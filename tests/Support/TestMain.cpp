@@ -3,10 +3,39 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "Database/Database.h"
 #include "Views/Components/Motion.h"
+
+namespace {
+
+// The tests of one program share a process (a process start costs more than most tests), so each
+// test begins from the preferences and environment the process began with.
+class FreshStart : public ::testing::EmptyTestEventListener {
+  public:
+    FreshStart() : environment_(QProcessEnvironment::systemEnvironment()) {}
+
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillory"),
+                  QStringLiteral("Quillory"))
+            .clear();
+        const QProcessEnvironment now = QProcessEnvironment::systemEnvironment();
+        for (const QString& key : now.keys())
+            if (!environment_.contains(key)) qunsetenv(key.toLocal8Bit().constData());
+        for (const QString& key : environment_.keys())
+            if (now.value(key) != environment_.value(key) || !now.contains(key))
+                qputenv(key.toLocal8Bit().constData(), environment_.value(key).toLocal8Bit());
+        quillory::Motion::setReduced(true);
+    }
+
+  private:
+    QProcessEnvironment environment_;
+};
+
+}  // namespace
 
 // Every test process gets fresh HOME and XDG folders and an offscreen display.
 int main(int argc, char** argv) {
@@ -33,5 +62,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     ::testing::InitGoogleMock(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,2 @@
+# Reads the peak memory of its own process.
+set(QUILLORY_OWN_PROCESS WorldMapStore.ACutShortFileAStripOrABombIsRefusedAndTheOldMapKept)
