@@ -110,7 +110,7 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"scenes", [&] { return vm.deleteScene(second); }},
         {"scenes", [&] { return vm.moveScenes(*ch.id, {1}, 0); }},
         {"scenes", [&] { return vm.saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
-        {"scenes", [&] { return vm.updateSceneMetadata(*first.id, [](Scene& s) { s.purpose = "p"; }); }},
+        {"scenes", [&] { return vm.storeSceneDetails(*first.id, {.purpose = QStringLiteral("p")}); }},
         {"scenes", [&] { return vm.appendTextToScene(*first.id, "More"); }},
         {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
         {"scene_comments",
@@ -158,7 +158,7 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(at++) + ": " + c.table);
         const QStringList before = rows(c.table);
-        vm.setError({});
+        Internals::setError(vm, {});
         refuseWrites(c.table);
         EXPECT_FALSE(c.run());
         drainEvents();
