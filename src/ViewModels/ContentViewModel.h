@@ -441,13 +441,13 @@ class ContentViewModel : public QObject {
     bool deleteSceneComment(const SceneComment& comment);
     // The inspector's copies of a scene; only those given are written over the stored row.
     struct SceneDetailsEdit {
-        std::optional<QString> title;
-        std::optional<QString> summary;
-        std::optional<QString> purpose;
-        std::optional<QString> conflict;
-        std::optional<QString> notes;
-        std::optional<QStringList> tags;
-        std::optional<std::optional<QString>> storyDateLabel;
+        std::optional<QString> title = {};
+        std::optional<QString> summary = {};
+        std::optional<QString> purpose = {};
+        std::optional<QString> conflict = {};
+        std::optional<QString> notes = {};
+        std::optional<QStringList> tags = {};
+        std::optional<std::optional<QString>> storyDateLabel = {};
     };
     // Each stores its columns over the stored scene; a missing scene is ignored.
     bool storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit);
