@@ -13,7 +13,19 @@
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
 
+namespace quillory {
+
+// Only the view model's operations set the baseline; the measurement swaps it directly.
+struct ContentViewModelTestAccess {
+    static void setRewriteBaseline(ContentViewModel& vm, std::optional<SceneVersion> baseline) {
+        vm.setRewriteBaseline(std::move(baseline));
+    }
+};
+
+}  // namespace quillory
+
 using namespace quillory;
+using Access = ContentViewModelTestAccess;
 
 namespace {
 
@@ -65,10 +77,10 @@ void BM_OpenRewriteLayout(benchmark::State& state) {
     RewrittenScene shown;
     for (auto _ : state) {
         state.PauseTiming();
-        shown.viewModel->setRewriteBaseline(std::nullopt);
+        Access::setRewriteBaseline(*shown.viewModel, std::nullopt);
         QApplication::processEvents();
         state.ResumeTiming();
-        shown.viewModel->setRewriteBaseline(shown.baseline);
+        Access::setRewriteBaseline(*shown.viewModel, shown.baseline);
         QApplication::processEvents();
         shown.editor->repaint();
     }

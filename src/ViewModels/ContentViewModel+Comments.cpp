@@ -87,6 +87,26 @@ bool ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<v
     return true;
 }
 
+bool ContentViewModel::storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit) {
+    return updateSceneMetadata(sceneId, [&](Scene& s) {
+        if (edit.title) s.title = *edit.title;
+        if (edit.summary) s.summary = *edit.summary;
+        if (edit.purpose) s.purpose = *edit.purpose;
+        if (edit.conflict) s.conflict = *edit.conflict;
+        if (edit.notes) s.notes = *edit.notes;
+        if (edit.tags) s.tags = *edit.tags;
+        if (edit.storyDateLabel) s.storyDateLabel = *edit.storyDateLabel;
+    });
+}
+
+bool ContentViewModel::storeSceneStatus(qint64 sceneId, ContentStatus status) {
+    return updateSceneMetadata(sceneId, [status](Scene& s) { s.status = status; });
+}
+
+bool ContentViewModel::storeScenePOV(qint64 sceneId, std::optional<qint64> characterId) {
+    return updateSceneMetadata(sceneId, [characterId](Scene& s) { s.povCharacterId = characterId; });
+}
+
 bool ContentViewModel::saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
                                       std::optional<qint64> povCharacterId, ContentStatus status) {
     std::optional<Scene> stored;

@@ -109,6 +109,24 @@ void ContentViewModel::showAlert(const QString& title, const QString& message) {
     setShowingAlert(true);
 }
 
+void ContentViewModel::reportReplyNotApplied(const QString& reason) {
+    setError(std::make_exception_ptr(QuilloryError(reason)));
+}
+
+void ContentViewModel::reportMapRefused(const QString& refusal) {
+    setError(std::make_exception_ptr(QuilloryError(refusal)));
+}
+
+void ContentViewModel::reportLocationEditsRefused(const QString& locationName, const QString& reason) {
+    setError(std::make_exception_ptr(QuilloryError(
+        QStringLiteral("Your changes to \"%1\" were not stored: %2.").arg(locationName, reason))));
+}
+
+void ContentViewModel::reportAgeNotStored(const QString& characterName) {
+    setError(std::make_exception_ptr(QuilloryError(
+        QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(characterName))));
+}
+
 void ContentViewModel::openAIPanel(AIPanelMode mode) {
     if (showAIPanel_ && aiPanelMode_ == mode) {
         setShowAIPanel(false);

@@ -82,7 +82,8 @@ struct SearchMatch {
 // Every field of ContentViewModel except the constants, in declaration order, each once:
 //   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
 //   OWNED(type, name, setter, default)            published too, but assigned only by the view model's
-//                                                 operations: the lists and the open book, chapter and scene
+//                                                 operations: the lists, the open book, chapter and scene,
+//                                                 the counters, busy flags, tokens, replies and `error`
 //   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
 //   PLAIN(type, name, default)                    private state that announces nothing
 // Types containing a comma go through an alias declared in the class.
@@ -149,16 +150,16 @@ struct SearchMatch {
     PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                       \
     PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                     \
               RelationshipLayoutMode::role)                                                                  \
-    PUBLISHED(bool, isLoading, setIsLoading, false)                                                          \
-    PUBLISHED(std::exception_ptr, error, setError, {})                                                       \
+    OWNED(bool, isLoading, setIsLoading, false)                                                              \
+    OWNED(std::exception_ptr, error, setError, {})                                                           \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                 \
     OWNED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                          \
     PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                      \
-    PUBLISHED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                        \
-    PUBLISHED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                        \
-    PUBLISHED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                            \
-    PUBLISHED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                            \
-    PUBLISHED(qint64, writingStreak, setWritingStreak, 0)                                                    \
+    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                            \
+    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                            \
+    OWNED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                                \
+    OWNED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                                \
+    OWNED(qint64, writingStreak, setWritingStreak, 0)                                                        \
     OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                            \
     PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                          \
     PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                   \
@@ -176,10 +177,10 @@ struct SearchMatch {
     PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled, "smartDashesEnabled", true)                  \
     PLAIN(qint64, sessionActiveSeconds, 0)                                                                   \
     PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                      \
-    PUBLISHED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                        \
-    PUBLISHED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                           \
-    PUBLISHED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                          \
-    PUBLISHED(bool, pomodoroRunning, setPomodoroRunning, false)                                              \
+    OWNED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                            \
+    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                               \
+    OWNED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                              \
+    OWNED(bool, pomodoroRunning, setPomodoroRunning, false)                                                  \
     PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                     \
     PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))             \
     PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                        \
@@ -187,19 +188,19 @@ struct SearchMatch {
     PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                     \
     PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                             \
     OWNED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                     \
-    PUBLISHED(QString, alertTitle, setAlertTitle, {})                                                        \
-    PUBLISHED(QString, alertMessage, setAlertMessage, {})                                                    \
+    OWNED(QString, alertTitle, setAlertTitle, {})                                                            \
+    OWNED(QString, alertMessage, setAlertMessage, {})                                                        \
     PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                    \
     OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                      \
     OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                          \
     PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                     \
     OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                          \
-    PUBLISHED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())               \
-    PUBLISHED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                          \
-    PUBLISHED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})    \
-    PUBLISHED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                        \
-    PUBLISHED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                     \
-    PUBLISHED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
+    OWNED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())                   \
+    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                              \
+    OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})        \
+    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                            \
+    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                         \
+    OWNED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
 
 // The one state object of the main window: every list, selection, flag and counter the screens
 // show, and the operations they call. GUI thread only. Screens connect to `changed` and refresh
@@ -329,6 +330,16 @@ class ContentViewModel : public QObject {
     // Sets the title, then the message, then raises the flag; the main window shows the alert.
     void showAlert(const QString& title, const QString& message);
 
+    // Failures met by a screen, not by an operation: each goes into `error` for the message bar.
+    // An AI reply the open editor could not put into the text.
+    void reportReplyNotApplied(const QString& reason);
+    // The picture store refused a new map; the old one stays.
+    void reportMapRefused(const QString& refusal);
+    // A location's form was left while invalid; nothing of it was stored.
+    void reportLocationEditsRefused(const QString& locationName, const QString& reason);
+    // A character's age could not be read as a number and stays as stored.
+    void reportAgeNotStored(const QString& characterName);
+
     // --- Navigation and panels ---
 
     // Opens the AI panel on `mode`, or closes it when it already shows that mode.
@@ -428,8 +439,20 @@ class ContentViewModel : public QObject {
     bool toggleSceneCommentResolved(const SceneComment& comment);
     // A comment without an id is ignored.
     bool deleteSceneComment(const SceneComment& comment);
-    // Applies `change` to the stored scene and stores it; a missing scene is ignored.
-    bool updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
+    // The inspector's copies of a scene; only those given are written over the stored row.
+    struct SceneDetailsEdit {
+        std::optional<QString> title = {};
+        std::optional<QString> summary = {};
+        std::optional<QString> purpose = {};
+        std::optional<QString> conflict = {};
+        std::optional<QString> notes = {};
+        std::optional<QStringList> tags = {};
+        std::optional<std::optional<QString>> storyDateLabel = {};
+    };
+    // Each stores its columns over the stored scene; a missing scene is ignored.
+    bool storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit);
+    bool storeSceneStatus(qint64 sceneId, ContentStatus status);
+    bool storeScenePOV(qint64 sceneId, std::optional<qint64> characterId);
     // The selection follows after the current event; a missing record or a failure changes nothing.
     bool saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
                         std::optional<qint64> povCharacterId, ContentStatus status);
@@ -878,6 +901,8 @@ class ContentViewModel : public QObject {
     void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
 
     // --- Comments and notes ---
+    // Applies `change` to the stored scene and stores it; a missing scene is ignored.
+    bool updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
     // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
     bool storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
 

@@ -71,34 +71,37 @@ TEST_F(RewriteFeedbackTest, ShowsTheFirstStateThatApplies) {
     EXPECT_EQ(shownState(), "feedbackEmptyState");
     EXPECT_TRUE(view.findChild<QLabel*>("feedbackHint")->text().contains("<b>Get feedback</b>"));
 
-    vm.setRewriteFeedback(Feedback{"Sharper.", "mixed", {"pace"}, {}, {}});
+    Internals::setRewriteFeedback(vm, Feedback{"Sharper.", "mixed", {"pace"}, {}, {}});
     EXPECT_EQ(shownState(), "feedbackResults");
-    vm.setRewriteFeedbackError(QStringLiteral("The request timed out."));
+    Internals::setRewriteFeedbackError(vm, QStringLiteral("The request timed out."));
     EXPECT_EQ(shownState(), "feedbackMessageBox");
     EXPECT_EQ(texts("feedbackMessage"), QStringList{"The request timed out."});
-    vm.setIsAnalyzingRewrite(true);  // over a stale error and answer
+    Internals::setIsAnalyzingRewrite(vm, true);  // over a stale error and answer
     EXPECT_EQ(shownState(), "feedbackLoading");
-    vm.setIsAnalyzingRewrite(false);
-    vm.setRewriteFeedbackError(std::nullopt);
+    Internals::setIsAnalyzingRewrite(vm, false);
+    Internals::setRewriteFeedbackError(vm, std::nullopt);
     EXPECT_EQ(shownState(), "feedbackResults");
 }
 
 TEST_F(RewriteFeedbackTest, TheAnswerIsShownAsPlainTextWithOnlyItsFilledSections) {
-    vm.setRewriteFeedback(Feedback{"Sharper.", "Better", {}, {}, {}});
+    Internals::setRewriteFeedback(vm, Feedback{"Sharper.", "Better", {}, {}, {}});
     EXPECT_EQ(shownState(), "feedbackResults");
     EXPECT_TRUE(sections().isEmpty()) << "the verdict card alone";
     EXPECT_EQ(texts("directionLabel"), QStringList{"BETTER"});
     EXPECT_EQ(view.findChild<Decor::SymbolView*>("directionIcon")->symbol(), "checkmark.seal");
 
-    vm.setRewriteFeedback(Feedback{
-        "<b>x</b>", "worse", {"<img src=\"http://example.com/x.png\">"}, {"the fog", "the fog"}, {"cut"}});
+    Internals::setRewriteFeedback(vm, Feedback{"<b>x</b>",
+                                               "worse",
+                                               {"<img src=\"http://example.com/x.png\">"},
+                                               {"the fog", "the fog"},
+                                               {"cut"}});
     drainEvents();
     EXPECT_EQ(texts("verdictText"), QStringList{"<b>x</b>"});
     EXPECT_EQ(sections(), (QStringList{"improvementsSection", "lossesSection", "suggestionsSection"}));
     EXPECT_EQ(texts("feedbackItem"),
               (QStringList{"<img src=\"http://example.com/x.png\">", "the fog", "the fog", "cut"}));
 
-    vm.setRewriteFeedback(Feedback{"Even.", "mixed", {}, {"the fog"}, {}});
+    Internals::setRewriteFeedback(vm, Feedback{"Even.", "mixed", {}, {"the fog"}, {}});
     drainEvents();
     EXPECT_EQ(sections(), QStringList{"lossesSection"});
 }

@@ -222,19 +222,19 @@ TEST_F(MainWindowTest, FailureBarShowsUnclaimedFailuresOnce) {
 
     {
         MessageBar::Scope sheetRunsItsOperation;
-        vm().setError(failure(QStringLiteral("claimed by the sheet")));
+        Internals::setError(vm(), failure(QStringLiteral("claimed by the sheet")));
     }
     drainEvents();
     EXPECT_FALSE(bar.isVisible());
 
-    vm().setError(failure(QStringLiteral("alerted")));
+    Internals::setError(vm(), failure(QStringLiteral("alerted")));
     vm().showAlert(QStringLiteral("Delete Failed"), QStringLiteral("alerted"));
     drainEvents();
     EXPECT_FALSE(bar.isVisible());
     vm().setShowingAlert(false);
     drainEvents();
 
-    vm().setError(failure(QStringLiteral("Failed to rename chapter")));
+    Internals::setError(vm(), failure(QStringLiteral("Failed to rename chapter")));
     drainEvents();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.text(), QStringLiteral("Failed to rename chapter"));
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, AFailedStoreAsksBeforeClosing) {
     showLoaded();
     QObject::connect(
         &vm(), &ContentViewModel::pendingSaveFlushRequested, &vm(),
-        [&] { vm().setError(failure(QStringLiteral("disk I/O error"))); }, Qt::DirectConnection);
+        [&] { Internals::setError(vm(), failure(QStringLiteral("disk I/O error"))); }, Qt::DirectConnection);
     QStringList asked;
     bool closeAnyway = false;
     window().setUnsavedQuestion([&](const QString& text) {

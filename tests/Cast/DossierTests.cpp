@@ -370,7 +370,7 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     form = startEditing(*dossier);
     type(*form, "ageField", QStringLiteral("abc"));
     type(*form, "descriptionField", QStringLiteral("Sailor"));
-    vm.setError({});
+    Internals::setError(vm, {});
     vm.flushPendingEditorSave();
     EXPECT_EQ(column(*b.id, R"("description" || '|' || quote("age"))"), "Sailor|NULL");
     ASSERT_TRUE(vm.error());

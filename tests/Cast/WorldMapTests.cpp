@@ -435,7 +435,7 @@ TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {
                    {"nameField", QStringLiteral("  "), "the name is empty"}};
     for (const auto& c : invalid) {
         SCOPED_TRACE(c.reason);
-        model.setError({});
+        Internals::setError(model, {});
         editMill();
         LocationEditView* form = view->dossier()->editView();
         child<QCheckBox>(*form, "placeOnMap")->setChecked(true);

@@ -302,7 +302,7 @@ TEST_F(FormattingBarTest, ProgressShowsTodaysWordsAgainstTheGoal) {
         {0, 1, true, 0, "0 / 1 today", false},
     };
     for (const auto& c : cases) {
-        vm.setTodayWordsWritten(c.written);
+        Internals::setTodayWordsWritten(vm, c.written);
         vm.setDailyWordGoal(c.goal);
         drainEvents();
         SCOPED_TRACE(c.text);

@@ -300,8 +300,7 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     EXPECT_EQ(pov->text(), QStringLiteral("No POV"));
 
     // The inspector stores notes after this editor opened.
-    ASSERT_TRUE(
-        vm.updateSceneMetadata(*first.id, [](Scene& s) { s.notes = QStringLiteral("Inspector notes"); }));
+    ASSERT_TRUE(vm.storeSceneDetails(*first.id, {.notes = QStringLiteral("Inspector notes")}));
     QStringList items;
     QAction* tobiasItem = nullptr;
     for (QAction* item : pov->menu()->actions()) {
@@ -316,7 +315,7 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     EXPECT_EQ(db.fetchScene(*first.id)->notes, QStringLiteral("Inspector notes"));
 
     // Another screen's change of the stored point of view shows here.
-    ASSERT_TRUE(vm.updateSceneMetadata(*first.id, [&](Scene& s) { s.povCharacterId = mara->id; }));
+    ASSERT_TRUE(vm.storeScenePOV(*first.id, mara->id));
     drainEvents();
     EXPECT_EQ(pov->text(), QStringLiteral("Mara"));
 }

@@ -75,7 +75,7 @@ TEST_F(WritingStatsTest, GoalEditorTakesOnlyWholeNumbersAboveZero) {
 
 TEST_F(WritingStatsTest, SaveButtonStoresTheGoalAndTheRingFollows) {
     auto view = open();
-    vm.setTodayWordsWritten(300);
+    Internals::setTodayWordsWritten(vm, 300);
     view->openGoalEditor();
     child<QLineEdit>(*view, "goalField")->setText(QStringLiteral("300"));
     QTest::mouseClick(child<QPushButton>(*view, "saveGoalButton"), Qt::LeftButton);
@@ -144,7 +144,7 @@ TEST_F(WritingStatsTest, CardsAndPillsShowOnlyWithSomethingToShow) {
     Manuscript book = manuscript(QStringLiteral("Book"));
     Internals::setSelectedManuscript(vm, book);
     Internals::setWeeklyStats(vm, {session(WritingSession::dayString(vm.now()), 20)});
-    vm.setSessionWordsRevised(3);
+    Internals::setSessionWordsRevised(vm, 3);
     drainEvents();
     EXPECT_TRUE(shown(*view, "lastSevenDaysCard"));
     EXPECT_FALSE(shown(*view, "manuscriptCard"));  // no target
@@ -193,7 +193,7 @@ TEST_F(WritingStatsTest, StreakTexts) {
     auto view = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.streak);
-        vm.setWritingStreak(c.streak);
+        Internals::setWritingStreak(vm, c.streak);
         drainEvents();
         EXPECT_EQ(child<PaintedText>(*view, "writingStreak")->text(), QString::number(c.streak));
         EXPECT_EQ(child<QLabel>(*view, "streakUnit")->text(), QString::fromUtf8(c.unit));

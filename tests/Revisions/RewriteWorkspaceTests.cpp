@@ -310,7 +310,7 @@ TEST_F(RewriteWorkspace, AFailedKeepOrDiscardChangesNothingAndSaysWhy) {
     const std::function<void()> steps[] = {[&] { click("keepButton"); },
                                            [&] { discard(QStringLiteral("Discard and restore original")); }};
     for (const auto& step : steps) {
-        model.setError({});
+        Internals::setError(model, {});
         step();
         EXPECT_TRUE(layout());
         EXPECT_TRUE(child<RewriteOriginalPane>("rewriteOriginalPane"));

@@ -62,7 +62,7 @@ TEST_F(SnowflakeTest, FailedCharacterStoresReachTheBarWithTheirLogLines) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        model.setError({});
+        Internals::setError(model, {});
         EXPECT_FALSE(c.run());
         ASSERT_TRUE(model.error()) << c.prefix;
         EXPECT_EQ(log.lines, QStringList{c.prefix + errorText(model.error())});

@@ -282,7 +282,7 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        model.setError({});
+        Internals::setError(model, {});
         model.setShowingAlert(false);
         LogCapture log;
         c.run();
@@ -316,7 +316,7 @@ TEST_F(AIRequestTest, WithoutAKeyTheEditorRequestsAskForConfiguration) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         model.setShowingAlert(false);
-        model.setAlertTitle(QString());
+        Internals::setAlertTitle(model, QString());
         c.run();
         ASSERT_TRUE(waitFor([&] { return model.showingAlert(); }));
         EXPECT_EQ(model.alertTitle(), "AI Not Configured");

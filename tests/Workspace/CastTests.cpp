@@ -239,7 +239,7 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
-        vm.setError({});
+        Internals::setError(vm, {});
         LogCapture log;
         c.run();
         ASSERT_TRUE(vm.error());
@@ -354,7 +354,7 @@ TEST_F(CastGeneration, AFailedGenerationChangesNoListAndRaisesTheAlert) {
         failure.arrange();
         for (const auto& [kind, run] : operations) {
             SCOPED_TRACE(std::string(failure.name) + ", " + kind);
-            withAI->setError({});
+            Internals::setError(*withAI, {});
             withAI->setShowingAlert(false);
             LogCapture log;
             generate(run);

@@ -86,7 +86,7 @@ TEST_F(CommentsAndNotes, FailedCommentWritesAreLoggedAndLeaveTheList) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        vm.setError({});
+        Internals::setError(vm, {});
         LogCapture log;
         c.write();
         EXPECT_EQ(log.lines, QStringList{QString::fromUtf8(c.line)});
@@ -105,25 +105,25 @@ TEST_F(CommentsAndNotes, MetadataIsAppliedToTheStoredSceneAndRefreshesItsChapter
     db.saveScene(newer);
 
     clock = clock.addSecs(60);
-    vm.updateSceneMetadata(*first.id, [](Scene& s) { s.title = QStringLiteral("Arrival"); });
+    vm.storeSceneDetails(*first.id, {.title = QStringLiteral("Arrival")});
     EXPECT_EQ(vm.selectedScene()->title, "Arrival");
     EXPECT_EQ(vm.selectedScene()->content, "Three new words");
     EXPECT_EQ(vm.scenes(*ch.id).at(0).title, "Arrival");
 
     // Another scene is stored and listed, but the editor stays where it is.
-    vm.updateSceneMetadata(*second.id, [](Scene& s) { s.tags = {QStringLiteral("storm")}; });
+    vm.storeSceneDetails(*second.id, {.tags = QStringList{QStringLiteral("storm")}});
     EXPECT_EQ(vm.selectedScene()->id, first.id);
     EXPECT_EQ(vm.scenes(*ch.id).at(1).tags, QStringList{"storm"});
     EXPECT_EQ(db.fetchScene(*second.id)->tags, QStringList{"storm"});
 
     LogCapture log;
-    vm.updateSceneMetadata(999, [](Scene& s) { s.title = QStringLiteral("ghost"); });
+    vm.storeSceneDetails(999, {.title = QStringLiteral("ghost")});
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_FALSE(vm.error());
 
     refuseWrites("scenes");
     const Scene shown = *vm.selectedScene();
-    vm.updateSceneMetadata(*first.id, [](Scene& s) { s.title = QStringLiteral("lost"); });
+    vm.storeSceneDetails(*first.id, {.title = QStringLiteral("lost")});
     EXPECT_TRUE(vm.error());
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to update scene metadata: refused"});
     EXPECT_EQ(vm.selectedScene(), shown);

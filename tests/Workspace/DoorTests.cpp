@@ -70,6 +70,49 @@ QString formatted(const QString& text) {
     return SceneText::encode(document);
 }
 
+// Only the view model's operations assign the counters, busy flags, tokens, replies and `error`: a
+// screen has no setter for them (the tests reach them through Internals), and no screen can rewrite a
+// whole scene row.
+#define QUILLORY_OPERATIONS_ONLY(setter, value)               \
+    template <class T>                                        \
+    concept Public_##setter = requires(T & vm) {              \
+        vm.setter(value);                                     \
+    };                                                        \
+    template <class A>                                        \
+    concept Door_##setter = requires(ContentViewModel & vm) { \
+        A::setter(vm, value);                                 \
+    };                                                        \
+    static_assert(!Public_##setter<ContentViewModel> && Door_##setter<Internals>, #setter);
+QUILLORY_OPERATIONS_ONLY(setIsLoading, true)
+QUILLORY_OPERATIONS_ONLY(setSessionWordsWritten, qint64{})
+QUILLORY_OPERATIONS_ONLY(setSessionWordsRevised, qint64{})
+QUILLORY_OPERATIONS_ONLY(setTodayWordsWritten, qint64{})
+QUILLORY_OPERATIONS_ONLY(setTodayWordsRevised, qint64{})
+QUILLORY_OPERATIONS_ONLY(setWritingStreak, qint64{})
+QUILLORY_OPERATIONS_ONLY(setPomodoroPhase, PomodoroPhase::writing)
+QUILLORY_OPERATIONS_ONLY(setPomodoroSecondsRemaining, qint64{})
+QUILLORY_OPERATIONS_ONLY(setPomodorosCompleted, qint64{})
+QUILLORY_OPERATIONS_ONLY(setPomodoroRunning, true)
+QUILLORY_OPERATIONS_ONLY(setAlertTitle, QString())
+QUILLORY_OPERATIONS_ONLY(setAlertMessage, QString())
+QUILLORY_OPERATIONS_ONLY(setSceneContentReloadToken, QUuid())
+QUILLORY_OPERATIONS_ONLY(setRewriteBaseline, std::nullopt)
+QUILLORY_OPERATIONS_ONLY(setRewriteFeedback, std::nullopt)
+QUILLORY_OPERATIONS_ONLY(setIsAnalyzingRewrite, true)
+QUILLORY_OPERATIONS_ONLY(setRewriteFeedbackError, std::nullopt)
+QUILLORY_OPERATIONS_ONLY(setIsGeneratingOutline, true)
+QUILLORY_OPERATIONS_ONLY(setError, std::exception_ptr())
+#undef QUILLORY_OPERATIONS_ONLY
+template <class T>
+concept WritesWholeSceneRows = requires(T& vm) {
+    vm.updateSceneMetadata(qint64{}, [](Scene&) {});
+};
+template <class T>
+concept PicksPanels = requires(T& vm) {
+    vm.setShowAIPanel(true);
+};
+static_assert(!WritesWholeSceneRows<ContentViewModel> && PicksPanels<ContentViewModel>);
+
 }  // namespace
 
 // With its table's writes refused, every operation a sheet or button waits on says it failed, sets
@@ -110,7 +153,7 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"scenes", [&] { return vm.deleteScene(second); }},
         {"scenes", [&] { return vm.moveScenes(*ch.id, {1}, 0); }},
         {"scenes", [&] { return vm.saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
-        {"scenes", [&] { return vm.updateSceneMetadata(*first.id, [](Scene& s) { s.purpose = "p"; }); }},
+        {"scenes", [&] { return vm.storeSceneDetails(*first.id, {.purpose = QStringLiteral("p")}); }},
         {"scenes", [&] { return vm.appendTextToScene(*first.id, "More"); }},
         {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
         {"scene_comments",
@@ -158,7 +201,7 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(at++) + ": " + c.table);
         const QStringList before = rows(c.table);
-        vm.setError({});
+        Internals::setError(vm, {});
         refuseWrites(c.table);
         EXPECT_FALSE(c.run());
         drainEvents();

@@ -123,7 +123,7 @@ TEST_F(Manuscripts, FailedWritesSetErrorLogAndChangeNothing) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        vm.setError({});
+        Internals::setError(vm, {});
         QSignalSpy spy(&vm, &ContentViewModel::changed);
         c.run();
         ASSERT_TRUE(vm.error()) << c.prefix;

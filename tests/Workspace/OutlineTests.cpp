@@ -280,7 +280,7 @@ TEST_F(OutlineBoard, FailedWritesKeepTheBoardAndReportTheFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
         LogCapture log;
-        vm.setError({});
+        Internals::setError(vm, {});
         vm.setShowingAlert(false);
         c.run();
         ASSERT_TRUE(vm.error());

@@ -547,7 +547,7 @@ TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
         LogCapture log;
-        vm.setError({});
+        Internals::setError(vm, {});
         QSignalSpy spy(&vm, &ContentViewModel::changed);
         c.run();
         ASSERT_TRUE(vm.error());

@@ -90,7 +90,7 @@ TEST_F(EditSession, AReloadOfThisSceneDropsTheWaitingChangeAndWritesNothing) {
     // Another scene's reload is not this one's.
     session.edit(QStringLiteral("Typing"));
     vm.selectScene(second);
-    vm.setSceneContentReloadToken(QUuid::createUuid());
+    Internals::setSceneContentReloadToken(vm, QUuid::createUuid());
     EXPECT_EQ(session.state(), State::pending);
     EXPECT_TRUE(reloads.isEmpty());
 
@@ -98,7 +98,7 @@ TEST_F(EditSession, AReloadOfThisSceneDropsTheWaitingChangeAndWritesNothing) {
     execute(QStringLiteral(R"(UPDATE "scenes" SET "content" = 'Restored text' WHERE "id" = ?)"), {*first.id});
     execute(QStringLiteral(R"(DELETE FROM "written")"));
     vm.selectScene(first);
-    vm.setSceneContentReloadToken(QUuid::createUuid());
+    Internals::setSceneContentReloadToken(vm, QUuid::createUuid());
     EXPECT_EQ(reloads, QStringList{QStringLiteral("Restored text")});
     EXPECT_EQ(session.state(), State::idle);
     EXPECT_EQ(session.text(), QStringLiteral("Restored text"));

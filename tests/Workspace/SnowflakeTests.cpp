@@ -56,7 +56,7 @@ TEST_F(Workspace, FailedSnowflakeSavesSetErrorAndKeepTheListAndSelection) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        vm.setError({});
+        Internals::setError(vm, {});
         c.run();
         ASSERT_TRUE(vm.error());
         EXPECT_EQ(log.lines, QStringList{c.prefix + errorText(vm.error())});

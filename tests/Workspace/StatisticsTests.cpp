@@ -199,7 +199,7 @@ TEST_F(Pomodoro, StoredLengthsAreKeptWithinTheSettingsRanges) {
         vm.setPomodoroDuration(c.writing);
         vm.setPomodoroShortBreak(c.shortBreak);
         vm.setPomodoroLongBreak(c.longBreak);
-        vm.setPomodorosCompleted(0);
+        Internals::setPomodorosCompleted(vm, 0);
         vm.startPomodoro();
         EXPECT_EQ(vm.pomodoroSecondsRemaining(), c.writingUsed * 60);
         vm.skipPomodoroPhase();

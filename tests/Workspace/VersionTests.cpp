@@ -168,7 +168,7 @@ TEST_F(Versions, RestoreThatCannotGoAheadKeepsTheText) {
         SceneVersion old;
         old.sceneId = c.versionScene;
         old.content = QStringLiteral("older text");
-        vm.setError({});
+        Internals::setError(vm, {});
         if (c.refused) refuseWrites(c.refused);
         const qint64 versionsBefore = count("scene_versions");
         const QUuid token = vm.sceneContentReloadToken();
@@ -291,8 +291,8 @@ TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     clock = clock.addSecs(60);
     editor.saveSceneContent(*s.id, words(10));
     drainEvents();
-    editor.setRewriteFeedback(AIService::RewriteFeedbackResponse{});
-    editor.setRewriteFeedbackError(QStringLiteral("earlier failure"));
+    Internals::setRewriteFeedback(editor, AIService::RewriteFeedbackResponse{});
+    Internals::setRewriteFeedbackError(editor, QStringLiteral("earlier failure"));
     const QUuid token = editor.sceneContentReloadToken();
     LogCapture log;
 
@@ -325,7 +325,7 @@ TEST_F(Rewrites, FailedRewriteStepsOnlySetTheError) {
     const std::function<void()> steps[] = {[&] { editor.finishRewrite(rewriting); },
                                            [&] { editor.abandonRewrite(rewriting); }};
     for (const auto& step : steps) {
-        editor.setError({});
+        Internals::setError(editor, {});
         QSignalSpy spy(&editor, &ContentViewModel::changed);
         LogCapture log;
         step();
@@ -339,7 +339,7 @@ TEST_F(Rewrites, FailedRewriteStepsOnlySetTheError) {
     allowWrites("scenes");
     editor.abandonRewrite(rewriting);
     refuseWrites("scene_versions");
-    editor.setError({});
+    Internals::setError(editor, {});
     editor.beginRewrite(s);
     EXPECT_TRUE(editor.error());
     EXPECT_FALSE(editor.rewriteBaseline());

@@ -303,7 +303,7 @@ TYPED_TEST(FantasyRecords, FailedWritesSetErrorLogTheirLineAndKeepTheList) {
     };
     for (const auto& [verb, run] : cases) {
         SCOPED_TRACE(verb);
-        vm.setError({});
+        Internals::setError(vm, {});
         LogCapture log;
         run();
         ASSERT_TRUE(vm.error());
@@ -400,7 +400,7 @@ TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheE
     };
     for (const auto& [prefix, run] : writes) {
         SCOPED_TRACE(prefix);
-        vm.setError({});
+        Internals::setError(vm, {});
         LogCapture log;
         run();
         ASSERT_TRUE(vm.error());

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/LocationEditView.h"
@@ -68,7 +69,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
         settle();
         QFile::remove(strip);
         save(&page, QStringLiteral("locations-map-refused-") + suffix);
-        vm.setError({});
+        test::Internals::setError(vm, {});
 
         // Escape over a changed form asks before the typing goes.
         gallery->setViewMode(LocationViewMode::grid);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -35,16 +36,17 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
         save(&window, dark ? QStringLiteral("rewrite-layout-dark") : QStringLiteral("rewrite-layout-light"));
     }
 
-    vm.setRewriteFeedback(AIReplies::RewriteFeedbackResponse{
-        QStringLiteral(
-            "The new draft moves faster and lands its ending, but the harbour has lost some of its "
-            "weather."),
-        QStringLiteral("mixed"),
-        {QStringLiteral("The opening line now starts in the action."),
-         QStringLiteral("The keeper's doubt is shown, not told.")},
-        {QStringLiteral("The fog that framed the first paragraph is gone.")},
-        {QStringLiteral("Bring back one image of the fog before the gulls."),
-         QStringLiteral("Read the last line aloud — it may be one beat too long.")}});
+    test::Internals::setRewriteFeedback(
+        vm, AIReplies::RewriteFeedbackResponse{
+                QStringLiteral(
+                    "The new draft moves faster and lands its ending, but the harbour has lost some of its "
+                    "weather."),
+                QStringLiteral("mixed"),
+                {QStringLiteral("The opening line now starts in the action."),
+                 QStringLiteral("The keeper's doubt is shown, not told.")},
+                {QStringLiteral("The fog that framed the first paragraph is gone.")},
+                {QStringLiteral("Bring back one image of the fog before the gulls."),
+                 QStringLiteral("Read the last line aloud — it may be one beat too long.")}});
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         AIRewriteFeedbackView feedback(vm);
@@ -57,7 +59,7 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
     app.appearance().setPreference(AppearancePreference::light);
     // The library as it was for whatever comes after.
     vm.abandonRewrite(*vm.selectedScene());
-    vm.setRewriteFeedback(std::nullopt);
+    test::Internals::setRewriteFeedback(vm, std::nullopt);
     settle();
 }
 

@@ -43,6 +43,7 @@
 #include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
+#include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -898,11 +899,10 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
     settle();
     if (vm.selectedScene() && vm.selectedScene()->id) {
         const qint64 sceneId = *vm.selectedScene()->id;
-        vm.updateSceneMetadata(sceneId, [](Scene& s) {
-            s.tags = {QStringLiteral("opening"), QStringLiteral("the river"), QStringLiteral("Ann's doubt"),
-                      QStringLiteral("weather")};
-            s.summary = QStringLiteral("The ferry docks; no one meets Ann.");
-        });
+        vm.storeSceneDetails(sceneId,
+                             {.summary = QStringLiteral("The ferry docks; no one meets Ann."),
+                              .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
+                                                  QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
         const QString plain = ContentViewModel::decodePlainText(vm.selectedScene()->content);
         const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 4) {
@@ -980,7 +980,7 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
         }
         app.appearance().setPreference(AppearancePreference::light);
     };
-    vm.setTodayWordsWritten(320);
+    test::Internals::setTodayWordsWritten(vm, 320);
     top(QStringLiteral("formatting-bar"));
 
     EditorTimerViewModel& timer = bar.timer()->model();
@@ -989,12 +989,12 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
     top(QStringLiteral("formatting-bar-timer-running"));
     timer.reset();
 
-    vm.setTodayWordsWritten(640);
+    test::Internals::setTodayWordsWritten(vm, 640);
     top(QStringLiteral("formatting-bar-goal-reached"));
     vm.setDailyWordGoal(0);
     top(QStringLiteral("formatting-bar-no-goal"));
     vm.setDailyWordGoal(500);
-    vm.setTodayWordsWritten(written);
+    test::Internals::setTodayWordsWritten(vm, written);
 
     for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
         app.appearance().setPreference(appearance);
@@ -1495,8 +1495,8 @@ int main(int argc, char** argv) {
 
     screens::area(QStringLiteral("Statistics"), [&] {
         // The statistics panel with a run's figures, the Pomodoro intervals in the dark one.
-        vm.setSessionWordsWritten(1250);
-        vm.setSessionWordsRevised(85);
+        test::Internals::setSessionWordsWritten(vm, 1250);
+        test::Internals::setSessionWordsRevised(vm, 85);
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             const bool dark = scheme == ColorScheme::dark;
             app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -330,9 +329,7 @@ bool CharacterDossierView::storeEdits() {
     }
     // An age that cannot be read stays as stored; the writer hears of it (on quitting, in the question).
     if (!form_->canSave()) {
-        viewModel_.setError(std::make_exception_ptr(
-            QuilloryError(QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.")
-                              .arg(storedNow().value_or(*current).name))));
+        viewModel_.reportAgeNotStored(storedNow().value_or(*current).name);
         return false;
     }
     return true;

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
@@ -362,8 +361,7 @@ bool LocationDossierView::storeEdits() {
     // A location deleted meanwhile is not written back.
     if (!RecordLists::findFirst(viewModel_.locations(), location_.id)) return true;
     if (const QString invalid = form_->invalidReason(); !invalid.isEmpty()) {
-        viewModel_.setError(std::make_exception_ptr(QuilloryError(
-            QStringLiteral("Your changes to \"%1\" were not stored: %2.").arg(location_.name, invalid))));
+        viewModel_.reportLocationEditsRefused(location_.name, invalid);
         return false;
     }
     const std::optional<Location> stored = viewModel_.updateLocation(form_->edited());

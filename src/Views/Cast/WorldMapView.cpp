@@ -14,7 +14,6 @@
 #include <cmath>
 
 #include "Platform/ImageStore.h"
-#include "Platform/QuilloryError.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordListModel.h"
@@ -551,7 +550,7 @@ void WorldMapView::chooseMapFile(const QString& file) {
         }
         if (!result.refusal.isEmpty()) {
             // The old map stays, on disk and on screen.
-            viewModel_.setError(std::make_exception_ptr(QuilloryError(result.refusal)));
+            viewModel_.reportMapRefused(result.refusal);
         } else if (manuscriptId_ == id) {
             ++loadSerial_;  // a load still running would bring the old file
             levels_ = std::move(result.levels);

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "Models/WordCount.h"
-#include "Platform/QuilloryError.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
@@ -387,8 +386,7 @@ void SceneEditorView::replacePassage(QFuture<QString> reply, TextRange range, co
         const QString shown = SceneText::documentText(*editor_->textView()->document());
         const std::optional<TextRange> target = AITextActions::locatePassage(shown, range, expected);
         if (!target || !controller_->replaceRange(*target, text))
-            viewModel_.setError(
-                std::make_exception_ptr(QuilloryError(AITextActions::passageChangedMessage())));
+            viewModel_.reportReplyNotApplied(AITextActions::passageChangedMessage());
     });
 }
 
@@ -521,7 +519,7 @@ void SceneEditorView::savePOV(std::optional<qint64> characterId) {
     selectedPOVId_ = characterId;
     rebuildPOVMenu();
     if (!scene_.id) return;
-    viewModel_.updateSceneMetadata(*scene_.id, [characterId](Scene& s) { s.povCharacterId = characterId; });
+    viewModel_.storeScenePOV(*scene_.id, characterId);
 }
 
 void SceneEditorView::addCommentOnSelection() {

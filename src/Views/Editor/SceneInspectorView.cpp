@@ -429,15 +429,15 @@ void SceneInspectorView::save() {
         const QStringList tags = parsedTags(tags_->text());
         const std::optional<QString> date = storyDateOf(storyDate_->text());
         // A failed store is reported by the view model (the message bar); the copies stay typed.
-        stored = viewModel_.updateSceneMetadata(*scene_.id, [&](Scene& s) {
-            if (sceneCopies.contains(Copy::title)) s.title = title;
-            if (sceneCopies.contains(Copy::summary)) s.summary = summary;
-            if (sceneCopies.contains(Copy::purpose)) s.purpose = purpose;
-            if (sceneCopies.contains(Copy::conflict)) s.conflict = conflict;
-            if (sceneCopies.contains(Copy::notes)) s.notes = notes;
-            if (sceneCopies.contains(Copy::tags)) s.tags = tags;
-            if (sceneCopies.contains(Copy::storyDate)) s.storyDateLabel = date;
-        });
+        ContentViewModel::SceneDetailsEdit edit;
+        if (sceneCopies.contains(Copy::title)) edit.title = title;
+        if (sceneCopies.contains(Copy::summary)) edit.summary = summary;
+        if (sceneCopies.contains(Copy::purpose)) edit.purpose = purpose;
+        if (sceneCopies.contains(Copy::conflict)) edit.conflict = conflict;
+        if (sceneCopies.contains(Copy::notes)) edit.notes = notes;
+        if (sceneCopies.contains(Copy::tags)) edit.tags = tags;
+        if (sceneCopies.contains(Copy::storyDate)) edit.storyDateLabel = date;
+        stored = viewModel_.storeSceneDetails(*scene_.id, edit);
         if (stored) edited_ -= sceneCopies;
     }
     if (edited.contains(Copy::chapterNotes)) {
@@ -458,12 +458,11 @@ void SceneInspectorView::hideEvent(QHideEvent* event) {
 }
 
 void SceneInspectorView::setStatus(ContentStatus status) {
-    viewModel_.updateSceneMetadata(scene_.id.value_or(-1), [status](Scene& s) { s.status = status; });
+    viewModel_.storeSceneStatus(scene_.id.value_or(-1), status);
 }
 
 void SceneInspectorView::setPOV(std::optional<qint64> characterId) {
-    viewModel_.updateSceneMetadata(scene_.id.value_or(-1),
-                                   [characterId](Scene& s) { s.povCharacterId = characterId; });
+    viewModel_.storeScenePOV(scene_.id.value_or(-1), characterId);
 }
 
 void SceneInspectorView::refreshHeader() {
