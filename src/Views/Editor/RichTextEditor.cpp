@@ -324,7 +324,12 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
     const bool ownOld = old->parent() == this;  // else the view's own first document, which it deletes
     QTextDocument* shown = document.release();
     shown->setParent(this);
-    if (ownOld) disconnect(old, nullptr, this, nullptr);
+    if (ownOld) {
+        disconnect(old, nullptr, this, nullptr);
+        // The highlighter takes its marks off the text that goes, every paragraph of it; without a
+        // page that text would be laid out again in full just before it is deleted.
+        old->setPageSize(QSizeF());
+    }
     selections_->clear();
     // Formatted before the view lays it out: formats put on a laid-out text lay it out again.
     followDocument(shown);
