@@ -133,19 +133,24 @@ void QuilloryApp::show() {
         // Both on workers, both only now: the window is there before either costs it anything.
         if (vm->isSpellCheckEnabled()) SharedSpellChecker::instance().load();
         warmUp_ = std::make_unique<SceneTextWarmUp>(*vm, *library_);
+        // It reads the whole file: on the one core a start may have, it would hold up the window.
+        checkIntegrity();
     });
-    checkLibrary();
+    checkWritable();
 }
 
 // Neither check changes the library; the user keeps working either way.
-void QuilloryApp::checkLibrary() {
+void QuilloryApp::checkWritable() {
     DatabaseManager& library = *library_;
-    const QString path = library.databasePath();
     if (const std::optional<QString> problem = library.writeProblem())
         raiseAlert(*viewModel_, QStringLiteral("Changes Cannot Be Saved"),
-                   u"Quillory cannot write to the library " + path + u": " + *problem +
+                   u"Quillory cannot write to the library " + library.databasePath() + u": " + *problem +
                        u". Changes you make will not be saved.");
+}
 
+void QuilloryApp::checkIntegrity() {
+    DatabaseManager& library = *library_;
+    const QString path = library.databasePath();
     ContentViewModel& viewModel = *viewModel_;
     whenSettled(&viewModel, QtConcurrent::run([&library] { return library.integrityProblem(); }),
                 [&viewModel, path](QFuture<std::optional<QString>> settled) {

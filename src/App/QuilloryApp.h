@@ -54,7 +54,8 @@ class QuilloryApp {
     static std::unique_ptr<QMessageBox> libraryOpenFailureBox(const QString& message);
 
   private:
-    void checkLibrary();
+    void checkWritable();
+    void checkIntegrity();
     bool checksStarted_ = false;
     DatabaseManager* library_;
     std::unique_ptr<Appearance> appearance_;
