@@ -417,7 +417,7 @@ TEST_F(Controller, ASceneOpenedWhileSpellingIsOnIsMarkedAsTheFirstOne) {
     if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
     controller.setSpellChecker(&english);
     controller.applySpellCheck(true);
-    const auto longText = [](const QString& first, const QString& last) {
+    const auto longText = [](const QString& first, const QString& last) -> QString {
         QString text = first;
         while (text.size() < 3 * SpellingMarks::kAhead)
             text += QStringLiteral(

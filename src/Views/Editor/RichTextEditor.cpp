@@ -337,11 +337,14 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
         old->setPageSize(QSizeF(0, 0));
     }
     selections_->clear();
-    // Formatted before the view lays it out: formats put on a laid-out text lay it out again.
-    followDocument(shown);
     // No page until the view gives it its width: a text without one would be laid out first as
     // unwrapped lines, and thrown away at once.
     shown->setPageSize(QSizeF(0, 0));
+    // Made before the marks follow the text: making it reports the whole text as changed, which the
+    // spelling marks would take for typing and check all of it at once.
+    shown->documentLayout();
+    // Formatted before the view lays it out: formats put on a laid-out text lay it out again.
+    followDocument(shown);
     view_->setDocument(shown);
     applyBaseFont(*shown);
     if (ownOld) delete old;
