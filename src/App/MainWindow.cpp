@@ -377,7 +377,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownBefore_) return;
     shownBefore_ = true;
-    viewModel_->loadInitialData();
+    initialLoad_ = viewModel_->loadInitialData();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -37,6 +38,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
     ContentViewModel& viewModel() const { return *viewModel_; }
     MessageBar& messageBar() const { return *messageBar_; }
+    // The load of the library that the first showing started; settled once it is shown.
+    QFuture<void> initialLoad() const { return initialLoad_; }
 
     // Whether the section lists its records in a middle column.
     static bool isThreeColumnLayout(MiddleSection section);
@@ -95,6 +98,7 @@ class MainWindow : public QMainWindow {
 
     ContentViewModel* viewModel_;
     bool shownBefore_ = false;
+    QFuture<void> initialLoad_;
     MessageBar* messageBar_;
     QStackedWidget* faces_;
     MovingPictures* faceFade_;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
@@ -27,6 +28,9 @@
 namespace quillory {
 
 namespace {
+
+// How long after the library is shown the book's texts start to be decoded.
+constexpr int kWarmUpDelayMs = 1000;
 
 void bringForward(QWidget* window) {
     // Closing the main window ends the application even while this one is open.
@@ -132,20 +136,30 @@ void QuilloryApp::show() {
         vm->aiConfiguration().readKeysInBackground();
         // Both on workers, both only now: the window is there before either costs it anything.
         if (vm->isSpellCheckEnabled()) SharedSpellChecker::instance().load();
-        warmUp_ = std::make_unique<SceneTextWarmUp>(*vm, *library_);
+        // Decoding the whole book waits until the start is over (the library loaded, the last scene
+        // laid out and painted), so that its texts never add to what the start itself holds.
+        whenSettled(vm, mainWindow_->initialLoad(), [this, vm](const QFuture<void>&) {
+            QTimer::singleShot(kWarmUpDelayMs, vm,
+                               [this, vm] { warmUp_ = std::make_unique<SceneTextWarmUp>(*vm, *library_); });
+        });
+        // It reads the whole file: on the one core a start may have, it would hold up the window.
+        checkIntegrity();
     });
-    checkLibrary();
+    checkWritable();
 }
 
 // Neither check changes the library; the user keeps working either way.
-void QuilloryApp::checkLibrary() {
+void QuilloryApp::checkWritable() {
     DatabaseManager& library = *library_;
-    const QString path = library.databasePath();
     if (const std::optional<QString> problem = library.writeProblem())
         raiseAlert(*viewModel_, QStringLiteral("Changes Cannot Be Saved"),
-                   u"Quillory cannot write to the library " + path + u": " + *problem +
+                   u"Quillory cannot write to the library " + library.databasePath() + u": " + *problem +
                        u". Changes you make will not be saved.");
+}
 
+void QuilloryApp::checkIntegrity() {
+    DatabaseManager& library = *library_;
+    const QString path = library.databasePath();
     ContentViewModel& viewModel = *viewModel_;
     whenSettled(&viewModel, QtConcurrent::run([&library] { return library.integrityProblem(); }),
                 [&viewModel, path](QFuture<std::optional<QString>> settled) {

@@ -41,7 +41,8 @@ class QuilloryApp {
     // Null until opened, and again once closed (closing discards the window and its ideas).
     QWidget* brainstormWindow() const { return brainstorm_.data(); }
     AppSettingsView* settingsWindow() const { return settings_.get(); }
-    // The background decoding of the open book's texts; null before the first paint.
+    // The background decoding of the open book's texts; null until a moment after the library is
+    // shown.
     SceneTextWarmUp* textWarmUp() const { return warmUp_.get(); }
     // Closes the main window, which stores pending text first (the writer may refuse when that
     // fails); the application ends with it.
@@ -54,7 +55,8 @@ class QuilloryApp {
     static std::unique_ptr<QMessageBox> libraryOpenFailureBox(const QString& message);
 
   private:
-    void checkLibrary();
+    void checkWritable();
+    void checkIntegrity();
     bool checksStarted_ = false;
     DatabaseManager* library_;
     std::unique_ptr<Appearance> appearance_;
@@ -63,7 +65,7 @@ class QuilloryApp {
     QuilloryCommands* commands_;              // owned by the main window
     QPointer<QWidget> brainstorm_;            // deleted on close
     std::unique_ptr<AppSettingsView> settings_;
-    std::unique_ptr<SceneTextWarmUp> warmUp_;  // made after the first paint; goes before the view model
+    std::unique_ptr<SceneTextWarmUp> warmUp_;  // made after the start; goes before the view model
 };
 
 }  // namespace quillory

@@ -157,6 +157,16 @@ TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {
     EXPECT_EQ(log.lines.count("✅ Loaded 0 manuscripts, 0 characters"), 1);
 }
 
+// What the start holds at its peak is the window and the shown scene, never the book's other texts.
+TEST(Startup, TheBooksTextsAreDecodedOnlyOnceTheLibraryIsShown) {
+    QuilloryApp app;
+    LogCapture log;
+    app.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("✅ Loaded 0 manuscripts, 0 characters"); }, 5000));
+    EXPECT_EQ(app.textWarmUp(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.textWarmUp() != nullptr; }, 5000));
+}
+
 TEST(Startup, LibraryOfANewerVersionIsRefusedAndLeftUntouched) {
     {
         LogCapture quiet;

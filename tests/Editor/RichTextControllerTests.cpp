@@ -86,6 +86,15 @@ QStringList runFamilies(const QTextDocument& document) {
     return families;
 }
 
+// The words of a paragraph drawn with a spelling mark.
+QStringList wavyWords(const QTextBlock& block) {
+    QStringList words;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
+            words << block.text().mid(range.start, range.length);
+    return words;
+}
+
 class Controller : public ::testing::Test {
   protected:
     Controller() {
@@ -287,13 +296,7 @@ TEST_F(Controller, SpellingMarksAreLayoutOnly) {
     if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
     controller.setSpellChecker(&english);
     load({{"teh cat"}});
-    auto marked = [&] {
-        QStringList spans;
-        for (const QTextLayout::FormatRange& range : document()->firstBlock().layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-                spans << document()->firstBlock().text().mid(range.start, range.length);
-        return spans;
-    };
+    auto marked = [&] { return wavyWords(document()->firstBlock()); };
     controller.applySpellCheck(true);
     EXPECT_EQ(marked(), QStringList({"teh"}));
     EXPECT_TRUE(controller.isSpellCheckOn());
@@ -330,13 +333,7 @@ TEST_F(Controller, TheMenuOfAMarkedWordOffersSuggestionsIgnoreAndAdd) {
     load({{"teh cat met Zorvath and Qwibble by Elsmorne"}});
     controller.applySpellCheck(true);
     controller.setKnownNames({QStringLiteral("Zorvath the Grey"), QStringLiteral("Elsmorne")});
-    auto marked = [&] {
-        QStringList spans;
-        for (const QTextLayout::FormatRange& range : document()->firstBlock().layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-                spans << document()->firstBlock().text().mid(range.start, range.length);
-        return spans;
-    };
+    auto marked = [&] { return wavyWords(document()->firstBlock()); };
     EXPECT_EQ(marked(), QStringList({"teh", "Qwibble"}));
     const auto menuAt = [&](int position) {
         const QRect caret = view()->cursorRect([&] {
@@ -391,32 +388,55 @@ TEST_F(Controller, SpellingMarksThePartShownAtOnceAndTheRestWhileIdle) {
         text += QStringLiteral("\nThe river ran past the quiet mill.");
     text += QStringLiteral("\nwrold end");
     load({{text}});
-    const auto marked = [](const QTextBlock& block) {
-        QStringList words;
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::WaveUnderline)
-                words << block.text().mid(range.start, range.length);
-        return words;
-    };
     controller.applySpellCheck(true);
     const QTextBlock last = document()->lastBlock();
-    EXPECT_EQ(marked(document()->firstBlock()), QStringList({"teh"}));
-    EXPECT_TRUE(marked(last).isEmpty());
+    EXPECT_EQ(wavyWords(document()->firstBlock()), QStringList({"teh"}));
+    EXPECT_TRUE(wavyWords(last).isEmpty());
     ASSERT_TRUE(controller.spellingMarks()->isPending());
 
     // A paragraph typed in is checked at once, wherever the idle pass is.
     const QTextBlock typedIn = last.previous();
     select(typedIn.position(), typedIn.position());
     QTest::keyClicks(view(), "Smoe ");
-    EXPECT_EQ(marked(typedIn), QStringList({"Smoe"}));
-    EXPECT_TRUE(marked(last).isEmpty());
+    EXPECT_EQ(wavyWords(typedIn), QStringList({"Smoe"}));
+    EXPECT_TRUE(wavyWords(last).isEmpty());
 
     const qsizetype answered = spy.size();
     while (controller.spellingMarks()->isPending()) QCoreApplication::processEvents();
-    EXPECT_EQ(marked(last), QStringList({"wrold"}));
-    EXPECT_EQ(marked(typedIn), QStringList({"Smoe"}));
+    EXPECT_EQ(wavyWords(last), QStringList({"wrold"}));
+    EXPECT_EQ(wavyWords(typedIn), QStringList({"Smoe"}));
     // Marks are no edit.
     EXPECT_EQ(spy.size(), answered);
+}
+
+// Another scene opened with spelling on: laid out at the view's width, the part shown marked at
+// once and the rest while idle, as the first one was.
+TEST_F(Controller, ASceneOpenedWhileSpellingIsOnIsMarkedAsTheFirstOne) {
+    SpellChecker english({QStringLiteral("/usr/share/hunspell")},
+                         QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
+    controller.setSpellChecker(&english);
+    controller.applySpellCheck(true);
+    const auto longText = [](const QString& first, const QString& last) -> QString {
+        QString text = first;
+        while (text.size() < 3 * SpellingMarks::kAhead)
+            text += QStringLiteral(
+                "\nThe river ran past the quiet mill, under the old stone bridge, through the "
+                "meadows where the cattle stood, and on at last to the grey and distant sea.");
+        return text + u'\n' + last;
+    };
+    load({{longText("teh start", "wrold end")}});
+    while (controller.spellingMarks()->isPending()) QCoreApplication::processEvents();
+
+    load({{longText("Smoe start", "qiet end")}});
+    const QTextBlock first = document()->firstBlock();
+    EXPECT_EQ(wavyWords(first), QStringList({"Smoe"}));
+    EXPECT_TRUE(wavyWords(document()->lastBlock()).isEmpty());
+    EXPECT_EQ(document()->pageSize().width(), view()->viewport()->width());
+    EXPECT_GT(first.next().layout()->lineCount(), 1) << "wrapped at the view's width";
+    while (controller.spellingMarks()->isPending()) QCoreApplication::processEvents();
+    EXPECT_EQ(wavyWords(document()->lastBlock()), QStringList({"qiet"}));
+    EXPECT_TRUE(spy.isEmpty());
 }
 
 TEST_F(Controller, AnUnreadableTextIsNeverFormattedAndNoCommandOutlivesTheEditor) {

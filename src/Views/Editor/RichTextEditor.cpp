@@ -165,12 +165,12 @@ void RichTextEditor::setCharacterHoverEnabled(bool enabled) {
 
 void RichTextEditor::setFontSize(double points) {
     fontSize_ = points;
-    view_->document()->setDefaultFont(baseFont());
+    applyBaseFont(*view_->document());
 }
 
 void RichTextEditor::setFontFamily(const QString& family) {
     preferences_.fontFamily = family;
-    view_->document()->setDefaultFont(baseFont());
+    applyBaseFont(*view_->document());
 }
 
 void RichTextEditor::setTypewriterModeEnabled(bool enabled) {
@@ -189,6 +189,12 @@ void RichTextEditor::refreshPreferences() {
     updatePass();
 }
 
+// Every new default font lays the text out again from its start.
+void RichTextEditor::applyBaseFont(QTextDocument& document) const {
+    const QFont font = baseFont();
+    if (document.defaultFont() != font) document.setDefaultFont(font);
+}
+
 QFont RichTextEditor::baseFont() const {
     QFont font = rich_ ? QFont(preferences_.fontFamily) : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(fontSize_);
@@ -205,7 +211,7 @@ void RichTextEditor::updatePass() {
     extendScrollRange();
 
     // What new typing looks like: the base font, and the forced colour for the caret and text.
-    view_->document()->setDefaultFont(baseFont());
+    applyBaseFont(*view_->document());
     QPalette palette = this->palette();
     if (const auto& forced = display_->forcedColor()) palette.setColor(QPalette::Text, *forced);
     view_->setPalette(palette);
@@ -324,12 +330,23 @@ void RichTextEditor::showDocument(std::unique_ptr<QTextDocument> document) {
     const bool ownOld = old->parent() == this;  // else the view's own first document, which it deletes
     QTextDocument* shown = document.release();
     shown->setParent(this);
-    if (ownOld) disconnect(old, nullptr, this, nullptr);
+    if (ownOld) {
+        disconnect(old, nullptr, this, nullptr);
+        // The highlighter takes its marks off the text that goes, every paragraph of it; without a
+        // page that text would be laid out again in full just before it is deleted.
+        old->setPageSize(QSizeF(0, 0));
+    }
     selections_->clear();
+    // No page until the view gives it its width: a text without one would be laid out first as
+    // unwrapped lines, and thrown away at once.
+    shown->setPageSize(QSizeF(0, 0));
+    // Made before the marks follow the text: making it reports the whole text as changed, which the
+    // spelling marks would take for typing and check all of it at once.
+    shown->documentLayout();
     // Formatted before the view lays it out: formats put on a laid-out text lay it out again.
     followDocument(shown);
     view_->setDocument(shown);
-    shown->setDefaultFont(baseFont());
+    applyBaseFont(*shown);
     if (ownOld) delete old;
     connect(shown, &QTextDocument::contentsChange, this, &RichTextEditor::onContentsChange);
 

@@ -117,6 +117,7 @@ class RichTextEditor : public QWidget {
     void extendScrollRange();
     void applyTypewriterScroll();
     QFont baseFont() const;
+    void applyBaseFont(QTextDocument& document) const;
 
     ContentViewModel* viewModel_;
     HoverableTextView* view_;
