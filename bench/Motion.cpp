@@ -80,10 +80,8 @@ void timeFrames(benchmark::State& state, QWidget* window, const std::function<vo
     state.SetLabel(at(0.95) <= kFrameBudgetMs ? "p95 within the 16 ms budget" : "p95 OVER the 16 ms budget");
 }
 
-// The relationship graph of 200 characters and 600 relationships, its layout changed between role
-// rings and factions: every node moves, every line is drawn again.
-void BM_GraphLayoutChange(benchmark::State& state) {
-    bench::ScratchLibrary lib;
+// 200 characters and 600 relationships between them.
+void castOf200(bench::ScratchLibrary& lib) {
     const QStringList& words = bench::proseWords();
     const auto roles = allCases<CharacterRole>();
     const auto types = allCases<RelationshipType>();
@@ -108,6 +106,13 @@ void BM_GraphLayoutChange(benchmark::State& state) {
     }
     ContentViewModelTestAccess::setCharacters(lib.model, characters);
     ContentViewModelTestAccess::setRelationships(lib.model, relationships);
+}
+
+// The relationship graph of 200 characters and 600 relationships, its layout changed between role
+// rings and factions: every node moves, every line is drawn again.
+void BM_GraphLayoutChange(benchmark::State& state) {
+    bench::ScratchLibrary lib;
+    castOf200(lib);
     RelationshipGraphView view(lib.model);
     view.resize(1280, 820);
     view.show();
@@ -122,6 +127,28 @@ void BM_GraphLayoutChange(benchmark::State& state) {
         [] { return Motion::Clock::runningEverywhere() > 0; });
 }
 BENCHMARK(BM_GraphLayoutChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The same graph zoomed in and out a step at a time: every node grows or shrinks at each frame.
+void BM_GraphZoomStep(benchmark::State& state) {
+    bench::ScratchLibrary lib;
+    castOf200(lib);
+    RelationshipGraphView view(lib.model);
+    view.resize(1280, 820);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    int steps = 0;
+    timeFrames(
+        state, &view,
+        [&] {
+            // In twice, out twice.
+            if (steps++ / 2 % 2 == 0)
+                view.zoomIn();
+            else
+                view.zoomOut();
+        },
+        [] { return Motion::Clock::runningEverywhere() > 0; });
+}
+BENCHMARK(BM_GraphZoomStep)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The AI panel sliding in and out beside a 10,000-word formatted scene in the main window.
 void BM_AIPanelSlide(benchmark::State& state) {
