@@ -108,45 +108,41 @@ void castOf200(bench::ScratchLibrary& lib) {
     ContentViewModelTestAccess::setRelationships(lib.model, relationships);
 }
 
+// The graph of those 200 characters at 1280 × 820, each frame of the motion `change` begins timed.
+void timeGraph(benchmark::State& state,
+               const std::function<void(ContentViewModel&, RelationshipGraphView&)>& change) {
+    bench::ScratchLibrary lib;
+    castOf200(lib);
+    RelationshipGraphView view(lib.model);
+    view.resize(1280, 820);
+    view.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    timeFrames(
+        state, &view, [&] { change(lib.model, view); },
+        [] { return Motion::Clock::runningEverywhere() > 0; });
+}
+
 // The relationship graph of 200 characters and 600 relationships, its layout changed between role
 // rings and factions: every node moves, every line is drawn again.
 void BM_GraphLayoutChange(benchmark::State& state) {
-    bench::ScratchLibrary lib;
-    castOf200(lib);
-    RelationshipGraphView view(lib.model);
-    view.resize(1280, 820);
-    view.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     using Mode = ContentViewModel::RelationshipLayoutMode;
-    timeFrames(
-        state, &view,
-        [&] {
-            lib.model.setRelationshipLayoutMode(
-                lib.model.relationshipLayoutMode() == Mode::role ? Mode::group : Mode::role);
-        },
-        [] { return Motion::Clock::runningEverywhere() > 0; });
+    timeGraph(state, [](ContentViewModel& model, RelationshipGraphView&) {
+        model.setRelationshipLayoutMode(model.relationshipLayoutMode() == Mode::role ? Mode::group
+                                                                                     : Mode::role);
+    });
 }
 BENCHMARK(BM_GraphLayoutChange)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// The same graph zoomed in and out a step at a time: every node grows or shrinks at each frame.
+// The same graph zoomed in a step and out again: every node grows or shrinks at each frame.
 void BM_GraphZoomStep(benchmark::State& state) {
-    bench::ScratchLibrary lib;
-    castOf200(lib);
-    RelationshipGraphView view(lib.model);
-    view.resize(1280, 820);
-    view.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    int steps = 0;
-    timeFrames(
-        state, &view,
-        [&] {
-            // In twice, out twice.
-            if (steps++ / 2 % 2 == 0)
-                view.zoomIn();
-            else
-                view.zoomOut();
-        },
-        [] { return Motion::Clock::runningEverywhere() > 0; });
+    bool in = false;
+    timeGraph(state, [&in](ContentViewModel&, RelationshipGraphView& view) {
+        in = !in;
+        if (in)
+            view.zoomIn();
+        else
+            view.zoomOut();
+    });
 }
 BENCHMARK(BM_GraphZoomStep)->Unit(benchmark::kMillisecond)->Iterations(8);
 
