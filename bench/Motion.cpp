@@ -81,9 +81,10 @@ void timeFrames(benchmark::State& state, QWidget* window, const std::function<vo
     state.SetLabel(at(0.95) <= kFrameBudgetMs ? "p95 within the 16 ms budget" : "p95 OVER the 16 ms budget");
 }
 
-// The relationship graph of 200 characters and 600 relationships, its layout changed between role
-// rings and factions: every node moves, every line is drawn again.
-void BM_GraphLayoutChange(benchmark::State& state) {
+// The graph of 200 characters and 600 relationships at 1280 × 820, each frame of the motion `change`
+// begins timed.
+void timeGraph(benchmark::State& state,
+               const std::function<void(ContentViewModel&, RelationshipGraphView&)>& change) {
     bench::ScratchLibrary lib;
     const bench::GraphCast cast = bench::graphCast();
     ContentViewModelTestAccess::setCharacters(lib.model, cast.characters);
@@ -92,16 +93,34 @@ void BM_GraphLayoutChange(benchmark::State& state) {
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    using Mode = ContentViewModel::RelationshipLayoutMode;
     timeFrames(
-        state, &view,
-        [&] {
-            lib.model.setRelationshipLayoutMode(
-                lib.model.relationshipLayoutMode() == Mode::role ? Mode::group : Mode::role);
-        },
+        state, &view, [&] { change(lib.model, view); },
         [] { return Motion::Clock::runningEverywhere() > 0; });
 }
+
+// The relationship graph of 200 characters and 600 relationships, its layout changed between role
+// rings and factions: every node moves, every line is drawn again.
+void BM_GraphLayoutChange(benchmark::State& state) {
+    using Mode = ContentViewModel::RelationshipLayoutMode;
+    timeGraph(state, [](ContentViewModel& model, RelationshipGraphView&) {
+        model.setRelationshipLayoutMode(model.relationshipLayoutMode() == Mode::role ? Mode::group
+                                                                                     : Mode::role);
+    });
+}
 BENCHMARK(BM_GraphLayoutChange)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The same graph zoomed in a step and out again: every node grows or shrinks at each frame.
+void BM_GraphZoomStep(benchmark::State& state) {
+    bool in = false;
+    timeGraph(state, [&in](ContentViewModel&, RelationshipGraphView& view) {
+        in = !in;
+        if (in)
+            view.zoomIn();
+        else
+            view.zoomOut();
+    });
+}
+BENCHMARK(BM_GraphZoomStep)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The AI panel sliding in and out beside a 10,000-word formatted scene in the main window.
 void BM_AIPanelSlide(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -48,6 +50,13 @@ class CastMotion : public Workspace {
 
     static void click(QWidget& view, const char* name) {
         QTest::mouseClick(view.findChild<QAbstractButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+    // The pointer resting at `at` on the graph's canvas, no button down.
+    static void pointAt(RelationshipGraphView& graph, QPointF at) {
+        QWidget* canvas = graph.canvas();
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
     }
     static void zoomMapOut(WorldMapView& map) {
         QWidget* canvas = map.canvas();
@@ -95,6 +104,18 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          [&] { graph.resetViewport(); }, zoom},
         {"map: reset springs back to the whole picture", Motion::spring(0.3, 0.825), onMap,
          [&] { click(map, "resetView"); }, [&] { zoomMapOut(map); }, [&] { return map.zoom(); }},
+        {"graph: a node springs into its hovered look",
+         Motion::spring(0.2, 0.825),
+         onGraph,
+         [&] { pointAt(graph, *graph.nodeViewPoint(2)); },
+         [&] {
+             pointAt(graph, {3, graph.canvas()->height() - 3.0});
+         },
+         [&] { return graph.nodeHover(2); },
+         {},
+         {},
+         0,
+         true},
     };
     for (const MotionRow& row : rows) checkMotion(row);
 }
@@ -123,6 +144,46 @@ TEST_F(CastMotion, ASecondLayoutChangeMidwayTurnsTheNodesWhereTheyStand) {
     ASSERT_GT(Motion::Clock::runningEverywhere(), 0);
     graph.reset();
     EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+}
+
+TEST_F(CastMotion, ALayoutChangeEndsDrawnAsIfItHadJumped) {
+    QList<Relationship> ties;
+    for (qint64 i = 1; i <= 5; ++i) {
+        Relationship r;
+        r.id = i;
+        r.characterAId = i;
+        r.characterBId = i + 1;
+        r.relationshipType = i % 2 ? QStringLiteral("Friend/Ally") : QStringLiteral("Enemy/Rival");
+        r.status = i == 3 ? QStringLiteral("Broken") : QStringLiteral("Active");
+        r.intensity = i * 2;
+        ties.append(r);
+    }
+    Internals::setRelationships(vm, ties);
+    RelationshipGraphView graph(vm);
+    graph.resize(1000, 700);
+    graph.show();
+    drainEvents();
+    const auto picture = [&] {
+        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        graph.paintGraph(painter);
+        return image;
+    };
+    vm.setRelationshipLayoutMode(Mode::group);
+    drainEvents();
+    const QImage jumped = picture();
+    vm.setRelationshipLayoutMode(Mode::role);
+    drainEvents();
+
+    MotionDriver motion;
+    vm.setRelationshipLayoutMode(Mode::group);
+    drainEvents();
+    MotionDriver::advance(&graph, 100);
+    ASSERT_TRUE(graph.isMoving());
+    EXPECT_NE(picture(), jumped);
+    MotionDriver::advance(&graph, 2000);
+    EXPECT_FALSE(graph.isMoving());
+    EXPECT_EQ(picture(), jumped);
 }
 
 }  // namespace

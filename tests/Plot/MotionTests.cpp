@@ -4,9 +4,11 @@
 #include <QTest>
 
 #include "Support/MotionDriver.h"
+#include "Views/Components/FadeTransition.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/TemplatePicker.h"
 #include "Views/Plot/TimelineView.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -61,7 +63,7 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     auto* previous = timeline.findChild<QWidget*>("previousPage");
 
     const OutlineItem second = beat(QStringLiteral("Second"), 1);
-    beat(QStringLiteral("Third"), 2);
+    const OutlineItem third = beat(QStringLiteral("Third"), 2);
     vm.loadOutlineItems();
     OutlineBoardView board(vm);
     board.resize(1100, 800);
@@ -69,6 +71,16 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     drainEvents();
     CorkboardView& cork = *board.corkboard();
     std::optional<OutlineItem> added;
+    // Two cards chosen: "Fill the Gap" shows.
+    board.toggleSelection(second);
+    board.toggleSelection(third);
+    const auto fillGap = [&] { return board.fillGapTransition()->amount(); };
+
+    TemplatePicker picker(vm);
+    picker.resize(1000, 700);
+    picker.show();
+    drainEvents();
+    TemplateCard* card = picker.cards().constFirst();
 
     const MotionRow rows[] = {
         {"timeline: next page slides in from the right", Motion::easeInOut(0.2), [&] { return &timeline; },
@@ -90,6 +102,16 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
              vm.loadOutlineItems();
          },
          [&] { return laneY(cork, *second.id); }, std::nullopt, std::nullopt, 1},
+        // The first leaves one card chosen, the second chooses another again.
+        {"board: a card let go fades and shrinks Fill the Gap out", Motion::standard(),
+         [&] { return &board; }, [&] { board.toggleSelection(third); }, [&] { board.toggleSelection(third); },
+         fillGap},
+        {"board: a second card chosen fades and grows Fill the Gap in", Motion::standard(),
+         [&] { return &board; }, [&] { board.toggleSelection(third); }, [&] { board.toggleSelection(third); },
+         fillGap, std::nullopt, std::nullopt, 0, true},
+        {"templates: the information button fades in with the hover", Motion::easeInOut(0.15),
+         [&] { return &picker; }, [&] { card->setHovered(true); }, [&] { card->setHovered(false); },
+         [&] { return card->infoTransition()->amount(); }, std::nullopt, std::nullopt, 0, true},
     };
     // The timeline starts on its second page so both turns have somewhere to go.
     QTest::mouseClick(next, Qt::LeftButton);

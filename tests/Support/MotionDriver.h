@@ -46,6 +46,9 @@ struct MotionRow {
     std::optional<double> end = std::nullopt;
     // Room for a value shown in whole pixels.
     double slack = 0;
+    // Also taken back midway, where it turns without a jump, and its window closed midway, which
+    // leaves nothing running (the window is shown again after). For changes `undo` eases back.
+    bool interrupted = false;
 };
 
 // The property at 0 %, 50 % and 100 % of the row's time; at the end it is where the change lands
@@ -76,6 +79,35 @@ inline void checkMotion(const MotionRow& row) {
     MotionDriver::advance(row.window(), 2000);
     EXPECT_EQ(row.property(), *jumped);
     EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+    if (!row.interrupted) return;
+
+    // Taken back, and the change asked for again midway: it turns where it stands.
+    row.undo();
+    drainEvents();
+    MotionDriver::advance(row.window(), duration / 2);
+    const double midway = row.property();
+    EXPECT_GT(std::abs(midway - *jumped), std::abs(*jumped - before) * 0.05) << "not on its way back";
+    row.trigger();
+    drainEvents();
+    EXPECT_NEAR(row.property(), midway, 1e-6 + row.slack);
+    MotionDriver::advance(row.window(), 16);
+    EXPECT_LT(std::abs(row.property() - *jumped), std::abs(midway - *jumped));
+    MotionDriver::advance(row.window(), duration + 2000);
+    EXPECT_EQ(row.property(), *jumped);
+    EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+
+    // The window closed on the way back: nothing runs on, and it is where the change back lands.
+    row.undo();
+    drainEvents();
+    MotionDriver::advance(row.window(), duration / 2);
+    ASSERT_GT(Motion::Clock::runningEverywhere(), 0);
+    QWidget* window = row.window()->window();
+    window->close();
+    drainEvents();
+    EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+    EXPECT_EQ(row.property(), before);
+    window->show();
+    drainEvents();
 }
 
 }  // namespace quillory::test

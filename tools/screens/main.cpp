@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
@@ -83,6 +84,7 @@
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/POVManagerView.h"
+#include "Views/Plot/TemplatePicker.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
 #include "Views/Shell/AppSettingsView.h"
@@ -107,6 +109,19 @@ void settle(int minimumMs = 0) {
 
 void save(QWidget* widget, const QString& name) {
     screens::savePicture(widget, name);
+}
+
+// `widget` `ms` into the change `start` begins, its clock held there; then the change runs to its end.
+void saveMidway(QWidget* widget, const QString& name, int ms, const std::function<void()>& start) {
+    Motion::setReduced(false);
+    Motion::Clock::setManual(true);
+    start();
+    QCoreApplication::sendPostedEvents();
+    Motion::Clock::of(widget)->advance(ms);
+    screens::savePictureNow(widget, name);
+    Motion::Clock::of(widget)->finishAll();
+    Motion::Clock::setManual(false);
+    Motion::setReduced(true);
 }
 
 // A made-up portrait, imported as the user would.
@@ -366,6 +381,12 @@ void saveOutlineBoard(QuilloryApp& app) {
         board.resize(1100, 760);
         board.show();
         save(&board, QStringLiteral("outline-picker") + suffix);
+        if (TemplateCard* card = board.templatePicker()->cards().value(1)) {
+            saveMidway(&board, QStringLiteral("outline-picker-hover-midway") + suffix, 75,
+                       [card] { card->setHovered(true); });
+            save(&board, QStringLiteral("outline-picker-hover") + suffix);
+            card->setHovered(false);
+        }
 
         vm.applyStructureTemplate(StructureTemplate::threeAct);
         const OutlineItem first = vm.topLevelItems().first();
@@ -381,6 +402,11 @@ void saveOutlineBoard(QuilloryApp& app) {
             vm.updateOutlineItem(*scene);
         }
         save(&board, QStringLiteral("outline-corkboard") + suffix);
+        // A second card chosen brings "Fill the Gap"; the one chosen before stays alone after.
+        saveMidway(&board, QStringLiteral("outline-fill-gap-midway") + suffix, 175,
+                   [&] { board.toggleSelection(first); });
+        save(&board, QStringLiteral("outline-corkboard-two-chosen") + suffix);
+        board.toggleSelection(first);
         board.setViewMode(OutlineViewMode::timeline);
         save(&board, QStringLiteral("outline-timeline") + suffix);
         board.setViewMode(OutlineViewMode::corkboard);
@@ -1204,7 +1230,26 @@ void saveRelationshipGraph(QuilloryApp& app) {
                                                                     : AppearancePreference::dark);
         save(&graph, scheme == ColorScheme::light ? QStringLiteral("graph-role-light")
                                                   : QStringLiteral("graph-role-dark"));
+        // The pointer over the first node: it springs into its hovered look.
+        const QString suffix =
+            scheme == ColorScheme::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        const auto pointAt = [&](std::optional<QPointF> at) {
+            QWidget* canvas = graph.canvas();
+            const QPointF point = at.value_or(QPointF(3, canvas->height() - 3.0));
+            QMouseEvent move(QEvent::MouseMove, point, canvas->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &move);
+        };
+        const std::optional<QPointF> node = graph.nodeViewPoint(*people.first().id);
+        saveMidway(&graph, QStringLiteral("graph-node-hover-midway") + suffix, 48, [&] { pointAt(node); });
+        save(&graph, QStringLiteral("graph-node-hover") + suffix);
+        pointAt(std::nullopt);
     }
+    // Halfway between the role rings and the factions: the lines are drawn in draft while all moves.
+    saveMidway(&graph, QStringLiteral("graph-layout-midway"), 175,
+               [&] { vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group); });
+    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::role);
+    settle(120);
     app.appearance().setPreference(AppearancePreference::light);
     vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group);
     vm.setRelationshipShowGroups(true);

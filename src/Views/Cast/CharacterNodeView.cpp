@@ -54,8 +54,8 @@ QSize CharacterNodeView::nodeSize() {
 namespace {
 
 // Draws the node as it looks; paint() copies it from a kept picture.
-void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& character, bool hovered,
-              const QColor& color, const QImage& portrait) {
+void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& character, double hover,
+              const QColor& color, const QImage& portrait, const std::optional<QColor>& backdrop) {
     using Node = CharacterNodeView;
     constexpr int avatarSize = Node::avatarSize;
     constexpr int imageSize = Node::imageSize;
@@ -70,7 +70,15 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         Node::nameWidth, character.name, nameFont(), 2, Qt::AlignHCenter);
 
     painter.translate(avatarCentre);
-    if (hovered) painter.scale(Node::hoverScale, Node::hoverScale);
+    if (backdrop) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*backdrop);
+        painter.drawEllipse(QPointF(), avatarSize / 2.0, avatarSize / 2.0);
+    }
+    if (hover != 0) {
+        const double scale = Motion::mix(1.0, Node::hoverScale, hover);
+        painter.scale(scale, scale);
+    }
     const QRectF ring(-avatarSize / 2.0, -avatarSize / 2.0, avatarSize, avatarSize);
     const QRectF inner(-imageSize / 2.0, -imageSize / 2.0, imageSize, imageSize);
 
@@ -96,7 +104,7 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         painter.setFont(initialsFont());
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
     }
-    painter.setPen(QPen(color, hovered ? 4 : 3));
+    painter.setPen(QPen(color, Motion::mix(3.0, 4.0, hover)));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(ring);
     painter.restore();
@@ -116,23 +124,29 @@ void CharacterNodeView::forgetPictures() {
 }
 
 void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, const Character& character,
-                              bool hovered, const std::optional<QColor>& colorOverride,
-                              PortraitCache& portraits, bool keepPicture) {
+                              double hover, const std::optional<QColor>& colorOverride,
+                              PortraitCache& portraits, bool keepPicture,
+                              const std::optional<QColor>& backdrop, double stretch) {
     const QColor color = colorOverride.value_or(roleColor(character.characterRole));
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QImage portrait = portraits.portrait(character.image.value_or(QString()),
                                                QSize(imageSize, imageSize) * ratio * hoverScale);
     const QTransform& transform = painter.transform();
-    if (!keepPicture) return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+    // Between the two looks a node is drawn afresh: only the one or two the pointer just crossed are.
+    if (!keepPicture || (hover != 0 && hover != 1))
+        return drawNode(painter, avatarCentre, character, hover, color, portrait, backdrop);
     // Only a plain scale and shift can be copied pixel for pixel.
     if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)
-        return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+        return drawNode(painter, avatarCentre, character, hover, color, portrait, backdrop);
 
-    const double scale = transform.m11();
+    const double shown = transform.m11();
+    const double scale = stretch > 0 ? shown / stretch : shown;  // the picture's
     const QColor text = Theme::SystemColors::primary.color();
     const QString key = character.name + u'\x1f' + QString::number(color.rgba(), 16) + u'\x1f' +
-                        QString::number(text.rgba(), 16) + u'\x1f' + QString::number(portrait.cacheKey()) +
-                        u'\x1f' + QString::number(scale * ratio, 'g', 6) + (hovered ? u'h' : u'n');
+                        QString::number(text.rgba(), 16) + u'\x1f' +
+                        (backdrop ? QString::number(backdrop->rgba(), 16) : QString()) + u'\x1f' +
+                        QString::number(portrait.cacheKey()) + u'\x1f' +
+                        QString::number(scale * ratio, 'g', 6) + (hover == 1 ? u'h' : u'n');
     // The node's reach around its avatar centre: the grown ring above, two name lines below.
     const double halfWidth = std::ceil(std::max(nameWidth / 2.0, avatarSize / 2.0 * hoverScale + 3));
     const double top = std::ceil(avatarSize / 2.0 * hoverScale + 3);
@@ -151,21 +165,28 @@ void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, co
         made->fill(Qt::transparent);
         QPainter drawing(made);
         drawing.scale(scale, scale);
-        drawNode(drawing, -reach.topLeft(), character, hovered, color, portrait);
+        drawNode(drawing, -reach.topLeft(), character, hover, color, portrait, backdrop);
         drawing.end();
         const qsizetype bytes = made->sizeInBytes();
         if (!nodePictures().insert(key, made, bytes))
-            return drawNode(painter, avatarCentre, character, hovered, color, portrait);
+            return drawNode(painter, avatarCentre, character, hover, color, portrait, backdrop);
         picture = nodePictures().object(key);
     }
     painter.save();
     painter.setTransform(QTransform());
-    painter.drawImage(snapped, *picture);
+    if (scale == shown) {
+        painter.drawImage(snapped, *picture);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(at, reach.size() * shown), *picture);
+    }
     painter.restore();
 }
 
 CharacterNodeView::CharacterNodeView(Character character, QWidget* parent)
-    : QWidget(parent), character_(std::move(character)) {
+    : QWidget(parent),
+      character_(std::move(character)),
+      hover_(this, 0.0, [this](const double&) { update(); }) {
     setFixedSize(nodeSize());
     setAccessibleName(character_.name);
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, this, [this](const QString& name) {
@@ -182,7 +203,7 @@ void CharacterNodeView::setCharacter(Character character) {
 void CharacterNodeView::setHovered(bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
-    update();
+    hover_.animateTo(hovered ? 1.0 : 0.0, hoverCurve());
 }
 
 void CharacterNodeView::setColorOverride(std::optional<QColor> color) {
@@ -192,7 +213,7 @@ void CharacterNodeView::setColorOverride(std::optional<QColor> color) {
 
 void CharacterNodeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, QPointF(width() / 2.0, hoverMargin + avatarSize / 2.0), character_, hovered_,
+    paint(painter, QPointF(width() / 2.0, hoverMargin + avatarSize / 2.0), character_, hover_.value(),
           colorOverride_, PortraitCache::shared());
 }
 

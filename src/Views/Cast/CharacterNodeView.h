@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Models/Character.h"
+#include "Views/Components/Motion.h"
 
 namespace quillory {
 
@@ -29,11 +30,19 @@ class CharacterNodeView : public QWidget {
     // The node's size: the name's two lines under the avatar.
     static QSize nodeSize();
 
-    // Draws the node with its avatar centred on `avatarCentre`, copied from a picture kept for its
-    // looks and scale unless `keepPicture` is false.
+    // How the avatar grows and its ring thickens when the pointer comes over it, and back.
+    static Motion::Curve hoverCurve() { return Motion::spring(0.2, 0.825); }
+
+    // Draws the node with its avatar centred on `avatarCentre`, `hover` of the way (0 to 1, a spring
+    // may pass 1 a little) into its hovered look; copied from a picture kept for its looks and scale
+    // unless `keepPicture` is false or it is between the two looks.
+    // With a `backdrop`, the avatar's circle is filled with it first, hiding what lies under it. A
+    // `stretch` other than 1 copies the picture kept at the painter's scale / `stretch`, stretched:
+    // while the zoom moves, no node is drawn afresh at each step.
     static void paint(QPainter& painter, const QPointF& avatarCentre, const Character& character,
-                      bool hovered, const std::optional<QColor>& colorOverride, PortraitCache& portraits,
-                      bool keepPicture = true);
+                      double hover, const std::optional<QColor>& colorOverride, PortraitCache& portraits,
+                      bool keepPicture = true, const std::optional<QColor>& backdrop = std::nullopt,
+                      double stretch = 1);
     // Drops the kept pictures (measuring a first drawing).
     static void forgetPictures();
 
@@ -41,7 +50,9 @@ class CharacterNodeView : public QWidget {
 
     const Character& character() const { return character_; }
     void setCharacter(Character character);
+    // Springs into the hovered look and back.
     void setHovered(bool hovered);
+    double hoverAmount() const { return hover_.value(); }
     void setColorOverride(std::optional<QColor> color);
 
     QSize sizeHint() const override { return nodeSize(); }
@@ -52,6 +63,7 @@ class CharacterNodeView : public QWidget {
   private:
     Character character_;
     bool hovered_ = false;
+    Motion::Tween<double> hover_;
     std::optional<QColor> colorOverride_;
 };
 

@@ -26,6 +26,7 @@
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/GraphInput.h"
+#include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipTooltip.h"
@@ -238,6 +239,7 @@ RelationshipGraphView::RelationshipGraphView(ContentViewModel& viewModel, QWidge
         refreshLines();
         canvas_->update();
     });
+    nodeHover_ = std::make_unique<NodeHoverEases>(this, [this](qint64 id) { updateNode(id); });
     viewMotion_ = new Motion::Animation(this, [this](double t) {
         viewport_.zoom = t >= 1 ? zoomTo_ : Motion::mix(zoomFrom_, zoomTo_, t);
         viewport_.pan = t >= 1 ? panTo_ : Motion::mix(panFrom_, panTo_, t);
@@ -553,6 +555,10 @@ QString RelationshipGraphView::positionsKey() const {
     return NodePositionStore::key(book ? book->id : std::nullopt, viewModel_.relationshipLayoutMode());
 }
 
+bool RelationshipGraphView::isMoving() const {
+    return layoutMotion_->isRunning() || viewMotion_->isRunning();
+}
+
 const Graph::Positions& RelationshipGraphView::nodeTargets() const {
     return layoutMotion_->isRunning() ? layoutTo_ : positions_;
 }
@@ -750,8 +756,28 @@ void RelationshipGraphView::hover(std::optional<QPointF> at) {
     if (node == hoveredNode_ && pair == hoveredPair_) return;
     hoveredNode_ = node;
     hoveredPair_ = pair;
+    nodeHover_->setHovered(node);
     showTooltip();
     canvas_->update();
+}
+
+double RelationshipGraphView::nodeHover(qint64 characterId) const {
+    return nodeHover_->amount(characterId);
+}
+
+void RelationshipGraphView::updateNode(qint64 characterId) {
+    const auto at = positions_.constFind(characterId);
+    if (at == positions_.cend()) return;
+    // The grown ring above the centre, the name's two lines below it.
+    const double z = viewport_.zoom;
+    const double reach = CharacterNodeView::avatarSize / 2.0 * CharacterNodeView::hoverScale + 4;
+    const double below = CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
+                         CharacterNodeView::avatarSize / 2.0 + 2;
+    const QPointF centre = viewport_.viewPoint(*at);
+    const double halfWidth = std::max(reach, CharacterNodeView::nameWidth / 2.0 + 2) * z;
+    canvas_->update(QRectF(centre.x() - halfWidth, centre.y() - reach * z, 2 * halfWidth, (reach + below) * z)
+                        .toAlignedRect()
+                        .adjusted(-1, -1, 1, 1));
 }
 
 void RelationshipGraphView::pinch(QEvent* event) {
@@ -810,6 +836,7 @@ void RelationshipGraphView::openEditPanel(std::optional<Relationship> existing,
 
 void RelationshipGraphView::focusOn(const Character& character) {
     hoveredNode_.reset();
+    nodeHover_->setHovered(std::nullopt);
     hoveredPair_.reset();
     showTooltip();
     focus_ = new CharacterFocusView(
@@ -916,7 +943,11 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         }
     }
 
-    // Relationship lines, each with its dot, one-sided ones with an arrow.
+    // Relationship lines, each with its dot, one-sided ones with an arrow. While everything moves they
+    // are drawn without smoothing their edges: a long wide smoothed line costs the raster engine
+    // several times a plain one, and hundreds of them do not fit in a frame; the picture at rest is
+    // smoothed again.
+    painter.setRenderHint(QPainter::Antialiasing, !isMoving());
     for (const EdgeLine& line : lines_) {
         const bool hovered = hoveredPair_ == line.key;
         const QColor color =
@@ -947,21 +978,24 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         painter.setBrush(Qt::NoBrush);
     }
 
+    painter.setRenderHint(QPainter::Antialiasing);
+
     // Nodes, the hovered one on top.
     const GraphVisibility visibility(
         characters, viewModel_.relationships(),
         {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(), false});
     const bool factionColours = viewModel_.relationshipShowGroups();
     const Character* hovered = nullptr;
+    // While the zoom moves, every node is copied from its picture at the zoom the move began at.
+    const double stretch = viewMotion_->isRunning() && zoomFrom_ > 0 ? viewport_.zoom / zoomFrom_ : 1;
     const auto drawNode = [&](const Character& c) {
         const QPointF at = positions_.value(*c.id);
         std::optional<QColor> colour;
         if (factionColours) colour = FocusChart::factionColor(c);
         painter.setOpacity(visibility.opacityForNode(*c.id));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(background);
-        painter.drawEllipse(at, CharacterNodeView::avatarSize / 2.0, CharacterNodeView::avatarSize / 2.0);
-        CharacterNodeView::paint(painter, at, c, hoveredNode_ == c.id, colour, PortraitCache::shared());
+        // The disc that hides the lines' ends comes with the node's kept picture.
+        CharacterNodeView::paint(painter, at, c, nodeHover_->amount(*c.id), colour, PortraitCache::shared(),
+                                 true, background, stretch);
     };
     for (const Character& c : characters) {
         if (!c.id || !positions_.contains(*c.id) || !visibility.isNodeVisible(*c.id)) continue;

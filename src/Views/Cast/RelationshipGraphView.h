@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "ViewModels/ContentViewModel.h"
@@ -28,6 +29,9 @@ class RelationshipTooltip;
 namespace Decor {
 class SegmentedControl;
 }
+namespace Graph {
+class NodeHoverEases;
+}
 
 // The relationship graph: every character a node, every relationship a line, on a plane the writer
 // zooms, pans and rearranges. Dragged positions are kept per book and layout mode; zoom and pan
@@ -46,12 +50,16 @@ class RelationshipGraphView : public QWidget {
     const Graph::Positions& nodePositions() const { return positions_; }
     // Where the nodes are going (where they are, once nothing moves).
     const Graph::Positions& nodeTargets() const;
+    // Whether a layout change, zoom or fit is under way: the lines are then drawn in draft.
+    bool isMoving() const;
     const QList<double>& ringRadii() const { return ringRadii_; }
     const QList<Graph::GroupCluster>& groupClusters() const { return clusters_; }
     // The lines as drawn now.
     const QList<Graph::EdgeLine>& lines() const { return lines_; }
     std::optional<Graph::PairKey> hoveredPair() const { return hoveredPair_; }
     std::optional<qint64> hoveredNode() const { return hoveredNode_; }
+    // How far a node is into its hovered look: 0 at rest, 1 hovered.
+    double nodeHover(qint64 characterId) const;
     // The view point of a character's node centre.
     std::optional<QPointF> nodeViewPoint(qint64 characterId) const;
 
@@ -139,6 +147,9 @@ class RelationshipGraphView : public QWidget {
     QList<Graph::EdgeLine> lines_;
     std::optional<Graph::PairKey> hoveredPair_;
     std::optional<qint64> hoveredNode_;
+    std::unique_ptr<Graph::NodeHoverEases> nodeHover_;
+    // Repaints the part of the canvas a node covers at its largest.
+    void updateNode(qint64 characterId);
     std::optional<QPointF> hoverViewPoint_;
     std::optional<qint64> contextMenuCharacterId_;
 

@@ -49,6 +49,10 @@ inline Curve easeOut(double seconds) {
 inline Curve spring(double response, double damping) {
     return Curve::spring(response, damping);
 }
+// For a change that names no timing of its own: the platform's default, an ease-in-out of 0.35 s.
+inline Curve standard() {
+    return Curve::easeInOut(0.35);
+}
 
 // Whether changes apply at once instead of moving: the desktop's wish for less motion, or what a
 // caller set with `setReduced` (tests, pictures).

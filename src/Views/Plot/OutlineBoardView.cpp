@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/FadeTransition.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MessageBar.h"
@@ -212,6 +213,8 @@ QWidget* OutlineBoardView::buildToolbar() {
     fillGap_ = toolButton(QStringLiteral("Fill the Gap"), QStringLiteral("arrow.triangle.merge"),
                           "fillTheGap", Theme::Colors::slate);
     connect(fillGap_, &QPushButton::clicked, this, &OutlineBoardView::openFillGap);
+    fillGapFade_ = new FadeTransition(fillGap_, FadeTransition::Style::fadeAndGrow);
+    fillGapFade_->jumpTo(false);
     buttons->addWidget(fillGap_);
 
     pacing_ = toolButton(QStringLiteral("Analyze Pacing"), QStringLiteral("waveform.and.magnifyingglass"),
@@ -293,7 +296,7 @@ void OutlineBoardView::showSelection() {
     const QSet<qint64> selected(selectedIds_.cbegin(), selectedIds_.cend());
     corkboard_->showSelection(selected);
     timeline_->showSelection(selected);
-    fillGap_->setVisible(selectedIds_.size() == 2);
+    fillGapFade_->setShown(selectedIds_.size() == 2, Motion::standard());
 }
 
 AddCardSheet* OutlineBoardView::addSheet() const {

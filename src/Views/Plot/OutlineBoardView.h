@@ -22,6 +22,7 @@ class BoardTimelineView;
 class ContentViewModel;
 class CorkboardView;
 class EditItemView;
+class FadeTransition;
 class TemplatePicker;
 namespace Decor {
 class SegmentedControl;
@@ -68,6 +69,8 @@ class OutlineBoardView : public QWidget {
     EditItemView* editSheet() const;
     AISheet* aiSheet() const;
     QMessageBox* clearConfirmation() const;
+    // How "Fill the Gap" comes and goes with the selection.
+    FadeTransition* fillGapTransition() const { return fillGapFade_; }
 
   private:
     template <class Face>
@@ -88,6 +91,7 @@ class OutlineBoardView : public QWidget {
     Decor::SegmentedControl* mode_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* fillGap_ = nullptr;
+    FadeTransition* fillGapFade_ = nullptr;
     QPushButton* pacing_ = nullptr;
     QPushButton* generate_ = nullptr;
     QProgressBar* generating_ = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/FadeTransition.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
@@ -24,6 +25,11 @@ namespace quillory {
 namespace {
 constexpr QSize kCard{152, 170};
 constexpr int kRoom = 5;  // around the card: its shadow and the hover scale
+
+// The card's look and its information button follow the hover together.
+Motion::Curve hoverCurve() {
+    return Motion::easeInOut(0.15);
+}
 }  // namespace
 
 // --- TemplateCard ---
@@ -59,6 +65,7 @@ TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& i
     info_->adjustSize();
     info_->move(kRoom + kCard.width() - info_->width(), kRoom);
     info_->hide();
+    infoFade_ = new FadeTransition(info_, FadeTransition::Style::fade);
     info_->installEventFilter(this);
     connect(info_, &QToolButton::clicked, this,
             [learnMoreAction = std::move(learnMoreAction)] { learnMoreAction(); });
@@ -71,13 +78,13 @@ QSize TemplateCard::sizeHint() const {
 void TemplateCard::setHovered(bool hovered) {
     if (hovered == hovered_) return;
     hovered_ = hovered;
-    hover_.animateTo(hovered ? 1.0 : 0.0, Motion::easeInOut(0.15));
+    hover_.animateTo(hovered ? 1.0 : 0.0, hoverCurve());
     updateInfo();
     Q_EMIT hoverChanged(hovered);
 }
 
 void TemplateCard::updateInfo() {
-    info_->setVisible(isEnabled() && (hovered_ || hasFocus() || info_->hasFocus()));
+    infoFade_->setShown(isEnabled() && (hovered_ || hasFocus() || info_->hasFocus()), hoverCurve());
 }
 
 void TemplateCard::enterEvent(QEnterEvent* event) {

@@ -14,6 +14,7 @@ class QToolButton;
 namespace quillory {
 
 class ContentViewModel;
+class FadeTransition;
 
 // One structure template on the picker: a click runs `action`, its information button (shown while
 // the card is hovered or has focus) runs `learnMoreAction`.
@@ -30,6 +31,8 @@ class TemplateCard : public QAbstractButton {
     double hoverAmount() const { return hover_.value(); }
     void setHovered(bool hovered);
     QToolButton* infoButton() const { return info_; }
+    // The information button fades in and out with the hover.
+    FadeTransition* infoTransition() const { return infoFade_; }
     QSize sizeHint() const override;
 
   Q_SIGNALS:
@@ -49,6 +52,7 @@ class TemplateCard : public QAbstractButton {
     StructureTemplate template_;
     QString icon_;
     QToolButton* info_;
+    FadeTransition* infoFade_ = nullptr;
     bool hovered_ = false;
     Motion::Tween<double> hover_;
 };
