@@ -41,7 +41,7 @@ struct GenreCase {
 const GenreCase kGenreCases[] = {
     {"magic_systems",
      "✅ Created magic system: Leyfire",
-     [](ContentViewModel& vm) { vm.createMagicSystem("Leyfire", "Drawn from ley lines"); },
+     [](ContentViewModel& vm) { vm.world().createMagicSystem("Leyfire", "Drawn from ley lines"); },
      listing(&ContentViewModel::magicSystems),
      {{"name", "'Leyfire'"},
       {"description", "'Drawn from ley lines'"},
@@ -54,7 +54,7 @@ const GenreCase kGenreCases[] = {
      true},
     {"deities",
      "✅ Created deity: Orun",
-     [](ContentViewModel& vm) { vm.createDeity("Orun", "the Smith"); },
+     [](ContentViewModel& vm) { vm.world().createDeity("Orun", "the Smith"); },
      listing(&ContentViewModel::deities),
      {{"name", "'Orun'"},
       {"title", "'the Smith'"},
@@ -70,7 +70,7 @@ const GenreCase kGenreCases[] = {
      true},
     {"factions",
      "✅ Created faction: Iron Hand",
-     [](ContentViewModel& vm) { vm.createFaction("Iron Hand", "Guild"); },
+     [](ContentViewModel& vm) { vm.world().createFaction("Iron Hand", "Guild"); },
      listing(&ContentViewModel::factions),
      {{"name", "'Iron Hand'"},
       {"faction_type", "'Guild'"},
@@ -88,7 +88,7 @@ const GenreCase kGenreCases[] = {
      true},
     {"creatures",
      "✅ Created creature: Marsh Wyrm",
-     [](ContentViewModel& vm) { vm.createCreature("Marsh Wyrm", "Wyrm"); },
+     [](ContentViewModel& vm) { vm.world().createCreature("Marsh Wyrm", "Wyrm"); },
      listing(&ContentViewModel::creatures),
      {{"name", "'Marsh Wyrm'"},
       {"species", "'Wyrm'"},
@@ -106,7 +106,7 @@ const GenreCase kGenreCases[] = {
      true},
     {"technologies",
      "✅ Created technology: Fold Drive",
-     [](ContentViewModel& vm) { vm.createTechnology("Fold Drive", "Propulsion"); },
+     [](ContentViewModel& vm) { vm.world().createTechnology("Fold Drive", "Propulsion"); },
      listing(&ContentViewModel::technologies),
      {{"name", "'Fold Drive'"},
       {"category", "'Propulsion'"},
@@ -123,7 +123,7 @@ const GenreCase kGenreCases[] = {
      false},
     {"starships",
      "✅ Created starship: Kestrel",
-     [](ContentViewModel& vm) { vm.createStarship("Kestrel", "Frigate", " NCC-1701 "); },
+     [](ContentViewModel& vm) { vm.world().createStarship("Kestrel", "Frigate", " NCC-1701 "); },
      listing(&ContentViewModel::starships),
      {{"name", "'Kestrel'"},
       {"ship_class", "'Frigate'"},
@@ -146,7 +146,7 @@ const GenreCase kGenreCases[] = {
      false},
     {"planets",
      "✅ Created planet: Tessaly",
-     [](ContentViewModel& vm) { vm.createPlanet("Tessaly", "Ocean World", "Kepler-22"); },
+     [](ContentViewModel& vm) { vm.world().createPlanet("Tessaly", "Ocean World", "Kepler-22"); },
      listing(&ContentViewModel::planets),
      {{"name", "'Tessaly'"},
       {"planet_type", "'Ocean World'"},
@@ -327,8 +327,8 @@ TEST_F(WorldBuilding, WorldEntriesAreDefinedByTheirCategoryWithoutAManuscript) {
     LogCapture log;
     for (const auto& [category, definition] : cases) {
         SCOPED_TRACE(definition);
-        vm.createNewWorldItem("Lore", category);
-        const WorldItem& made = vm.worldItems().last();
+        vm.world().createNewWorldItem("Lore", category);
+        const WorldItem& made = vm.world().worldItems().last();
         ASSERT_TRUE(made.id);
         expectStored("world_items", *made.id,
                      {{"name", "'Lore'"},
@@ -339,33 +339,33 @@ TEST_F(WorldBuilding, WorldEntriesAreDefinedByTheirCategoryWithoutAManuscript) {
                       {"related_items", "'[]'"},
                       {"created_at", clockText}});
     }
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
 TEST_F(WorldBuilding, WorldEntryUpdatesReplaceAndDeletesRemoveTheEntry) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    vm.createNewWorldItem("Salt Guild", WorldCategory::faction);
-    WorldItem guild = vm.worldItems()[1];
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    vm.world().createNewWorldItem("Salt Guild", WorldCategory::faction);
+    WorldItem guild = vm.world().worldItems()[1];
     guild.content = "They own the harbour.";
-    vm.updateWorldItem(guild);
-    EXPECT_EQ(vm.worldItems()[1].content, "They own the harbour.");
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    vm.world().updateWorldItem(guild);
+    EXPECT_EQ(vm.world().worldItems()[1].content, "They own the harbour.");
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
 
-    vm.deleteWorldItem(vm.worldItems()[0]);
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
-    ASSERT_EQ(vm.worldItems().size(), 1);
-    EXPECT_EQ(vm.worldItems()[0].name, "Salt Guild");
+    vm.world().deleteWorldItem(vm.world().worldItems()[0]);
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
+    ASSERT_EQ(vm.world().worldItems().size(), 1);
+    EXPECT_EQ(vm.world().worldItems()[0].name, "Salt Guild");
 }
 
 TEST_F(WorldBuilding, AnEntrysTextSaveWritesItsTwoTextsOnlyAndAGoneRowIsAFailure) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    const WorldItem listed = vm.worldItems()[0];
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    const WorldItem listed = vm.world().worldItems()[0];
     // Written by another build: a category and tags this one cannot read.
     execute(QStringLiteral(R"(UPDATE "world_items" SET "category" = 'Lore', "tags" = 'not json')"));
     const std::pair<QString, QString> texts[] = {{"  d  ", ""}, {"", "**kept** \n"}};
     for (const auto& [definition, content] : texts) {
-        const std::optional<WorldItem> stored = vm.updateWorldItemText(listed, definition, content);
+        const std::optional<WorldItem> stored = vm.world().updateWorldItemText(listed, definition, content);
         ASSERT_TRUE(stored);
         expectStored("world_items", *listed.id,
                      {{"name", "'Tides'"},
@@ -376,27 +376,27 @@ TEST_F(WorldBuilding, AnEntrysTextSaveWritesItsTwoTextsOnlyAndAGoneRowIsAFailure
                       {"related_items", "'[]'"},
                       {"created_at", clockText}});
         EXPECT_EQ(stored->definition, definition);
-        EXPECT_EQ(vm.worldItems(), QList<WorldItem>{*stored});
+        EXPECT_EQ(vm.world().worldItems(), QList<WorldItem>{*stored});
     }
 
     execute(QStringLiteral(R"(DELETE FROM "world_items")"));
-    const QList<WorldItem> before = vm.worldItems();
+    const QList<WorldItem> before = vm.world().worldItems();
     LogCapture log;
-    EXPECT_FALSE(vm.updateWorldItemText(listed, "x", "y"));
+    EXPECT_FALSE(vm.world().updateWorldItemText(listed, "x", "y"));
     ASSERT_TRUE(vm.error());
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to update world item: " + errorText(vm.error())});
     EXPECT_EQ(count("world_items"), 0);
-    EXPECT_EQ(vm.worldItems(), before);
+    EXPECT_EQ(vm.world().worldItems(), before);
 }
 
 TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheEntry) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    const QList<WorldItem> before = vm.worldItems();
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    const QList<WorldItem> before = vm.world().worldItems();
     refuseWrites("world_items");
     const std::pair<const char*, std::function<void()>> writes[] = {
         {"❌ Failed to create world item: ",
-         [&] { vm.createNewWorldItem("Salt Guild", WorldCategory::faction); }},
-        {"❌ Failed to update world item: ", [&] { vm.updateWorldItem(before[0]); }},
+         [&] { vm.world().createNewWorldItem("Salt Guild", WorldCategory::faction); }},
+        {"❌ Failed to update world item: ", [&] { vm.world().updateWorldItem(before[0]); }},
     };
     for (const auto& [prefix, run] : writes) {
         SCOPED_TRACE(prefix);
@@ -405,15 +405,15 @@ TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheE
         run();
         ASSERT_TRUE(vm.error());
         EXPECT_EQ(log.lines, QStringList{prefix + errorText(vm.error())});
-        EXPECT_EQ(vm.worldItems(), before);
+        EXPECT_EQ(vm.world().worldItems(), before);
         EXPECT_FALSE(vm.showingAlert());
     }
 
     LogCapture log;
-    vm.deleteWorldItem(before[0]);
+    vm.world().deleteWorldItem(before[0]);
     ASSERT_TRUE(vm.error());
     const QString text = errorText(vm.error());
-    EXPECT_EQ(vm.worldItems(), before);
+    EXPECT_EQ(vm.world().worldItems(), before);
     EXPECT_EQ(count("world_items"), 1);
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to delete world item: " + text});
     EXPECT_TRUE(vm.showingAlert());

@@ -56,9 +56,8 @@ RewriteOriginalPane::RewriteOriginalPane(ContentViewModel& viewModel, SceneVersi
     onAppearanceChange(text_, [this] { applyTextStyle(); });
     // The age in the header has no timer of its own: it is worked out again whenever the workspace
     // announces anything.
-    const QList<ContentViewModel::Field> all = ContentViewModel::allFields();
-    followFields(this, viewModel, QSet<ContentViewModel::Field>(all.begin(), all.end()),
-                 [this] { refreshHeader(); });
+    FieldWatch::onAnyChange(
+        viewModel, [this] { refreshHeader(); }, this);
     followFields(this, viewModel, {ContentViewModel::Field::editorFontFamily}, [this] { applyTextStyle(); });
     // Another pane (or a later launch's) changed the shared size.
     connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
