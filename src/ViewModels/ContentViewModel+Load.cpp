@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ReadOrEmpty.h"
 
 namespace quillory {
 
@@ -18,16 +19,6 @@ const R* newestByUpdatedAt(const QList<R>& list) {
     const auto it = std::max_element(list.cbegin(), list.cend(),
                                      [](const R& a, const R& b) { return b.updatedAt > a.updatedAt; });
     return it == list.cend() ? nullptr : &*it;
-}
-
-// A read whose failure counts as an empty result.
-template <class F>
-auto orEmpty(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (...) {
-        return {};
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel+StoredLists.h"
 #include "ViewModels/FieldWatch.h"
+#include "ViewModels/ReadOrEmpty.h"
 
 namespace quillory {
 
@@ -75,16 +76,6 @@ std::exception_ptr WorldArea::error() const {
 }
 
 namespace {
-
-// A read whose failure counts as an empty result.
-template <class F>
-auto orEmpty(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (...) {
-        return {};
-    }
-}
 
 QString failureLine(const char* verb, const char* words) {
     return QStringLiteral("❌ Failed to %1 %2: ").arg(QLatin1String(verb), QLatin1String(words));
