@@ -285,7 +285,7 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
 
     FieldLog announced(vm);
     vm.selectManuscript(a);
-    EXPECT_EQ(announced.names(), QStringList{"selectedManuscript", "book"} + kBookLists + kBookReset);
+    EXPECT_EQ(announced.names(), (QStringList{"selectedManuscript", "book"} + kBookLists + kBookReset));
     EXPECT_EQ(listsNotOf(a), QStringList{});
 
     // A list that cannot be read is emptied rather than left holding the other book's records.

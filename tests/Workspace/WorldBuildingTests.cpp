@@ -20,11 +20,11 @@ class WorldBuilding : public StoryBible {
 
 // A published list as "id name" lines.
 template <class R>
-std::function<QStringList(const ContentViewModel&)> listing(const QList<R>& (ContentViewModel::*list)()
-                                                                const) {
+std::function<QStringList(const ContentViewModel&)> listing(const QList<R>& (WorldArea::*list)() const) {
     return [list](const ContentViewModel& vm) {
         QStringList lines;
-        for (const R& r : (vm.*list)()) lines.append(QString::number(r.id.value_or(-1)) + u' ' + r.name);
+        for (const R& r : (vm.world().*list)())
+            lines.append(QString::number(r.id.value_or(-1)) + u' ' + r.name);
         return lines;
     };
 }
@@ -42,7 +42,7 @@ const GenreCase kGenreCases[] = {
     {"magic_systems",
      "✅ Created magic system: Leyfire",
      [](ContentViewModel& vm) { vm.world().createMagicSystem("Leyfire", "Drawn from ley lines"); },
-     listing(&ContentViewModel::magicSystems),
+     listing(&WorldArea::magicSystems),
      {{"name", "'Leyfire'"},
       {"description", "'Drawn from ley lines'"},
       {"source", "''"},
@@ -55,7 +55,7 @@ const GenreCase kGenreCases[] = {
     {"deities",
      "✅ Created deity: Orun",
      [](ContentViewModel& vm) { vm.world().createDeity("Orun", "the Smith"); },
-     listing(&ContentViewModel::deities),
+     listing(&WorldArea::deities),
      {{"name", "'Orun'"},
       {"title", "'the Smith'"},
       {"domain", "''"},
@@ -71,7 +71,7 @@ const GenreCase kGenreCases[] = {
     {"factions",
      "✅ Created faction: Iron Hand",
      [](ContentViewModel& vm) { vm.world().createFaction("Iron Hand", "Guild"); },
-     listing(&ContentViewModel::factions),
+     listing(&WorldArea::factions),
      {{"name", "'Iron Hand'"},
       {"faction_type", "'Guild'"},
       {"description", "''"},
@@ -89,7 +89,7 @@ const GenreCase kGenreCases[] = {
     {"creatures",
      "✅ Created creature: Marsh Wyrm",
      [](ContentViewModel& vm) { vm.world().createCreature("Marsh Wyrm", "Wyrm"); },
-     listing(&ContentViewModel::creatures),
+     listing(&WorldArea::creatures),
      {{"name", "'Marsh Wyrm'"},
       {"species", "'Wyrm'"},
       {"description", "''"},
@@ -107,7 +107,7 @@ const GenreCase kGenreCases[] = {
     {"technologies",
      "✅ Created technology: Fold Drive",
      [](ContentViewModel& vm) { vm.world().createTechnology("Fold Drive", "Propulsion"); },
-     listing(&ContentViewModel::technologies),
+     listing(&WorldArea::technologies),
      {{"name", "'Fold Drive'"},
       {"category", "'Propulsion'"},
       {"description", "''"},
@@ -124,7 +124,7 @@ const GenreCase kGenreCases[] = {
     {"starships",
      "✅ Created starship: Kestrel",
      [](ContentViewModel& vm) { vm.world().createStarship("Kestrel", "Frigate", " NCC-1701 "); },
-     listing(&ContentViewModel::starships),
+     listing(&WorldArea::starships),
      {{"name", "'Kestrel'"},
       {"ship_class", "'Frigate'"},
       {"designation", "' NCC-1701 '"},
@@ -147,7 +147,7 @@ const GenreCase kGenreCases[] = {
     {"planets",
      "✅ Created planet: Tessaly",
      [](ContentViewModel& vm) { vm.world().createPlanet("Tessaly", "Ocean World", "Kepler-22"); },
-     listing(&ContentViewModel::planets),
+     listing(&WorldArea::planets),
      {{"name", "'Tessaly'"},
       {"planet_type", "'Ocean World'"},
       {"system_name", "'Kepler-22'"},
@@ -183,9 +183,11 @@ TEST_F(WorldBuilding, GenreRecordsNeedAStoredManuscriptAndStartWithTheirDefaults
             Internals::setSelectedManuscript(vm, missing);
             LogCapture log;
             QSignalSpy spy(&vm, &ContentViewModel::changed);
+            QSignalSpy worldSpy(&vm.world(), &WorldArea::changed);
             c.create(vm);
             EXPECT_EQ(count(c.table), 0);
             EXPECT_TRUE(spy.isEmpty());
+            EXPECT_TRUE(worldSpy.isEmpty());
             EXPECT_TRUE(log.lines.isEmpty());
         }
 
@@ -218,11 +220,11 @@ struct Fantasy;
     template <>                                                                           \
     struct Fantasy<Type> {                                                                \
         static constexpr const char* words = kindWords;                                   \
-        static constexpr auto list = &ContentViewModel::getter;                           \
+        static constexpr auto list = &WorldArea::getter;                                  \
         static constexpr auto setList = &Internals::setter;                               \
-        static constexpr auto create = &ContentViewModel::creator;                        \
-        static constexpr auto update = &ContentViewModel::updater;                        \
-        static constexpr auto remove = &ContentViewModel::deleter;                        \
+        static constexpr auto create = &WorldArea::creator;                               \
+        static constexpr auto update = &WorldArea::updater;                               \
+        static constexpr auto remove = &WorldArea::deleter;                               \
     };
 QUILLORY_FANTASY_KIND(MagicSystem, "magic system", magicSystems, setMagicSystems, createMagicSystem,
                       updateMagicSystem, deleteMagicSystem)
@@ -236,12 +238,12 @@ template <class R>
 class FantasyRecords : public WorldBuilding {
   protected:
     using Kind = Fantasy<R>;
-    const QList<R>& listed() { return (vm.*Kind::list)(); }
+    const QList<R>& listed() { return (vm.world().*Kind::list)(); }
     // Two records of the selected manuscript, as listed.
     std::pair<R, R> createTwo() {
         Internals::setSelectedManuscript(vm, manuscript("Book"));
-        (vm.*Kind::create)("One", "");
-        (vm.*Kind::create)("Two", "");
+        (vm.world().*Kind::create)("One", "");
+        (vm.world().*Kind::create)("Two", "");
         EXPECT_EQ(listed().size(), 2);
         return {listed().value(0), listed().value(1)};
     }
@@ -263,7 +265,7 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     LogCapture log;
 
     two.name = "Renamed";
-    (vm.*Kind::update)(two);
+    (vm.world().*Kind::update)(two);
     ASSERT_EQ(this->listed().size(), 2);
     EXPECT_EQ(this->listed()[0], one);
     EXPECT_EQ(this->listed()[1].name, "Renamed");
@@ -272,7 +274,7 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     // Stored but not listed: the list stays as it is.
     Kind::setList(vm, {two});
     one.name = "Quiet";
-    (vm.*Kind::update)(one);
+    (vm.world().*Kind::update)(one);
     EXPECT_EQ(this->storedName(one), "Quiet");
     EXPECT_EQ(this->listed().size(), 1);
     EXPECT_EQ(this->listed()[0].name, "Renamed");
@@ -280,10 +282,12 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     Kind::setList(vm, {one, two, one});
     {
         QSignalSpy spy(&vm, &ContentViewModel::changed);
-        (vm.*Kind::remove)(TypeParam{});
+        QSignalSpy worldSpy(&vm.world(), &WorldArea::changed);
+        (vm.world().*Kind::remove)(TypeParam{});
         EXPECT_TRUE(spy.isEmpty());
+        EXPECT_TRUE(worldSpy.isEmpty());
     }
-    (vm.*Kind::remove)(one);
+    (vm.world().*Kind::remove)(one);
     ASSERT_EQ(this->listed().size(), 1);
     EXPECT_EQ(this->listed()[0].id, two.id);
     EXPECT_EQ(this->count(TypeParam::tableName), 1);
@@ -297,9 +301,9 @@ TYPED_TEST(FantasyRecords, FailedWritesSetErrorLogTheirLineAndKeepTheList) {
     const QList<TypeParam> before = this->listed();
     this->refuseWrites(TypeParam::tableName);
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"create", [&] { (vm.*Kind::create)("Three", ""); }},
-        {"update", [&] { (vm.*Kind::update)(two); }},
-        {"delete", [&] { (vm.*Kind::remove)(one); }},
+        {"create", [&] { (vm.world().*Kind::create)("Three", ""); }},
+        {"update", [&] { (vm.world().*Kind::update)(two); }},
+        {"delete", [&] { (vm.world().*Kind::remove)(one); }},
     };
     for (const auto& [verb, run] : cases) {
         SCOPED_TRACE(verb);
