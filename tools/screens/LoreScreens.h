@@ -11,6 +11,7 @@
 
 #include "App/QuilloryApp.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Shell/MiddleBrowserView.h"

@@ -8,6 +8,7 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
@@ -26,7 +27,7 @@ void saveSection(QuilloryApp& app, QWidget& window, const QString& name,
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         save(&window, name + look);
         // The browser alone, wide enough for two columns of cards.
-        View wide(app.viewModel());
+        View wide(app.viewModel().world());
         wide.resize(900, 640);
         wide.show();
         save(&wide, name + QStringLiteral("-wide") + look);
