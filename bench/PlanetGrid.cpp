@@ -7,6 +7,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/RecordBrowser.h"
@@ -16,7 +17,9 @@ namespace quillory {
 
 // The browser is measured over a list that no library needs to hold.
 struct ContentViewModelTestAccess {
-    static void setPlanets(ContentViewModel& vm, QList<Planet> list) { vm.setPlanets(std::move(list)); }
+    static void setPlanets(ContentViewModel& vm, QList<Planet> list) {
+        vm.world().setPlanets(std::move(list));
+    }
 };
 
 }  // namespace quillory
@@ -49,7 +52,7 @@ QList<Planet> planets(int count) {
 struct Browser {
     Browser() {
         ContentViewModelTestAccess::setPlanets(library.model, planets(2000));
-        view = std::make_unique<PlanetGridView>(library.model);
+        view = std::make_unique<PlanetGridView>(library.model.world());
         bench::showLaidOut(*view);
     }
     QWidget* viewport() const { return view->grid()->view()->viewport(); }
@@ -98,12 +101,12 @@ void pageAndBack(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Browser browser;
     QImage frame(browser.view->size(), QImage::Format_ARGB32_Premultiplied);
-    const Planet chosen = browser.library.model.planets().at(7);
+    const Planet chosen = browser.library.model.world().planets().at(7);
     for (auto _ : state) {
-        browser.library.model.setSelectedPlanet(chosen);
+        browser.library.model.world().setSelectedPlanet(chosen);
         QCoreApplication::processEvents();
         browser.view->render(&frame);
-        browser.library.model.setSelectedPlanet(std::nullopt);
+        browser.library.model.world().setSelectedPlanet(std::nullopt);
         QCoreApplication::processEvents();
         browser.view->render(&frame);
     }

@@ -8,6 +8,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/World/MagicSystemGridView.h"
@@ -17,7 +18,7 @@ namespace quillory {
 // The browser is measured over a list that no library needs to hold.
 struct ContentViewModelTestAccess {
     static void setMagicSystems(ContentViewModel& vm, QList<MagicSystem> list) {
-        vm.setMagicSystems(std::move(list));
+        vm.world().setMagicSystems(std::move(list));
     }
 };
 
@@ -50,7 +51,7 @@ QList<MagicSystem> systems(int count) {
 struct Browser {
     Browser() {
         ContentViewModelTestAccess::setMagicSystems(library.model, systems(2000));
-        view = std::make_unique<MagicSystemGridView>(library.model);
+        view = std::make_unique<MagicSystemGridView>(library.model.world());
         bench::showLaidOut(*view);
     }
     QWidget* viewport() const { return view->grid()->view()->viewport(); }
@@ -81,7 +82,7 @@ void builtAndPainted(benchmark::State& state) {
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setMagicSystems(library.model, systems(2000));
     for (auto _ : state) {
-        MagicSystemGridView view(library.model);
+        MagicSystemGridView view(library.model.world());
         view.resize(1100, 900);
         view.show();
         view.grid()->view()->doItemsLayout();

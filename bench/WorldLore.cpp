@@ -8,6 +8,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/World/CreatureGridView.h"
 #include "Views/World/WorldItemDossierView.h"
@@ -18,9 +19,11 @@ namespace quillory {
 // The screens are measured over lists that no library needs to hold.
 struct ContentViewModelTestAccess {
     static void setWorldItems(ContentViewModel& vm, QList<WorldItem> list) {
-        vm.setWorldItems(std::move(list));
+        vm.world().setWorldItems(std::move(list));
     }
-    static void setCreatures(ContentViewModel& vm, QList<Creature> list) { vm.setCreatures(std::move(list)); }
+    static void setCreatures(ContentViewModel& vm, QList<Creature> list) {
+        vm.world().setCreatures(std::move(list));
+    }
 };
 
 }  // namespace quillory
@@ -78,7 +81,7 @@ void loreSearchKeystroke(benchmark::State& state) {
     bench::budget(state, 16);  // a keystroke in a search field: within one frame
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setWorldItems(library.model, entries(2000));
-    WorldLoreView view(library.model);
+    WorldLoreView view(library.model.world());
     bench::showLaidOut(view);
     const QStringList typed{QStringLiteral("a"), QStringLiteral("an"), QStringLiteral("e"), QString()};
     int i = 0;
@@ -95,7 +98,7 @@ void creaturesResorted(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     bench::ScratchLibrary library;
     ContentViewModelTestAccess::setCreatures(library.model, creatures(2000));
-    CreatureGridView view(library.model);
+    CreatureGridView view(library.model.world());
     bench::showLaidOut(view);
     int i = 0;
     for (auto _ : state) {
@@ -117,7 +120,7 @@ void longEntryOpened(benchmark::State& state) {
         list[0].content += u'\n' + wordsFrom(int(list[0].content.size()), 60);
     list[0].content.truncate(50000);
     ContentViewModelTestAccess::setWorldItems(library.model, list);
-    WorldLoreView view(library.model);
+    WorldLoreView view(library.model.world());
     bench::showLaidOut(view);
     int opened = 0;
     for (auto _ : state) {

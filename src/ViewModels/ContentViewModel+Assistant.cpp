@@ -53,7 +53,7 @@ AIRequests::AppContext ContentViewModel::chatContext() const {
         context.fullManuscriptText = ManuscriptText::fullText(*db_, *selectedManuscript_->id);
     context.characters = characters_;
     context.locations = locations_;
-    context.worldItems = worldItems_;
+    context.worldItems = worldBible();
     return context;
 }
 

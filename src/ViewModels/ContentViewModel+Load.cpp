@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ReadOrEmpty.h"
 
 namespace quillory {
 
@@ -18,16 +19,6 @@ const R* newestByUpdatedAt(const QList<R>& list) {
     const auto it = std::max_element(list.cbegin(), list.cend(),
                                      [](const R& a, const R& b) { return b.updatedAt > a.updatedAt; });
     return it == list.cend() ? nullptr : &*it;
-}
-
-// A read whose failure counts as an empty result.
-template <class F>
-auto orEmpty(F&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (...) {
-        return {};
-    }
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ void ContentViewModel::loadInitialDataNow() {
     setHiddenManuscriptIDs(loadHiddenIDs());
     loadReported([&] { setCharacters(db_->fetchCharacters()); });
     loadReported([&] { setLocations(db_->fetchLocations()); });
-    loadReported([&] { setWorldItems(db_->getAllWorldItems()); });
+    loadReported([&] { loadWorldItems(); });
     loadReported([&] { setRelationships(db_->fetchRelationships()); });
     loadManuscriptLists(selectedManuscript_ ? selectedManuscript_->id : std::nullopt,
                         ListReadFailure::reported);
@@ -128,26 +119,14 @@ void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
         setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));
     }
     setPovKnowledgeEntries(orEmpty([&] { return db_->fetchPOVKnowledgeEntries(id); }));
-    setMagicSystems(orEmpty([&] { return db_->fetchMagicSystems(id); }));
-    setDeities(orEmpty([&] { return db_->fetchDeities(id); }));
-    setFactions(orEmpty([&] { return db_->fetchFactions(id); }));
-    setCreatures(orEmpty([&] { return db_->fetchCreatures(id); }));
-    setTechnologies(orEmpty([&] { return db_->fetchTechnologies(id); }));
-    setStarships(orEmpty([&] { return db_->fetchStarships(id); }));
-    setPlanets(orEmpty([&] { return db_->fetchPlanets(id); }));
+    loadWorldLists(id);
 }
 
 void ContentViewModel::clearManuscriptLists() {
     setOutlineItems({});
     setSubplots({});
     setPovKnowledgeEntries({});
-    setMagicSystems({});
-    setDeities({});
-    setFactions({});
-    setCreatures({});
-    setTechnologies({});
-    setStarships({});
-    setPlanets({});
+    clearWorldLists();
 }
 
 // Selects nothing unless the newest chapter has a scene; a failed read ends the selection quietly.

@@ -118,13 +118,7 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
     clear(selectedSubplot_, &ContentViewModel::setSelectedSubplot);
     clear(selectedForeshadowing_, &ContentViewModel::setSelectedForeshadowing);
     clear(selectedPOVKnowledgeEntry_, &ContentViewModel::setSelectedPOVKnowledgeEntry);
-    clear(selectedMagicSystem_, &ContentViewModel::setSelectedMagicSystem);
-    clear(selectedDeity_, &ContentViewModel::setSelectedDeity);
-    clear(selectedFaction_, &ContentViewModel::setSelectedFaction);
-    clear(selectedCreature_, &ContentViewModel::setSelectedCreature);
-    clear(selectedTechnology_, &ContentViewModel::setSelectedTechnology);
-    clear(selectedStarship_, &ContentViewModel::setSelectedStarship);
-    clear(selectedPlanet_, &ContentViewModel::setSelectedPlanet);
+    clearWorldSelections();
     clear(editingOutlineItem_, &ContentViewModel::setEditingOutlineItem);
     clear(draggingOutlineItem_, &ContentViewModel::setDraggingOutlineItem);
     if (!continuityIssues_.isEmpty()) setContinuityIssues({});

@@ -10,26 +10,18 @@
 
 namespace quillory {
 
-#define QUILLORY_LIST_OF(Type, getter, setter)                 \
-    template <>                                                \
-    struct ContentViewModel::ListOf<Type> {                    \
-        static constexpr auto get = &ContentViewModel::getter; \
-        static constexpr auto set = &ContentViewModel::setter; \
+// `owner` is the object holding the list: the view model itself or one of its areas (whose lists are
+// named in the area's own file).
+#define QUILLORY_LIST_OF(Type, owner, getter, setter)                                              \
+    template <>                                                                                    \
+    struct ContentViewModel::ListOf<Type> {                                                        \
+        static QList<Type> get(ContentViewModel& vm) { return owner.getter(); }                    \
+        static void set(ContentViewModel& vm, QList<Type> list) { owner.setter(std::move(list)); } \
     };
 
-QUILLORY_LIST_OF(Character, characters, setCharacters)
-QUILLORY_LIST_OF(Location, locations, setLocations)
-QUILLORY_LIST_OF(Relationship, relationships, setRelationships)
-QUILLORY_LIST_OF(WorldItem, worldItems, setWorldItems)
-QUILLORY_LIST_OF(MagicSystem, magicSystems, setMagicSystems)
-QUILLORY_LIST_OF(Deity, deities, setDeities)
-QUILLORY_LIST_OF(Faction, factions, setFactions)
-QUILLORY_LIST_OF(Creature, creatures, setCreatures)
-QUILLORY_LIST_OF(Technology, technologies, setTechnologies)
-QUILLORY_LIST_OF(Starship, starships, setStarships)
-QUILLORY_LIST_OF(Planet, planets, setPlanets)
-
-#undef QUILLORY_LIST_OF
+QUILLORY_LIST_OF(Character, vm, characters, setCharacters)
+QUILLORY_LIST_OF(Location, vm, locations, setLocations)
+QUILLORY_LIST_OF(Relationship, vm, relationships, setRelationships)
 
 template <class R, class Save>
 std::optional<R> ContentViewModel::trySave(const R& record, Save save, const QString& failurePrefix) {
@@ -45,9 +37,9 @@ template <class R, class Save>
 std::optional<R> ContentViewModel::appendSaved(const R& record, Save save, const QString& failurePrefix) {
     const std::optional<R> stored = trySave(record, save, failurePrefix);
     if (!stored) return std::nullopt;
-    QList<R> list = (this->*ListOf<R>::get)();
+    QList<R> list = ListOf<R>::get(*this);
     list.append(*stored);
-    (this->*ListOf<R>::set)(std::move(list));
+    ListOf<R>::set(*this, std::move(list));
     return stored;
 }
 
@@ -55,8 +47,8 @@ template <class R, class Save>
 std::optional<R> ContentViewModel::replaceSaved(const R& record, Save save, const QString& failurePrefix) {
     const std::optional<R> stored = trySave(record, save, failurePrefix);
     if (!stored) return std::nullopt;
-    QList<R> list = (this->*ListOf<R>::get)();
-    if (RecordLists::replaceFirst(list, *stored)) (this->*ListOf<R>::set)(std::move(list));
+    QList<R> list = ListOf<R>::get(*this);
+    if (RecordLists::replaceFirst(list, *stored)) ListOf<R>::set(*this, std::move(list));
     return stored;
 }
 
@@ -69,9 +61,9 @@ bool ContentViewModel::removeDeleted(const R& record, Remove remove, const QStri
         recordFailure(failurePrefix);
         return false;
     }
-    QList<R> list = (this->*ListOf<R>::get)();
+    QList<R> list = ListOf<R>::get(*this);
     RecordLists::removeAll(list, record.id);
-    (this->*ListOf<R>::set)(std::move(list));
+    ListOf<R>::set(*this, std::move(list));
     return true;
 }
 

@@ -12,7 +12,7 @@ namespace quillory {
 ContentViewModel::ContentViewModel() : ContentViewModel(DatabaseManager::shared()) {}
 
 ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clock, QObject* parent)
-    : QObject(parent), db_(&db), ai_(ai), clock_(std::move(clock)) {
+    : QObject(parent), db_(&db), ai_(ai), world_(makeWorldArea()), clock_(std::move(clock)) {
     if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
     // A preference announces itself however it was changed: through a setter here, in Settings or
     // by another screen.

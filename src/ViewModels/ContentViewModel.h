@@ -49,6 +49,7 @@
 #include "Services/AI/WritingAssistanceRequest.h"
 #include "Services/ExportDocument.h"
 #include "Services/ImportService.h"
+#include "ViewModels/ErrorText.h"
 
 namespace quillory {
 
@@ -56,6 +57,7 @@ class AIConfiguration;
 class AIService;
 class DatabaseManager;
 class SnowflakePlanner;
+class WorldArea;
 
 // The phase of the Pomodoro cycle.
 enum class PomodoroPhase { writing, shortBreak, longBreak };
@@ -93,7 +95,6 @@ struct SearchMatch {
     OWNED(QList<Location>, locations, setLocations, {})                                                      \
     OWNED(QList<Relationship>, relationships, setRelationships, {})                                          \
     OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                             \
-    OWNED(QList<WorldItem>, worldItems, setWorldItems, {})                                                   \
     OWNED(QList<Subplot>, subplots, setSubplots, {})                                                         \
     PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
     OWNED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                                \
@@ -103,20 +104,6 @@ struct SearchMatch {
     OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                         \
     PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
     OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                             \
-    OWNED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                                             \
-    PUBLISHED(std::optional<MagicSystem>, selectedMagicSystem, setSelectedMagicSystem, {})                   \
-    OWNED(QList<Deity>, deities, setDeities, {})                                                             \
-    PUBLISHED(std::optional<Deity>, selectedDeity, setSelectedDeity, {})                                     \
-    OWNED(QList<Faction>, factions, setFactions, {})                                                         \
-    PUBLISHED(std::optional<Faction>, selectedFaction, setSelectedFaction, {})                               \
-    OWNED(QList<Creature>, creatures, setCreatures, {})                                                      \
-    PUBLISHED(std::optional<Creature>, selectedCreature, setSelectedCreature, {})                            \
-    OWNED(QList<Technology>, technologies, setTechnologies, {})                                              \
-    PUBLISHED(std::optional<Technology>, selectedTechnology, setSelectedTechnology, {})                      \
-    OWNED(QList<Starship>, starships, setStarships, {})                                                      \
-    PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})                            \
-    OWNED(QList<Planet>, planets, setPlanets, {})                                                            \
-    PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})                                  \
     OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                      \
     PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                     \
     PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                   \
@@ -641,37 +628,10 @@ class ContentViewModel : public QObject {
     bool deleteRelationship(const Relationship& relationship);
 
     // --- World building ---
-    // Fantasy and science-fiction records belong to the manuscript selected when they are made:
-    // without a stored one selected their creates do nothing. Updates and deletes leave the
-    // selections to the caller. Failures set `error` and log a line.
-
-    std::optional<MagicSystem> createMagicSystem(const QString& name, const QString& description);
-    std::optional<MagicSystem> updateMagicSystem(const MagicSystem& system);
-    bool deleteMagicSystem(const MagicSystem& system);
-    std::optional<Deity> createDeity(const QString& name, const QString& title);
-    std::optional<Deity> updateDeity(const Deity& deity);
-    bool deleteDeity(const Deity& deity);
-    std::optional<Faction> createFaction(const QString& name, const QString& factionType);
-    std::optional<Faction> updateFaction(const Faction& faction);
-    bool deleteFaction(const Faction& faction);
-    std::optional<Creature> createCreature(const QString& name, const QString& species);
-    std::optional<Creature> updateCreature(const Creature& creature);
-    bool deleteCreature(const Creature& creature);
-    // A world-bible entry, defined "New <category>" until the user writes one.
-    std::optional<WorldItem> createNewWorldItem(const QString& name, WorldCategory category);
-    std::optional<WorldItem> updateWorldItem(const WorldItem& item);
-    // Stores only the entry's definition and content (and its `updatedAt`): the rest of the row stays
-    // as stored, also what this build cannot read. The stored entry replaces the listed one.
-    std::optional<WorldItem> updateWorldItemText(const WorldItem& item, const QString& definition,
-                                                 const QString& content);
-    // The entry leaves the list only once its row is gone; a failed delete raises an alert.
-    bool deleteWorldItem(const WorldItem& item);
-    std::optional<Technology> createTechnology(const QString& name, const QString& category);
-    // The designation and the system name typed in the create sheets are stored with the record.
-    std::optional<Starship> createStarship(const QString& name, const QString& shipClass,
-                                           const QString& designation = {});
-    std::optional<Planet> createPlanet(const QString& name, const QString& planetType,
-                                       const QString& systemName = {});
+    // The world bible and the fantasy and science-fiction records (ViewModels/WorldArea.h).
+    WorldArea& world() const {
+        return *world_;
+    }
 
     // --- Outline ---
 
@@ -803,6 +763,7 @@ class ContentViewModel : public QObject {
     // Tests reach what only the view model may do through this one door (tests/Support).
     friend struct ContentViewModelTestAccess;
     friend class SnowflakePlanner;
+    friend class WorldArea;
 
     DatabaseManager& db() const {
         return *db_;
@@ -959,7 +920,16 @@ class ContentViewModel : public QObject {
     QFuture<R> generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
     // --- World building ---
-    // Each genre record kind's database calls and log words (ContentViewModel+WorldBuilding.cpp).
+    // The world area's lists and selections, kept by its own file (WorldArea.cpp) so that only it
+    // needs the area's class.
+    WorldArea* makeWorldArea();
+    void loadWorldItems();
+    // The book's genre records; a list whose read fails empties.
+    void loadWorldLists(qint64 manuscriptId);
+    void clearWorldLists();
+    void clearWorldSelections();
+    const QList<WorldItem>& worldBible() const;
+    // Each genre record kind's database calls and log words (WorldArea.cpp).
     template <class R>
     struct GenreKind;
     // A new record named `name` whose second field, the one its create sheet asks for, is `value`
@@ -999,6 +969,8 @@ class ContentViewModel : public QObject {
 
     DatabaseManager* db_;
     mutable AIService* ai_;
+    // Owned as a child object; made in the constructor.
+    WorldArea* world_;
     SnowflakePlanner* snowflakePlanner_ = nullptr;
     Clock clock_;
     // The day's written and revised totals booked by the save in progress, shown once it has committed.
@@ -1052,8 +1024,5 @@ QString title(ContentViewModel::AIPanelMode mode);
 QString icon(ContentViewModel::AIPanelMode mode);
 QString title(ContentViewModel::RelationshipLayoutMode mode);
 QString icon(ContentViewModel::RelationshipLayoutMode mode);
-
-// The text of a stored failure, for log lines; "" when there is none.
-QString errorText(const std::exception_ptr& error);
 
 }  // namespace quillory

@@ -3,16 +3,12 @@
 #include <QMetaObject>
 #include <memory>
 
+#include "ViewModels/ContentViewModel.h"
+
 namespace quillory {
 
-FieldWatch::FieldWatch(ContentViewModel& viewModel, QSet<Field> fields, std::function<void()> refresh,
-                       QObject* owner)
-    : QObject(owner), fields_(std::move(fields)), refresh_(std::move(refresh)) {
-    connect(&viewModel, &ContentViewModel::changed, this, &FieldWatch::schedule);
-}
-
-void FieldWatch::schedule(Field field) {
-    if (pending_ || !fields_.contains(field)) return;
+void FieldWatch::schedule() {
+    if (pending_) return;
     pending_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -23,25 +19,21 @@ void FieldWatch::schedule(Field field) {
         Qt::QueuedConnection);
 }
 
-FieldWatch* FieldWatch::onIdChange(ContentViewModel& viewModel, Field field,
-                                   std::function<std::optional<qint64>()> currentId,
-                                   std::function<void()> onChange, QObject* owner) {
+std::function<void()> FieldWatch::onNewId(std::function<std::optional<qint64>()> currentId,
+                                          std::function<void()> onChange) {
     auto last = std::make_shared<std::optional<qint64>>(currentId());
-    return new FieldWatch(
-        viewModel, {field},
-        [last, currentId = std::move(currentId), onChange = std::move(onChange)] {
-            auto id = currentId();
-            if (id == *last) return;
-            *last = id;
-            onChange();
-        },
-        owner);
+    return [last, currentId = std::move(currentId), onChange = std::move(onChange)] {
+        auto id = currentId();
+        if (id == *last) return;
+        *last = id;
+        onChange();
+    };
 }
 
 FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,
                                      QObject* owner) {
     return onIdChange(
-        viewModel, Field::selectedManuscript,
+        viewModel, ContentViewModel::Field::selectedManuscript,
         [vm = &viewModel] { return vm->selectedManuscript() ? vm->selectedManuscript()->id : std::nullopt; },
         std::move(onChange), owner);
 }

@@ -145,19 +145,19 @@ TEST_F(DetailColumnTest, SameKindKeepsItsPageAndHandsItTheRecordAnotherKindRebui
     tide.name = QStringLiteral("Tide");
     set([&] {
         vm().setMiddleSection(ContentViewModel::MiddleSection::magicSystems);
-        vm().setSelectedMagicSystem(fire);
+        vm().world().setSelectedMagicSystem(fire);
     });
     auto* first = qobject_cast<MagicSystemDetailView*>(detail().currentPage());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->system().name, QStringLiteral("Fire"));
-    set([&] { vm().setSelectedMagicSystem(tide); });
+    set([&] { vm().world().setSelectedMagicSystem(tide); });
     EXPECT_EQ(detail().currentPage(), first);
     EXPECT_EQ(first->system().name, QStringLiteral("Tide"));
     // Through the placeholder and back: a new page.
     QPointer<QWidget> kept = first;
-    set([&] { vm().setSelectedMagicSystem(std::nullopt); });
+    set([&] { vm().world().setSelectedMagicSystem(std::nullopt); });
     EXPECT_FALSE(kept);
-    set([&] { vm().setSelectedMagicSystem(fire); });
+    set([&] { vm().world().setSelectedMagicSystem(fire); });
     EXPECT_TRUE(qobject_cast<MagicSystemDetailView*>(detail().currentPage()));
 
     // Another fantasy kind is another page.
@@ -165,7 +165,7 @@ TEST_F(DetailColumnTest, SameKindKeepsItsPageAndHandsItTheRecordAnotherKindRebui
     sun.id = 1;
     sun.name = QStringLiteral("Sun");
     set([&] {
-        vm().setSelectedDeity(sun);
+        vm().world().setSelectedDeity(sun);
         vm().setMiddleSection(ContentViewModel::MiddleSection::deities);
     });
     ASSERT_TRUE(qobject_cast<DeityDetailView*>(detail().currentPage()));
@@ -175,7 +175,7 @@ TEST_F(DetailColumnTest, SameKindKeepsItsPageAndHandsItTheRecordAnotherKindRebui
     set([&] { vm().setMiddleSection(ContentViewModel::MiddleSection::timeline); });
     QPointer<QWidget> timeline = detail().currentPage();
     ASSERT_TRUE(qobject_cast<TimelineView*>(timeline));
-    set([&] { vm().setSelectedDeity(std::nullopt); });  // not the timeline's field: kept
+    set([&] { vm().world().setSelectedDeity(std::nullopt); });  // not the timeline's field: kept
     EXPECT_EQ(detail().currentPage(), timeline);
     set([&] { vm().setMiddleSection(ContentViewModel::MiddleSection::stats); });
     set([&] { vm().setMiddleSection(ContentViewModel::MiddleSection::timeline); });

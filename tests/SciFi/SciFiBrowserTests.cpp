@@ -33,7 +33,7 @@ TEST_F(SciFiBrowsers, TechnologySortsAreStableWithTheEmptyCategoryFirst) {
         EXPECT_EQ(shownNames(view->filter()), names) << index;
     }
     // A new record takes its sorted place, last among its equals.
-    ASSERT_TRUE(vm.createTechnology("Arc Lance", "Weapons"));
+    ASSERT_TRUE(vm.world().createTechnology("Arc Lance", "Weapons"));
     settle();
     EXPECT_EQ(shownNames(view->filter()),
               (QStringList{"zeta", "Fusion Cell", "Rail Gun", "Zeta", "Arc Lance"}));
@@ -65,7 +65,7 @@ TEST_F(SciFiBrowsers, StarshipAndPlanetSortsKeepEqualsInListOrder) {
         sortBy(planets.get(), index);
         EXPECT_EQ(shownNames(planets->filter()), names) << index;
     }
-    ASSERT_TRUE(vm.createPlanet("Aster", "Ocean"));
+    ASSERT_TRUE(vm.world().createPlanet("Aster", "Ocean"));
     settle();
     EXPECT_EQ(shownNames(planets->filter()), (QStringList{"arden", "Tessaly", "Brume", "Aster"}));
 }
@@ -120,8 +120,8 @@ TEST_F(SciFiBrowsers, SheetsStoreWhatWasTypedWithTheDefaults) {
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.technologies().size(), 1);
-    const qint64 technology = *vm.technologies().first().id;
+    ASSERT_EQ(vm.world().technologies().size(), 1);
+    const qint64 technology = *vm.world().technologies().first().id;
     for (const auto& [name, value] :
          {std::pair{"name", "   "}, {"category", ""}, {"tech_level", "5"}, {"availability", "Common"}})
         EXPECT_EQ(column("technologies", name, technology), value) << name;
@@ -133,8 +133,8 @@ TEST_F(SciFiBrowsers, SheetsStoreWhatWasTypedWithTheDefaults) {
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.starships().size(), 1);
-    const qint64 starship = *vm.starships().first().id;
+    ASSERT_EQ(vm.world().starships().size(), 1);
+    const qint64 starship = *vm.world().starships().first().id;
     for (const auto& [name, value] : {std::pair{"ship_class", "Scout"},
                                       {"designation", "NCC-1701"},
                                       {"status", "Active"},
@@ -148,7 +148,7 @@ TEST_F(SciFiBrowsers, SheetsStoreWhatWasTypedWithTheDefaults) {
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.planets().size(), 1);
+    ASSERT_EQ(vm.world().planets().size(), 1);
     const Planet stored = db.fetchPlanets(*book.id).value(0);
     EXPECT_EQ(stored.planetType, "Terrestrial");
     EXPECT_EQ(stored.systemName, "Kepler-22");
@@ -157,7 +157,8 @@ TEST_F(SciFiBrowsers, SheetsStoreWhatWasTypedWithTheDefaults) {
     EXPECT_EQ(stored.yearLengthDays, 365.0);
     EXPECT_EQ(stored.population, 0);
     EXPECT_EQ(stored.techLevel, 5);
-    EXPECT_FALSE(vm.selectedTechnology() || vm.selectedStarship() || vm.selectedPlanet());
+    EXPECT_FALSE(vm.world().selectedTechnology() || vm.world().selectedStarship() ||
+                 vm.world().selectedPlanet());
 }
 
 TEST_F(SciFiBrowsers, AFailedCreateKeepsItsSheetAndNoBookDisablesCreating) {

@@ -54,7 +54,7 @@ class SciFi : public World {
 
     template <class View>
     std::unique_ptr<View> show() {
-        auto view = std::make_unique<View>(vm);
+        auto view = std::make_unique<View>(vm.world());
         view->resize(900, 700);
         view->show();
         settle();

@@ -18,7 +18,7 @@ class SciFiPages : public SciFi {};
 TEST_F(SciFiPages, ATechnologyPageShowsItsLevelLineAndOnlyFilledBoxes) {
     Technology fresh;
     fresh.name = "Rail Gun";
-    TechnologyDetailView page(vm, fresh, {});
+    TechnologyDetailView page(vm.world(), fresh, {});
     EXPECT_TRUE(texts(&page).contains("Tech Level: 5/10 • Common"));
     EXPECT_FALSE(texts(&page).join(u'|').contains("Category:"));
     EXPECT_TRUE(boxes(&page).isEmpty());
@@ -29,7 +29,7 @@ TEST_F(SciFiPages, ATechnologyPageShowsItsLevelLineAndOnlyFilledBoxes) {
     filled.availability.clear();
     filled.inventor = " ";
     filled.limitations = "Heat";
-    TechnologyDetailView full(vm, filled, {});
+    TechnologyDetailView full(vm.world(), filled, {});
     EXPECT_TRUE(texts(&full).contains("Category: Weapons"));
     EXPECT_TRUE(texts(&full).contains("Tech Level: -2/10"));
     EXPECT_EQ(boxes(&full), (QStringList{"Limitations", "Inventor"}));
@@ -38,7 +38,7 @@ TEST_F(SciFiPages, ATechnologyPageShowsItsLevelLineAndOnlyFilledBoxes) {
 TEST_F(SciFiPages, AStarshipPageShowsCrewFromOneAndTheFtlLineWithoutAClass) {
     Starship fresh;
     fresh.name = "Kestrel";
-    StarshipDetailView page(vm, fresh, {});
+    StarshipDetailView page(vm.world(), fresh, {});
     EXPECT_EQ(boxes(&page), (QStringList{"Specifications", "Status"}));
     EXPECT_TRUE(page.findChildren<PageBox*>().first()->content()->findChildren<QLabel*>().isEmpty());
     EXPECT_TRUE(texts(&page).contains("Active"));
@@ -51,14 +51,14 @@ TEST_F(SciFiPages, AStarshipPageShowsCrewFromOneAndTheFtlLineWithoutAClass) {
     for (const auto& c : crews) {
         Starship ship = fresh;
         ship.crewCapacity = c.crew;
-        StarshipDetailView shown(vm, ship, {});
+        StarshipDetailView shown(vm.world(), ship, {});
         EXPECT_EQ(texts(&shown).contains("Crew Capacity:"), c.shown) << c.crew;
     }
 
     Starship fast = fresh;
     fast.ftlCapable = true;
     fast.armament = {"Laser", "Laser", ""};
-    StarshipDetailView ftl(vm, fast, {});
+    StarshipDetailView ftl(vm.world(), fast, {});
     EXPECT_EQ(child<QLabel>(&ftl, "classLine")->text(), "• FTL Capable");
     EXPECT_EQ(boxes(&ftl), (QStringList{"Specifications", "Armament", "Status"}));
     EXPECT_EQ(ftl.findChildren<QLabel*>("bulletText").size(), 3);
@@ -69,7 +69,7 @@ TEST_F(SciFiPages, APlanetPageShowsGravityAlwaysBoxedAndDemographicsFromOne) {
     Planet fresh;
     fresh.name = "Tessaly";
     fresh.planetType = "Ocean";
-    PlanetDetailView page(vm, fresh, {});
+    PlanetDetailView page(vm.world(), fresh, {});
     EXPECT_EQ(boxes(&page), QStringList{"Physical Characteristics"});
     EXPECT_EQ(page.findChildren<QLabel*>("rowValue").size(), 1);
     EXPECT_EQ(page.findChild<QLabel*>("rowValue")->text(), "1.0g");
@@ -77,7 +77,7 @@ TEST_F(SciFiPages, APlanetPageShowsGravityAlwaysBoxedAndDemographicsFromOne) {
     Planet people = fresh;
     people.population = 1234567;
     people.gravity = 0;
-    PlanetDetailView populated(vm, people, {});
+    PlanetDetailView populated(vm.world(), people, {});
     EXPECT_EQ(boxes(&populated), (QStringList{"Physical Characteristics", "Demographics"}));
     EXPECT_TRUE(texts(&populated).contains("1,234,567"));
     EXPECT_FALSE(texts(&populated).contains("Gravity:"));
@@ -120,13 +120,13 @@ TEST_F(SciFiFlow, ACardOpensItsPageAndBackFindsTheGridAsItWasLeft) {
     const int scrolled = bar->value();
     clickCard(grid->grid(), cardInSight(grid->grid()));
     settle();
-    ASSERT_TRUE(vm.selectedPlanet());
+    ASSERT_TRUE(vm.world().selectedPlanet());
     auto* page = qobject_cast<PlanetDetailView*>(grid->page());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(grid->grid()->isVisible());
     EXPECT_TRUE(grid->browser()->searchField()->isVisible());
-    EXPECT_EQ(page->planet().id, vm.selectedPlanet()->id);
+    EXPECT_EQ(page->planet().id, vm.world().selectedPlanet()->id);
 
     // Edit opens the placeholder sheet only; Escape closes it.
     QTest::mouseClick(page->page()->editButton(), Qt::LeftButton);
@@ -141,7 +141,7 @@ TEST_F(SciFiFlow, ACardOpensItsPageAndBackFindsTheGridAsItWasLeft) {
 
     QTest::mouseClick(page->findChild<QPushButton*>("backButton"), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(vm.selectedPlanet());
+    EXPECT_FALSE(vm.world().selectedPlanet());
     EXPECT_FALSE(grid->page());
     EXPECT_TRUE(grid->grid()->isVisible());
     EXPECT_EQ(grid->browser()->searchField()->text(), "Planet");
@@ -152,7 +152,7 @@ TEST_F(SciFiFlow, ACardOpensItsPageAndBackFindsTheGridAsItWasLeft) {
 TEST_F(SciFiFlow, LeavingTheSectionAndComingBackShowsThePage) {
     clickCard(view()->grid(), 1);
     settle();
-    ASSERT_TRUE(vm.selectedPlanet());
+    ASSERT_TRUE(vm.world().selectedPlanet());
     vm.setMiddleSection(Section::starships);
     settle();
     EXPECT_FALSE(view());
@@ -161,7 +161,7 @@ TEST_F(SciFiFlow, LeavingTheSectionAndComingBackShowsThePage) {
     ASSERT_TRUE(view());
     auto* page = qobject_cast<PlanetDetailView*>(view()->page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->planet().id, vm.selectedPlanet()->id);
+    EXPECT_EQ(page->planet().id, vm.world().selectedPlanet()->id);
 }
 
 }  // namespace

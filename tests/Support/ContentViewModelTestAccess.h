@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 
 namespace quillory {
 
@@ -24,6 +25,15 @@ struct ContentViewModelTestAccess {
     QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_OWNED_SETTER, QUILLORY_FIELD_NONE,
                             QUILLORY_FIELD_NONE)
 #undef QUILLORY_TEST_OWNED_SETTER
+
+    // The world area's owned fields, reached through its view model.
+#define QUILLORY_TEST_WORLD_SETTER(type, name, setter, ...)                                            \
+    static void setter(ContentViewModel& vm,                                                           \
+                       std::remove_cvref_t<decltype(std::declval<const WorldArea&>().name())> value) { \
+        vm.world().setter(std::move(value));                                                           \
+    }
+    QUILLORY_WORLD_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_WORLD_SETTER)
+#undef QUILLORY_TEST_WORLD_SETTER
 };
 
 namespace test {

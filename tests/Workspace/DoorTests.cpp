@@ -122,8 +122,8 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
     const Location port = *vm.createNewLocation("Port", "Harbour");
     const Relationship bond = *vm.createRelationship(*mara.id, *mara.id, RelationshipType::friend_,
                                                      RelationshipStatus::active, "", 5);
-    const WorldItem lore = *vm.createNewWorldItem("Tide", WorldCategory::magicSystem);
-    const MagicSystem magic = *vm.createMagicSystem("Runes", "");
+    const WorldItem lore = *vm.world().createNewWorldItem("Tide", WorldCategory::magicSystem);
+    const MagicSystem magic = *vm.world().createMagicSystem("Runes", "");
     const Subplot thread = *vm.createSubplot("Debt", "", "red");
     Foreshadowing hint;
     hint.manuscriptId = *book.id;
@@ -178,11 +178,11 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"locations", [&] { return vm.updateLocation(port).has_value(); }},
         {"relationships", [&] { return vm.updateRelationship(bond).has_value(); }},
         {"relationships", [&] { return vm.deleteRelationship(bond); }},
-        {"world_items", [&] { return vm.updateWorldItem(lore).has_value(); }},
-        {"world_items", [&] { return vm.deleteWorldItem(lore); }},
-        {"magic_systems", [&] { return vm.createMagicSystem("M", "").has_value(); }},
-        {"magic_systems", [&] { return vm.updateMagicSystem(magic).has_value(); }},
-        {"magic_systems", [&] { return vm.deleteMagicSystem(magic); }},
+        {"world_items", [&] { return vm.world().updateWorldItem(lore).has_value(); }},
+        {"world_items", [&] { return vm.world().deleteWorldItem(lore); }},
+        {"magic_systems", [&] { return vm.world().createMagicSystem("M", "").has_value(); }},
+        {"magic_systems", [&] { return vm.world().updateMagicSystem(magic).has_value(); }},
+        {"magic_systems", [&] { return vm.world().deleteMagicSystem(magic); }},
         {"subplots", [&] { return vm.updateSubplot(thread).has_value(); }},
         {"subplots", [&] { return vm.deleteSubplot(thread); }},
         {"foreshadowing", [&] { return vm.markForeshadowingAbandoned(hint).has_value(); }},
@@ -302,8 +302,8 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
     vm.loadTimeline();
     vm.refreshPOVStats();
     vm.createSubplot("Debt", "", "red");
-    vm.createMagicSystem("Runes", "");
-    vm.setSelectedMagicSystem(vm.magicSystems().first());
+    vm.world().createMagicSystem("Runes", "");
+    vm.world().setSelectedMagicSystem(vm.world().magicSystems().first());
     ASSERT_FALSE(vm.timelineItems().isEmpty());
 
     const Manuscript other = manuscript("Other");
@@ -313,7 +313,7 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
     EXPECT_TRUE(vm.timelineItems().isEmpty());
     EXPECT_TRUE(vm.subplotAnalytics().isEmpty());
     EXPECT_FALSE(vm.selectedSubplot());
-    EXPECT_FALSE(vm.selectedMagicSystem());
+    EXPECT_FALSE(vm.world().selectedMagicSystem());
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedScene());
 

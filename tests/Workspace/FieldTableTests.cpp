@@ -57,7 +57,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"locations", "empty"},
                                                       {"relationships", "empty"},
                                                       {"outlineItems", "empty"},
-                                                      {"worldItems", "empty"},
                                                       {"subplots", "empty"},
                                                       {"selectedSubplot", "absent"},
                                                       {"subplotAnalytics", "empty"},
@@ -67,20 +66,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"povKnowledgeEntries", "empty"},
                                                       {"selectedPOVKnowledgeEntry", "absent"},
                                                       {"povCharacterStats", "empty"},
-                                                      {"magicSystems", "empty"},
-                                                      {"selectedMagicSystem", "absent"},
-                                                      {"deities", "empty"},
-                                                      {"selectedDeity", "absent"},
-                                                      {"factions", "empty"},
-                                                      {"selectedFaction", "absent"},
-                                                      {"creatures", "empty"},
-                                                      {"selectedCreature", "absent"},
-                                                      {"technologies", "empty"},
-                                                      {"selectedTechnology", "absent"},
-                                                      {"starships", "empty"},
-                                                      {"selectedStarship", "absent"},
-                                                      {"planets", "empty"},
-                                                      {"selectedPlanet", "absent"},
                                                       {"aiTraitsMap", "empty"},
                                                       {"editingOutlineItem", "absent"},
                                                       {"draggingOutlineItem", "absent"},
@@ -161,6 +146,16 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
 
 };
 
+const QList<std::pair<QString, QString>> kWorldDefaults = {
+    {"worldItems", "empty"},           {"magicSystems", "empty"},
+    {"selectedMagicSystem", "absent"}, {"deities", "empty"},
+    {"selectedDeity", "absent"},       {"factions", "empty"},
+    {"selectedFaction", "absent"},     {"creatures", "empty"},
+    {"selectedCreature", "absent"},    {"technologies", "empty"},
+    {"selectedTechnology", "absent"},  {"starships", "empty"},
+    {"selectedStarship", "absent"},    {"planets", "empty"},
+    {"selectedPlanet", "absent"}};
+
 }  // namespace
 
 TEST_F(Workspace, NewObjectHoldsTheDefaultOfEveryFieldInDeclarationOrder) {
@@ -198,6 +193,39 @@ TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual){
     }
     QUILLORY_CONTENT_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN_OWNED, QUILLORY_TEST_ASSIGN,
                             QUILLORY_FIELD_NONE)
+#undef QUILLORY_TEST_ASSIGN_OWNED
+#undef QUILLORY_TEST_ASSIGN
+}
+
+TEST_F(Workspace, TheWorldAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce) {
+    WorldArea& world = vm.world();
+    QList<std::pair<QString, QString>> actual;
+#define QUILLORY_TEST_RENDER(type, name, ...) actual.append({QStringLiteral(#name), render(world.name())});
+    QUILLORY_WORLD_FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER)
+#undef QUILLORY_TEST_RENDER
+    EXPECT_EQ(actual, kWorldDefaults);
+
+    using WorldField = WorldArea::Field;
+    const auto announcedWorld = [](const QSignalSpy& spy) {
+        QList<WorldField> fields;
+        for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<WorldField>());
+        return fields;
+    };
+#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                                 \
+    {                                                                                 \
+        QSignalSpy spy(&world, &WorldArea::changed);                                  \
+        world.setter(world.name());                                                   \
+        EXPECT_EQ(announcedWorld(spy), QList<WorldField>{WorldField::name}) << #name; \
+        EXPECT_EQ(WorldArea::fieldName(WorldField::name), QStringLiteral(#name));     \
+    }
+#define QUILLORY_TEST_ASSIGN_OWNED(type, name, setter, ...)                           \
+    {                                                                                 \
+        QSignalSpy spy(&world, &WorldArea::changed);                                  \
+        Internals::setter(vm, world.name());                                          \
+        EXPECT_EQ(announcedWorld(spy), QList<WorldField>{WorldField::name}) << #name; \
+        EXPECT_EQ(WorldArea::fieldName(WorldField::name), QStringLiteral(#name));     \
+    }
+    QUILLORY_WORLD_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN_OWNED)
 #undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN
 }

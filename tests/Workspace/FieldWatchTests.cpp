@@ -40,6 +40,33 @@ TEST_F(FieldWatchTest, RefreshesOncePerTurnForItsFieldsOnly) {
     EXPECT_EQ(refreshes, 2);
 }
 
+TEST_F(FieldWatchTest, OneWatchOverTheViewModelAndItsWorldAreaRefreshesOncePerTurn) {
+    QObject owner;
+    int refreshes = 0;
+    (new FieldWatch(
+         vm, {Field::middleSection}, [&] { ++refreshes; }, &owner))
+        ->watch(vm.world(), {WorldArea::Field::selectedDeity});
+
+    Q_EMIT vm.changed(Field::middleSection);
+    Q_EMIT vm.world().changed(WorldArea::Field::selectedDeity);
+    settle();
+    EXPECT_EQ(refreshes, 1);
+
+    Q_EMIT vm.world().changed(WorldArea::Field::deities);
+    settle();
+    EXPECT_EQ(refreshes, 1) << "a field of the area it does not watch";
+
+    Q_EMIT vm.world().changed(WorldArea::Field::selectedDeity);
+    settle();
+    EXPECT_EQ(refreshes, 2);
+
+    // The area announces the book when the view model's selected manuscript is assigned.
+    QSignalSpy book(&vm.world(), &WorldArea::changed);
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    ASSERT_EQ(book.count(), 1);
+    EXPECT_EQ(book.at(0).at(0).value<WorldArea::Field>(), WorldArea::Field::book);
+}
+
 TEST_F(FieldWatchTest, StopsWithItsOwnerEvenWithARefreshQueued) {
     int refreshes = 0;
     {

@@ -56,39 +56,36 @@ class Load : public Workspace {
         check("outlineItems", vm.outlineItems());
         check("subplots", vm.subplots());
         check("povKnowledgeEntries", vm.povKnowledgeEntries());
-        check("magicSystems", vm.magicSystems());
-        check("deities", vm.deities());
-        check("factions", vm.factions());
-        check("creatures", vm.creatures());
-        check("technologies", vm.technologies());
-        check("starships", vm.starships());
-        check("planets", vm.planets());
+        check("magicSystems", vm.world().magicSystems());
+        check("deities", vm.world().deities());
+        check("factions", vm.world().factions());
+        check("creatures", vm.world().creatures());
+        check("technologies", vm.world().technologies());
+        check("starships", vm.world().starships());
+        check("planets", vm.world().planets());
         return wrong;
     }
 
-    static inline const QList<ContentViewModel::Field> kBookLists = {
-        Field::outlineItems, Field::subplots, Field::povKnowledgeEntries, Field::magicSystems,
-        Field::deities,      Field::factions, Field::creatures,           Field::technologies,
-        Field::starships,    Field::planets};
+    static inline const QStringList kBookLists = {
+        "outlineItems", "subplots",  "povKnowledgeEntries", "magicSystems", "deities",
+        "factions",     "creatures", "technologies",        "starships",    "planets"};
     // What a change of book resets besides its lists: the lists filled on demand, the hints and
     // subplot balance of the new book.
-    static inline const QList<ContentViewModel::Field> kBookReset = {
-        Field::timelineItems, Field::povCharacterStats, Field::foreshadowing, Field::unpaidForeshadowing,
-        Field::subplotAnalytics};
+    static inline const QStringList kBookReset = {"timelineItems", "povCharacterStats", "foreshadowing",
+                                                  "unpaidForeshadowing", "subplotAnalytics"};
 };
 
 }  // namespace
 
 TEST_F(Load, EmptyLibraryWritesEveryListInOrderAndSelectsNothing) {
     LogCapture log;
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    FieldLog announced(vm);
     vm.loadInitialDataNow();
 
-    const QList<Field> expected =
-        QList<Field>{Field::isLoading, Field::manuscripts, Field::hiddenManuscriptIDs, Field::characters,
-                     Field::locations, Field::worldItems,  Field::relationships} +
-        kBookLists + QList<Field>{Field::snowflakeProjects, Field::isLoading};
-    EXPECT_EQ(announced(spy), expected);
+    const QStringList expected = QStringList{"isLoading", "manuscripts", "hiddenManuscriptIDs", "characters",
+                                             "locations", "worldItems",  "relationships"} +
+                                 kBookLists + QStringList{"snowflakeProjects", "isLoading"};
+    EXPECT_EQ(announced.names(), expected);
     EXPECT_EQ(log.lines, QStringList{"✅ Loaded 0 manuscripts, 0 characters"});
     EXPECT_FALSE(vm.selectedManuscript());
     EXPECT_FALSE(vm.selectedChapter());
@@ -286,9 +283,9 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
     EXPECT_EQ(vm.selectedManuscript()->id, b.id);
     EXPECT_EQ(listsNotOf(b), QStringList{});
 
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    FieldLog announced(vm);
     vm.selectManuscript(a);
-    EXPECT_EQ(announced(spy), QList<Field>{Field::selectedManuscript} + kBookLists + kBookReset);
+    EXPECT_EQ(announced.names(), (QStringList{"selectedManuscript", "book"} + kBookLists + kBookReset));
     EXPECT_EQ(listsNotOf(a), QStringList{});
 
     // A list that cannot be read is emptied rather than left holding the other book's records.

@@ -159,7 +159,7 @@ TEST_F(Manuscripts, DeletingTheSelectedBookClearsEverythingThatBelongedToIt) {
     EXPECT_FALSE(vm.selectedChapterId());
     EXPECT_FALSE(vm.selectedScene());
     EXPECT_TRUE(vm.outlineItems().isEmpty());
-    EXPECT_TRUE(vm.planets().isEmpty());
+    EXPECT_TRUE(vm.world().planets().isEmpty());
     EXPECT_TRUE(vm.hiddenManuscriptIDs().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().contains(ContentViewModel::hiddenKey));
     EXPECT_TRUE(storedHiddenIDs().isEmpty());

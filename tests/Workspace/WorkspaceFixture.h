@@ -13,6 +13,7 @@
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 
 namespace quillory::test {
 
@@ -25,6 +26,23 @@ inline AIEndpoints endpointsAt(const QUrl& url) {
     endpoints.webTimeout = endpoints.geminiTimeout = std::chrono::seconds(10);
     return endpoints;
 }
+
+// The names of the fields the view model and its world area announce from now on, in order.
+class FieldLog {
+  public:
+    explicit FieldLog(ContentViewModel& vm) {
+        QObject::connect(&vm, &ContentViewModel::changed, &context_, [this](ContentViewModel::Field f) {
+            names_.append(ContentViewModel::fieldName(f));
+        });
+        QObject::connect(&vm.world(), &WorldArea::changed, &context_,
+                         [this](WorldArea::Field f) { names_.append(WorldArea::fieldName(f)); });
+    }
+    const QStringList& names() const { return names_; }
+
+  private:
+    QObject context_;
+    QStringList names_;
+};
 
 // A view model over a fresh temporary library, an AI service with an in-memory keyring and a
 // clock the test sets.

@@ -20,11 +20,11 @@ class WorldBuilding : public StoryBible {
 
 // A published list as "id name" lines.
 template <class R>
-std::function<QStringList(const ContentViewModel&)> listing(const QList<R>& (ContentViewModel::*list)()
-                                                                const) {
+std::function<QStringList(const ContentViewModel&)> listing(const QList<R>& (WorldArea::*list)() const) {
     return [list](const ContentViewModel& vm) {
         QStringList lines;
-        for (const R& r : (vm.*list)()) lines.append(QString::number(r.id.value_or(-1)) + u' ' + r.name);
+        for (const R& r : (vm.world().*list)())
+            lines.append(QString::number(r.id.value_or(-1)) + u' ' + r.name);
         return lines;
     };
 }
@@ -41,8 +41,8 @@ struct GenreCase {
 const GenreCase kGenreCases[] = {
     {"magic_systems",
      "✅ Created magic system: Leyfire",
-     [](ContentViewModel& vm) { vm.createMagicSystem("Leyfire", "Drawn from ley lines"); },
-     listing(&ContentViewModel::magicSystems),
+     [](ContentViewModel& vm) { vm.world().createMagicSystem("Leyfire", "Drawn from ley lines"); },
+     listing(&WorldArea::magicSystems),
      {{"name", "'Leyfire'"},
       {"description", "'Drawn from ley lines'"},
       {"source", "''"},
@@ -54,8 +54,8 @@ const GenreCase kGenreCases[] = {
      true},
     {"deities",
      "✅ Created deity: Orun",
-     [](ContentViewModel& vm) { vm.createDeity("Orun", "the Smith"); },
-     listing(&ContentViewModel::deities),
+     [](ContentViewModel& vm) { vm.world().createDeity("Orun", "the Smith"); },
+     listing(&WorldArea::deities),
      {{"name", "'Orun'"},
       {"title", "'the Smith'"},
       {"domain", "''"},
@@ -70,8 +70,8 @@ const GenreCase kGenreCases[] = {
      true},
     {"factions",
      "✅ Created faction: Iron Hand",
-     [](ContentViewModel& vm) { vm.createFaction("Iron Hand", "Guild"); },
-     listing(&ContentViewModel::factions),
+     [](ContentViewModel& vm) { vm.world().createFaction("Iron Hand", "Guild"); },
+     listing(&WorldArea::factions),
      {{"name", "'Iron Hand'"},
       {"faction_type", "'Guild'"},
       {"description", "''"},
@@ -88,8 +88,8 @@ const GenreCase kGenreCases[] = {
      true},
     {"creatures",
      "✅ Created creature: Marsh Wyrm",
-     [](ContentViewModel& vm) { vm.createCreature("Marsh Wyrm", "Wyrm"); },
-     listing(&ContentViewModel::creatures),
+     [](ContentViewModel& vm) { vm.world().createCreature("Marsh Wyrm", "Wyrm"); },
+     listing(&WorldArea::creatures),
      {{"name", "'Marsh Wyrm'"},
       {"species", "'Wyrm'"},
       {"description", "''"},
@@ -106,8 +106,8 @@ const GenreCase kGenreCases[] = {
      true},
     {"technologies",
      "✅ Created technology: Fold Drive",
-     [](ContentViewModel& vm) { vm.createTechnology("Fold Drive", "Propulsion"); },
-     listing(&ContentViewModel::technologies),
+     [](ContentViewModel& vm) { vm.world().createTechnology("Fold Drive", "Propulsion"); },
+     listing(&WorldArea::technologies),
      {{"name", "'Fold Drive'"},
       {"category", "'Propulsion'"},
       {"description", "''"},
@@ -123,8 +123,8 @@ const GenreCase kGenreCases[] = {
      false},
     {"starships",
      "✅ Created starship: Kestrel",
-     [](ContentViewModel& vm) { vm.createStarship("Kestrel", "Frigate", " NCC-1701 "); },
-     listing(&ContentViewModel::starships),
+     [](ContentViewModel& vm) { vm.world().createStarship("Kestrel", "Frigate", " NCC-1701 "); },
+     listing(&WorldArea::starships),
      {{"name", "'Kestrel'"},
       {"ship_class", "'Frigate'"},
       {"designation", "' NCC-1701 '"},
@@ -146,8 +146,8 @@ const GenreCase kGenreCases[] = {
      false},
     {"planets",
      "✅ Created planet: Tessaly",
-     [](ContentViewModel& vm) { vm.createPlanet("Tessaly", "Ocean World", "Kepler-22"); },
-     listing(&ContentViewModel::planets),
+     [](ContentViewModel& vm) { vm.world().createPlanet("Tessaly", "Ocean World", "Kepler-22"); },
+     listing(&WorldArea::planets),
      {{"name", "'Tessaly'"},
       {"planet_type", "'Ocean World'"},
       {"system_name", "'Kepler-22'"},
@@ -183,9 +183,11 @@ TEST_F(WorldBuilding, GenreRecordsNeedAStoredManuscriptAndStartWithTheirDefaults
             Internals::setSelectedManuscript(vm, missing);
             LogCapture log;
             QSignalSpy spy(&vm, &ContentViewModel::changed);
+            QSignalSpy worldSpy(&vm.world(), &WorldArea::changed);
             c.create(vm);
             EXPECT_EQ(count(c.table), 0);
             EXPECT_TRUE(spy.isEmpty());
+            EXPECT_TRUE(worldSpy.isEmpty());
             EXPECT_TRUE(log.lines.isEmpty());
         }
 
@@ -218,11 +220,11 @@ struct Fantasy;
     template <>                                                                           \
     struct Fantasy<Type> {                                                                \
         static constexpr const char* words = kindWords;                                   \
-        static constexpr auto list = &ContentViewModel::getter;                           \
+        static constexpr auto list = &WorldArea::getter;                                  \
         static constexpr auto setList = &Internals::setter;                               \
-        static constexpr auto create = &ContentViewModel::creator;                        \
-        static constexpr auto update = &ContentViewModel::updater;                        \
-        static constexpr auto remove = &ContentViewModel::deleter;                        \
+        static constexpr auto create = &WorldArea::creator;                               \
+        static constexpr auto update = &WorldArea::updater;                               \
+        static constexpr auto remove = &WorldArea::deleter;                               \
     };
 QUILLORY_FANTASY_KIND(MagicSystem, "magic system", magicSystems, setMagicSystems, createMagicSystem,
                       updateMagicSystem, deleteMagicSystem)
@@ -236,12 +238,12 @@ template <class R>
 class FantasyRecords : public WorldBuilding {
   protected:
     using Kind = Fantasy<R>;
-    const QList<R>& listed() { return (vm.*Kind::list)(); }
+    const QList<R>& listed() { return (vm.world().*Kind::list)(); }
     // Two records of the selected manuscript, as listed.
     std::pair<R, R> createTwo() {
         Internals::setSelectedManuscript(vm, manuscript("Book"));
-        (vm.*Kind::create)("One", "");
-        (vm.*Kind::create)("Two", "");
+        (vm.world().*Kind::create)("One", "");
+        (vm.world().*Kind::create)("Two", "");
         EXPECT_EQ(listed().size(), 2);
         return {listed().value(0), listed().value(1)};
     }
@@ -263,7 +265,7 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     LogCapture log;
 
     two.name = "Renamed";
-    (vm.*Kind::update)(two);
+    (vm.world().*Kind::update)(two);
     ASSERT_EQ(this->listed().size(), 2);
     EXPECT_EQ(this->listed()[0], one);
     EXPECT_EQ(this->listed()[1].name, "Renamed");
@@ -272,7 +274,7 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     // Stored but not listed: the list stays as it is.
     Kind::setList(vm, {two});
     one.name = "Quiet";
-    (vm.*Kind::update)(one);
+    (vm.world().*Kind::update)(one);
     EXPECT_EQ(this->storedName(one), "Quiet");
     EXPECT_EQ(this->listed().size(), 1);
     EXPECT_EQ(this->listed()[0].name, "Renamed");
@@ -280,10 +282,12 @@ TYPED_TEST(FantasyRecords, UpdatesReplaceInPlaceAndDeletesRemoveEveryCopy) {
     Kind::setList(vm, {one, two, one});
     {
         QSignalSpy spy(&vm, &ContentViewModel::changed);
-        (vm.*Kind::remove)(TypeParam{});
+        QSignalSpy worldSpy(&vm.world(), &WorldArea::changed);
+        (vm.world().*Kind::remove)(TypeParam{});
         EXPECT_TRUE(spy.isEmpty());
+        EXPECT_TRUE(worldSpy.isEmpty());
     }
-    (vm.*Kind::remove)(one);
+    (vm.world().*Kind::remove)(one);
     ASSERT_EQ(this->listed().size(), 1);
     EXPECT_EQ(this->listed()[0].id, two.id);
     EXPECT_EQ(this->count(TypeParam::tableName), 1);
@@ -297,9 +301,9 @@ TYPED_TEST(FantasyRecords, FailedWritesSetErrorLogTheirLineAndKeepTheList) {
     const QList<TypeParam> before = this->listed();
     this->refuseWrites(TypeParam::tableName);
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"create", [&] { (vm.*Kind::create)("Three", ""); }},
-        {"update", [&] { (vm.*Kind::update)(two); }},
-        {"delete", [&] { (vm.*Kind::remove)(one); }},
+        {"create", [&] { (vm.world().*Kind::create)("Three", ""); }},
+        {"update", [&] { (vm.world().*Kind::update)(two); }},
+        {"delete", [&] { (vm.world().*Kind::remove)(one); }},
     };
     for (const auto& [verb, run] : cases) {
         SCOPED_TRACE(verb);
@@ -327,8 +331,8 @@ TEST_F(WorldBuilding, WorldEntriesAreDefinedByTheirCategoryWithoutAManuscript) {
     LogCapture log;
     for (const auto& [category, definition] : cases) {
         SCOPED_TRACE(definition);
-        vm.createNewWorldItem("Lore", category);
-        const WorldItem& made = vm.worldItems().last();
+        vm.world().createNewWorldItem("Lore", category);
+        const WorldItem& made = vm.world().worldItems().last();
         ASSERT_TRUE(made.id);
         expectStored("world_items", *made.id,
                      {{"name", "'Lore'"},
@@ -339,33 +343,33 @@ TEST_F(WorldBuilding, WorldEntriesAreDefinedByTheirCategoryWithoutAManuscript) {
                       {"related_items", "'[]'"},
                       {"created_at", clockText}});
     }
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
 TEST_F(WorldBuilding, WorldEntryUpdatesReplaceAndDeletesRemoveTheEntry) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    vm.createNewWorldItem("Salt Guild", WorldCategory::faction);
-    WorldItem guild = vm.worldItems()[1];
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    vm.world().createNewWorldItem("Salt Guild", WorldCategory::faction);
+    WorldItem guild = vm.world().worldItems()[1];
     guild.content = "They own the harbour.";
-    vm.updateWorldItem(guild);
-    EXPECT_EQ(vm.worldItems()[1].content, "They own the harbour.");
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
+    vm.world().updateWorldItem(guild);
+    EXPECT_EQ(vm.world().worldItems()[1].content, "They own the harbour.");
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
 
-    vm.deleteWorldItem(vm.worldItems()[0]);
-    EXPECT_EQ(vm.worldItems(), db.getAllWorldItems());
-    ASSERT_EQ(vm.worldItems().size(), 1);
-    EXPECT_EQ(vm.worldItems()[0].name, "Salt Guild");
+    vm.world().deleteWorldItem(vm.world().worldItems()[0]);
+    EXPECT_EQ(vm.world().worldItems(), db.getAllWorldItems());
+    ASSERT_EQ(vm.world().worldItems().size(), 1);
+    EXPECT_EQ(vm.world().worldItems()[0].name, "Salt Guild");
 }
 
 TEST_F(WorldBuilding, AnEntrysTextSaveWritesItsTwoTextsOnlyAndAGoneRowIsAFailure) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    const WorldItem listed = vm.worldItems()[0];
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    const WorldItem listed = vm.world().worldItems()[0];
     // Written by another build: a category and tags this one cannot read.
     execute(QStringLiteral(R"(UPDATE "world_items" SET "category" = 'Lore', "tags" = 'not json')"));
     const std::pair<QString, QString> texts[] = {{"  d  ", ""}, {"", "**kept** \n"}};
     for (const auto& [definition, content] : texts) {
-        const std::optional<WorldItem> stored = vm.updateWorldItemText(listed, definition, content);
+        const std::optional<WorldItem> stored = vm.world().updateWorldItemText(listed, definition, content);
         ASSERT_TRUE(stored);
         expectStored("world_items", *listed.id,
                      {{"name", "'Tides'"},
@@ -376,27 +380,27 @@ TEST_F(WorldBuilding, AnEntrysTextSaveWritesItsTwoTextsOnlyAndAGoneRowIsAFailure
                       {"related_items", "'[]'"},
                       {"created_at", clockText}});
         EXPECT_EQ(stored->definition, definition);
-        EXPECT_EQ(vm.worldItems(), QList<WorldItem>{*stored});
+        EXPECT_EQ(vm.world().worldItems(), QList<WorldItem>{*stored});
     }
 
     execute(QStringLiteral(R"(DELETE FROM "world_items")"));
-    const QList<WorldItem> before = vm.worldItems();
+    const QList<WorldItem> before = vm.world().worldItems();
     LogCapture log;
-    EXPECT_FALSE(vm.updateWorldItemText(listed, "x", "y"));
+    EXPECT_FALSE(vm.world().updateWorldItemText(listed, "x", "y"));
     ASSERT_TRUE(vm.error());
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to update world item: " + errorText(vm.error())});
     EXPECT_EQ(count("world_items"), 0);
-    EXPECT_EQ(vm.worldItems(), before);
+    EXPECT_EQ(vm.world().worldItems(), before);
 }
 
 TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheEntry) {
-    vm.createNewWorldItem("Tides", WorldCategory::history);
-    const QList<WorldItem> before = vm.worldItems();
+    vm.world().createNewWorldItem("Tides", WorldCategory::history);
+    const QList<WorldItem> before = vm.world().worldItems();
     refuseWrites("world_items");
     const std::pair<const char*, std::function<void()>> writes[] = {
         {"❌ Failed to create world item: ",
-         [&] { vm.createNewWorldItem("Salt Guild", WorldCategory::faction); }},
-        {"❌ Failed to update world item: ", [&] { vm.updateWorldItem(before[0]); }},
+         [&] { vm.world().createNewWorldItem("Salt Guild", WorldCategory::faction); }},
+        {"❌ Failed to update world item: ", [&] { vm.world().updateWorldItem(before[0]); }},
     };
     for (const auto& [prefix, run] : writes) {
         SCOPED_TRACE(prefix);
@@ -405,15 +409,15 @@ TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheE
         run();
         ASSERT_TRUE(vm.error());
         EXPECT_EQ(log.lines, QStringList{prefix + errorText(vm.error())});
-        EXPECT_EQ(vm.worldItems(), before);
+        EXPECT_EQ(vm.world().worldItems(), before);
         EXPECT_FALSE(vm.showingAlert());
     }
 
     LogCapture log;
-    vm.deleteWorldItem(before[0]);
+    vm.world().deleteWorldItem(before[0]);
     ASSERT_TRUE(vm.error());
     const QString text = errorText(vm.error());
-    EXPECT_EQ(vm.worldItems(), before);
+    EXPECT_EQ(vm.world().worldItems(), before);
     EXPECT_EQ(count("world_items"), 1);
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to delete world item: " + text});
     EXPECT_TRUE(vm.showingAlert());

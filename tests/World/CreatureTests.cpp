@@ -34,7 +34,7 @@ class Bestiary : public World {
   protected:
     void show(QList<Creature> creatures) {
         Internals::setCreatures(vm, std::move(creatures));
-        view = std::make_unique<CreatureGridView>(vm);
+        view = std::make_unique<CreatureGridView>(vm.world());
         view->resize(900, 700);
         view->show();
         settle();
@@ -82,10 +82,10 @@ TEST_F(Bestiary, EveryOrderIsStableAndSearchLooksIntoNameThenSpecies) {
     EXPECT_EQ(shownNames(view->filter()), QStringList{"Beta"});
 
     // A changed creature takes its place again without overtaking its equals.
-    Creature moved = vm.creatures()[0];
+    Creature moved = vm.world().creatures()[0];
     moved.intelligenceLevel = "Sentient";
     child<QLineEdit>(view.get(), "searchText")->clear();
-    QList<Creature> list = vm.creatures();
+    QList<Creature> list = vm.world().creatures();
     list[0] = moved;
     Internals::setCreatures(vm, list);
     settle();
@@ -98,13 +98,13 @@ TEST_F(Bestiary, ANewCreatureTakesTheDefaults) {
     QTest::keyClicks(child<QLineEdit>(sheet, "name"), " Wyrm ");
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
-    ASSERT_EQ(vm.creatures().size(), 1);
-    const qint64 id = *vm.creatures()[0].id;
+    ASSERT_EQ(vm.world().creatures().size(), 1);
+    const qint64 id = *vm.world().creatures()[0].id;
     EXPECT_EQ(column("creatures", "name", id), " Wyrm ");
     EXPECT_EQ(column("creatures", "intelligence_level", id), "Animal");
     EXPECT_EQ(column("creatures", "threat_level", id), "5");
     EXPECT_EQ(column("creatures", "size_category", id), "Medium");
-    EXPECT_FALSE(vm.selectedCreature());
+    EXPECT_FALSE(vm.world().selectedCreature());
 }
 
 class CreatureEditing : public World {
@@ -118,8 +118,8 @@ class CreatureEditing : public World {
         beast = db.saveCreature(beast);
         habitats = column("creatures", "habitat_ids", *beast.id);
         load();
-        vm.setSelectedCreature(beast);
-        page = std::make_unique<CreatureDetailView>(vm, beast);
+        vm.world().setSelectedCreature(beast);
+        page = std::make_unique<CreatureDetailView>(vm.world(), beast);
         page->resize(800, 700);
         page->show();
         settle();
@@ -163,8 +163,8 @@ TEST_F(CreatureEditing, OneSaveStoresOnceKeepingUnknownTextsTheThreatAndTheHabit
     sheet->weaknessesEditor()->addField()->setText(" Fire ");
     QTest::keyClick(sheet->weaknessesEditor()->addField(), Qt::Key_Return);
     int saves = 0;
-    QObject::connect(&vm, &ContentViewModel::changed, sheet, [&saves](ContentViewModel::Field field) {
-        if (field == ContentViewModel::Field::creatures) ++saves;
+    QObject::connect(&vm.world(), &WorldArea::changed, sheet, [&saves](WorldArea::Field field) {
+        if (field == WorldArea::Field::creatures) ++saves;
     });
     QTest::keyClick(sheet->nameField(), Qt::Key_Return, Qt::ControlModifier);
     settle();
@@ -177,7 +177,7 @@ TEST_F(CreatureEditing, OneSaveStoresOnceKeepingUnknownTextsTheThreatAndTheHabit
     EXPECT_EQ(stored("abilities"), R"(["Sings",""])");
     EXPECT_EQ(stored("weaknesses"), R"(["Salt","Fire"])");
     EXPECT_EQ(stored("habitat_ids"), habitats);
-    EXPECT_EQ(vm.selectedCreature()->name, "Wyrm King");
+    EXPECT_EQ(vm.world().selectedCreature()->name, "Wyrm King");
 }
 
 TEST_F(CreatureEditing, PickedTraitsAndAMovedSliderAreStored) {

@@ -20,7 +20,7 @@ namespace {
 class DeityBrowser : public World {
   protected:
     void show() {
-        view = std::make_unique<DeityGridView>(vm);
+        view = std::make_unique<DeityGridView>(vm.world());
         view->resize(900, 700);
         view->show();
         settle();
@@ -66,14 +66,14 @@ TEST_F(DeityBrowser, ANewDeityIsNeutralWithEmptyListsAndShowsSo) {
     QTest::keyClick(child<QLineEdit>(sheet, "name"), Qt::Key_Return);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.deities().size(), 2);
-    const Deity created = vm.deities().last();
+    ASSERT_EQ(vm.world().deities().size(), 2);
+    const Deity created = vm.world().deities().last();
     EXPECT_EQ(column("deities", "name", *created.id), " Hel ");
     EXPECT_EQ(column("deities", "title", *created.id), "");
     EXPECT_EQ(column("deities", "alignment", *created.id), "Neutral");
     for (const char* list : {"symbols", "holy_sites", "followers"})
         EXPECT_EQ(column("deities", list, *created.id), "[]");
-    EXPECT_FALSE(vm.selectedDeity());
+    EXPECT_FALSE(vm.world().selectedDeity());
     const CardContent card = DeityCard::content(created);
     EXPECT_EQ(card.subtitle, "");
     ASSERT_EQ(card.blocks.size(), 1);
@@ -115,8 +115,8 @@ class DeityEditing : public World {
         deity.followers = {12};
         deity = db.saveDeity(deity);
         load();
-        vm.setSelectedDeity(deity);
-        page = std::make_unique<DeityDetailView>(vm, deity);
+        vm.world().setSelectedDeity(deity);
+        page = std::make_unique<DeityDetailView>(vm.world(), deity);
         page->resize(800, 700);
         page->show();
         settle();
@@ -149,7 +149,7 @@ TEST_F(DeityEditing, AnUntouchedAlignmentAndTheListsItDoesNotShowAreKept) {
     EXPECT_EQ(stored("holy_sites"), sites);
     EXPECT_EQ(stored("followers"), followers);
     EXPECT_EQ(sites, "[7,3]");
-    EXPECT_EQ(vm.selectedDeity()->name, "Sol Invictus");
+    EXPECT_EQ(vm.world().selectedDeity()->name, "Sol Invictus");
 }
 
 TEST_F(DeityEditing, ChosenAlignmentAndEditedSymbolsAreStored) {
@@ -177,7 +177,7 @@ TEST_F(DeityEditing, TheQuestionNamesTheStoredDeityAndCancelKeepsIt) {
     settle();
     EXPECT_TRUE(sheet);
     EXPECT_EQ(count("deities"), 1);
-    EXPECT_TRUE(vm.selectedDeity());
+    EXPECT_TRUE(vm.world().selectedDeity());
 }
 
 TEST_F(DeityEditing, APageShowsOnlyFilledParts) {

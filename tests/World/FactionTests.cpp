@@ -22,7 +22,7 @@ class FactionBrowser : public World {
   protected:
     void show() {
         load();
-        view = std::make_unique<FactionGridView>(vm);
+        view = std::make_unique<FactionGridView>(vm.world());
         view->resize(900, 700);
         view->show();
         settle();
@@ -61,13 +61,13 @@ TEST_F(FactionBrowser, TheSheetCreatesTheChosenTypeAndStartsAtKingdomEachTime) {
         QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
         settle();
     }
-    ASSERT_EQ(vm.factions().size(), 2);
-    const Faction wolves = vm.factions()[0];
+    ASSERT_EQ(vm.world().factions().size(), 2);
+    const Faction wolves = vm.world().factions()[0];
     EXPECT_EQ(wolves.factionType, "Tribe");
     EXPECT_EQ(column("factions", "military_strength", *wolves.id), "5");
     EXPECT_EQ(column("factions", "wealth_level", *wolves.id), "5");
-    EXPECT_EQ(vm.factions()[1].name, "  Crowns ");
-    EXPECT_EQ(vm.factions()[1].factionType, "Kingdom");
+    EXPECT_EQ(vm.world().factions()[1].name, "  Crowns ");
+    EXPECT_EQ(vm.world().factions()[1].factionType, "Kingdom");
     const CardContent card = FactionCard::content(wolves);
     ASSERT_EQ(card.blocks.size(), 1);
     EXPECT_EQ(card.blocks[0].parts[0].text, "Mil: 5");
@@ -86,8 +86,8 @@ class FactionEditing : public World {
         faction.wealthLevel = 0;
         faction = db.saveFaction(faction);
         load();
-        vm.setSelectedFaction(faction);
-        page = std::make_unique<FactionDetailView>(vm, faction);
+        vm.world().setSelectedFaction(faction);
+        page = std::make_unique<FactionDetailView>(vm.world(), faction);
         page->resize(800, 700);
         page->show();
         settle();
@@ -140,8 +140,8 @@ TEST_F(FactionEditing, SaveTrimsOnlyTheNameKeepsUntouchedRatingsAndCarriesTheRes
     EXPECT_EQ(stored("military_strength"), "12");
     EXPECT_EQ(stored("wealth_level"), "7");
     EXPECT_EQ(storedCarried(), carried);
-    EXPECT_EQ(vm.selectedFaction()->name, "Guild");
-    EXPECT_EQ(vm.factions()[0].name, "Guild");
+    EXPECT_EQ(vm.world().selectedFaction()->name, "Guild");
+    EXPECT_EQ(vm.world().factions()[0].name, "Guild");
 }
 
 TEST_F(FactionEditing, BlankNameDisablesSaveAndTheQuestionNamesTheStoredName) {
@@ -155,7 +155,7 @@ TEST_F(FactionEditing, BlankNameDisablesSaveAndTheQuestionNamesTheStoredName) {
     settle();
     EXPECT_FALSE(sheet);
     EXPECT_EQ(count("factions"), 0);
-    EXPECT_FALSE(vm.selectedFaction());
+    EXPECT_FALSE(vm.world().selectedFaction());
 }
 
 TEST_F(FactionEditing, AFailedSaveKeepsTheSheetTheEditsAndTheSelection) {
@@ -165,7 +165,7 @@ TEST_F(FactionEditing, AFailedSaveKeepsTheSheetTheEditsAndTheSelection) {
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->errorText().contains("refused"));
     EXPECT_EQ(sheet->nameField()->text(), "Other");
-    EXPECT_EQ(vm.selectedFaction()->name, "Salt Guild");
+    EXPECT_EQ(vm.world().selectedFaction()->name, "Salt Guild");
 }
 
 TEST_F(FactionEditing, APageShowsOnlyFilledTexts) {

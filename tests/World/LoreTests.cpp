@@ -20,7 +20,7 @@ class WorldBible : public World {
   protected:
     void show() {
         load();
-        view = std::make_unique<WorldLoreView>(vm);
+        view = std::make_unique<WorldLoreView>(vm.world());
         view->resize(1000, 700);
         view->show();
         settle();
@@ -92,8 +92,8 @@ TEST_F(WorldBible, ABlankNameIsCreatedAsTypedAtTheEndWithoutOpeningIt) {
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.worldItems().size(), 2);
-    const WorldItem made = vm.worldItems().last();
+    ASSERT_EQ(vm.world().worldItems().size(), 2);
+    const WorldItem made = vm.world().worldItems().last();
     EXPECT_EQ(column("world_items", "name", *made.id), " ");
     EXPECT_EQ(column("world_items", "category", *made.id), "Other");
     EXPECT_EQ(column("world_items", "definition", *made.id), "New Other");
@@ -243,7 +243,7 @@ TEST_F(LoreDossier, AnEntryWithWritingAsksBeforeItGoesAndAFreshOneGoesAtOnce) {
     EXPECT_FALSE(view->dossier());
     EXPECT_EQ(count("world_items"), 0);
 
-    vm.createNewWorldItem("Fresh", WorldCategory::culture);
+    vm.world().createNewWorldItem("Fresh", WorldCategory::culture);
     settle();
     page = openFirst();
     QTest::mouseClick(page->findChild<QPushButton*>("deleteEntry"), Qt::LeftButton);

@@ -23,7 +23,7 @@ namespace {
 class MagicSystemBrowser : public World {
   protected:
     void show() {
-        view = std::make_unique<MagicSystemGridView>(vm);
+        view = std::make_unique<MagicSystemGridView>(vm.world());
         view->resize(900, 700);
         view->show();
         settle();
@@ -63,10 +63,10 @@ TEST_F(MagicSystemBrowser, ClickSelectsByIdAmongEqualNames) {
     load();
     show();
     clickCard(view->grid(), 1);
-    ASSERT_TRUE(vm.selectedMagicSystem());
-    EXPECT_EQ(vm.selectedMagicSystem()->id, second.id);
+    ASSERT_TRUE(vm.world().selectedMagicSystem());
+    EXPECT_EQ(vm.world().selectedMagicSystem()->id, second.id);
     clickCard(view->grid(), 1);
-    EXPECT_EQ(vm.selectedMagicSystem()->id, second.id);
+    EXPECT_EQ(vm.world().selectedMagicSystem()->id, second.id);
 }
 
 TEST_F(MagicSystemBrowser, CreatesANameOfSpacesAsTypedLastAndUnselected) {
@@ -83,12 +83,12 @@ TEST_F(MagicSystemBrowser, CreatesANameOfSpacesAsTypedLastAndUnselected) {
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.magicSystems().size(), 2);
-    const MagicSystem created = vm.magicSystems().last();
+    ASSERT_EQ(vm.world().magicSystems().size(), 2);
+    const MagicSystem created = vm.world().magicSystems().last();
     EXPECT_EQ(column("magic_systems", "name", *created.id), "   ");
     EXPECT_EQ(column("magic_systems", "description", *created.id), "");
     EXPECT_EQ(column("magic_systems", "rules", *created.id), "[]");
-    EXPECT_FALSE(vm.selectedMagicSystem());
+    EXPECT_FALSE(vm.world().selectedMagicSystem());
     EXPECT_EQ(shownNames(view->filter()), (QStringList{"Wards", "   "}));
 }
 
@@ -147,7 +147,7 @@ class MagicSystemEditing : public World {
         system = db.saveMagicSystem(system);
         load();
         vm.setMiddleSection(ContentViewModel::MiddleSection::magicSystems);
-        vm.setSelectedMagicSystem(system);
+        vm.world().setSelectedMagicSystem(system);
         detail.resize(800, 700);
         detail.show();
         settle();
@@ -189,9 +189,9 @@ TEST_F(MagicSystemEditing, SaveTrimsOnlyTheNameAndKeepsAnUnlistedSource) {
     EXPECT_EQ(stored("name"), "Fire");
     EXPECT_EQ(stored("description"), "  spaced  ");
     EXPECT_EQ(stored("source"), "Necromancy");
-    ASSERT_TRUE(vm.selectedMagicSystem());
-    EXPECT_EQ(vm.selectedMagicSystem()->name, "Fire");
-    EXPECT_EQ(vm.selectedMagicSystem()->updatedAt, vm.magicSystems().first().updatedAt);
+    ASSERT_TRUE(vm.world().selectedMagicSystem());
+    EXPECT_EQ(vm.world().selectedMagicSystem()->name, "Fire");
+    EXPECT_EQ(vm.world().selectedMagicSystem()->updatedAt, vm.world().magicSystems().first().updatedAt);
 }
 
 TEST_F(MagicSystemEditing, ABlankNameCannotBeSavedByButtonOrKeys) {
@@ -268,8 +268,8 @@ TEST_F(MagicSystemEditing, DeleteAsksWithTheStoredNameThenShowsThePlaceholder) {
     settle();
     EXPECT_FALSE(sheet);
     EXPECT_EQ(count("magic_systems"), 0);
-    EXPECT_FALSE(vm.selectedMagicSystem());
-    EXPECT_TRUE(vm.magicSystems().isEmpty());
+    EXPECT_FALSE(vm.world().selectedMagicSystem());
+    EXPECT_TRUE(vm.world().magicSystems().isEmpty());
     EXPECT_TRUE(detail.findChild<QWidget*>("pluginPlaceholder"));
 }
 
@@ -281,7 +281,7 @@ TEST_F(MagicSystemEditing, FailedSaveOrDeleteKeepsTheSheetTheRowAndTheSelection)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(sheet->errorText().contains("refused"));
     EXPECT_EQ(sheet->nameField()->text(), "Ash");
-    EXPECT_EQ(vm.selectedMagicSystem(), system);
+    EXPECT_EQ(vm.world().selectedMagicSystem(), system);
 
     sheet->showError({});
     QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
@@ -291,8 +291,8 @@ TEST_F(MagicSystemEditing, FailedSaveOrDeleteKeepsTheSheetTheRowAndTheSelection)
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->errorText().contains("refused"));
     EXPECT_EQ(row("magic_systems", *system.id), before);
-    EXPECT_EQ(vm.selectedMagicSystem(), system);
-    EXPECT_EQ(vm.magicSystems().size(), 1);
+    EXPECT_EQ(vm.world().selectedMagicSystem(), system);
+    EXPECT_EQ(vm.world().magicSystems().size(), 1);
 }
 
 TEST_F(MagicSystemEditing, ThePageHasABoxPerFilledText) {

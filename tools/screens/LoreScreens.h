@@ -11,6 +11,7 @@
 
 #include "App/QuilloryApp.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Shell/MiddleBrowserView.h"
@@ -53,9 +54,10 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"أرض الملح", WorldCategory::culture, "A right-to-left name.", ""},
     };
     for (const auto& e : entries) {
-        auto created = vm.createNewWorldItem(QString::fromUtf8(e.name), e.category);
+        auto created = vm.world().createNewWorldItem(QString::fromUtf8(e.name), e.category);
         if (created)
-            vm.updateWorldItemText(*created, QString::fromUtf8(e.definition), QString::fromUtf8(e.content));
+            vm.world().updateWorldItemText(*created, QString::fromUtf8(e.definition),
+                                           QString::fromUtf8(e.content));
     }
     // The detail column follows the section once the event loop turns.
     QCoreApplication::processEvents();
@@ -67,7 +69,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         QDialog* sheet = lore->openCreateSheet();
         save(sheet, QStringLiteral("sheet-world-entry-new"));
         delete sheet;
-        lore->openEntry(vm.worldItems().value(0));
+        lore->openEntry(vm.world().worldItems().value(0));
         if (WorldItemDossierView* page = lore->dossier()) {
             inBothLooks(app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-") + look); });
             page->startEditing();
@@ -75,7 +77,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
                 app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-editing-") + look); });
             page->cancelEditing();
         }
-        lore->openEntry(vm.worldItems().value(3));
+        lore->openEntry(vm.world().worldItems().value(3));
         save(lore, QStringLiteral("world-entry-markup"));
     }
 
@@ -93,7 +95,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"Brill Free Company", "Military Force", "Sellswords who keep the causeway.", "", 12, 0},
     };
     for (const auto& f : factions) {
-        auto created = vm.createFaction(QString::fromUtf8(f.name), QString::fromUtf8(f.type));
+        auto created = vm.world().createFaction(QString::fromUtf8(f.name), QString::fromUtf8(f.type));
         if (!created) continue;
         created->description = QString::fromUtf8(f.description);
         created->governmentType = QString::fromUtf8(f.government);
@@ -103,9 +105,9 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
             created->goals = QStringLiteral("Own the last free harbour.");
             created->secrets = QStringLiteral("The Guild paid for the wreckers' lights.");
         }
-        vm.updateFaction(*created);
+        vm.world().updateFaction(*created);
     }
-    vm.setSelectedFaction(vm.factions().value(0));
+    vm.world().setSelectedFaction(vm.world().factions().value(0));
     inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("factions-") + look); });
     if (auto* grid = window.findChild<FactionGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();
@@ -137,7 +139,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"Harbour Cat", "Cat", "", "Godlike", "Small", 4, {}, {}},
     };
     for (const auto& c : creatures) {
-        auto created = vm.createCreature(QString::fromUtf8(c.name), QString::fromUtf8(c.species));
+        auto created = vm.world().createCreature(QString::fromUtf8(c.name), QString::fromUtf8(c.species));
         if (!created) continue;
         created->description = QString::fromUtf8(c.description);
         created->intelligenceLevel = QString::fromUtf8(c.intelligence);
@@ -149,9 +151,9 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
             created->behavior = QStringLiteral("Circles a lit boat three times before it strikes.");
             created->diet = QStringLiteral("Whatever falls overboard.");
         }
-        vm.updateCreature(*created);
+        vm.world().updateCreature(*created);
     }
-    vm.setSelectedCreature(vm.creatures().value(0));
+    vm.world().setSelectedCreature(vm.world().creatures().value(0));
     inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("creatures-") + look); });
     if (auto* grid = window.findChild<CreatureGridView*>()) {
         grid->sortMenu()->setCurrentIndex(1);
@@ -166,8 +168,8 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
             saveEditSheet(page->openEditor(), QStringLiteral("sheet-creature-edit-") + look, save);
         });
     }
-    vm.setSelectedFaction(std::nullopt);
-    vm.setSelectedCreature(std::nullopt);
+    vm.world().setSelectedFaction(std::nullopt);
+    vm.world().setSelectedCreature(std::nullopt);
     vm.setMiddleSection(Section::chapters);
 }
 

@@ -8,6 +8,7 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/SciFi/PlanetGridView.h"
 #include "Views/SciFi/StarshipGridView.h"
@@ -26,7 +27,7 @@ void saveSection(QuilloryApp& app, QWidget& window, const QString& name,
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         save(&window, name + look);
         // The browser alone, wide enough for two columns of cards.
-        View wide(app.viewModel());
+        View wide(app.viewModel().world());
         wide.resize(900, 640);
         wide.show();
         save(&wide, name + QStringLiteral("-wide") + look);
@@ -64,7 +65,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     const auto middle = [&window] { return window.findChild<MiddleBrowserView*>(); };
 
     vm.setMiddleSection(Section::technologies);
-    if (vm.technologies().isEmpty()) save(middle(), QStringLiteral("technologies-empty"));
+    if (vm.world().technologies().isEmpty()) save(middle(), QStringLiteral("technologies-empty"));
     const struct {
         const char *name, *category, *description, *availability, *principle, *inventor;
         qint64 level;
@@ -170,25 +171,25 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     vm.selectManuscript(vm.selectedManuscript());
 
     scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technologies"), save);
-    vm.setSelectedTechnology(vm.technologies().value(0));
+    vm.world().setSelectedTechnology(vm.world().technologies().value(0));
     scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technology-page"), save);
     scifi::saveSheets<TechnologyGridView>(window, QStringLiteral("technology"), save);
 
     vm.setMiddleSection(Section::starships);
     scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starships"), save);
-    vm.setSelectedStarship(vm.starships().value(0));
+    vm.world().setSelectedStarship(vm.world().starships().value(0));
     scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starship-page"), save);
     scifi::saveSheets<StarshipGridView>(window, QStringLiteral("starship"), save);
 
     vm.setMiddleSection(Section::planets);
     scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planets"), save);
-    vm.setSelectedPlanet(vm.planets().value(0));
+    vm.world().setSelectedPlanet(vm.world().planets().value(0));
     scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planet-page"), save);
     scifi::saveSheets<PlanetGridView>(window, QStringLiteral("planet"), save);
 
-    vm.setSelectedTechnology(std::nullopt);
-    vm.setSelectedStarship(std::nullopt);
-    vm.setSelectedPlanet(std::nullopt);
+    vm.world().setSelectedTechnology(std::nullopt);
+    vm.world().setSelectedStarship(std::nullopt);
+    vm.world().setSelectedPlanet(std::nullopt);
     vm.setMiddleSection(Section::chapters);
 }
 

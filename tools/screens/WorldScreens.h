@@ -9,6 +9,7 @@
 
 #include "App/QuilloryApp.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Shell/MiddleBrowserView.h"
@@ -39,7 +40,7 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     const auto middle = [&window] { return window.findChild<MiddleBrowserView*>(); };
 
     vm.setMiddleSection(Section::magicSystems);
-    if (vm.magicSystems().isEmpty()) save(middle(), QStringLiteral("magic-systems-empty"));
+    if (vm.world().magicSystems().isEmpty()) save(middle(), QStringLiteral("magic-systems-empty"));
     const struct {
         const char *name, *source, *description, *cost;
         QStringList rules;
@@ -62,7 +63,8 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         {"سحر الرمال", "Elemental", "A right-to-left name.", "", {}},
     };
     for (const auto& s : systems) {
-        auto created = vm.createMagicSystem(QString::fromUtf8(s.name), QString::fromUtf8(s.description));
+        auto created =
+            vm.world().createMagicSystem(QString::fromUtf8(s.name), QString::fromUtf8(s.description));
         if (!created) continue;
         created->source = QString::fromUtf8(s.source);
         created->cost = QString::fromUtf8(s.cost);
@@ -73,9 +75,9 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
             created->culturalPerception =
                 QStringLiteral("Keepers are thanked in daylight and avoided after dark.");
         }
-        vm.updateMagicSystem(*created);
+        vm.world().updateMagicSystem(*created);
     }
-    vm.setSelectedMagicSystem(vm.magicSystems().value(0));
+    vm.world().setSelectedMagicSystem(vm.world().magicSystems().value(0));
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         save(&window, dark ? QStringLiteral("magic-systems-dark") : QStringLiteral("magic-systems-light"));
@@ -101,7 +103,7 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     }
 
     vm.setMiddleSection(Section::deities);
-    if (vm.deities().isEmpty()) save(middle(), QStringLiteral("deities-empty"));
+    if (vm.world().deities().isEmpty()) save(middle(), QStringLiteral("deities-empty"));
     const struct {
         const char *name, *title, *domain, *alignment, *description;
         QStringList symbols;
@@ -116,7 +118,7 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         {"Sallow", "", "", "Neutral", "", {}},
     };
     for (const auto& d : deities) {
-        auto created = vm.createDeity(QString::fromUtf8(d.name), QString::fromUtf8(d.title));
+        auto created = vm.world().createDeity(QString::fromUtf8(d.name), QString::fromUtf8(d.title));
         if (!created) continue;
         created->domain = QString::fromUtf8(d.domain);
         created->alignment = QString::fromUtf8(d.alignment);
@@ -128,10 +130,10 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
             created->powers = QStringLiteral("Calms a storm for one night; shows the drowned the way home.");
             created->myths = QStringLiteral("She was the first keeper, and she never came down.");
         }
-        vm.updateDeity(*created);
+        vm.world().updateDeity(*created);
     }
-    for (const Deity& deity : vm.deities())
-        if (deity.name == QStringLiteral("Veyra")) vm.setSelectedDeity(deity);
+    for (const Deity& deity : vm.world().deities())
+        if (deity.name == QStringLiteral("Veyra")) vm.world().setSelectedDeity(deity);
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         save(&window, dark ? QStringLiteral("deities-dark") : QStringLiteral("deities-light"));
@@ -145,8 +147,8 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     if (auto* page = window.findChild<DeityDetailView*>()) {
         saveEditSheet(page->openEditor(), QStringLiteral("sheet-deity-edit"), save);
     }
-    vm.setSelectedMagicSystem(std::nullopt);
-    vm.setSelectedDeity(std::nullopt);
+    vm.world().setSelectedMagicSystem(std::nullopt);
+    vm.world().setSelectedDeity(std::nullopt);
     vm.setMiddleSection(Section::chapters);
 }
 

@@ -8,11 +8,12 @@
 
 namespace quillory {
 
-// Runs `refresh` once per event-loop turn in which any of `fields` was assigned, on `context`,
-// until `context` is gone.
-inline void followFields(QObject* context, ContentViewModel& viewModel, QSet<ContentViewModel::Field> fields,
-                         std::function<void()> refresh) {
-    new FieldWatch(viewModel, std::move(fields), std::move(refresh), context);
+// Runs `refresh` once per event-loop turn in which any of `fields` of the view model (or of one of its
+// areas) was assigned, on `context`, until `context` is gone.
+template <class Source>
+void followFields(QObject* context, Source& source, QSet<typename Source::Field> fields,
+                  std::function<void()> refresh) {
+    new FieldWatch(source, std::move(fields), std::move(refresh), context);
 }
 
 }  // namespace quillory

@@ -113,7 +113,7 @@ void RecordBrowser::setCanCreate(bool canCreate) {
     }
 }
 
-RecordGridScreen::RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
+RecordGridScreen::RecordGridScreen(WorldArea& viewModel, const RecordBrowser::Texts& texts,
                                    const QString& objectName, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(objectName);

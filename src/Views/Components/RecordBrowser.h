@@ -10,7 +10,7 @@ class QStackedWidget;
 namespace quillory {
 
 class CardGrid;
-class ContentViewModel;
+class WorldArea;
 class RecordCreateSheet;
 class RecordFilterProxy;
 namespace Decor {
@@ -100,10 +100,10 @@ class RecordGridScreen : public QWidget {
     virtual RecordCreateSheet* openCreateSheet() = 0;
 
   protected:
-    RecordGridScreen(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
-                     const QString& objectName, QWidget* parent);
+    RecordGridScreen(WorldArea& viewModel, const RecordBrowser::Texts& texts, const QString& objectName,
+                     QWidget* parent);
 
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
     RecordBrowser* browser_;
     RecordFilterProxy* filter_ = nullptr;
 };

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/RecordBrowser.h"
@@ -15,15 +15,15 @@
 
 namespace quillory {
 
-// One kind of world-building record as its browser shows it: the view model's list and selection,
+// One kind of world-building record as its browser shows it: the world area's list and selection,
 // the fields the search looks into and what its card shows.
 template <class R>
 struct RecordGridKind {
-    const QList<R>& (ContentViewModel::*list)() const;
-    ContentViewModel::Field listField;
-    const std::optional<R>& (ContentViewModel::*selected)() const;
-    void (ContentViewModel::*select)(std::optional<R>);
-    ContentViewModel::Field selectedField;
+    const QList<R>& (WorldArea::*list)() const;
+    WorldArea::Field listField;
+    const std::optional<R>& (WorldArea::*selected)() const;
+    void (WorldArea::*select)(std::optional<R>);
+    WorldArea::Field selectedField;
     std::function<QStringList(const R&)> searched;
     std::function<CardContent(const R&)> content;
     Theme::Color accent;
@@ -34,8 +34,7 @@ struct RecordGridKind {
 // Fills the browser's grid with the kind's records through the search, follows the list, the
 // selection (drawn by id) and whether a book can hold new records; a click selects the record.
 template <class R>
-RecordFilterProxy* bindRecordGrid(ContentViewModel& viewModel, RecordBrowser* browser,
-                                  RecordGridKind<R> kind) {
+RecordFilterProxy* bindRecordGrid(WorldArea& viewModel, RecordBrowser* browser, RecordGridKind<R> kind) {
     static constexpr int cardKind = 1;
     auto* rows = new RecordListModel<R>(
         [](const R& record, int role) -> QVariant {
@@ -83,12 +82,11 @@ RecordFilterProxy* bindRecordGrid(ContentViewModel& viewModel, RecordBrowser* br
                      });
     const auto refreshList = [&viewModel, rows, list = kind.list] { rows->setRecords((viewModel.*list)()); };
     const auto refreshCanCreate = [&viewModel, browser] {
-        const std::optional<Manuscript>& book = viewModel.selectedManuscript();
-        browser->setCanCreate(book && book->id);
+        browser->setCanCreate(viewModel.bookId().has_value());
     };
     followFields(browser, viewModel, {kind.listField}, refreshList);
     followFields(browser, viewModel, {kind.selectedField}, [grid] { grid->view()->viewport()->update(); });
-    followFields(browser, viewModel, {ContentViewModel::Field::selectedManuscript}, refreshCanCreate);
+    followFields(browser, viewModel, {WorldArea::Field::book}, refreshCanCreate);
     refreshList();
     refreshCanCreate();
     return filter;

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
@@ -26,8 +26,7 @@
 
 namespace quillory {
 
-RecordCreateSheet::RecordCreateSheet(ContentViewModel& viewModel, const QString& title, QSize size,
-                                     QWidget* parent)
+RecordCreateSheet::RecordCreateSheet(WorldArea& viewModel, const QString& title, QSize size, QWidget* parent)
     : QDialog(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("recordCreateSheet"));
     setWindowTitle(title);
@@ -222,7 +221,7 @@ void RecordEditSheet::setActions(std::function<void()> onCancel, std::function<v
     });
 }
 
-bool RecordEditSheet::run(ContentViewModel& viewModel, const std::function<bool()>& store) {
+bool RecordEditSheet::run(WorldArea& viewModel, const std::function<bool()>& store) {
     bool stored = false;
     {
         MessageBar::Scope scope;

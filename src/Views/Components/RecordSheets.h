@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class EditFormSection;
 
 // The small window-modal sheet that creates a world-building record: its title, one "Basic
@@ -27,8 +27,7 @@ class RecordCreateSheet : public QDialog {
     // Stores the record from the fields; false when that failed (the view model's error says why).
     using Create = std::function<bool()>;
 
-    RecordCreateSheet(ContentViewModel& viewModel, const QString& title, QSize size,
-                      QWidget* parent = nullptr);
+    RecordCreateSheet(WorldArea& viewModel, const QString& title, QSize size, QWidget* parent = nullptr);
     void setCreate(Create create) { createRecord_ = std::move(create); }
 
     QLineEdit* addLineField(const QString& label, const QString& objectName);
@@ -45,7 +44,7 @@ class RecordCreateSheet : public QDialog {
   private:
     void updateCreate();
 
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
     Create createRecord_;
     EditFormSection* section_;
     QLineEdit* first_ = nullptr;
@@ -78,7 +77,7 @@ class RecordEditSheet : public QDialog {
     void setActions(std::function<void()> onCancel, std::function<void()> onDelete);
     // Runs the owner's store with the sheet owning its failure: true when it stored; otherwise the
     // sheet shows the view model's error and keeps what was typed.
-    bool run(ContentViewModel& viewModel, const std::function<bool()>& store);
+    bool run(WorldArea& viewModel, const std::function<bool()>& store);
 
   Q_SIGNALS:
     void saveRequested();
@@ -102,16 +101,16 @@ class RecordEditSheet : public QDialog {
 // closes only when that was stored; otherwise it shows why.
 template <class R>
 struct RecordEditRoad {
-    std::optional<R> (ContentViewModel::*update)(const R&);
-    bool (ContentViewModel::*remove)(const R&);
-    void (ContentViewModel::*select)(std::optional<R>);
+    std::optional<R> (WorldArea::*update)(const R&);
+    bool (WorldArea::*remove)(const R&);
+    void (WorldArea::*select)(std::optional<R>);
 };
 
 // Opens the page's edit sheet on `*shown` (once: an open one is returned). `Sheet` is built as
 // `Sheet(record, onSave, onCancel, onDelete, parent)`; the page's `editor` follows it.
 template <class Sheet, class R>
-Sheet* openRecordEditor(QWidget* page, QPointer<Sheet>& editor, ContentViewModel& viewModel,
-                        RecordEditRoad<R> road, const R* shown) {
+Sheet* openRecordEditor(QWidget* page, QPointer<Sheet>& editor, WorldArea& viewModel, RecordEditRoad<R> road,
+                        const R* shown) {
     if (editor) return editor;
     editor = new Sheet(
         *shown,

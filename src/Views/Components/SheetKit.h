@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QString>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ErrorText.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Style/Theme.h"
 
@@ -30,11 +30,11 @@ QHBoxLayout* cancelRow(QDialog* sheet, const QString& cancelName = QStringLitera
 // "Cancel" on Escape, a spacer, the default button on Return; returns the default button.
 QPushButton* buttonRow(QDialog* sheet, QVBoxLayout* column, const QString& confirm, const QString& name);
 
-// Runs the store with the sheet owning its failure: closes on success, else shows the error and
-// keeps what was typed. Closes through QDialog's own accept, so a sheet whose accept() stores may
-// call this from there.
-template <class Store>
-void storeInSheet(QDialog* sheet, ContentViewModel& viewModel, QLabel* error, Store store) {
+// Runs the store with the sheet owning its failure: closes on success, else shows the error of the
+// view model (or of its area) and keeps what was typed. Closes through QDialog's own accept, so a
+// sheet whose accept() stores may call this from there.
+template <class Source, class Store>
+void storeInSheet(QDialog* sheet, Source& viewModel, QLabel* error, Store store) {
     bool stored = false;
     {
         MessageBar::Scope scope;

@@ -39,8 +39,7 @@ CardContent PlanetCard::content(const Planet& planet) {
     return card;
 }
 
-PlanetDetailView::PlanetDetailView(ContentViewModel&, Planet planet, std::function<void()> onClose,
-                                   QWidget* parent)
+PlanetDetailView::PlanetDetailView(WorldArea&, Planet planet, std::function<void()> onClose, QWidget* parent)
     : SciFiDetailView(QStringLiteral("planetDetailView"), std::move(onClose), parent),
       planet_(std::move(planet)) {
     const Planet& p = planet_;
@@ -94,7 +93,7 @@ QStringList PlanetGridView::planetTypes() {
             QStringLiteral("Other")};
 }
 
-PlanetGridView::PlanetGridView(ContentViewModel& viewModel, QWidget* parent)
+PlanetGridView::PlanetGridView(WorldArea& viewModel, QWidget* parent)
     : SciFiBrowser(
           viewModel,
           {QStringLiteral("Search planets..."), QStringLiteral("New Planet"), QStringLiteral("globe"),
@@ -104,8 +103,8 @@ PlanetGridView::PlanetGridView(ContentViewModel& viewModel, QWidget* parent)
           sortTitles(), 300, parent) {
     setObjectName(QStringLiteral("planetGridView"));
     bind<Planet>(
-        {&ContentViewModel::planets, ContentViewModel::Field::planets, &ContentViewModel::selectedPlanet,
-         &ContentViewModel::setSelectedPlanet, ContentViewModel::Field::selectedPlanet,
+        {&WorldArea::planets, WorldArea::Field::planets, &WorldArea::selectedPlanet,
+         &WorldArea::setSelectedPlanet, WorldArea::Field::selectedPlanet,
          [](const Planet& p) {
              return QStringList{p.name, p.systemName, p.planetType, p.atmosphere};
          },

@@ -19,7 +19,7 @@ struct PlanetCard {
 class PlanetDetailView : public SciFiDetailView {
     Q_OBJECT
   public:
-    PlanetDetailView(ContentViewModel& viewModel, Planet planet, std::function<void()> onClose,
+    PlanetDetailView(WorldArea& viewModel, Planet planet, std::function<void()> onClose,
                      QWidget* parent = nullptr);
     const Planet& planet() const { return planet_; }
 
@@ -34,7 +34,7 @@ class PlanetGridView : public SciFiBrowser {
   public:
     enum class SortOption { name, planetType, population };
 
-    explicit PlanetGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit PlanetGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     static QStringList sortTitles();
     static bool before(SortOption option, const Planet& a, const Planet& b);

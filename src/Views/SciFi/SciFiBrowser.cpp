@@ -17,8 +17,8 @@ namespace quillory {
 
 // --- Browser ---
 
-SciFiBrowser::SciFiBrowser(ContentViewModel& viewModel, const RecordBrowser::Texts& texts,
-                           const QStringList& orders, int sortWidth, QWidget* parent)
+SciFiBrowser::SciFiBrowser(WorldArea& viewModel, const RecordBrowser::Texts& texts, const QStringList& orders,
+                           int sortWidth, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/RecordBrowser.h"
 #include "Views/Components/RecordGrid.h"
@@ -35,7 +35,7 @@ class SciFiBrowser : public QWidget {
     QWidget* page() const;
 
   protected:
-    SciFiBrowser(ContentViewModel& viewModel, const RecordBrowser::Texts& texts, const QStringList& orders,
+    SciFiBrowser(WorldArea& viewModel, const RecordBrowser::Texts& texts, const QStringList& orders,
                  int sortWidth, QWidget* parent);
 
     // Whether `a` comes before `b` in the order at `index` of the sort control.
@@ -47,7 +47,7 @@ class SciFiBrowser : public QWidget {
     template <class R>
     void bind(RecordGridKind<R> kind, Before<R> before, std::function<QWidget*(const R&)> pageFor);
 
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
 
   private:
     RecordBrowser* browser_;

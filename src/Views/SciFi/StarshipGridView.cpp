@@ -31,7 +31,7 @@ CardContent StarshipCard::content(const Starship& starship) {
     return card;
 }
 
-StarshipDetailView::StarshipDetailView(ContentViewModel&, Starship starship, std::function<void()> onClose,
+StarshipDetailView::StarshipDetailView(WorldArea&, Starship starship, std::function<void()> onClose,
                                        QWidget* parent)
     : SciFiDetailView(QStringLiteral("starshipDetailView"), std::move(onClose), parent),
       starship_(std::move(starship)) {
@@ -84,7 +84,7 @@ QStringList StarshipGridView::shipClasses() {
             QStringLiteral("Scout"),      QStringLiteral("Dreadnought"), QStringLiteral("Other")};
 }
 
-StarshipGridView::StarshipGridView(ContentViewModel& viewModel, QWidget* parent)
+StarshipGridView::StarshipGridView(WorldArea& viewModel, QWidget* parent)
     : SciFiBrowser(
           viewModel,
           {QStringLiteral("Search starships..."), QStringLiteral("New Starship"), QStringLiteral("airplane"),
@@ -94,9 +94,8 @@ StarshipGridView::StarshipGridView(ContentViewModel& viewModel, QWidget* parent)
           sortTitles(), 300, parent) {
     setObjectName(QStringLiteral("starshipGridView"));
     bind<Starship>(
-        {&ContentViewModel::starships, ContentViewModel::Field::starships,
-         &ContentViewModel::selectedStarship, &ContentViewModel::setSelectedStarship,
-         ContentViewModel::Field::selectedStarship,
+        {&WorldArea::starships, WorldArea::Field::starships, &WorldArea::selectedStarship,
+         &WorldArea::setSelectedStarship, WorldArea::Field::selectedStarship,
          [](const Starship& s) {
              return QStringList{s.name, s.designation, s.shipClass, s.currentLocation};
          },

@@ -19,7 +19,7 @@ struct StarshipCard {
 class StarshipDetailView : public SciFiDetailView {
     Q_OBJECT
   public:
-    StarshipDetailView(ContentViewModel& viewModel, Starship starship, std::function<void()> onClose,
+    StarshipDetailView(WorldArea& viewModel, Starship starship, std::function<void()> onClose,
                        QWidget* parent = nullptr);
     const Starship& starship() const { return starship_; }
 
@@ -34,7 +34,7 @@ class StarshipGridView : public SciFiBrowser {
   public:
     enum class SortOption { name, shipClass, crewCapacity };
 
-    explicit StarshipGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit StarshipGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     static QStringList sortTitles();
     static bool before(SortOption option, const Starship& a, const Starship& b);

@@ -26,8 +26,8 @@ CardContent TechnologyCard::content(const Technology& technology) {
     return card;
 }
 
-TechnologyDetailView::TechnologyDetailView(ContentViewModel&, Technology technology,
-                                           std::function<void()> onClose, QWidget* parent)
+TechnologyDetailView::TechnologyDetailView(WorldArea&, Technology technology, std::function<void()> onClose,
+                                           QWidget* parent)
     : SciFiDetailView(QStringLiteral("technologyDetailView"), std::move(onClose), parent),
       technology_(std::move(technology)) {
     const Technology& t = technology_;
@@ -72,7 +72,7 @@ QStringList TechnologyGridView::categories() {
             QStringLiteral("Other")};
 }
 
-TechnologyGridView::TechnologyGridView(ContentViewModel& viewModel, QWidget* parent)
+TechnologyGridView::TechnologyGridView(WorldArea& viewModel, QWidget* parent)
     : SciFiBrowser(
           viewModel,
           {QStringLiteral("Search technologies..."), QStringLiteral("New Technology"), QStringLiteral("cpu"),
@@ -83,9 +83,8 @@ TechnologyGridView::TechnologyGridView(ContentViewModel& viewModel, QWidget* par
           sortTitles(), 250, parent) {
     setObjectName(QStringLiteral("technologyGridView"));
     bind<Technology>(
-        {&ContentViewModel::technologies, ContentViewModel::Field::technologies,
-         &ContentViewModel::selectedTechnology, &ContentViewModel::setSelectedTechnology,
-         ContentViewModel::Field::selectedTechnology,
+        {&WorldArea::technologies, WorldArea::Field::technologies, &WorldArea::selectedTechnology,
+         &WorldArea::setSelectedTechnology, WorldArea::Field::selectedTechnology,
          [](const Technology& t) {
              return QStringList{t.name, t.category, t.description};
          },

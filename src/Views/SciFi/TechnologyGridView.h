@@ -19,7 +19,7 @@ struct TechnologyCard {
 class TechnologyDetailView : public SciFiDetailView {
     Q_OBJECT
   public:
-    TechnologyDetailView(ContentViewModel& viewModel, Technology technology, std::function<void()> onClose,
+    TechnologyDetailView(WorldArea& viewModel, Technology technology, std::function<void()> onClose,
                          QWidget* parent = nullptr);
     const Technology& technology() const { return technology_; }
 
@@ -35,7 +35,7 @@ class TechnologyGridView : public SciFiBrowser {
   public:
     enum class SortOption { name, techLevel, category };
 
-    explicit TechnologyGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit TechnologyGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     static QStringList sortTitles();
     static bool before(SortOption option, const Technology& a, const Technology& b);

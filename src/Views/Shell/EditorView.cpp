@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/RelationshipGraphView.h"
@@ -63,11 +64,14 @@ EditorView::EditorView(ContentViewModel& viewModel, QWidget* parent)
     stack_ = new QStackedWidget(this);
     stack_->setObjectName(QStringLiteral("detailPages"));
     layout->addWidget(stack_);
-    followFields(this, viewModel,
-                 {Field::selectedLearningTemplate, Field::middleSection, Field::snowflakeProjects,
-                  Field::selectedSnowflakeProjectId, Field::selectedMagicSystem, Field::selectedDeity,
-                  Field::selectedFaction, Field::selectedCreature},
-                 [this] { refresh(); });
+    using WorldField = WorldArea::Field;
+    (new FieldWatch(
+         viewModel,
+         {Field::selectedLearningTemplate, Field::middleSection, Field::snowflakeProjects,
+          Field::selectedSnowflakeProjectId},
+         [this] { refresh(); }, this))
+        ->watch(viewModel.world(), {WorldField::selectedMagicSystem, WorldField::selectedDeity,
+                                    WorldField::selectedFaction, WorldField::selectedCreature});
     kind_ = pageKind(viewModel);
     guideTemplate_ = viewModel.selectedLearningTemplate();
     page_ = buildPage(kind_);
@@ -102,13 +106,13 @@ EditorView::PageKind EditorView::pageKind(const ContentViewModel& vm) {
         case Section::povManager:
             return Kind::povManager;
         case Section::magicSystems:
-            return vm.selectedMagicSystem() ? Kind::magicSystem : Kind::magicSystemPlaceholder;
+            return vm.world().selectedMagicSystem() ? Kind::magicSystem : Kind::magicSystemPlaceholder;
         case Section::deities:
-            return vm.selectedDeity() ? Kind::deity : Kind::deityPlaceholder;
+            return vm.world().selectedDeity() ? Kind::deity : Kind::deityPlaceholder;
         case Section::factions:
-            return vm.selectedFaction() ? Kind::faction : Kind::factionPlaceholder;
+            return vm.world().selectedFaction() ? Kind::faction : Kind::factionPlaceholder;
         case Section::creatures:
-            return vm.selectedCreature() ? Kind::creature : Kind::creaturePlaceholder;
+            return vm.world().selectedCreature() ? Kind::creature : Kind::creaturePlaceholder;
         case Section::technologies:
         case Section::starships:
         case Section::planets:
@@ -150,7 +154,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::locations:
             return locationGallery();
         case Kind::worldLore:
-            return new WorldLoreView(vm);
+            return new WorldLoreView(vm.world());
         case Kind::relationships:
             return new RelationshipGraphView(vm);
         case Kind::outline:
@@ -170,22 +174,22 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::povManager:
             return new POVManagerView(vm);
         case Kind::magicSystem:
-            return new MagicSystemDetailView(vm, *vm.selectedMagicSystem());
+            return new MagicSystemDetailView(vm.world(), *vm.world().selectedMagicSystem());
         case Kind::magicSystemPlaceholder:
             return pluginPlaceholder(QStringLiteral("sparkles"),
                                      QStringLiteral("Select a magic system to view its details"));
         case Kind::deity:
-            return new DeityDetailView(vm, *vm.selectedDeity());
+            return new DeityDetailView(vm.world(), *vm.world().selectedDeity());
         case Kind::deityPlaceholder:
             return pluginPlaceholder(QStringLiteral("crown"),
                                      QStringLiteral("Select a deity to view their details"));
         case Kind::faction:
-            return new FactionDetailView(vm, *vm.selectedFaction());
+            return new FactionDetailView(vm.world(), *vm.world().selectedFaction());
         case Kind::factionPlaceholder:
             return pluginPlaceholder(QStringLiteral("shield"),
                                      QStringLiteral("Select a faction to view its details"));
         case Kind::creature:
-            return new CreatureDetailView(vm, *vm.selectedCreature());
+            return new CreatureDetailView(vm.world(), *vm.world().selectedCreature());
         case Kind::creaturePlaceholder:
             return pluginPlaceholder(QStringLiteral("hare"),
                                      QStringLiteral("Select a creature to view its details"));
@@ -205,16 +209,16 @@ void EditorView::handRecord() {
             static_cast<SnowflakeProjectView*>(page_)->setProject(*selectedProject(vm));
             break;
         case Kind::magicSystem:
-            static_cast<MagicSystemDetailView*>(page_)->setSystem(*vm.selectedMagicSystem());
+            static_cast<MagicSystemDetailView*>(page_)->setSystem(*vm.world().selectedMagicSystem());
             break;
         case Kind::deity:
-            static_cast<DeityDetailView*>(page_)->setDeity(*vm.selectedDeity());
+            static_cast<DeityDetailView*>(page_)->setDeity(*vm.world().selectedDeity());
             break;
         case Kind::faction:
-            static_cast<FactionDetailView*>(page_)->setFaction(*vm.selectedFaction());
+            static_cast<FactionDetailView*>(page_)->setFaction(*vm.world().selectedFaction());
             break;
         case Kind::creature:
-            static_cast<CreatureDetailView*>(page_)->setCreature(*vm.selectedCreature());
+            static_cast<CreatureDetailView*>(page_)->setCreature(*vm.world().selectedCreature());
             break;
         default:
             break;

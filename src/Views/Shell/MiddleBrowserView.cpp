@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterListView.h"
 #include "Views/Cast/RelationshipMapView.h"
 #include "Views/Chapters/ChaptersListView.h"
@@ -180,19 +181,19 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
         case Section::outline:
             return new OutlineListView(viewModel_);
         case Section::magicSystems:
-            return new MagicSystemGridView(viewModel_);
+            return new MagicSystemGridView(viewModel_.world());
         case Section::deities:
-            return new DeityGridView(viewModel_);
+            return new DeityGridView(viewModel_.world());
         case Section::factions:
-            return new FactionGridView(viewModel_);
+            return new FactionGridView(viewModel_.world());
         case Section::creatures:
-            return new CreatureGridView(viewModel_);
+            return new CreatureGridView(viewModel_.world());
         case Section::technologies:
-            return new TechnologyGridView(viewModel_);
+            return new TechnologyGridView(viewModel_.world());
         case Section::starships:
-            return new StarshipGridView(viewModel_);
+            return new StarshipGridView(viewModel_.world());
         case Section::planets:
-            return new PlanetGridView(viewModel_);
+            return new PlanetGridView(viewModel_.world());
         default:
             break;
     }

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
@@ -144,7 +144,7 @@ void CreatureEditView::save() {
 
 // --- Page ---
 
-CreatureDetailView::CreatureDetailView(ContentViewModel& viewModel, Creature creature, QWidget* parent)
+CreatureDetailView::CreatureDetailView(WorldArea& viewModel, Creature creature, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), creature_(std::move(creature)) {
     setObjectName(QStringLiteral("creatureDetailView"));
     auto* layout = new QVBoxLayout(this);
@@ -216,11 +216,10 @@ void CreatureDetailView::rebuild() {
 }
 
 CreatureEditView* CreatureDetailView::openEditor() {
-    return openRecordEditor(
-        this, editor_, *viewModel_,
-        RecordEditRoad<Creature>{&ContentViewModel::updateCreature, &ContentViewModel::deleteCreature,
-                                 &ContentViewModel::setSelectedCreature},
-        &creature_);
+    return openRecordEditor(this, editor_, *viewModel_,
+                            RecordEditRoad<Creature>{&WorldArea::updateCreature, &WorldArea::deleteCreature,
+                                                     &WorldArea::setSelectedCreature},
+                            &creature_);
 }
 
 }  // namespace quillory

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RatingSlider;
 class RecordPage;
 class StringListEditor;
@@ -65,7 +65,7 @@ class CreatureDetailView : public QWidget {
     Q_OBJECT
 
   public:
-    CreatureDetailView(ContentViewModel& viewModel, Creature creature, QWidget* parent = nullptr);
+    CreatureDetailView(WorldArea& viewModel, Creature creature, QWidget* parent = nullptr);
 
     const Creature& creature() const { return creature_; }
     void setCreature(Creature creature);
@@ -76,7 +76,7 @@ class CreatureDetailView : public QWidget {
   private:
     void rebuild();
 
-    ContentViewModel* viewModel_;
+    WorldArea* viewModel_;
     Creature creature_;
     RecordPage* page_;
     QPointer<CreatureEditView> editor_;

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordGrid.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/RecordText.h"
@@ -80,7 +80,7 @@ bool CreatureGridView::before(CreatureSortOption option, const Creature& a, cons
     return false;
 }
 
-CreatureGridView::CreatureGridView(ContentViewModel& viewModel, QWidget* parent)
+CreatureGridView::CreatureGridView(WorldArea& viewModel, QWidget* parent)
     : RecordGridScreen(
           viewModel,
           {QStringLiteral("Search creatures..."), QStringLiteral("New Creature"), QStringLiteral("hare"),
@@ -99,15 +99,14 @@ CreatureGridView::CreatureGridView(ContentViewModel& viewModel, QWidget* parent)
     sort_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (const auto& [option, text] : kSortTexts) sort_->addItem(QString::fromLatin1(text), int(option));
     browser_->addToolbarWidget(sort_);
-    filter_ =
-        bindRecordGrid<Creature>(viewModel_, browser_,
-                                 {&ContentViewModel::creatures, ContentViewModel::Field::creatures,
-                                  &ContentViewModel::selectedCreature, &ContentViewModel::setSelectedCreature,
-                                  ContentViewModel::Field::selectedCreature,
-                                  [](const Creature& c) {
-                                      return QStringList{c.name, c.species};
-                                  },
-                                  &CreatureCard::content, Theme::SystemColors::brown, 300, 400});
+    filter_ = bindRecordGrid<Creature>(
+        viewModel_, browser_,
+        {&WorldArea::creatures, WorldArea::Field::creatures, &WorldArea::selectedCreature,
+         &WorldArea::setSelectedCreature, WorldArea::Field::selectedCreature,
+         [](const Creature& c) {
+             return QStringList{c.name, c.species};
+         },
+         &CreatureCard::content, Theme::SystemColors::brown, 300, 400});
     auto* rows = static_cast<RecordListModel<Creature>*>(filter_->sourceModel());
     const auto applyOrder = [this, rows] {
         const auto option = CreatureSortOption(sort_->currentData().toInt());

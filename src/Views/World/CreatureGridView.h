@@ -12,7 +12,7 @@ class QComboBox;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordCreateSheet;
 
 // What a creature's card shows: the hare, name and species, two lines of description, the size,
@@ -38,7 +38,7 @@ class CreatureGridView : public RecordGridScreen {
     // Sapient 0, Sentient 1, Animal 2, Mindless 3 (exact texts); anything else 99.
     static int intelligenceRank(const QString& level);
 
-    explicit CreatureGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit CreatureGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     QComboBox* sortMenu() const { return sort_; }
     RecordCreateSheet* openCreateSheet() override;

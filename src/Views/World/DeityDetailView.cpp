@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
@@ -97,7 +97,7 @@ void DeityEditView::save() {
 
 // --- Page ---
 
-DeityDetailView::DeityDetailView(ContentViewModel& viewModel, Deity deity, QWidget* parent)
+DeityDetailView::DeityDetailView(WorldArea& viewModel, Deity deity, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), deity_(std::move(deity)) {
     setObjectName(QStringLiteral("deityDetailView"));
     auto* layout = new QVBoxLayout(this);
@@ -183,8 +183,7 @@ void DeityDetailView::rebuild() {
 DeityEditView* DeityDetailView::openEditor() {
     return openRecordEditor(
         this, editor_, *viewModel_,
-        RecordEditRoad<Deity>{&ContentViewModel::updateDeity, &ContentViewModel::deleteDeity,
-                              &ContentViewModel::setSelectedDeity},
+        RecordEditRoad<Deity>{&WorldArea::updateDeity, &WorldArea::deleteDeity, &WorldArea::setSelectedDeity},
         &deity_);
 }
 

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordPage;
 class StringListEditor;
 
@@ -55,7 +55,7 @@ class DeityDetailView : public QWidget {
     Q_OBJECT
 
   public:
-    DeityDetailView(ContentViewModel& viewModel, Deity deity, QWidget* parent = nullptr);
+    DeityDetailView(WorldArea& viewModel, Deity deity, QWidget* parent = nullptr);
 
     const Deity& deity() const { return deity_; }
     void setDeity(Deity deity);
@@ -66,7 +66,7 @@ class DeityDetailView : public QWidget {
   private:
     void rebuild();
 
-    ContentViewModel* viewModel_;
+    WorldArea* viewModel_;
     Deity deity_;
     RecordPage* page_;
     QPointer<DeityEditView> editor_;

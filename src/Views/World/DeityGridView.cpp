@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordGrid.h"
 #include "Views/Components/RecordSheets.h"
 
@@ -23,7 +23,7 @@ CardContent DeityCard::content(const Deity& deity) {
     return card;
 }
 
-DeityGridView::DeityGridView(ContentViewModel& viewModel, QWidget* parent)
+DeityGridView::DeityGridView(WorldArea& viewModel, QWidget* parent)
     : RecordGridScreen(
           viewModel,
           {QStringLiteral("Search deities..."), QStringLiteral("New Deity"), QStringLiteral("crown"),
@@ -31,14 +31,14 @@ DeityGridView::DeityGridView(ContentViewModel& viewModel, QWidget* parent)
            QStringLiteral("Create gods and goddesses to populate your pantheon."),
            QStringLiteral("Create Deity")},
           QStringLiteral("deityGridView"), parent) {
-    filter_ = bindRecordGrid<Deity>(
-        viewModel_, browser_,
-        {&ContentViewModel::deities, ContentViewModel::Field::deities, &ContentViewModel::selectedDeity,
-         &ContentViewModel::setSelectedDeity, ContentViewModel::Field::selectedDeity,
-         [](const Deity& d) {
-             return QStringList{d.name, d.title, d.domain};
-         },
-         &DeityCard::content, Theme::SystemColors::yellow, 280, 350});
+    filter_ =
+        bindRecordGrid<Deity>(viewModel_, browser_,
+                              {&WorldArea::deities, WorldArea::Field::deities, &WorldArea::selectedDeity,
+                               &WorldArea::setSelectedDeity, WorldArea::Field::selectedDeity,
+                               [](const Deity& d) {
+                                   return QStringList{d.name, d.title, d.domain};
+                               },
+                               &DeityCard::content, Theme::SystemColors::yellow, 280, 350});
 }
 
 RecordCreateSheet* DeityGridView::openCreateSheet() {

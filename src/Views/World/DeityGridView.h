@@ -8,7 +8,7 @@
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordCreateSheet;
 
 // What a deity's card shows: the crown, name and title, a row of domain and alignment (there even
@@ -23,7 +23,7 @@ struct DeityCard {
 class DeityGridView : public RecordGridScreen {
     Q_OBJECT
   public:
-    explicit DeityGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit DeityGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     RecordCreateSheet* openCreateSheet() override;
 };

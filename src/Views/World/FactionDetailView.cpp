@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
@@ -144,7 +144,7 @@ void FactionEditView::save() {
 
 // --- Page ---
 
-FactionDetailView::FactionDetailView(ContentViewModel& viewModel, Faction faction, QWidget* parent)
+FactionDetailView::FactionDetailView(WorldArea& viewModel, Faction faction, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), faction_(std::move(faction)) {
     setObjectName(QStringLiteral("factionDetailView"));
     auto* layout = new QVBoxLayout(this);
@@ -203,11 +203,10 @@ void FactionDetailView::rebuild() {
 }
 
 FactionEditView* FactionDetailView::openEditor() {
-    return openRecordEditor(
-        this, editor_, *viewModel_,
-        RecordEditRoad<Faction>{&ContentViewModel::updateFaction, &ContentViewModel::deleteFaction,
-                                &ContentViewModel::setSelectedFaction},
-        &faction_);
+    return openRecordEditor(this, editor_, *viewModel_,
+                            RecordEditRoad<Faction>{&WorldArea::updateFaction, &WorldArea::deleteFaction,
+                                                    &WorldArea::setSelectedFaction},
+                            &faction_);
 }
 
 }  // namespace quillory

@@ -14,7 +14,7 @@ class QPlainTextEdit;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RatingSlider;
 class RecordPage;
 
@@ -76,7 +76,7 @@ class FactionDetailView : public QWidget {
     Q_OBJECT
 
   public:
-    FactionDetailView(ContentViewModel& viewModel, Faction faction, QWidget* parent = nullptr);
+    FactionDetailView(WorldArea& viewModel, Faction faction, QWidget* parent = nullptr);
 
     const Faction& faction() const { return faction_; }
     void setFaction(Faction faction);
@@ -87,7 +87,7 @@ class FactionDetailView : public QWidget {
   private:
     void rebuild();
 
-    ContentViewModel* viewModel_;
+    WorldArea* viewModel_;
     Faction faction_;
     RecordPage* page_;
     QPointer<FactionEditView> editor_;

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordGrid.h"
 #include "Views/Components/RecordSheets.h"
 
@@ -26,7 +26,7 @@ CardContent FactionCard::content(const Faction& faction) {
     return card;
 }
 
-FactionGridView::FactionGridView(ContentViewModel& viewModel, QWidget* parent)
+FactionGridView::FactionGridView(WorldArea& viewModel, QWidget* parent)
     : RecordGridScreen(
           viewModel,
           {QStringLiteral("Search factions..."), QStringLiteral("New Faction"), QStringLiteral("shield"),
@@ -36,8 +36,8 @@ FactionGridView::FactionGridView(ContentViewModel& viewModel, QWidget* parent)
           QStringLiteral("factionGridView"), parent) {
     filter_ = bindRecordGrid<Faction>(
         viewModel_, browser_,
-        {&ContentViewModel::factions, ContentViewModel::Field::factions, &ContentViewModel::selectedFaction,
-         &ContentViewModel::setSelectedFaction, ContentViewModel::Field::selectedFaction,
+        {&WorldArea::factions, WorldArea::Field::factions, &WorldArea::selectedFaction,
+         &WorldArea::setSelectedFaction, WorldArea::Field::selectedFaction,
          [](const Faction& f) {
              return QStringList{f.name, f.factionType};
          },

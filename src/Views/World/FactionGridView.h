@@ -8,7 +8,7 @@
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordCreateSheet;
 
 // What a faction's card shows: the shield, name and type, two lines of description and both
@@ -23,7 +23,7 @@ struct FactionCard {
 class FactionGridView : public RecordGridScreen {
     Q_OBJECT
   public:
-    explicit FactionGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit FactionGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     RecordCreateSheet* openCreateSheet() override;
 };

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/RecordPage.h"
@@ -101,7 +101,7 @@ void MagicSystemEditView::save() {
 
 // --- Page ---
 
-MagicSystemDetailView::MagicSystemDetailView(ContentViewModel& viewModel, MagicSystem system, QWidget* parent)
+MagicSystemDetailView::MagicSystemDetailView(WorldArea& viewModel, MagicSystem system, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), system_(std::move(system)) {
     setObjectName(QStringLiteral("magicSystemDetailView"));
     auto* layout = new QVBoxLayout(this);
@@ -164,11 +164,11 @@ void MagicSystemDetailView::rebuild() {
 }
 
 MagicSystemEditView* MagicSystemDetailView::openEditor() {
-    return openRecordEditor(this, editor_, *viewModel_,
-                            RecordEditRoad<MagicSystem>{&ContentViewModel::updateMagicSystem,
-                                                        &ContentViewModel::deleteMagicSystem,
-                                                        &ContentViewModel::setSelectedMagicSystem},
-                            &system_);
+    return openRecordEditor(
+        this, editor_, *viewModel_,
+        RecordEditRoad<MagicSystem>{&WorldArea::updateMagicSystem, &WorldArea::deleteMagicSystem,
+                                    &WorldArea::setSelectedMagicSystem},
+        &system_);
 }
 
 }  // namespace quillory

@@ -13,7 +13,7 @@ class QPlainTextEdit;
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordPage;
 class StringListEditor;
 
@@ -59,7 +59,7 @@ class MagicSystemDetailView : public QWidget {
     Q_OBJECT
 
   public:
-    MagicSystemDetailView(ContentViewModel& viewModel, MagicSystem system, QWidget* parent = nullptr);
+    MagicSystemDetailView(WorldArea& viewModel, MagicSystem system, QWidget* parent = nullptr);
 
     const MagicSystem& system() const { return system_; }
     void setSystem(MagicSystem system);
@@ -70,7 +70,7 @@ class MagicSystemDetailView : public QWidget {
   private:
     void rebuild();
 
-    ContentViewModel* viewModel_;
+    WorldArea* viewModel_;
     MagicSystem system_;
     RecordPage* page_;
     QPointer<MagicSystemEditView> editor_;

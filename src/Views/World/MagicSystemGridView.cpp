@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordGrid.h"
 #include "Views/Components/RecordSheets.h"
 
@@ -25,7 +25,7 @@ CardContent MagicSystemCard::content(const MagicSystem& system) {
     return card;
 }
 
-MagicSystemGridView::MagicSystemGridView(ContentViewModel& viewModel, QWidget* parent)
+MagicSystemGridView::MagicSystemGridView(WorldArea& viewModel, QWidget* parent)
     : RecordGridScreen(
           viewModel,
           {QStringLiteral("Search magic systems..."), QStringLiteral("New Magic System"),
@@ -38,9 +38,8 @@ MagicSystemGridView::MagicSystemGridView(ContentViewModel& viewModel, QWidget* p
           QStringLiteral("magicSystemGridView"), parent) {
     filter_ = bindRecordGrid<MagicSystem>(
         viewModel_, browser_,
-        {&ContentViewModel::magicSystems, ContentViewModel::Field::magicSystems,
-         &ContentViewModel::selectedMagicSystem, &ContentViewModel::setSelectedMagicSystem,
-         ContentViewModel::Field::selectedMagicSystem,
+        {&WorldArea::magicSystems, WorldArea::Field::magicSystems, &WorldArea::selectedMagicSystem,
+         &WorldArea::setSelectedMagicSystem, WorldArea::Field::selectedMagicSystem,
          [](const MagicSystem& s) {
              return QStringList{s.name, s.source};
          },

@@ -8,7 +8,7 @@
 
 namespace quillory {
 
-class ContentViewModel;
+class WorldArea;
 class RecordCreateSheet;
 
 // What a magic system's card shows: the sparkles and name, "Source: …", three lines of description and
@@ -23,7 +23,7 @@ struct MagicSystemCard {
 class MagicSystemGridView : public RecordGridScreen {
     Q_OBJECT
   public:
-    explicit MagicSystemGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit MagicSystemGridView(WorldArea& viewModel, QWidget* parent = nullptr);
 
     // Opens the create sheet ("New Magic System", name and description).
     RecordCreateSheet* openCreateSheet() override;

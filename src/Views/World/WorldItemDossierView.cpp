@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
@@ -57,7 +57,7 @@ bool WorldItemDossierView::isUntouched(const WorldItem& item) {
     return item.content.isEmpty() && item.definition == QStringLiteral("New ") + toRaw(item.category);
 }
 
-WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldItem item,
+WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
                                            std::function<void()> onClose, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), item_(std::move(item)), onClose_(std::move(onClose)) {
     setObjectName(QStringLiteral("worldItemDossierView"));
@@ -184,7 +184,7 @@ WorldItemDossierView::WorldItemDossierView(ContentViewModel& viewModel, WorldIte
     setEditing(false);
     // Quitting stores the typing; a failure reaches the quit question.
     connect(
-        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        &viewModel_, &WorldArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
         Qt::DirectConnection);
 }
 

@@ -17,7 +17,7 @@ namespace Decor {
 class SymbolView;
 }
 
-class ContentViewModel;
+class WorldArea;
 
 // The page of one lore entry in place of the bible's grid: its name and category, the definition and
 // the content, which "Edit" lets the user rewrite. Save stores the two texts only and leaves edit mode
@@ -27,7 +27,7 @@ class ContentViewModel;
 class WorldItemDossierView : public QWidget {
     Q_OBJECT
   public:
-    WorldItemDossierView(ContentViewModel& viewModel, WorldItem item, std::function<void()> onClose,
+    WorldItemDossierView(WorldArea& viewModel, WorldItem item, std::function<void()> onClose,
                          QWidget* parent = nullptr);
 
     const WorldItem& item() const { return item_; }
@@ -54,7 +54,7 @@ class WorldItemDossierView : public QWidget {
     void setEditing(bool editing);
     bool hasChanges() const;
 
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
     WorldItem item_;
     std::function<void()> onClose_;
     bool editing_ = false;

@@ -10,8 +10,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/Decor.h"
@@ -194,7 +194,7 @@ bool WorldItemFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
 
 // --- Create sheet ---
 
-CreateWorldItemSheet::CreateWorldItemSheet(ContentViewModel& viewModel, QWidget* parent)
+CreateWorldItemSheet::CreateWorldItemSheet(WorldArea& viewModel, QWidget* parent)
     : QDialog(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("createWorldItemSheet"));
     setWindowTitle(QStringLiteral("New World Entry"));
@@ -246,8 +246,7 @@ QString CreateWorldItemSheet::errorText() const {
 
 // --- Screen ---
 
-WorldLoreView::WorldLoreView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
+WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("worldLoreView"));
     fillWith(this, Theme::Colors::paper);
     auto* layout = new QVBoxLayout(this);
@@ -357,7 +356,7 @@ WorldLoreView::WorldLoreView(ContentViewModel& viewModel, QWidget* parent)
     for (QPushButton* button : {new_, first})
         connect(button, &QPushButton::clicked, this, &WorldLoreView::openCreateSheet);
     const auto refresh = [this] { rows_->setRecords(viewModel_.worldItems()); };
-    followFields(this, viewModel_, {ContentViewModel::Field::worldItems}, refresh);
+    followFields(this, viewModel_, {WorldArea::Field::worldItems}, refresh);
     refresh();
 }
 

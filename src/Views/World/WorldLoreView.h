@@ -21,7 +21,7 @@ class QStackedWidget;
 namespace quillory {
 
 class CardGrid;
-class ContentViewModel;
+class WorldArea;
 
 // One lore entry's card: its category's symbol on a gold disc with the category on a capsule, the
 // name on one line and three lines of the definition. Hovering outlines it in gold and lifts it.
@@ -63,7 +63,7 @@ class WorldItemFilter : public RecordFilterProxy {
 class CreateWorldItemSheet : public QDialog {
     Q_OBJECT
   public:
-    explicit CreateWorldItemSheet(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit CreateWorldItemSheet(WorldArea& viewModel, QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return name_; }
     QComboBox* categoryField() const { return category_; }
@@ -71,7 +71,7 @@ class CreateWorldItemSheet : public QDialog {
     QString errorText() const;
 
   private:
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
     QLineEdit* name_;
     QComboBox* category_;
     QLabel* error_;
@@ -85,7 +85,7 @@ class WorldLoreView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit WorldLoreView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit WorldLoreView(WorldArea& viewModel, QWidget* parent = nullptr);
     // Another section replaces the bible: an entry's open form stores its typing first.
     ~WorldLoreView() override;
 
@@ -102,7 +102,7 @@ class WorldLoreView : public QWidget {
   private:
     void closeEntry();
 
-    ContentViewModel& viewModel_;
+    WorldArea& viewModel_;
     QLineEdit* search_;
     QComboBox* categoryFilter_;
     QPushButton* new_;
