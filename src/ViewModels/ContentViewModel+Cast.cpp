@@ -45,9 +45,9 @@ QFuture<R> ContentViewModel::generateRecord(QFuture<Reply> reply, Build build, S
             outcome->fail(error_);
             return;
         }
-        QList<R> list = (this->*ListOf<R>::get)();
+        QList<R> list = ListOf<R>::get(*this);
         list.append(*stored);
-        (this->*ListOf<R>::set)(std::move(list));
+        ListOf<R>::set(*this, std::move(list));
         setIsLoading(false);
         done(*stored);
         outcome->succeed(*stored);

@@ -7,6 +7,7 @@
 
 #include "PlotChatFixture.h"
 #include "Services/AI/AIService.h"
+#include "TestDataDir.h"
 
 namespace quillory::test {
 

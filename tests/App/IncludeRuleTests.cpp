@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include "TestDataDir.h"
+
 namespace {
 
 // The folder a file of src/ belongs to: the top folder, or Views/<sub> for screens.

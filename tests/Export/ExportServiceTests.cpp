@@ -20,6 +20,7 @@
 #include "ExportFixture.h"
 #include "Services/FormattedManuscript.h"
 #include "Support/QtPrinters.h"
+#include "TestDataDir.h"
 
 using namespace quillory;
 using namespace quillory::exporttest;

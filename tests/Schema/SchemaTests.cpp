@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "Schema/SchemaTestSupport.h"
+#include "TestDataDir.h"
 
 using namespace quillory;
 using namespace quillory::test;

@@ -285,7 +285,8 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
 
     FieldLog announced(vm);
     vm.selectManuscript(a);
-    EXPECT_EQ(announced.names(), (QStringList{"selectedManuscript", "book"} + kBookLists + kBookReset));
+    // The world area relays the new book from inside the view model's own announcement.
+    EXPECT_EQ(announced.names(), (QStringList{"book", "selectedManuscript"} + kBookLists + kBookReset));
     EXPECT_EQ(listsNotOf(a), QStringList{});
 
     // A list that cannot be read is emptied rather than left holding the other book's records.
