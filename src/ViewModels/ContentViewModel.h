@@ -57,6 +57,11 @@ class AIConfiguration;
 class AIService;
 class DatabaseManager;
 class SnowflakePlanner;
+class AIArea;
+class CastArea;
+class EditorArea;
+class OutlineArea;
+class ThreadsArea;
 class WorldArea;
 
 // The phase of the Pomodoro cycle.
@@ -632,6 +637,20 @@ class ContentViewModel : public QObject {
     WorldArea& world() const {
         return *world_;
     }
+    // The doors of the other areas: each holds no state of its own, forwards to the operations below
+    // and relays the announcements of the fields it shows, so that its screens include its header
+    // only. Each is made on first use, as a child object, by its own file.
+    // Characters, locations, relationships and the graph's filters (ViewModels/CastArea.h).
+    CastArea& cast() const;
+    // The outline, its templates and the timeline (ViewModels/OutlineArea.h).
+    OutlineArea& outline() const;
+    // Subplots, foreshadowing and point-of-view knowledge and screen time (ViewModels/ThreadsArea.h).
+    ThreadsArea& threads() const;
+    // The AI side panel and its tools (ViewModels/AIArea.h).
+    AIArea& assistant() const;
+    // The scene editor, its comments, rewrite mode, preferences and writing statistics
+    // (ViewModels/EditorArea.h).
+    EditorArea& editor() const;
 
     // --- Outline ---
 
@@ -764,6 +783,11 @@ class ContentViewModel : public QObject {
     friend struct ContentViewModelTestAccess;
     friend class SnowflakePlanner;
     friend class WorldArea;
+    friend class AIArea;
+    friend class CastArea;
+    friend class EditorArea;
+    friend class OutlineArea;
+    friend class ThreadsArea;
 
     DatabaseManager& db() const {
         return *db_;
@@ -972,6 +996,12 @@ class ContentViewModel : public QObject {
     // Owned as a child object; made in the constructor.
     WorldArea* world_;
     SnowflakePlanner* snowflakePlanner_ = nullptr;
+    // The area doors, made on first use (children of this object).
+    mutable CastArea* cast_ = nullptr;
+    mutable OutlineArea* outline_ = nullptr;
+    mutable ThreadsArea* threads_ = nullptr;
+    mutable AIArea* assistant_ = nullptr;
+    mutable EditorArea* editor_ = nullptr;
     Clock clock_;
     // The day's written and revised totals booked by the save in progress, shown once it has committed.
     std::optional<std::pair<qint64, qint64>> pendingTodayCounts_;
