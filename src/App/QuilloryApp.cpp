@@ -183,7 +183,7 @@ void QuilloryApp::openBrainstorm() {
         layout->setContentsMargins(0, 0, 0, 0);
         // The window takes the size its content asks for.
         layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-        layout->addWidget(new BrainstormView(*viewModel_));
+        layout->addWidget(new BrainstormView(viewModel_->assistant()));
     }
     bringForward(brainstorm_.data());
 }

@@ -24,7 +24,7 @@ class BrainstormWindow : public AIRequestTest {
         selectBook();
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new BrainstormView(model);
+        view = new BrainstormView(model.assistant());
         layout->addWidget(view);
         window.show();
         drainEvents();

@@ -269,7 +269,7 @@ TEST_F(RewriteWorkspace, DiscardFilesTheTypingWithTheAttemptAndRestoresTheOrigin
 }
 
 TEST_F(RewriteWorkspace, FeedbackComparesTheTextOnScreen) {
-    AIRewriteFeedbackView panel(model);
+    AIRewriteFeedbackView panel(model.assistant());
     beginRewrite();
     auto* feedback = child<QPushButton>("getFeedbackButton");
 

@@ -47,7 +47,7 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
             settle();
         }
         each([&](bool, const QString& suffix) {
-            DialogueGeneratorView view(vm, &window);
+            DialogueGeneratorView view(vm.assistant(), &window);
             view.resize(500, 600);
             view.show();
             settle();

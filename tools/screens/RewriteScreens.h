@@ -49,7 +49,7 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
                  QStringLiteral("Read the last line aloud — it may be one beat too long.")}});
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        AIRewriteFeedbackView feedback(vm);
+        AIRewriteFeedbackView feedback(vm.assistant());
         feedback.resize(340, 640);
         feedback.show();
         settle();

@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
@@ -131,8 +131,7 @@ Theme::Color AIAnalysisView::color(const QString& severity) {
     return Theme::Colors::sepia;
 }
 
-AIAnalysisView::AIAnalysisView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+AIAnalysisView::AIAnalysisView(AIArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("aIAnalysisView"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -156,8 +155,8 @@ AIAnalysisView::AIAnalysisView(ContentViewModel& viewModel, QWidget* parent)
     column->addWidget(pages_, 1);
     connect(tabs_, &Decor::SegmentedControl::chosen, pages_, &QStackedWidget::setCurrentIndex);
 
-    followFields(this, viewModel, {ContentViewModel::Field::continuityIssues}, [this] { showIssues(); });
-    followFields(this, viewModel, {ContentViewModel::Field::selectedScene}, [this] { refresh(); });
+    followFields(this, viewModel, {AIArea::Field::continuityIssues}, [this] { showIssues(); });
+    followFields(this, viewModel, {AIArea::Field::selectedScene}, [this] { refresh(); });
     showIssues();
     refresh();
 }

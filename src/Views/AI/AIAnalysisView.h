@@ -12,7 +12,7 @@ class QVBoxLayout;
 namespace quillory {
 
 class BusyIndicator;
-class ContentViewModel;
+class AIArea;
 class MarkdownView;
 
 namespace Decor {
@@ -26,7 +26,7 @@ class AIAnalysisView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit AIAnalysisView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AIAnalysisView(AIArea& viewModel, QWidget* parent = nullptr);
 
     // The colour of a severity: "high" burgundy, "medium" gold, "low" inkDust, compared lower-cased
     // and untrimmed; anything else sepia.
@@ -47,7 +47,7 @@ class AIAnalysisView : public QWidget {
     void showIssues();
     void refresh();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     // Requests under way; the busy state lasts until the last one settles.
     int pending_ = 0;
     QString critiqueText_;

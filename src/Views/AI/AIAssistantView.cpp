@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
@@ -130,7 +130,7 @@ void ModeButton::paintEvent(QPaintEvent*) {
 
 // --- AIAssistantView ---
 
-AIAssistantView::AIAssistantView(ContentViewModel& viewModel, QWidget* parent)
+AIAssistantView::AIAssistantView(AIArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("aIAssistantView"));
     auto* column = new QVBoxLayout(this);
@@ -142,7 +142,7 @@ AIAssistantView::AIAssistantView(ContentViewModel& viewModel, QWidget* parent)
     column->addWidget(thinDivider());
     column->addWidget(buildResponseArea(), 1);
 
-    followFields(this, viewModel, {ContentViewModel::Field::selectedScene}, [this] { refresh(); });
+    followFields(this, viewModel, {AIArea::Field::selectedScene}, [this] { refresh(); });
     refresh();
 }
 

@@ -13,7 +13,7 @@ class QStackedWidget;
 namespace quillory {
 
 class BusyIndicator;
-class ContentViewModel;
+class AIArea;
 class MarkdownView;
 
 // One tile of the writing assistant's mode list: symbol, title and description, slate when chosen.
@@ -44,7 +44,7 @@ class AIAssistantView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit AIAssistantView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AIAssistantView(AIArea& viewModel, QWidget* parent = nullptr);
 
     AIMode selectedMode() const { return selectedMode_; }
     const QString& response() const { return response_; }
@@ -64,7 +64,7 @@ class AIAssistantView : public QWidget {
     void setResponse(const QString& response);
     void refresh();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     AIMode selectedMode_ = AIMode::polish;
     QString response_;
     bool isLoading_ = false;

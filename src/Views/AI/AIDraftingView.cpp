@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
@@ -83,8 +83,7 @@ QLabel* wrapped(QLabel* label) {
 
 }  // namespace
 
-AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+AIDraftingView::AIDraftingView(AIArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("aIDraftingView"));
     loadBlueprint();
 
@@ -111,8 +110,8 @@ AIDraftingView::AIDraftingView(ContentViewModel& viewModel, QWidget* parent)
     column->addWidget(buildFooter());
 
     // The scene the draft would go into decides whether it can start.
-    followFields(this, viewModel, {ContentViewModel::Field::selectedScene}, [this] { refresh(); });
-    followFields(this, viewModel, {ContentViewModel::Field::selectedChapter}, [this] { followChapter(); });
+    followFields(this, viewModel, {AIArea::Field::selectedScene}, [this] { refresh(); });
+    followFields(this, viewModel, {AIArea::Field::selectedChapter}, [this] { followChapter(); });
     refresh();
 }
 

@@ -15,7 +15,7 @@ class QVBoxLayout;
 namespace quillory {
 
 class BusyIndicator;
-class ContentViewModel;
+class AIArea;
 
 // "AI Chapter Writer": drafts the selected chapter from the outline's scene cards linked to it (the
 // blueprint) and the author's instructions, into the scene selected when "Write Chapter" is pressed.
@@ -24,7 +24,7 @@ class AIDraftingView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit AIDraftingView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AIDraftingView(AIArea& viewModel, QWidget* parent = nullptr);
 
     const QList<OutlineItem>& blueprintScenes() const { return blueprintScenes_; }
     bool isDrafting() const { return isDrafting_; }
@@ -44,7 +44,7 @@ class AIDraftingView : public QWidget {
     void setStatus(const QString& text);
     void refresh();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     QList<OutlineItem> blueprintScenes_;
     std::optional<qint64> blueprintChapterId_;
     QWidget* blueprintSection_ = nullptr;

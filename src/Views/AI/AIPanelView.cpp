@@ -236,17 +236,17 @@ QWidget* AIPanelView::buildUnconfiguredView() {
 QWidget* AIPanelView::buildTool(Mode mode) {
     switch (mode) {
         case Mode::chat:
-            return new AssistantChatView(*viewModel_);
+            return new AssistantChatView(viewModel_->assistant());
         case Mode::assistant:
-            return new AIAssistantView(*viewModel_);
+            return new AIAssistantView(viewModel_->assistant());
         case Mode::feedback:
-            return new AIRewriteFeedbackView(*viewModel_);
+            return new AIRewriteFeedbackView(viewModel_->assistant());
         case Mode::analysis:
-            return new AIAnalysisView(*viewModel_);
+            return new AIAnalysisView(viewModel_->assistant());
         case Mode::dialogue:
-            return new DialogueGeneratorView(*viewModel_);
+            return new DialogueGeneratorView(viewModel_->assistant());
         case Mode::draft:
-            return new AIDraftingView(*viewModel_);
+            return new AIDraftingView(viewModel_->assistant());
     }
     auto* placeholder = new QWidget;
     placeholder->setObjectName(toRaw(mode) + QStringLiteral("Tool"));

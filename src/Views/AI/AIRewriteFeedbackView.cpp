@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
@@ -17,7 +17,7 @@ namespace quillory {
 namespace {
 
 namespace Colors = Theme::Colors;
-using Field = ContentViewModel::Field;
+using Field = AIArea::Field;
 
 // Untrusted text from the AI or a failure: plain, wrapped, never cut short.
 QLabel* plainWrapped(const QString& text, const QFont& font, Theme::Color color, double opacity = 1) {
@@ -55,7 +55,7 @@ AIRewriteFeedbackView::DirectionStyle AIRewriteFeedbackView::directionStyle(cons
     return {QStringLiteral("arrow.left.arrow.right"), Colors::gold};
 }
 
-AIRewriteFeedbackView::AIRewriteFeedbackView(ContentViewModel& viewModel, QWidget* parent)
+AIRewriteFeedbackView::AIRewriteFeedbackView(AIArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("aIRewriteFeedbackView"));
     auto* outer = new QVBoxLayout(this);

@@ -8,7 +8,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class AIArea;
 namespace AIReplies {
 struct RewriteFeedbackResponse;
 }
@@ -28,7 +28,7 @@ class AIRewriteFeedbackView : public QWidget {
     // "better" and "worse" in any capitals; anything else (untrimmed) reads as mixed.
     static DirectionStyle directionStyle(const QString& direction);
 
-    explicit AIRewriteFeedbackView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AIRewriteFeedbackView(AIArea& viewModel, QWidget* parent = nullptr);
 
   private:
     void refresh();
@@ -40,7 +40,7 @@ class AIRewriteFeedbackView : public QWidget {
                      const QString& icon, Theme::Color tint) const;
     QWidget* emptyState() const;
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     QVBoxLayout* column_;
     QWidget* shown_ = nullptr;
 };

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -133,7 +133,7 @@ void showError(QLabel* label, const QString& text) {
     label->setVisible(!text.isEmpty());
 }
 
-QString appendToSelectedScene(ContentViewModel& viewModel, const QString& text, bool* stored) {
+QString appendToSelectedScene(AIArea& viewModel, const QString& text, bool* stored) {
     *stored = false;
     const std::optional<Scene>& scene = viewModel.selectedScene();
     if (!scene || !scene->id) return {};

@@ -17,7 +17,7 @@ class QWidget;
 
 // Pieces shared by the tools of the AI side panel and the brainstorming window.
 namespace quillory {
-class ContentViewModel;
+class AIArea;
 }
 
 namespace quillory::AIToolParts {
@@ -51,7 +51,7 @@ void showError(QLabel* label, const QString& text);
 // Appends the text after a blank line to the selected scene and stores it. Returns "Error: " and the
 // reason when it was not stored, an empty text when it was; nothing happens without a selected scene
 // (`stored` tells which).
-QString appendToSelectedScene(ContentViewModel& viewModel, const QString& text, bool* stored);
+QString appendToSelectedScene(AIArea& viewModel, const QString& text, bool* stored);
 
 // "Error: " and the failure's own words, for a future that settled with an error.
 template <class T>

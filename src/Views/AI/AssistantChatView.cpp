@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
@@ -106,7 +106,7 @@ std::optional<QString> mirrelPictureName(const QList<Character>& characters) {
 
 // --- AssistantAvatar ---
 
-AssistantAvatar::AssistantAvatar(ContentViewModel& viewModel, int size, QWidget* parent)
+AssistantAvatar::AssistantAvatar(AIArea& viewModel, int size, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), size_(size) {
     setFixedSize(size, size);
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, this, [this] { update(); });
@@ -148,7 +148,7 @@ void AssistantAvatar::paintEvent(QPaintEvent*) {
 
 // --- ChatBubble ---
 
-ChatBubble::ChatBubble(ContentViewModel& viewModel, const ChatMessage& message, QWidget* parent)
+ChatBubble::ChatBubble(AIArea& viewModel, const ChatMessage& message, QWidget* parent)
     : QWidget(parent), message_(message), text_(new QLabel) {
     const bool user = message.role == ChatMessage::Role::user;
     setObjectName(user ? QStringLiteral("userBubble") : QStringLiteral("assistantBubble"));
@@ -281,7 +281,7 @@ void ChatInput::keyPressEvent(QKeyEvent* event) {
 
 // --- AssistantChatView ---
 
-AssistantChatView::AssistantChatView(ContentViewModel& viewModel, QWidget* parent)
+AssistantChatView::AssistantChatView(AIArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("assistantChatView"));
     auto* column = new QVBoxLayout(this);
@@ -341,7 +341,7 @@ AssistantChatView::AssistantChatView(ContentViewModel& viewModel, QWidget* paren
     column->addWidget(list_, 1);
     column->addWidget(buildInputArea());
 
-    followFields(this, viewModel, {ContentViewModel::Field::characters}, [this] {
+    followFields(this, viewModel, {AIArea::Field::characters}, [this] {
         for (AssistantAvatar* avatar : findChildren<AssistantAvatar*>()) avatar->update();
     });
     refresh();

@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class AIArea;
 
 // The persona's picture: the first character whose lower-cased name is "mirrel", when that character
 // has a picture name; nothing otherwise (a later match is never looked at).
@@ -29,7 +29,7 @@ class AssistantAvatar : public QWidget {
     Q_OBJECT
 
   public:
-    AssistantAvatar(ContentViewModel& viewModel, int size, QWidget* parent = nullptr);
+    AssistantAvatar(AIArea& viewModel, int size, QWidget* parent = nullptr);
     // Whether the persona's picture (rather than the drawn one) is shown, once decoded.
     bool showsPicture() const;
     QSize sizeHint() const override { return {size_, size_}; }
@@ -40,7 +40,7 @@ class AssistantAvatar : public QWidget {
   private:
     QImage picture() const;
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     int size_;
 };
 
@@ -50,7 +50,7 @@ class ChatBubble : public QWidget {
     Q_OBJECT
 
   public:
-    ChatBubble(ContentViewModel& viewModel, const AIReplies::ChatMessage& message, QWidget* parent = nullptr);
+    ChatBubble(AIArea& viewModel, const AIReplies::ChatMessage& message, QWidget* parent = nullptr);
     const AIReplies::ChatMessage& message() const { return message_; }
     QLabel* textLabel() const { return text_; }
 
@@ -107,7 +107,7 @@ class AssistantChatView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit AssistantChatView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AssistantChatView(AIArea& viewModel, QWidget* parent = nullptr);
 
     const QList<AIReplies::ChatMessage>& messages() const { return messages_; }
     bool isThinking() const { return isThinking_; }
@@ -121,7 +121,7 @@ class AssistantChatView : public QWidget {
     void refresh();
     void scrollToEnd();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     QList<AIReplies::ChatMessage> messages_;
     bool isThinking_ = false;
     bool scrollPending_ = false;

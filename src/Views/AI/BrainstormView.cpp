@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
@@ -95,8 +95,7 @@ IdeaCard::IdeaCard(const QString& text, int index, std::function<void()> onInser
 
 // --- BrainstormView ---
 
-BrainstormView::BrainstormView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel) {
+BrainstormView::BrainstormView(AIArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("brainstormView"));
     setFixedSize(400, 500);
     auto* column = new QVBoxLayout(this);
@@ -116,7 +115,7 @@ BrainstormView::BrainstormView(ContentViewModel& viewModel, QWidget* parent)
     states_->addWidget(buildResultsList());
     column->addWidget(states_, 1);
 
-    followFields(this, viewModel, {ContentViewModel::Field::selectedManuscript}, [this] { refresh(); });
+    followFields(this, viewModel, {AIArea::Field::selectedManuscript}, [this] { refresh(); });
     refresh();
 }
 

@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class AIArea;
 
 // One proposed idea: its number, its text, "Copy" and "Append to Scene".
 class IdeaCard : public QWidget {
@@ -32,7 +32,7 @@ class BrainstormView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit BrainstormView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit BrainstormView(AIArea& viewModel, QWidget* parent = nullptr);
 
     const QStringList& ideas() const { return ideas_; }
     bool isGenerating() const { return isGenerating_; }
@@ -50,7 +50,7 @@ class BrainstormView : public QWidget {
     void showIdeas();
     void refresh();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     QStringList ideas_;
     bool isGenerating_ = false;
     QStackedWidget* states_ = nullptr;

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
@@ -66,7 +66,7 @@ QWidget* busyNote(const QString& objectName, const QString& text) {
 
 }  // namespace
 
-DialogueGeneratorView::DialogueGeneratorView(ContentViewModel& viewModel, QWidget* parent)
+DialogueGeneratorView::DialogueGeneratorView(AIArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("dialogueGeneratorView"));
     auto* column = new QVBoxLayout(this);
@@ -95,12 +95,12 @@ DialogueGeneratorView::DialogueGeneratorView(ContentViewModel& viewModel, QWidge
     column->addWidget(pages, 1);
     connect(tabs, &Decor::SegmentedControl::chosen, pages, &QStackedWidget::setCurrentIndex);
 
-    followFields(this, viewModel, {ContentViewModel::Field::characters}, [this] {
+    followFields(this, viewModel, {AIArea::Field::characters}, [this] {
         rebuildParticipants();
         rebuildCharacterPicker();
         refresh();
     });
-    followFields(this, viewModel, {ContentViewModel::Field::selectedScene}, [this] { refresh(); });
+    followFields(this, viewModel, {AIArea::Field::selectedScene}, [this] { refresh(); });
     rebuildParticipants();
     rebuildCharacterPicker();
     refresh();

@@ -13,7 +13,7 @@ class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class AIArea;
 struct Character;
 
 // The side panel's dialogue tool: a script between chosen characters on a topic, to copy or to add to
@@ -23,7 +23,7 @@ class DialogueGeneratorView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit DialogueGeneratorView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit DialogueGeneratorView(AIArea& viewModel, QWidget* parent = nullptr);
 
     bool isGenerating() const { return isGenerating_; }
     bool isAnalyzing() const { return isAnalyzing_; }
@@ -45,7 +45,7 @@ class DialogueGeneratorView : public QWidget {
     std::optional<Character> profiledCharacter() const;
     void refresh();
 
-    ContentViewModel* viewModel_;
+    AIArea* viewModel_;
     QSet<qint64> selectedCharacterIds_;
     QString generatedDialogue_;
     bool isGenerating_ = false;
