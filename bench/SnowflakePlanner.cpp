@@ -53,7 +53,7 @@ void BM_SnowflakeKeystroke(benchmark::State& state) {
     bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
     bench::ScratchLibrary library;
     const qint64 id = plan(library, 0, 0, bench::prose(3000, 7));
-    SnowflakeTextStepView view(library.model, SnowflakePrompts::TextStep::fourPageSynopsis,
+    SnowflakeTextStepView view(library.model.snowflakePlanner(), SnowflakePrompts::TextStep::fourPageSynopsis,
                                *library.manager->fetchSnowflakeProject(id));
     bench::showAndPaint(view);
     auto* editor = view.findChild<PlanTextEdit*>(QStringLiteral("draftEditor"));
@@ -71,7 +71,7 @@ void BM_SnowflakeMoveScene(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     bench::ScratchLibrary library;
     const qint64 id = plan(library, 8, 200);
-    SnowflakeStep8View view(library.model, *library.manager->fetchSnowflakeProject(id));
+    SnowflakeStep8View view(library.model.snowflakePlanner(), *library.manager->fetchSnowflakeProject(id));
     bench::showAndPaint(view);
     bool up = true;
     for (auto _ : state) {

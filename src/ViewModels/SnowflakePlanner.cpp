@@ -57,7 +57,39 @@ QList<SnowflakeScene> renumbered(DatabaseManager& db, QList<SnowflakeScene> rows
 
 }  // namespace
 
-SnowflakePlanner::SnowflakePlanner(ContentViewModel& viewModel) : QObject(&viewModel), vm_(viewModel) {}
+SnowflakePlanner::SnowflakePlanner(ContentViewModel& viewModel) : QObject(&viewModel), vm_(viewModel) {
+    connect(&viewModel, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
+        if (field == ContentViewModel::Field::snowflakeProjects) Q_EMIT changed(Field::snowflakeProjects);
+        if (field == ContentViewModel::Field::selectedSnowflakeProjectId)
+            Q_EMIT changed(Field::selectedSnowflakeProjectId);
+    });
+    connect(&viewModel, &ContentViewModel::pendingSaveFlushRequested, this,
+            &SnowflakePlanner::pendingSaveFlushRequested, Qt::DirectConnection);
+}
+
+const QList<SnowflakeProject>& SnowflakePlanner::snowflakeProjects() const {
+    return vm_.snowflakeProjects();
+}
+
+const std::optional<qint64>& SnowflakePlanner::selectedSnowflakeProjectId() const {
+    return vm_.selectedSnowflakeProjectId();
+}
+
+void SnowflakePlanner::setSelectedSnowflakeProjectId(std::optional<qint64> id) {
+    vm_.setSelectedSnowflakeProjectId(id);
+}
+
+std::optional<SnowflakeProject> SnowflakePlanner::createNewSnowflakeProject() {
+    return vm_.createNewSnowflakeProject();
+}
+
+std::exception_ptr SnowflakePlanner::error() const {
+    return vm_.error();
+}
+
+void SnowflakePlanner::showChapters() {
+    vm_.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+}
 
 void SnowflakePlanner::fail(const QString& logPrefix) {
     if (logPrefix.isEmpty())

@@ -3,6 +3,7 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "Models/SnowflakeCharacter.h"
 #include "Models/SnowflakeProject.h"
 #include "Models/SnowflakeScene.h"
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/SnowflakePrompts.h"
 
 namespace quillory {
@@ -27,7 +29,20 @@ class SnowflakePlanner : public QObject {
     template <class R>
     using Change = std::function<void(R&)>;
 
+    // The view model's fields the planner's pages show, in its declaration order.
+    enum class Field { snowflakeProjects, selectedSnowflakeProjectId };
+
     explicit SnowflakePlanner(ContentViewModel& viewModel);
+
+    // --- The view model's, for the planner's pages ---
+    const QList<SnowflakeProject>& snowflakeProjects() const;
+    const std::optional<qint64>& selectedSnowflakeProjectId() const;
+    void setSelectedSnowflakeProjectId(std::optional<qint64> id);
+    std::optional<SnowflakeProject> createNewSnowflakeProject();
+    // The view model's last failure.
+    std::exception_ptr error() const;
+    // Turns the sidebar to the chapters, where a converted plan is read.
+    void showChapters();
 
     // --- Project ---
     // The stored project with `change` applied, stored and put in place in `snowflakeProjects`.
@@ -65,6 +80,10 @@ class SnowflakePlanner : public QObject {
     QFuture<SnowflakeScene> requestSceneOutline(qint64 sceneId);
 
   Q_SIGNALS:
+    void changed(quillory::SnowflakePlanner::Field field);
+    // ContentViewModel::pendingSaveFlushRequested, relayed at once: a page holding typed text stores it
+    // before returning (connect with Qt::DirectConnection).
+    void pendingSaveFlushRequested();
     // Emitted before a reply is stored: open editors store their pending typing first
     // (Qt::DirectConnection).
     void flushRequested();

@@ -19,7 +19,7 @@ class Page : public SnowflakeTest {
     SnowflakeProjectView& open(qint64 step) {
         execute(R"(UPDATE "snowflake_projects" SET "current_step" = ?, "title" = 'Glass Road')", {step});
         Internals::setSnowflakeProjects(model, db.fetchSnowflakeProjects());
-        page = std::make_unique<SnowflakeProjectView>(model, model.snowflakeProjects()[0]);
+        page = std::make_unique<SnowflakeProjectView>(model.snowflakePlanner(), model.snowflakeProjects()[0]);
         page->resize(1100, 760);
         page->show();
         return *page;
@@ -124,7 +124,7 @@ TEST_F(SnowflakeTest, TheIntroListsPlansNewestFirstAndOpensOne) {
             {kOldStamp, projectId});
     Internals::setSnowflakeProjects(model, db.fetchSnowflakeProjects());
     model.setSelectedSnowflakeProjectId(std::nullopt);
-    SnowflakeIntroView intro(model);
+    SnowflakeIntroView intro(model.snowflakePlanner());
     intro.resize(800, 700);
     intro.show();
     QListView* list = intro.projectList();

@@ -60,7 +60,7 @@ class Steps : public SnowflakeTest {
 TEST_F(Steps, OpeningATextStepWritesNothingAndABurstOfKeysIsOneWrite) {
     planner.updateProject(projectId, [](SnowflakeProject& p) { p.step1Logline = "idea"; });
     execute(R"(DELETE FROM "writes")");
-    auto& view = show(new SnowflakeTextStepView(model, TextStep::logline, stored()));
+    auto& view = show(new SnowflakeTextStepView(model.snowflakePlanner(), TextStep::logline, stored()));
     QCoreApplication::processEvents();
     EXPECT_EQ(count("writes"), 0);
 
@@ -85,7 +85,7 @@ TEST_F(Steps, OpeningATextStepWritesNothingAndABurstOfKeysIsOneWrite) {
 }
 
 TEST_F(Steps, TextStepRepliesMergeIntoTheDraftAndFailuresShowUnderTheButton) {
-    auto& view = show(new SnowflakeTextStepView(model, TextStep::logline, stored()));
+    auto& view = show(new SnowflakeTextStepView(model.snowflakePlanner(), TextStep::logline, stored()));
     auto* button = find<QPushButton>("aiButton");
     EXPECT_FALSE(button->isEnabled());
     auto* editor = find<PlanTextEdit>("draftEditor");
@@ -108,7 +108,7 @@ TEST_F(Steps, TextStepRepliesMergeIntoTheDraftAndFailuresShowUnderTheButton) {
 
     // Step 2 without a logline cannot ask.
     planner.updateProject(projectId, [](SnowflakeProject& p) { p.step1Logline.clear(); });
-    show(new SnowflakeTextStepView(model, TextStep::paragraph, stored()));
+    show(new SnowflakeTextStepView(model.snowflakePlanner(), TextStep::paragraph, stored()));
     EXPECT_FALSE(find<QPushButton>("aiButton")->isEnabled());
     EXPECT_EQ(find<QLabel>("loglineBoxText")->text(), "No logline provided yet.");
 }
@@ -117,7 +117,8 @@ TEST_F(Steps, CharactersAreAddedSelectedEditedAndDeletedAfterAsking) {
     character("A");
     character("B");
     character("C");
-    auto& view = show(new SnowflakeCharacterStepView(model, CharacterStep::summary, stored()));
+    auto& view =
+        show(new SnowflakeCharacterStepView(model.snowflakePlanner(), CharacterStep::summary, stored()));
     QListView* list = view.list();
     ASSERT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(find<QLineEdit>("characterName")->text(), "A");
@@ -148,7 +149,8 @@ TEST_F(Steps, CharactersAreAddedSelectedEditedAndDeletedAfterAsking) {
 TEST_F(Steps, ACharacterReplyLandsOnItsCharacterAndKeepsTypingElsewhere) {
     const SnowflakeCharacter a = character("A");
     const SnowflakeCharacter b = character("B");
-    auto& view = show(new SnowflakeCharacterStepView(model, CharacterStep::synopsis, stored()));
+    auto& view =
+        show(new SnowflakeCharacterStepView(model.snowflakePlanner(), CharacterStep::synopsis, stored()));
     EXPECT_EQ(find<QLabel>("panelHeader")->text(), "Synopsis from the POV of A");
     reply("A's story");
     find<QPushButton>("aiButton")->click();
@@ -171,7 +173,7 @@ TEST_F(Steps, TheSceneSpreadsheetStoresCellsMovesRowsAndAsksBeforeDeletingText) 
     db.saveSnowflakeScene(first);
     scene(2, "");
     scene(3, "Storm");
-    auto& view = show(new SnowflakeStep8View(model, stored()));
+    auto& view = show(new SnowflakeStep8View(model.snowflakePlanner(), stored()));
     SnowflakeSceneRows* rows = view.rows();
     ASSERT_EQ(rows->rowCount(), 3);
     EXPECT_EQ(rows->index(0, SnowflakeSceneRows::pov).data().toString(), "Hero");
@@ -219,7 +221,7 @@ TEST_F(Steps, APovOfNoListedCharacterShowsUnknownAndIsStoredOnlyOnAChoice) {
     SnowflakeScene first = scene(1, "Arrival");
     first.povCharacterId = stranger.id;
     db.saveSnowflakeScene(first);
-    auto& view = show(new SnowflakeStep8View(model, stored()));
+    auto& view = show(new SnowflakeStep8View(model.snowflakePlanner(), stored()));
     QTableView* table = view.table();
     const QModelIndex pov = view.rows()->index(0, SnowflakeSceneRows::pov);
     EXPECT_EQ(pov.data().toString(), "Unknown character");
@@ -265,7 +267,7 @@ TEST_F(Steps, APovOfNoListedCharacterShowsUnknownAndIsStoredOnlyOnAChoice) {
 TEST_F(Steps, SceneOutlinesAreStoredAndRepliesAppendedAfterTyping) {
     scene(1, "Arrival");
     scene(2, "");
-    auto& view = show(new SnowflakeStep9View(model, stored()));
+    auto& view = show(new SnowflakeStep9View(model.snowflakePlanner(), stored()));
     EXPECT_EQ(find<QLabel>("outlineHeading")->text(), "Detailed Outline for Scene 1");
     EXPECT_EQ(find<QLabel>("spreadsheetNote")->text(), "Spreadsheet note: Arrival");
     reply("Three acts");

@@ -33,7 +33,7 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
             SnowflakeProject current = *plan;
             for (const SnowflakeProject& p : vm.snowflakeProjects())
                 if (p.id == plan->id) current = p;
-            SnowflakeProjectView view(vm, current);
+            SnowflakeProjectView view(vm.snowflakePlanner(), current);
             view.resize(1100, 820);
             view.show();
             settle();

@@ -164,9 +164,9 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::stats:
             return new WritingStatsView(vm);
         case Kind::snowflakeProject:
-            return new SnowflakeProjectView(vm, *selectedProject(vm));
+            return new SnowflakeProjectView(vm.snowflakePlanner(), *selectedProject(vm));
         case Kind::snowflakeIntro:
-            return new SnowflakeIntroView(vm);
+            return new SnowflakeIntroView(vm.snowflakePlanner());
         case Kind::subplots:
             return new SubplotManagerView(vm);
         case Kind::foreshadowing:

@@ -11,7 +11,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/SelectionSync.h"
@@ -73,17 +72,13 @@ QString listedName(const SnowflakeCharacter& c) {
 
 }  // namespace
 
-SnowflakeCharacterStepView::SnowflakeCharacterStepView(ContentViewModel& viewModel, Step step,
+SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewModel, Step step,
                                                        SnowflakeProject project, QWidget* parent)
-    : SnowflakeStepView(parent),
-      viewModel_(viewModel),
-      planner_(viewModel.snowflakePlanner()),
-      step_(step),
-      project_(std::move(project)) {
+    : SnowflakeStepView(parent), planner_(viewModel), step_(step), project_(std::move(project)) {
     const StepTexts& texts = textsOf(step);
     setObjectName(QString::fromLatin1(texts.objectName));
     edit_ = new PlanEdit(
-        viewModel_, [this] { return store(); }, this);
+        planner_, [this] { return store(); }, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);

@@ -15,7 +15,6 @@ class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
 class SelectionSync;
 class SnowflakePlanner;
 
@@ -27,7 +26,7 @@ class SnowflakeCharacterStepView : public SnowflakeStepView {
 
   public:
     using Step = SnowflakePrompts::CharacterStep;
-    SnowflakeCharacterStepView(ContentViewModel& viewModel, Step step, SnowflakeProject project,
+    SnowflakeCharacterStepView(SnowflakePlanner& viewModel, Step step, SnowflakeProject project,
                                QWidget* parent = nullptr);
     ~SnowflakeCharacterStepView() override;
 
@@ -54,7 +53,6 @@ class SnowflakeCharacterStepView : public SnowflakeStepView {
     void refreshButton();
     const SnowflakeCharacter* selected() const;
 
-    ContentViewModel& viewModel_;
     SnowflakePlanner& planner_;
     Step step_;
     SnowflakeProject project_;

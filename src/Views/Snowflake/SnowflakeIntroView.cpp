@@ -7,8 +7,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
+#include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Decor.h"
 #include "Views/Snowflake/SnowflakeStepParts.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -41,7 +41,7 @@ class ProjectRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* parent)
+SnowflakeIntroView::SnowflakeIntroView(SnowflakePlanner& viewModel, QWidget* parent)
     : EmptyState(16, parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("snowflakeIntroView"));
     addSymbol(QStringLiteral("snowflake"), 48, {Theme::Colors::inkDust});
@@ -82,7 +82,7 @@ SnowflakeIntroView::SnowflakeIntroView(ContentViewModel& viewModel, QWidget* par
             viewModel_->setSelectedSnowflakeProjectId(project->id);
     });
     new FieldWatch(
-        viewModel, {ContentViewModel::Field::snowflakeProjects}, [this] { refresh(); }, this);
+        viewModel, {SnowflakePlanner::Field::snowflakeProjects}, [this] { refresh(); }, this);
     refresh();
 }
 

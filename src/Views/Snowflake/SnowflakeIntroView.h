@@ -8,7 +8,7 @@ class QListView;
 
 namespace quillory {
 
-class ContentViewModel;
+class SnowflakePlanner;
 
 // The Snowflake section while no loaded project is selected: what the method is, a way to start
 // one, and the stored plans (newest first) to go back to.
@@ -16,13 +16,13 @@ class SnowflakeIntroView : public EmptyState {
     Q_OBJECT
 
   public:
-    explicit SnowflakeIntroView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SnowflakeIntroView(SnowflakePlanner& viewModel, QWidget* parent = nullptr);
     QListView* projectList() const { return list_; }
 
   private:
     void refresh();
 
-    ContentViewModel* viewModel_;
+    SnowflakePlanner* viewModel_;
     RecordListModel<SnowflakeProject>* projects_;
     QWidget* listTitle_;
     QListView* list_;

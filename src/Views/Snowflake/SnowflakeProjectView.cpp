@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -37,7 +36,7 @@ QPushButton* headerButton(const QString& text, const QString& symbol, const QStr
 
 }  // namespace
 
-SnowflakeProjectView::SnowflakeProjectView(ContentViewModel& viewModel, SnowflakeProject project,
+SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, SnowflakeProject project,
                                            QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), project_(std::move(project)) {
     setObjectName(QStringLiteral("snowflakeProjectView"));
@@ -126,7 +125,7 @@ void SnowflakeProjectView::setProject(SnowflakeProject project) {
 void SnowflakeProjectView::buildStep() {
     using Text = SnowflakePrompts::TextStep;
     using Character = SnowflakePrompts::CharacterStep;
-    ContentViewModel& vm = *viewModel_;
+    SnowflakePlanner& vm = *viewModel_;
     SnowflakeStepView* step = nullptr;
     switch (project_.currentStep) {
         case 1:
@@ -184,8 +183,7 @@ void SnowflakeProjectView::changeStep(int delta) {
     // Typing that cannot be stored keeps the writer on its step.
     if (step_ && !step_->flush()) return;
     const qint64 target = std::clamp<qint64>(project_.currentStep + delta, 1, 10);
-    viewModel_->snowflakePlanner().updateProject(*project_.id,
-                                                 [target](SnowflakeProject& p) { p.currentStep = target; });
+    viewModel_->updateProject(*project_.id, [target](SnowflakeProject& p) { p.currentStep = target; });
 }
 
 void SnowflakeProjectView::exportToMainWorkspace() {
@@ -196,7 +194,7 @@ void SnowflakeProjectView::exportToMainWorkspace() {
     {
         // The result alert reports a failure; the bar stays quiet.
         MessageBar::Scope scope;
-        book = viewModel_->snowflakePlanner().convertProject(*project_.id);
+        book = viewModel_->convertProject(*project_.id);
         message =
             book ? QStringLiteral("Successfully exported '%1' to your main manuscripts.").arg(project_.title)
                  : QStringLiteral("Failed to export: ") + errorText(viewModel_->error());
@@ -208,10 +206,10 @@ void SnowflakeProjectView::exportToMainWorkspace() {
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     const bool succeeded = bool(book);
-    ContentViewModel* vm = viewModel_;
+    SnowflakePlanner* vm = viewModel_;
     // The alert outlives the page, which the section change deletes.
     connect(alert, &QMessageBox::finished, vm, [vm, succeeded] {
-        if (succeeded) vm->setMiddleSection(ContentViewModel::MiddleSection::chapters);
+        if (succeeded) vm->showChapters();
     });
     alert->open();
 }

@@ -11,7 +11,7 @@ class QMessageBox;
 
 namespace quillory {
 
-class ContentViewModel;
+class SnowflakePlanner;
 class SnowflakeStepView;
 
 // The ten steps of one Snowflake project: a header with the step buttons and the view of the
@@ -21,7 +21,7 @@ class SnowflakeProjectView : public QWidget {
     Q_OBJECT
 
   public:
-    SnowflakeProjectView(ContentViewModel& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
+    SnowflakeProjectView(SnowflakePlanner& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
     ~SnowflakeProjectView() override;
 
     const SnowflakeProject& project() const { return project_; }
@@ -35,7 +35,7 @@ class SnowflakeProjectView : public QWidget {
     void changeStep(int delta);
     void exportToMainWorkspace();
 
-    ContentViewModel* viewModel_;
+    SnowflakePlanner* viewModel_;
     SnowflakeProject project_;
     QLabel* title_;
     QLabel* counter_;

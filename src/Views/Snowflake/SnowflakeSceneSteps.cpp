@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
@@ -281,8 +280,8 @@ bool SnowflakeSceneRows::dropMimeData(const QMimeData* data, Qt::DropAction acti
 
 // --- Step 8 ---
 
-SnowflakeStep8View::SnowflakeStep8View(ContentViewModel& viewModel, SnowflakeProject project, QWidget* parent)
-    : SnowflakeStepView(parent), planner_(viewModel.snowflakePlanner()), project_(std::move(project)) {
+SnowflakeStep8View::SnowflakeStep8View(SnowflakePlanner& viewModel, SnowflakeProject project, QWidget* parent)
+    : SnowflakeStepView(parent), planner_(viewModel), project_(std::move(project)) {
     setObjectName(QStringLiteral("snowflakeStep8View"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -410,8 +409,8 @@ void SnowflakeStep8View::askToDelete(const QModelIndex& index) {
 
 // --- Step 9 ---
 
-SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakeProject project, QWidget* parent)
-    : SnowflakeStepView(parent), planner_(viewModel.snowflakePlanner()), project_(std::move(project)) {
+SnowflakeStep9View::SnowflakeStep9View(SnowflakePlanner& viewModel, SnowflakeProject project, QWidget* parent)
+    : SnowflakeStepView(parent), planner_(viewModel), project_(std::move(project)) {
     setObjectName(QStringLiteral("snowflakeStep9View"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -476,7 +475,7 @@ SnowflakeStep9View::SnowflakeStep9View(ContentViewModel& viewModel, SnowflakePro
     column->addLayout(row, 1);
 
     edit_ = new PlanEdit(
-        viewModel, [this] { return store(); }, this);
+        planner_, [this] { return store(); }, this);
     connect(editor_, &PlanTextEdit::edited, this, [this] {
         dirtyId_ = selectedId_;
         edit_->changed();

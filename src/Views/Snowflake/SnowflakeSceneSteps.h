@@ -14,7 +14,6 @@ class QTableView;
 
 namespace quillory {
 
-class ContentViewModel;
 class SelectionSync;
 class SnowflakePlanner;
 
@@ -57,7 +56,7 @@ class SnowflakeStep8View : public SnowflakeStepView {
     Q_OBJECT
 
   public:
-    SnowflakeStep8View(ContentViewModel& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
+    SnowflakeStep8View(SnowflakePlanner& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
     void setProject(const SnowflakeProject& project) override;
     bool flush() override;
     SnowflakeSceneRows* rows() const { return rows_; }
@@ -82,7 +81,7 @@ class SnowflakeStep9View : public SnowflakeStepView {
     Q_OBJECT
 
   public:
-    SnowflakeStep9View(ContentViewModel& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
+    SnowflakeStep9View(SnowflakePlanner& viewModel, SnowflakeProject project, QWidget* parent = nullptr);
     ~SnowflakeStep9View() override;
     void setProject(const SnowflakeProject& project) override;
     bool flush() override;

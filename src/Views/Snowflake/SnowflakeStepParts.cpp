@@ -8,7 +8,6 @@
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SettleOnce.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/BusyIndicator.h"
@@ -20,18 +19,17 @@
 
 namespace quillory {
 
-PlanEdit::PlanEdit(ContentViewModel& viewModel, std::function<bool()> store, QObject* owner)
+PlanEdit::PlanEdit(SnowflakePlanner& viewModel, std::function<bool()> store, QObject* owner)
     : QObject(owner), store_(std::move(store)), timer_(new QTimer(this)) {
     timer_->setObjectName(QStringLiteral("planEditTimer"));
     timer_->setSingleShot(true);
     timer_->setInterval(interval);
     connect(timer_, &QTimer::timeout, this, [this] { flush(); });
     connect(
-        &viewModel, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
+        &viewModel, &SnowflakePlanner::pendingSaveFlushRequested, this, [this] { flush(); },
         Qt::DirectConnection);
     connect(
-        &viewModel.snowflakePlanner(), &SnowflakePlanner::flushRequested, this, [this] { flush(); },
-        Qt::DirectConnection);
+        &viewModel, &SnowflakePlanner::flushRequested, this, [this] { flush(); }, Qt::DirectConnection);
     connect(
         qApp, &QCoreApplication::aboutToQuit, this, [this] { flush(); }, Qt::DirectConnection);
 }

@@ -15,7 +15,7 @@ class QStyleOptionViewItem;
 namespace quillory {
 
 class BusyIndicator;
-class ContentViewModel;
+class SnowflakePlanner;
 
 // One step of a plan's page. The page hands it each new value of its project (same id, same step)
 // and asks it to store pending typing before it goes.
@@ -35,7 +35,7 @@ class SnowflakeStepView : public QWidget {
 class PlanEdit : public QObject {
   public:
     static constexpr int interval = 500;
-    PlanEdit(ContentViewModel& viewModel, std::function<bool()> store, QObject* owner);
+    PlanEdit(SnowflakePlanner& viewModel, std::function<bool()> store, QObject* owner);
 
     void changed();
     bool flush();

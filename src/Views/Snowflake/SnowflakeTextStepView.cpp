@@ -5,7 +5,6 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Decor.h"
@@ -83,11 +82,10 @@ const StepTexts& textsOf(Step step) {
 
 }  // namespace
 
-SnowflakeTextStepView::SnowflakeTextStepView(ContentViewModel& viewModel, Step step, SnowflakeProject project,
+SnowflakeTextStepView::SnowflakeTextStepView(SnowflakePlanner& viewModel, Step step, SnowflakeProject project,
                                              QWidget* parent)
     : SnowflakeStepView(parent),
-      viewModel_(viewModel),
-      planner_(viewModel.snowflakePlanner()),
+      planner_(viewModel),
       step_(step),
       project_(std::move(project)),
       field_(textsOf(step).field) {
@@ -146,7 +144,7 @@ SnowflakeTextStepView::SnowflakeTextStepView(ContentViewModel& viewModel, Step s
     row->addWidget(assistant);
 
     edit_ = new PlanEdit(
-        viewModel_, [this] { return store(); }, this);
+        planner_, [this] { return store(); }, this);
     // Loading is not an edit: opening a step writes nothing.
     editor_->load(project_.*field_);
     connect(editor_, &PlanTextEdit::edited, this, [this] {

@@ -5,7 +5,6 @@
 
 namespace quillory {
 
-class ContentViewModel;
 class SnowflakePlanner;
 
 // Steps 1, 2, 4 and 6: one text of the project beside the AI assistant. Typing is stored after a
@@ -16,7 +15,7 @@ class SnowflakeTextStepView : public SnowflakeStepView {
 
   public:
     using Step = SnowflakePrompts::TextStep;
-    SnowflakeTextStepView(ContentViewModel& viewModel, Step step, SnowflakeProject project,
+    SnowflakeTextStepView(SnowflakePlanner& viewModel, Step step, SnowflakeProject project,
                           QWidget* parent = nullptr);
     ~SnowflakeTextStepView() override;
 
@@ -29,7 +28,6 @@ class SnowflakeTextStepView : public SnowflakeStepView {
     void refreshButton();
     const QString& source() const;
 
-    ContentViewModel& viewModel_;
     SnowflakePlanner& planner_;
     Step step_;
     SnowflakeProject project_;
