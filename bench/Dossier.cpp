@@ -56,7 +56,7 @@ void openAndPaintDecoded(benchmark::State& state) {
     Library library;
     const Character character = fullCharacter(bench::storePhotos());
     {
-        CharacterDossierView warm(library.model, character, [] {});
+        CharacterDossierView warm(library.model.cast(), character, [] {});
         warm.resize(1000, 1000);
         warm.show();
         QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
@@ -65,7 +65,7 @@ void openAndPaintDecoded(benchmark::State& state) {
     }
     QImage frame(1000, 1000, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        CharacterDossierView view(library.model, character, [] {});
+        CharacterDossierView view(library.model.cast(), character, [] {});
         view.resize(1000, 1000);
         view.show();
         view.render(&frame);
@@ -86,7 +86,7 @@ void openAndPaintFirstTime(benchmark::State& state) {
         const QStringList fresh = bench::storePhotos(QStringLiteral("R%1-PHOTO-").arg(round++));
         const Character character = fullCharacter(fresh);
         state.ResumeTiming();
-        CharacterDossierView view(library.model, character, [] {});
+        CharacterDossierView view(library.model.cast(), character, [] {});
         view.resize(1000, 1000);
         view.show();
         view.render(&frame);

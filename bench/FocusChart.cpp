@@ -40,7 +40,7 @@ void paintSixtyPartners(benchmark::State& state) {
                                      types.at((i + k) % types.size()), statuses.at((i + k) % statuses.size()),
                                      QString(), (i + k) % 11);
     model.setRelationshipShowGroups(true);
-    CharacterFocusView view(model, model.characters().first(), [] {});
+    CharacterFocusView view(model.cast(), model.characters().first(), [] {});
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -67,7 +67,7 @@ void repaintSixtyPartners(benchmark::State& state) {
     for (int i = 1; i <= 60; ++i)
         model.createRelationship(ids[0], ids[i], RelationshipType::friend_, RelationshipStatus::active,
                                  QString(), 5);
-    CharacterFocusView view(model, model.characters().first(), [] {});
+    CharacterFocusView view(model.cast(), model.characters().first(), [] {});
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1280, 820);
     view.show();

@@ -63,7 +63,7 @@ void searchKeystroke(benchmark::State& state) {
     bench::budget(state, 16);  // a keystroke in a search field: within one frame
     Library library;
     ContentViewModelTestAccess::setCharacters(library.model, cast(2000, false));
-    CharacterGridView view(library.model);
+    CharacterGridView view(library.model.cast());
     view.resize(1200, 900);
     view.show();
     QCoreApplication::processEvents();
@@ -92,7 +92,7 @@ struct PortraitGallery {
     PortraitGallery() {
         bench::storePhotos(QStringLiteral("PORTRAIT-"), 200);
         ContentViewModelTestAccess::setCharacters(library.model, cast(200, true));
-        view = std::make_unique<CharacterGridView>(library.model);
+        view = std::make_unique<CharacterGridView>(library.model.cast());
         view->resize(1200, 900);
         view->show();
         QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ void firstFrame(benchmark::State& state) {
     bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     PortraitGallery gallery;
     for (auto _ : state) {
-        CharacterGridView view(gallery.library.model);
+        CharacterGridView view(gallery.library.model.cast());
         view.resize(1200, 900);
         view.show();
         QImage frame(view.grid()->view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);

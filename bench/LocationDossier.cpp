@@ -53,7 +53,7 @@ void openToFirstPaint(benchmark::State& state) {
         const Location place =
             photographedPlace(bench::storePhotos(QStringLiteral("L%1-PHOTO-").arg(round++)));
         state.ResumeTiming();
-        LocationDossierView view(library.model, place);
+        LocationDossierView view(library.model.cast(), place);
         view.resize(1000, 900);
         view.show();
         view.render(&frame);
@@ -67,7 +67,7 @@ BENCHMARK(openToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 void warmCarouselStep(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Library library;
-    LocationDossierView view(library.model, photographedPlace(bench::storePhotos()));
+    LocationDossierView view(library.model.cast(), photographedPlace(bench::storePhotos()));
     view.resize(1000, 900);
     view.show();
     QImage frame(1000, 900, QImage::Format_ARGB32_Premultiplied);

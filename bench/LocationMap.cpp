@@ -72,7 +72,7 @@ void galleryFirstPaint(benchmark::State& state) {
     bench::ScratchLibrary library;
     Access::setLocations(library.model, places(2000, false));
     for (auto _ : state) {
-        LocationGridView view(library.model);
+        LocationGridView view(library.model.cast());
         bench::showLaidOut(view);
         QImage frame(view.grid()->view()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         view.grid()->view()->viewport()->render(&frame);
@@ -98,7 +98,7 @@ struct BigMap {
         if (!picture.save(file, "JPEG", 85)) refusal = QStringLiteral("the map could not be written");
         picture = QImage();
         if (refusal.isEmpty()) refusal = ImageStore::storeWorldMap(1, file).refusal;
-        view = std::make_unique<WorldMapView>(library.model);
+        view = std::make_unique<WorldMapView>(library.model.cast());
         view->resize(1100, 800);
         view->show();
         while (view->isBusy()) {

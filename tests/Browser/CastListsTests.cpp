@@ -31,7 +31,7 @@ class CastLists : public Browser {
 
     template <class V>
     std::unique_ptr<V> show() {
-        auto view = std::make_unique<V>(vm);
+        auto view = std::make_unique<V>(vm.cast());
         view->resize(320, 500);
         view->show();
         settle();

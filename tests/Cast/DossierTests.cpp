@@ -35,7 +35,7 @@ namespace {
 class Dossier : public Workspace {
   protected:
     std::unique_ptr<CharacterDossierView> open(const Character& character) {
-        auto view = std::make_unique<CharacterDossierView>(vm, character, [this] { ++closed; });
+        auto view = std::make_unique<CharacterDossierView>(vm.cast(), character, [this] { ++closed; });
         view->resize(900, 900);
         view->show();
         view->activateWindow();
@@ -336,7 +336,7 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     b.name = QStringLiteral("Bo");
     b = listed(b);
     vm.setSelectedCharacterId(a.id);
-    CharacterGridView gallery(vm);
+    CharacterGridView gallery(vm.cast());
     gallery.resize(1000, 800);
     gallery.show();
     drainEvents();

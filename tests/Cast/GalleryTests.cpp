@@ -48,7 +48,7 @@ class Gallery : public Workspace {
     }
 
     std::unique_ptr<CharacterGridView> show() {
-        auto view = std::make_unique<CharacterGridView>(model);
+        auto view = std::make_unique<CharacterGridView>(model.cast());
         view->resize(1000, 700);
         view->show();
         drainEvents();

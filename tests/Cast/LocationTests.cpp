@@ -49,7 +49,7 @@ class LocationScreens : public Workspace {
     }
 
     std::unique_ptr<LocationDossierView> open(const Location& location) {
-        auto view = std::make_unique<LocationDossierView>(vm, location);
+        auto view = std::make_unique<LocationDossierView>(vm.cast(), location);
         view->resize(900, 800);
         view->show();
         view->activateWindow();

@@ -79,7 +79,7 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     const auto nodeY = [&] { return graph.nodePositions().value(2).y(); };
     const auto zoom = [&] { return graph.viewport().zoom; };
 
-    WorldMapView map(vm);
+    WorldMapView map(vm.cast());
     map.resize(800, 600);
     map.show();
     drainEvents();

@@ -80,7 +80,7 @@ class RelationshipEditing : public Workspace {
 TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     const qint64 ann = character("Ann");
     const qint64 bo = character("Bo");
-    RelationshipEditPanel panel(vm, std::nullopt, std::nullopt);
+    RelationshipEditPanel panel(vm.cast(), std::nullopt, std::nullopt);
     panel.show();
     EXPECT_EQ(child<QPushButton>(panel, "characterA")->text(), "Select character...");
     EXPECT_EQ(child<QPushButton>(panel, "characterB")->text(), "Select character...");
@@ -123,7 +123,7 @@ TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     EXPECT_EQ(vm.relationships(), stored);
 
     // Preselected: the first slot names the character, the second waits.
-    RelationshipEditPanel preselected(vm, std::nullopt, bo);
+    RelationshipEditPanel preselected(vm.cast(), std::nullopt, bo);
     EXPECT_EQ(child<QPushButton>(preselected, "characterA")->text(), "Bo");
     EXPECT_EQ(child<QPushButton>(preselected, "characterB")->text(), "Select character...");
 }
@@ -142,7 +142,7 @@ TEST_F(RelationshipEditing, EditKeepsWhatTheWriterDidNotTouch) {
     Internals::setRelationships(vm, db.fetchRelationships());
     odd = vm.relationships().at(1);
 
-    RelationshipEditPanel panel(vm, odd, std::nullopt);
+    RelationshipEditPanel panel(vm.cast(), odd, std::nullopt);
     EXPECT_EQ(child<QLabel>(panel, "panelTitle")->text(), "Edit Relationship");
     EXPECT_EQ(child<QPushButton>(panel, "saveRelationship")->text(), "Save Changes");
     EXPECT_EQ(checked(panel, "typeButton"), "Other");
@@ -166,7 +166,7 @@ TEST_F(RelationshipEditing, EditKeepsWhatTheWriterDidNotTouch) {
     EXPECT_EQ(vm.relationships().at(1), stored);
 
     // A touched control writes its own value.
-    RelationshipEditPanel again(vm, stored, std::nullopt);
+    RelationshipEditPanel again(vm.cast(), stored, std::nullopt);
     buttons(again, "typeButton").at(4)->click();
     child<QSlider>(again, "intensitySlider")->setValue(3);
     again.save();
@@ -182,7 +182,7 @@ TEST_F(RelationshipEditing, FailedWritesKeepThePanelOpenWithTheError) {
     const QList<Relationship> before = vm.relationships();
     refuseWrites("relationships");
 
-    RelationshipEditPanel add(vm, std::nullopt, ann);
+    RelationshipEditPanel add(vm.cast(), std::nullopt, ann);
     add.show();
     add.setSelectedCharacterBId(bo);
     child<QPlainTextEdit>(add, "description")->setPlainText("typed");
@@ -191,7 +191,7 @@ TEST_F(RelationshipEditing, FailedWritesKeepThePanelOpenWithTheError) {
     EXPECT_TRUE(error(add).contains("refused")) << error(add).toStdString();
     EXPECT_EQ(child<QPlainTextEdit>(add, "description")->toPlainText(), "typed");
 
-    RelationshipEditPanel edit(vm, existing, std::nullopt);
+    RelationshipEditPanel edit(vm.cast(), existing, std::nullopt);
     edit.show();
     edit.save();
     EXPECT_TRUE(edit.isVisible());
@@ -207,7 +207,7 @@ TEST_F(RelationshipEditing, FailedWritesKeepThePanelOpenWithTheError) {
 
 TEST_F(RelationshipEditing, DeleteAsksFirst) {
     const Relationship existing = relate(character("Ann"), character("Bo"));
-    RelationshipEditPanel panel(vm, existing, std::nullopt);
+    RelationshipEditPanel panel(vm.cast(), existing, std::nullopt);
     panel.show();
     QTest::mouseClick(child<QPushButton>(panel, "deleteRelationship"), Qt::LeftButton);
     answerDelete(panel, false);
@@ -364,7 +364,7 @@ class FocusChartView : public RelationshipEditing {
         Character focus;
         for (const Character& c : vm.characters())
             if (c.id == id) focus = c;
-        auto view = std::make_unique<CharacterFocusView>(vm, focus, [this] { ++closed; });
+        auto view = std::make_unique<CharacterFocusView>(vm.cast(), focus, [this] { ++closed; });
         view->resize(1000, 700);
         view->show();
         drainEvents();

@@ -69,7 +69,7 @@ class WorldMap : public Workspace {
 
     // The map alone, 800 × 600 of canvas, its picture loaded.
     std::unique_ptr<WorldMapView> showMap() {
-        auto view = std::make_unique<WorldMapView>(model);
+        auto view = std::make_unique<WorldMapView>(model.cast());
         view->resize(800, 600);
         view->show();
         waitFor(*view);
@@ -353,7 +353,7 @@ TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {
 }
 
 TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
-    auto view = std::make_unique<LocationGridView>(model);
+    auto view = std::make_unique<LocationGridView>(model.cast());
     view->resize(1000, 700);
     view->show();
     drainEvents();
@@ -392,7 +392,7 @@ TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {
     const Location quay = listed(QStringLiteral("Quay"));
     std::unique_ptr<LocationGridView> view;
     const auto editMill = [&] {
-        view = std::make_unique<LocationGridView>(model);
+        view = std::make_unique<LocationGridView>(model.cast());
         view->resize(1000, 700);
         view->show();
         model.setSelectedLocationId(mill.id);
@@ -456,7 +456,7 @@ TEST_F(WorldMap, ASearchWithoutHitsShowsAnEmptyGridAndNoLocationsTheEmptyState) 
     Location harbour;
     harbour.id = 1;
     harbour.name = QStringLiteral("Harbour");
-    auto view = std::make_unique<LocationGridView>(model);
+    auto view = std::make_unique<LocationGridView>(model.cast());
     view->resize(1000, 700);
     view->show();
     const struct {
@@ -485,7 +485,7 @@ TEST_F(WorldMap, ASearchWithoutHitsShowsAnEmptyGridAndNoLocationsTheEmptyState) 
 TEST_F(WorldMap, APinClickOpensTheDossierAndViewOnMapComesBack) {
     Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
     const Location harbour = listed(QStringLiteral("Harbour"), 0.5, 0.5);
-    auto view = std::make_unique<LocationGridView>(model);
+    auto view = std::make_unique<LocationGridView>(model.cast());
     view->resize(1000, 700);
     view->show();
     view->setViewMode(LocationViewMode::map);
@@ -510,7 +510,7 @@ TEST_F(WorldMap, GenerationShowsWorkSelectsTheReplyAndKeepsAFailedPrompt) {
              R"({"name": "Saltmarket", "description": "Boats.", "locationType": "Village", "notes": ""})")),
          {}});
     server.enqueue({500, R"({"error": {"message": "overloaded"}})", {}});
-    auto view = std::make_unique<LocationGridView>(model);
+    auto view = std::make_unique<LocationGridView>(model.cast());
     view->resize(1000, 700);
     view->show();
     drainEvents();

@@ -45,7 +45,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
         auto* bar = new MessageBar(&page);
         bar->reportFailuresOf(vm);
         column->addWidget(bar);
-        auto* gallery = new LocationGridView(vm, &page);
+        auto* gallery = new LocationGridView(vm.cast(), &page);
         column->addWidget(gallery, 1);
         page.resize(1100, 760);
         page.show();

@@ -54,7 +54,7 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
     ContentViewModel& vm = app.viewModel();
     vm.setSelectedLocationId(std::nullopt);
     {
-        LocationGridView empty(vm);
+        LocationGridView empty(vm.cast());
         empty.resize(1100, 760);
         empty.show();
         if (vm.locations().isEmpty()) save(&empty, QStringLiteral("locations-empty"));
@@ -102,7 +102,7 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        LocationGridView gallery(vm);
+        LocationGridView gallery(vm.cast());
         gallery.resize(1100, 760);
         gallery.show();
         gallery.grab();

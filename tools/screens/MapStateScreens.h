@@ -27,7 +27,7 @@ inline void saveMapStates(QuilloryApp& app) {
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        LocationGridView gallery(vm);
+        LocationGridView gallery(vm.cast());
         gallery.resize(1100, 760);
         gallery.show();
         gallery.setViewMode(LocationViewMode::map);

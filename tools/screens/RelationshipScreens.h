@@ -36,14 +36,14 @@ inline void saveRelationshipEditing(QuilloryApp& app,
                                                                     : AppearancePreference::dark);
         const QString suffix =
             scheme == ColorScheme::light ? QStringLiteral("-light") : QStringLiteral("-dark");
-        RelationshipEditPanel add(vm, std::nullopt, people.first().id);
+        RelationshipEditPanel add(vm.cast(), std::nullopt, people.first().id);
         add.resize(540, 720);
         add.show();
         save(&add, QStringLiteral("relationship-panel-add") + suffix);
         Relationship edited = vm.relationships().first();
         edited.description =
             QStringLiteral("Sworn enemies since the wreck of the Calloway; neither will say why.");
-        RelationshipEditPanel edit(vm, edited, std::nullopt);
+        RelationshipEditPanel edit(vm.cast(), edited, std::nullopt);
         edit.resize(540, 760);
         edit.show();
         save(&edit, QStringLiteral("relationship-panel-edit") + suffix);
@@ -89,7 +89,7 @@ inline void saveRelationshipEditing(QuilloryApp& app,
                                   3 + made);
         ++made;
     }
-    CharacterFocusView chart(vm, focus, [] {});
+    CharacterFocusView chart(vm.cast(), focus, [] {});
     chart.resize(1100, 760);
     chart.show();
     save(&chart, QStringLiteral("focus-chart"));
@@ -97,7 +97,7 @@ inline void saveRelationshipEditing(QuilloryApp& app,
     save(&chart, QStringLiteral("focus-chart-dark"));
     app.appearance().setPreference(AppearancePreference::light);
 
-    CharacterFocusView lonely(vm, people.last(), [] {});
+    CharacterFocusView lonely(vm.cast(), people.last(), [] {});
     vm.setRelationshipShowConflictOnly(true);
     lonely.resize(900, 600);
     lonely.show();

@@ -328,15 +328,15 @@ inline void saveEmptyStates(QuilloryApp& app) {
     empty.loadInitialDataNow();
     empty.selectManuscript(book);
     inLightAndDark(app, [&](const QString& suffix) {
-        CharacterListView characters(empty);
+        CharacterListView characters(empty.cast());
         characters.resize(320, 700);
         characters.show();
         savePicture(&characters, QStringLiteral("characters-list-empty") + suffix);
-        CharacterGridView gallery(empty);
+        CharacterGridView gallery(empty.cast());
         gallery.resize(1000, 700);
         gallery.show();
         savePicture(&gallery, QStringLiteral("gallery-empty") + suffix);
-        LocationGridView places(empty);
+        LocationGridView places(empty.cast());
         places.resize(1000, 700);
         places.show();
         savePicture(&places, QStringLiteral("locations-empty") + suffix);
@@ -346,7 +346,7 @@ inline void saveEmptyStates(QuilloryApp& app) {
         savePicture(&reading, QStringLiteral("sheet-reading-nothing") + suffix);
     });
     inLightAndDark(app, [&](const QString& suffix) {
-        CharacterGridView gallery(vm);
+        CharacterGridView gallery(vm.cast());
         gallery.resize(1000, 700);
         gallery.show();
         settle();
@@ -365,7 +365,7 @@ inline void saveEmptyStates(QuilloryApp& app) {
                 savePicture(&gallery, QStringLiteral("gallery-sorted-") + order);
             }
         }
-        LocationGridView places(vm);
+        LocationGridView places(vm.cast());
         places.resize(1000, 700);
         places.show();
         settle();
@@ -691,7 +691,7 @@ inline void saveUnreadableScene(QuilloryApp& app, MainWindow& window) {
 inline void saveLocationGenerate(QuilloryApp& app) {
     FakeAI ai;
     inLightAndDark(app, [&](const QString& suffix) {
-        LocationGridView places(*ai.vm);
+        LocationGridView places(ai.vm->cast());
         places.resize(1000, 700);
         places.show();
         settle();

@@ -802,13 +802,13 @@ void saveCharacterDossier(QuilloryApp& app) {
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        CharacterDossierView dossier(vm, full, [] {});
+        CharacterDossierView dossier(vm.cast(), full, [] {});
         dossier.resize(1000, 1000);
         dossier.show();
         dossier.grab();  // asks for the pictures
         PortraitCache::shared().waitForIdle();
         save(&dossier, QStringLiteral("dossier-full-") + suffix);
-        CharacterDossierView empty(vm, bare, [] {});
+        CharacterDossierView empty(vm.cast(), bare, [] {});
         empty.resize(1000, 560);
         empty.show();
         save(&empty, QStringLiteral("dossier-bare-") + suffix);
@@ -875,7 +875,7 @@ void saveLocationDossier(QuilloryApp& app) {
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        LocationDossierView dossier(vm, full);
+        LocationDossierView dossier(vm.cast(), full);
         dossier.resize(1000, 900);
         dossier.show();
         dossier.grab();  // asks for the pictures
@@ -884,7 +884,7 @@ void saveLocationDossier(QuilloryApp& app) {
         dossier.grab();
         PortraitCache::shared().waitForIdle();
         save(&dossier, QStringLiteral("location-dossier-full-") + suffix);
-        LocationDossierView empty(vm, bare);
+        LocationDossierView empty(vm.cast(), bare);
         empty.resize(1000, 480);
         empty.show();
         save(&empty, QStringLiteral("location-dossier-bare-") + suffix);
@@ -1384,7 +1384,7 @@ int main(int argc, char** argv) {
                 scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
             app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                         : AppearancePreference::dark);
-            CharacterGridView gallery(vm);
+            CharacterGridView gallery(vm.cast());
             gallery.resize(1100, 760);
             gallery.show();
             gallery.grab();  // asks for the portraits

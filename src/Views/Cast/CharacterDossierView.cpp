@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Components/Buttons.h"
@@ -73,7 +73,7 @@ class TraitChip : public QWidget {
 
 }  // namespace
 
-CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Character character,
+CharacterDossierView::CharacterDossierView(CastArea& viewModel, Character character,
                                            std::function<void()> onClose, QWidget* parent)
     : QStackedWidget(parent),
       viewModel_(viewModel),
@@ -89,7 +89,7 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
     rebuildBody();
 
     new FieldWatch(
-        viewModel_, {ContentViewModel::Field::characters},
+        viewModel_, {CastArea::Field::characters},
         [this] {
             const std::optional<Character> stored = storedNow();
             if (!stored || *stored == character_) return;
@@ -98,7 +98,7 @@ CharacterDossierView::CharacterDossierView(ContentViewModel& viewModel, Characte
         },
         this);
     connect(
-        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        &viewModel_, &CastArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
         Qt::DirectConnection);
 }
 

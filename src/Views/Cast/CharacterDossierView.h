@@ -13,7 +13,7 @@ namespace quillory {
 class CharacterEditView;
 class ImageCarouselView;
 struct CharacterChanges;
-class ContentViewModel;
+class CastArea;
 class FullscreenImageHost;
 class FullscreenImageOverlay;
 
@@ -25,7 +25,7 @@ class FullscreenImageOverlay;
 class CharacterDossierView : public QStackedWidget {
     Q_OBJECT
   public:
-    CharacterDossierView(ContentViewModel& viewModel, Character character, std::function<void()> onClose,
+    CharacterDossierView(CastArea& viewModel, Character character, std::function<void()> onClose,
                          QWidget* parent = nullptr);
 
     const Character& character() const { return character_; }
@@ -49,7 +49,7 @@ class CharacterDossierView : public QStackedWidget {
     void closeForm();
     std::optional<Character> storedNow() const;
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     Character character_;
     std::function<void()> onClose_;
     int selectedImageIndex_ = 0;

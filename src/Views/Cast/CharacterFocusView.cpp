@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/GraphInput.h"
@@ -31,7 +31,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = CastArea::Field;
 
 namespace {
 
@@ -115,7 +115,7 @@ class CharacterFocusView::Chart : public QWidget {
     qint64 cachedPalette_ = 0;
 };
 
-CharacterFocusView::CharacterFocusView(ContentViewModel& viewModel, Character focusCharacter,
+CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusCharacter,
                                        std::function<void()> onClose, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),

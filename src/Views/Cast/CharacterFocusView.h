@@ -15,7 +15,7 @@ class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 class EmptyState;
 class RelationshipEditPanel;
 
@@ -26,7 +26,7 @@ class CharacterFocusView : public QWidget {
     Q_OBJECT
 
   public:
-    CharacterFocusView(ContentViewModel& viewModel, Character focusCharacter, std::function<void()> onClose,
+    CharacterFocusView(CastArea& viewModel, Character focusCharacter, std::function<void()> onClose,
                        QWidget* parent = nullptr);
 
     qint64 focusCharacterId() const { return focusId_; }
@@ -56,7 +56,7 @@ class CharacterFocusView : public QWidget {
     void openPanel(std::optional<Relationship> existing, std::optional<qint64> preselectedA);
     std::optional<QColor> nodeColor(const Character& character) const;
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     qint64 focusId_;
     Character focusCharacter_;
     std::function<void()> onClose_;

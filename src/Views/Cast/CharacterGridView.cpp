@@ -11,7 +11,7 @@
 
 #include "Platform/Log.h"
 #include "Services/AI/AIConfiguration.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
@@ -64,7 +64,7 @@ const QString kSheetPlaceholder =
 
 }  // namespace
 
-CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* parent)
+CharacterGridView::CharacterGridView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("characterGridView"));
     setBackground(this, Theme::Colors::paper.color());
@@ -99,7 +99,7 @@ CharacterGridView::CharacterGridView(ContentViewModel& viewModel, QWidget* paren
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, grid_->view()->viewport(),
             qOverload<>(&QWidget::update));
     new FieldWatch(
-        viewModel_, {ContentViewModel::Field::characters, ContentViewModel::Field::selectedCharacterId},
+        viewModel_, {CastArea::Field::characters, CastArea::Field::selectedCharacterId},
         [this] { refresh(); }, this);
     refresh();
 }

@@ -16,7 +16,7 @@ namespace quillory {
 class CardGrid;
 class CharacterCard;
 class CharacterDossierView;
-class ContentViewModel;
+class CastArea;
 class GalleryRowModel;
 
 // The Characters section: a toolbar (search, order, "New Character", "AI Generate") above either the
@@ -25,7 +25,7 @@ class GalleryRowModel;
 class CharacterGridView : public QWidget {
     Q_OBJECT
   public:
-    explicit CharacterGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit CharacterGridView(CastArea& viewModel, QWidget* parent = nullptr);
     // Leaving the section stores an open edit form's changes.
     ~CharacterGridView() override;
 
@@ -53,7 +53,7 @@ class CharacterGridView : public QWidget {
     void startGeneration(const QString& prompt);
     void updateBusy();
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     CharacterSortOption sortBy_ = CharacterSortOption::role;
     QString aiPrompt_;
     int generationsRunning_ = 0;

@@ -9,7 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
@@ -68,7 +68,7 @@ class CharacterList : public QListView {
 
 }  // namespace
 
-CharacterListView::CharacterListView(ContentViewModel& viewModel, QWidget* parent)
+CharacterListView::CharacterListView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("characterListView"));
     stack_ = new QStackedLayout(this);
@@ -102,7 +102,7 @@ CharacterListView::CharacterListView(ContentViewModel& viewModel, QWidget* paren
             viewModel_.setSelectedCharacterId(character->id);
     });
 
-    using Field = ContentViewModel::Field;
+    using Field = CastArea::Field;
     followFields(this, viewModel_, {Field::characters, Field::selectedCharacterId}, [this] { refresh(); });
     refresh();
 }

@@ -11,7 +11,7 @@ class QStackedLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 
 // The characters section's picker in the middle column: the library's characters by name, in the
 // view model's order; a click selects one for the detail column.
@@ -19,7 +19,7 @@ class CharacterListView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit CharacterListView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit CharacterListView(CastArea& viewModel, QWidget* parent = nullptr);
 
     QListView* list() const { return list_; }
 
@@ -27,7 +27,7 @@ class CharacterListView : public QWidget {
     void refresh();
     QWidget* buildEmptyState();
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     QStackedLayout* stack_;
     QListView* list_;
     RecordListModel<Character>* rows_;

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
 #include "Views/Cast/LocationEditView.h"
@@ -122,7 +122,7 @@ QString markdownWithLineBreaks(const QString& description) {
     return text.replace(u'\n', QStringLiteral("  \n"));
 }
 
-LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location location, QWidget* parent)
+LocationDossierView::LocationDossierView(CastArea& viewModel, Location location, QWidget* parent)
     : QStackedWidget(parent),
       viewModel_(viewModel),
       location_(std::move(location)),
@@ -136,7 +136,7 @@ LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location l
     rebuildBody();
 
     new FieldWatch(
-        viewModel_, {ContentViewModel::Field::locations},
+        viewModel_, {CastArea::Field::locations},
         [this] {
             for (const Location& stored : viewModel_.locations())
                 if (stored.id == location_.id && !(stored == location_)) {
@@ -146,7 +146,7 @@ LocationDossierView::LocationDossierView(ContentViewModel& viewModel, Location l
         },
         this);
     connect(
-        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        &viewModel_, &CastArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
         Qt::DirectConnection);
 }
 

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 class FullscreenImageHost;
 class FullscreenImageOverlay;
 class ImageCarouselView;
@@ -31,7 +31,7 @@ QString markdownWithLineBreaks(const QString& description);
 class LocationDossierView : public QStackedWidget {
     Q_OBJECT
   public:
-    LocationDossierView(ContentViewModel& viewModel, Location location, QWidget* parent = nullptr);
+    LocationDossierView(CastArea& viewModel, Location location, QWidget* parent = nullptr);
 
     const Location& location() const { return location_; }
     bool isEditing() const { return form_ != nullptr; }
@@ -63,7 +63,7 @@ class LocationDossierView : public QStackedWidget {
     void closeForm();
     QStringList shownPictures() const;
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     Location location_;
     int selectedImageIndex_ = 0;
     QWidget* page_ = nullptr;

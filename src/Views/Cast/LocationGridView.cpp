@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Services/AI/AIConfiguration.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
 #include "ViewModels/Settled.h"
@@ -36,7 +36,7 @@ const QString kNewName = QStringLiteral("New Location");
 
 }  // namespace
 
-LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
+LocationGridView::LocationGridView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("locationGridView"));
     fillBackground(this, Theme::Colors::paper);
@@ -65,7 +65,7 @@ LocationGridView::LocationGridView(ContentViewModel& viewModel, QWidget* parent)
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, grid_->view()->viewport(),
             qOverload<>(&QWidget::update));
 
-    using F = ContentViewModel::Field;
+    using F = CastArea::Field;
     new FieldWatch(
         viewModel_, {F::locations, F::selectedLocationId}, [this] { refresh(); }, this);
     // The sidebar's locations entry: back to the grid with nothing open; search and order stay.

@@ -13,7 +13,7 @@ class QStackedWidget;
 namespace quillory {
 
 class CardGrid;
-class ContentViewModel;
+class CastArea;
 class LocationCard;
 class LocationDossierView;
 class LocationRowModel;
@@ -26,7 +26,7 @@ class WorldMapView;
 class LocationGridView : public QWidget {
     Q_OBJECT
   public:
-    explicit LocationGridView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit LocationGridView(CastArea& viewModel, QWidget* parent = nullptr);
     // Another section replaces the gallery: an open location form stores its edits first.
     ~LocationGridView() override;
 
@@ -55,7 +55,7 @@ class LocationGridView : public QWidget {
     void startGeneration(const QString& prompt);
     void viewOnMap(qint64 locationId);
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     LocationSortOption sortBy_ = LocationSortOption::type;
     LocationViewMode viewMode_ = LocationViewMode::grid;
     QString aiPrompt_;

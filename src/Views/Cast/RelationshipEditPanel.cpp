@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -148,8 +148,7 @@ QLabel* captionLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-RelationshipEditPanel::RelationshipEditPanel(ContentViewModel& viewModel,
-                                             std::optional<Relationship> existing,
+RelationshipEditPanel::RelationshipEditPanel(CastArea& viewModel, std::optional<Relationship> existing,
                                              std::optional<qint64> preselectedCharacterAId, QWidget* parent)
     : QDialog(parent),
       viewModel_(&viewModel),

@@ -15,7 +15,7 @@ class QAbstractButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 
 // The sheet that creates a relationship, or edits or deletes an existing one. It closes only when
 // its write succeeded; otherwise it stays open with the error and what was chosen. Fields the writer
@@ -24,7 +24,7 @@ class RelationshipEditPanel : public QDialog {
     Q_OBJECT
 
   public:
-    RelationshipEditPanel(ContentViewModel& viewModel, std::optional<Relationship> existing,
+    RelationshipEditPanel(CastArea& viewModel, std::optional<Relationship> existing,
                           std::optional<qint64> preselectedCharacterAId, QWidget* parent = nullptr);
 
     const std::optional<Relationship>& existing() const { return existing_; }
@@ -67,7 +67,7 @@ class RelationshipEditPanel : public QDialog {
     void refresh();
     void deleteExisting();
 
-    ContentViewModel* viewModel_;
+    CastArea* viewModel_;
     std::optional<Relationship> existing_;
     std::optional<qint64> preselectedCharacterAId_;
 

@@ -20,6 +20,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
@@ -827,7 +828,7 @@ void RelationshipGraphView::showTooltip() {
 
 void RelationshipGraphView::openEditPanel(std::optional<Relationship> existing,
                                           std::optional<qint64> preselectedA) {
-    auto* panel = new RelationshipEditPanel(viewModel_, std::move(existing), preselectedA, this);
+    auto* panel = new RelationshipEditPanel(viewModel_.cast(), std::move(existing), preselectedA, this);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
     connect(panel, &QDialog::finished, this, [this] { contextMenuCharacterId_.reset(); });
@@ -840,7 +841,7 @@ void RelationshipGraphView::focusOn(const Character& character) {
     hoveredPair_.reset();
     showTooltip();
     focus_ = new CharacterFocusView(
-        viewModel_, character, [this] { clearFocus(); }, this);
+        viewModel_.cast(), character, [this] { clearFocus(); }, this);
     stack_->addWidget(focus_);
     switchTo(focus_);
 }

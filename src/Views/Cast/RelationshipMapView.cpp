@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -40,7 +40,7 @@ QCheckBox* toggle(const QString& text, const char* name) {
 
 }  // namespace
 
-RelationshipMapView::RelationshipMapView(ContentViewModel& viewModel, QWidget* parent)
+RelationshipMapView::RelationshipMapView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("relationshipMapView"));
     auto* layout = new QVBoxLayout(this);
@@ -96,7 +96,7 @@ RelationshipMapView::RelationshipMapView(ContentViewModel& viewModel, QWidget* p
         viewModel_.setSelectedGroupFilter(group.isValid() ? std::optional(group.toString()) : std::nullopt);
     });
 
-    using Field = ContentViewModel::Field;
+    using Field = CastArea::Field;
     followFields(
         this, viewModel_,
         {Field::characters, Field::relationships, Field::relationshipShowGroups, Field::selectedGroupFilter,

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 
 // The relationships section's side panel: how many characters and relationships there are, and the
 // graph's four filters, kept in the view model.
@@ -16,13 +16,13 @@ class RelationshipMapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit RelationshipMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit RelationshipMapView(CastArea& viewModel, QWidget* parent = nullptr);
 
   private:
     void refresh();
     void refreshGroups();
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     QLabel* characterCount_;
     QLabel* relationshipCount_;
     QCheckBox* showGroups_;

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "Platform/ImageStore.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordListModel.h"
 #include "ViewModels/RecordLists.h"
@@ -235,8 +235,7 @@ class WorldMapView::Canvas : public QWidget {
     WorldMapView* map_;
 };
 
-WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
+WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("worldMapView"));
     for (LocationType type : allCases<LocationType>()) shownTypes_.insert(type);
 
@@ -292,10 +291,10 @@ WorldMapView::WorldMapView(ContentViewModel& viewModel, QWidget* parent)
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, canvas_, qOverload<>(&QWidget::update));
 
     new FieldWatch(
-        viewModel_, {ContentViewModel::Field::locations}, [this] { refresh(); }, this);
+        viewModel_, {CastArea::Field::locations}, [this] { refresh(); }, this);
     // A new book brings its own map.
     FieldWatch::onIdChange(
-        viewModel_, ContentViewModel::Field::selectedManuscript,
+        viewModel_, CastArea::Field::selectedManuscript,
         [this] {
             return viewModel_.selectedManuscript() ? viewModel_.selectedManuscript()->id : std::nullopt;
         },

@@ -19,7 +19,7 @@ class QTimer;
 
 namespace quillory {
 
-class ContentViewModel;
+class CastArea;
 class EmptyState;
 namespace Motion {
 class Animation;
@@ -38,7 +38,7 @@ class PlacementRowModel;
 class WorldMapView : public QWidget {
     Q_OBJECT
   public:
-    explicit WorldMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit WorldMapView(CastArea& viewModel, QWidget* parent = nullptr);
     ~WorldMapView() override;
 
     QWidget* canvas() const;
@@ -120,7 +120,7 @@ class WorldMapView : public QWidget {
     void wheel(const QPointF& point, const QPoint& angle, const QPoint& pixels,
                Qt::KeyboardModifiers modifiers);
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     Canvas* canvas_ = nullptr;
     QWidget* toolbar_ = nullptr;
     QPushButton* resetButton_ = nullptr;

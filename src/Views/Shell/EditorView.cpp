@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -229,7 +230,7 @@ void EditorView::handRecord() {
 QWidget* EditorView::wikiDetailView() {
     switch (viewModel_.middleSection()) {
         case Section::characters: {
-            auto* gallery = new CharacterGridView(viewModel_);
+            auto* gallery = new CharacterGridView(viewModel_.cast());
             connect(gallery, &CharacterGridView::openSettingsRequested, gallery,
                     [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });
             return gallery;
@@ -242,7 +243,7 @@ QWidget* EditorView::wikiDetailView() {
 }
 
 QWidget* EditorView::locationGallery() {
-    auto* gallery = new LocationGridView(viewModel_);
+    auto* gallery = new LocationGridView(viewModel_.cast());
     connect(gallery, &LocationGridView::openSettingsRequested, gallery,
             [] { AppSettingsOpener::open(AppSettingsTab::aiProvider); });
     return gallery;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterListView.h"
 #include "Views/Cast/RelationshipMapView.h"
@@ -171,9 +172,9 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
                 return new ChaptersListView(viewModel_, *manuscript);
             return placeholder(noManuscriptMessage());
         case Section::characters:
-            return new CharacterListView(viewModel_);
+            return new CharacterListView(viewModel_.cast());
         case Section::relationships:
-            return new RelationshipMapView(viewModel_);
+            return new RelationshipMapView(viewModel_.cast());
         case Section::foreshadowing:
             return new ForeshadowingListView(viewModel_);
         case Section::subplots:
