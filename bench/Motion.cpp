@@ -155,7 +155,7 @@ void BM_TimelinePageTurn(benchmark::State& state) {
     bench::buildLibrary(*library, shape);
     ContentViewModel vm(*library);
     vm.loadInitialDataNow();
-    TimelineView view(vm);
+    TimelineView view(vm.outline());
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -198,7 +198,7 @@ void BM_CorkboardSpring(benchmark::State& state) {
         }
     }
     lib.model.loadOutlineItems();
-    OutlineBoardView board(lib.model);
+    OutlineBoardView board(lib.model.outline());
     board.resize(1280, 820);
     board.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

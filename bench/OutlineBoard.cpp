@@ -77,7 +77,7 @@ void build200CardBoard(benchmark::State& state) {
     bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     Outline outline;
     for (auto _ : state) {
-        OutlineBoardView board(outline.model);
+        OutlineBoardView board(outline.model.outline());
         show(board);
         render(board);
     }
@@ -88,7 +88,7 @@ BENCHMARK(build200CardBoard)->Unit(benchmark::kMillisecond);
 void selectionClick(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
-    OutlineBoardView board(outline.model);
+    OutlineBoardView board(outline.model.outline());
     show(board);
     QCoreApplication::processEvents();
     BoardCard* card = board.corkboard()->lanes().first()->sceneCards().first();
@@ -104,7 +104,7 @@ BENCHMARK(selectionClick)->Unit(benchmark::kMillisecond);
 void addCard(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Outline outline;
-    OutlineBoardView board(outline.model);
+    OutlineBoardView board(outline.model.outline());
     show(board);
     QCoreApplication::processEvents();
     const OutlineItem beat = outline.model.topLevelItems().at(20);
@@ -125,7 +125,7 @@ void build200CardTimeline(benchmark::State& state) {
     bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     Outline outline;
     for (auto _ : state) {
-        OutlineBoardView board(outline.model);
+        OutlineBoardView board(outline.model.outline());
         board.setViewMode(OutlineViewMode::timeline);
         show(board);
         render(board);
@@ -137,7 +137,7 @@ BENCHMARK(build200CardTimeline)->Unit(benchmark::kMillisecond);
 void outlineListAfterAddedCard(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
-    OutlineListView list(outline.model);
+    OutlineListView list(outline.model.outline());
     list.resize(320, 900);
     list.show();
     QCoreApplication::processEvents();

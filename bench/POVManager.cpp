@@ -122,7 +122,7 @@ void openTimelineSync(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     const auto book = datedBook();
     for (auto _ : state) {
-        TimelineSyncView view(*book->model);
+        TimelineSyncView view(book->model->outline());
         bench::showAndPaint(view);
     }
 }

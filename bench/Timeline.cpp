@@ -34,7 +34,7 @@ void openTimeline(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book;
     for (auto _ : state) {
-        TimelineView view(*book.model);
+        TimelineView view(book.model->outline());
         bench::showAndPaint(view);
     }
 }
@@ -44,7 +44,7 @@ BENCHMARK(openTimeline)->Unit(benchmark::kMillisecond);
 void saveStoryDate(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
-    TimelineView view(*book.model);
+    TimelineView view(book.model->outline());
     bench::showAndPaint(view);
     const qint64 sceneId = book.built.sceneIds.at(1).at(3);
     int i = 0;
@@ -60,7 +60,7 @@ BENCHMARK(saveStoryDate)->Unit(benchmark::kMillisecond);
 void turnPage(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
-    TimelineView view(*book.model);
+    TimelineView view(book.model->outline());
     bench::showAndPaint(view);
     for (auto _ : state) {
         if (view.pageStart() + 5 < 50)

@@ -53,7 +53,7 @@ double laneY(CorkboardView& board, qint64 beatId) {
 
 TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     for (int i = 1; i <= 12; ++i) scene(chapter(book, i), 1);
-    TimelineView timeline(vm);
+    TimelineView timeline(vm.outline());
     timeline.resize(1400, 800);
     timeline.show();
     drainEvents();
@@ -65,7 +65,7 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     const OutlineItem second = beat(QStringLiteral("Second"), 1);
     const OutlineItem third = beat(QStringLiteral("Third"), 2);
     vm.loadOutlineItems();
-    OutlineBoardView board(vm);
+    OutlineBoardView board(vm.outline());
     board.resize(1100, 800);
     board.show();
     drainEvents();
@@ -76,7 +76,7 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     board.toggleSelection(third);
     const auto fillGap = [&] { return board.fillGapTransition()->amount(); };
 
-    TemplatePicker picker(vm);
+    TemplatePicker picker(vm.outline());
     picker.resize(1000, 700);
     picker.show();
     drainEvents();
@@ -122,7 +122,7 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
 
 TEST_F(PlotMotion, ASecondTurnMidwayGoesOnFromThePicturesAsTheyStand) {
     for (int i = 1; i <= 12; ++i) scene(chapter(book, i), 1);
-    TimelineView timeline(vm);
+    TimelineView timeline(vm.outline());
     timeline.resize(1400, 800);
     timeline.show();
     drainEvents();

@@ -35,7 +35,7 @@ class AISheets : public AIRequestTest {
     }
 
     OutlineBoardView& showBoard() {
-        board = std::make_unique<OutlineBoardView>(model);
+        board = std::make_unique<OutlineBoardView>(model.outline());
         board->resize(1100, 800);
         board->show();
         drainEvents();
@@ -76,7 +76,7 @@ TEST(TensionGraphBars, FillTheWidthButNeverNarrowerThanFour) {
 }
 
 TEST_F(AISheets, PacingOnAnEmptyOutlineAnswersWithoutAsking) {
-    PacingAnalysisView sheet(model);
+    PacingAnalysisView sheet(model.outline());
     sheet.show();
     EXPECT_EQ(caption(&sheet), "0 beats analysed");
     EXPECT_EQ(sheet.graph()->countText(), "0 beats");
@@ -95,11 +95,11 @@ TEST_F(AISheets, EveryFailureShowsItsFallbackAndTheHelpersKeepRegenerate) {
         QString fallback;
         bool regenerate;
     } cases[] = {
-        {[&] { return new PacingAnalysisView(model); }, QStringLiteral("analyzeWithAI"),
+        {[&] { return new PacingAnalysisView(model.outline()); }, QStringLiteral("analyzeWithAI"),
          QStringLiteral("Unable to analyze pacing."), false},
-        {[&] { return new FillGapView(model, a, b); }, QStringLiteral("generateBridgeScenes"),
+        {[&] { return new FillGapView(model.outline(), a, b); }, QStringLiteral("generateBridgeScenes"),
          QStringLiteral("Unable to generate gap suggestions."), true},
-        {[&] { return new BrainstormBeatView(model, a); }, QString(),
+        {[&] { return new BrainstormBeatView(model.outline(), a); }, QString(),
          QStringLiteral("Unable to generate beat ideas."), true},
     };
     for (const auto& c : cases) {
@@ -162,7 +162,7 @@ TEST_F(AISheets, AReplyToAClosedSheetIsDropped) {
     card(QStringLiteral("Only"), 0);
     reply(QStringLiteral("Late critique"));
     // Kept alive but closed: the reply must not show in it.
-    PacingAnalysisView kept(model);
+    PacingAnalysisView kept(model.outline());
     kept.show();
     press(&kept, QStringLiteral("analyzeWithAI"));
     kept.close();

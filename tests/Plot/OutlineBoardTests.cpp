@@ -52,7 +52,7 @@ class Board : public Workspace {
     }
 
     OutlineBoardView& show() {
-        board = std::make_unique<OutlineBoardView>(vm);
+        board = std::make_unique<OutlineBoardView>(vm.outline());
         board->resize(1100, 800);
         board->show();
         drainEvents();
@@ -214,7 +214,7 @@ TEST_F(Board, AutoGenerateReportsTheCountOrTheReasonInTheBar) {
         auto* bar = new MessageBar;
         bar->reportFailuresOf(vm);
         column->addWidget(bar);
-        auto* view = new OutlineBoardView(vm);
+        auto* view = new OutlineBoardView(vm.outline());
         column->addWidget(view);
         window.resize(1100, 800);
         window.show();
@@ -436,7 +436,7 @@ TEST_F(Board, ParentMenuNeverOffersTheCardAndKeepsABeatWithCardsOnTop) {
         {scene, {"None (top-level)", "A", "B", "Lone"}, true, "Edit Scene"},
     };
     for (const auto& c : cases) {
-        EditItemView sheet(c.item, vm);
+        EditItemView sheet(c.item, vm.outline());
         QStringList entries;
         for (int i = 0; i < sheet.parentMenu()->count(); ++i) entries.append(sheet.parentMenu()->itemText(i));
         EXPECT_EQ(entries, c.entries) << c.item.title.toStdString();
@@ -575,7 +575,7 @@ TEST_F(Board, TimelineRowsShareTheCardActions) {
 class OutlineList : public Board {
   protected:
     OutlineListView& showList() {
-        list = std::make_unique<OutlineListView>(vm);
+        list = std::make_unique<OutlineListView>(vm.outline());
         list->resize(320, 600);
         list->show();
         drainEvents();
@@ -688,7 +688,7 @@ TEST_F(OutlineList, BeatsSharingAnOrderIndexAreTwoRowsThatExpandApart) {
 TEST_F(Board, LearningGuideShowsEveryTemplateAndBothButtonsGoBack) {
     for (StructureTemplate structure : allCases<StructureTemplate>()) {
         const StructureLearningGuide guide = learningGuide(structure);
-        LearningGuideView page(vm, structure);
+        LearningGuideView page(vm.outline(), structure);
         EXPECT_EQ(page.titleLabel()->text(), guide.title);
         EXPECT_EQ(page.summaryLabel()->text(), guide.summary);
         EXPECT_EQ(page.whySection()->markdownText(), guide.whyUseIt);
@@ -698,7 +698,7 @@ TEST_F(Board, LearningGuideShowsEveryTemplateAndBothButtonsGoBack) {
     }
     for (const char* button : {"backToTemplates", "gotItTakeMeBack"}) {
         vm.setSelectedLearningTemplate(StructureTemplate::herosJourney);
-        LearningGuideView page(vm, StructureTemplate::herosJourney);
+        LearningGuideView page(vm.outline(), StructureTemplate::herosJourney);
         page.show();
         QTest::mouseClick(page.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
         EXPECT_EQ(vm.selectedLearningTemplate(), std::nullopt) << button;
@@ -706,7 +706,7 @@ TEST_F(Board, LearningGuideShowsEveryTemplateAndBothButtonsGoBack) {
 }
 
 TEST_F(Board, LearningGuideRendersEmphasisInSectionsOnly) {
-    LearningGuideView page(vm, StructureTemplate::custom);
+    LearningGuideView page(vm.outline(), StructureTemplate::custom);
     StructureLearningGuide guide;
     guide.title = QStringLiteral("**bold**");
     guide.whyUseIt = QStringLiteral("Plain **bold**");

@@ -125,7 +125,7 @@ class TimelineScreen : public Workspace {
         Internals::setSelectedManuscript(vm, book);
     }
     std::unique_ptr<TimelineView> show() {
-        auto view = std::make_unique<TimelineView>(vm);
+        auto view = std::make_unique<TimelineView>(vm.outline());
         view->resize(1400, 800);
         view->show();
         drainEvents();

@@ -37,7 +37,7 @@ inline void saveOutlineAI(QuilloryApp& app) {
             ai.server.setReplies({QStringLiteral("The first act runs long; move the logbook earlier."),
                                   QStringLiteral("Tobiah finds the keeper's boat adrift."),
                                   QStringLiteral("1. The lamp fails.\n2. A letter comes back.")});
-        OutlineBoardView board(vm);
+        OutlineBoardView board(vm.outline());
         board.resize(1100, 760);
         board.show();
         settle();

@@ -249,7 +249,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
                    [&] { RelationshipEditPanel::askDelete(&window, [] {}); });
     });
     {
-        OutlineBoardView board(vm);
+        OutlineBoardView board(vm.outline());
         board.resize(1100, 760);
         board.show();
         settle();

@@ -377,7 +377,7 @@ void saveOutlineBoard(QuilloryApp& app) {
         app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
         const QString suffix = light ? QStringLiteral("-light") : QStringLiteral("-dark");
         vm.clearAllOutlineItems();
-        OutlineBoardView board(vm);
+        OutlineBoardView board(vm.outline());
         board.resize(1100, 760);
         board.show();
         save(&board, QStringLiteral("outline-picker") + suffix);
@@ -411,12 +411,12 @@ void saveOutlineBoard(QuilloryApp& app) {
         save(&board, QStringLiteral("outline-timeline") + suffix);
         board.setViewMode(OutlineViewMode::corkboard);
         {
-            OutlineListView list(vm);
+            OutlineListView list(vm.outline());
             list.resize(320, 760);
             list.show();
             list.tree()->expand(list.model()->index(0, 0));
             save(&list, QStringLiteral("outline-list") + suffix);
-            LearningGuideView guide(vm, StructureTemplate::herosJourney);
+            LearningGuideView guide(vm.outline(), StructureTemplate::herosJourney);
             guide.resize(900, 1400);
             guide.show();
             save(&guide, QStringLiteral("learning-guide") + suffix);
@@ -513,7 +513,7 @@ void saveTimeline(QuilloryApp& app) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const bool light = scheme == ColorScheme::light;
         app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
-        TimelineView view(model);
+        TimelineView view(model.outline());
         view.resize(1180, 760);
         view.show();
         settle();
@@ -534,7 +534,7 @@ void saveTimeline(QuilloryApp& app) {
     }
     app.appearance().setPreference(AppearancePreference::light);
     model.selectManuscript(std::nullopt);
-    TimelineView empty(model);
+    TimelineView empty(model.outline());
     empty.resize(900, 560);
     empty.show();
     save(&empty, QStringLiteral("timeline-empty"));

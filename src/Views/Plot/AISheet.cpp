@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/MarkdownView.h"
@@ -87,7 +87,7 @@ void fillList(QVBoxLayout* list, const QStringList& entries, const Theme::Color&
 
 }  // namespace
 
-LearningGuideView::LearningGuideView(ContentViewModel& viewModel, StructureTemplate structureTemplate,
+LearningGuideView::LearningGuideView(OutlineArea& viewModel, StructureTemplate structureTemplate,
                                      QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), template_(structureTemplate) {
     setObjectName(QStringLiteral("learningGuideView"));

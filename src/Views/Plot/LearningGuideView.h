@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class MarkdownView;
 
 // The page explaining one structure template; it fills the detail column, whatever the section, until
@@ -19,8 +19,7 @@ class LearningGuideView : public QWidget {
     Q_OBJECT
 
   public:
-    LearningGuideView(ContentViewModel& viewModel, StructureTemplate structureTemplate,
-                      QWidget* parent = nullptr);
+    LearningGuideView(OutlineArea& viewModel, StructureTemplate structureTemplate, QWidget* parent = nullptr);
 
     StructureTemplate structureTemplate() const { return template_; }
     // Lays out the guide's texts (the template's own at first).
@@ -36,7 +35,7 @@ class LearningGuideView : public QWidget {
   private:
     void goBack();
 
-    ContentViewModel* viewModel_;
+    OutlineArea* viewModel_;
     StructureTemplate template_;
     QLabel* title_;
     QLabel* summary_;

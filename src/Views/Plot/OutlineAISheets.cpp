@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Plot/TensionGraph.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -69,7 +69,7 @@ QWidget* gapCard(const OutlineItem& item, const QString& label, const char* name
 
 }  // namespace
 
-PacingAnalysisView::PacingAnalysisView(ContentViewModel& viewModel, QWidget* parent)
+PacingAnalysisView::PacingAnalysisView(OutlineArea& viewModel, QWidget* parent)
     : AISheet({QStringLiteral("Pacing Analysis"), QStringLiteral("Analyze with AI"),
                QStringLiteral("waveform.and.magnifyingglass"), QStringLiteral("analyzeWithAI"),
                QStringLiteral("Analyzing pacing…"), false},
@@ -90,7 +90,7 @@ PacingAnalysisView::PacingAnalysisView(ContentViewModel& viewModel, QWidget* par
     connect(this, &AISheet::generateRequested, this, [this] { run(viewModel_.requestPacingAnalysis()); });
 }
 
-FillGapView::FillGapView(ContentViewModel& viewModel, const OutlineItem& cardA, const OutlineItem& cardB,
+FillGapView::FillGapView(OutlineArea& viewModel, const OutlineItem& cardA, const OutlineItem& cardB,
                          QWidget* parent)
     : AISheet({QStringLiteral("Fill the Gap"), QStringLiteral("Generate Bridge Scenes"),
                QStringLiteral("sparkles"), QStringLiteral("generateBridgeScenes"),
@@ -114,7 +114,7 @@ FillGapView::FillGapView(ContentViewModel& viewModel, const OutlineItem& cardA, 
             [this] { run(viewModel_.fillGapBetweenItems(cardA_, cardB_)); });
 }
 
-BrainstormBeatView::BrainstormBeatView(ContentViewModel& viewModel, const OutlineItem& item, QWidget* parent)
+BrainstormBeatView::BrainstormBeatView(OutlineArea& viewModel, const OutlineItem& item, QWidget* parent)
     : AISheet({QStringLiteral("Brainstorm Beat"), QStringLiteral("Brainstorm with AI"),
                QStringLiteral("lightbulb.fill"), QStringLiteral("brainstormWithAI"),
                QStringLiteral("Generating ideas…"), true},

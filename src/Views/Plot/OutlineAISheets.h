@@ -5,7 +5,7 @@
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class TensionGraph;
 
 // The tension of every card as a graph and, on request, the AI's critique of the pacing.
@@ -13,11 +13,11 @@ class PacingAnalysisView : public AISheet {
     Q_OBJECT
 
   public:
-    explicit PacingAnalysisView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit PacingAnalysisView(OutlineArea& viewModel, QWidget* parent = nullptr);
     TensionGraph* graph() const { return graph_; }
 
   private:
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     TensionGraph* graph_;
 };
 
@@ -26,11 +26,11 @@ class FillGapView : public AISheet {
     Q_OBJECT
 
   public:
-    FillGapView(ContentViewModel& viewModel, const OutlineItem& cardA, const OutlineItem& cardB,
+    FillGapView(OutlineArea& viewModel, const OutlineItem& cardA, const OutlineItem& cardB,
                 QWidget* parent = nullptr);
 
   private:
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     OutlineItem cardA_, cardB_;
 };
 
@@ -39,13 +39,13 @@ class BrainstormBeatView : public AISheet {
     Q_OBJECT
 
   public:
-    BrainstormBeatView(ContentViewModel& viewModel, const OutlineItem& item, QWidget* parent = nullptr);
+    BrainstormBeatView(OutlineArea& viewModel, const OutlineItem& item, QWidget* parent = nullptr);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     OutlineItem item_;
     bool asked_ = false;
 };

@@ -12,7 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -34,7 +34,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = OutlineArea::Field;
 
 QPushButton* toolButton(const QString& text, const QString& symbol, const char* name,
                         const Theme::Color& tint, bool prominent = false) {
@@ -92,7 +92,7 @@ void OutlineBoardView::wireFace(Face* face) {
     connect(face, &Face::addBeatRequested, this, &OutlineBoardView::openAddSheet);
 }
 
-OutlineBoardView::OutlineBoardView(ContentViewModel& viewModel, QWidget* parent)
+OutlineBoardView::OutlineBoardView(OutlineArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("outlineBoardView"));
     auto* stack = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ namespace quillory {
 class AddCardSheet;
 class AISheet;
 class BoardTimelineView;
-class ContentViewModel;
+class OutlineArea;
 class CorkboardView;
 class EditItemView;
 class FadeTransition;
@@ -37,7 +37,7 @@ class OutlineBoardView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit OutlineBoardView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit OutlineBoardView(OutlineArea& viewModel, QWidget* parent = nullptr);
     ~OutlineBoardView() override;
 
     OutlineViewMode viewMode() const { return viewMode_; }
@@ -81,7 +81,7 @@ class OutlineBoardView : public QWidget {
     void refresh();
     void showSelection();
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     OutlineViewMode viewMode_ = OutlineViewMode::corkboard;
     QList<qint64> selectedIds_;
     // The selection before the last click, and its card: the click a double click began is undone.

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/SheetKit.h"
@@ -119,8 +119,8 @@ QAbstractButton* TensionPicker::chip(TensionLevel level) const {
 
 // --- CardSheet ---
 
-CardSheet::CardSheet(ContentViewModel& viewModel, const OutlineItem& values, const QString& primaryText,
-                     int width, QWidget* parent)
+CardSheet::CardSheet(OutlineArea& viewModel, const OutlineItem& values, const QString& primaryText, int width,
+                     QWidget* parent)
     : QDialog(parent), viewModel_(viewModel), povId_(values.povCharacterId) {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(width);
@@ -245,7 +245,7 @@ void CardSheet::accept() {
 
 // --- AddCardSheet ---
 
-AddCardSheet::AddCardSheet(ContentViewModel& viewModel, QWidget* parent)
+AddCardSheet::AddCardSheet(OutlineArea& viewModel, QWidget* parent)
     : CardSheet(
           viewModel,
           [] {
@@ -278,7 +278,7 @@ bool AddCardSheet::store() {
 
 // --- EditItemView ---
 
-EditItemView::EditItemView(const OutlineItem& item, ContentViewModel& viewModel, QWidget* parent)
+EditItemView::EditItemView(const OutlineItem& item, OutlineArea& viewModel, QWidget* parent)
     : CardSheet(viewModel, item, QStringLiteral("Save"), 420, parent), item_(item) {
     setObjectName(QStringLiteral("editItemView"));
     titleField()->setPlaceholderText(QStringLiteral("Beat title"));

@@ -15,7 +15,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 namespace Decor {
 class SegmentedControl;
 }
@@ -56,7 +56,7 @@ class CardSheet : public QDialog {
     void accept() override;
 
   protected:
-    CardSheet(ContentViewModel& viewModel, const OutlineItem& values, const QString& primaryText, int width,
+    CardSheet(OutlineArea& viewModel, const OutlineItem& values, const QString& primaryText, int width,
               QWidget* parent);
     void showEvent(QShowEvent* event) override;
     // Stores the card; false when that failed (the view model's error says why).
@@ -66,7 +66,7 @@ class CardSheet : public QDialog {
     // The values the form holds, over `base`.
     OutlineItem formValues(OutlineItem base) const;
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     QLabel* header_;
     QLabel* synopsisLabel_ = nullptr;
     QLabel* povLabel_ = nullptr;
@@ -91,7 +91,7 @@ class AddCardSheet : public CardSheet {
     Q_OBJECT
 
   public:
-    explicit AddCardSheet(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit AddCardSheet(OutlineArea& viewModel, QWidget* parent = nullptr);
 
   protected:
     bool store() override;
@@ -102,7 +102,7 @@ class EditItemView : public CardSheet {
     Q_OBJECT
 
   public:
-    EditItemView(const OutlineItem& item, ContentViewModel& viewModel, QWidget* parent = nullptr);
+    EditItemView(const OutlineItem& item, OutlineArea& viewModel, QWidget* parent = nullptr);
     const OutlineItem& item() const { return item_; }
     QComboBox* parentMenu() const { return parent_; }
 

@@ -8,7 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Plot/PlotCard.h"
@@ -224,7 +224,7 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 // --- OutlineListView ---
 
-OutlineListView::OutlineListView(ContentViewModel& viewModel, QWidget* parent)
+OutlineListView::OutlineListView(OutlineArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), model_(new OutlineTreeModel(this)) {
     setObjectName(QStringLiteral("outlineListView"));
     auto* stack = new QVBoxLayout(this);
@@ -295,7 +295,7 @@ OutlineListView::OutlineListView(ContentViewModel& viewModel, QWidget* parent)
 
     connect(model_, &OutlineTreeModel::moveRequested, this,
             [this](const QSet<qint64>& from, qint64 to) { viewModel_.reorderTopLevelItems(from, to); });
-    followFields(this, viewModel_, {ContentViewModel::Field::outlineItems}, [this] { refresh(); });
+    followFields(this, viewModel_, {OutlineArea::Field::outlineItems}, [this] { refresh(); });
     refresh();
 }
 

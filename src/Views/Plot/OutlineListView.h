@@ -12,7 +12,7 @@ class QTreeView;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class TensionGraph;
 
 // The beats with their cards under them, rows kept by card id (so two beats with one orderIndex are
@@ -69,7 +69,7 @@ class OutlineListView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit OutlineListView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit OutlineListView(OutlineArea& viewModel, QWidget* parent = nullptr);
 
     QTreeView* tree() const { return tree_; }
     OutlineTreeModel* model() const { return model_; }
@@ -87,7 +87,7 @@ class OutlineListView : public QWidget {
     void refresh();
     void showMenu(const QPoint& at);
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     OutlineTreeModel* model_;
     QWidget* stripBox_;
     TensionGraph* strip_;

@@ -139,7 +139,7 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
         case POVTab::sceneOrder:
             return new SceneOrderView(viewModel_, this);
         case POVTab::timelineSync:
-            return new TimelineSyncView(viewModel_, this);
+            return new TimelineSyncView(viewModel_.outline(), this);
     }
     return nullptr;
 }

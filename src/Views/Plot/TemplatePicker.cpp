@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/FadeTransition.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
@@ -198,7 +198,7 @@ const QList<TemplatePicker::Entry>& TemplatePicker::templates() {
     return list;
 }
 
-TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
+TemplatePicker::TemplatePicker(OutlineArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("templatePicker"));
     setAutoFillBackground(true);
@@ -267,7 +267,7 @@ TemplatePicker::TemplatePicker(ContentViewModel& viewModel, QWidget* parent)
     column->addWidget(cards);
     column->addStretch(1);
 
-    followFields(this, viewModel_, {ContentViewModel::Field::selectedManuscript}, [this] { refresh(); });
+    followFields(this, viewModel_, {OutlineArea::Field::selectedManuscript}, [this] { refresh(); });
     refresh();
 }
 

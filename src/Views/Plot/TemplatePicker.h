@@ -13,7 +13,7 @@ class QToolButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class FadeTransition;
 
 // One structure template on the picker: a click runs `action`, its information button (shown while
@@ -62,7 +62,7 @@ class TemplatePicker : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TemplatePicker(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit TemplatePicker(OutlineArea& viewModel, QWidget* parent = nullptr);
 
     struct Entry {
         StructureTemplate structureTemplate;
@@ -78,7 +78,7 @@ class TemplatePicker : public QWidget {
   private:
     void choose(StructureTemplate structureTemplate);
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     QList<TemplateCard*> cards_;
     std::optional<StructureTemplate> hovered_;
 };

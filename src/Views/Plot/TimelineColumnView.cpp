@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -75,7 +75,7 @@ void AddSceneButton::paintEvent(QPaintEvent*) {
 
 // --- TimelineColumnView ---
 
-TimelineColumnView::TimelineColumnView(ContentViewModel& viewModel, const TimelineColumn& column,
+TimelineColumnView::TimelineColumnView(OutlineArea& viewModel, const TimelineColumn& column,
                                        TimelineMode mode, int columnWidth, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),

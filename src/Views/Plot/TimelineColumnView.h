@@ -10,7 +10,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class TimelineSceneCard;
 
 // The dashed "Add Scene" button under a column's cards.
@@ -31,7 +31,7 @@ class TimelineColumnView : public QWidget {
     Q_OBJECT
 
   public:
-    TimelineColumnView(ContentViewModel& viewModel, const TimelineColumn& column, TimelineMode mode,
+    TimelineColumnView(OutlineArea& viewModel, const TimelineColumn& column, TimelineMode mode,
                        int columnWidth, QWidget* parent = nullptr);
 
     const TimelineColumn& column() const { return column_; }
@@ -45,7 +45,7 @@ class TimelineColumnView : public QWidget {
     void addScene();
     int headerHeight() const;
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     TimelineColumn column_;
     TimelineMode mode_;
     int columnWidth_ = 0;

@@ -23,7 +23,7 @@ qint64 earliestKey(const TimelineColumn& column) {
 
 }  // namespace
 
-QList<TimelineColumn> deriveColumns(const QList<ContentViewModel::TimelineItem>& items, TimelineMode mode) {
+QList<TimelineColumn> deriveColumns(const QList<SceneWithChapter>& items, TimelineMode mode) {
     QList<TimelineColumn> columns;
     QHash<qint64, qsizetype> indexById;
     for (const auto& item : items) {
@@ -58,7 +58,7 @@ QList<TimelineColumn> deriveColumns(const QList<ContentViewModel::TimelineItem>&
     return columns;
 }
 
-QString timelineStatusText(const TimelinePage& page, const QList<ContentViewModel::TimelineItem>& items) {
+QString timelineStatusText(const TimelinePage& page, const QList<SceneWithChapter>& items) {
     if (page.columnCount > TimelinePage::pageSize)
         return QStringLiteral("Ch. %1–%2 of %3")
             .arg(page.pageStart + 1)

@@ -7,7 +7,7 @@
 #include "Models/Chapter.h"
 #include "Models/Enumerations.h"
 #include "Models/Scene.h"
-#include "ViewModels/ContentViewModel.h"
+#include "Models/SceneWithChapter.h"
 #include "Views/Components/SortKeyInput.h"
 
 namespace quillory {
@@ -28,7 +28,7 @@ struct TimelineColumn {
 // The columns for the loaded items: one per chapter that has scenes, sorted stably by the mode's keys
 // (story time: a missing key sorts as the largest 64-bit value). Items whose chapter has no id are
 // left out.
-QList<TimelineColumn> deriveColumns(const QList<ContentViewModel::TimelineItem>& items, TimelineMode mode);
+QList<TimelineColumn> deriveColumns(const QList<SceneWithChapter>& items, TimelineMode mode);
 
 // The paging of the timeline: at most `pageSize` columns from `pageStart`.
 struct TimelinePage {
@@ -47,6 +47,6 @@ struct TimelinePage {
 
 // The header's status: the page when there is more than one, else how many scenes have story dates,
 // else the count of scenes and chapters.
-QString timelineStatusText(const TimelinePage& page, const QList<ContentViewModel::TimelineItem>& items);
+QString timelineStatusText(const TimelinePage& page, const QList<SceneWithChapter>& items);
 
 }  // namespace quillory

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
@@ -129,7 +129,7 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
 
 // --- TimelineSceneCard ---
 
-TimelineSceneCard::TimelineSceneCard(ContentViewModel& viewModel, const Scene& scene, const Chapter& chapter,
+TimelineSceneCard::TimelineSceneCard(OutlineArea& viewModel, const Scene& scene, const Chapter& chapter,
                                      QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),

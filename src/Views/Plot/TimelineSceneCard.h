@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 
 // The clock over a card's corner that opens its "Story Time" popover.
 class StoryDateButton : public QAbstractButton {
@@ -39,7 +39,7 @@ class TimelineSceneCard : public QWidget {
     Q_OBJECT
 
   public:
-    TimelineSceneCard(ContentViewModel& viewModel, const Scene& scene, const Chapter& chapter,
+    TimelineSceneCard(OutlineArea& viewModel, const Scene& scene, const Chapter& chapter,
                       QWidget* parent = nullptr);
 
     const Scene& scene() const { return scene_; }
@@ -86,7 +86,7 @@ class TimelineSceneCard : public QWidget {
     const Layout& layoutFor(int width, bool hasPov) const;
     mutable Layout layout_;
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     Scene scene_;
     Chapter chapter_;
     StoryDateButton* dateButton_;

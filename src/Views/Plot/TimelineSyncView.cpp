@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -23,7 +24,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = OutlineArea::Field;
 
 constexpr int kBoxInset = 16;
 constexpr int kSpacing = 8;   // header to cards, and between rows of cards
@@ -306,7 +307,7 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
 
 // --- TimelineSyncView ---
 
-TimelineSyncView::TimelineSyncView(ContentViewModel& viewModel, QWidget* parent)
+TimelineSyncView::TimelineSyncView(OutlineArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("timelineSyncView"));
     QSplitter* split = tabSplitter(this, QStringLiteral("timelineSyncSplit"));

@@ -12,7 +12,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 
 // One story moment: a header (clock, label, a warning triangle on a clash) over its scene cards,
 // which wrap onto as many rows as they need, each at least as wide as "Unknown POV". Painted.
@@ -87,7 +87,7 @@ class TimelineSyncView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TimelineSyncView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit TimelineSyncView(OutlineArea& viewModel, QWidget* parent = nullptr);
 
     QList<TimelineSyncGroup*> groups() const;
     // The issue texts shown in the panel, in order.
@@ -96,7 +96,7 @@ class TimelineSyncView : public QWidget {
   private:
     void refresh();
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     QScrollArea* issuesScroll_;
     TimelineIssueList* issueList_;
     QWidget* noConflicts_;

@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/EmptyState.h"
@@ -26,7 +26,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = OutlineArea::Field;
 
 constexpr int kInset = 20;
 constexpr int kGap = 16;
@@ -113,8 +113,7 @@ class PageButton : public QAbstractButton {
 
 }  // namespace
 
-TimelineView::TimelineView(ContentViewModel& viewModel, QWidget* parent)
-    : QWidget(parent), viewModel_(viewModel) {
+TimelineView::TimelineView(OutlineArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("timelineView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -271,7 +270,7 @@ int TimelineView::columnWidth(int visible) const {
 void TimelineView::refresh() {
     // New columns from the book: pictures of the old ones would show what is gone.
     turn_->finish();
-    const QList<ContentViewModel::TimelineItem>& items = viewModel_.timelineItems();
+    const QList<OutlineArea::TimelineItem>& items = viewModel_.timelineItems();
     const QList<TimelineColumn> columns = deriveColumns(items, mode_);
     page_ = TimelinePage{int(columns.size()), pageStart_};
 

@@ -13,7 +13,7 @@ class QHBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class OutlineArea;
 class MovingPictures;
 class TimelineColumnView;
 namespace Decor {
@@ -26,7 +26,7 @@ class TimelineView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TimelineView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit TimelineView(OutlineArea& viewModel, QWidget* parent = nullptr);
 
     TimelineMode timelineMode() const { return mode_; }
     void setTimelineMode(TimelineMode mode);
@@ -50,7 +50,7 @@ class TimelineView : public QWidget {
     void colorStatus();
     int columnWidth(int visible) const;
 
-    ContentViewModel& viewModel_;
+    OutlineArea& viewModel_;
     TimelineMode mode_ = TimelineMode::narrative;
     int pageStart_ = 0;
     TimelinePage page_;

@@ -147,7 +147,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
     ContentViewModel& vm = viewModel_;
     switch (kind) {
         case Kind::learningGuide:
-            return new LearningGuideView(vm, *vm.selectedLearningTemplate());
+            return new LearningGuideView(vm.outline(), *vm.selectedLearningTemplate());
         case Kind::chapters:
             return new ChapterEditorView(vm);
         case Kind::characters:
@@ -159,9 +159,9 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::relationships:
             return new RelationshipGraphView(vm);
         case Kind::outline:
-            return onLeatherWash(new OutlineBoardView(vm));
+            return onLeatherWash(new OutlineBoardView(vm.outline()));
         case Kind::timeline:
-            return new TimelineView(vm);
+            return new TimelineView(vm.outline());
         case Kind::stats:
             return new WritingStatsView(vm);
         case Kind::snowflakeProject:

@@ -180,7 +180,7 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
         case Section::subplots:
             return new SubplotListView(viewModel_);
         case Section::outline:
-            return new OutlineListView(viewModel_);
+            return new OutlineListView(viewModel_.outline());
         case Section::magicSystems:
             return new MagicSystemGridView(viewModel_.world());
         case Section::deities:

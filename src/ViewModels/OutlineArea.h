@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "Models/Chapter.h"
+#include "Models/Character.h"
+#include "Models/Manuscript.h"
+#include "Models/OutlineItem.h"
+#include "Models/Scene.h"
+#include "Models/SceneWithChapter.h"
+
+namespace quillory {
+
+class ContentViewModel;
+
+// The view model's fields the outline, template and timeline screens read, in the view model's
+// declaration order: FIELD(type, name).
+#define QUILLORY_OUTLINE_FIELDS(FIELD)                                \
+    FIELD(QList<Character>, characters)                               \
+    FIELD(QList<OutlineItem>, outlineItems)                           \
+    FIELD(std::optional<Manuscript>, selectedManuscript)              \
+    FIELD(std::optional<StructureTemplate>, selectedLearningTemplate) \
+    FIELD(std::exception_ptr, error)                                  \
+    FIELD(QList<SceneWithChapter>, timelineItems)                     \
+    FIELD(bool, isGeneratingOutline)
+
+// The outline, its templates and the timeline, reached as `ContentViewModel::outline()`. It holds no
+// state: it reads and calls the view model and relays the announcements of the fields above, so
+// that its screens include this header only and a change of the view model does not rebuild them.
+// GUI thread only.
+class OutlineArea : public QObject {
+    Q_OBJECT
+
+  public:
+    // A timeline scene carries its text only while untitled: never save such a copy as it is.
+    using TimelineItem = SceneWithChapter;
+
+#define QUILLORY_OUTLINE_ENUM(type, name) name,
+    enum class Field { QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_ENUM) };
+#undef QUILLORY_OUTLINE_ENUM
+    static QString fieldName(Field field);
+    static QList<Field> allFields();
+
+#define QUILLORY_OUTLINE_GETTER(type, name) const type& name() const;
+    QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_GETTER)
+#undef QUILLORY_OUTLINE_GETTER
+
+    void setSelectedLearningTemplate(std::optional<StructureTemplate> value);
+
+    // --- Outline ---
+
+    // The cards without a parent, by orderIndex; equal values keep their order in outlineItems.
+    QList<OutlineItem> topLevelItems() const;
+    // The cards filed under the card with that id, ordered likewise.
+    QList<OutlineItem> childItems(qint64 parentId) const;
+    // A new card after the last top-level card, or after the last child of `parentId` when given.
+    std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
+                                                    OutlineItemType type, TensionLevel tension,
+                                                    std::optional<qint64> povCharacterId = std::nullopt,
+                                                    std::optional<qint64> parentId = std::nullopt);
+    // A "New Scene" card after the beat's last child, with the beat's tension.
+    std::optional<OutlineItem> addScene(const OutlineItem& beat);
+    // Stores the card and puts it in place of the listed one. A parent that would file the card
+    // under itself (directly or through its own cards) is refused: such a card shows nowhere.
+    std::optional<OutlineItem> updateOutlineItem(const OutlineItem& item);
+    // Moves the top-level cards at the `from` positions, in their order, before the card at `to`
+    // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
+    // 0, 1, 2, … in one transaction. A position out of range moves nothing.
+    bool reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
+    // Deletes the card's descendants, deepest first, then the card. A descendant that cannot be deleted
+    // keeps its ancestors and the rest, so nothing is left under a parent that has gone.
+    bool deleteOutlineItem(const OutlineItem& item);
+    // Deletes every card of the selected manuscript; the list empties only when that worked.
+    bool clearAllOutlineItems();
+    // Adds the template's built-in beats after every card on the board (custom has none); false when
+    // a beat could not be stored (the others are).
+    bool applyStructureTemplate(StructureTemplate structureTemplate);
+    // A new last chapter from the card with an "Opening Scene", the card linked to it; the chapter
+    // is shown after the current event.
+    std::optional<Chapter> convertOutlineItemToChapter(const OutlineItem& item);
+
+    // Asks the AI service for the outline of each written chapter, one after the other, and adds
+    // the cards whose titles the board does not hold yet. Returns at once; isGeneratingOutline
+    // stays up until the last chapter is done; the future then settles with the number of cards
+    // added (a chapter whose request failed is skipped). Needs a stored selected manuscript.
+    QFuture<qint64> generateRetroactiveOutline();
+    // Each helper asks the AI service after the current event (reading the board and characters
+    // then). Its future settles with the reply's text, or fails with an error whose text is the
+    // helper's fallback text ("Could not generate gap suggestions." …), which the sheet shows.
+    QFuture<QString> fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB);
+    QFuture<QString> requestPacingAnalysis();
+    QFuture<QString> brainstormBeat(const OutlineItem& item);
+
+    // --- Timeline ---
+
+    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
+    // stored manuscript or when the read fails.
+    void loadTimeline();
+    // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
+    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false).
+    bool updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                              std::optional<qint64> sortKey);
+    // Shows the scene, as stored now, in the chapters column and the editor.
+    void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
+    // Adds an empty scene at the end of the chapter; it becomes selected after the current event.
+    std::optional<Scene> createNewScene(const Chapter& chapter);
+
+  Q_SIGNALS:
+    void changed(quillory::OutlineArea::Field field);
+
+  private:
+    friend class ContentViewModel;
+
+    explicit OutlineArea(ContentViewModel& viewModel);
+
+    ContentViewModel& viewModel_;
+};
+
+}  // namespace quillory
