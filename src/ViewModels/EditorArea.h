@@ -70,7 +70,7 @@ class ContentViewModel;
     OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline)              \
     OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite)
 
-// The scene editor's part of the view model (the open scene, its comments and rewrite, the editor
+// The scene editor's side of the view model (the open scene, its comments and rewrite, the editor
 // preferences, the writing statistics and the Pomodoro), reached as `ContentViewModel::editor()`. It
 // keeps nothing of its own: its screens include this header only, so a change of the view model does
 // not rebuild them. GUI thread only.

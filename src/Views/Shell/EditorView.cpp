@@ -162,7 +162,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::timeline:
             return new TimelineView(vm);
         case Kind::stats:
-            return new WritingStatsView(vm);
+            return new WritingStatsView(vm.editor());
         case Kind::snowflakeProject:
             return new SnowflakeProjectView(vm, *selectedProject(vm));
         case Kind::snowflakeIntro:
