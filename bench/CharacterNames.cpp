@@ -77,7 +77,7 @@ void BM_NamePassInEditor(benchmark::State& state) {
     bench::budget(state, 8);  // half a frame: ≤ 8 ms
     bench::ScratchLibrary library;
     for (const Character& c : cast()) library.model.createNewCharacter(c.name, QString());
-    RichTextEditor editor(&library.model);
+    RichTextEditor editor(&library.model.editor());
     editor.resize(900, 700);
     editor.show();
     editor.setStoredText(sceneText(library.model.characters()));

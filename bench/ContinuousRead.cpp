@@ -24,7 +24,7 @@ void BM_ReadWholeManuscript(benchmark::State& state) {
     ContentViewModel viewModel(*library);
     viewModel.loadInitialDataNow();
     for (auto _ : state) {
-        ContinuousReadView sheet(viewModel);
+        ContinuousReadView sheet(viewModel.editor());
         sheet.resize(900, 700);
         sheet.show();
         QApplication::processEvents();

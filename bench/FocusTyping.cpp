@@ -25,7 +25,7 @@ struct FocusedScene {
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
         viewModel->setIsFocusMode(true);
-        focus = new FocusModeView(*viewModel, 1280);
+        focus = new FocusModeView(viewModel->editor(), 1280);
         window.setCentralWidget(focus);
         window.resize(1280, 800);
         window.show();

@@ -38,7 +38,7 @@ struct RewrittenScene {
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
         viewModel->beginRewrite(*viewModel->selectedScene());
-        editor = new SceneEditorView(*viewModel, *viewModel->selectedScene());
+        editor = new SceneEditorView(viewModel->editor(), *viewModel->selectedScene());
         window.setCentralWidget(editor);
         window.resize(1280, 800);
         window.show();

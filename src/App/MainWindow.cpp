@@ -65,7 +65,7 @@ const QList<MainWindow::Sheet>& MainWindow::sheets() {
          [](VM& vm, QWidget* parent) -> QDialog* { return new ImportView(vm, parent); }},
         {Field::showContinuousRead, [](const VM& vm) { return vm.showContinuousRead(); },
          [](VM& vm) { vm.setShowContinuousRead(false); },
-         [](VM& vm, QWidget* parent) -> QDialog* { return new ContinuousReadView(vm, parent); }},
+         [](VM& vm, QWidget* parent) -> QDialog* { return new ContinuousReadView(vm.editor(), parent); }},
     };
     return table;
 }
@@ -112,7 +112,7 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     followFields(this, viewModel, sheetFlags, [this] { refreshSheets(); });
     followFields(this, viewModel, {Field::showingAlert}, [this] { refreshAlert(); });
     // The cycle runs on after focus mode; its phase changes are announced here then.
-    pomodoroAlert_ = new PomodoroAlert(viewModel, this, !viewModel.isFocusMode());
+    pomodoroAlert_ = new PomodoroAlert(viewModel.editor(), this, !viewModel.isFocusMode());
     refreshTitle();
 }
 
@@ -253,7 +253,7 @@ void MainWindow::refreshFace() {
     faceFade_->finish();
     if (focus) {
         removeMainLayout();
-        focusMode_ = new FocusModeView(*viewModel_, faces_->width());
+        focusMode_ = new FocusModeView(viewModel_->editor(), faces_->width());
         faces_->addWidget(focusMode_);
         faces_->setCurrentWidget(focusMode_);
         focusMode_->setFocus();

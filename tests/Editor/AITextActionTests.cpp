@@ -128,7 +128,7 @@ class EditorAIActionTest : public AIRequestTest {
     }
     std::unique_ptr<SceneEditorView> open(const Scene& s) {
         model.selectScene(s);
-        auto view = std::make_unique<SceneEditorView>(model, *model.selectedScene());
+        auto view = std::make_unique<SceneEditorView>(model.editor(), *model.selectedScene());
         view->resize(900, 600);
         view->show();
         drainEvents();

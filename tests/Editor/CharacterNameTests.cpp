@@ -67,7 +67,7 @@ class CharacterNameTest : public Workspace {
     }
     CharacterHoverPopover* card() { return editor.nameLinks().card(); }
 
-    RichTextEditor editor{&vm};
+    RichTextEditor editor{&vm.editor()};
 };
 
 TEST_F(CharacterNameTest, NamesAreMarkedAsWholeWordsCaseSensitivelyTheFirstOfAShareWinning) {

@@ -43,7 +43,7 @@ class ContinuousReadTest : public Workspace {
         vm.selectChapter(one);
     }
     std::unique_ptr<ContinuousReadView> open() {
-        auto view = std::make_unique<ContinuousReadView>(vm);
+        auto view = std::make_unique<ContinuousReadView>(vm.editor());
         view->show();
         drainEvents();
         return view;

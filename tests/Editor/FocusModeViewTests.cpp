@@ -59,7 +59,7 @@ class FocusModeTest : public Workspace {
     // settle=false leaves the event loop alone after showing, so a short timer the view starts on show
     // cannot run out while a loaded machine drains the first layout.
     std::unique_ptr<FocusModeView> open(bool settle = true) {
-        auto view = std::make_unique<FocusModeView>(vm, 1000);
+        auto view = std::make_unique<FocusModeView>(vm.editor(), 1000);
         view->setWindow(std::make_unique<FakeWindow>(screen));
         view->resize(1000, 700);
         view->show();

@@ -190,7 +190,7 @@ class FormattingBarTest : public Workspace {
     }
     std::unique_ptr<SceneEditorView> open() {
         vm.selectScene(first);
-        auto view = std::make_unique<SceneEditorView>(vm, *vm.selectedScene());
+        auto view = std::make_unique<SceneEditorView>(vm.editor(), *vm.selectedScene());
         view->resize(1100, 700);
         view->show();
         drainEvents();
@@ -285,7 +285,7 @@ TEST_F(FormattingBarTest, CtrlIWithACaretChangesOnlyWhatIsTypedNext) {
 }
 
 TEST_F(FormattingBarTest, ProgressShowsTodaysWordsAgainstTheGoal) {
-    SessionProgressView progress(vm);
+    SessionProgressView progress(vm.editor());
     EXPECT_EQ(progress.toolTip(), QStringLiteral("Words written today in this manuscript"));
     const struct {
         qint64 written, goal;

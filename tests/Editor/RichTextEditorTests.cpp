@@ -350,7 +350,7 @@ TEST_F(EditorInWorkspace, AnUnreadableSceneIsShownReadOnlyWithTheNoticeAndNeverW
         s.content = unreadable;
         s = db.saveScene(s);
 
-        RichTextEditor editor(&vm);
+        RichTextEditor editor(&vm.editor());
         editor.resize(600, 400);
         editor.show();
         // The owner's binding: keep what the editor answers, store it when asked to flush.
@@ -387,7 +387,7 @@ TEST_F(EditorInWorkspace, AnUnreadableSceneIsShownReadOnlyWithTheNoticeAndNeverW
 }
 
 TEST_F(EditorInWorkspace, OpenEditorsFollowThePreferenceFields) {
-    RichTextEditor editor(&vm);
+    RichTextEditor editor(&vm.editor());
     editor.resize(900, 600);
     editor.show();
     EXPECT_EQ(editor.textView()->horizontalInset(), 100);

@@ -35,7 +35,7 @@ class SceneCommentsTest : public Workspace {
     std::unique_ptr<SceneCommentsView> list(QString text = {}) {
         if (text.isNull()) text = ContentViewModel::decodePlainText(shown.content);
         plain = text;
-        auto view = std::make_unique<SceneCommentsView>(vm, shown, [this] { return plain; });
+        auto view = std::make_unique<SceneCommentsView>(vm.editor(), shown, [this] { return plain; });
         view->resize(268, 600);
         view->show();
         drainEvents();
@@ -160,7 +160,7 @@ TEST_F(SceneCommentsTest, ASecondEditNoteDropsTheFirstDraft) {
 TEST_F(SceneCommentsTest, ATapSelectsThePassageWhereTheEditorShowsItNow) {
     comment(18, QStringLiteral("Delta"));
     vm.setShowSceneInspector(true);
-    SceneEditorView editor(vm, shown);
+    SceneEditorView editor(vm.editor(), shown);
     editor.resize(1000, 700);
     editor.show();
     drainEvents();

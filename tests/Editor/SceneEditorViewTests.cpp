@@ -42,7 +42,7 @@ class SceneEditorTest : public Workspace {
     // The editor of the scene as the chapter page opens it: selected, then shown.
     std::unique_ptr<SceneEditorView> open(const Scene& s) {
         vm.selectScene(s);
-        auto view = std::make_unique<SceneEditorView>(vm, *vm.selectedScene());
+        auto view = std::make_unique<SceneEditorView>(vm.editor(), *vm.selectedScene());
         view->resize(1000, 700);
         view->show();
         drainEvents();

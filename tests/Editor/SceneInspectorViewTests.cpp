@@ -35,7 +35,7 @@ class SceneInspectorTest : public Workspace {
 
     std::unique_ptr<SceneInspectorView> open(const Scene& s) {
         vm.selectScene(s);
-        auto view = std::make_unique<SceneInspectorView>(vm, *vm.selectedScene());
+        auto view = std::make_unique<SceneInspectorView>(vm.editor(), *vm.selectedScene());
         view->resize(300, 900);
         view->show();
         drainEvents();

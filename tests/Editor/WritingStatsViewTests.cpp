@@ -20,7 +20,7 @@ namespace {
 class WritingStatsTest : public Workspace {
   protected:
     std::unique_ptr<WritingStatsView> open() {
-        auto view = std::make_unique<WritingStatsView>(vm);
+        auto view = std::make_unique<WritingStatsView>(vm.editor());
         view->resize(800, 1200);
         view->show();
         drainEvents();

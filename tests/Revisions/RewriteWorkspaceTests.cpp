@@ -46,7 +46,7 @@ class RewriteWorkspace : public Workspace {
         Internals::setSelectedManuscript(model, book);
         Internals::setSelectedChapter(model, ch);
         model.selectScene(s);
-        view = std::make_unique<SceneEditorView>(model, *model.selectedScene());
+        view = std::make_unique<SceneEditorView>(model.editor(), *model.selectedScene());
         view->resize(1100, 700);
         view->show();
         drainEvents();
@@ -164,7 +164,7 @@ TEST_F(RewriteWorkspace, ThePaneShowsTheFrozenTextOrSaysTheDraftWasEmpty) {
         baseline.content = c.content;
         baseline.wordCount = 1234;
         baseline.createdAt = clock;
-        RewriteOriginalPane pane(model, baseline);
+        RewriteOriginalPane pane(model.editor(), baseline);
         EXPECT_EQ(pane.findChild<QLabel*>("originalTitle")->text(), c.title);
         EXPECT_EQ(pane.findChild<QLabel*>("originalDetails")->text(), "1234 words · Just now");
         EXPECT_EQ(pane.findChild<QTextEdit*>("originalText")->toPlainText(), c.text)
@@ -178,7 +178,7 @@ TEST_F(RewriteWorkspace, TheOriginalsAgeMovesOnByTheClockAlone) {
     baseline.sceneId = *s.id;
     baseline.wordCount = 5;
     baseline.createdAt = clock;
-    RewriteOriginalPane pane(model, baseline);
+    RewriteOriginalPane pane(model.editor(), baseline);
     auto* timer = pane.findChild<QTimer*>("ageTimer");
     ASSERT_TRUE(timer);
     const struct {
@@ -218,7 +218,7 @@ TEST_F(RewriteWorkspace, TheTextSizeStopsAtItsBoundsAndIsKept) {
                   .value("rewritePaneFontSize")
                   .toInt(),
               17);
-    RewriteOriginalPane next(model, *model.rewriteBaseline());
+    RewriteOriginalPane next(model.editor(), *model.rewriteBaseline());
     EXPECT_EQ(next.findChild<QSpinBox*>("fontSizeStepper")->value(), 17);
 }
 

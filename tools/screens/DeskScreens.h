@@ -71,7 +71,7 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
 
     // The spelling menu: a misspelled word under the pointer, the cast's names left unmarked.
     each([&](bool, const QString& suffix) {
-        RichTextEditor editor(&vm, &window);
+        RichTextEditor editor(&vm.editor(), &window);
         editor.resize(700, 240);
         editor.show();
         RichTextController controller(&editor);

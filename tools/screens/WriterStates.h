@@ -340,7 +340,7 @@ inline void saveEmptyStates(QuilloryApp& app) {
         places.resize(1000, 700);
         places.show();
         savePicture(&places, QStringLiteral("locations-empty") + suffix);
-        ContinuousReadView reading(empty);
+        ContinuousReadView reading(empty.editor());
         reading.resize(800, 700);
         reading.show();
         savePicture(&reading, QStringLiteral("sheet-reading-nothing") + suffix);
@@ -608,7 +608,7 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
         stats->saveGoal();
         savePicture(&window, QStringLiteral("stats-goal-refused") + suffix);
         stats->closeGoalEditor();
-        PomodoroAlert alert(vm, &window);
+        PomodoroAlert alert(vm.editor(), &window);
         saveRaised(QStringLiteral("pomodoro-alert") + suffix, QStringLiteral("pomodoroAlert"), [&] {
             vm.setPomodoroAlertMessage(QStringLiteral("Time for a short break! Stretch and rest your eyes."));
         });
@@ -725,7 +725,7 @@ inline void saveCommentEditing(QuilloryApp& app) {
     if (!scene || vm.sceneComments().isEmpty())
         return skip(QStringLiteral("scene-inspector-comment-*"), QStringLiteral("no scene with comments"));
     inLightAndDark(app, [&](const QString& suffix) {
-        SceneInspectorView inspector(vm, *scene);
+        SceneInspectorView inspector(vm.editor(), *scene);
         inspector.resize(300, 820);
         inspector.show();
         settle();

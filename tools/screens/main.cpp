@@ -948,7 +948,7 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
         if (!vm.selectedScene()) break;
-        SceneInspectorView inspector(vm, *vm.selectedScene());
+        SceneInspectorView inspector(vm.editor(), *vm.selectedScene());
         inspector.resize(300, 820);
         inspector.show();
         settle();

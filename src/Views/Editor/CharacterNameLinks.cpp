@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Platform/SceneText.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -30,15 +30,14 @@ NameMark markOf(const QTextEdit::ExtraSelection& selection) {
 
 }  // namespace
 
-CharacterNameLinks::CharacterNameLinks(RichTextEditor& editor, ContentViewModel* viewModel)
+CharacterNameLinks::CharacterNameLinks(RichTextEditor& editor, EditorArea* viewModel)
     : QObject(&editor), editor_(editor), viewModel_(viewModel) {
     passTimer_ = new QTimer(this);
     passTimer_->setSingleShot(true);
     passTimer_->setInterval(passDelayMs);
     connect(passTimer_, &QTimer::timeout, this, &CharacterNameLinks::runPass);
     // A renamed, added or deleted character changes what is marked.
-    if (viewModel_)
-        followFields(this, *viewModel_, {ContentViewModel::Field::characters}, [this] { schedule(); });
+    if (viewModel_) followFields(this, *viewModel_, {EditorArea::Field::characters}, [this] { schedule(); });
 }
 
 CharacterNameLinks::~CharacterNameLinks() {

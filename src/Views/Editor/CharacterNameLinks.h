@@ -13,7 +13,7 @@ class QTimer;
 namespace quillory {
 
 class CharacterHoverPopover;
-class ContentViewModel;
+class EditorArea;
 class RichTextEditor;
 
 // The names of the view model's characters in an editor's text: marked with a dotted grey underline
@@ -26,7 +26,7 @@ class CharacterNameLinks : public QObject {
   public:
     static constexpr int passDelayMs = 300;
 
-    CharacterNameLinks(RichTextEditor& editor, ContentViewModel* viewModel);
+    CharacterNameLinks(RichTextEditor& editor, EditorArea* viewModel);
     ~CharacterNameLinks() override;
 
     // Restarts the wait before the next pass.
@@ -51,7 +51,7 @@ class CharacterNameLinks : public QObject {
     void closeCard();
 
     RichTextEditor& editor_;
-    ContentViewModel* viewModel_;
+    EditorArea* viewModel_;
     QTimer* passTimer_;
     std::optional<qint64> hoveredId_;
     QPointer<CharacterHoverPopover> card_;

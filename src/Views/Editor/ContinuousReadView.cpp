@@ -18,7 +18,7 @@
 
 #include "Models/WordCount.h"
 #include "Platform/UserDefaults.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -31,7 +31,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 const QString kFontSizeKey = QStringLiteral("readViewFontSize");
@@ -105,7 +105,7 @@ void ReadingTextView::showDocument(QTextDocument* document) {
     moveCursor(QTextCursor::Start);
 }
 
-ContinuousReadView::ContinuousReadView(ContentViewModel& viewModel, QWidget* parent)
+ContinuousReadView::ContinuousReadView(EditorArea& viewModel, QWidget* parent)
     : QDialog(parent), viewModel_(viewModel) {
     QHBoxLayout* header = SheetParts::frame(this, QStringLiteral("continuousReadView"),
                                             QStringLiteral("Read"), QStringLiteral("book.pages"), 15,
@@ -198,8 +198,7 @@ QString ContinuousReadView::scopeTitle(Scope scope) {
     return scope == Scope::chapter ? QStringLiteral("This Chapter") : QStringLiteral("Whole Manuscript");
 }
 
-QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(ContentViewModel& viewModel,
-                                                                    Scope scope) {
+QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(EditorArea& viewModel, Scope scope) {
     const std::optional<Manuscript>& manuscript = viewModel.selectedManuscript();
     if (!manuscript) return {};
     QList<Chapter> chapters;
@@ -213,7 +212,7 @@ QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(ContentViewM
         QStringList texts;
         for (const Scene& scene : viewModel.scenes(*chapter.id)) {
             if (scene.status == ContentStatus::cut) continue;
-            const QString plain = ContentViewModel::decodePlainText(scene.content);
+            const QString plain = EditorArea::decodePlainText(scene.content);
             if (!plain.trimmed().isEmpty()) texts.append(plain);
         }
         if (texts.isEmpty()) continue;

@@ -11,7 +11,7 @@ class QStackedWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 namespace Decor {
 class SegmentedControl;
 }
@@ -57,12 +57,12 @@ class ContinuousReadView : public QDialog {
         bool operator==(const ReadSection&) const = default;
     };
 
-    explicit ContinuousReadView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ContinuousReadView(EditorArea& viewModel, QWidget* parent = nullptr);
 
     static QString scopeTitle(Scope scope);
     // The sections of the scope from the view model's cached scenes: cut and blank scenes left out,
     // chapters without readable text left out with their titles.
-    static QList<ReadSection> sections(ContentViewModel& viewModel, Scope scope);
+    static QList<ReadSection> sections(EditorArea& viewModel, Scope scope);
     static qint64 totalWords(const QList<ReadSection>& sections);
     // Whole minutes at 250 words a minute, at least 1.
     static qint64 readingMinutes(qint64 words);
@@ -82,7 +82,7 @@ class ContinuousReadView : public QDialog {
     void rebuild(bool force = false);
     void setFontSize(int size);
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     Scope scope_ = Scope::chapter;
     QList<ReadSection> sections_;
     bool refreshed_ = false;

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "Platform/SpellChecker.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Editor/RichTextController.h"
@@ -21,7 +21,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 
 constexpr int kTrackWidth = 32;
 constexpr int kTrackHeight = 18;
@@ -119,7 +119,7 @@ const QList<EditorPreferencesPanel::Choice>& EditorPreferencesPanel::lineLengthC
     return choices;
 }
 
-EditorPreferencesPanel::EditorPreferencesPanel(ContentViewModel& viewModel, RichTextController& controller,
+EditorPreferencesPanel::EditorPreferencesPanel(EditorArea& viewModel, RichTextController& controller,
                                                QWidget* parent)
     : QFrame(parent, Qt::Popup), viewModel_(viewModel), controller_(controller) {
     setObjectName(QStringLiteral("editorPreferences"));

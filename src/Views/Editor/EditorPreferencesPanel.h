@@ -10,7 +10,7 @@ class QLabel;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 class RichTextController;
 
 // An on/off switch with its label on the left, drawn in the theme's colours (gold when on).
@@ -42,8 +42,7 @@ class EditorPreferencesPanel : public QFrame {
     static const QList<Choice>& firstLineIndentChoices();
     static const QList<Choice>& lineLengthChoices();
 
-    EditorPreferencesPanel(ContentViewModel& viewModel, RichTextController& controller,
-                           QWidget* parent = nullptr);
+    EditorPreferencesPanel(EditorArea& viewModel, RichTextController& controller, QWidget* parent = nullptr);
 
     // Shows the panel under `anchor`.
     void popUp(const QWidget& anchor);
@@ -60,7 +59,7 @@ class EditorPreferencesPanel : public QFrame {
     PreferenceSwitch* addSwitch(const QString& label, const char* name, std::function<void(bool)> choose);
     void refresh();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     RichTextController& controller_;
     QComboBox* font_;
     QComboBox* lineHeight_;

@@ -16,7 +16,8 @@
 #include "Models/WordCount.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/FollowFields.h"
@@ -79,7 +80,7 @@ FocusPalette FocusPalette::of(FocusAppearance appearance) {
     return {rgb(0.10, 0.09, 0.08), rgb(0.65, 0.60, 0.52), rgb(0.92, 0.87, 0.78), QStringLiteral("sun.max")};
 }
 
-FocusModeView::FocusModeView(ContentViewModel& viewModel, int preferredWidth, QWidget* parent)
+FocusModeView::FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       preferredWidth_(preferredWidth),
@@ -91,7 +92,7 @@ FocusModeView::FocusModeView(ContentViewModel& viewModel, int preferredWidth, QW
     const std::optional<Scene> scene = viewModel.selectedScene();
     const std::optional<qint64> sceneId = scene ? scene->id : std::nullopt;
     const QString content = scene ? scene->content : QString();
-    session_ = new SceneEditSession(viewModel, sceneId, content, autosaveInterval, {}, this);
+    session_ = new SceneEditSession(viewModel.viewModel(), sceneId, content, autosaveInterval, {}, this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +168,7 @@ FocusModeView::FocusModeView(ContentViewModel& viewModel, int preferredWidth, QW
         }
         refreshSaveState();
     });
-    using Field = ContentViewModel::Field;
+    using Field = EditorArea::Field;
     followFields(this, viewModel,
                  {Field::todayWordsWritten, Field::dailyWordGoal, Field::sessionWordsWritten,
                   Field::pomodoroPhase, Field::pomodoroSecondsRemaining, Field::pomodoroRunning},
@@ -470,13 +471,13 @@ void FocusModeView::refreshFigures() {
         Icons::tinted(running ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), glyph));
     QString phase;
     switch (viewModel_.pomodoroPhase()) {
-        case PomodoroPhase::writing:
+        case EditorArea::PomodoroPhase::writing:
             phase = QStringLiteral("Writing");
             break;
-        case PomodoroPhase::shortBreak:
+        case EditorArea::PomodoroPhase::shortBreak:
             phase = QStringLiteral("Short Break");
             break;
-        case PomodoroPhase::longBreak:
+        case EditorArea::PomodoroPhase::longBreak:
             phase = QStringLiteral("Long Break");
             break;
     }

@@ -20,7 +20,7 @@ template <typename T>
 class Tween;
 }
 
-class ContentViewModel;
+class EditorArea;
 class PaintedText;
 class PomodoroAlert;
 class ProgressRing;
@@ -62,7 +62,7 @@ class FocusModeView : public QWidget {
     static constexpr int cinemaDelay = 150;
     static constexpr double dimmedOpacity = 0.65;
 
-    FocusModeView(ContentViewModel& viewModel, int preferredWidth, QWidget* parent = nullptr);
+    FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget* parent = nullptr);
     ~FocusModeView() override;
     // The width of the window's content area, followed on every resize.
     void setPreferredWidth(int width) { preferredWidth_ = width; }
@@ -105,7 +105,7 @@ class FocusModeView : public QWidget {
     void refreshFigures();
     void refreshSaveState();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     int preferredWidth_;
     std::unique_ptr<FocusWindow> window_;
     SceneEditSession* session_;

@@ -35,7 +35,7 @@ SymbolButton* barButton(const QString& symbol, const char* name, const QString& 
 
 }  // namespace
 
-FormattingBar::FormattingBar(ContentViewModel& viewModel, RichTextController& controller, QWidget* parent)
+FormattingBar::FormattingBar(EditorArea& viewModel, RichTextController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
     setObjectName(QStringLiteral("formattingBar"));
     auto* row = new QHBoxLayout(this);

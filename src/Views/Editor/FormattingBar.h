@@ -8,7 +8,7 @@ class QMenu;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 class EditorPreferencesPanel;
 class RichTextController;
 class SessionProgressView;
@@ -22,7 +22,7 @@ class FormattingBar : public QWidget {
     Q_OBJECT
 
   public:
-    FormattingBar(ContentViewModel& viewModel, RichTextController& controller, QWidget* parent = nullptr);
+    FormattingBar(EditorArea& viewModel, RichTextController& controller, QWidget* parent = nullptr);
 
     // Bold (Ctrl+B) and italic (Ctrl+I), for the editor to add: they act while focus is inside it.
     QList<QAction*> shortcutActions() const;

@@ -2,14 +2,14 @@
 
 #include <QMessageBox>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/FollowFields.h"
 
 namespace quillory {
 
-PomodoroAlert::PomodoroAlert(ContentViewModel& viewModel, QWidget* host, bool active)
+PomodoroAlert::PomodoroAlert(EditorArea& viewModel, QWidget* host, bool active)
     : QObject(host), viewModel_(viewModel), host_(host), active_(active) {
-    followFields(this, viewModel, {ContentViewModel::Field::pomodoroAlertMessage}, [this] { refresh(); });
+    followFields(this, viewModel, {EditorArea::Field::pomodoroAlertMessage}, [this] { refresh(); });
     refresh();
 }
 

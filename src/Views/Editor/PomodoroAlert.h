@@ -8,7 +8,7 @@ class QWidget;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 
 // Shows the Pomodoro cycle's phase message as the "Pomodoro" alert over `host` while active; OK or
 // any other dismissal clears the message. A message that arrives while inactive waits for activation.
@@ -16,7 +16,7 @@ class PomodoroAlert : public QObject {
     Q_OBJECT
 
   public:
-    PomodoroAlert(ContentViewModel& viewModel, QWidget* host, bool active = true);
+    PomodoroAlert(EditorArea& viewModel, QWidget* host, bool active = true);
 
     void setActive(bool active);
     bool isActive() const { return active_; }
@@ -25,7 +25,7 @@ class PomodoroAlert : public QObject {
   private:
     void refresh();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     QWidget* host_;
     bool active_;
     QPointer<QMessageBox> box_;

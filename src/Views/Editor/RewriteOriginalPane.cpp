@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "Platform/UserDefaults.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -29,7 +29,7 @@ const QString kEmptyDraft = QStringLiteral("This draft was empty.");
 
 }  // namespace
 
-RewriteOriginalPane::RewriteOriginalPane(ContentViewModel& viewModel, SceneVersion baseline, QWidget* parent)
+RewriteOriginalPane::RewriteOriginalPane(EditorArea& viewModel, SceneVersion baseline, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), baseline_(std::move(baseline)) {
     setObjectName(QStringLiteral("rewriteOriginalPane"));
     auto* column = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ RewriteOriginalPane::RewriteOriginalPane(ContentViewModel& viewModel, SceneVersi
     ageTimer_->setObjectName(QStringLiteral("ageTimer"));
     ageTimer_->setSingleShot(true);
     connect(ageTimer_, &QTimer::timeout, this, &RewriteOriginalPane::refreshHeader);
-    followFields(this, viewModel, {ContentViewModel::Field::editorFontFamily}, [this] { applyTextStyle(); });
+    followFields(this, viewModel, {EditorArea::Field::editorFontFamily}, [this] { applyTextStyle(); });
     // Another pane (or a later launch's) changed the shared size.
     connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,
             [this](const QString& key) {
@@ -115,11 +115,11 @@ QString RewriteOriginalPane::title(const SceneVersion& baseline) {
 }
 
 bool RewriteOriginalPane::isEmptyDraft(const SceneVersion& baseline) {
-    return ContentViewModel::decodePlainText(baseline.content).isEmpty();
+    return EditorArea::decodePlainText(baseline.content).isEmpty();
 }
 
 QString RewriteOriginalPane::shownText(const SceneVersion& baseline) {
-    const QString plain = ContentViewModel::decodePlainText(baseline.content);
+    const QString plain = EditorArea::decodePlainText(baseline.content);
     return plain.isEmpty() ? kEmptyDraft : plain;
 }
 
@@ -147,7 +147,7 @@ void RewriteOriginalPane::refreshHeader() {
 }
 
 void RewriteOriginalPane::refreshText() {
-    const QString plain = ContentViewModel::decodePlainText(baseline_.content);
+    const QString plain = EditorArea::decodePlainText(baseline_.content);
     empty_ = plain.isEmpty();
     text_->setPlainText(empty_ ? kEmptyDraft : plain);
     applyTextStyle();

@@ -11,7 +11,7 @@ class QTimer;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 
 // The frozen original of a rewrite, read-only beside the new draft, in its own text size (shared by
 // every pane and kept across launches).
@@ -21,7 +21,7 @@ class RewriteOriginalPane : public QWidget {
   public:
     static constexpr int minFontSize = 10, maxFontSize = 22, defaultFontSize = 14;
 
-    RewriteOriginalPane(ContentViewModel& viewModel, SceneVersion baseline, QWidget* parent = nullptr);
+    RewriteOriginalPane(EditorArea& viewModel, SceneVersion baseline, QWidget* parent = nullptr);
 
     const SceneVersion& baseline() const { return baseline_; }
     void setBaseline(SceneVersion baseline);
@@ -44,7 +44,7 @@ class RewriteOriginalPane : public QWidget {
     void refreshText();
     void applyTextStyle();
 
-    ContentViewModel* viewModel_;
+    EditorArea* viewModel_;
     SceneVersion baseline_;
     QLabel* title_;
     QLabel* details_;

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
@@ -45,7 +45,7 @@ QPushButton* barButton(const QString& text, const QString& objectName, QFont::We
 
 }  // namespace
 
-RewriteStatusBar::RewriteStatusBar(ContentViewModel& viewModel, Scene scene, SceneVersion baseline,
+RewriteStatusBar::RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVersion baseline,
                                    qint64 wordCount, QWidget* parent)
     : QWidget(parent),
       viewModel_(&viewModel),
@@ -81,7 +81,7 @@ RewriteStatusBar::RewriteStatusBar(ContentViewModel& viewModel, Scene scene, Sce
     connect(discard_, &QPushButton::clicked, this, [this] { askToDiscard(); });
     row->addWidget(discard_);
 
-    followFields(this, viewModel, {ContentViewModel::Field::isAnalyzingRewrite},
+    followFields(this, viewModel, {EditorArea::Field::isAnalyzingRewrite},
                  [this] { refreshFeedbackButton(); });
     refresh();
     refreshFeedbackButton();

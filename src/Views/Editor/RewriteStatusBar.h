@@ -11,7 +11,7 @@ class QPushButton;
 namespace quillory {
 
 class BusyIndicator;
-class ContentViewModel;
+class EditorArea;
 namespace Decor {
 class SymbolView;
 }
@@ -22,7 +22,7 @@ class RewriteStatusBar : public QWidget {
     Q_OBJECT
 
   public:
-    RewriteStatusBar(ContentViewModel& viewModel, Scene scene, SceneVersion baseline, qint64 wordCount,
+    RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVersion baseline, qint64 wordCount,
                      QWidget* parent = nullptr);
 
     // The scene as the editor holds it now (its text included), the frozen original and the draft's
@@ -41,7 +41,7 @@ class RewriteStatusBar : public QWidget {
     void refreshFeedbackButton();
     void askToDiscard();
 
-    ContentViewModel* viewModel_;
+    EditorArea* viewModel_;
     Scene scene_;
     SceneVersion baseline_;
     qint64 wordCount_;

@@ -43,7 +43,7 @@ QString RichTextEditor::unreadableNotice() {
         "This scene's text could not be read. It is shown read-only and will not be changed.");
 }
 
-RichTextEditor::RichTextEditor(ContentViewModel* viewModel, QWidget* parent)
+RichTextEditor::RichTextEditor(EditorArea* viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

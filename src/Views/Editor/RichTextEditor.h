@@ -24,7 +24,7 @@ class Animation;
 }
 
 class CharacterNameLinks;
-class ContentViewModel;
+class EditorArea;
 class HoverableTextView;
 class MarkupHighlighter;
 
@@ -37,7 +37,7 @@ class RichTextEditor : public QWidget {
 
   public:
     // `viewModel` (may be null) supplies the names the editor marks; without it none are marked.
-    explicit RichTextEditor(ContentViewModel* viewModel, QWidget* parent = nullptr);
+    explicit RichTextEditor(EditorArea* viewModel, QWidget* parent = nullptr);
     ~RichTextEditor() override;
 
     static QString unreadableNotice();
@@ -82,7 +82,7 @@ class RichTextEditor : public QWidget {
     // AI-expand action; nothing outside every note.
     void expandNoteAtCaret();
 
-    ContentViewModel* viewModel() const { return viewModel_; }
+    EditorArea* viewModel() const { return viewModel_; }
     CharacterNameLinks& nameLinks() const { return *names_; }
     HoverableTextView* textView() const { return view_; }
     // Display-only marks: extra selections by layer, and layout formats over the text.
@@ -119,7 +119,7 @@ class RichTextEditor : public QWidget {
     QFont baseFont() const;
     void applyBaseFont(QTextDocument& document) const;
 
-    ContentViewModel* viewModel_;
+    EditorArea* viewModel_;
     HoverableTextView* view_;
     QWidget* noticeBar_;
     QLabel* noticeIcon_;

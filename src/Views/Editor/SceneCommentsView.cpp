@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -24,7 +24,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 constexpr int kAnchorDelayMs = 300;
@@ -114,8 +114,7 @@ class SceneCommentsView::Row : public QWidget {
     QLabel* missing_ = nullptr;
 };
 
-SceneCommentsView::SceneCommentsView(ContentViewModel& viewModel, Scene scene, PlainText plainText,
-                                     QWidget* parent)
+SceneCommentsView::SceneCommentsView(EditorArea& viewModel, Scene scene, PlainText plainText, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), scene_(std::move(scene)), plainText_(std::move(plainText)) {
     setObjectName(QStringLiteral("sceneCommentsView"));
     auto* column = new QVBoxLayout(this);

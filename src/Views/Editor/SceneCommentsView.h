@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 
 // The inspector's section label: small, semibold, upper-cased, in sepia.
 QLabel* inspectorLabel(const QString& text, QWidget* parent = nullptr);
@@ -30,8 +30,7 @@ class SceneCommentsView : public QWidget {
   public:
     // The scene's current plain text (the editor's, when it has one).
     using PlainText = std::function<QString()>;
-    SceneCommentsView(ContentViewModel& viewModel, Scene scene, PlainText plainText,
-                      QWidget* parent = nullptr);
+    SceneCommentsView(EditorArea& viewModel, Scene scene, PlainText plainText, QWidget* parent = nullptr);
 
     // Another value of the scene; another scene's comments are loaded.
     void setScene(Scene scene);
@@ -58,7 +57,7 @@ class SceneCommentsView : public QWidget {
     void editNote(const SceneComment& comment);
     void editPending();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     Scene scene_;
     PlainText plainText_;
     std::optional<qint64> loadedFor_;

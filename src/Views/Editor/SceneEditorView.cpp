@@ -16,7 +16,7 @@
 #include "Models/WordCount.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/SceneEditSession.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/FollowFields.h"
@@ -38,7 +38,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 using State = SceneEditSession::State;
 
 constexpr int kInspectorWidth = 300;
@@ -199,7 +199,7 @@ class HeaderChip : public QToolButton {
     Motion::Tween<double> blend_;
 };
 
-SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidget* parent)
+SceneEditorView::SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
       scene_(std::move(scene)),
@@ -207,8 +207,8 @@ SceneEditorView::SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidg
       storedPOVId_(liveScene().povCharacterId),
       storedBaselineId_(liveScene().rewriteBaselineVersionId) {
     setObjectName(QStringLiteral("sceneEditorView"));
-    session_ = new SceneEditSession(viewModel, scene_.id, scene_.content, SceneEditSession::defaultInterval,
-                                    {}, this);
+    session_ = new SceneEditSession(viewModel.viewModel(), scene_.id, scene_.content,
+                                    SceneEditSession::defaultInterval, {}, this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -438,7 +438,7 @@ void SceneEditorView::countWords() {
 
 void SceneEditorView::refreshHeader() {
     // The name the chapter list gives the scene, so an untitled one reads the same in both.
-    const QString title = ContentViewModel::sceneDisplayTitle(scene_);
+    const QString title = EditorArea::sceneDisplayTitle(scene_);
     title_->setText(title);
     title_->setToolTip(title);
     const bool chosen = selectedPOVId_.has_value();

@@ -18,7 +18,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 class FormattingBar;
 class HeaderChip;
 class RewriteOriginalPane;
@@ -37,7 +37,7 @@ class SceneEditorView : public QWidget {
     Q_OBJECT
 
   public:
-    SceneEditorView(ContentViewModel& viewModel, Scene scene, QWidget* parent = nullptr);
+    SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* parent = nullptr);
     ~SceneEditorView() override;
 
     const Scene& scene() const { return scene_; }
@@ -96,7 +96,7 @@ class SceneEditorView : public QWidget {
     // The AI's reply in place of the passage it was asked about, where that passage is now.
     void replacePassage(QFuture<QString> reply, TextRange range, const QString& expected);
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     Scene scene_;
     std::optional<qint64> selectedPOVId_;
     // The stored scene's point of view and rewrite baseline as last seen, to act on their changes only.

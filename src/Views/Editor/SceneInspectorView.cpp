@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
@@ -24,7 +24,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 constexpr int kSaveDelayMs = 800;
@@ -90,7 +90,7 @@ QStringList SceneInspectorView::parsedTags(const QString& tagText) {
     return tags;
 }
 
-SceneInspectorView::SceneInspectorView(ContentViewModel& viewModel, Scene scene, QWidget* parent)
+SceneInspectorView::SceneInspectorView(EditorArea& viewModel, Scene scene, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), scene_(std::move(scene)) {
     setObjectName(QStringLiteral("sceneInspectorView"));
     setAccessibleName(QStringLiteral("Scene inspector"));
@@ -100,7 +100,7 @@ SceneInspectorView::SceneInspectorView(ContentViewModel& viewModel, Scene scene,
         palette.setColor(QPalette::Window, Colors::parchment.color());
         setPalette(palette);
     });
-    plainText_ = [this] { return ContentViewModel::decodePlainText(scene_.content); };
+    plainText_ = [this] { return EditorArea::decodePlainText(scene_.content); };
 
     saveTimer_ = new QTimer(this);
     saveTimer_->setSingleShot(true);
@@ -124,8 +124,7 @@ SceneInspectorView::SceneInspectorView(ContentViewModel& viewModel, Scene scene,
 
     // Another panel's save, the editor's store and every command that reads the stored scene.
     connect(
-        &viewModel_, &ContentViewModel::pendingSaveFlushRequested, this, [this] { flush(); },
-        Qt::DirectConnection);
+        &viewModel_, &EditorArea::pendingSaveFlushRequested, this, [this] { flush(); }, Qt::DirectConnection);
     followFields(this, viewModel_, {Field::characters}, [this] { rebuildPOVMenu(); });
     followFields(this, viewModel_, {Field::selectedChapter}, [this] {
         followChapter();
@@ -429,7 +428,7 @@ void SceneInspectorView::save() {
         const QStringList tags = parsedTags(tags_->text());
         const std::optional<QString> date = storyDateOf(storyDate_->text());
         // A failed store is reported by the view model (the message bar); the copies stay typed.
-        ContentViewModel::SceneDetailsEdit edit;
+        SceneDetailsEdit edit;
         if (sceneCopies.contains(Copy::title)) edit.title = title;
         if (sceneCopies.contains(Copy::summary)) edit.summary = summary;
         if (sceneCopies.contains(Copy::purpose)) edit.purpose = purpose;

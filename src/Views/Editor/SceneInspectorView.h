@@ -19,7 +19,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 class FlowLayout;
 class SceneCommentsView;
 
@@ -32,7 +32,7 @@ class SceneInspectorView : public QWidget {
     Q_OBJECT
 
   public:
-    SceneInspectorView(ContentViewModel& viewModel, Scene scene, QWidget* parent = nullptr);
+    SceneInspectorView(EditorArea& viewModel, Scene scene, QWidget* parent = nullptr);
     ~SceneInspectorView() override;
 
     const Scene& scene() const { return scene_; }
@@ -82,7 +82,7 @@ class SceneInspectorView : public QWidget {
     void setCopyText(Copy copy, const QString& text);
     bool copyMatches(Copy copy, const Scene& scene) const;
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     Scene scene_;
     std::function<QString()> plainText_;
     // The copies typed in since they were filled or last stored.

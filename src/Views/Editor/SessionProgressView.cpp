@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -14,7 +14,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 
 // A thin rounded track with the filled share in the view's bar colour.
 class ProgressTrack : public QWidget {
@@ -47,7 +47,7 @@ class ProgressTrack : public QWidget {
 
 }  // namespace
 
-SessionProgressView::SessionProgressView(ContentViewModel& viewModel, QWidget* parent)
+SessionProgressView::SessionProgressView(EditorArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("sessionProgress"));
     // Today's total of the selected book, not only this sitting's words.

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 
 // Today's words in the selected manuscript against the daily goal, at the formatting bar's right
 // edge: a small bar (only with a goal of 1 or more) and "<w> / <g> today", or "<w> today" without a
@@ -17,7 +17,7 @@ class SessionProgressView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit SessionProgressView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SessionProgressView(EditorArea& viewModel, QWidget* parent = nullptr);
 
     bool isBarShown() const;
     // min(w, g) / g; 0 without a goal.
@@ -28,7 +28,7 @@ class SessionProgressView : public QWidget {
   private:
     void refresh();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     QWidget* bar_;
     QLabel* text_;
     double fraction_ = 0;

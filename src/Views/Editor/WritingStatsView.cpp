@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
@@ -26,7 +26,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = EditorArea::Field;
 
 namespace {
 
@@ -123,7 +123,7 @@ class ProgressStrip : public QWidget {
 
 }  // namespace
 
-WritingStatsView::WritingStatsView(ContentViewModel& viewModel, QWidget* parent)
+WritingStatsView::WritingStatsView(EditorArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("writingStatsView"));
     auto* outer = new QVBoxLayout(this);
@@ -309,7 +309,8 @@ QWidget* WritingStatsView::buildTimerCard() {
     timerMode_->addSegment(QStringLiteral("Free Write"), QStringLiteral("freeWriteSegment"));
     timerMode_->addSegment(QStringLiteral("Pomodoro"), QStringLiteral("pomodoroSegment"));
     connect(timerMode_, &Decor::SegmentedControl::chosen, this, [this](int index) {
-        viewModel_.setTimerModeRaw(toRaw(index == 1 ? TimerMode::pomodoro : TimerMode::freeWrite));
+        viewModel_.setTimerModeRaw(
+            toRaw(index == 1 ? EditorArea::TimerMode::pomodoro : EditorArea::TimerMode::freeWrite));
     });
     column->addWidget(timerMode_, 0, Qt::AlignLeft);
 
@@ -417,9 +418,9 @@ void WritingStatsView::refreshStreak() {
 
 void WritingStatsView::refreshTimer() {
     const QString raw = viewModel_.timerModeRaw();
-    const std::optional<TimerMode> mode = fromRaw<TimerMode>(raw);
-    if (mode) timerMode_->setCurrent(*mode == TimerMode::pomodoro ? 1 : 0);
-    intervals_->setVisible(viewModel_.timerMode() == TimerMode::pomodoro);
+    const std::optional<EditorArea::TimerMode> mode = fromRaw<EditorArea::TimerMode>(raw);
+    if (mode) timerMode_->setCurrent(*mode == EditorArea::TimerMode::pomodoro ? 1 : 0);
+    intervals_->setVisible(viewModel_.timerMode() == EditorArea::TimerMode::pomodoro);
     resizeColumn();
     const QSignalBlocker a(focusMinutes_), b(shortBreak_), c(longBreak_);
     focusMinutes_->setValue(int(viewModel_.pomodoroDuration()));

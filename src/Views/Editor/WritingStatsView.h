@@ -11,7 +11,7 @@ class QTimer;
 
 namespace quillory {
 
-class ContentViewModel;
+class EditorArea;
 class PaintedText;
 class ProgressRing;
 class WeeklyBarChart;
@@ -26,7 +26,7 @@ class WritingStatsView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit WritingStatsView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit WritingStatsView(EditorArea& viewModel, QWidget* parent = nullptr);
 
     static QString refusedGoalHint() { return QStringLiteral("Enter a whole number above 0"); }
 
@@ -59,7 +59,7 @@ class WritingStatsView : public QWidget {
     void refreshManuscript();
     void resizeColumn();
 
-    ContentViewModel& viewModel_;
+    EditorArea& viewModel_;
     QScrollArea* scroll_;
     QTimer* ticker_;
     qint64 elapsed_ = 0;

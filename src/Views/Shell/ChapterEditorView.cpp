@@ -125,7 +125,7 @@ void ChapterEditorView::showEditor(const Scene& scene) {
     empty_ = nullptr;
     emptyKind_.reset();
     editorKey_ = key;
-    editor_ = new SceneEditorView(viewModel_, scene, this);
+    editor_ = new SceneEditorView(viewModel_.editor(), scene, this);
     layout_->addWidget(editor_, 1);
     mountEditorTools();
     if (isJustCreated(scene)) editor_->editor()->textView()->setFocus(Qt::OtherFocusReason);

@@ -163,7 +163,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::timeline:
             return new TimelineView(vm.outline());
         case Kind::stats:
-            return new WritingStatsView(vm);
+            return new WritingStatsView(vm.editor());
         case Kind::snowflakeProject:
             return new SnowflakeProjectView(vm.snowflakePlanner(), *selectedProject(vm));
         case Kind::snowflakeIntro:
