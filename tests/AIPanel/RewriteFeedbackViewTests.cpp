@@ -42,7 +42,7 @@ class RewriteFeedbackTest : public Workspace {
         return shown;
     }
 
-    AIRewriteFeedbackView view{vm};
+    AIRewriteFeedbackView view{vm.assistant()};
 };
 
 TEST(RewriteFeedbackDirection, BetterAndWorseInAnyCapitalsElseMixed) {

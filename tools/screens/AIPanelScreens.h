@@ -311,7 +311,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         QWidget window;
         auto* windowLayout = new QVBoxLayout(&window);
         windowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* brainstorm = new BrainstormView(vm);
+        auto* brainstorm = new BrainstormView(vm.assistant());
         windowLayout->addWidget(brainstorm);
         window.show();
         settle(50);
