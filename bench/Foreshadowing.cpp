@@ -50,7 +50,7 @@ void openTracker(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book;
     for (auto _ : state) {
-        ForeshadowingManagerView view(*book.model);
+        ForeshadowingManagerView view(book.model->threads());
         bench::showAndPaint(view);
     }
 }
@@ -60,7 +60,7 @@ BENCHMARK(openTracker)->Unit(benchmark::kMillisecond);
 void saveHint(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
-    ForeshadowingManagerView view(*book.model);
+    ForeshadowingManagerView view(book.model->threads());
     bench::showAndPaint(view);
     int resets = 0;
     for (const char* list : {"foreshadowingList", "unpaidHints"})

@@ -52,7 +52,7 @@ void openManager(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book({});
     for (auto _ : state) {
-        POVManagerView view(*book.model);
+        POVManagerView view(book.model->threads());
         bench::showAndPaint(view);
     }
 }
@@ -143,7 +143,7 @@ struct KnowledgeBook {
         }
         book.model->selectManuscript(book.model->selectedManuscript());
         book.model->loadTimeline();
-        map = std::make_unique<KnowledgeMapView>(*book.model);
+        map = std::make_unique<KnowledgeMapView>(book.model->threads());
         bench::showAndPaint(*map);
     }
     Book book;

@@ -64,7 +64,7 @@ void arcClick(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
     book.model->setSelectedSubplot(book.model->subplots().at(kSubplots / 2));
-    SubplotManagerView view(*book.model);
+    SubplotManagerView view(book.model->threads());
     bench::showAndPaint(view);
     bool climax = true;
     for (auto _ : state) {

@@ -50,6 +50,8 @@
 #include "Services/ExportDocument.h"
 #include "Services/ImportService.h"
 #include "ViewModels/ErrorText.h"
+#include "ViewModels/POVCharacterStats.h"
+#include "ViewModels/SubplotAnalytics.h"
 
 namespace quillory {
 
@@ -230,29 +232,8 @@ class ContentViewModel : public QObject {
     // How the relationship graph arranges characters.
     enum class RelationshipLayoutMode { role, group };
 
-    // One balance entry per subplot.
-    struct SubplotAnalytics {
-        Subplot subplot;
-        qint64 sceneCount = 0;
-        qint64 wordCount = 0;
-        qint64 scenesSinceLastMention = 0;
-        qint64 wordsSinceLastMention = 0;
-
-        qint64 id() const { return subplot.id.value_or(-1); }
-        bool needsAttention() const { return scenesSinceLastMention >= 6; }
-    };
-
-    // Screen time of one point-of-view character.
-    struct POVCharacterStats {
-        Character character;
-        qint64 sceneCount = 0;
-        qint64 wordCount = 0;
-        QList<qint64> sceneIndices;
-        qint64 scenesSinceLastAppearance = 0;
-
-        qint64 id() const { return character.id.value_or(-1); }
-        bool needsAttention() const { return sceneCount >= 1 && scenesSinceLastAppearance >= 6; }
-    };
+    using SubplotAnalytics = quillory::SubplotAnalytics;
+    using POVCharacterStats = quillory::POVCharacterStats;
 
     // A timeline scene carries its text only while untitled: never save such a copy as it is.
     using TimelineItem = SceneWithChapter;

@@ -60,7 +60,7 @@ class Tracker : public Workspace {
 
     Manuscript book;
     QList<Scene> scenes;
-    ForeshadowingManagerView view{vm};
+    ForeshadowingManagerView view{vm.threads()};
 };
 
 }  // namespace
@@ -259,7 +259,7 @@ TEST_F(Tracker, OverviewWarningRowsViewTheirHintAndFollowSavesInPlace) {
 
 TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
     stored("first");
-    ForeshadowingListView sidebar(vm);
+    ForeshadowingListView sidebar(vm.threads());
     sidebar.resize(320, 500);
     sidebar.show();
     settle();
@@ -274,7 +274,7 @@ TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
     const Manuscript empty = manuscript("Empty");
     Internals::setSelectedManuscript(vm, empty);
     vm.loadTimeline();
-    ForeshadowingEditSheet s(vm, std::nullopt);
+    ForeshadowingEditSheet s(vm.threads(), std::nullopt);
     EXPECT_EQ(in<QLabel>(&s, "sheetError")->text(), "Add a scene to this manuscript first.");
     in<QPlainTextEdit>(&s, "hintDescription")->setPlainText("x");
     EXPECT_FALSE(in<QPushButton>(&s, "save")->isEnabled());

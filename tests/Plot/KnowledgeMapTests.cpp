@@ -105,7 +105,7 @@ class KnowledgeMap : public Workspace {
     QHash<QString, qint64> cast;
     Manuscript book;
     QList<Scene> scenes;
-    KnowledgeMapView view{vm};
+    KnowledgeMapView view{vm.threads()};
 };
 
 }  // namespace

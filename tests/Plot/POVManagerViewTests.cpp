@@ -47,7 +47,7 @@ class POVScreens : public Workspace {
     }
     // The manager as the detail column shows it.
     POVManagerView& show() {
-        manager = std::make_unique<POVManagerView>(vm);
+        manager = std::make_unique<POVManagerView>(vm.threads());
         manager->resize(1100, 800);
         manager->show();
         drainEvents();

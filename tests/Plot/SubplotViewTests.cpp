@@ -83,7 +83,7 @@ class Subplots : public Workspace {
 
     Manuscript book;
     QList<Scene> scenes;
-    SubplotManagerView view{vm};
+    SubplotManagerView view{vm.threads()};
 };
 
 }  // namespace
@@ -150,13 +150,13 @@ TEST_F(Subplots, EditingReplacesTheFourFieldsAndKeepsTheRest) {
     show();
 
     // Untouched, the sheet stores what it was given.
-    auto* edit = new SubplotEditSheet(vm, s, &view);
+    auto* edit = new SubplotEditSheet(vm.threads(), s, &view);
     edit->findChild<QPushButton*>("save")->click();
     settle();
     QStringList untouched = row(*s.id);
     EXPECT_EQ(untouched.mid(0, 9), before.mid(0, 9));
 
-    edit = new SubplotEditSheet(vm, s, &view);
+    edit = new SubplotEditSheet(vm.threads(), s, &view);
     edit->setAttribute(Qt::WA_DeleteOnClose);
     edit->findChild<QLineEdit*>("name")->setText("Vault ");
     edit->findChild<QPlainTextEdit*>("description")->setPlainText("two\nlines");
@@ -177,12 +177,12 @@ TEST_F(Subplots, ColourTextsThatAreNoColourShowGreyAndStayUntilAColourIsPicked) 
         Subplot s;
         s.name = "n";
         s.color = text;
-        SubplotEditSheet edit(vm, s, &view);
+        SubplotEditSheet edit(vm.threads(), s, &view);
         EXPECT_EQ(edit.colorText(), text);
         EXPECT_EQ(colorFromHex(edit.colorText()), kGrey);
         EXPECT_EQ(SubplotDot(text, 12).color(), kGrey);
     }
-    SubplotEditSheet edit(vm, std::nullopt, &view);
+    SubplotEditSheet edit(vm.threads(), std::nullopt, &view);
     EXPECT_EQ(edit.colorText(), "#6B7280");
     edit.show();
     edit.findChild<QPushButton*>("color")->click();
@@ -342,7 +342,7 @@ TEST_F(Subplots, DeletingAsksFirstThenShowsTheOverviewAndAFailureReachesTheBar) 
 }
 
 TEST_F(Subplots, TheSidebarCountsItsCardsAndAClickSelects) {
-    SubplotListView sidebar(vm);
+    SubplotListView sidebar(vm.threads());
     sidebar.resize(320, 600);
     sidebar.show();
     settle();

@@ -77,14 +77,14 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         vm.setSelectedSubplot(vm.subplots().constLast());
         save(&window, QStringLiteral("subplots-detail-characters") + look);
         if (auto* manager = window.findChild<SubplotManagerView*>()) {
-            SubplotEditSheet edit(vm, vm.subplots().constLast(), manager);
+            SubplotEditSheet edit(vm.threads(), vm.subplots().constLast(), manager);
             edit.show();
             save(&edit, QStringLiteral("sheet-subplot-edit") + look);
         }
     }
     app.appearance().setPreference(AppearancePreference::light);
     if (auto* manager = window.findChild<SubplotManagerView*>()) {
-        SubplotEditSheet create(vm, std::nullopt, manager);
+        SubplotEditSheet create(vm.threads(), std::nullopt, manager);
         create.show();
         save(&create, QStringLiteral("sheet-subplot-new"));
     }

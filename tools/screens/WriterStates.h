@@ -438,7 +438,7 @@ void saveRefusedPlotSheet(QuilloryApp& app, MainWindow& window, ContentViewModel
     auto* manager = window.findChild<Manager*>();
     inLightAndDark(app, [&](const QString& suffix) {
         if (!manager || records.isEmpty()) return skip(name + suffix, QStringLiteral("nothing to edit"));
-        Sheet sheet(vm, records.constFirst(), manager);
+        Sheet sheet(vm.threads(), records.constFirst(), manager);
         sheet.show();
         settle();
         RefusedWrites refused(table);

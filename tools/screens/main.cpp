@@ -652,7 +652,7 @@ void savePOVManager(QuilloryApp& app) {
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        POVManagerView view(model);
+        POVManagerView view(model.threads());
         view.resize(1180, 900);
         view.show();
         save(&view, QStringLiteral("pov-screen-time-") + suffix);
@@ -675,7 +675,7 @@ void savePOVManager(QuilloryApp& app) {
     }
     app.appearance().setPreference(AppearancePreference::light);
     model.selectManuscript(std::nullopt);
-    POVManagerView empty(model);
+    POVManagerView empty(model.threads());
     empty.resize(1000, 640);
     empty.show();
     save(&empty, QStringLiteral("pov-screen-time-empty"));
@@ -750,13 +750,13 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QString();
-        ForeshadowingEditSheet plant(vm, std::nullopt, manager);
+        ForeshadowingEditSheet plant(vm.threads(), std::nullopt, manager);
         plant.show();
         save(&plant, QStringLiteral("sheet-foreshadowing-plant") + suffix);
-        ForeshadowingEditSheet edit(vm, vm.foreshadowing().constLast(), manager);
+        ForeshadowingEditSheet edit(vm.threads(), vm.foreshadowing().constLast(), manager);
         edit.show();
         save(&edit, QStringLiteral("sheet-foreshadowing-edit") + suffix);
-        ForeshadowingPayoffSheet payoff(vm, vm.foreshadowing().constFirst(), manager);
+        ForeshadowingPayoffSheet payoff(vm.threads(), vm.foreshadowing().constFirst(), manager);
         payoff.show();
         save(&payoff, QStringLiteral("sheet-foreshadowing-payoff") + suffix);
     }

@@ -16,7 +16,7 @@
 
 namespace quillory {
 
-ListDetailManager::ListDetailManager(ContentViewModel& viewModel, const Texts& texts, QWidget* parent)
+ListDetailManager::ListDetailManager(ThreadsArea& viewModel, const Texts& texts, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel), texts_(texts) {
     setObjectName(texts.objectName);
     auto* column = new QVBoxLayout(this);
@@ -44,7 +44,7 @@ QListView* ListDetailManager::listRows(QAbstractItemModel* model, std::function<
 }
 
 void ListDetailManager::follow(Field listField, QSet<Field> paneFields, Field selectedField) {
-    ContentViewModel& viewModel = *viewModel_;
+    ThreadsArea& viewModel = *viewModel_;
     new FieldWatch(
         viewModel, {listField}, [this] { refreshList(); }, this);
     new FieldWatch(
@@ -53,8 +53,8 @@ void ListDetailManager::follow(Field listField, QSet<Field> paneFields, Field se
         viewModel, {selectedField}, [this] { selectionSync_->refresh(); }, this);
     new FieldWatch(
         viewModel, {Field::selectedManuscript}, [this] { refreshCreateButtons(); }, this);
-    FieldWatch::onBookChange(
-        viewModel,
+    FieldWatch::onIdChange(
+        viewModel, Field::selectedManuscript, [vm = viewModel_] { return vm->bookId(); },
         [this] {
             if (isVisible()) onBookChanged();
         },

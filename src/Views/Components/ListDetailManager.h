@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/ManagerScreenFrame.h"
 #include "Views/Style/Theme.h"
 
@@ -37,9 +37,9 @@ class ListDetailManager : public QWidget {
     };
 
   protected:
-    using Field = ContentViewModel::Field;
+    using Field = ThreadsArea::Field;
 
-    ListDetailManager(ContentViewModel& viewModel, const Texts& texts, QWidget* parent);
+    ListDetailManager(ThreadsArea& viewModel, const Texts& texts, QWidget* parent);
 
     // Lists `model`'s records: the one `selected` gives is lit, and a row the user picks goes to `select`.
     template <class Record, class Selected, class Select>
@@ -88,7 +88,7 @@ class ListDetailManager : public QWidget {
     // Fills the menu of the row at `index`; false when the row has no record.
     virtual bool fillMenu(QMenu* menu, const QModelIndex& index) = 0;
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
 
   private:
     QListView* listRows(QAbstractItemModel* model, std::function<int()> selectedRow,

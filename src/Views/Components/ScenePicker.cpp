@@ -1,16 +1,17 @@
 #include "Views/Components/ScenePicker.h"
 
+#include "ViewModels/ThreadsArea.h"
+
 namespace quillory {
 
-ScenePicker::ScenePicker(const QList<ContentViewModel::TimelineItem>& items,
-                         std::optional<QString> noSceneText, QWidget* parent)
+ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QString> noSceneText,
+                         QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("scenePicker"));
     if (noSceneText) addItem(*noSceneText, QVariant());
-    for (const ContentViewModel::TimelineItem& item : items) {
+    for (const SceneWithChapter& item : items) {
         if (!item.scene.id) continue;
-        addItem(QStringLiteral("%1 — %2").arg(item.chapter.title,
-                                              ContentViewModel::sceneDisplayTitle(item.scene)),
+        addItem(QStringLiteral("%1 — %2").arg(item.chapter.title, ThreadsArea::sceneDisplayTitle(item.scene)),
                 QVariant::fromValue(*item.scene.id));
         ++sceneCount_;
     }

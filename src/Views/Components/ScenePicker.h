@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
+#include "Models/SceneWithChapter.h"
 
 namespace quillory {
 
@@ -14,7 +14,7 @@ class ScenePicker : public QComboBox {
     Q_OBJECT
 
   public:
-    ScenePicker(const QList<ContentViewModel::TimelineItem>& items, std::optional<QString> noSceneText,
+    ScenePicker(const QList<SceneWithChapter>& items, std::optional<QString> noSceneText,
                 QWidget* parent = nullptr);
 
     // Absent: the no-scene entry (or nothing to choose from).

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Components/SheetKit.h"
@@ -32,7 +32,7 @@ QPlainTextEdit* textArea(const QString& text, int minLines, int maxLines, const 
 
 }  // namespace
 
-ForeshadowingEditSheet::ForeshadowingEditSheet(ContentViewModel& viewModel, std::optional<Foreshadowing> item,
+ForeshadowingEditSheet::ForeshadowingEditSheet(ThreadsArea& viewModel, std::optional<Foreshadowing> item,
                                                QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel), item_(std::move(item)) {
     setObjectName(QStringLiteral("foreshadowingEditSheet"));
@@ -126,7 +126,7 @@ void ForeshadowingEditSheet::save() {
     storeInSheet(this, *viewModel_, error_, [&] { return viewModel_->saveForeshadowing(hint).has_value(); });
 }
 
-ForeshadowingPayoffSheet::ForeshadowingPayoffSheet(ContentViewModel& viewModel, Foreshadowing hint,
+ForeshadowingPayoffSheet::ForeshadowingPayoffSheet(ThreadsArea& viewModel, Foreshadowing hint,
                                                    QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel), hint_(std::move(hint)) {
     setObjectName(QStringLiteral("foreshadowingPayoffSheet"));
@@ -143,7 +143,7 @@ ForeshadowingPayoffSheet::ForeshadowingPayoffSheet(ContentViewModel& viewModel, 
     column->addWidget(hintLine);
 
     auto* form = new QFormLayout;
-    const QList<ContentViewModel::TimelineItem>& items = viewModel.timelineItems();
+    const QList<ThreadsArea::TimelineItem>& items = viewModel.timelineItems();
     payoffScene_ = new ScenePicker(items, std::nullopt, this);
     payoffScene_->setObjectName(QStringLiteral("payoffScene"));
     std::optional<qint64> preselected = hint_.payoffSceneId;

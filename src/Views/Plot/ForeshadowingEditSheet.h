@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class ThreadsArea;
 class ScenePicker;
 
 // Plants a hint in the selected manuscript (none given) or edits the given one: text, category,
@@ -21,7 +21,7 @@ class ForeshadowingEditSheet : public QDialog {
     Q_OBJECT
 
   public:
-    ForeshadowingEditSheet(ContentViewModel& viewModel, std::optional<Foreshadowing> item,
+    ForeshadowingEditSheet(ThreadsArea& viewModel, std::optional<Foreshadowing> item,
                            QWidget* parent = nullptr);
 
   protected:
@@ -31,7 +31,7 @@ class ForeshadowingEditSheet : public QDialog {
     void save();
     void updateSave();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     std::optional<Foreshadowing> item_;
     QPlainTextEdit* hintText_;
     QComboBox* category_;
@@ -46,12 +46,12 @@ class ForeshadowingPayoffSheet : public QDialog {
     Q_OBJECT
 
   public:
-    ForeshadowingPayoffSheet(ContentViewModel& viewModel, Foreshadowing hint, QWidget* parent = nullptr);
+    ForeshadowingPayoffSheet(ThreadsArea& viewModel, Foreshadowing hint, QWidget* parent = nullptr);
 
   private:
     void save();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     Foreshadowing hint_;
     ScenePicker* payoffScene_;
     QLabel* error_;

@@ -13,7 +13,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 namespace {
 constexpr int kPad = 12;
@@ -80,7 +80,7 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     painter->restore();
 }
 
-ForeshadowingListView::ForeshadowingListView(ContentViewModel& viewModel, QWidget* parent)
+ForeshadowingListView::ForeshadowingListView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("foreshadowingListView"));
     auto* column = new QVBoxLayout(this);
@@ -102,8 +102,8 @@ ForeshadowingListView::ForeshadowingListView(ContentViewModel& viewModel, QWidge
     });
     new FieldWatch(
         viewModel, {Field::foreshadowing}, [this] { model_->setRecords(viewModel_->foreshadowing()); }, this);
-    FieldWatch::onBookChange(
-        viewModel,
+    FieldWatch::onIdChange(
+        viewModel, Field::selectedManuscript, [vm = viewModel_] { return vm->bookId(); },
         [this] {
             if (isVisible()) load();
         },

@@ -7,7 +7,7 @@
 
 namespace quillory {
 
-class ContentViewModel;
+class ThreadsArea;
 class SummaryCardList;
 
 // Paints one hint of the sidebar list: status dot, text, status chip, category and, while unpaid,
@@ -29,7 +29,7 @@ class ForeshadowingListView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ForeshadowingListView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ForeshadowingListView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -37,7 +37,7 @@ class ForeshadowingListView : public QWidget {
   private:
     void load();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     ForeshadowingListModel* model_;
     SummaryCardList* list_;
 };

@@ -21,7 +21,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 QColor colorNamed(const QString& name) {
     if (name == QLatin1String("orange")) return Theme::SystemColors::orange.color();
@@ -255,7 +255,7 @@ bool UnpaidForeshadowingAlert::editorEvent(QEvent* event, QAbstractItemModel* mo
 
 // --- Manager ---
 
-ForeshadowingManagerView::ForeshadowingManagerView(ContentViewModel& viewModel, QWidget* parent)
+ForeshadowingManagerView::ForeshadowingManagerView(ThreadsArea& viewModel, QWidget* parent)
     : ListDetailManager(
           viewModel,
           {QStringLiteral("foreshadowingManagerView"), tr("Foreshadowing Tracker"), tr("Plant Hint"),
@@ -289,8 +289,8 @@ void ForeshadowingManagerView::refreshList() {
     showRecords(model_, viewModel_->foreshadowing());
 }
 
-std::optional<ContentViewModel::TimelineItem> ForeshadowingManagerView::sceneInfo(qint64 sceneId) const {
-    for (const ContentViewModel::TimelineItem& item : viewModel_->timelineItems())
+std::optional<ThreadsArea::TimelineItem> ForeshadowingManagerView::sceneInfo(qint64 sceneId) const {
+    for (const ThreadsArea::TimelineItem& item : viewModel_->timelineItems())
         if (item.scene.id == sceneId) return item;
     return std::nullopt;
 }
@@ -417,7 +417,7 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
 
 QWidget* ForeshadowingManagerView::setupToPayoff(const Foreshadowing& hint) {
     if (!hint.payoffSceneId) return nullptr;
-    const QList<ContentViewModel::TimelineItem>& items = viewModel_->timelineItems();
+    const QList<ThreadsArea::TimelineItem>& items = viewModel_->timelineItems();
     int setup = -1;
     int payoff = -1;
     for (int i = 0; i < items.size(); ++i) {

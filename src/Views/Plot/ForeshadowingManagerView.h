@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "Models/Foreshadowing.h"
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/ListDetailManager.h"
 
 class QLabel;
@@ -68,10 +68,10 @@ class ForeshadowingManagerView : public ListDetailManager {
     Q_OBJECT
 
   public:
-    explicit ForeshadowingManagerView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ForeshadowingManagerView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
     // The scene with that id and its chapter, from the loaded timeline.
-    std::optional<ContentViewModel::TimelineItem> sceneInfo(qint64 sceneId) const;
+    std::optional<ThreadsArea::TimelineItem> sceneInfo(qint64 sceneId) const;
     // The category rows of the overview: each offered category with hints, in offered order.
     static QList<QPair<QString, int>> categoryCounts(const QList<Foreshadowing>& hints);
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Components/SheetKit.h"
@@ -16,7 +16,7 @@
 
 namespace quillory {
 
-KnowledgeEntrySheet::KnowledgeEntrySheet(ContentViewModel& viewModel, std::optional<POVKnowledgeEntry> entry,
+KnowledgeEntrySheet::KnowledgeEntrySheet(ThreadsArea& viewModel, std::optional<POVKnowledgeEntry> entry,
                                          Save onSave, QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel), onSave_(std::move(onSave)) {
     setObjectName(QStringLiteral("knowledgeEntrySheet"));

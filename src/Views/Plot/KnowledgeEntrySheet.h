@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class ThreadsArea;
 class ScenePicker;
 
 // The form of one knowledge entry, new (none given) or edited: title, notes, category and the scene
@@ -27,13 +27,13 @@ class KnowledgeEntrySheet : public QDialog {
     using Save = std::function<bool(const QString& title, const QString& notes, KnowledgeCategory category,
                                     std::optional<qint64> sceneId)>;
 
-    KnowledgeEntrySheet(ContentViewModel& viewModel, std::optional<POVKnowledgeEntry> entry, Save onSave,
+    KnowledgeEntrySheet(ThreadsArea& viewModel, std::optional<POVKnowledgeEntry> entry, Save onSave,
                         QWidget* parent = nullptr);
 
   private:
     void save();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     Save onSave_;
     QLineEdit* title_;
     QPlainTextEdit* notes_;

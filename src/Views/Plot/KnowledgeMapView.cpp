@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/FieldWatch.h"
-#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/SelectionSync.h"
@@ -30,7 +30,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 QFont bold(QFont font) {
     font.setBold(true);
@@ -131,7 +131,7 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 // --- KnowledgeMapView ---
 
-KnowledgeMapView::KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent)
+KnowledgeMapView::KnowledgeMapView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("knowledgeMapView"));
     QSplitter* split = tabSplitter(this, QStringLiteral("knowledgeMapSplit"));
@@ -440,7 +440,8 @@ void KnowledgeMapView::openEditSheet(const POVKnowledgeEntry& entry) {
 
 void KnowledgeMapView::confirmDelete(const POVKnowledgeEntry& entry) {
     const QString ask = QStringLiteral("Delete \"%1\"?").arg(entry.title);
-    askToDelete(this, ask, ask, QStringLiteral("This cannot be undone."), QStringLiteral("deleteKnowledgeQuestion"),
+    askToDelete(this, ask, ask, QStringLiteral("This cannot be undone."),
+                QStringLiteral("deleteKnowledgeQuestion"),
                 [vm = &viewModel_, entry] { vm->deletePOVKnowledgeEntry(entry); });
 }
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "Models/POVKnowledgeEntry.h"
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Plot/POVAnalysis.h"
 
 class QListView;
@@ -59,7 +59,7 @@ class KnowledgeMapView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit KnowledgeMapView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit KnowledgeMapView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
     void setCategoryFilter(std::optional<KnowledgeCategory> category);
     QListView* list() const { return list_; }
@@ -80,7 +80,7 @@ class KnowledgeMapView : public QWidget {
     void showContextMenu(const QPoint& position);
     QWidget* overview();
 
-    ContentViewModel& viewModel_;
+    ThreadsArea& viewModel_;
     KnowledgeEntryListModel* model_;
     KnowledgeFilter* filter_;
     QToolButton* filterButton_;

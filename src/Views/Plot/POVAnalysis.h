@@ -7,14 +7,19 @@
 #include <QStringList>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
+#include "Models/Character.h"
+#include "Models/POVKnowledgeEntry.h"
+#include "Models/SceneWithChapter.h"
+#include "ViewModels/POVCharacterStats.h"
 #include "Views/Style/Theme.h"
 
 // What the point-of-view manager's tabs derive from the scene sequence and the statistics.
 namespace quillory {
 
-using TimelineItem = ContentViewModel::TimelineItem;
-using POVCharacterStats = ContentViewModel::POVCharacterStats;
+// Named by the headers of the point-of-view tabs that still take the whole view model.
+class ContentViewModel;
+
+using TimelineItem = SceneWithChapter;
 
 // --- Colour and badge ---
 

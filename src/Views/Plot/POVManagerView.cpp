@@ -32,16 +32,7 @@ QString icon(POVTab tab) {
     return {};
 }
 
-namespace {
-
-std::optional<qint64> bookId(const ContentViewModel& viewModel) {
-    const std::optional<Manuscript>& book = viewModel.selectedManuscript();
-    return book ? book->id : std::nullopt;
-}
-
-}  // namespace
-
-POVManagerView::POVManagerView(ContentViewModel& viewModel, QWidget* parent)
+POVManagerView::POVManagerView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("povManagerView"));
     setAutoFillBackground(true);
@@ -101,9 +92,9 @@ POVManagerView::POVManagerView(ContentViewModel& viewModel, QWidget* parent)
 
     // Every autosave re-assigns the book; only another book reloads.
     new FieldWatch(
-        viewModel, {ContentViewModel::Field::selectedManuscript},
+        viewModel, {ThreadsArea::Field::selectedManuscript},
         [this] {
-            if (isVisible() && bookId(viewModel_) != loadedBookId_) reload();
+            if (isVisible() && viewModel_.bookId() != loadedBookId_) reload();
         },
         this);
 }
@@ -114,7 +105,7 @@ void POVManagerView::showEvent(QShowEvent* event) {
 }
 
 void POVManagerView::reload() {
-    loadedBookId_ = bookId(viewModel_);
+    loadedBookId_ = viewModel_.bookId();
     viewModel_.loadTimeline();
     viewModel_.refreshPOVStats();
 }
@@ -137,9 +128,9 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
         case POVTab::knowledge:
             return new KnowledgeMapView(viewModel_, this);
         case POVTab::sceneOrder:
-            return new SceneOrderView(viewModel_, this);
+            return new SceneOrderView(viewModel_.viewModel(), this);
         case POVTab::timelineSync:
-            return new TimelineSyncView(viewModel_.outline(), this);
+            return new TimelineSyncView(viewModel_.viewModel().outline(), this);
     }
     return nullptr;
 }

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
-class ContentViewModel;
+class ThreadsArea;
 namespace Decor {
 class SegmentedControl;
 }
@@ -30,7 +30,7 @@ class POVManagerView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit POVManagerView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit POVManagerView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
     POVTab selectedTab() const { return selectedTab_; }
     void setSelectedTab(POVTab tab);
@@ -43,7 +43,7 @@ class POVManagerView : public QWidget {
     void reload();
     QWidget* makeTab(POVTab tab);
 
-    ContentViewModel& viewModel_;
+    ThreadsArea& viewModel_;
     POVTab selectedTab_ = POVTab::screenTime;
     std::optional<qint64> loadedBookId_;
     Decor::SegmentedControl* tabPicker_;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Graphemes.h"
+#include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"

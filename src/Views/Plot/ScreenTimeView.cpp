@@ -20,7 +20,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 using Decor::RoundedPanel;
 
 constexpr int kInset = 20;
@@ -249,7 +249,7 @@ ScreenTimeRow::ScreenTimeRow(const POVCharacterStats& stats, qint64 totalScenes,
 
 // --- ScreenTimeView ---
 
-ScreenTimeView::ScreenTimeView(ContentViewModel& viewModel, QWidget* parent)
+ScreenTimeView::ScreenTimeView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("screenTimeView"));
     auto* layout = new QVBoxLayout(this);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Style/Theme.h"
 
 class QLabel;
@@ -53,12 +53,11 @@ class ScreenTimeRow : public QWidget {
     Q_OBJECT
 
   public:
-    ScreenTimeRow(const ContentViewModel::POVCharacterStats& stats, qint64 totalScenes,
-                  QWidget* parent = nullptr);
-    const ContentViewModel::POVCharacterStats& stats() const { return stats_; }
+    ScreenTimeRow(const POVCharacterStats& stats, qint64 totalScenes, QWidget* parent = nullptr);
+    const POVCharacterStats& stats() const { return stats_; }
 
   private:
-    ContentViewModel::POVCharacterStats stats_;
+    POVCharacterStats stats_;
 };
 
 // How the scenes are shared among the point-of-view characters: totals, a row per character, the
@@ -67,12 +66,12 @@ class ScreenTimeView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ScreenTimeView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit ScreenTimeView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
   private:
     void refresh();
 
-    ContentViewModel& viewModel_;
+    ThreadsArea& viewModel_;
     QScrollArea* scroll_;
 };
 

@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/SheetKit.h"
 
@@ -22,8 +22,7 @@ constexpr auto kDefaultColor = "#6B7280";
 
 }  // namespace
 
-SubplotEditSheet::SubplotEditSheet(ContentViewModel& viewModel, std::optional<Subplot> subplot,
-                                   QWidget* parent)
+SubplotEditSheet::SubplotEditSheet(ThreadsArea& viewModel, std::optional<Subplot> subplot, QWidget* parent)
     : QDialog(parent), viewModel_(&viewModel), subplot_(std::move(subplot)) {
     setObjectName(QStringLiteral("subplotEditSheet"));
     setWindowModality(Qt::WindowModal);

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace quillory {
 
-class ContentViewModel;
+class ThreadsArea;
 
 // Creates a subplot in the selected manuscript (none given) or edits the given one's name,
 // description, colour and characters. Closes only when the store succeeded; otherwise shows the
@@ -22,7 +22,7 @@ class SubplotEditSheet : public QDialog {
     Q_OBJECT
 
   public:
-    SubplotEditSheet(ContentViewModel& viewModel, std::optional<Subplot> subplot, QWidget* parent = nullptr);
+    SubplotEditSheet(ThreadsArea& viewModel, std::optional<Subplot> subplot, QWidget* parent = nullptr);
 
     // The colour text that Save stores.
     const QString& colorText() const { return color_; }
@@ -35,7 +35,7 @@ class SubplotEditSheet : public QDialog {
     QList<qint64> characterIds() const;
     void save();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     std::optional<Subplot> subplot_;
     QString color_;
     QLineEdit* name_;

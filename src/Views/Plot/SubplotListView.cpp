@@ -13,7 +13,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 namespace {
 constexpr int kPad = 12;
@@ -82,7 +82,7 @@ void SubplotSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-SubplotListView::SubplotListView(ContentViewModel& viewModel, QWidget* parent)
+SubplotListView::SubplotListView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("subplotListView"));
     auto* column = new QVBoxLayout(this);
@@ -110,8 +110,8 @@ SubplotListView::SubplotListView(ContentViewModel& viewModel, QWidget* parent)
     // A card grows or shrinks with its counts row, which no row change announces.
     new FieldWatch(
         viewModel, {Field::subplotAnalytics}, [this] { list_->cards()->doItemsLayout(); }, this);
-    FieldWatch::onBookChange(
-        viewModel,
+    FieldWatch::onIdChange(
+        viewModel, Field::selectedManuscript, [vm = viewModel_] { return vm->bookId(); },
         [this] {
             if (isVisible()) load();
         },

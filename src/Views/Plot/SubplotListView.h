@@ -23,7 +23,7 @@ class SubplotListView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit SubplotListView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SubplotListView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -31,7 +31,7 @@ class SubplotListView : public QWidget {
   private:
     void load();
 
-    ContentViewModel* viewModel_;
+    ThreadsArea* viewModel_;
     SubplotListModel* model_;
     SummaryCardList* list_;
 };

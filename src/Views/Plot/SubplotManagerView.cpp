@@ -23,7 +23,7 @@
 
 namespace quillory {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 namespace {
 
@@ -68,7 +68,7 @@ QString accessibleBalance(const Subplot& subplot, const std::optional<SubplotAna
 
 }  // namespace
 
-SubplotListModel* newSubplotListModel(const ContentViewModel& viewModel, QObject* parent) {
+SubplotListModel* newSubplotListModel(const ThreadsArea& viewModel, QObject* parent) {
     return new SubplotListModel(
         [vm = &viewModel](const Subplot& subplot, int role) -> QVariant {
             if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return subplot.name;
@@ -221,8 +221,7 @@ namespace {
 constexpr int kRowPad = 10;
 }
 
-SubplotDelegate::SubplotDelegate(const SubplotListModel& model, const ContentViewModel& viewModel,
-                                 QObject* parent)
+SubplotDelegate::SubplotDelegate(const SubplotListModel& model, const ThreadsArea& viewModel, QObject* parent)
     : QStyledItemDelegate(parent), model_(&model), viewModel_(&viewModel) {}
 
 std::optional<SubplotAnalytics> SubplotDelegate::analytics(const Subplot& subplot) const {
@@ -369,7 +368,7 @@ SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void
 
 // --- Manager ---
 
-SubplotManagerView::SubplotManagerView(ContentViewModel& viewModel, QWidget* parent)
+SubplotManagerView::SubplotManagerView(ThreadsArea& viewModel, QWidget* parent)
     : ListDetailManager(
           viewModel,
           {QStringLiteral("subplotManagerView"), tr("Subplots & Story Arcs"), tr("New Subplot"),

@@ -6,18 +6,17 @@
 #include <optional>
 
 #include "Models/Subplot.h"
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/ListDetailManager.h"
 
 namespace quillory {
 
-using SubplotAnalytics = ContentViewModel::SubplotAnalytics;
 using SubplotListModel = RecordListModel<Subplot>;
 
 // The subplots by id, each named by its name; the accessible description reads the subplot's balance
 // entry in `viewModel` when asked.
-SubplotListModel* newSubplotListModel(const ContentViewModel& viewModel, QObject* parent);
+SubplotListModel* newSubplotListModel(const ThreadsArea& viewModel, QObject* parent);
 
 // The first balance entry of the subplot's id (an absent id matches only an absent one).
 std::optional<SubplotAnalytics> analyticsFor(const QList<SubplotAnalytics>& analytics,
@@ -79,7 +78,7 @@ class SubplotDot : public QWidget {
 // Paints a subplot of `model` with its balance entry in `viewModel`, if any.
 class SubplotDelegate : public QStyledItemDelegate {
   public:
-    SubplotDelegate(const SubplotListModel& model, const ContentViewModel& viewModel, QObject* parent);
+    SubplotDelegate(const SubplotListModel& model, const ThreadsArea& viewModel, QObject* parent);
 
   protected:
     const Subplot* subplotAt(const QModelIndex& index) const { return model_->recordAt(index); }
@@ -87,7 +86,7 @@ class SubplotDelegate : public QStyledItemDelegate {
 
   private:
     const SubplotListModel* model_;
-    const ContentViewModel* viewModel_;
+    const ThreadsArea* viewModel_;
 };
 
 // One row of the manager's list: colour dot, name, counts when the subplot has a balance entry, arc
@@ -142,7 +141,7 @@ class SubplotManagerView : public ListDetailManager {
     Q_OBJECT
 
   public:
-    explicit SubplotManagerView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SubplotManagerView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
   private:
     void load() override;

@@ -169,11 +169,11 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::snowflakeIntro:
             return new SnowflakeIntroView(vm.snowflakePlanner());
         case Kind::subplots:
-            return new SubplotManagerView(vm);
+            return new SubplotManagerView(vm.threads());
         case Kind::foreshadowing:
-            return new ForeshadowingManagerView(vm);
+            return new ForeshadowingManagerView(vm.threads());
         case Kind::povManager:
-            return new POVManagerView(vm);
+            return new POVManagerView(vm.threads());
         case Kind::magicSystem:
             return new MagicSystemDetailView(vm.world(), *vm.world().selectedMagicSystem());
         case Kind::magicSystemPlaceholder:

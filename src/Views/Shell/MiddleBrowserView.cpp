@@ -176,9 +176,9 @@ QWidget* MiddleBrowserView::buildPage(Section section) {
         case Section::relationships:
             return new RelationshipMapView(viewModel_.cast());
         case Section::foreshadowing:
-            return new ForeshadowingListView(viewModel_);
+            return new ForeshadowingListView(viewModel_.threads());
         case Section::subplots:
-            return new SubplotListView(viewModel_);
+            return new SubplotListView(viewModel_.threads());
         case Section::outline:
             return new OutlineListView(viewModel_.outline());
         case Section::magicSystems:

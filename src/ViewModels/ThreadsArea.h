@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <optional>
+
+#include "Models/Character.h"
+#include "Models/Foreshadowing.h"
+#include "Models/Manuscript.h"
+#include "Models/POVKnowledgeEntry.h"
+#include "Models/Scene.h"
+#include "Models/SceneWithChapter.h"
+#include "Models/Subplot.h"
+#include "ViewModels/POVCharacterStats.h"
+#include "ViewModels/SubplotAnalytics.h"
+
+class QDateTime;
+
+namespace quillory {
+
+class ContentViewModel;
+
+// The view model's fields the plot-thread screens show, under the view model's names:
+// PUBLISHED(type, name, setter) for those the screens assign, OWNED(type, name) for the rest.
+#define QUILLORY_THREADS_FIELDS(PUBLISHED, OWNED)                                                        \
+    OWNED(QList<Character>, characters)                                                                  \
+    OWNED(QList<Subplot>, subplots)                                                                      \
+    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot)                               \
+    OWNED(QList<SubplotAnalytics>, subplotAnalytics)                                                     \
+    OWNED(QList<Foreshadowing>, foreshadowing)                                                           \
+    OWNED(std::optional<Foreshadowing>, selectedForeshadowing)                                           \
+    OWNED(QList<Foreshadowing>, unpaidForeshadowing)                                                     \
+    OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries)                                                 \
+    PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry) \
+    OWNED(QList<POVCharacterStats>, povCharacterStats)                                                   \
+    OWNED(std::optional<Manuscript>, selectedManuscript)                                                 \
+    OWNED(QList<SceneWithChapter>, timelineItems)
+
+// The plot-thread part of the view model (subplots, foreshadowing, point-of-view knowledge and
+// screen time), reached as `ContentViewModel::threads()`. It keeps nothing: its fields are the view
+// model's, relayed by `changed`, so that its screens include this header only and a change of the
+// rest of the view model does not rebuild them. GUI thread only.
+class ThreadsArea : public QObject {
+    Q_OBJECT
+
+  public:
+    // A timeline scene carries its text only while untitled: never save such a copy as it is.
+    using TimelineItem = SceneWithChapter;
+
+#define QUILLORY_THREADS_ENUM(type, name, ...) name,
+    // The relayed fields, in the view model's order.
+    enum class Field { QUILLORY_THREADS_FIELDS(QUILLORY_THREADS_ENUM, QUILLORY_THREADS_ENUM) };
+#undef QUILLORY_THREADS_ENUM
+    static QString fieldName(Field field);
+    static QList<Field> allFields();
+
+#define QUILLORY_THREADS_GETTER(type, name, ...) const type& name() const;
+#define QUILLORY_THREADS_ACCESSORS(type, name, setter) \
+    QUILLORY_THREADS_GETTER(type, name)                \
+    void setter(type value);
+    QUILLORY_THREADS_FIELDS(QUILLORY_THREADS_ACCESSORS, QUILLORY_THREADS_GETTER)
+#undef QUILLORY_THREADS_ACCESSORS
+#undef QUILLORY_THREADS_GETTER
+
+    // The whole view model, for the tabs of other areas this area's screens hold, until those take
+    // a door of their own.
+    ContentViewModel& viewModel() const;
+    QDateTime now() const;
+    // The view model's last failure, which a sheet shows inside itself.
+    std::exception_ptr error() const;
+    // The selected manuscript's id; none while no stored one is selected.
+    std::optional<qint64> bookId() const;
+    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
+    static QString sceneDisplayTitle(const Scene& scene);
+
+    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
+    // stored manuscript or when the read fails.
+    void loadTimeline();
+
+    // Both hint lists of the selected manuscript (empty without one).
+    void loadForeshadowing();
+    // Stores the hint, puts the stored one in place of its list element (a new one first) and of a
+    // selected copy, and re-reads the unpaid hints of the selected manuscript.
+    std::optional<Foreshadowing> saveForeshadowing(const Foreshadowing& hint);
+    bool deleteForeshadowing(const Foreshadowing& hint);
+    std::optional<Foreshadowing> markForeshadowingAbandoned(const Foreshadowing& hint);
+    // Saves the hint as paid off in the given scene, which takes it off the unpaid list.
+    std::optional<Foreshadowing> markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
+    // The hint whose detail the tracker shows (none: the overview).
+    void selectForeshadowing(const std::optional<Foreshadowing>& hint);
+
+    // Creates a subplot in the selected manuscript, with those characters, and selects it.
+    std::optional<Subplot> createSubplot(const QString& name, const QString& description,
+                                         const QString& color, const QList<qint64>& characterIds = {});
+    // Stores it and puts the stored one in place of its list element and selection (a subplot
+    // missing from the list is not added).
+    std::optional<Subplot> updateSubplot(const Subplot& subplot);
+    bool deleteSubplot(const Subplot& subplot);
+    // One balance entry per subplot, in list order, counted over `timelineItems` as last loaded: a
+    // scene carries a subplot when one of its tags equals the subplot's name, both trimmed, case
+    // ignored; the "since" counts run over the scenes after the last one carrying it (0 when none).
+    void refreshSubplotAnalytics();
+
+    // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
+    // first (equal counts in order of first appearance).
+    void refreshPOVStats();
+    // Creates an entry in the selected manuscript, with its notes and revealing scene in the same
+    // insert, and selects it.
+    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category,
+                                                             const QString& notes = {},
+                                                             std::optional<qint64> sceneId = std::nullopt);
+    // Stores it and puts the stored one in place of its list element and selection (an entry
+    // missing from the list is not added).
+    std::optional<POVKnowledgeEntry> updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+    bool deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
+
+  Q_SIGNALS:
+    void changed(quillory::ThreadsArea::Field field);
+
+  private:
+    friend class ContentViewModel;
+
+    explicit ThreadsArea(ContentViewModel& viewModel);
+
+    ContentViewModel& viewModel_;
+};
+
+}  // namespace quillory
