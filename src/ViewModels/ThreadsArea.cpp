@@ -58,6 +58,10 @@ ContentViewModel& ThreadsArea::viewModel() const {
     return viewModel_;
 }
 
+OutlineArea& ThreadsArea::outline() const {
+    return viewModel_.outline();
+}
+
 QDateTime ThreadsArea::now() const {
     return viewModel_.now();
 }

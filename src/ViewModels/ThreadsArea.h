@@ -21,6 +21,7 @@ class QDateTime;
 namespace quillory {
 
 class ContentViewModel;
+class OutlineArea;
 
 // The view model's fields the plot-thread screens show, under the view model's names:
 // PUBLISHED(type, name, setter) for those the screens assign, OWNED(type, name) for the rest.
@@ -67,6 +68,8 @@ class ThreadsArea : public QObject {
     // The whole view model, for the tabs of other areas this area's screens hold, until those take
     // a door of their own.
     ContentViewModel& viewModel() const;
+    // The outline's door, for the timeline tab of the point-of-view manager.
+    OutlineArea& outline() const;
     QDateTime now() const;
     // The view model's last failure, which a sheet shows inside itself.
     std::exception_ptr error() const;

@@ -130,7 +130,7 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
         case POVTab::sceneOrder:
             return new SceneOrderView(viewModel_.viewModel(), this);
         case POVTab::timelineSync:
-            return new TimelineSyncView(viewModel_.viewModel().outline(), this);
+            return new TimelineSyncView(viewModel_.outline(), this);
     }
     return nullptr;
 }
