@@ -7,16 +7,15 @@
 #include <functional>
 #include <optional>
 
-#include "ViewModels/RecordListModel.h"
-#include "ViewModels/WorldArea.h"
-#include "Views/Components/FollowFields.h"
 #include "Views/Components/RecordBrowser.h"
-#include "Views/Components/RecordGrid.h"
 
 namespace quillory {
 
 class CardGrid;
 class RecordPage;
+class WorldArea;
+template <class R>
+struct RecordGridKind;
 namespace Decor {
 class SegmentedControl;
 }
@@ -43,7 +42,8 @@ class SciFiBrowser : public QWidget {
     using Before = std::function<bool(int index, const R& a, const R& b)>;
 
     // Lists the kind in the grid, sorted (stably) by the chosen order, and shows `pageFor` the
-    // selected record while one is selected.
+    // selected record while one is selected. Defined in SciFiBrowserBind.h, which only the browsers'
+    // own files include, so the screens that merely make a browser need not know the world area.
     template <class R>
     void bind(RecordGridKind<R> kind, Before<R> before, std::function<QWidget*(const R&)> pageFor);
 
@@ -54,34 +54,6 @@ class SciFiBrowser : public QWidget {
     RecordFilterProxy* filter_ = nullptr;
     std::optional<qint64> pageId_;
 };
-
-template <class R>
-void SciFiBrowser::bind(RecordGridKind<R> kind, Before<R> before, std::function<QWidget*(const R&)> pageFor) {
-    filter_ = bindRecordGrid<R>(viewModel_, browser_, kind);
-    const auto* rows = static_cast<const RecordListModel<R>*>(filter_->sourceModel());
-    const auto order = [this, rows, before](int index) {
-        filter_->setOrder([rows, before, index](int left, int right) {
-            const R* a = rows->recordAt(left);
-            const R* b = rows->recordAt(right);
-            return a && b && before(index, *a, *b);
-        });
-    };
-    connect(browser_, &RecordBrowser::sortChanged, this, order);
-    order(0);
-    const auto refreshPage = [this, selected = kind.selected, pageFor] {
-        const std::optional<R>& record = (viewModel_.*selected)();
-        if (!record) {
-            pageId_.reset();
-            browser_->setPage(nullptr);
-            return;
-        }
-        if (browser_->page() && pageId_ == record->id) return;
-        pageId_ = record->id;
-        browser_->setPage(pageFor(*record));
-    };
-    followFields(this, viewModel_, {kind.selectedField}, refreshPage);
-    refreshPage();
-}
 
 // The read-only page of one science-fiction record: "Back" and "Edit" above its parts. "Edit" only
 // opens the sheet "Edit view coming soon"; these records are neither edited nor deleted.

@@ -6,6 +6,7 @@
 #include "Views/Components/RecordPage.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/RecordText.h"
+#include "Views/SciFi/SciFiBrowserBind.h"
 #include "Views/SciFi/SciFiFormat.h"
 
 namespace quillory {

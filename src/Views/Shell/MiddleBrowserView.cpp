@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/CastArea.h"
-#include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterListView.h"
 #include "Views/Cast/RelationshipMapView.h"
 #include "Views/Chapters/ChaptersListView.h"
