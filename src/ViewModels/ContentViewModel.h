@@ -51,7 +51,9 @@
 #include "Services/ImportService.h"
 #include "ViewModels/ErrorText.h"
 #include "ViewModels/POVCharacterStats.h"
+#include "ViewModels/SceneDetailsEdit.h"
 #include "ViewModels/SubplotAnalytics.h"
+#include "ViewModels/WritingTimer.h"
 
 namespace quillory {
 
@@ -65,14 +67,6 @@ class EditorArea;
 class OutlineArea;
 class ThreadsArea;
 class WorldArea;
-
-// The phase of the Pomodoro cycle.
-enum class PomodoroPhase { writing, shortBreak, longBreak };
-
-// How the statistics panel times a session; stored by its raw text.
-enum class TimerMode { freeWrite, pomodoro };
-QUILLORY_RAW_ENUM(TimerMode, {TimerMode::freeWrite, QStringLiteral("freeWrite")},
-                  {TimerMode::pomodoro, QStringLiteral("pomodoro")});
 
 // One hit of a find across the manuscript; every search gives its hits new ids.
 struct SearchMatch {
@@ -413,15 +407,7 @@ class ContentViewModel : public QObject {
     // A comment without an id is ignored.
     bool deleteSceneComment(const SceneComment& comment);
     // The inspector's copies of a scene; only those given are written over the stored row.
-    struct SceneDetailsEdit {
-        std::optional<QString> title = {};
-        std::optional<QString> summary = {};
-        std::optional<QString> purpose = {};
-        std::optional<QString> conflict = {};
-        std::optional<QString> notes = {};
-        std::optional<QStringList> tags = {};
-        std::optional<std::optional<QString>> storyDateLabel = {};
-    };
+    using SceneDetailsEdit = quillory::SceneDetailsEdit;
     // Each stores its columns over the stored scene; a missing scene is ignored.
     bool storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit);
     bool storeSceneStatus(qint64 sceneId, ContentStatus status);

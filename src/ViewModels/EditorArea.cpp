@@ -79,15 +79,8 @@ QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_ACCESSORS, QUILLORY_EDITOR_GETTER, QUILLO
 #undef QUILLORY_EDITOR_SETTER
 #undef QUILLORY_EDITOR_GETTER
 
-// The copies keep the view model's cases in its order, so a cast carries each case over.
-static_assert(int(EditorArea::PomodoroPhase::writing) == int(PomodoroPhase::writing) &&
-              int(EditorArea::PomodoroPhase::shortBreak) == int(PomodoroPhase::shortBreak) &&
-              int(EditorArea::PomodoroPhase::longBreak) == int(PomodoroPhase::longBreak));
-static_assert(int(EditorArea::TimerMode::freeWrite) == int(TimerMode::freeWrite) &&
-              int(EditorArea::TimerMode::pomodoro) == int(TimerMode::pomodoro));
-
 EditorArea::PomodoroPhase EditorArea::pomodoroPhase() const {
-    return PomodoroPhase(viewModel_.pomodoroPhase());
+    return viewModel_.pomodoroPhase();
 }
 
 QDateTime EditorArea::now() const {
@@ -148,13 +141,7 @@ bool EditorArea::deleteSceneComment(const SceneComment& comment) {
 }
 
 bool EditorArea::storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit) {
-    return viewModel_.storeSceneDetails(sceneId, {.title = edit.title,
-                                                  .summary = edit.summary,
-                                                  .purpose = edit.purpose,
-                                                  .conflict = edit.conflict,
-                                                  .notes = edit.notes,
-                                                  .tags = edit.tags,
-                                                  .storyDateLabel = edit.storyDateLabel});
+    return viewModel_.storeSceneDetails(sceneId, edit);
 }
 
 bool EditorArea::storeSceneStatus(qint64 sceneId, ContentStatus status) {
@@ -194,7 +181,7 @@ void EditorArea::loadWritingStats() {
 }
 
 EditorArea::TimerMode EditorArea::timerMode() const {
-    return TimerMode(viewModel_.timerMode());
+    return viewModel_.timerMode();
 }
 
 void EditorArea::startPomodoro() {

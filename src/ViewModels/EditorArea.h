@@ -20,6 +20,7 @@
 #include "Models/SceneVersion.h"
 #include "Models/WritingSession.h"
 #include "ViewModels/SceneDetailsEdit.h"
+#include "ViewModels/WritingTimer.h"
 
 namespace quillory {
 
@@ -79,12 +80,8 @@ class EditorArea : public QObject {
 
   public:
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
-    // The view model's PomodoroPhase and TimerMode, case for case, so that the screens need not include
-    // the view model's header for them.
-    // The phase of the Pomodoro cycle.
-    enum class PomodoroPhase { writing, shortBreak, longBreak };
-    // How the statistics panel times a session; stored by its raw text.
-    enum class TimerMode { freeWrite, pomodoro };
+    using PomodoroPhase = quillory::PomodoroPhase;
+    using TimerMode = quillory::TimerMode;
 
 #define QUILLORY_EDITOR_ENUM(type, name, ...) name,
     // The announced fields, in the view model's order; a preference is announced wherever it changed.
@@ -206,8 +203,5 @@ class EditorArea : public QObject {
 
     ContentViewModel& viewModel_;
 };
-
-QUILLORY_RAW_ENUM(EditorArea::TimerMode, {EditorArea::TimerMode::freeWrite, QStringLiteral("freeWrite")},
-                  {EditorArea::TimerMode::pomodoro, QStringLiteral("pomodoro")});
 
 }  // namespace quillory

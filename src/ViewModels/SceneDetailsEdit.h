@@ -6,8 +6,7 @@
 
 namespace quillory {
 
-// The inspector's copies of a scene; only those given are written over the stored row. The view
-// model takes them as its own SceneDetailsEdit, which its area door fills from this one.
+// The inspector's copies of a scene; only those given are written over the stored row.
 struct SceneDetailsEdit {
     std::optional<QString> title = {};
     std::optional<QString> summary = {};

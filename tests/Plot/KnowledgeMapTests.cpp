@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Plot/HouseDeleteQuestion.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/KnowledgeMapView.h"
-#include "Plot/HouseDeleteQuestion.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
