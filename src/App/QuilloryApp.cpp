@@ -84,7 +84,14 @@ class AfterFirstPaint : public QObject {
 
 }  // namespace
 
-QuilloryApp::QuilloryApp() : QuilloryApp(DatabaseManager::shared()) {}
+namespace {
+DatabaseManager& openLibraryWhileFontsLoad() {
+    Fonts::warmUpInBackground();
+    return DatabaseManager::shared();
+}
+}  // namespace
+
+QuilloryApp::QuilloryApp() : QuilloryApp(openLibraryWhileFontsLoad()) {}
 
 std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& message) {
     auto box =

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
+#include <memory>
 
 #include "Platform/UserDefaults.h"
 #include "Support/QtPrinters.h"
@@ -156,6 +158,24 @@ TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
 }
 
 // The swatch page draws on paper in each appearance; QUILLORY_SCREENS_DIR keeps its pictures.
+// The menu bar's overflow arrows are made when first drawn, as Fusion draws them; an arrow whose
+// style is gone draws nothing.
+TEST(Appearance, OverflowArrowsAreFusionsOwnMadeWhenFirstDrawn) {
+    std::unique_ptr<QStyle> style(Appearance::makeStyle());
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon ours = style->standardIcon(arrow);
+        const QIcon theirs = fusion->standardIcon(arrow);
+        ASSERT_FALSE(ours.isNull());
+        EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+        EXPECT_EQ(ours.pixmap(16).toImage(), theirs.pixmap(16).toImage());
+    }
+    const QIcon orphan = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    style.reset();
+    EXPECT_TRUE(orphan.pixmap(16).isNull());
+}
+
 TEST(ThemeSwatchView, PaintsInLightAndDark) {
     store(std::nullopt);
     Appearance appearance(std::make_unique<FakeSystemAppearance>(std::nullopt));

@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <functional>
+#include <optional>
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
@@ -86,6 +90,36 @@ void DesktopPortalAppearance::onSettingChanged(const QString& group, const QStri
 // --- Style ---
 
 namespace {
+// An icon made on its first use. The menu bar asks for its overflow button's pictures when it is
+// built, and reading them loads every image-format plugin: a cost at start for a button that
+// shows only when the menus do not fit.
+class DeferredIconEngine : public QIconEngine {
+  public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+
+  private:
+    const QIcon& icon() {
+        if (!icon_) icon_ = make_();
+        return *icon_;
+    }
+    std::function<QIcon()> make_;
+    std::optional<QIcon> icon_;
+};
+
 // Fusion draws its edges as a shade of the window colour, which vanishes on the dark palette's
 // near-black; fields, indicators and menu separators take the theme's edge colour instead.
 class ThemedStyle : public QProxyStyle {
@@ -114,6 +148,20 @@ class ThemedStyle : public QProxyStyle {
                 break;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        std::optional<QStyleOption> copy;
+        if (option) copy = *option;
+        return QIcon(new DeferredIconEngine([style = QPointer<const ThemedStyle>(this), icon, copy,
+                                             widget = QPointer<const QWidget>(widget)] {
+            // A style replaced meanwhile hands its widgets new icons; this one is then unseen.
+            if (!style) return QIcon();
+            return style->QProxyStyle::standardIcon(icon, copy ? &*copy : nullptr, widget);
+        }));
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

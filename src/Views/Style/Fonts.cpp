@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QThreadPool>
+#include <mutex>
 
 namespace quillory::Fonts {
 
@@ -38,6 +40,13 @@ void install() {
         const QString installed = row.installed.isEmpty() ? systemFamily() : row.installed;
         QFont::insertSubstitution(row.family, installed);
     }
+}
+
+void warmUpInBackground() {
+    static std::once_flag once;
+    // The database is filled under its own lock, so text asked for meanwhile waits for it, never
+    // fills it twice; the pool is waited for before the application ends.
+    std::call_once(once, [] { QThreadPool::globalInstance()->start([] { QFontDatabase::families(); }); });
 }
 
 }  // namespace quillory::Fonts

@@ -26,4 +26,8 @@ QString serifFamily();
 // back so) while the screen draws an installed face. Call once after the application exists.
 void install();
 
+// Fills the font database on a worker, once per process: reading the font configuration is a fifth
+// of the start, and the window's first text then finds it done instead of waiting for it.
+void warmUpInBackground();
+
 }  // namespace quillory::Fonts
