@@ -16,6 +16,7 @@
 #include "App/QuilloryApp.h"
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
+#include "Platform/Allocator.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
@@ -256,6 +257,7 @@ BENCHMARK(BM_ProcessPeakMemoryAtStart)->Unit(benchmark::kMillisecond)->Iteration
 // The child of BM_ProcessStartToFirstPaint: starts, paints once, and ends at once. `loaded`: waits
 // until the last scene is painted and writes its peak resident memory in MB.
 int runChild(int argc, char** argv, bool application, bool loaded = false) {
+    if (application) tuneAllocator();
     QApplication qt(argc, argv);
     Log::setSink([](const QString&) {});
     std::unique_ptr<QuilloryApp> app;
