@@ -219,8 +219,8 @@ void WorldMapView::canvasWheel(QWheelEvent* event) {
 void WorldMapView::zoomAbout(const QPointF& point, double zoom) {
     // The hand takes over from where the picture is shown.
     resetMotion_->stop();
-    // The picture's point under the pointer stays under it.
     view_.size = viewSize();
+    // The picture's point under the pointer stays under it.
     view_.zoomAbout(point, G::clampZoom(zoom), G::minZoom, G::maxZoom);
     canvas_->update();
 }

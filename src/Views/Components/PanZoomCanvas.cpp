@@ -9,57 +9,67 @@
 
 namespace quillory {
 
-PanZoomCanvas::PanZoomCanvas(Owner& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+PanZoomCanvas::Owner::~Owner() {
+    if (canvas_) canvas_->owner_ = nullptr;
+}
+
+PanZoomCanvas::PanZoomCanvas(Owner& owner, QWidget* parent) : QWidget(parent), owner_(&owner) {
+    owner.canvas_ = this;
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
+PanZoomCanvas::~PanZoomCanvas() {
+    if (owner_) owner_->canvas_ = nullptr;
+}
+
 void PanZoomCanvas::paintEvent(QPaintEvent*) {
+    if (!owner_) return;
     QPainter painter(this);
-    owner_.paintCanvas(painter);
+    owner_->paintCanvas(painter);
 }
 
 void PanZoomCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    if (!owner_ || event->button() != Qt::LeftButton) return;
     setFocus(Qt::MouseFocusReason);
-    owner_.canvasPressed(event->position());
+    owner_->canvasPressed(event->position());
 }
 
 void PanZoomCanvas::mouseMoveEvent(QMouseEvent* event) {
-    owner_.canvasMoved(event->position(), event->buttons());
+    if (owner_) owner_->canvasMoved(event->position(), event->buttons());
 }
 
 void PanZoomCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) owner_.canvasReleased(event->position());
+    if (owner_ && event->button() == Qt::LeftButton) owner_->canvasReleased(event->position());
 }
 
 void PanZoomCanvas::leaveEvent(QEvent*) {
-    owner_.canvasLeft();
+    if (owner_) owner_->canvasLeft();
 }
 
 void PanZoomCanvas::wheelEvent(QWheelEvent* event) {
-    owner_.canvasWheel(event);
+    if (owner_) owner_->canvasWheel(event);
 }
 
 void PanZoomCanvas::resizeEvent(QResizeEvent*) {
-    owner_.canvasResized();
+    if (owner_) owner_->canvasResized();
 }
 
 void PanZoomCanvas::showEvent(QShowEvent*) {
-    owner_.canvasShown();
+    if (owner_) owner_->canvasShown();
 }
 
 void PanZoomCanvas::contextMenuEvent(QContextMenuEvent* event) {
-    if (!owner_.canvasContextMenu(event)) QWidget::contextMenuEvent(event);
+    if (!owner_ || !owner_->canvasContextMenu(event)) QWidget::contextMenuEvent(event);
 }
 
 void PanZoomCanvas::keyPressEvent(QKeyEvent* event) {
-    if (!owner_.canvasKey(event)) QWidget::keyPressEvent(event);
+    if (!owner_ || !owner_->canvasKey(event)) QWidget::keyPressEvent(event);
 }
 
 bool PanZoomCanvas::event(QEvent* event) {
-    if (event->type() == QEvent::NativeGesture &&
-        owner_.canvasGesture(static_cast<QNativeGestureEvent*>(event)))
+    if (event->type() == QEvent::NativeGesture && owner_ &&
+        owner_->canvasGesture(static_cast<QNativeGestureEvent*>(event)))
         return true;
     return QWidget::event(event);
 }

@@ -12,7 +12,8 @@ class QWheelEvent;
 namespace quillory {
 
 // The surface a pannable, zoomable plane is drawn on. It tracks the pointer and takes the focus, and
-// hands its painting and its input to its owner, which keeps the plane's pan and zoom.
+// hands its painting and its input to its owner, which keeps the plane's pan and zoom. One canvas to an
+// owner.
 class PanZoomCanvas : public QWidget {
   public:
     class Owner {
@@ -32,10 +33,17 @@ class PanZoomCanvas : public QWidget {
         virtual bool canvasGesture(QNativeGestureEvent*) { return false; }
 
       protected:
-        ~Owner() = default;
+        // An owner is usually the canvas's parent, whose widget part outlives this part: from here on
+        // the canvas answers as a plain widget.
+        ~Owner();
+
+      private:
+        friend class PanZoomCanvas;
+        PanZoomCanvas* canvas_ = nullptr;
     };
 
     PanZoomCanvas(Owner& owner, QWidget* parent);
+    ~PanZoomCanvas() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,7 +59,7 @@ class PanZoomCanvas : public QWidget {
     bool event(QEvent* event) override;
 
   private:
-    Owner& owner_;
+    Owner* owner_;
 };
 
 }  // namespace quillory
