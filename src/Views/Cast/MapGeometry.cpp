@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Views/Components/PanZoom.h"
+
 namespace quillory::MapGeometry {
 
 QRectF fittedImageBounds(const QSizeF& imageSize, const QSizeF& viewSize) {
@@ -24,20 +26,14 @@ QPointF pinPosition(const Location& location, const QSizeF& imageSize, const QSi
 }
 
 QTransform viewTransform(const QSizeF& viewSize, double zoom, const QPointF& pan) {
-    const QPointF centre(viewSize.width() / 2, viewSize.height() / 2);
-    QTransform t;
-    t.translate(centre.x() + pan.x(), centre.y() + pan.y());
-    t.scale(zoom, zoom);
-    t.translate(-centre.x(), -centre.y());
-    return t;
+    return PanZoom{viewSize, zoom, pan, {}}.transform();
 }
 
 std::optional<QPointF> normalizedPoint(const QPointF& point, const QSizeF& imageSize, const QSizeF& viewSize,
                                        double zoom, const QPointF& pan) {
     const QRectF fitted = fittedImageBounds(imageSize, viewSize);
     if (fitted.isEmpty() || zoom <= 0) return std::nullopt;
-    const QPointF centre(viewSize.width() / 2, viewSize.height() / 2);
-    const QPointF unzoomed = centre + (point - pan - centre) / zoom;
+    const QPointF unzoomed = PanZoom{viewSize, zoom, pan, {}}.modelPoint(point);
     const double nx = (unzoomed.x() - fitted.x()) / fitted.width();
     const double ny = (unzoomed.y() - fitted.y()) / fitted.height();
     if (!std::isfinite(nx) || !std::isfinite(ny)) return std::nullopt;

@@ -9,11 +9,11 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/Graph/GraphViewport.h"
 #include "Views/Cast/Graph/PairGroups.h"
+#include "Views/Components/PanZoomCanvas.h"
 
 class QAbstractButton;
 class QLabel;
 class QMenu;
-class QWheelEvent;
 class QPushButton;
 class QStackedLayout;
 
@@ -36,7 +36,7 @@ class NodeHoverEases;
 // The relationship graph: every character a node, every relationship a line, on a plane the writer
 // zooms, pans and rearranges. Dragged positions are kept per book and layout mode; zoom and pan
 // never are, so every showing starts fitted.
-class RelationshipGraphView : public QWidget {
+class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     Q_OBJECT
 
   public:
@@ -82,11 +82,7 @@ class RelationshipGraphView : public QWidget {
     QMenu* makeContextMenu(QPointF viewPoint);
 
   private:
-    class Canvas;
-    friend class Canvas;
-
     void buildOverlays();
-    QWidget* buildLegend();
     void refresh();
     void refreshLines();
     void refreshToolbars();
@@ -102,14 +98,23 @@ class RelationshipGraphView : public QWidget {
     std::optional<QRectF> contentBounds() const;
     void viewportChanged();
 
-    // Pointer input on the canvas.
-    void press(QPointF at);
-    void drag(QPointF at);
-    void release(QPointF at);
-    void hover(std::optional<QPointF> at);
-    void pinch(QEvent* event);
+    // The canvas's painting and input.
+    void paintCanvas(QPainter& painter) override { paintGraph(painter); }
+    void canvasPressed(QPointF at) override;
+    void canvasMoved(QPointF at, Qt::MouseButtons buttons) override;
+    void canvasReleased(QPointF at) override;
+    void canvasLeft() override { hover(std::nullopt); }
     // Ctrl+wheel zooms about the pointer; the plain wheel scrolls the plane.
-    void wheel(QWheelEvent* event);
+    void canvasWheel(QWheelEvent* event) override;
+    void canvasResized() override;
+    void canvasShown() override;
+    bool canvasContextMenu(QContextMenuEvent* event) override;
+    bool canvasKey(QKeyEvent* event) override;
+    bool canvasGesture(QNativeGestureEvent* gesture) override;
+    void drag(QPointF at);
+    void hover(std::optional<QPointF> at);
+    // From the keyboard: at the pointer while it is over the graph, else at the centre.
+    void keyboardMenu();
     void showContextMenu(QPointF viewPoint, QPoint globalPos);
     QMenu* nodeMenu(const Character& character);
     QMenu* edgeMenu(const Graph::PairKey& key);
@@ -125,7 +130,7 @@ class RelationshipGraphView : public QWidget {
 
     ContentViewModel& viewModel_;
     QStackedLayout* stack_;
-    Canvas* canvas_;
+    PanZoomCanvas* canvas_;
     QPointer<CharacterFocusView> focus_;
     MovingPictures* focusFade_ = nullptr;
     // Shows `page` in place of the current one, cross-fading on the focus spring.

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "Models/Location.h"
+#include "Views/Components/PanZoom.h"
+#include "Views/Components/PanZoomCanvas.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -35,7 +36,7 @@ class PlacementRowModel;
 // filter and a placement mode that places the chosen location where the map is clicked. Positions
 // are the location records' own: a move stores the location through the view model with only its map
 // position changed, and a pin is always drawn where the stored record puts it.
-class WorldMapView : public QWidget {
+class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     Q_OBJECT
   public:
     explicit WorldMapView(CastArea& viewModel, QWidget* parent = nullptr);
@@ -45,8 +46,8 @@ class WorldMapView : public QWidget {
     std::optional<qint64> manuscriptId() const { return manuscriptId_; }
     bool hasMap() const { return !levels_.empty(); }
     QSize mapSize() const;
-    double zoom() const { return zoom_; }
-    QPointF pan() const { return pan_; }
+    double zoom() const { return view_.zoom; }
+    QPointF pan() const { return view_.pan; }
     // Springs back to the whole picture.
     void resetView();
     bool isPlacementMode() const { return placementMode_; }
@@ -80,8 +81,6 @@ class WorldMapView : public QWidget {
     void mapSettled();
 
   private:
-    class Canvas;
-    friend class Canvas;
     struct Hit {
         qint64 id;
         bool placed;
@@ -102,6 +101,8 @@ class WorldMapView : public QWidget {
     const Location* find(qint64 id) const;
     QSizeF viewSize() const;
     QSizeF imageSize() const;
+    // The zoom and pan over the canvas at the size it has now.
+    PanZoom panZoom() const;
     QTransform transform() const;
     std::optional<Hit> hitTest(const QPointF& point) const;
     QPointF dockSlot(int index, const QRectF& dock) const;
@@ -110,18 +111,21 @@ class WorldMapView : public QWidget {
     void setHovered(std::optional<qint64> id);
     void updateCursor();
 
-    void paintCanvas(QPainter& painter);
     void paintPicture(QPainter& painter);
-    void press(const QPointF& point);
-    void move(const QPointF& point, Qt::MouseButtons buttons);
-    void release(const QPointF& point);
+    // The canvas's painting and input.
+    void paintCanvas(QPainter& painter) override;
+    void canvasPressed(QPointF point) override;
+    void canvasMoved(QPointF point, Qt::MouseButtons buttons) override;
+    void canvasReleased(QPointF point) override;
+    void canvasLeft() override;
+    void canvasWheel(QWheelEvent* event) override;
+    void canvasResized() override { layoutOverlays(); }
     // Ctrl+0 and the zoom keys, from the focused canvas only.
-    bool canvasKey(QKeyEvent* event);
-    void wheel(const QPointF& point, const QPoint& angle, const QPoint& pixels,
-               Qt::KeyboardModifiers modifiers);
+    bool canvasKey(QKeyEvent* event) override;
+    bool canvasGesture(QNativeGestureEvent* gesture) override;
 
     CastArea& viewModel_;
-    Canvas* canvas_ = nullptr;
+    PanZoomCanvas* canvas_ = nullptr;
     QWidget* toolbar_ = nullptr;
     QPushButton* resetButton_ = nullptr;
     QPushButton* placeButton_ = nullptr;
@@ -146,8 +150,8 @@ class WorldMapView : public QWidget {
     int loadSerial_ = 0;
     int busy_ = 0;
 
-    double zoom_ = 1.0;
-    QPointF pan_;
+    // Zoom, pan and where a pan of the picture started; its size is read from the canvas where used.
+    PanZoom view_;
     // The hover card of `cardFor_` fading in and out (0.15 s).
     std::optional<qint64> cardFor_;
     std::unique_ptr<Motion::Tween<double>> cardShown_;
@@ -172,7 +176,6 @@ class WorldMapView : public QWidget {
     // The gesture under way: a press becomes a pin drag or a pan once it moves 4 px.
     bool pressed_ = false;
     QPointF pressPoint_;
-    QPointF panAtPress_;
     std::optional<Hit> pressHit_;
     bool panning_ = false;
     std::optional<qint64> draggingId_;

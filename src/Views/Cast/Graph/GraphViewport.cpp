@@ -32,25 +32,6 @@ QSizeF GraphViewport::usable() const {
             std::max(size.height() - chromeInsetTop - chromeInsetBottom, 120.0)};
 }
 
-QPointF GraphViewport::viewPoint(QPointF model) const {
-    const QPointF c = centre();
-    return c + (model - c) * zoom + pan;
-}
-
-QPointF GraphViewport::modelPoint(QPointF view) const {
-    const QPointF c = centre();
-    return c + (view - pan - c) / zoom;
-}
-
-QTransform GraphViewport::transform() const {
-    const QPointF c = centre();
-    QTransform t;
-    t.translate(c.x() + pan.x(), c.y() + pan.y());
-    t.scale(zoom, zoom);
-    t.translate(-c.x(), -c.y());
-    return t;
-}
-
 QSizeF GraphViewport::canvasSize(const std::optional<QRectF>& bounds) const {
     if (size.width() <= 0 || size.height() <= 0) return size;
     const QPointF c = centre();
@@ -70,11 +51,7 @@ bool GraphViewport::applyZoom(double factor) {
 }
 
 bool GraphViewport::applyZoom(double factor, QPointF anchor) {
-    const double z = std::clamp(zoom * factor, minZoom, maxZoom);
-    if (z == zoom) return false;
-    const QPointF m = modelPoint(anchor);
-    zoom = z;
-    pan = anchor - (centre() + z * (m - centre()));
+    if (!zoomAbout(anchor, zoom * factor, minZoom, maxZoom)) return false;
     panStart = pan;
     return true;
 }

@@ -4,10 +4,10 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-#include <QTransform>
 #include <optional>
 
 #include "Views/Cast/Graph/GraphLayout.h"
+#include "Views/Components/PanZoom.h"
 
 namespace quillory::Graph {
 
@@ -15,8 +15,8 @@ namespace quillory::Graph {
 // faction outlines with room for their names; none without a shown node.
 std::optional<QRectF> contentBounds(const QList<QPointF>& shownNodes, const QList<GroupCluster>& clusters);
 
-// Zoom and pan of the graph area. A model point p shows at c + (p − c) × zoom + pan, c the area's centre.
-struct GraphViewport {
+// Zoom and pan of the graph area, with the room its toolbars and legend take and the fit to its content.
+struct GraphViewport : PanZoom {
     static constexpr double minZoom = 0.2;
     static constexpr double maxZoom = 4.0;
     // The automatic fit goes no lower, so that the 11-point names stay at 9 px or more; what then
@@ -27,21 +27,11 @@ struct GraphViewport {
     static constexpr double chromeInsetBottom = 104;
     static constexpr double chromeInsetSide = 24;
 
-    QSizeF size;
-    double zoom = 1;
-    QPointF pan;
-    // The pan where the next drag starts.
-    QPointF panStart;
     // The pinch's last cumulative value (1 between pinches).
     double lastMagnification = 1;
 
-    QPointF centre() const { return {size.width() / 2, size.height() / 2}; }
     // The part of the area not under the toolbars and the legend (at least 120 each way).
     QSizeF usable() const;
-    QPointF viewPoint(QPointF model) const;
-    QPointF modelPoint(QPointF view) const;
-    // Model to view, for painting.
-    QTransform transform() const;
     // The zoomable content: the area grown to reach `bounds`, plus 120 on every side.
     QSizeF canvasSize(const std::optional<QRectF>& bounds) const;
 
@@ -55,9 +45,6 @@ struct GraphViewport {
     bool fitIfClipped(const std::optional<QRectF>& bounds);
     void reset();
 
-    // A background drag: the pan follows the translation from where it started.
-    void panTo(QPointF translation) { pan = panStart + translation; }
-    void endPan() { panStart = pan; }
     // A pinch's cumulative magnification, about the centre.
     void pinch(double cumulative);
     void endPinch() { lastMagnification = 1; }

@@ -1,0 +1,189 @@
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "ViewModels/ContentViewModel.h"
+#include "Views/Cast/CharacterNodeView.h"
+#include "Views/Cast/Graph/GraphInput.h"
+#include "Views/Cast/Graph/NodeHoverEases.h"
+#include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Components/Motion.h"
+
+// The pointer, the wheel, the pinch and the keys on the graph's canvas.
+namespace quillory {
+
+using namespace Graph;
+
+namespace {
+
+constexpr double nodeDragThreshold = 6;
+constexpr double panThreshold = 8;
+
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+}  // namespace
+
+std::optional<qint64> RelationshipGraphView::nodeAt(QPointF view) const {
+    if (viewModel_.characters().isEmpty()) return std::nullopt;
+    const QPointF model = viewport_.modelPoint(view);
+    const GraphVisibility visibility(viewModel_.characters(), viewModel_.relationships(),
+                                     {viewModel_.selectedGroupFilter(), false, false});
+    const double radius = CharacterNodeView::avatarSize / 2.0;
+    std::optional<qint64> found;
+    for (const Character& c : viewModel_.characters()) {
+        if (!c.id || !visibility.isNodeVisible(*c.id)) continue;
+        const auto at = positions_.constFind(*c.id);
+        if (at == positions_.cend()) continue;
+        // The avatar, or the name beneath it.
+        // The avatar is centred on the position; the name hangs below it.
+        const QPointF avatar = *at;
+        const QRectF name(avatar.x() - CharacterNodeView::nameWidth / 2.0, avatar.y() + radius,
+                          CharacterNodeView::nameWidth,
+                          CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
+                              CharacterNodeView::avatarSize);
+        if (distance(model, avatar) <= radius || name.contains(model)) {
+            found = *c.id;
+            if (found == hoveredNode_) break;  // the hovered node lies on top
+        }
+    }
+    return found;
+}
+
+void RelationshipGraphView::canvasPressed(QPointF at) {
+    Press p;
+    p.at = at;
+    p.node = nodeAt(at);
+    if (p.node) p.nodeStart = positions_.value(*p.node);
+    press_ = p;
+}
+
+void RelationshipGraphView::canvasMoved(QPointF at, Qt::MouseButtons buttons) {
+    if (buttons & Qt::LeftButton)
+        drag(at);
+    else
+        hover(at);
+}
+
+void RelationshipGraphView::drag(QPointF at) {
+    if (!press_) return;
+    const QPointF translation = at - press_->at;
+    if (press_->node) {
+        if (!press_->dragging && distance(at, press_->at) < nodeDragThreshold) return;
+        press_->dragging = true;
+        positions_.insert(*press_->node, viewport_.dragged(*press_->nodeStart, translation));
+        refreshLines();
+    } else {
+        if (!press_->panning && distance(at, press_->at) < panThreshold) return;
+        if (!press_->panning) {
+            // The hand takes the plane from where it is shown.
+            stopViewportMotion();
+            viewport_.startPan();
+        }
+        press_->panning = true;
+        viewport_.panTo(translation);
+        showTooltip();
+    }
+    canvas_->update();
+}
+
+void RelationshipGraphView::canvasReleased(QPointF at) {
+    if (!press_) return;
+    const Press done = *press_;
+    press_.reset();
+    if (done.dragging) {
+        savePositions();
+        return;
+    }
+    if (done.panning) {
+        viewport_.endPan();
+        // What shows is already right; only the picture goes.
+        panPicture_ = {};
+        return;
+    }
+    if (done.node) {
+        for (const Character& c : viewModel_.characters())
+            if (c.id == done.node) return focusOn(c);
+        return;
+    }
+    if (const EdgeLine* line = lineTargetAt(lines_, viewport_.modelPoint(at)))
+        openEditPanel(line->relationship, std::nullopt);
+}
+
+void RelationshipGraphView::hover(std::optional<QPointF> at) {
+    hoverViewPoint_ = at;
+    std::optional<qint64> node;
+    std::optional<PairKey> pair;
+    if (at) {
+        node = nodeAt(*at);
+        pair = nearestPairKey(lines_, viewport_.modelPoint(*at));
+    }
+    if (node == hoveredNode_ && pair == hoveredPair_) return;
+    hoveredNode_ = node;
+    hoveredPair_ = pair;
+    nodeHover_->setHovered(node);
+    showTooltip();
+    canvas_->update();
+}
+
+void RelationshipGraphView::canvasWheel(QWheelEvent* event) {
+    stopViewportMotion();
+    if (event->modifiers() & Qt::ControlModifier) {
+        const std::optional<double> factor = wheelZoomFactor(wheelDelta(*event));
+        if (factor && viewport_.applyZoom(*factor, event->position())) viewportChanged();
+    } else {
+        const QPointF step = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
+                                                           : QPointF(event->angleDelta()) / 120 * 40;
+        if (step.isNull()) return;
+        viewport_.pan += step;
+        viewport_.endPan();
+        viewportChanged();
+    }
+    event->accept();
+}
+
+bool RelationshipGraphView::canvasGesture(QNativeGestureEvent* gesture) {
+    switch (gesture->gestureType()) {
+        case Qt::BeginNativeGesture:
+            stopViewportMotion();
+            pinchValue_ = 1;
+            viewport_.endPinch();
+            break;
+        case Qt::ZoomNativeGesture:
+            // Qt reports each step's change; the viewport follows the running product.
+            pinchValue_ *= 1 + gesture->value();
+            viewport_.pinch(pinchValue_);
+            viewportChanged();
+            break;
+        case Qt::EndNativeGesture:
+            viewport_.endPinch();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool RelationshipGraphView::canvasContextMenu(QContextMenuEvent* event) {
+    if (event->reason() == QContextMenuEvent::Mouse)
+        showContextMenu(event->pos(), event->globalPos());
+    else
+        keyboardMenu();
+    return true;
+}
+
+bool RelationshipGraphView::canvasKey(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) return false;
+    keyboardMenu();
+    return true;
+}
+
+void RelationshipGraphView::keyboardMenu() {
+    const QPointF at = hoverViewPoint_.value_or(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0));
+    showContextMenu(at, canvas_->mapToGlobal(at.toPoint()));
+}
+
+}  // namespace quillory
