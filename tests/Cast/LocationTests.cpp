@@ -367,6 +367,38 @@ TEST_F(LocationScreens, EditorStoresWhatTheFormSaysAndStaysOnFailure) {
     EXPECT_FALSE(view->isEditing());
 }
 
+TEST_F(LocationScreens, TheFormStoresOnlyWhatItChangedOntoTheRecordAsStoredNow) {
+    Location l = place(QStringLiteral("Harbour"));
+    l.mapX = 0.2;
+    l.mapY = 0.3;
+    l = listed(l);
+    auto view = open(l);
+    const auto movePin = [&](double x, double y) {
+        Location moved = l;
+        for (const Location& stored : vm.locations())
+            if (stored.id == l.id) moved = stored;
+        moved.mapX = x;
+        moved.mapY = y;
+        ASSERT_TRUE(vm.updateLocation(moved));
+        drainEvents();
+    };
+
+    // The pin is moved on the map while the form is open: Save keeps it.
+    LocationEditView* form = startEditing(*view);
+    type(*form, "nameField", QStringLiteral("Harbour Town"));
+    movePin(0.6, 0.7);
+    clickSave(*form);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*l.id, R"("name" || '|' || "map_x" || '|' || "map_y")"), "Harbour Town|0.6|0.7");
+
+    // So does leaving the form by quitting.
+    form = startEditing(*view);
+    form->findChild<QPlainTextEdit*>(QStringLiteral("notesField"))->setPlainText(QStringLiteral("Tar"));
+    movePin(0.1, 0.9);
+    vm.flushPendingEditorSave();
+    EXPECT_EQ(column(*l.id, R"("notes" || '|' || "map_x" || '|' || "map_y")"), "Tar|0.1|0.9");
+}
+
 TEST_F(LocationScreens, SaveWaitsForANameAndCoordinatesBetweenZeroAndOne) {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     Location l = place(QStringLiteral("Fen"));

@@ -6,21 +6,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ViewModels/CastArea.h"
-#include "ViewModels/FieldWatch.h"
-#include "Views/Cast/CharacterEditView.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
-#include "Views/Components/MessageBar.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -75,71 +68,20 @@ class TraitChip : public QWidget {
 
 CharacterDossierView::CharacterDossierView(CastArea& viewModel, Character character,
                                            std::function<void()> onClose, QWidget* parent)
-    : QStackedWidget(parent),
-      viewModel_(viewModel),
-      character_(std::move(character)),
-      onClose_(std::move(onClose)),
-      viewer_(new FullscreenImageHost(this)) {
+    : RecordDossier(
+          viewModel, {&CastArea::characters, CastArea::Field::characters, &CastArea::updateCharacter},
+          std::move(character), QStringLiteral("Characters"), QStringLiteral("editCharacter"), parent) {
     setObjectName(QStringLiteral("characterDossier"));
-    const DossierPage page = dossierPage(buildHeader(), this);
-    page_ = page.page;
-    scroll_ = page.scroll;
-    pageLayout_ = page.layout;
-    addWidget(page_);
     rebuildBody();
-
-    new FieldWatch(
-        viewModel_, {CastArea::Field::characters},
-        [this] {
-            const std::optional<Character> stored = storedNow();
-            if (!stored || *stored == character_) return;
-            character_ = *stored;
-            rebuildBody();
-        },
-        this);
-    connect(
-        &viewModel_, &CastArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
-        Qt::DirectConnection);
-}
-
-FullscreenImageOverlay* CharacterDossierView::overlay() const {
-    return viewer_->overlay();
-}
-
-std::optional<Character> CharacterDossierView::storedNow() const {
-    for (const Character& c : viewModel_.characters())
-        if (c.id == character_.id) return c;
-    return std::nullopt;
-}
-
-QWidget* CharacterDossierView::buildHeader() {
-    QPushButton *back = nullptr, *edit = nullptr;
-    QWidget* header = recordPageHeader(QStringLiteral("Characters"), back, edit, nullptr);
-    edit->setObjectName(QStringLiteral("editCharacter"));
-    connect(back, &QPushButton::clicked, this, [this] {
-        if (onClose_) onClose_();
+    connect(this, &DossierFrame::closeRequested, this, [onClose = std::move(onClose)] {
+        if (onClose) onClose();
     });
-    connect(edit, &QPushButton::clicked, this, &CharacterDossierView::edit);
-    return header;
 }
 
-void CharacterDossierView::rebuildBody() {
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    if (body_) {
-        pageLayout_->removeWidget(body_);
-        body_->deleteLater();
-    }
-    body_ = new QWidget;
-    body_->setObjectName(QStringLiteral("dossierBody"));
-    auto* body = new QVBoxLayout(body_);
-    body->setContentsMargins(24, 24, 24, 24);
-    body->setSpacing(24);
+void CharacterDossierView::fillBody(QVBoxLayout* body) {
     body->addWidget(buildHero());
-    body->addWidget(new PageDivider(0.15, body_));
+    body->addWidget(new PageDivider(0.15, bodyWidget()));
     addSections(body);
-    body->addStretch();
-    pageLayout_->addWidget(body_, 1);
-    scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget* CharacterDossierView::buildPortrait() {
@@ -154,9 +96,10 @@ QWidget* CharacterDossierView::buildPortrait() {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     carousel_ = nullptr;
-    if (!character_.images.isEmpty()) {
-        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(character_.images.size()) - 1);
-        auto* carousel = new ImageCarouselView(character_.images, selectedImageIndex_, false, box);
+    const Character& c = character();
+    if (!c.images.isEmpty()) {
+        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(c.images.size()) - 1);
+        auto* carousel = new ImageCarouselView(c.images, selectedImageIndex_, false, box);
         carousel_ = carousel;
         connect(carousel, &ImageCarouselView::selectionChanged, this,
                 [this](int index) { selectedImageIndex_ = index; });
@@ -164,10 +107,9 @@ QWidget* CharacterDossierView::buildPortrait() {
         layout->addWidget(carousel);
         new RoundedOutline(carousel, 14, Theme::Colors::paper, 0.2);
     } else {
-        auto* picture =
-            new PictureView(character_.image.value_or(QString()), PictureView::Scaling::fill, 14, box);
+        auto* picture = new PictureView(c.image.value_or(QString()), PictureView::Scaling::fill, 14, box);
         picture->setObjectName(QStringLiteral("dossierPortrait"));
-        const QString initials = characterInitials(character_.name);
+        const QString initials = characterInitials(c.name);
         picture->setFallback([initials](QPainter& painter, const QRect& area) {
             QLinearGradient gradient(area.topLeft(), area.bottomRight());
             gradient.setColorAt(0, Theme::Colors::gold.color(0.75));
@@ -186,6 +128,7 @@ QWidget* CharacterDossierView::buildPortrait() {
 }
 
 QWidget* CharacterDossierView::buildHero() {
+    const Character& c = character();
     auto* hero = new QWidget;
     auto* row = new QHBoxLayout(hero);
     row->setContentsMargins(0, 0, 0, 0);
@@ -193,26 +136,25 @@ QWidget* CharacterDossierView::buildHero() {
     row->addWidget(buildPortrait(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    auto* name = tintedLabel(character_.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    auto* name = tintedLabel(c.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
     name->setObjectName(QStringLiteral("dossierName"));
     name->setWordWrap(true);
     facts->addWidget(name);
-    if (character_.characterRole) {
-        auto* role = tintedLabel(
-            toRaw(*character_.characterRole), Theme::serifFont(15),
-            Theme::Colors::text(Theme::Colors::forCharacterRole(*character_.characterRole)), hero);
+    if (c.characterRole) {
+        auto* role =
+            tintedLabel(toRaw(*c.characterRole), Theme::serifFont(15),
+                        Theme::Colors::text(Theme::Colors::forCharacterRole(*c.characterRole)), hero);
         role->setObjectName(QStringLiteral("dossierRole"));
         facts->addWidget(role);
     }
     auto* badges = new QHBoxLayout;
     badges->setSpacing(20);
-    if (character_.age)
+    if (c.age)
         badges->addWidget(new InfoBadge(QStringLiteral("person.fill"),
-                                        QString::number(*character_.age) + QStringLiteral(" years old"),
-                                        hero));
+                                        QString::number(*c.age) + QStringLiteral(" years old"), hero));
     // An empty occupation is no fact: no bare briefcase.
-    if (filled(character_.occupation))
-        badges->addWidget(new InfoBadge(QStringLiteral("briefcase.fill"), *character_.occupation, hero));
+    if (filled(c.occupation))
+        badges->addWidget(new InfoBadge(QStringLiteral("briefcase.fill"), *c.occupation, hero));
     badges->addStretch();
     facts->addLayout(badges);
     facts->addStretch();
@@ -223,14 +165,14 @@ QWidget* CharacterDossierView::buildHero() {
 void CharacterDossierView::addSections(QVBoxLayout* body) {
     const auto text = [this](const QString& value, const QFont& font, Theme::Color color,
                              double opacity = 1) {
-        return paragraphLabel(value, font, color, opacity, body_);
+        return paragraphLabel(value, font, color, opacity, bodyWidget());
     };
     const auto section = [&](const char* name, const char* title, QWidget* content) {
-        auto* s = new DossierSection(QString::fromUtf8(title), content, body_);
+        auto* s = new DossierSection(QString::fromUtf8(title), content, bodyWidget());
         s->setObjectName(QString::fromUtf8(name));
         body->addWidget(s);
     };
-    const Character& c = character_;
+    const Character& c = character();
     if (!c.description.isEmpty())
         section("descriptionSection", "Description",
                 text(c.description, Theme::Typography::body(), Theme::Colors::ink));
@@ -245,7 +187,7 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
         section("backgroundSection", "Background",
                 text(*c.background, Theme::Typography::body(), Theme::Colors::ink));
     if (filled(c.goals) || filled(c.fears) || filled(c.secrets)) {
-        auto* row = new QWidget(body_);
+        auto* row = new QWidget(bodyWidget());
         row->setObjectName(QStringLiteral("goalsSection"));
         auto* cards = new QHBoxLayout(row);
         cards->setContentsMargins(0, 0, 0, 0);
@@ -279,11 +221,11 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
 }
 
 void CharacterDossierView::enlarge() {
-    if (form_) return;
-    const bool several = !character_.images.isEmpty();
-    FullscreenImageOverlay* overlay =
-        viewer_->open(several ? character_.images : QStringList{character_.image.value_or(QString())},
-                      several ? selectedImageIndex_ : 0);
+    if (isEditing()) return;
+    const Character& c = character();
+    const bool several = !c.images.isEmpty();
+    FullscreenImageOverlay* overlay = viewer()->open(
+        several ? c.images : QStringList{c.image.value_or(QString())}, several ? selectedImageIndex_ : 0);
     if (!overlay || !several) return;
     connect(overlay, &FullscreenImageOverlay::selectionChanged, this, [this](int index) {
         selectedImageIndex_ = index;
@@ -291,57 +233,11 @@ void CharacterDossierView::enlarge() {
     });
 }
 
-void CharacterDossierView::edit() {
-    if (form_) return;
-    form_ = new CharacterEditView(
-        character_, [this](const CharacterChanges& changes) { saveFromForm(changes); },
-        [this] { closeForm(); }, this);
-    addWidget(form_);
-    setCurrentWidget(form_);
-}
-
-void CharacterDossierView::saveFromForm(const CharacterChanges& changes) {
-    if (!changes.isEmpty()) {
-        // The form shows its own failure; the shell's bar stays quiet.
-        MessageBar::Scope scope;
-        const std::optional<Character> stored =
-            viewModel_.updateCharacter(changes.applyTo(storedNow().value_or(character_)));
-        if (!stored) {
-            form_->showError(errorText(viewModel_.error()));
-            return;
-        }
-        character_ = *stored;
-        rebuildBody();
-    }
-    closeForm();
-}
-
-bool CharacterDossierView::storeEdits() {
-    if (!form_) return true;
-    const CharacterChanges changes = form_->changes();
-    const std::optional<Character> current = storedNow();
-    // A character deleted meanwhile is not written back.
-    if (!current) return true;
-    if (!changes.isEmpty()) {
-        const std::optional<Character> stored = viewModel_.updateCharacter(changes.applyTo(*current));
-        if (!stored) return false;
-        form_->markStored();
-    }
+bool CharacterDossierView::storedAllOnLeaving() {
     // An age that cannot be read stays as stored; the writer hears of it (on quitting, in the question).
-    if (!form_->canSave()) {
-        viewModel_.reportAgeNotStored(storedNow().value_or(*current).name);
-        return false;
-    }
-    return true;
-}
-
-void CharacterDossierView::closeForm() {
-    if (!form_) return;
-    setCurrentWidget(page_);
-    removeWidget(form_);
-    // The form may be inside its own button's click.
-    form_->deleteLater();
-    form_ = nullptr;
+    if (editView()->canSave()) return true;
+    area_.reportAgeNotStored(storedNow().value_or(character()).name);
+    return false;
 }
 
 }  // namespace quillory

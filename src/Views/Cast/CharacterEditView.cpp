@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "Platform/ImageStore.h"
 #include "Views/Components/BusyIndicator.h"
@@ -22,34 +23,6 @@
 #include "Views/Style/Theme.h"
 
 namespace quillory {
-
-bool CharacterChanges::isEmpty() const {
-    return !name && !description && !notes && !role && !group && !occupation && !background && !goals &&
-           !fears && !secrets && !visualDescription && !speechPatterns && !age && !traits && !images;
-}
-
-Character CharacterChanges::applyTo(Character stored) const {
-    if (name) stored.name = *name;
-    if (description) stored.description = *description;
-    if (notes) stored.notes = *notes;
-    if (role) stored.characterRole = *role;
-    for (const auto& [change, field] : {std::pair{&group, &stored.group},
-                                        {&occupation, &stored.occupation},
-                                        {&background, &stored.background},
-                                        {&goals, &stored.goals},
-                                        {&fears, &stored.fears},
-                                        {&secrets, &stored.secrets},
-                                        {&visualDescription, &stored.visualDescription},
-                                        {&speechPatterns, &stored.speechPatterns}})
-        if (*change) *field = **change;
-    if (age) stored.age = *age;
-    if (traits) stored.traits = *traits;
-    if (images) {
-        stored.images = *images;
-        stored.image = images->isEmpty() ? std::nullopt : std::optional(images->first());
-    }
-    return stored;
-}
 
 AgeInput parseAge(const QString& text) {
     return parseSortKey(text);
@@ -67,10 +40,13 @@ QStringList parseTraits(const QString& text) {
     return traits;
 }
 
-CharacterEditView::CharacterEditView(const Character& character,
-                                     std::function<void(const CharacterChanges&)> onSave,
+CharacterEditView::CharacterEditView(const Character& character, std::function<void(const Character&)> onSave,
                                      std::function<void()> onCancel, QWidget* parent)
-    : QWidget(parent), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)), images_(character.images) {
+    : QWidget(parent),
+      onSave_(std::move(onSave)),
+      onCancel_(std::move(onCancel)),
+      edits_(character),
+      images_(character.images) {
     setObjectName(QStringLiteral("characterEdit"));
     picker_ = &pickPictureFile;
     QVBoxLayout* layout = nullptr;
@@ -227,33 +203,41 @@ CharacterEditView::Values CharacterEditView::values() const {
             images_};
 }
 
-CharacterChanges CharacterEditView::changes() const {
+Character CharacterEditView::edited() const {
     const Values now = values();
     const Values& was = baseline_;
-    CharacterChanges changes;
-    const auto text = [](std::optional<QString>& change, const QString& value, const QString& before) {
-        if (value != before) change = value;
-    };
-    text(changes.name, now.name, was.name);
-    text(changes.description, now.description, was.description);
-    text(changes.notes, now.notes, was.notes);
-    if (now.role != was.role) changes.role = now.role;
-    text(changes.group, now.group, was.group);
-    text(changes.occupation, now.occupation, was.occupation);
-    text(changes.background, now.background, was.background);
-    text(changes.goals, now.goals, was.goals);
-    text(changes.fears, now.fears, was.fears);
-    text(changes.secrets, now.secrets, was.secrets);
-    text(changes.visualDescription, now.visualDescription, was.visualDescription);
-    text(changes.speechPatterns, now.speechPatterns, was.speechPatterns);
+    Character character = edits_.base();
+    for (const auto& [field, value, before] : {std::tuple{&character.name, &now.name, &was.name},
+                                               {&character.description, &now.description, &was.description},
+                                               {&character.notes, &now.notes, &was.notes}})
+        if (*value != *before) *field = *value;
+    if (now.role != was.role) character.characterRole = now.role;
+    for (const auto& [field, value, before] :
+         {std::tuple{&character.group, &now.group, &was.group},
+          {&character.occupation, &now.occupation, &was.occupation},
+          {&character.background, &now.background, &was.background},
+          {&character.goals, &now.goals, &was.goals},
+          {&character.fears, &now.fears, &was.fears},
+          {&character.secrets, &now.secrets, &was.secrets},
+          {&character.visualDescription, &now.visualDescription, &was.visualDescription},
+          {&character.speechPatterns, &now.speechPatterns, &was.speechPatterns}})
+        if (*value != *before) *field = *value;
     // An age that cannot be read is left as stored.
-    if (now.age != was.age && parseAge(now.age).isValid()) changes.age = parseAge(now.age).key();
-    if (now.traits != was.traits) changes.traits = parseTraits(now.traits);
-    if (now.images != was.images) changes.images = now.images;
-    return changes;
+    if (now.age != was.age && parseAge(now.age).isValid()) character.age = parseAge(now.age).key();
+    if (now.traits != was.traits) character.traits = parseTraits(now.traits);
+    if (now.images != was.images) {
+        character.images = now.images;
+        character.image = now.images.isEmpty() ? std::nullopt : std::optional(now.images.first());
+    }
+    return character;
+}
+
+bool CharacterEditView::hasChanges() const {
+    return !edits_.diff(edited()).isEmpty();
 }
 
 void CharacterEditView::markStored() {
+    edits_.markStored(edited());
     baseline_ = values();
 }
 
@@ -283,7 +267,7 @@ void CharacterEditView::checkAge() {
 
 void CharacterEditView::save() {
     if (!canSave() || importing_ > 0) return;
-    if (onSave_) onSave_(changes());
+    if (onSave_) onSave_(edited());
 }
 
 void CharacterEditView::addPicture() {

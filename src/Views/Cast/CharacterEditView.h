@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Models/Character.h"
+#include "Views/Components/RecordEdits.h"
 #include "Views/Components/SortKeyInput.h"
 
 class QComboBox;
@@ -19,22 +20,6 @@ namespace quillory {
 class BusyIndicator;
 class ImageCarouselView;
 
-// What the author changed in the form since it opened (or since its edits were last stored). Only
-// these go onto the character as stored now, so a change stored elsewhere meanwhile (a voice
-// analysis) is never reverted, and fields left alone keep their stored form.
-struct CharacterChanges {
-    std::optional<QString> name, description, notes;
-    std::optional<CharacterRole> role;
-    std::optional<QString> group, occupation, background, goals, fears, secrets, visualDescription,
-        speechPatterns;
-    std::optional<std::optional<qint64>> age;
-    std::optional<QStringList> traits;
-    std::optional<QStringList> images;  // also sets `image` to the first, or none
-
-    bool isEmpty() const;
-    Character applyTo(Character stored) const;
-};
-
 // An age typed in the form: a whole number with an optional sign, surrounding spaces ignored; empty
 // means none; anything else is invalid.
 using AgeInput = SortKeyInput;
@@ -43,17 +28,24 @@ AgeInput parseAge(const QString& text);
 QStringList parseTraits(const QString& text);
 
 // The form in which the author edits one character. It works on its own copy; "Save" (also
-// Ctrl+Return) hands the changes to `onSave`, "Cancel" calls `onCancel`; the caller stores them and
-// closes the form. Picked pictures are imported off the GUI thread; Save waits for them.
+// Ctrl+Return) hands the edited record to `onSave`, "Cancel" calls `onCancel`; the caller stores the
+// fields changed (`edits()`) and closes the form. A field counts as changed when its text was: only
+// these go onto the character as stored now, so a change stored elsewhere meanwhile (a voice analysis)
+// is never reverted, and fields left alone keep their stored form. Picked pictures are imported off
+// the GUI thread; Save waits for them.
 class CharacterEditView : public QWidget {
     Q_OBJECT
   public:
     using PicturePicker = std::function<QString(QWidget* parent)>;
 
-    CharacterEditView(const Character& character, std::function<void(const CharacterChanges&)> onSave,
+    CharacterEditView(const Character& character, std::function<void(const Character&)> onSave,
                       std::function<void()> onCancel, QWidget* parent = nullptr);
 
-    CharacterChanges changes() const;
+    // The record the form opened with (or last stored), with the fields whose text was changed since
+    // taken from the form; traits and pictures as typed, the age only once it can be read.
+    Character edited() const;
+    const RecordEdits<Character>& edits() const { return edits_; }
+    bool hasChanges() const;
     // What is shown now becomes what the form was opened with (after its edits were stored).
     void markStored();
     // A failure in words above the fields; an empty text hides it.
@@ -82,9 +74,10 @@ class CharacterEditView : public QWidget {
     void deletePicture(const QString& name);
     void checkAge();
 
-    std::function<void(const CharacterChanges&)> onSave_;
+    std::function<void(const Character&)> onSave_;
     std::function<void()> onCancel_;
     PicturePicker picker_;
+    RecordEdits<Character> edits_;
     Values baseline_;
     QStringList images_;
     int importing_ = 0;

@@ -6,20 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ViewModels/CastArea.h"
-#include "ViewModels/FieldWatch.h"
-#include "ViewModels/RecordLists.h"
-#include "Views/Cast/LocationEditView.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MarkdownView.h"
-#include "Views/Components/MessageBar.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -123,61 +116,18 @@ QString markdownWithLineBreaks(const QString& description) {
 }
 
 LocationDossierView::LocationDossierView(CastArea& viewModel, Location location, QWidget* parent)
-    : QStackedWidget(parent),
-      viewModel_(viewModel),
-      location_(std::move(location)),
-      viewer_(new FullscreenImageHost(this)) {
+    : RecordDossier(viewModel, {&CastArea::locations, CastArea::Field::locations, &CastArea::updateLocation},
+                    std::move(location), QStringLiteral("Locations"), QStringLiteral("editLocation"),
+                    parent) {
     setObjectName(QStringLiteral("locationDossier"));
-    const DossierPage page = dossierPage(buildHeader(), this);
-    page_ = page.page;
-    scroll_ = page.scroll;
-    pageLayout_ = page.layout;
-    addWidget(page_);
     rebuildBody();
-
-    new FieldWatch(
-        viewModel_, {CastArea::Field::locations},
-        [this] {
-            for (const Location& stored : viewModel_.locations())
-                if (stored.id == location_.id && !(stored == location_)) {
-                    location_ = stored;
-                    rebuildBody();
-                }
-        },
-        this);
-    connect(
-        &viewModel_, &CastArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
-        Qt::DirectConnection);
 }
 
-FullscreenImageOverlay* LocationDossierView::overlay() const {
-    return viewer_->overlay();
-}
-
-QWidget* LocationDossierView::buildHeader() {
-    QPushButton *back = nullptr, *edit = nullptr;
-    QWidget* header = recordPageHeader(QStringLiteral("Locations"), back, edit, nullptr);
-    edit->setObjectName(QStringLiteral("editLocation"));
-    connect(back, &QPushButton::clicked, this, &LocationDossierView::closeRequested);
-    connect(edit, &QPushButton::clicked, this, &LocationDossierView::edit);
-    return header;
-}
-
-void LocationDossierView::rebuildBody() {
-    const int scrolled = scroll_->verticalScrollBar()->value();
-    if (body_) {
-        pageLayout_->removeWidget(body_);
-        body_->deleteLater();
-    }
+void LocationDossierView::fillBody(QVBoxLayout* body) {
     carousel_ = nullptr;
     single_ = nullptr;
-    body_ = new QWidget;
-    body_->setObjectName(QStringLiteral("dossierBody"));
-    auto* body = new QVBoxLayout(body_);
-    body->setContentsMargins(24, 24, 24, 24);
-    body->setSpacing(24);
     // The picture's shadow has room of its own under the hero.
-    auto* top = new QWidget(body_);
+    auto* top = new QWidget(bodyWidget());
     auto* topColumn = new QVBoxLayout(top);
     topColumn->setContentsMargins(0, 0, 0, 0);
     topColumn->setSpacing(0);
@@ -186,28 +136,25 @@ void LocationDossierView::rebuildBody() {
     topColumn->addWidget(new PageDivider(0.15, top));
     body->addWidget(top);
     addSections(body);
-    body->addStretch();
-    pageLayout_->addWidget(body_, 1);
-    scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget* LocationDossierView::buildPicture() {
+    const Location& l = location();
     auto* block = new ShadowedBox;
     auto* holder = new QWidget(block);
     holder->setGeometry(0, 0, kPicture, kPicture);
     QWidget* shown = nullptr;
-    if (!location_.images.isEmpty()) {
-        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(location_.images.size()) - 1);
-        carousel_ = new ImageCarouselView(location_.images, selectedImageIndex_, false, holder);
+    if (!l.images.isEmpty()) {
+        selectedImageIndex_ = std::clamp(selectedImageIndex_, 0, int(l.images.size()) - 1);
+        carousel_ = new ImageCarouselView(l.images, selectedImageIndex_, false, holder);
         connect(carousel_, &ImageCarouselView::selectionChanged, this,
                 [this](int index) { selectedImageIndex_ = index; });
         connect(carousel_, &ImageCarouselView::pictureClicked, this, &LocationDossierView::enlarge);
         shown = carousel_;
     } else {
-        single_ = new PictureView(location_.image.value_or(QString()), PictureView::Scaling::fill, 0, holder);
+        single_ = new PictureView(l.image.value_or(QString()), PictureView::Scaling::fill, 0, holder);
         single_->setObjectName(QStringLiteral("dossierPicture"));
-        const QString symbol =
-            location_.locationType ? icon(*location_.locationType) : QStringLiteral("map.fill");
+        const QString symbol = l.locationType ? icon(*l.locationType) : QStringLiteral("map.fill");
         single_->setFallback([symbol](QPainter& painter, const QRect& area) {
             QLinearGradient gradient(area.topLeft(), area.bottomRight());
             gradient.setColorAt(0, Theme::Colors::sepia.color(0.8));
@@ -217,24 +164,25 @@ QWidget* LocationDossierView::buildPicture() {
             mark.moveCenter(area.center());
             Icons::tinted(symbol, Theme::Colors::ink.color(0.55)).paint(&painter, mark);
         });
-        single_->setAccessibleName(location_.name);
+        single_->setAccessibleName(l.name);
         connect(single_, &PictureView::clicked, this, &LocationDossierView::enlarge);
         shown = single_;
     }
     shown->setGeometry(holder->rect());
     new RoundedOutline(shown, 14, Theme::Colors::paper, 0.2);
-    const bool hasPictures = !location_.images.isEmpty() || (location_.image && !location_.image->isEmpty());
+    const bool hasPictures = !l.images.isEmpty() || (l.image && !l.image->isEmpty());
     if (hasPictures) {
         auto* badge = new EnlargeBadge(holder);
         badge->move(kPicture - 6 - badge->width(),
                     kPicture - 6 - badge->height() -
-                        (carousel_ && location_.images.size() > 1 ? ImageCarouselView::stripHeight + 1 : 0));
+                        (carousel_ && l.images.size() > 1 ? ImageCarouselView::stripHeight + 1 : 0));
         badge->raise();
     }
     return block;
 }
 
 QWidget* LocationDossierView::buildHero() {
+    const Location& l = location();
     auto* hero = new QWidget;
     auto* row = new QHBoxLayout(hero);
     row->setContentsMargins(0, 0, 0, 0);
@@ -242,21 +190,21 @@ QWidget* LocationDossierView::buildHero() {
     row->addWidget(buildPicture(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    auto* name = tintedLabel(location_.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    auto* name = tintedLabel(l.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
     name->setObjectName(QStringLiteral("dossierName"));
     name->setWordWrap(true);
     facts->addWidget(name);
-    if (location_.locationType) {
-        const LocationType type = *location_.locationType;
+    if (l.locationType) {
+        const LocationType type = *l.locationType;
         const Theme::Color color = Theme::Colors::text(Theme::Colors::forLocationType(type));
         QWidget* typeRow = symbolRow(icon(type), 14, color, toRaw(type), Theme::serifFont(15), color, hero);
         typeRow->setObjectName(QStringLiteral("dossierType"));
         facts->addWidget(typeRow);
     }
-    if (location_.mapX && location_.mapY) {
-        QWidget* mapRow = symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::gold,
-                                    mapPositionText(*location_.mapX, *location_.mapY), Theme::systemFont(13),
-                                    Theme::Colors::sepia, hero);
+    if (l.mapX && l.mapY) {
+        QWidget* mapRow =
+            symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::gold,
+                      mapPositionText(*l.mapX, *l.mapY), Theme::systemFont(13), Theme::Colors::sepia, hero);
         mapRow->setObjectName(QStringLiteral("dossierMapPosition"));
         facts->addWidget(mapRow);
     }
@@ -266,13 +214,14 @@ QWidget* LocationDossierView::buildHero() {
 }
 
 void LocationDossierView::addSections(QVBoxLayout* body) {
+    const Location& l = location();
     const auto section = [&](const char* name, const char* title, QWidget* content) {
-        auto* s = new DossierSection(QString::fromUtf8(title), content, body_);
+        auto* s = new DossierSection(QString::fromUtf8(title), content, bodyWidget());
         s->setObjectName(QString::fromUtf8(name));
         body->addWidget(s);
     };
-    if (!location_.description.isEmpty()) {
-        auto* text = new MarkdownView(true, body_);
+    if (!l.description.isEmpty()) {
+        auto* text = new MarkdownView(true, bodyWidget());
         text->setObjectName(QStringLiteral("descriptionText"));
         text->setFont(Theme::serifFont(15));
         onAppearanceChange(text, [text] {
@@ -281,15 +230,14 @@ void LocationDossierView::addSections(QVBoxLayout* body) {
                                "strong, b { font-weight: 600; } em, i { font-style: italic; }")
                     .arg(Theme::Colors::ink.color().name(), Fonts::serifFamily()));
         });
-        text->setMarkdownText(markdownWithLineBreaks(location_.description));
+        text->setMarkdownText(markdownWithLineBreaks(l.description));
         section("descriptionSection", "Description", text);
     }
-    if (!location_.notes.isEmpty())
-        section(
-            "notesSection", "Notes",
-            paragraphLabel(location_.notes, Theme::Typography::body(), Theme::Colors::sepia, 0.85, body_));
-    if (location_.mapX && location_.mapY) {
-        auto* box = new MapBox(body_);
+    if (!l.notes.isEmpty())
+        section("notesSection", "Notes",
+                paragraphLabel(l.notes, Theme::Typography::body(), Theme::Colors::sepia, 0.85, bodyWidget()));
+    if (l.mapX && l.mapY) {
+        auto* box = new MapBox(bodyWidget());
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
@@ -307,7 +255,7 @@ void LocationDossierView::addSections(QVBoxLayout* body) {
             view->setIcon(Icons::tinted(QStringLiteral("map"), Theme::Colors::gold.color()));
         });
         connect(view, &QPushButton::clicked, this, [this] {
-            if (location_.id) Q_EMIT viewOnMapRequested(*location_.id);
+            if (location().id) Q_EMIT viewOnMapRequested(*location().id);
         });
         row->addWidget(view);
         section("mapSection", "World Map", box);
@@ -315,15 +263,16 @@ void LocationDossierView::addSections(QVBoxLayout* body) {
 }
 
 QStringList LocationDossierView::shownPictures() const {
-    if (!location_.images.isEmpty()) return location_.images;
-    if (location_.image && !location_.image->isEmpty()) return {*location_.image};
+    const Location& l = location();
+    if (!l.images.isEmpty()) return l.images;
+    if (l.image && !l.image->isEmpty()) return {*l.image};
     return {};
 }
 
 bool LocationDossierView::enlarge() {
-    if (form_) return false;
-    const bool several = !location_.images.isEmpty();
-    FullscreenImageOverlay* overlay = viewer_->open(shownPictures(), several ? selectedImageIndex_ : 0);
+    if (isEditing()) return false;
+    const bool several = !location().images.isEmpty();
+    FullscreenImageOverlay* overlay = viewer()->open(shownPictures(), several ? selectedImageIndex_ : 0);
     if (!overlay) return false;
     connect(overlay, &FullscreenImageOverlay::selectionChanged, this, [this, several](int index) {
         if (!several) return;
@@ -333,52 +282,16 @@ bool LocationDossierView::enlarge() {
     return true;
 }
 
-void LocationDossierView::edit() {
-    if (form_) return;
-    viewer_->close();
-    form_ = new LocationEditView(
-        location_, [this](const Location& edited) { saveFromForm(edited); }, [this] { closeForm(); }, this);
-    addWidget(form_);
-    setCurrentWidget(form_);
-    form_->focusFirstField();
+void LocationDossierView::editing(LocationEditView& form) {
+    viewer()->close();
+    form.focusFirstField();
 }
 
-void LocationDossierView::saveFromForm(const Location& edited) {
-    // The form shows its own failure; the shell's bar stays quiet.
-    MessageBar::Scope scope;
-    const std::optional<Location> stored = viewModel_.updateLocation(edited);
-    if (!stored) {
-        form_->showError(errorText(viewModel_.error()));
-        return;
-    }
-    location_ = *stored;
-    rebuildBody();
-    closeForm();
-}
-
-bool LocationDossierView::storeEdits() {
-    if (!form_ || !form_->hasChanges()) return true;
-    // A location deleted meanwhile is not written back.
-    if (!RecordLists::findFirst(viewModel_.locations(), location_.id)) return true;
-    if (const QString invalid = form_->invalidReason(); !invalid.isEmpty()) {
-        viewModel_.reportLocationEditsRefused(location_.name, invalid);
-        return false;
-    }
-    const std::optional<Location> stored = viewModel_.updateLocation(form_->edited());
-    if (!stored) return false;
-    location_ = *stored;
-    form_->markStored();
-    rebuildBody();
-    return true;
-}
-
-void LocationDossierView::closeForm() {
-    if (!form_) return;
-    setCurrentWidget(page_);
-    removeWidget(form_);
-    // The form may be inside its own button's click.
-    form_->deleteLater();
-    form_ = nullptr;
+bool LocationDossierView::mayStoreOnLeaving() {
+    const QString invalid = editView()->invalidReason();
+    if (invalid.isEmpty()) return true;
+    area_.reportLocationEditsRefused(location().name, invalid);
+    return false;
 }
 
 }  // namespace quillory

@@ -92,7 +92,7 @@ QString formatMapCoordinate(double value) {
 LocationEditView::LocationEditView(const Location& location, std::function<void(const Location&)> onSave,
                                    std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent),
-      location_(location),
+      edits_(location),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       images_(location.images),
@@ -138,6 +138,7 @@ QString LocationEditView::invalidReason() const {
 }
 
 void LocationEditView::markStored() {
+    edits_.markStored(edited());
     initial_ = edited();
 }
 
@@ -218,6 +219,7 @@ QWidget* LocationEditView::buildToolbar() {
 }
 
 QWidget* LocationEditView::buildForm() {
+    const Location& location = edits_.base();
     auto* form = new QWidget;
     form->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(form);
@@ -226,7 +228,7 @@ QWidget* LocationEditView::buildForm() {
 
     // Basic info: name, type, pictures.
     auto* basic = new EditFormSection(QStringLiteral("Basic Info"), form);
-    name_ = lineField(location_.name, QStringLiteral("Location name"), "nameField");
+    name_ = lineField(location.name, QStringLiteral("Location name"), "nameField");
     connect(name_, &QLineEdit::textChanged, this, &LocationEditView::refreshSaveState);
     basic->addRow(QStringLiteral("Name"), name_);
     basic->addDivider();
@@ -236,7 +238,7 @@ QWidget* LocationEditView::buildForm() {
     type_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (LocationType type : allCases<LocationType>())
         type_->addItem(Icons::icon(icon(type)), toRaw(type), int(type));
-    type_->setCurrentIndex(type_->findData(int(location_.locationType.value_or(LocationType::other))));
+    type_->setCurrentIndex(type_->findData(int(location.locationType.value_or(LocationType::other))));
     basic->addRow(QStringLiteral("Type"), type_);
     basic->addDivider();
     basic->addDivider();
@@ -291,7 +293,7 @@ QWidget* LocationEditView::buildForm() {
     auto* map = new EditFormSection(QStringLiteral("Map Coordinates"), form);
     placed_ = new QCheckBox(QStringLiteral("Place on World Map"));
     placed_->setObjectName(QStringLiteral("placeOnMap"));
-    placed_->setChecked(location_.mapX && location_.mapY);
+    placed_->setChecked(location.mapX && location.mapY);
     auto* placedBox = new QWidget;
     placedBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* placedLayout = new QHBoxLayout(placedBox);
@@ -323,8 +325,8 @@ QWidget* LocationEditView::buildForm() {
         coordinateRow->addLayout(pair);
         return field;
     };
-    mapX_ = coordinateField("X", "mapXField", location_.mapX);
-    mapY_ = coordinateField("Y", "mapYField", location_.mapY);
+    mapX_ = coordinateField("X", "mapXField", location.mapX);
+    mapY_ = coordinateField("Y", "mapYField", location.mapY);
     mapError_ = tintedLabel(QStringLiteral("Between 0 and 1"), Theme::Typography::caption(),
                             Theme::SystemColors::red, coordinates);
     mapError_->setObjectName(QStringLiteral("mapError"));
@@ -352,7 +354,7 @@ QWidget* LocationEditView::buildForm() {
 
     // Notes.
     auto* notes = new EditFormSection(QStringLiteral("Notes"), form);
-    notes_ = new QPlainTextEdit(location_.notes);
+    notes_ = new QPlainTextEdit(location.notes);
     notes_->setObjectName(QStringLiteral("notesField"));
     notes_->setAccessibleName(QStringLiteral("Notes"));
     Theme::editFieldStyle(notes_);
@@ -384,7 +386,7 @@ void LocationEditView::applyToDescription(
 }
 
 Location LocationEditView::edited() const {
-    Location location = location_;
+    Location location = edits_.base();
     location.name = name_->text();
     location.description = descriptionText_;
     location.notes = notes_->toPlainText();

@@ -7,6 +7,7 @@
 
 #include "Models/Location.h"
 #include "Views/Cast/MarkdownTextEditor.h"
+#include "Views/Components/RecordEdits.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,10 +28,10 @@ QString formatMapCoordinate(double value);
 
 // The form in which the author edits one location: name, type, pictures, the description as Markdown
 // with a formatting toolbar, the place on the world map, notes. It works on its own copy; "Save"
-// (also Ctrl+Return) hands the whole edited record to `onSave`, "Cancel" calls `onCancel`, and so
-// does Escape, after asking when something was changed; the caller stores it and closes the form, or
-// shows a failure with `showError`. Save is
-// off while the name is blank, while a coordinate is not between 0 and 1 and while a picture imports.
+// (also Ctrl+Return) hands the edited record to `onSave`, "Cancel" calls `onCancel`, and so does
+// Escape, after asking when something was changed; the caller stores the fields changed (`edits()`)
+// and closes the form, or shows a failure with `showError`. Save is off while the name is blank,
+// while a coordinate is not between 0 and 1 and while a picture imports.
 // Picked files are imported into the image store at once, off the GUI thread; a removed picture
 // keeps its file.
 class LocationEditView : public QWidget {
@@ -43,6 +44,7 @@ class LocationEditView : public QWidget {
 
     // The record as the form would save it now.
     Location edited() const;
+    const RecordEdits<Location>& edits() const { return edits_; }
     bool canSave() const;
     // Whether the form differs from the record it opened with or last stored.
     bool hasChanges() const;
@@ -78,7 +80,8 @@ class LocationEditView : public QWidget {
     void deletePicture(const QString& name);
     void refreshSaveState();
 
-    Location location_;
+    RecordEdits<Location> edits_;
+    // The form as it read when it opened or last stored: what Escape and leaving compare with.
     Location initial_;
     std::function<void(const Location&)> onSave_;
     std::function<void()> onCancel_;

@@ -103,4 +103,68 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
     return label;
 }
 
+QWidget* recordHeading(const RecordHeading& heading) {
+    auto* widget = new QWidget;
+    auto* stack = new QVBoxLayout(widget);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+    const bool symbol = !heading.symbol.isEmpty();
+    QHBoxLayout* row = nullptr;
+    if (symbol) {
+        row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new Decor::SymbolView(heading.symbol, heading.symbolColor,
+                                             QFontMetrics(Theme::TextStyles::largeTitle()).height(), widget),
+                       0, Qt::AlignVCenter);
+    }
+    auto* names = symbol ? new QVBoxLayout : stack;
+    if (symbol) names->setSpacing(2);
+    QLabel* name = paragraphLabel(heading.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, widget);
+    name->setObjectName(QStringLiteral("recordName"));
+    names->addWidget(name);
+    if (heading.line) {
+        QLabel* line = paragraphLabel(*heading.line,
+                                      symbol ? Theme::TextStyles::title3() : Theme::TextStyles::subheadline(),
+                                      Theme::SystemColors::secondary, 1, widget);
+        line->setObjectName(heading.lineName);
+        names->addWidget(line);
+    }
+    if (symbol) {
+        row->addLayout(names, 1);
+        stack->addLayout(row);
+    }
+    if (!heading.labels.isEmpty()) {
+        auto* labels = new QHBoxLayout;
+        labels->setSpacing(16);
+        for (const RecordHeading::Label& label : heading.labels)
+            labels->addWidget(symbolLabel(label.symbol, label.text, Theme::TextStyles::subheadline(),
+                                          Theme::SystemColors::secondary, widget));
+        labels->addStretch();
+        stack->addLayout(labels);
+    }
+    return widget;
+}
+
+PageBox* filledBox(const QString& title, const QString& text) {
+    return text.isEmpty() ? nullptr : new PageBox(title, text);
+}
+
+QWidget* symbolRows(const QStringList& entries, const QString& symbol, Theme::Color color, int symbolSize,
+                    const QString& objectName) {
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    for (const QString& entry : entries) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(new Decor::SymbolView(symbol, color, symbolSize, list), 0, Qt::AlignVCenter);
+        QLabel* text = paragraphLabel(entry, Theme::TextStyles::body(), Theme::Colors::ink, 1, list);
+        text->setObjectName(objectName);
+        row->addWidget(text, 1);
+        rows->addLayout(row);
+    }
+    return list;
+}
+
 }  // namespace quillory

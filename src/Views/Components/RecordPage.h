@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QScrollArea>
+#include <optional>
 
 #include "Views/Style/Theme.h"
 
@@ -55,5 +56,29 @@ class PageBox : public QWidget {
 // A symbol before a one-line text in `font` and `color` (a page's domain or alignment label).
 QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
                      QWidget* parent = nullptr);
+
+// The top of a record page: the kind's symbol, if it has one, before the name and the line under it
+// (a species, a title), then a row of symbol labels when there are any. Without a symbol the name
+// stands alone and its line is smaller.
+struct RecordHeading {
+    struct Label {
+        QString symbol;
+        QString text;
+    };
+    QString symbol;
+    Theme::Color symbolColor = Theme::SystemColors::secondary;
+    QString name;
+    std::optional<QString> line;
+    QString lineName;
+    QList<Label> labels;
+};
+QWidget* recordHeading(const RecordHeading& heading);
+
+// The box of one text, none when the text is empty.
+PageBox* filledBox(const QString& title, const QString& text);
+// One row per entry, each a wrapping text (named `objectName`) after the symbol; equal and empty
+// entries get their rows too.
+QWidget* symbolRows(const QStringList& entries, const QString& symbol, Theme::Color color, int symbolSize,
+                    const QString& objectName);
 
 }  // namespace quillory

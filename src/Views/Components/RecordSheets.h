@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <optional>
+
+#include "ViewModels/RecordLists.h"
+#include "Views/Components/RecordEdits.h"
 
 class QComboBox;
 class QLabel;
@@ -101,23 +105,28 @@ class RecordEditSheet : public QDialog {
 // closes only when that was stored; otherwise it shows why.
 template <class R>
 struct RecordEditRoad {
+    // The stored records, the saved edits go onto.
+    const QList<R>& (WorldArea::*list)() const;
     std::optional<R> (WorldArea::*update)(const R&);
     bool (WorldArea::*remove)(const R&);
     void (WorldArea::*select)(std::optional<R>);
 };
 
 // Opens the page's edit sheet on `*shown` (once: an open one is returned). `Sheet` is built as
-// `Sheet(record, onSave, onCancel, onDelete, parent)`; the page's `editor` follows it.
+// `Sheet(record, onSave, onCancel, onDelete, parent)`; the page's `editor` follows it. A save stores the
+// fields the sheet changed (`RecordEdits`) onto the record as stored now.
 template <class Sheet, class R>
 Sheet* openRecordEditor(QWidget* page, QPointer<Sheet>& editor, WorldArea& viewModel, RecordEditRoad<R> road,
                         const R* shown) {
     if (editor) return editor;
     editor = new Sheet(
         *shown,
-        [&viewModel, &editor, road](const R& edited) {
+        [&viewModel, &editor, road, edits = RecordEdits<R>(*shown)](const R& edited) {
+            const R* current = RecordLists::findFirst((viewModel.*road.list)(), edits.base().id);
+            const R record = edits.diff(edited).applyTo(current ? *current : edits.base());
             std::optional<R> stored;
             if (!editor->run(viewModel,
-                             [&] { return (stored = (viewModel.*road.update)(edited)).has_value(); }))
+                             [&] { return (stored = (viewModel.*road.update)(record)).has_value(); }))
                 return;
             (viewModel.*road.select)(*stored);
             editor->accept();

@@ -1,13 +1,10 @@
 #include "Views/World/CreatureDetailView.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "ViewModels/WorldArea.h"
-#include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/RatingSlider.h"
@@ -27,25 +24,12 @@ QList<TextChoiceCombo::Choice> choicesOf() {
     return TextChoiceCombo::labelled(values);
 }
 
-// A box of one row per entry, each after the symbol: equal and empty entries get their rows too.
+// The box of one row per entry after the symbol, none without entries.
 QWidget* listBox(const QString& title, const QStringList& entries, const QString& symbol, Theme::Color color,
                  const QString& objectName) {
-    auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(8);
-    for (const QString& entry : entries) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
-        row->addWidget(
-            new Decor::SymbolView(symbol, color, QFontMetrics(Theme::TextStyles::caption()).height(), list),
-            0, Qt::AlignVCenter);
-        QLabel* text = paragraphLabel(entry, Theme::TextStyles::body(), Theme::Colors::ink, 1, list);
-        text->setObjectName(objectName);
-        row->addWidget(text, 1);
-        rows->addLayout(row);
-    }
-    return new PageBox(title, list);
+    if (entries.isEmpty()) return nullptr;
+    return new PageBox(title, symbolRows(entries, symbol, color,
+                                         QFontMetrics(Theme::TextStyles::caption()).height(), objectName));
 }
 
 }  // namespace
@@ -145,81 +129,37 @@ void CreatureEditView::save() {
 // --- Page ---
 
 CreatureDetailView::CreatureDetailView(WorldArea& viewModel, Creature creature, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), creature_(std::move(creature)) {
-    setObjectName(QStringLiteral("creatureDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page_ = new RecordPage(this);
-    layout->addWidget(page_);
-    connect(page_, &RecordPage::editRequested, this, &CreatureDetailView::openEditor);
+    : RecordDetailView(viewModel, std::move(creature),
+                       {&WorldArea::creatures, &WorldArea::updateCreature, &WorldArea::deleteCreature,
+                        &WorldArea::setSelectedCreature},
+                       QStringLiteral("creatureDetailView"), parent) {
     rebuild();
 }
 
-void CreatureDetailView::setCreature(Creature creature) {
-    if (creature == creature_) return;
-    creature_ = std::move(creature);
-    rebuild();
+RecordHeading CreatureDetailView::heading() const {
+    const Creature& c = creature();
+    return {
+        QStringLiteral("hare.fill"),
+        Theme::SystemColors::brown,
+        c.name,
+        c.species.isEmpty() ? std::nullopt : std::optional(c.species),
+        QStringLiteral("recordSpecies"),
+        {{QStringLiteral("ruler"), c.sizeCategory},
+         {QStringLiteral("brain"), c.intelligenceLevel},
+         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("Threat: %1/10").arg(c.threatLevel)}}};
 }
 
-void CreatureDetailView::rebuild() {
-    QList<QWidget*> parts;
-    auto* heading = new QWidget;
-    auto* stack = new QVBoxLayout(heading);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-    auto* hareRow = new QHBoxLayout;
-    hareRow->setSpacing(8);
-    hareRow->addWidget(new Decor::SymbolView(QStringLiteral("hare.fill"), Theme::SystemColors::brown,
-                                             QFontMetrics(Theme::TextStyles::largeTitle()).height(), heading),
-                       0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    QLabel* name = paragraphLabel(creature_.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, heading);
-    name->setObjectName(QStringLiteral("recordName"));
-    names->addWidget(name);
-    if (!creature_.species.isEmpty()) {
-        QLabel* species = paragraphLabel(creature_.species, Theme::TextStyles::title3(),
-                                         Theme::SystemColors::secondary, 1, heading);
-        species->setObjectName(QStringLiteral("recordSpecies"));
-        names->addWidget(species);
-    }
-    hareRow->addLayout(names, 1);
-    stack->addLayout(hareRow);
-    auto* labels = new QHBoxLayout;
-    labels->setSpacing(16);
-    const std::pair<const char*, QString> facts[] = {
-        {"ruler", creature_.sizeCategory},
-        {"brain", creature_.intelligenceLevel},
-        {"exclamationmark.triangle", QStringLiteral("Threat: %1/10").arg(creature_.threatLevel)}};
-    for (const auto& [symbol, text] : facts)
-        labels->addWidget(symbolLabel(QString::fromLatin1(symbol), text, Theme::TextStyles::subheadline(),
-                                      Theme::SystemColors::secondary, heading));
-    labels->addStretch();
-    stack->addLayout(labels);
-    parts.append(heading);
-    const std::pair<const char*, const QString*> boxes[] = {{"Description", &creature_.description},
-                                                            {"Appearance", &creature_.appearance},
-                                                            {"Behavior", &creature_.behavior},
-                                                            {"Diet", &creature_.diet},
-                                                            {"Lifespan", &creature_.lifespan}};
-    for (const auto& [title, text] : boxes)
-        if (!text->isEmpty()) parts.append(new PageBox(QString::fromUtf8(title), *text));
-    if (!creature_.abilities.isEmpty())
-        parts.append(listBox(QStringLiteral("Special Abilities"), creature_.abilities,
-                             QStringLiteral("bolt.fill"), Theme::SystemColors::orange,
-                             QStringLiteral("ability")));
-    if (!creature_.weaknesses.isEmpty())
-        parts.append(listBox(QStringLiteral("Weaknesses"), creature_.weaknesses,
-                             QStringLiteral("shield.slash"), Theme::SystemColors::red,
-                             QStringLiteral("weakness")));
-    page_->setParts(parts);
-}
-
-CreatureEditView* CreatureDetailView::openEditor() {
-    return openRecordEditor(this, editor_, *viewModel_,
-                            RecordEditRoad<Creature>{&WorldArea::updateCreature, &WorldArea::deleteCreature,
-                                                     &WorldArea::setSelectedCreature},
-                            &creature_);
+QList<QWidget*> CreatureDetailView::boxes() const {
+    const Creature& c = creature();
+    return {filledBox(QStringLiteral("Description"), c.description),
+            filledBox(QStringLiteral("Appearance"), c.appearance),
+            filledBox(QStringLiteral("Behavior"), c.behavior),
+            filledBox(QStringLiteral("Diet"), c.diet),
+            filledBox(QStringLiteral("Lifespan"), c.lifespan),
+            listBox(QStringLiteral("Special Abilities"), c.abilities, QStringLiteral("bolt.fill"),
+                    Theme::SystemColors::orange, QStringLiteral("ability")),
+            listBox(QStringLiteral("Weaknesses"), c.weaknesses, QStringLiteral("shield.slash"),
+                    Theme::SystemColors::red, QStringLiteral("weakness"))};
 }
 
 }  // namespace quillory

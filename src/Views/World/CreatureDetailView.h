@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "Models/Creature.h"
+#include "Views/Components/RecordDetailView.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/TextChoiceCombo.h"
 
@@ -15,7 +15,6 @@ namespace quillory {
 
 class WorldArea;
 class RatingSlider;
-class RecordPage;
 class StringListEditor;
 
 // The form that edits one creature in a sheet. "Save" hands the edited copy to `onSave`: the name
@@ -57,29 +56,19 @@ class CreatureEditView : public RecordEditSheet {
 };
 
 // The page of one creature: hare, name and species, size, intelligence and "Threat: N/10", a box per
-// filled text and a row per ability and weakness (empty ones too). "Edit" opens the edit sheet, which
-// closes only when its save or delete was stored; then the stored record (or nothing) becomes the
-// selection. The page shown stays when another record of its kind is selected: it is handed the new
-// record.
-class CreatureDetailView : public QWidget {
+// filled text and a row per ability and weakness (empty ones too); the rest is `RecordDetailView`'s.
+class CreatureDetailView : public RecordDetailView<Creature, CreatureEditView> {
     Q_OBJECT
 
   public:
     CreatureDetailView(WorldArea& viewModel, Creature creature, QWidget* parent = nullptr);
 
-    const Creature& creature() const { return creature_; }
-    void setCreature(Creature creature);
-    RecordPage* page() const { return page_; }
-    CreatureEditView* openEditor();
-    CreatureEditView* editor() const { return editor_; }
+    const Creature& creature() const { return record(); }
+    void setCreature(Creature creature) { setRecord(std::move(creature)); }
 
-  private:
-    void rebuild();
-
-    WorldArea* viewModel_;
-    Creature creature_;
-    RecordPage* page_;
-    QPointer<CreatureEditView> editor_;
+  protected:
+    RecordHeading heading() const override;
+    QList<QWidget*> boxes() const override;
 };
 
 }  // namespace quillory

@@ -1,13 +1,10 @@
 #include "Views/World/DeityDetailView.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "ViewModels/WorldArea.h"
-#include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/RecordPage.h"
@@ -98,93 +95,37 @@ void DeityEditView::save() {
 // --- Page ---
 
 DeityDetailView::DeityDetailView(WorldArea& viewModel, Deity deity, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), deity_(std::move(deity)) {
-    setObjectName(QStringLiteral("deityDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page_ = new RecordPage(this);
-    layout->addWidget(page_);
-    connect(page_, &RecordPage::editRequested, this, &DeityDetailView::openEditor);
+    : RecordDetailView(viewModel, std::move(deity),
+                       {&WorldArea::deities, &WorldArea::updateDeity, &WorldArea::deleteDeity,
+                        &WorldArea::setSelectedDeity},
+                       QStringLiteral("deityDetailView"), parent) {
     rebuild();
 }
 
-void DeityDetailView::setDeity(Deity deity) {
-    if (deity == deity_) return;
-    deity_ = std::move(deity);
-    rebuild();
+RecordHeading DeityDetailView::heading() const {
+    const Deity& d = deity();
+    RecordHeading heading{QStringLiteral("crown.fill"),
+                          Theme::SystemColors::yellow,
+                          d.name,
+                          d.title.isEmpty() ? std::nullopt : std::optional(d.title),
+                          QStringLiteral("recordTitle"),
+                          {}};
+    if (!d.domain.isEmpty()) heading.labels.append({QStringLiteral("sparkles"), d.domain});
+    if (!d.alignment.isEmpty()) heading.labels.append({QStringLiteral("scale.3d"), d.alignment});
+    return heading;
 }
 
-void DeityDetailView::rebuild() {
-    QList<QWidget*> parts;
-    auto* heading = new QWidget;
-    auto* stack = new QVBoxLayout(heading);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-    auto* crownRow = new QHBoxLayout;
-    crownRow->setSpacing(8);
-    crownRow->addWidget(
-        new Decor::SymbolView(QStringLiteral("crown.fill"), Theme::SystemColors::yellow,
-                              QFontMetrics(Theme::TextStyles::largeTitle()).height(), heading),
-        0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    QLabel* name = paragraphLabel(deity_.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, heading);
-    name->setObjectName(QStringLiteral("recordName"));
-    names->addWidget(name);
-    if (!deity_.title.isEmpty()) {
-        QLabel* title = paragraphLabel(deity_.title, Theme::TextStyles::title3(),
-                                       Theme::SystemColors::secondary, 1, heading);
-        title->setObjectName(QStringLiteral("recordTitle"));
-        names->addWidget(title);
-    }
-    crownRow->addLayout(names, 1);
-    stack->addLayout(crownRow);
-    auto* labels = new QHBoxLayout;
-    labels->setSpacing(16);
-    if (!deity_.domain.isEmpty())
-        labels->addWidget(symbolLabel(QStringLiteral("sparkles"), deity_.domain,
-                                      Theme::TextStyles::subheadline(), Theme::SystemColors::secondary,
-                                      heading));
-    if (!deity_.alignment.isEmpty())
-        labels->addWidget(symbolLabel(QStringLiteral("scale.3d"), deity_.alignment,
-                                      Theme::TextStyles::subheadline(), Theme::SystemColors::secondary,
-                                      heading));
-    labels->addStretch();
-    stack->addLayout(labels);
-    parts.append(heading);
-    const std::pair<const char*, const QString*> boxes[] = {{"Description", &deity_.description},
-                                                            {"Appearance", &deity_.appearance},
-                                                            {"Divine Powers", &deity_.powers},
-                                                            {"Myths & Legends", &deity_.myths}};
-    for (const auto& [title, text] : boxes)
-        if (!text->isEmpty()) parts.append(new PageBox(QString::fromUtf8(title), *text));
-    if (!deity_.symbols.isEmpty()) {
-        // One row per entry, equal texts too.
-        auto* list = new QWidget;
-        auto* rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(8);
-        for (const QString& symbol : deity_.symbols) {
-            auto* row = new QHBoxLayout;
-            row->setSpacing(8);
-            row->addWidget(
-                new Decor::SymbolView(QStringLiteral("circle.fill"), Theme::SystemColors::secondary, 7, list),
-                0, Qt::AlignVCenter);
-            QLabel* text = paragraphLabel(symbol, Theme::TextStyles::body(), Theme::Colors::ink, 1, list);
-            text->setObjectName(QStringLiteral("holySymbol"));
-            row->addWidget(text, 1);
-            rows->addLayout(row);
-        }
-        parts.append(new PageBox(QStringLiteral("Holy Symbols"), list));
-    }
-    page_->setParts(parts);
-}
-
-DeityEditView* DeityDetailView::openEditor() {
-    return openRecordEditor(
-        this, editor_, *viewModel_,
-        RecordEditRoad<Deity>{&WorldArea::updateDeity, &WorldArea::deleteDeity, &WorldArea::setSelectedDeity},
-        &deity_);
+QList<QWidget*> DeityDetailView::boxes() const {
+    const Deity& d = deity();
+    return {filledBox(QStringLiteral("Description"), d.description),
+            filledBox(QStringLiteral("Appearance"), d.appearance),
+            filledBox(QStringLiteral("Divine Powers"), d.powers),
+            filledBox(QStringLiteral("Myths & Legends"), d.myths),
+            d.symbols.isEmpty()
+                ? nullptr
+                : new PageBox(QStringLiteral("Holy Symbols"),
+                              symbolRows(d.symbols, QStringLiteral("circle.fill"),
+                                         Theme::SystemColors::secondary, 7, QStringLiteral("holySymbol")))};
 }
 
 }  // namespace quillory

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "Models/Deity.h"
+#include "Views/Components/RecordDetailView.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/TextChoiceCombo.h"
 
@@ -14,7 +14,6 @@ class QPlainTextEdit;
 namespace quillory {
 
 class WorldArea;
-class RecordPage;
 class StringListEditor;
 
 // The form that edits one deity in a sheet: its texts, its alignment (one of the nine, or the text it
@@ -49,27 +48,19 @@ class DeityEditView : public RecordEditSheet {
 };
 
 // The page of one deity: crown, name and title, domain and alignment, a box per filled text and the
-// holy symbols. "Edit" opens the edit sheet, which closes only when its save or delete was stored.
-// The page shown stays when another record of its kind is selected: it is handed the new record.
-class DeityDetailView : public QWidget {
+// holy symbols; the rest is `RecordDetailView`'s.
+class DeityDetailView : public RecordDetailView<Deity, DeityEditView> {
     Q_OBJECT
 
   public:
     DeityDetailView(WorldArea& viewModel, Deity deity, QWidget* parent = nullptr);
 
-    const Deity& deity() const { return deity_; }
-    void setDeity(Deity deity);
-    RecordPage* page() const { return page_; }
-    DeityEditView* openEditor();
-    DeityEditView* editor() const { return editor_; }
+    const Deity& deity() const { return record(); }
+    void setDeity(Deity deity) { setRecord(std::move(deity)); }
 
-  private:
-    void rebuild();
-
-    WorldArea* viewModel_;
-    Deity deity_;
-    RecordPage* page_;
-    QPointer<DeityEditView> editor_;
+  protected:
+    RecordHeading heading() const override;
+    QList<QWidget*> boxes() const override;
 };
 
 }  // namespace quillory

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/WorldArea.h"
-#include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/RatingSlider.h"
@@ -145,68 +144,36 @@ void FactionEditView::save() {
 // --- Page ---
 
 FactionDetailView::FactionDetailView(WorldArea& viewModel, Faction faction, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), faction_(std::move(faction)) {
-    setObjectName(QStringLiteral("factionDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page_ = new RecordPage(this);
-    layout->addWidget(page_);
-    connect(page_, &RecordPage::editRequested, this, &FactionDetailView::openEditor);
+    : RecordDetailView(viewModel, std::move(faction),
+                       {&WorldArea::factions, &WorldArea::updateFaction, &WorldArea::deleteFaction,
+                        &WorldArea::setSelectedFaction},
+                       QStringLiteral("factionDetailView"), parent) {
     rebuild();
 }
 
-void FactionDetailView::setFaction(Faction faction) {
-    if (faction == faction_) return;
-    faction_ = std::move(faction);
-    rebuild();
+RecordHeading FactionDetailView::heading() const {
+    return {QStringLiteral("shield.fill"), Theme::SystemColors::blue,    faction().name,
+            faction().factionType,         QStringLiteral("recordType"), {}};
 }
 
-void FactionDetailView::rebuild() {
-    QList<QWidget*> parts;
-    auto* heading = new QWidget;
-    auto* row = new QHBoxLayout(heading);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new Decor::SymbolView(QStringLiteral("shield.fill"), Theme::SystemColors::blue,
-                                         QFontMetrics(Theme::TextStyles::largeTitle()).height(), heading),
-                   0, Qt::AlignVCenter);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    QLabel* name = paragraphLabel(faction_.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, heading);
-    name->setObjectName(QStringLiteral("recordName"));
-    names->addWidget(name);
-    QLabel* type = paragraphLabel(faction_.factionType, Theme::TextStyles::title3(),
-                                  Theme::SystemColors::secondary, 1, heading);
-    type->setObjectName(QStringLiteral("recordType"));
-    names->addWidget(type);
-    row->addLayout(names, 1);
-    parts.append(heading);
-    if (!faction_.description.isEmpty())
-        parts.append(new PageBox(QStringLiteral("Description"), faction_.description));
+QList<QWidget*> FactionDetailView::boxes() const {
+    const Faction& f = faction();
+    QWidget* description = filledBox(QStringLiteral("Description"), f.description);
     auto* ratings = new QWidget;
     auto* ratingRow = new QHBoxLayout(ratings);
     ratingRow->setContentsMargins(0, 0, 0, 0);
     ratingRow->setSpacing(20);
-    ratingRow->addWidget(ratingColumn(QStringLiteral("Military Strength"), faction_.militaryStrength,
+    ratingRow->addWidget(ratingColumn(QStringLiteral("Military Strength"), f.militaryStrength,
                                       Theme::SystemColors::red, QStringLiteral("militaryStrength")));
-    ratingRow->addWidget(ratingColumn(QStringLiteral("Wealth Level"), faction_.wealthLevel,
+    ratingRow->addWidget(ratingColumn(QStringLiteral("Wealth Level"), f.wealthLevel,
                                       Theme::SystemColors::yellow, QStringLiteral("wealthLevel")));
     ratingRow->addStretch();
-    parts.append(ratings);
-    const std::pair<const char*, const QString*> boxes[] = {{"Government", &faction_.governmentType},
-                                                            {"Goals", &faction_.goals},
-                                                            {"Resources", &faction_.resources},
-                                                            {"Secrets", &faction_.secrets}};
-    for (const auto& [title, text] : boxes)
-        if (!text->isEmpty()) parts.append(new PageBox(QString::fromUtf8(title), *text));
-    page_->setParts(parts);
-}
-
-FactionEditView* FactionDetailView::openEditor() {
-    return openRecordEditor(this, editor_, *viewModel_,
-                            RecordEditRoad<Faction>{&WorldArea::updateFaction, &WorldArea::deleteFaction,
-                                                    &WorldArea::setSelectedFaction},
-                            &faction_);
+    return {description,
+            ratings,
+            filledBox(QStringLiteral("Government"), f.governmentType),
+            filledBox(QStringLiteral("Goals"), f.goals),
+            filledBox(QStringLiteral("Resources"), f.resources),
+            filledBox(QStringLiteral("Secrets"), f.secrets)};
 }
 
 }  // namespace quillory

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "Models/Faction.h"
+#include "Views/Components/RecordDetailView.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/TextChoiceCombo.h"
 #include "Views/Style/Theme.h"
@@ -16,7 +16,6 @@ namespace quillory {
 
 class WorldArea;
 class RatingSlider;
-class RecordPage;
 
 // A rating as ten segments in a row: segment i is filled while i is below the rating, so 0 or less
 // fills none and 10 or more fills all.
@@ -68,29 +67,20 @@ class FactionEditView : public RecordEditSheet {
     QPlainTextEdit* secrets_;
 };
 
-// The page of one faction: shield, name and type, a box per filled text and both ratings as bars.
-// "Edit" opens the edit sheet, which closes only when its save or delete was stored; then the stored
-// record (or nothing) becomes the selection. The page shown stays when another record of its kind is
-// selected: it is handed the new record.
-class FactionDetailView : public QWidget {
+// The page of one faction: shield, name and type, a box per filled text and both ratings as bars; the
+// rest is `RecordDetailView`'s.
+class FactionDetailView : public RecordDetailView<Faction, FactionEditView> {
     Q_OBJECT
 
   public:
     FactionDetailView(WorldArea& viewModel, Faction faction, QWidget* parent = nullptr);
 
-    const Faction& faction() const { return faction_; }
-    void setFaction(Faction faction);
-    RecordPage* page() const { return page_; }
-    FactionEditView* openEditor();
-    FactionEditView* editor() const { return editor_; }
+    const Faction& faction() const { return record(); }
+    void setFaction(Faction faction) { setRecord(std::move(faction)); }
 
-  private:
-    void rebuild();
-
-    WorldArea* viewModel_;
-    Faction faction_;
-    RecordPage* page_;
-    QPointer<FactionEditView> editor_;
+  protected:
+    RecordHeading heading() const override;
+    QList<QWidget*> boxes() const override;
 };
 
 }  // namespace quillory

@@ -102,73 +102,48 @@ void MagicSystemEditView::save() {
 // --- Page ---
 
 MagicSystemDetailView::MagicSystemDetailView(WorldArea& viewModel, MagicSystem system, QWidget* parent)
-    : QWidget(parent), viewModel_(&viewModel), system_(std::move(system)) {
-    setObjectName(QStringLiteral("magicSystemDetailView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    page_ = new RecordPage(this);
-    layout->addWidget(page_);
-    connect(page_, &RecordPage::editRequested, this, &MagicSystemDetailView::openEditor);
+    : RecordDetailView(viewModel, std::move(system),
+                       {&WorldArea::magicSystems, &WorldArea::updateMagicSystem,
+                        &WorldArea::deleteMagicSystem, &WorldArea::setSelectedMagicSystem},
+                       QStringLiteral("magicSystemDetailView"), parent) {
     rebuild();
 }
 
-void MagicSystemDetailView::setSystem(MagicSystem system) {
-    if (system == system_) return;
-    system_ = std::move(system);
-    rebuild();
+RecordHeading MagicSystemDetailView::heading() const {
+    const MagicSystem& m = system();
+    return {QString(),
+            Theme::SystemColors::secondary,
+            m.name,
+            m.source.isEmpty() ? std::nullopt : std::optional(QStringLiteral("Source: ") + m.source),
+            QStringLiteral("recordSource"),
+            {}};
 }
 
-void MagicSystemDetailView::rebuild() {
-    QList<QWidget*> parts;
-    auto* heading = new QWidget;
-    auto* stack = new QVBoxLayout(heading);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
-    QLabel* name = paragraphLabel(system_.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, heading);
-    name->setObjectName(QStringLiteral("recordName"));
-    stack->addWidget(name);
-    if (!system_.source.isEmpty()) {
-        QLabel* source =
-            paragraphLabel(QStringLiteral("Source: ") + system_.source, Theme::TextStyles::subheadline(),
-                           Theme::SystemColors::secondary, 1, heading);
-        source->setObjectName(QStringLiteral("recordSource"));
-        stack->addWidget(source);
-    }
-    parts.append(heading);
-    const std::pair<const char*, const QString*> boxes[] = {
-        {"Description", &system_.description},
-        {"Cost", &system_.cost},
-        {"Limitations", &system_.limitations},
-        {"Visual Effects", &system_.visualEffects},
-        {"Cultural Perception", &system_.culturalPerception}};
-    for (const auto& [title, text] : boxes)
-        if (!text->isEmpty()) parts.append(new PageBox(QString::fromUtf8(title), *text));
-    if (!system_.rules.isEmpty()) {
+QList<QWidget*> MagicSystemDetailView::boxes() const {
+    const MagicSystem& m = system();
+    QList<QWidget*> boxes{filledBox(QStringLiteral("Description"), m.description),
+                          filledBox(QStringLiteral("Cost"), m.cost),
+                          filledBox(QStringLiteral("Limitations"), m.limitations),
+                          filledBox(QStringLiteral("Visual Effects"), m.visualEffects),
+                          filledBox(QStringLiteral("Cultural Perception"), m.culturalPerception)};
+    if (!m.rules.isEmpty()) {
         auto* list = new QWidget;
         auto* grid = new QGridLayout(list);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->setHorizontalSpacing(8);
         grid->setVerticalSpacing(8);
-        for (int i = 0; i < system_.rules.size(); ++i) {
+        for (int i = 0; i < m.rules.size(); ++i) {
             grid->addWidget(tintedLabel(QStringLiteral("%1.").arg(i + 1), Theme::TextStyles::body(),
                                         Theme::SystemColors::secondary, list),
                             i, 0, Qt::AlignTop);
             grid->addWidget(
-                paragraphLabel(system_.rules.at(i), Theme::TextStyles::body(), Theme::Colors::ink, 1, list),
-                i, 1, Qt::AlignTop);
+                paragraphLabel(m.rules.at(i), Theme::TextStyles::body(), Theme::Colors::ink, 1, list), i, 1,
+                Qt::AlignTop);
         }
         grid->setColumnStretch(1, 1);
-        parts.append(new PageBox(QStringLiteral("Magic Rules"), list));
+        boxes.append(new PageBox(QStringLiteral("Magic Rules"), list));
     }
-    page_->setParts(parts);
-}
-
-MagicSystemEditView* MagicSystemDetailView::openEditor() {
-    return openRecordEditor(
-        this, editor_, *viewModel_,
-        RecordEditRoad<MagicSystem>{&WorldArea::updateMagicSystem, &WorldArea::deleteMagicSystem,
-                                    &WorldArea::setSelectedMagicSystem},
-        &system_);
+    return boxes;
 }
 
 }  // namespace quillory

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "Models/MagicSystem.h"
+#include "Views/Components/RecordDetailView.h"
 #include "Views/Components/RecordSheets.h"
 #include "Views/Components/TextChoiceCombo.h"
 
@@ -14,7 +14,6 @@ class QPlainTextEdit;
 namespace quillory {
 
 class WorldArea;
-class RecordPage;
 class StringListEditor;
 
 // The form that edits one magic system in a sheet: its texts, its source and its rules. "Save" hands
@@ -51,29 +50,20 @@ class MagicSystemEditView : public RecordEditSheet {
     StringListEditor* rules_;
 };
 
-// The page of one magic system: name and source, a box per filled text, the numbered rules. "Edit"
-// opens the edit sheet, which closes only when its save or delete was stored; then the stored record
-// (or nothing) becomes the selection. The page shown stays when another record of its kind is
-// selected: it is handed the new record.
-class MagicSystemDetailView : public QWidget {
+// The page of one magic system: name and source, a box per filled text, the numbered rules; the rest
+// is `RecordDetailView`'s.
+class MagicSystemDetailView : public RecordDetailView<MagicSystem, MagicSystemEditView> {
     Q_OBJECT
 
   public:
     MagicSystemDetailView(WorldArea& viewModel, MagicSystem system, QWidget* parent = nullptr);
 
-    const MagicSystem& system() const { return system_; }
-    void setSystem(MagicSystem system);
-    RecordPage* page() const { return page_; }
-    MagicSystemEditView* openEditor();
-    MagicSystemEditView* editor() const { return editor_; }
+    const MagicSystem& system() const { return record(); }
+    void setSystem(MagicSystem system) { setRecord(std::move(system)); }
 
-  private:
-    void rebuild();
-
-    WorldArea* viewModel_;
-    MagicSystem system_;
-    RecordPage* page_;
-    QPointer<MagicSystemEditView> editor_;
+  protected:
+    RecordHeading heading() const override;
+    QList<QWidget*> boxes() const override;
 };
 
 }  // namespace quillory
