@@ -158,6 +158,31 @@ TEST(Appearance, SwitchingRecoloursEveryOpenWindowAtOnce) {
 }
 
 // The swatch page draws on paper in each appearance; QUILLORY_SCREENS_DIR keeps its pictures.
+// Widgets that hear of no palette change catch up in the order their followers were made, so where two
+// follow one widget the later one's colours are kept, as when the widget was made.
+TEST(Appearance, TheLaterOfTwoFollowersOfOneWidgetIsKeptAfterASwitch) {
+    store(std::nullopt);
+    Appearance appearance{std::make_unique<FakeSystemAppearance>(ColorScheme::light)};
+    QWidget window;
+    QList<QWidget*> widgets;
+    for (int i = 0; i < 64; ++i) {
+        auto* widget = new QWidget(&window);
+        // A style sheet of its own: Qt tells it nothing of a new palette.
+        widget->setStyleSheet(QStringLiteral("QWidget { margin: 0; }"));
+        onAppearanceChange(widget, [widget] { widget->setProperty("ground", "first"); });
+        onAppearanceChange(widget, [widget] { widget->setProperty("ground", "second"); });
+        widgets.append(widget);
+    }
+    window.show();
+    for (AppearancePreference preference : {AppearancePreference::dark, AppearancePreference::light}) {
+        for (QWidget* widget : widgets) widget->setProperty("ground", QVariant());
+        appearance.setPreference(preference);
+        int kept = 0;
+        for (QWidget* widget : widgets) kept += widget->property("ground").toString() == "second";
+        EXPECT_EQ(kept, widgets.size());
+    }
+}
+
 // The menu bar's overflow arrows are made when first drawn, as Fusion draws them; an arrow whose
 // style is gone draws nothing.
 TEST(Appearance, OverflowArrowsAreFusionsOwnMadeWhenFirstDrawn) {

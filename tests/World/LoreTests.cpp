@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -6,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Views/Style/Appearance.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
 #include "Views/World/WorldLoreView.h"
@@ -170,6 +173,20 @@ TEST_F(LoreDossier, SaveStoresTheTwoTextsAsTypedAndNothingElse) {
     }
     EXPECT_EQ(page->findChild<QLabel*>("entryDefinition")->text(), "No definition provided.");
     EXPECT_EQ(page->findChild<QLabel*>("entryContent")->text(), "**kept** <i>as typed</i>");
+}
+
+// The entry's header keeps its parchment ground through a switch to dark and back.
+TEST_F(LoreDossier, TheHeaderStaysOnParchmentInEitherAppearance) {
+    ASSERT_TRUE(page);
+    QWidget* header = page->findChild<QPushButton*>("backToWiki")->parentWidget();
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        Theme::setCurrentScheme(scheme);
+        QApplication::setPalette(Appearance::palette(scheme));
+        followNewAppearance();
+        settle();
+        EXPECT_EQ(header->palette().color(QPalette::Window), Theme::Colors::parchment.resolved(scheme))
+            << (scheme == ColorScheme::dark ? "dark" : "light");
+    }
 }
 
 TEST_F(LoreDossier, AFailedSaveStaysInEditModeWithTheTypingAndTheError) {

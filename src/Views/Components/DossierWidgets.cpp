@@ -252,14 +252,10 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
     return label;
 }
 
-QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent) {
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent, Theme::Color fill, double opacity) {
     auto* header = new QWidget(parent);
-    header->setAutoFillBackground(true);
-    onAppearanceChange(header, [header] {
-        QPalette palette = header->palette();
-        palette.setColor(QPalette::Window, Theme::Colors::paper.color(0.97));
-        header->setPalette(palette);
-    });
+    // One follower for the ground: two would leave the colour to whichever ran last.
+    fillBackground(header, fill, opacity);
     row = new QHBoxLayout(header);
     row->setContentsMargins(24, 12, 24, 12);
     return header;

@@ -68,9 +68,10 @@ class InfoCard : public QWidget {
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent);
 
-// The header bar of a record page or form: a row on paper at 0.97, 24 from the sides, 12 from top and
-// bottom. `row` receives its layout.
-QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent);
+// The header bar of a record page or form: a row on `fill` at `opacity` (paper at 0.97 unless a page
+// has a ground of its own), 24 from the sides, 12 from top and bottom. `row` receives its layout.
+QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent, Theme::Color fill = Theme::Colors::paper,
+                       double opacity = 0.97);
 // The plain way back of a header: a chevron and `text`, both sepia.
 QPushButton* backButton(const QString& text, QWidget* parent);
 // The header of a record page: `back` (a chevron and `backText`) and `edit` ("Edit" with a pencil,

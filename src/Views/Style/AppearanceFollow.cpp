@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QSet>
 #include <QWidget>
+#include <cstdint>
+#include <map>
+#include <vector>
 
 #include "Views/Style/Icons.h"
 
@@ -12,20 +14,23 @@ namespace quillory {
 namespace {
 
 class AppearanceFollower;
-QSet<AppearanceFollower*>& followers() {
-    static QSet<AppearanceFollower*> all;
+// In the order they were made: where two follow one widget, the later one's colours are the ones
+// kept, after a change as at the start.
+std::map<std::uint64_t, AppearanceFollower*>& followers() {
+    static std::map<std::uint64_t, AppearanceFollower*> all;
     return all;
 }
+std::uint64_t nextFollower = 0;
 
 class AppearanceFollower : public QObject {
   public:
     AppearanceFollower(QWidget* widget, std::function<void()> apply)
-        : QObject(widget), apply_(std::move(apply)) {
+        : QObject(widget), apply_(std::move(apply)), number_(nextFollower++) {
         widget->installEventFilter(this);
-        followers().insert(this);
+        followers().emplace(number_, this);
         run();
     }
-    ~AppearanceFollower() override { followers().remove(this); }
+    ~AppearanceFollower() override { followers().erase(number_); }
 
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
     // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
@@ -49,6 +54,7 @@ class AppearanceFollower : public QObject {
     }
 
     std::function<void()> apply_;
+    std::uint64_t number_;
     bool applying_ = false;
     ColorScheme applied_ = ColorScheme::light;
 };
@@ -60,10 +66,14 @@ void onAppearanceChange(QWidget* widget, std::function<void()> apply) {
 }
 
 void followNewAppearance() {
-    // A copy: applying may make or drop widgets, and their followers with them.
-    const QSet<AppearanceFollower*> now = followers();
-    for (AppearanceFollower* follower : now)
-        if (followers().contains(follower)) follower->catchUp();
+    // Numbers only: applying may make or drop widgets, and their followers with them.
+    std::vector<std::uint64_t> now;
+    now.reserve(followers().size());
+    for (const auto& [number, follower] : followers()) now.push_back(number);
+    for (std::uint64_t number : now) {
+        const auto it = followers().find(number);
+        if (it != followers().end()) it->second->catchUp();
+    }
 }
 
 QColor withOpacity(QColor color, double opacity) {

@@ -14,7 +14,6 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/MessageBar.h"
-#include "Views/Components/SplitPanes.h"
 #include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
@@ -65,8 +64,7 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     outer->setContentsMargins(0, 0, 0, 0);
 
     QHBoxLayout* row = nullptr;
-    QWidget* header = pageHeaderBar(row, nullptr);
-    fillWith(header, Theme::Colors::parchment);
+    QWidget* header = pageHeaderBar(row, nullptr, Theme::Colors::parchment, 1);
     auto* back = backButton(QStringLiteral("Back to Wiki"), header);
     back->setObjectName(QStringLiteral("backToWiki"));
     back->setAccessibleName(QStringLiteral("Back to Wiki"));
