@@ -400,3 +400,5 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_MainWindow.cpp"

@@ -188,3 +188,5 @@ void QuilloryCommands::refreshEnabled() {
 }
 
 }  // namespace quillory
+
+#include "moc_QuilloryCommands.cpp"

@@ -261,3 +261,5 @@ void SharedSpellChecker::finish(SpellChecker* made) {
 }
 
 }  // namespace quillory
+
+#include "moc_SpellChecker.cpp"

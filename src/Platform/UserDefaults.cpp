@@ -76,3 +76,5 @@ void UserDefaults::sync() {
 }
 
 }  // namespace quillory
+
+#include "moc_UserDefaults.cpp"

@@ -134,3 +134,5 @@ QList<OutlineItem> AIArea::chapterBlueprint(qint64 chapterId) const {
 }
 
 }  // namespace quillory
+
+#include "moc_AIArea.cpp"

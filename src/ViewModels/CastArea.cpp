@@ -121,3 +121,5 @@ bool CastArea::deleteRelationship(const Relationship& relationship) {
 }
 
 }  // namespace quillory
+
+#include "moc_CastArea.cpp"

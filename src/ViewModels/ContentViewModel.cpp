@@ -196,3 +196,5 @@ QString errorText(const std::exception_ptr& error) {
 }
 
 }  // namespace quillory
+
+#include "moc_ContentViewModel.cpp"

@@ -209,3 +209,5 @@ void EditorArea::reportReplyNotApplied(const QString& reason) {
 }
 
 }  // namespace quillory
+
+#include "moc_EditorArea.cpp"

@@ -127,3 +127,5 @@ std::optional<Scene> OutlineArea::createNewScene(const Chapter& chapter) {
 }
 
 }  // namespace quillory
+
+#include "moc_OutlineArea.cpp"

@@ -84,3 +84,5 @@ void SceneEditSession::reloadIfThisScene() {
 }
 
 }  // namespace quillory
+
+#include "moc_SceneEditSession.cpp"

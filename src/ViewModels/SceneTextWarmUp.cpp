@@ -66,3 +66,5 @@ int SceneTextWarmUp::warmBook(DatabaseManager& library, qint64 manuscriptId, con
 }
 
 }  // namespace quillory
+
+#include "moc_SceneTextWarmUp.cpp"

@@ -417,3 +417,5 @@ QFuture<SnowflakeScene> SnowflakePlanner::requestSceneOutline(qint64 sceneId) {
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakePlanner.cpp"

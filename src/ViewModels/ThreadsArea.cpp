@@ -145,3 +145,5 @@ bool ThreadsArea::deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry) {
 }
 
 }  // namespace quillory
+
+#include "moc_ThreadsArea.cpp"

@@ -268,3 +268,5 @@ bool WorldArea::deleteWorldItem(const WorldItem& item) {
 }
 
 }  // namespace quillory
+
+#include "moc_WorldArea.cpp"

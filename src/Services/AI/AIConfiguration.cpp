@@ -464,3 +464,5 @@ QString description(AIConfiguration::DeepSeekModel model) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIConfiguration.cpp"

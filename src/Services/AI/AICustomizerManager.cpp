@@ -76,3 +76,5 @@ void AICustomizerManager::applyPreset(Preset preset) {
 }
 
 }  // namespace quillory
+
+#include "moc_AICustomizerManager.cpp"

@@ -124,3 +124,5 @@ QFuture<QString> AIService::callGemini(const QString& prompt) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIService.cpp"

@@ -345,3 +345,5 @@ void AIAnalysisView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIAnalysisView.cpp"

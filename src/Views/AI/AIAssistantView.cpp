@@ -404,3 +404,5 @@ void AIAssistantView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIAssistantView.cpp"

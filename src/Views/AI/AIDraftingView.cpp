@@ -298,3 +298,5 @@ void AIDraftingView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIDraftingView.cpp"

@@ -290,3 +290,5 @@ void AIPanelView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_AIPanelView.cpp"

@@ -229,3 +229,5 @@ QWidget* AIRewriteFeedbackView::emptyState() const {
 }
 
 }  // namespace quillory
+
+#include "moc_AIRewriteFeedbackView.cpp"

@@ -458,3 +458,5 @@ void AssistantChatView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_AssistantChatView.cpp"

@@ -237,3 +237,5 @@ void BrainstormView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_BrainstormView.cpp"

@@ -408,3 +408,5 @@ void DialogueGeneratorView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_DialogueGeneratorView.cpp"

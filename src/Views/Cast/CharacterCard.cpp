@@ -277,3 +277,5 @@ void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Chara
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterCard.cpp"

@@ -241,3 +241,5 @@ bool CharacterDossierView::storedAllOnLeaving() {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterDossierView.cpp"

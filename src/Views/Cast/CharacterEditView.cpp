@@ -296,3 +296,5 @@ void CharacterEditView::deletePicture(const QString& name) {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterEditView.cpp"

@@ -409,3 +409,5 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterFocusView.cpp"

@@ -238,3 +238,5 @@ void CharacterGridView::updateBusy() {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterGridView.cpp"

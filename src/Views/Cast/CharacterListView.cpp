@@ -146,3 +146,5 @@ void CharacterListView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterListView.cpp"

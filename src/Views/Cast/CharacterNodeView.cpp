@@ -218,3 +218,5 @@ void CharacterNodeView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterNodeView.cpp"

@@ -176,3 +176,5 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
 }
 
 }  // namespace quillory
+
+#include "moc_LocationCard.cpp"

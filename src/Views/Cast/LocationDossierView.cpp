@@ -295,3 +295,5 @@ bool LocationDossierView::mayStoreOnLeaving() {
 }
 
 }  // namespace quillory
+
+#include "moc_LocationDossierView.cpp"

@@ -467,3 +467,5 @@ void LocationEditView::deletePicture(const QString& name) {
 }
 
 }  // namespace quillory
+
+#include "moc_LocationEditView.cpp"

@@ -239,3 +239,5 @@ void LocationGridView::startGeneration(const QString& prompt) {
 }
 
 }  // namespace quillory
+
+#include "moc_LocationGridView.cpp"

@@ -376,3 +376,5 @@ void FilterPopoverView::hideEvent(QHideEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_MapPins.cpp"

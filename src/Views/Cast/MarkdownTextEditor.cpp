@@ -144,3 +144,5 @@ void MarkdownTextEditor::insertFromMimeData(const QMimeData* source) {
 }
 
 }  // namespace quillory
+
+#include "moc_MarkdownTextEditor.cpp"

@@ -520,3 +520,5 @@ QMessageBox* RelationshipEditPanel::askDelete(QWidget* parent, std::function<voi
 }
 
 }  // namespace quillory
+
+#include "moc_RelationshipEditPanel.cpp"

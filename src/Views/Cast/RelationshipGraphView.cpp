@@ -329,3 +329,5 @@ void RelationshipGraphView::switchTo(QWidget* page) {
 }
 
 }  // namespace quillory
+
+#include "moc_RelationshipGraphView.cpp"

@@ -133,3 +133,5 @@ void RelationshipMapView::refreshGroups() {
 }
 
 }  // namespace quillory
+
+#include "moc_RelationshipMapView.cpp"

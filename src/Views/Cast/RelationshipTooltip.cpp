@@ -139,3 +139,5 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_RelationshipTooltip.cpp"

@@ -278,3 +278,5 @@ void WorldMapView::store(Location location, std::optional<QPointF> position) {
 }
 
 }  // namespace quillory
+
+#include "moc_WorldMapView.cpp"

@@ -337,3 +337,5 @@ bool ChapterListDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_ChapterRows.cpp"

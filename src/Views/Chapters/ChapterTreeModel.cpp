@@ -209,3 +209,5 @@ Qt::ItemFlags ChapterTreeModel::flags(const QModelIndex& index) const {
 }
 
 }  // namespace quillory
+
+#include "moc_ChapterTreeModel.cpp"

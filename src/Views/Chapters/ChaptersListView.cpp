@@ -432,3 +432,5 @@ void ChaptersListView::deleteScene(const Scene& scene) {
 }
 
 }  // namespace quillory
+
+#include "moc_ChaptersListView.cpp"

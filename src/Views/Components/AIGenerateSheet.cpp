@@ -112,3 +112,5 @@ AIGenerateSheet* AIGenerateSheet::present(QWidget* owner, const QString& title, 
 }
 
 }  // namespace quillory
+
+#include "moc_AIGenerateSheet.cpp"

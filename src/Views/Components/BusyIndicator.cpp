@@ -44,3 +44,5 @@ void BusyIndicator::hideEvent(QHideEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_BusyIndicator.cpp"

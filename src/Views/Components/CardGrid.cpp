@@ -282,3 +282,5 @@ void CardGrid::relayout() {
 }
 
 }  // namespace quillory
+
+#include "moc_CardGrid.cpp"

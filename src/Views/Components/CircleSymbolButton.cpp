@@ -45,3 +45,5 @@ void CircleSymbolButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_CircleSymbolButton.cpp"

@@ -327,3 +327,5 @@ void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, co
 }
 
 }  // namespace quillory::Decor
+
+#include "moc_Decor.cpp"

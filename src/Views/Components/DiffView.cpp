@@ -235,3 +235,5 @@ void DiffColumnHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_DiffView.cpp"

@@ -61,3 +61,5 @@ void DossierFrame::closeForm() {
 }
 
 }  // namespace quillory
+
+#include "moc_DossierFrame.cpp"

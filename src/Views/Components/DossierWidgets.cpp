@@ -414,3 +414,5 @@ void InfoCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_DossierWidgets.cpp"

@@ -195,3 +195,5 @@ QLabel* editPageFrame(QWidget* form, QWidget* header, Theme::Color errorColor, Q
 }
 
 }  // namespace quillory
+
+#include "moc_EditForm.cpp"

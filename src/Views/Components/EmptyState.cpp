@@ -85,3 +85,5 @@ void EmptyState::applyColors() {
 }
 
 }  // namespace quillory
+
+#include "moc_EmptyState.cpp"

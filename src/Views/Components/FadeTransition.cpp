@@ -87,3 +87,5 @@ void FadeTransition::apply(double amount) {
 }
 
 }  // namespace quillory
+
+#include "moc_FadeTransition.cpp"

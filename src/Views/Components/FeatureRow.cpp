@@ -23,3 +23,5 @@ FeatureRow::FeatureRow(const QString& icon, const QString& text, QWidget* parent
 }
 
 }  // namespace quillory
+
+#include "moc_FeatureRow.cpp"

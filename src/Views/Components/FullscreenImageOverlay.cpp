@@ -222,3 +222,5 @@ bool FullscreenImageHost::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_FullscreenImageOverlay.cpp"

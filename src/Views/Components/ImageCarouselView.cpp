@@ -301,3 +301,5 @@ bool ImageCarouselView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_ImageCarouselView.cpp"

@@ -120,3 +120,5 @@ void ListDetailManager::showContextMenu(const QPoint& position) {
 }
 
 }  // namespace quillory
+
+#include "moc_ListDetailManager.cpp"

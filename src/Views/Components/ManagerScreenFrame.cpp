@@ -134,3 +134,5 @@ bool ManagerScreenFrame::isEmpty() const {
 }
 
 }  // namespace quillory
+
+#include "moc_ManagerScreenFrame.cpp"

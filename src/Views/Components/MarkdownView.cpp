@@ -100,3 +100,5 @@ void MarkdownView::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_MarkdownView.cpp"

@@ -107,3 +107,5 @@ void MessageBar::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_MessageBar.cpp"

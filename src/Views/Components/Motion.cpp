@@ -300,3 +300,5 @@ void Animation::tick(qint64 now) {
 }  // namespace quillory::Motion
 
 #include "Motion.moc"
+
+#include "moc_Motion.cpp"

@@ -95,3 +95,5 @@ void MovingPictures::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_MovingPictures.cpp"

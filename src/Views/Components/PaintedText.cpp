@@ -64,3 +64,5 @@ void PaintedText::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_PaintedText.cpp"

@@ -83,3 +83,5 @@ void PictureView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_PictureView.cpp"

@@ -83,3 +83,5 @@ bool PortraitCache::waitForIdle(int timeoutMs) {
 }
 
 }  // namespace quillory
+
+#include "moc_PortraitCache.cpp"

@@ -83,3 +83,5 @@ void ProgressRing::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_ProgressRing.cpp"

@@ -40,3 +40,5 @@ RatingSlider* RatingSlider::addRow(EditFormSection* section, const QString& titl
 }
 
 }  // namespace quillory
+
+#include "moc_RatingSlider.cpp"

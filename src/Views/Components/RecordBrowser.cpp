@@ -241,3 +241,5 @@ void RecordBrowser::setPage(QWidget* page) {
 }
 
 }  // namespace quillory
+
+#include "moc_RecordBrowser.cpp"

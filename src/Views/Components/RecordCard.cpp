@@ -402,3 +402,5 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
 }
 
 }  // namespace quillory
+
+#include "moc_RecordCard.cpp"

@@ -168,3 +168,5 @@ QWidget* symbolRows(const QStringList& entries, const QString& symbol, Theme::Co
 }
 
 }  // namespace quillory
+
+#include "moc_RecordPage.cpp"

@@ -238,3 +238,5 @@ void RecordEditSheet::askToDelete() {
 }
 
 }  // namespace quillory
+
+#include "moc_RecordSheets.cpp"

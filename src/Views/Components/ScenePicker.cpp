@@ -49,3 +49,5 @@ void ScenePicker::setSceneId(std::optional<qint64> id) {
 }
 
 }  // namespace quillory
+
+#include "moc_ScenePicker.cpp"

@@ -44,3 +44,5 @@ void SlideSlot::place() {
 }
 
 }  // namespace quillory
+
+#include "moc_SlideSlot.cpp"

@@ -129,3 +129,5 @@ void StringListEditor::rebuildRows() {
 }
 
 }  // namespace quillory
+
+#include "moc_StringListEditor.cpp"

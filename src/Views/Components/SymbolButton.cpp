@@ -61,3 +61,5 @@ void SymbolButton::leaveEvent(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_SymbolButton.cpp"

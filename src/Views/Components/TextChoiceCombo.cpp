@@ -31,3 +31,5 @@ QString TextChoiceCombo::value() const {
 }
 
 }  // namespace quillory
+
+#include "moc_TextChoiceCombo.cpp"

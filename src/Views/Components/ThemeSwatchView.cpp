@@ -185,3 +185,5 @@ void ThemeSwatchView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_ThemeSwatchView.cpp"

@@ -68,3 +68,5 @@ void ThinScrollBar::leaveEvent(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_ThinScrollBar.cpp"

@@ -232,3 +232,5 @@ bool CharacterHoverPopover::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterHoverPopover.cpp"

@@ -143,3 +143,5 @@ void CharacterNameLinks::closeCard() {
 }
 
 }  // namespace quillory
+
+#include "moc_CharacterNameLinks.cpp"

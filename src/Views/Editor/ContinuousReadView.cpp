@@ -334,3 +334,5 @@ void ContinuousReadView::rebuild(bool force) {
 }
 
 }  // namespace quillory
+
+#include "moc_ContinuousReadView.cpp"

@@ -79,3 +79,5 @@ void LayoutHighlighter::highlightBlock(const QString& text) {
 }
 
 }  // namespace quillory
+
+#include "moc_DisplayLayer.cpp"

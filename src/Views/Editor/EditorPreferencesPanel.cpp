@@ -265,3 +265,5 @@ void EditorPreferencesPanel::hideEvent(QHideEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_EditorPreferencesPanel.cpp"

@@ -74,3 +74,5 @@ QString EditorTimerViewModel::displayString() const {
 }
 
 }  // namespace quillory
+
+#include "moc_EditorTimerViewModel.cpp"

@@ -495,3 +495,5 @@ void FocusModeView::refreshSaveState() {
 }
 
 }  // namespace quillory
+
+#include "moc_FocusModeView.cpp"

@@ -165,3 +165,5 @@ void FormattingBar::togglePreferences() {
 }
 
 }  // namespace quillory
+
+#include "moc_FormattingBar.cpp"

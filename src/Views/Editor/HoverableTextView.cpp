@@ -236,3 +236,5 @@ QTextDocumentFragment HoverableTextView::storableFragment(const QString& html) {
 }
 
 }  // namespace quillory
+
+#include "moc_HoverableTextView.cpp"

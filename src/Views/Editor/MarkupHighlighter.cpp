@@ -89,3 +89,5 @@ void MarkupHighlighter::highlightBlock(const QString& text) {
 }
 
 }  // namespace quillory
+
+#include "moc_MarkupHighlighter.cpp"

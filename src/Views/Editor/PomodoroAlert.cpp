@@ -49,3 +49,5 @@ void PomodoroAlert::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_PomodoroAlert.cpp"

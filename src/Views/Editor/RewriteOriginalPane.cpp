@@ -178,3 +178,5 @@ void RewriteOriginalPane::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_RewriteOriginalPane.cpp"

@@ -159,3 +159,5 @@ void RewriteStatusBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_RewriteStatusBar.cpp"

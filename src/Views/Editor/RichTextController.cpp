@@ -427,3 +427,5 @@ void RichTextController::scrollToAndSelect(TextRange range) {
 }
 
 }  // namespace quillory
+
+#include "moc_RichTextController.cpp"

@@ -456,3 +456,5 @@ bool RichTextEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_RichTextEditor.cpp"

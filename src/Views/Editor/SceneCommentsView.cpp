@@ -357,3 +357,5 @@ std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {
 }
 
 }  // namespace quillory
+
+#include "moc_SceneCommentsView.cpp"

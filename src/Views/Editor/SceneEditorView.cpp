@@ -674,3 +674,5 @@ void SceneEditorView::applyColors() {
 }
 
 }  // namespace quillory
+
+#include "moc_SceneEditorView.cpp"

@@ -508,3 +508,5 @@ void SceneInspectorView::refreshChapterSection() {
 }
 
 }  // namespace quillory
+
+#include "moc_SceneInspectorView.cpp"

@@ -89,3 +89,5 @@ void SessionProgressView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_SessionProgressView.cpp"

@@ -125,3 +125,5 @@ void SpellingMarks::check(const QTextBlock& block) {
 }
 
 }  // namespace quillory
+
+#include "moc_SpellingMarks.cpp"

@@ -94,3 +94,5 @@ void WeeklyBarChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_WeeklyBarChart.cpp"

@@ -503,3 +503,5 @@ void WritingStatsView::hideEvent(QHideEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_WritingStatsView.cpp"

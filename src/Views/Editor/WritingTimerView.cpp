@@ -165,3 +165,5 @@ void WritingTimerView::leaveEvent(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_WritingTimerView.cpp"

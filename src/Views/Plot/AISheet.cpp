@@ -178,3 +178,5 @@ void AISheet::run(QFuture<QString> request) {
 }
 
 }  // namespace quillory
+
+#include "moc_AISheet.cpp"

@@ -472,3 +472,5 @@ QList<TimelineRow*> BoardTimelineView::rows() const {
 }
 
 }  // namespace quillory
+
+#include "moc_BoardTimeline.cpp"

@@ -521,3 +521,5 @@ BoardCard* CorkboardView::card(qint64 id) const {
 }
 
 }  // namespace quillory
+
+#include "moc_Corkboard.cpp"

@@ -176,3 +176,5 @@ void ForeshadowingPayoffSheet::save() {
 }
 
 }  // namespace quillory
+
+#include "moc_ForeshadowingEditSheet.cpp"

@@ -120,3 +120,5 @@ void ForeshadowingListView::load() {
 }
 
 }  // namespace quillory
+
+#include "moc_ForeshadowingListView.cpp"

@@ -587,3 +587,5 @@ void ForeshadowingManagerView::confirmDelete(const Foreshadowing& hint) {
 }
 
 }  // namespace quillory
+
+#include "moc_ForeshadowingManagerView.cpp"

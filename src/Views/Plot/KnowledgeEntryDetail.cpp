@@ -171,3 +171,5 @@ QPushButton* KnowledgeEntryDetail::awarenessButton(qint64 characterId, Awareness
 }
 
 }  // namespace quillory
+
+#include "moc_KnowledgeEntryDetail.cpp"

@@ -86,3 +86,5 @@ void KnowledgeEntrySheet::save() {
 }
 
 }  // namespace quillory
+
+#include "moc_KnowledgeEntrySheet.cpp"

@@ -459,3 +459,5 @@ void KnowledgeMapView::showContextMenu(const QPoint& position) {
 }
 
 }  // namespace quillory
+
+#include "moc_KnowledgeMapView.cpp"

@@ -204,3 +204,5 @@ void LearningGuideView::goBack() {
 }
 
 }  // namespace quillory
+
+#include "moc_LearningGuideView.cpp"

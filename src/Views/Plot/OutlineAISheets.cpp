@@ -137,3 +137,5 @@ void BrainstormBeatView::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_OutlineAISheets.cpp"

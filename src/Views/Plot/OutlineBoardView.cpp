@@ -459,3 +459,5 @@ void OutlineBoardView::confirmClear() {
 }
 
 }  // namespace quillory
+
+#include "moc_OutlineBoardView.cpp"

@@ -331,3 +331,5 @@ bool EditItemView::store() {
 }
 
 }  // namespace quillory
+
+#include "moc_OutlineItemSheets.cpp"

@@ -349,3 +349,5 @@ bool OutlineListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_OutlineListView.cpp"

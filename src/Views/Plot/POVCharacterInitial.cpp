@@ -36,3 +36,5 @@ void POVCharacterInitial::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_POVCharacterInitial.cpp"

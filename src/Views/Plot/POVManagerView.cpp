@@ -136,3 +136,5 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
 }
 
 }  // namespace quillory
+
+#include "moc_POVManagerView.cpp"

@@ -72,3 +72,5 @@ void POVMarkView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_POVMarks.cpp"

@@ -251,3 +251,5 @@ void PlotCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_PlotCard.cpp"

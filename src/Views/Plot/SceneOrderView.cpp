@@ -295,3 +295,5 @@ void SceneOrderView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_SceneOrderView.cpp"

@@ -329,3 +329,5 @@ void ScreenTimeView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_ScreenTimeView.cpp"

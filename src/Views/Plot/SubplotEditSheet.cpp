@@ -159,3 +159,5 @@ void SubplotEditSheet::save() {
 }
 
 }  // namespace quillory
+
+#include "moc_SubplotEditSheet.cpp"

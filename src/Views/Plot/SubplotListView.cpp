@@ -129,3 +129,5 @@ void SubplotListView::load() {
 }
 
 }  // namespace quillory
+
+#include "moc_SubplotListView.cpp"

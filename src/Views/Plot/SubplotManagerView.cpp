@@ -594,3 +594,5 @@ void SubplotManagerView::confirmDelete(const Subplot& subplot) {
 }
 
 }  // namespace quillory
+
+#include "moc_SubplotManagerView.cpp"

@@ -95,3 +95,5 @@ void SummaryCardList::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_SummaryCardList.cpp"

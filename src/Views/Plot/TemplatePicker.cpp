@@ -285,3 +285,5 @@ void TemplatePicker::choose(StructureTemplate structureTemplate) {
 }
 
 }  // namespace quillory
+
+#include "moc_TemplatePicker.cpp"

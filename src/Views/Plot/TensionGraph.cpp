@@ -102,3 +102,5 @@ bool TensionGraph::event(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_TensionGraph.cpp"

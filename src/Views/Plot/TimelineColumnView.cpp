@@ -199,3 +199,5 @@ void TimelineColumnView::addScene() {
 }
 
 }  // namespace quillory
+
+#include "moc_TimelineColumnView.cpp"

@@ -481,3 +481,5 @@ void TimelineSceneCard::storeStoryDate(const std::optional<QString>& label, std:
 }
 
 }  // namespace quillory
+
+#include "moc_TimelineSceneCard.cpp"

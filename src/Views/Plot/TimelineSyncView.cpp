@@ -415,3 +415,5 @@ void TimelineSyncView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_TimelineSyncView.cpp"

@@ -348,3 +348,5 @@ bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_TimelineView.cpp"

@@ -534,3 +534,5 @@ void ManuscriptSearchView::refreshReplaceButton() {
 }
 
 }  // namespace quillory
+
+#include "moc_ManuscriptSearchView.cpp"

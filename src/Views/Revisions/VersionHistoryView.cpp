@@ -426,3 +426,5 @@ void VersionHistoryView::restoreSelected() {
 }
 
 }  // namespace quillory
+
+#include "moc_VersionHistoryView.cpp"

@@ -133,3 +133,5 @@ RecordCreateSheet* PlanetGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_PlanetGridView.cpp"

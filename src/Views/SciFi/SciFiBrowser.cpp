@@ -146,3 +146,5 @@ QWidget* SciFiDetailView::bulletRows(const QStringList& entries) {
 }
 
 }  // namespace quillory
+
+#include "moc_SciFiBrowser.cpp"

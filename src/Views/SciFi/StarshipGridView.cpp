@@ -126,3 +126,5 @@ RecordCreateSheet* StarshipGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_StarshipGridView.cpp"

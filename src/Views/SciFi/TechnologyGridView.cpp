@@ -114,3 +114,5 @@ RecordCreateSheet* TechnologyGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_TechnologyGridView.cpp"

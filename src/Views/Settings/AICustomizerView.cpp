@@ -263,3 +263,5 @@ void AICustomizerView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_AICustomizerView.cpp"

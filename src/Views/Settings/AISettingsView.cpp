@@ -503,3 +503,5 @@ void AISettingsView::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_AISettingsView.cpp"

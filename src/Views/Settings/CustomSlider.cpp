@@ -77,3 +77,5 @@ QString CustomSlider::badgeText() const {
 }
 
 }  // namespace quillory
+
+#include "moc_CustomSlider.cpp"

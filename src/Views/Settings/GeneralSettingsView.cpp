@@ -109,3 +109,5 @@ void GeneralSettingsView::changeEvent(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_GeneralSettingsView.cpp"

@@ -22,3 +22,5 @@ AppSettingsView::AppSettingsView(ContentViewModel& viewModel, Appearance& appear
 }
 
 }  // namespace quillory
+
+#include "moc_AppSettingsView.cpp"

@@ -303,3 +303,5 @@ void ChapterEditorView::openVersionHistory() {
 }
 
 }  // namespace quillory
+
+#include "moc_ChapterEditorView.cpp"

@@ -259,3 +259,5 @@ QWidget* EditorView::pluginPlaceholder(const QString& icon, const QString& messa
 }
 
 }  // namespace quillory
+
+#include "moc_EditorView.cpp"

@@ -328,3 +328,5 @@ void ExportOptionsView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_ExportOptionsView.cpp"

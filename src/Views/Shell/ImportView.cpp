@@ -411,3 +411,5 @@ void ImportView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_ImportView.cpp"

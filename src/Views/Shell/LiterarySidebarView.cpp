@@ -415,3 +415,5 @@ void LiterarySidebarView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillory
+
+#include "moc_LiterarySidebarView.cpp"

@@ -259,3 +259,5 @@ void ManuscriptEditSheet::saveManuscript() {
 }
 
 }  // namespace quillory
+
+#include "moc_ManuscriptEditSheet.cpp"

@@ -223,3 +223,5 @@ QWidget* MiddleBrowserView::placeholder(const QString& message) {
 }
 
 }  // namespace quillory
+
+#include "moc_MiddleBrowserView.cpp"

@@ -262,3 +262,5 @@ void SidebarManuscriptRow::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_SidebarManuscriptRow.cpp"

@@ -104,3 +104,5 @@ void SidebarNavButton::leaveEvent(QEvent* event) {
 }
 
 }  // namespace quillory
+
+#include "moc_SidebarNavButton.cpp"

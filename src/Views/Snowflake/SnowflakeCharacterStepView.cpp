@@ -422,3 +422,5 @@ void SnowflakeCharacterStepView::generate() {
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakeCharacterStepView.cpp"

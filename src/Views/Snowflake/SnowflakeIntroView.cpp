@@ -99,3 +99,5 @@ void SnowflakeIntroView::refresh() {
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakeIntroView.cpp"

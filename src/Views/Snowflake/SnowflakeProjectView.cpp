@@ -215,3 +215,5 @@ void SnowflakeProjectView::exportToMainWorkspace() {
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakeProjectView.cpp"

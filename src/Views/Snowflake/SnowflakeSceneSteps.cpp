@@ -610,3 +610,5 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakeSceneSteps.cpp"

@@ -224,3 +224,5 @@ void askToDelete(QWidget* parent, const QString& name, const QString& objectName
 }  // namespace SnowflakeParts
 
 }  // namespace quillory
+
+#include "moc_SnowflakeStepParts.cpp"

@@ -221,3 +221,5 @@ void SnowflakeTextStepView::generate() {
 }
 
 }  // namespace quillory
+
+#include "moc_SnowflakeTextStepView.cpp"

@@ -324,3 +324,5 @@ QPalette Appearance::palette(ColorScheme scheme) {
 }
 
 }  // namespace quillory
+
+#include "moc_Appearance.cpp"

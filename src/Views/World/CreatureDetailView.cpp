@@ -163,3 +163,5 @@ QList<QWidget*> CreatureDetailView::boxes() const {
 }
 
 }  // namespace quillory
+
+#include "moc_CreatureDetailView.cpp"

@@ -135,3 +135,5 @@ RecordCreateSheet* CreatureGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_CreatureGridView.cpp"

@@ -129,3 +129,5 @@ QList<QWidget*> DeityDetailView::boxes() const {
 }
 
 }  // namespace quillory
+
+#include "moc_DeityDetailView.cpp"

@@ -54,3 +54,5 @@ RecordCreateSheet* DeityGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_DeityGridView.cpp"

@@ -177,3 +177,5 @@ QList<QWidget*> FactionDetailView::boxes() const {
 }
 
 }  // namespace quillory
+
+#include "moc_FactionDetailView.cpp"

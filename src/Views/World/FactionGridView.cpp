@@ -60,3 +60,5 @@ RecordCreateSheet* FactionGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_FactionGridView.cpp"

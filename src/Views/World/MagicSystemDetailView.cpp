@@ -147,3 +147,5 @@ QList<QWidget*> MagicSystemDetailView::boxes() const {
 }
 
 }  // namespace quillory
+
+#include "moc_MagicSystemDetailView.cpp"

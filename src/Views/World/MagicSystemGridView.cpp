@@ -61,3 +61,5 @@ RecordCreateSheet* MagicSystemGridView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_MagicSystemGridView.cpp"

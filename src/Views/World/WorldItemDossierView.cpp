@@ -302,3 +302,5 @@ void WorldItemDossierView::remove() {
 }
 
 }  // namespace quillory
+
+#include "moc_WorldItemDossierView.cpp"

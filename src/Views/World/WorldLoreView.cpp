@@ -390,3 +390,5 @@ CreateWorldItemSheet* WorldLoreView::openCreateSheet() {
 }
 
 }  // namespace quillory
+
+#include "moc_WorldLoreView.cpp"
