@@ -1,10 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -254,6 +254,17 @@ void BM_ProcessPeakMemoryAtStart(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessPeakMemoryAtStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak resident memory of this program since it was started. Not getrusage()'s ru_maxrss: Linux
+// carries that over from the forked copy of the parent that exec replaced, so a child of a large
+// parent reports the parent's size.
+double peakResidentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // The child of BM_ProcessStartToFirstPaint: starts, paints once, and ends at once. `loaded`: waits
 // until the last scene is painted and writes its peak resident memory in MB.
 int runChild(int argc, char** argv, bool application, bool loaded = false) {
@@ -282,9 +293,7 @@ int runChild(int argc, char** argv, bool application, bool loaded = false) {
     paint.wait();
     if (scene) {
         if (!waitForScenePaint(*scene)) std::_Exit(1);
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%.1f\n", double(usage.ru_maxrss) / 1024.0);
+        std::printf("%.1f\n", peakResidentMegabytes());
         std::fflush(stdout);
     }
     std::_Exit(0);
