@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -18,6 +17,7 @@
 #include "BenchSupport.h"
 #include "Platform/Allocator.h"
 #include "Platform/AppPaths.h"
+#include "Platform/BackgroundWork.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -120,7 +120,7 @@ struct StartedApplication {
         paint->wait();
     }
     // The library check that the first showing started ends before the library closes.
-    ~StartedApplication() { QThreadPool::globalInstance()->waitForDone(); }
+    ~StartedApplication() { BackgroundWork::waitForDone(); }
 
     std::unique_ptr<DatabaseManager> library;
     QuilloryApp app;

@@ -7,7 +7,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "App/QuilloryCommands.h"
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
+#include "Platform/BackgroundWork.h"
 #include "Platform/Log.h"
 #include "Platform/SpellChecker.h"
 #include "Services/AI/AIConfiguration.h"
@@ -168,7 +168,7 @@ void QuilloryApp::checkIntegrity() {
     DatabaseManager& library = *library_;
     const QString path = library.databasePath();
     ContentViewModel& viewModel = *viewModel_;
-    whenSettled(&viewModel, QtConcurrent::run([&library] { return library.integrityProblem(); }),
+    whenSettled(&viewModel, BackgroundWork::run([&library] { return library.integrityProblem(); }),
                 [&viewModel, path](QFuture<std::optional<QString>> settled) {
                     const std::optional<QString> problem = settled.result();
                     if (!problem) return;

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
-#include <QThreadPool>
 #include <algorithm>
 #include <hunspell.hxx>
 
 #include "Platform/AppPaths.h"
+#include "Platform/BackgroundWork.h"
 
 namespace quillory {
 
@@ -239,7 +239,7 @@ void SharedSpellChecker::load() {
         if (started_) return;
         started_ = true;
     }
-    QThreadPool::globalInstance()->start([this] {
+    BackgroundWork::pool()->start([this] {
         auto* made = new SpellChecker;
         QMetaObject::invokeMethod(
             this, [this, made] { finish(made); }, Qt::QueuedConnection);

@@ -172,7 +172,7 @@ class ManuscriptBuilder {
 
 namespace {
 
-// Exports run as jobs of the shared pool; a job that waited on more jobs of that pool would wait
+// Exports run as jobs of the background pool; a job that waited on more jobs of that pool would wait
 // forever once every thread of it waits (one core: at the first chapter).
 Q_GLOBAL_STATIC(QThreadPool, decodingPool)
 

@@ -11,10 +11,10 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "Database/Database.h"
 #include "Database/DatabaseManager.h"
+#include "Platform/BackgroundWork.h"
 #include "Platform/ImageStore.h"
 #include "Services/LibraryMerge.h"
 
@@ -301,7 +301,7 @@ QFuture<ImportService::Summary> ImportService::mergeInBackground(DatabaseManager
                                                                  const QString& database,
                                                                  const std::optional<QString>& images) {
     // Through a promise, so the caller's failure handler receives the error itself.
-    return QtConcurrent::run([&library, database, images](QPromise<Summary>& promise) {
+    return BackgroundWork::run([&library, database, images](QPromise<Summary>& promise) {
         try {
             promise.addResult(merge(library, database, images));
         } catch (...) {

@@ -1,8 +1,8 @@
 #include <QPromise>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "Database/DatabaseManager.h"
+#include "Platform/BackgroundWork.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ExportService.h"
 #include "ViewModels/ContentViewModel.h"
@@ -46,15 +46,16 @@ QFuture<QString> ContentViewModel::exportSelectedManuscript(ExportFormat format,
     std::optional<ExportDocument> document = gatherExportDocument(authorName);
     QFuture<QString> work =
         document
-            ? QtConcurrent::run([document = std::move(*document), format, path](QPromise<QString>& promise) {
-                  // Through the promise, so the caller receives the error itself.
-                  try {
-                      ExportService::writeFile(path, ExportService::shared().exportAs(document, format));
-                      promise.addResult(path);
-                  } catch (...) {
-                      promise.setException(std::current_exception());
-                  }
-              })
+            ? BackgroundWork::run(
+                  [document = std::move(*document), format, path](QPromise<QString>& promise) {
+                      // Through the promise, so the caller receives the error itself.
+                      try {
+                          ExportService::writeFile(path, ExportService::shared().exportAs(document, format));
+                          promise.addResult(path);
+                      } catch (...) {
+                          promise.setException(std::current_exception());
+                      }
+                  })
             : QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(ExportError::noContent()));
     return relayOn(
         this, std::move(work), [](const QString&) {}, [this] { setError(std::current_exception()); });

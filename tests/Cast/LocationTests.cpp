@@ -11,9 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 #include "Cast/StoredPicture.h"
+#include "Platform/BackgroundWork.h"
 #include "Support/FakeHttpServer.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/LocationEditView.h"
@@ -517,7 +517,7 @@ TEST_F(LocationScreens, PickedFilesImportOffTheGuiThread) {
     form->setPicturePicker([&](QWidget*) { return photo; });
     QTest::mouseClick(form->findChild<QWidget*>(QStringLiteral("addPicture")), Qt::LeftButton);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("cancelEdit")), Qt::LeftButton);
-    QThreadPool::globalInstance()->waitForDone(10000);
+    BackgroundWork::waitForDone();
     drainEvents();
     EXPECT_FALSE(view->isEditing());
 }

@@ -9,15 +9,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <QXmlStreamReader>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ExportFixture.h"
+#include "Platform/BackgroundWork.h"
 #include "Services/FormattedManuscript.h"
 #include "Support/QtPrinters.h"
 #include "TestDataDir.h"
@@ -128,13 +127,13 @@ TEST(FormattedManuscript, TitlePageChaptersScenesSeparatorsAndPageBreaks) {
     EXPECT_EQ(describe(FormattedManuscript::build(fixtureBook())), expected);
 }
 
-// An export is a job of the shared pool; on a one-core machine that pool has one thread.
+// An export is a job of the background pool; on a one-core machine that pool has one thread.
 TEST(FormattedManuscript, BuildsAsAJobOfASingleThreadedSharedPool) {
-    QThreadPool* shared = QThreadPool::globalInstance();
+    QThreadPool* shared = BackgroundWork::pool();
     const int threads = shared->maxThreadCount();
     shared->setMaxThreadCount(1);
     QFuture<FormattedManuscript> built =
-        QtConcurrent::run([] { return FormattedManuscript::build(fixtureBook()); });
+        BackgroundWork::run([] { return FormattedManuscript::build(fixtureBook()); });
     QElapsedTimer waited;
     waited.start();
     while (!built.isFinished() && waited.elapsed() < 20000) QThread::msleep(5);

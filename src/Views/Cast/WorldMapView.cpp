@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
-#include <QtConcurrent>
 
+#include "Platform/BackgroundWork.h"
 #include "Platform/ImageStore.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
@@ -178,7 +178,7 @@ void WorldMapView::followManuscript() {
     refreshControls();
     if (!id) return;
     ++busy_;
-    auto loading = QtConcurrent::run([id = *id] { return levelsOf(ImageStore::readWorldMap(id)); });
+    auto loading = BackgroundWork::run([id = *id] { return levelsOf(ImageStore::readWorldMap(id)); });
     whenSettled(this, loading, [this, serial](QFuture<std::vector<QImage>> settled) {
         --busy_;
         if (serial == loadSerial_) {
@@ -197,7 +197,7 @@ void WorldMapView::chooseMapFile(const QString& file) {
     if (!manuscriptId_) return;
     const qint64 id = *manuscriptId_;
     ++busy_;
-    auto storing = QtConcurrent::run([id, file] {
+    auto storing = BackgroundWork::run([id, file] {
         ImageStore::StoredMap stored = ImageStore::storeWorldMap(id, file);
         return StoreResult{stored.refusal, stored.scaledDown, levelsOf(std::move(stored.image))};
     });

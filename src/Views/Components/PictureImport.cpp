@@ -1,8 +1,8 @@
 #include "Views/Components/PictureImport.h"
 
 #include <QFileDialog>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include "Platform/BackgroundWork.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {
@@ -15,7 +15,7 @@ QString pickPictureFile(QWidget* parent) {
 
 void importPictureAsync(QObject* context, const QString& path,
                         std::function<void(ImageStore::Imported)> done) {
-    whenSettled(context, QtConcurrent::run(&ImageStore::importPicture, path),
+    whenSettled(context, BackgroundWork::run(&ImageStore::importPicture, path),
                 [done = std::move(done)](QFuture<ImageStore::Imported> settled) { done(settled.result()); });
 }
 

@@ -2,8 +2,9 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QThreadPool>
 #include <mutex>
+
+#include "Platform/BackgroundWork.h"
 
 namespace quillory::Fonts {
 
@@ -46,7 +47,7 @@ void warmUpInBackground() {
     static std::once_flag once;
     // The database is filled under its own lock, so text asked for meanwhile waits for it, never
     // fills it twice; the pool is waited for before the application ends.
-    std::call_once(once, [] { QThreadPool::globalInstance()->start([] { QFontDatabase::families(); }); });
+    std::call_once(once, [] { BackgroundWork::pool()->start([] { QFontDatabase::families(); }); });
 }
 
 }  // namespace quillory::Fonts
