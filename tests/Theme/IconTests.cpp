@@ -2,7 +2,9 @@
 
 #include <QBitArray>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <set>
@@ -141,6 +143,29 @@ TEST_F(Icons_, MissingSymbolAndBrokenPictureDrawTheFallback) {
     }
 }
 
+// The application's icon keeps its own colours at every size the desktop asks for: the same pixels
+// the SVG itself gives.
+TEST_F(Icons_, TheApplicationsPictureIsDrawnInItsOwnColours) {
+    const QString path = QStringLiteral(":/quillory.svg");
+    const QIcon icon = Icons::picture(path);
+    ASSERT_NE(icon.cacheKey(), Icons::fallback().cacheKey());
+    QSvgRenderer svg(path);
+    ASSERT_TRUE(svg.isValid());
+    for (int px : {16, 32, 64, 128}) {
+        QImage expected(px, px, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            svg.render(&painter, QRectF(0, 0, px, px));
+        }
+        EXPECT_EQ(
+            icon.pixmap(QSize(px, px), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            expected)
+            << px;
+    }
+}
+
 // A segment draws its symbol beside its text, named or set with setIcon.
 TEST_F(Icons_, SegmentsDrawTheirSymbol) {
     Decor::SegmentedControl control;
@@ -157,3 +182,4 @@ TEST_F(Icons_, SegmentsDrawTheirSymbol) {
     EXPECT_NE(withSymbol, bare);
     EXPECT_EQ(set->grab().toImage(), withSymbol);
 }
+

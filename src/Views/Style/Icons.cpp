@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <memory>
 
 namespace quillory::Icons {
 
@@ -250,21 +251,41 @@ void reportMissing(const QString& symbol) {
     qWarning().noquote() << "Icons: no symbol named" << (symbol.isEmpty() ? QStringLiteral("\"\"") : symbol);
 }
 
-// The SVG text of a file, read once; empty when it cannot be read or drawn.
-QByteArray source(const QString& path) {
+// A file's SVG, read and parsed once: parsing is most of what drawing a symbol costs.
+struct Source {
+    std::shared_ptr<QSvgRenderer> renderer;  // none when the file cannot be read or drawn
+    bool tinted = false;                     // it names currentColor
+};
+
+QMutex& sourcesMutex() {
     static QMutex mutex;
-    static QHash<QString, QByteArray> sources;
-    const QMutexLocker lock(&mutex);
-    auto it = sources.constFind(path);
-    if (it != sources.constEnd()) return *it;
-    QByteArray svg;
+    return mutex;
+}
+
+// The parsed file; call with the mutex held (a renderer draws for one thread at a time).
+const Source& sourceLocked(const QString& path) {
+    static QHash<QString, Source> sources;
+    auto it = sources.find(path);
+    if (it != sources.end()) return *it;
+    Source source;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) svg = file.readAll();
-    if (!svg.isEmpty() && !QSvgRenderer(svg).isValid()) {
-        qWarning().noquote() << "Icons: cannot draw" << path;
-        svg.clear();
+    const QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!svg.isEmpty()) {
+        auto renderer = std::make_shared<QSvgRenderer>(svg);
+        if (renderer->isValid()) {
+            source.renderer = std::move(renderer);
+            source.tinted = svg.contains("currentColor");
+        } else {
+            qWarning().noquote() << "Icons: cannot draw" << path;
+        }
     }
-    return *sources.insert(path, svg);
+    return *sources.insert(path, std::move(source));
+}
+
+// Whether the file can be drawn.
+bool drawable(const QString& path) {
+    const QMutexLocker lock(&sourcesMutex());
+    return sourceLocked(path).renderer != nullptr;
 }
 
 // The neutral fallback: a dashed rounded square in the dust colour, painted at paint time.
@@ -316,19 +337,25 @@ class SvgEngine : public QIconEngine {
                                 .arg(size.height());
         QPixmap pm;
         if (QPixmapCache::find(key, &pm)) return pm;
-        QByteArray svg = source(path_);
-        if (svg.isEmpty()) return FallbackEngine().pixmap(size, mode, state);
-        svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
-        QSvgRenderer renderer(svg);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
+            const QMutexLocker lock(&sourcesMutex());
+            const Source& source = sourceLocked(path_);
+            if (!source.renderer) return FallbackEngine().pixmap(size, mode, state);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
-            p.setOpacity(color.alphaF());
             const int side = qMin(size.width(), size.height());
-            renderer.render(&p,
-                            QRectF((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side));
+            const QRectF square((size.width() - side) / 2.0, (size.height() - side) / 2.0, side, side);
+            if (source.tinted) {
+                // Drawn once as it is, then every drawn pixel takes the colour, keeping its coverage.
+                source.renderer->render(&p, square);
+                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                p.fillRect(image.rect(), color);
+            } else {
+                p.setOpacity(color.alphaF());
+                source.renderer->render(&p, square);
+            }
         }
         pm = QPixmap::fromImage(std::move(image));
         QPixmapCache::insert(key, pm);
@@ -362,12 +389,17 @@ QIcon fallback() {
 
 bool resolves(const QString& symbol) {
     const Entry* entry = find(symbol);
-    return entry && !source(resourcePath(*entry)).isEmpty();
+    return entry && drawable(resourcePath(*entry));
 }
 
 QIcon fromFile(const QString& path, std::optional<QColor> tint) {
-    if (source(path).isEmpty()) return fallback();
+    if (!drawable(path)) return fallback();
     return QIcon(new SvgEngine(path, tint));
+}
+
+QIcon picture(const QString& path) {
+    // It names no currentColor: an opaque tint only keeps it opaque.
+    return fromFile(path, QColor(Qt::black));
 }
 
 QIcon icon(const QString& symbol) {

@@ -32,6 +32,10 @@ bool resolves(const QString& symbol);
 // device's pixel ratio; the fallback where the file does not load.
 QIcon fromFile(const QString& path, std::optional<QColor> tint = std::nullopt);
 
+// A picture in its own colours (the application's icon), drawn by the same engine at any size the
+// desktop asks for, so that no icon plugin has to load for it.
+QIcon picture(const QString& path);
+
 // The desktop icon theme for a scheme ("breeze" or "breeze-dark"): only Qt's own dialogs use it.
 void setScheme(ColorScheme scheme);
 
