@@ -13,6 +13,7 @@
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
+#include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -306,6 +307,22 @@ TEST_F(Sidebar, ALongTitleStaysOnOneLineCutShortAtItsEnd) {
     EXPECT_TRUE(row(longTitle)->findChild<PaintedText*>("title")->isElided());
     EXPECT_FALSE(row("Short")->findChild<PaintedText*>("title")->isElided());
     EXPECT_EQ(row(longTitle)->height(), row("Short")->height());
+}
+
+// A title measures itself once per text and font: a new text or a new font is measured anew.
+TEST(PaintedTextSize, FollowsItsTextAndItsFont) {
+    PaintedText text(QStringLiteral("Short"), Theme::systemFont(13), [] { return QColor(Qt::black); });
+    text.resize(120, 20);
+    const int shortWidth = text.sizeHint().width();
+    EXPECT_FALSE(text.isElided());
+    text.setText(QStringLiteral("A much longer title than the first one"));
+    EXPECT_GT(text.sizeHint().width(), shortWidth);
+    EXPECT_TRUE(text.isElided());
+    const int longWidth = text.sizeHint().width();
+    text.setFont(Theme::systemFont(26));
+    EXPECT_GT(text.sizeHint().width(), longWidth);
+    text.setText(QStringLiteral("Short"));
+    EXPECT_GT(text.sizeHint().width(), shortWidth);
 }
 
 // The default window with a long shelf: the sections run past the sidebar's height, a scroll bar

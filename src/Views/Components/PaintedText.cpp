@@ -1,5 +1,6 @@
 #include "Views/Components/PaintedText.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -32,6 +33,7 @@ PaintedText::PaintedText(const QString& text, const QFont& font, ColorOf color, 
 void PaintedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    naturalWidth_.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -42,16 +44,26 @@ void PaintedText::setColor(ColorOf color) {
     update();
 }
 
+int PaintedText::naturalWidth() const {
+    if (!naturalWidth_) naturalWidth_ = quillory::naturalWidth(oneLine(text_), font());
+    return *naturalWidth_;
+}
+
 bool PaintedText::isElided() const {
-    return naturalWidth(oneLine(text_), font()) > width();
+    return naturalWidth() > width();
 }
 
 QSize PaintedText::sizeHint() const {
-    return {naturalWidth(oneLine(text_), font()), fontMetrics().height()};
+    return {naturalWidth(), fontMetrics().height()};
 }
 
 QSize PaintedText::minimumSizeHint() const {
     return {0, fontMetrics().height()};
+}
+
+void PaintedText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) naturalWidth_.reset();
+    QWidget::changeEvent(event);
 }
 
 void PaintedText::paintEvent(QPaintEvent*) {

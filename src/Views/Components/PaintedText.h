@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace quillory {
 
@@ -25,10 +26,15 @@ class PaintedText : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    int naturalWidth() const;
+
     QString text_;
     ColorOf color_;
+    // Laying the text out is most of what sizing and painting it cost: measured once per text and font.
+    mutable std::optional<int> naturalWidth_;
 };
 
 }  // namespace quillory
