@@ -209,9 +209,13 @@ void MainWindow::buildMainLayout() {
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     aiDivider_ = divider;
-    aiPanel_ = new AIPanelView(*viewModel_);
-    aiPanel_->setFixedWidth(aiPanelWidth);
-    aiSlot_ = new SlideSlot(aiDivider_, aiPanel_, viewModel_->showAIPanel());
+    aiPanelHost_ = new QWidget;
+    aiPanelHost_->setObjectName(QStringLiteral("aiPanelHost"));
+    aiPanelHost_->setFixedWidth(aiPanelWidth);
+    auto* panelLayout = new QVBoxLayout(aiPanelHost_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    if (viewModel_->showAIPanel()) buildAIPanel();
+    aiSlot_ = new SlideSlot(aiDivider_, aiPanelHost_, viewModel_->showAIPanel());
     aiSlot_->setObjectName(QStringLiteral("aiPanelSlot"));
     row->addWidget(aiSlot_);
 
@@ -235,6 +239,7 @@ void MainWindow::removeMainLayout() {
     middle_ = nullptr;
     detail_ = nullptr;
     aiDivider_ = nullptr;
+    aiPanelHost_ = nullptr;
     aiPanel_ = nullptr;
     aiSlot_ = nullptr;
 }
@@ -309,6 +314,7 @@ void MainWindow::refreshTitle() {
 
 void MainWindow::refreshAIPanel() {
     if (!aiSlot_) return;
+    if (viewModel_->showAIPanel()) buildAIPanel();
     aiSlot_->setShown(viewModel_->showAIPanel(), Motion::easeInOut(0.18));
     refreshRoom();
 }
@@ -371,6 +377,20 @@ bool MainWindow::storePendingEdits() {
     }
     disconnect(watch);
     return !failure || unsavedQuestion_(SceneEditSession::failureText(failure));
+}
+
+void MainWindow::buildAIPanel() {
+    if (!aiPanelHost_ || aiPanel_) return;
+    aiPanel_ = new AIPanelView(*viewModel_);
+    aiPanel_->setFixedWidth(aiPanelWidth);
+    aiPanelHost_->layout()->addWidget(aiPanel_);
+}
+
+bool MainWindow::event(QEvent* event) {
+    // The start's first paint does not wait for a panel it does not show.
+    if (event->type() == QEvent::Paint && aiPanelHost_ && !aiPanel_)
+        QMetaObject::invokeMethod(this, &MainWindow::buildAIPanel, Qt::QueuedConnection);
+    return QMainWindow::event(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
     SlideSlot* aiPanelSlot() const { return aiSlot_; }
 
   protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -90,6 +91,8 @@ class MainWindow : public QMainWindow {
     void refreshRoom();
     void refreshTitle();
     void refreshAIPanel();
+    // The AI panel is built when first shown or once the window has painted, whichever comes first.
+    void buildAIPanel();
     void refreshSheets();
     void refreshAlert();
 
@@ -109,6 +112,7 @@ class MainWindow : public QMainWindow {
     MiddleBrowserView* middle_ = nullptr;
     EditorView* detail_ = nullptr;
     QWidget* aiDivider_ = nullptr;
+    QWidget* aiPanelHost_ = nullptr;
     AIPanelView* aiPanel_ = nullptr;
     SlideSlot* aiSlot_ = nullptr;
     QByteArray columnState_;
