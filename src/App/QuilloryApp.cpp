@@ -24,6 +24,7 @@
 #include "Views/AI/BrainstormView.h"
 #include "Views/Shell/AppSettingsView.h"
 #include "Views/Style/Fonts.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 
@@ -85,9 +86,10 @@ class AfterFirstPaint : public QObject {
 }  // namespace
 
 namespace {
+// Both on workers while the window is built: the font database filled, the library opened.
 DatabaseManager& openLibraryWhileFontsLoad() {
     Fonts::warmUpInBackground();
-    return DatabaseManager::shared();
+    return DatabaseManager::sharedOpening();
 }
 }  // namespace
 
@@ -112,11 +114,10 @@ void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
 }
 
 QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
-    Log::line(QStringLiteral("🚀 Quillory launching..."));
     Fonts::install();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory Studio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
+    QApplication::setWindowIcon(Icons::picture(QStringLiteral(":/quillory.svg")));
     appearance_ = std::make_unique<Appearance>();
     viewModel_ = std::make_unique<ContentViewModel>(library);
     mainWindow_ = std::make_unique<MainWindow>(*viewModel_);
@@ -127,6 +128,10 @@ QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     // A quit that no window saw (the session ending) still stores the text being written.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewModel_.get(),
                      [vm = viewModel_.get()] { vm->flushPendingEditorSave(); });
+    // A library that could not be opened is explained before any window shows, and the console
+    // tells of the library before the launch.
+    library.finishOpening();
+    Log::line(QStringLiteral("🚀 Quillory launching..."));
 }
 
 QuilloryApp::~QuilloryApp() {

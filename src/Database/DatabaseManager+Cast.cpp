@@ -3,25 +3,25 @@
 namespace quillory {
 
 QList<Character> DatabaseManager::fetchCharacters() {
-    return dbQueue_->read([](Database& db) { return fetchAll<Character>(db); });
+    return queue().read([](Database& db) { return fetchAll<Character>(db); });
 }
 
 Character DatabaseManager::saveCharacter(Character character) {
     character.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return saveAndReturn(db, character); });
+    return queue().write([&](Database& db) { return saveAndReturn(db, character); });
 }
 
 QList<Location> DatabaseManager::fetchLocations() {
-    return dbQueue_->read([](Database& db) { return fetchAll<Location>(db); });
+    return queue().read([](Database& db) { return fetchAll<Location>(db); });
 }
 
 Location DatabaseManager::saveLocation(Location location) {
     location.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return insertOrUpdate(db, location); });
+    return queue().write([&](Database& db) { return insertOrUpdate(db, location); });
 }
 
 QList<Subplot> DatabaseManager::fetchSubplots(std::optional<qint64> manuscriptId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         if (!manuscriptId) return fetchAll<Subplot>(db);
         return fetchAll<Subplot>(db, QStringLiteral("WHERE \"manuscript_id\" = ?"), {*manuscriptId});
     });
@@ -29,11 +29,11 @@ QList<Subplot> DatabaseManager::fetchSubplots(std::optional<qint64> manuscriptId
 
 Subplot DatabaseManager::saveSubplot(Subplot subplot) {
     subplot.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return insertOrUpdate(db, subplot); });
+    return queue().write([&](Database& db) { return insertOrUpdate(db, subplot); });
 }
 
 void DatabaseManager::deleteSubplot(qint64 id) {
-    dbQueue_->write([&](Database& db) { deleteById<Subplot>(db, id); });
+    queue().write([&](Database& db) { deleteById<Subplot>(db, id); });
 }
 
 }  // namespace quillory

@@ -30,14 +30,14 @@ SceneVersion storeDraft(Database& db, const Scene& scene, const char16_t* ending
 }  // namespace
 
 QList<SceneComment> DatabaseManager::fetchSceneComments(qint64 sceneId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return fetchAll<SceneComment>(db, QStringLiteral(R"(WHERE "scene_id" = ? ORDER BY "range_location")"),
                                       {sceneId});
     });
 }
 
 SceneComment DatabaseManager::saveSceneComment(const SceneComment& comment) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         SceneComment copy = comment;
         copy.updatedAt = Timestamp::now();
         return saveAndReturn(db, copy);
@@ -45,16 +45,16 @@ SceneComment DatabaseManager::saveSceneComment(const SceneComment& comment) {
 }
 
 void DatabaseManager::deleteSceneComment(qint64 id) {
-    dbQueue_->write([&](Database& db) { deleteById<SceneComment>(db, id); });
+    queue().write([&](Database& db) { deleteById<SceneComment>(db, id); });
 }
 
 QList<SceneVersion> DatabaseManager::fetchSceneVersions(qint64 sceneId) {
-    return dbQueue_->read(
+    return queue().read(
         [&](Database& db) { return fetchAll<SceneVersion>(db, kVersionsOfScene, {sceneId}); });
 }
 
 std::optional<SceneVersion> DatabaseManager::fetchLatestSceneVersion(qint64 sceneId) {
-    return dbQueue_->read([&](Database& db) -> std::optional<SceneVersion> {
+    return queue().read([&](Database& db) -> std::optional<SceneVersion> {
         const auto rows =
             fetchAll<SceneVersion>(db, kVersionsOfScene + QStringLiteral(" LIMIT 1"), {sceneId});
         if (rows.isEmpty()) return std::nullopt;
@@ -63,11 +63,11 @@ std::optional<SceneVersion> DatabaseManager::fetchLatestSceneVersion(qint64 scen
 }
 
 std::optional<SceneVersion> DatabaseManager::fetchSceneVersion(qint64 id) {
-    return dbQueue_->read([&](Database& db) { return fetchOne<SceneVersion>(db, id); });
+    return queue().read([&](Database& db) { return fetchOne<SceneVersion>(db, id); });
 }
 
 SceneVersion DatabaseManager::saveSceneVersion(const SceneVersion& version) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         SceneVersion copy = version;
         copy.id = insert(db, copy);
         return copy;
@@ -76,7 +76,7 @@ SceneVersion DatabaseManager::saveSceneVersion(const SceneVersion& version) {
 
 void DatabaseManager::pruneOldAutoSaves(qint64 sceneId, qint64 keepCount) {
     // Only ids are read: the surplus is found by the same filter and order, without the texts.
-    dbQueue_->write([&](Database& db) {
+    queue().write([&](Database& db) {
         db.execute(
             QStringLiteral(R"(DELETE FROM "scene_versions" WHERE "id" IN (SELECT "id" FROM "scene_versions" )"
                            R"(WHERE "scene_id" = ? AND "is_manual_snapshot" = 0 ORDER BY "created_at" DESC )"
@@ -86,7 +86,7 @@ void DatabaseManager::pruneOldAutoSaves(qint64 sceneId, qint64 keepCount) {
 }
 
 DatabaseManager::RewriteStart DatabaseManager::beginRewrite(qint64 sceneId) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         Scene scene = storedScene(db, sceneId);
         const SceneVersion baseline = storeDraft(db, scene, u"original");
         if (scene.revisionNumber < std::numeric_limits<qint64>::max()) ++scene.revisionNumber;
@@ -98,7 +98,7 @@ DatabaseManager::RewriteStart DatabaseManager::beginRewrite(qint64 sceneId) {
 }
 
 Scene DatabaseManager::finishRewrite(qint64 sceneId) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         Scene scene = storedScene(db, sceneId);
         storeDraft(db, scene, u"rewrite");
         scene.rewriteBaselineVersionId.reset();
@@ -109,7 +109,7 @@ Scene DatabaseManager::finishRewrite(qint64 sceneId) {
 }
 
 Scene DatabaseManager::abandonRewrite(qint64 sceneId) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         Scene scene = storedScene(db, sceneId);
         const std::optional<SceneVersion> baseline =
             scene.rewriteBaselineVersionId ? fetchOne<SceneVersion>(db, *scene.rewriteBaselineVersionId)

@@ -60,43 +60,43 @@ std::optional<R> editRecord(Database& db, qint64 id, F&& change) {
 }  // namespace
 
 QList<Manuscript> DatabaseManager::fetchManuscripts() {
-    return dbQueue_->read([](Database& db) { return fetchAll<Manuscript>(db); });
+    return queue().read([](Database& db) { return fetchAll<Manuscript>(db); });
 }
 
 std::optional<Manuscript> DatabaseManager::fetchManuscript(qint64 id) {
-    return dbQueue_->read([&](Database& db) { return fetchOne<Manuscript>(db, id); });
+    return queue().read([&](Database& db) { return fetchOne<Manuscript>(db, id); });
 }
 
 Manuscript DatabaseManager::saveManuscript(const Manuscript& manuscript) {
     Manuscript copy = manuscript;
     copy.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return saveAndReturn(db, copy); });
+    return queue().write([&](Database& db) { return saveAndReturn(db, copy); });
 }
 
 void DatabaseManager::deleteManuscript(qint64 id) {
-    dbQueue_->write([&](Database& db) { deleteById<Manuscript>(db, id); });
+    queue().write([&](Database& db) { deleteById<Manuscript>(db, id); });
 }
 
 QList<Chapter> DatabaseManager::fetchChapters(qint64 manuscriptId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return fetchAll<Chapter>(db, QStringLiteral(R"(WHERE "manuscript_id" = ? ORDER BY "chapter_order")"),
                                  {manuscriptId});
     });
 }
 
 std::optional<Chapter> DatabaseManager::fetchChapter(qint64 id) {
-    return dbQueue_->read([&](Database& db) { return fetchOne<Chapter>(db, id); });
+    return queue().read([&](Database& db) { return fetchOne<Chapter>(db, id); });
 }
 
 Chapter DatabaseManager::saveChapter(const Chapter& chapter) {
     Chapter copy = chapter;
     copy.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return insertOrUpdate(db, copy); });
+    return queue().write([&](Database& db) { return insertOrUpdate(db, copy); });
 }
 
 std::optional<Chapter> DatabaseManager::saveChapterNotes(qint64 chapterId, const QString& notes,
                                                          const QStringList& tags) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         return editRecord<Chapter>(db, chapterId, [&](Chapter& c) {
             c.notes = notes;
             c.tags = tags;
@@ -105,21 +105,21 @@ std::optional<Chapter> DatabaseManager::saveChapterNotes(qint64 chapterId, const
 }
 
 QList<Scene> DatabaseManager::fetchScenes(qint64 chapterId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return fetchAll<Scene>(db, QStringLiteral(R"(WHERE "chapter_id" = ? ORDER BY "scene_order")"),
                                {chapterId});
     });
 }
 
 std::optional<Scene> DatabaseManager::fetchScene(qint64 id) {
-    return dbQueue_->read([&](Database& db) { return fetchOne<Scene>(db, id); });
+    return queue().read([&](Database& db) { return fetchOne<Scene>(db, id); });
 }
 
 Scene DatabaseManager::saveScene(const Scene& scene) {
     Scene copy = scene;
     copy.updatedAt = SaveClock::now();
     copy.wordCount = wordCount(plainText(copy.content));
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         std::optional<qint64> previousChapter;
         if (copy.id)
             previousChapter = integerOf(
@@ -137,7 +137,7 @@ std::optional<Scene> DatabaseManager::saveSceneNotes(qint64 sceneId, const QStri
                                                      const QStringList& tags,
                                                      std::optional<qint64> povCharacterId,
                                                      ContentStatus status) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         return editRecord<Scene>(db, sceneId, [&](Scene& s) {
             s.notes = notes;
             s.tags = tags;
@@ -149,7 +149,7 @@ std::optional<Scene> DatabaseManager::saveSceneNotes(qint64 sceneId, const QStri
 
 void DatabaseManager::updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
                                            std::optional<qint64> sortKey) {
-    dbQueue_->write([&](Database& db) {
+    queue().write([&](Database& db) {
         db.execute(QStringLiteral(
                        R"(UPDATE "scenes" SET "story_date_label" = ?, "story_sort_key" = ? WHERE "id" = ?)"),
                    {FieldCodec<std::optional<QString>>::encode(label),
@@ -158,7 +158,7 @@ void DatabaseManager::updateSceneStoryDate(qint64 sceneId, const std::optional<Q
 }
 
 void DatabaseManager::deleteScene(qint64 id) {
-    dbQueue_->write([&](Database& db) {
+    queue().write([&](Database& db) {
         const auto chapterId =
             integerOf(db.scalar(QStringLiteral(R"(SELECT "chapter_id" FROM "scenes" WHERE "id" = ?)"), {id}));
         deleteById<Scene>(db, id);
@@ -190,7 +190,7 @@ QList<DatabaseManager::SceneWithChapter> DatabaseManager::fetchAllScenesWithChap
                                                                                      SceneContent text) {
     static const QString withoutText = sceneColumnsWithoutText();
     const QString selected = text == SceneContent::included ? QStringLiteral("\"scenes\".*") : withoutText;
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         const QList<Chapter> chapters = fetchAll<Chapter>(
             db, QStringLiteral(R"(WHERE "manuscript_id" = ? ORDER BY "chapter_order")"), {manuscriptId});
         const QList<Scene> scenes = Persistence::fetchRows<Scene>(
@@ -210,7 +210,7 @@ QList<DatabaseManager::SceneWithChapter> DatabaseManager::fetchAllScenesWithChap
 }
 
 void DatabaseManager::updateWordCounts() {
-    dbQueue_->write([](Database& db) {
+    queue().write([](Database& db) {
         resum(db, kChapterTotals, std::nullopt, std::nullopt);
         resum(db, kManuscriptTotals, std::nullopt, std::nullopt);
     });

@@ -4,41 +4,41 @@
 namespace quillory {
 
 QList<Relationship> DatabaseManager::fetchRelationships() {
-    return dbQueue_->read([](Database& db) { return fetchAll<Relationship>(db); });
+    return queue().read([](Database& db) { return fetchAll<Relationship>(db); });
 }
 
 Relationship DatabaseManager::saveRelationship(Relationship relationship) {
     relationship.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return insertOrUpdate(db, relationship); });
+    return queue().write([&](Database& db) { return insertOrUpdate(db, relationship); });
 }
 
 void DatabaseManager::deleteRelationship(qint64 id) {
-    dbQueue_->write([&](Database& db) { deleteById<Relationship>(db, id); });
+    queue().write([&](Database& db) { deleteById<Relationship>(db, id); });
 }
 
 QList<OutlineItem> DatabaseManager::fetchOutlineItems(qint64 manuscriptId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return fetchAll<OutlineItem>(
             db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"order_index\""), {manuscriptId});
     });
 }
 
 OutlineItem DatabaseManager::saveOutlineItem(const OutlineItem& item) {
-    return dbQueue_->write([&](Database& db) { return saveAndReturn(db, item); });
+    return queue().write([&](Database& db) { return saveAndReturn(db, item); });
 }
 
 void DatabaseManager::saveOutlineItems(const QList<OutlineItem>& items) {
-    dbQueue_->write([&](Database& db) {
+    queue().write([&](Database& db) {
         for (const OutlineItem& item : items) save(db, item);
     });
 }
 
 void DatabaseManager::deleteOutlineItem(qint64 id) {
-    dbQueue_->write([&](Database& db) { deleteById<OutlineItem>(db, id); });
+    queue().write([&](Database& db) { deleteById<OutlineItem>(db, id); });
 }
 
 void DatabaseManager::deleteAllOutlineItems(qint64 manuscriptId) {
-    dbQueue_->write([&](Database& db) {
+    queue().write([&](Database& db) {
         db.execute(QStringLiteral("DELETE FROM \"outline_items\" WHERE \"manuscript_id\" = ?"),
                    {manuscriptId});
     });
@@ -46,7 +46,7 @@ void DatabaseManager::deleteAllOutlineItems(qint64 manuscriptId) {
 
 QList<WorldItem> DatabaseManager::getAllWorldItems() {
     try {
-        return dbQueue_->read([](Database& db) { return fetchAll<WorldItem>(db); });
+        return queue().read([](Database& db) { return fetchAll<WorldItem>(db); });
     } catch (const std::exception& e) {
         // Callers show an empty world bible; the line makes a damaged library visible.
         Log::line(QStringLiteral("❌ Failed to load world items: ") + errorText(e));
@@ -56,11 +56,11 @@ QList<WorldItem> DatabaseManager::getAllWorldItems() {
 
 WorldItem DatabaseManager::saveWorldItem(WorldItem item) {
     item.updatedAt = Timestamp::now();
-    return dbQueue_->write([&](Database& db) { return saveAndReturn(db, item); });
+    return queue().write([&](Database& db) { return saveAndReturn(db, item); });
 }
 
 WorldItem DatabaseManager::saveWorldItemText(qint64 id, const QString& definition, const QString& content) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         db.execute(
             QStringLiteral(
                 R"(UPDATE "world_items" SET "definition" = ?, "content" = ?, "updated_at" = ? WHERE "id" = ?)"),
@@ -72,7 +72,7 @@ WorldItem DatabaseManager::saveWorldItemText(qint64 id, const QString& definitio
 
 void DatabaseManager::deleteWorldItem(const WorldItem& item) {
     if (!item.id) return;
-    dbQueue_->write([&](Database& db) { deleteById<WorldItem>(db, *item.id); });
+    queue().write([&](Database& db) { deleteById<WorldItem>(db, *item.id); });
 }
 
 }  // namespace quillory

@@ -3,7 +3,7 @@
 namespace quillory {
 
 QList<DatabaseManager::SceneStamp> DatabaseManager::fetchSceneStamps(qint64 chapterId) {
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return Persistence::fetchRows<SceneStamp>(
             db,
             QStringLiteral(
@@ -14,7 +14,7 @@ QList<DatabaseManager::SceneStamp> DatabaseManager::fetchSceneStamps(qint64 chap
 
 QList<DatabaseManager::SceneHeading> DatabaseManager::fetchSceneHeadings(qint64 manuscriptId) {
     // Served by the covering index of ensureSupportingIndexes: the scenes' long texts are not read.
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return Persistence::fetchRows<SceneHeading>(
             db,
             QStringLiteral(R"(SELECT "id", "chapter_id", "title", "scene_order", "word_count", "updated_at" )"
@@ -26,7 +26,7 @@ QList<DatabaseManager::SceneHeading> DatabaseManager::fetchSceneHeadings(qint64 
 }
 
 std::optional<DatabaseManager::StoredSceneText> DatabaseManager::fetchSceneText(qint64 sceneId) {
-    const QList<StoredSceneText> rows = dbQueue_->read([&](Database& db) {
+    const QList<StoredSceneText> rows = queue().read([&](Database& db) {
         return Persistence::fetchRows<StoredSceneText>(
             db,
             QStringLiteral(R"(SELECT "content", "word_count", "updated_at" FROM "scenes" WHERE "id" = ?)"),

@@ -26,7 +26,7 @@ qint64 addSaturating(qint64 a, qint64 b) {
 WritingSession DatabaseManager::addWritingActivity(std::optional<qint64> manuscriptId, const QString& date,
                                                    qint64 wordsWritten, qint64 wordsRevised,
                                                    qint64 durationSeconds) {
-    return dbQueue_->write([&](Database& db) {
+    return queue().write([&](Database& db) {
         const QList<WritingSession> found = fetchAll<WritingSession>(
             db, kDayAndManuscript + QStringLiteral(" LIMIT 1"), {date, manuscriptArgument(manuscriptId)});
         WritingSession session;
@@ -46,7 +46,7 @@ WritingSession DatabaseManager::addWritingActivity(std::optional<qint64> manuscr
 
 std::optional<WritingSession> DatabaseManager::fetchTodaySession(std::optional<qint64> manuscriptId) {
     const QString today = WritingSession::todayString();
-    return dbQueue_->read([&](Database& db) -> std::optional<WritingSession> {
+    return queue().read([&](Database& db) -> std::optional<WritingSession> {
         const QList<WritingSession> found = fetchAll<WritingSession>(
             db, kDayAndManuscript + QStringLiteral(" LIMIT 1"), {today, manuscriptArgument(manuscriptId)});
         if (found.isEmpty()) return std::nullopt;
@@ -61,7 +61,7 @@ QList<WritingSession> DatabaseManager::fetchWritingSessions(std::optional<qint64
     if (!__builtin_sub_overflow(qint64(1), days, &offset)) cutOffMoment = now.addDays(offset);
     if (!cutOffMoment.isValid()) cutOffMoment = now;
     const QString cutOff = WritingSession::dayString(cutOffMoment);
-    return dbQueue_->read([&](Database& db) {
+    return queue().read([&](Database& db) {
         return fetchAll<WritingSession>(
             db, QStringLiteral(R"(WHERE "date" >= ? AND "manuscript_id" IS ? ORDER BY "date" DESC)"),
             {cutOff, manuscriptArgument(manuscriptId)});

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "Database/LibraryOpenFailure.h"
 #include "Database/Migrations.h"
 #include "Platform/AppPaths.h"
+#include "Platform/BackgroundWork.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 
@@ -50,10 +52,22 @@ QString accessFailure(const QString& path) {
 
 }  // namespace
 
-DatabaseManager::DatabaseManager(const QString& folder, const DatabaseMigrator& migrator) {
+struct DatabaseManager::Opening {
+    QFuture<void> done;
+};
+
+DatabaseManager::DatabaseManager(const QString& folder) {
     QDir().mkpath(folder);  // failure (usually: exists) is ignored; opening reports a real problem
     dbPath_ = QDir(folder).filePath(QStringLiteral("quillory.db"));
     Log::line(QStringLiteral("📁 Database path: ") + dbPath_);
+}
+
+DatabaseManager::DatabaseManager(const QString& folder, const DatabaseMigrator& migrator)
+    : DatabaseManager(folder) {
+    open(migrator);
+}
+
+void DatabaseManager::open(const DatabaseMigrator& migrator) {
     // Before the queue opens the file: opening read-write may already change it.
     migrator.refuseUnknown(appliedIdentifiersReadOnly(dbPath_));
     dbQueue_ = std::make_unique<DatabaseQueue>(dbPath_);
@@ -80,24 +94,56 @@ void setLibraryOpenFailureHandler(LibraryOpenFailureHandler handler) {
 }
 
 DatabaseManager& DatabaseManager::shared() {
+    DatabaseManager& library = sharedOpening();
+    library.finishOpening();
+    return library;
+}
+
+DatabaseManager& DatabaseManager::sharedOpening() {
     static DatabaseManager* instance = [] {
-        try {
-            DatabaseManager* opened = openAt(AppPaths::libraryFolder()).release();
-            // The instance lives until the process ends; at a normal end the library is left as one
-            // self-contained file, without the write-ahead log and its index beside it.
-            std::atexit([] { instance->dbQueue_->close(); });
-            return opened;
-        } catch (const std::exception& e) {
-            const QString message = QStringLiteral("Failed to initialize database: ") + errorText(e);
-            const QByteArray text = message.toUtf8();
-            std::fprintf(stderr, "%s\n", text.constData());
-            std::fflush(stderr);
-            if (openFailureHandler) openFailureHandler(message);
-            std::fflush(stdout);
-            std::_Exit(1);
-        }
+        auto* library = new DatabaseManager(AppPaths::libraryFolder());
+        library->opening_ = std::make_shared<Opening>();
+        library->opening_->done =
+            BackgroundWork::run([library, migrator = migrator()](QPromise<void>& promise) {
+                // Through the promise, so a waiter receives the error itself.
+                try {
+                    library->open(migrator);
+                } catch (...) {
+                    promise.setException(std::current_exception());
+                }
+            });
+        // The instance lives until the process ends; at a normal end the library is left as one
+        // self-contained file, without the write-ahead log and its index beside it.
+        std::atexit([] {
+            try {
+                instance->waitForOpening();
+            } catch (...) {
+                return;
+            }
+            instance->dbQueue_->close();
+        });
+        return library;
     }();
     return *instance;
+}
+
+void DatabaseManager::waitForOpening() {
+    opening_->done.waitForFinished();
+}
+
+void DatabaseManager::finishOpening() {
+    if (!opening_) return;
+    try {
+        waitForOpening();
+    } catch (const std::exception& e) {
+        const QString message = QStringLiteral("Failed to initialize database: ") + errorText(e);
+        const QByteArray text = message.toUtf8();
+        std::fprintf(stderr, "%s\n", text.constData());
+        std::fflush(stderr);
+        if (openFailureHandler) openFailureHandler(message);
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
 }
 
 DatabaseMigrator DatabaseManager::migrator() {

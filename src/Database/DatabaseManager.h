@@ -56,6 +56,13 @@ class DatabaseManager {
     // Opens the library in the user's data folder on first use; a failure ends the process with
     // "Failed to initialize database: …".
     static DatabaseManager& shared();
+    // The same library, its opening started on a worker and perhaps still under way: the start builds
+    // its window meanwhile. Every operation waits for the opening; finishOpening() then reports a
+    // failure as shared() does.
+    static DatabaseManager& sharedOpening();
+    // Waits for an opening under way; one that failed ends the process as shared() does. Call on the
+    // GUI thread: the report may show a dialog.
+    void finishOpening();
 
     // Opens (creating and migrating) the library in `folder`; throws on failure. The shared
     // instance uses it; tests and benchmarks open private libraries through it.
@@ -66,11 +73,14 @@ class DatabaseManager {
 
     QString applicationSupportDirectory() const;
     const QString& databasePath() const { return dbPath_; }
-    DatabaseQueue& queue() { return *dbQueue_; }
+    DatabaseQueue& queue() {
+        if (opening_) waitForOpening();
+        return *dbQueue_;
+    }
 
     template <class F>
     auto writeTransaction(F&& fn) {
-        return dbQueue_->write(std::forward<F>(fn));
+        return queue().write(std::forward<F>(fn));
     }
 
     // Why changes cannot be saved to the library (the file or its folder cannot be written, or
@@ -302,11 +312,19 @@ class DatabaseManager {
     std::optional<StoredSceneText> fetchSceneText(qint64 sceneId);
 
   private:
+    struct Opening;
     DatabaseManager(const QString& folder, const DatabaseMigrator& migrator);
+    explicit DatabaseManager(const QString& folder);
+    // What opening does after the path is known: may take a while, and throws on failure.
+    void open(const DatabaseMigrator& migrator);
+    // Throws what the opening threw.
+    void waitForOpening();
     void ensureSupportingIndexes();
 
     std::unique_ptr<DatabaseQueue> dbQueue_;
     QString dbPath_;
+    // Set before anyone else sees the manager, never changed: an opening on a worker.
+    std::shared_ptr<Opening> opening_;
 };
 
 }  // namespace quillory
