@@ -146,6 +146,15 @@ TEST_F(MainWindowTest, FindAndReplaceKeyOpensTheSheetAndClosesItFromInside) {
     EXPECT_FALSE(openSheet(QStringLiteral("manuscriptSearchView")));
 }
 
+// The start paints without the panel it does not show; the panel is there right after.
+TEST_F(MainWindowTest, AHiddenAIPanelIsBuiltOnceTheWindowHasPainted) {
+    ASSERT_FALSE(vm().showAIPanel());
+    EXPECT_FALSE(window().findChild<AIPanelView*>());
+    app.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window().findChild<AIPanelView*>() != nullptr; }, 5000));
+    EXPECT_FALSE(window().findChild<AIPanelView*>()->isVisible());
+}
+
 TEST_F(MainWindowTest, AIPanelIs380WideAndFollowsItsFlag) {
     showLoaded();
     auto* columns = window().findChild<QSplitter*>(QStringLiteral("columns"));
