@@ -182,4 +182,3 @@ TEST_F(Icons_, SegmentsDrawTheirSymbol) {
     EXPECT_NE(withSymbol, bare);
     EXPECT_EQ(set->grab().toImage(), withSymbol);
 }
-
