@@ -382,7 +382,6 @@ bool MainWindow::storePendingEdits() {
 void MainWindow::buildAIPanel() {
     if (!aiPanelHost_ || aiPanel_) return;
     aiPanel_ = new AIPanelView(*viewModel_);
-    aiPanel_->setFixedWidth(aiPanelWidth);
     aiPanelHost_->layout()->addWidget(aiPanel_);
 }
 
