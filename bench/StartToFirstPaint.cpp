@@ -78,13 +78,14 @@ class ScenePaint : public QObject {
     }
 };
 
-// The floors the budgets are set against, measured in the same run: milliseconds of each run.
-std::vector<double>& floorRuns(int kind) {
-    static std::vector<double> runs[2];
-    return runs[kind];
+// The floor BM_StartToFirstPaint's budget is set against, measured in the same run: milliseconds of
+// each run.
+std::vector<double>& floorRuns() {
+    static std::vector<double> runs;
+    return runs;
 }
-double floorMilliseconds(int kind) {
-    const auto& runs = floorRuns(kind);
+double floorMilliseconds() {
+    const auto& runs = floorRuns();
     return runs.empty() ? 0 : std::accumulate(runs.begin(), runs.end(), 0.0) / double(runs.size());
 }
 
@@ -100,7 +101,7 @@ void BM_BareMainWindowStart(benchmark::State& state) {
         window.show();
         paint.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        floorRuns(0).push_back(double(timer.nsecsElapsed()) / 1e6);
+        floorRuns().push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 }
 BENCHMARK(BM_BareMainWindowStart)
@@ -146,7 +147,7 @@ void timeStarts(benchmark::State& state, More more) {
 // The application's start. The library load runs after this paint.
 void BM_StartToFirstPaint(benchmark::State& state) {
     // First paint ≤ 1.5 × the empty window's (BM_BareMainWindowStart, this run).
-    if (const double floor = floorMilliseconds(0)) bench::budget(state, 1.5 * floor);
+    if (const double floor = floorMilliseconds()) bench::budget(state, 1.5 * floor);
     timeStarts(state, [](StartedApplication&) {});
 }
 BENCHMARK(BM_StartToFirstPaint)
@@ -196,31 +197,53 @@ BENCHMARK(BM_StartToPaintedWithData)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Milliseconds from starting this program as a child with `child` until it has painted once and
+// ended; 0 when it did not.
+double timeChild(const QProcessEnvironment& environment, const QString& child) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child=") + child});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return 0;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 // The whole start as the desktop runs it, one process per iteration until its first paint: range 0 is
 // Qt's own (QApplication and an empty QMainWindow), range 1 the application on the 500,000-word
-// library, exactly as its main() starts it.
+// library, exactly as its main() starts it. Range 1 also starts Qt's own beside it in every
+// iteration, in turns, so that its budget's floor (floor_ms) met the same machine as it did.
 void BM_ProcessStartToFirstPaint(benchmark::State& state) {
     const bool application = state.range(0) == 1;
-    // The application's first paint ≤ 1.5 × Qt's own (range 0, this run).
-    if (const double floor = floorMilliseconds(1); application && floor) bench::budget(state, 1.5 * floor);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    std::vector<double> floors;
+    std::vector<double> starts;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {application ? QStringLiteral("--child=application") : QStringLiteral("--child=bare")});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
-            state.SkipWithError("the child did not paint");
+        const bool bareFirst = floors.size() % 2 == 0;
+        const double before = application && bareFirst ? timeChild(environment, QStringLiteral("bare")) : 0;
+        const double start =
+            timeChild(environment, application ? QStringLiteral("application") : QStringLiteral("bare"));
+        const double floor = !application ? start
+                             : bareFirst  ? before
+                                          : timeChild(environment, QStringLiteral("bare"));
+        if (start == 0 || floor == 0) {
+            state.SkipWithError("a child did not paint");
             break;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!application) floorRuns(1).push_back(double(timer.nsecsElapsed()) / 1e6);
+        floors.push_back(floor);
+        starts.push_back(start);
+        state.SetIterationTime(start / 1e3);
     }
+    if (!application || floors.empty()) return;
+    const double floor = std::accumulate(floors.begin(), floors.end(), 0.0) / double(floors.size());
+    const double start = std::accumulate(starts.begin(), starts.end(), 0.0) / double(starts.size());
+    // The application's first paint ≤ 1.5 × Qt's own (floor_ms, started in turns with it).
+    bench::budget(state, 1.5 * floor);
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = start / floor;
 }
 BENCHMARK(BM_ProcessStartToFirstPaint)
     ->ArgName("quillory")
