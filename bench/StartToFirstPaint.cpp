@@ -78,20 +78,10 @@ class ScenePaint : public QObject {
     }
 };
 
-// The floor BM_StartToFirstPaint's budget is set against, measured in the same run: milliseconds of
-// each run.
-std::vector<double>& floorRuns() {
-    static std::vector<double> runs;
-    return runs;
-}
-double floorMilliseconds() {
-    const auto& runs = floorRuns();
-    return runs.empty() ? 0 : std::accumulate(runs.begin(), runs.end(), 0.0) / double(runs.size());
-}
-
-// The yardstick: an empty main window of the same size shown and painted.
+// The yardstick inside one program: an empty main window of the same size shown and painted.
 void BM_BareMainWindowStart(benchmark::State& state) {
-    // No budget of its own: the floor of BM_StartToFirstPaint's.
+    // No budget of its own. Not the first paint's floor either: in a program already running, Qt has
+    // everything an empty window needs at hand, so this takes a fraction of a millisecond.
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -101,7 +91,6 @@ void BM_BareMainWindowStart(benchmark::State& state) {
         window.show();
         paint.wait();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        floorRuns().push_back(double(timer.nsecsElapsed()) / 1e6);
     }
 }
 BENCHMARK(BM_BareMainWindowStart)
@@ -144,10 +133,10 @@ void timeStarts(benchmark::State& state, More more) {
     Log::setSink({});
 }
 
-// The application's start. The library load runs after this paint.
+// The application's start in a program already running. The library load runs after this paint.
 void BM_StartToFirstPaint(benchmark::State& state) {
-    // First paint ≤ 1.5 × the empty window's (BM_BareMainWindowStart, this run).
-    if (const double floor = floorMilliseconds()) bench::budget(state, 1.5 * floor);
+    // No budget of its own: the first paint's is the whole process's (BM_ProcessStartToFirstPaint).
+    bench::budget(state, 0);
     timeStarts(state, [](StartedApplication&) {});
 }
 BENCHMARK(BM_StartToFirstPaint)
