@@ -46,21 +46,97 @@ int capsuleHeight() {
     return QFontMetrics(Theme::Typography::microLabel()).height() + 6;
 }
 
-// A rounded chip of `text` at `topLeft`; returns its width.
+// The four bands of `all` around `hole`, the empty ones left out.
+QList<QRect> bandsAround(const QRect& all, const QRect& hole) {
+    const QRect bands[] = {
+        QRect(all.left(), all.top(), all.width(), hole.top() - all.top()),
+        QRect(all.left(), hole.bottom() + 1, all.width(), all.bottom() - hole.bottom()),
+        QRect(all.left(), hole.top(), hole.left() - all.left(), hole.height()),
+        QRect(hole.right() + 1, hole.top(), all.right() - hole.right(), hole.height()),
+    };
+    QList<QRect> kept;
+    for (const QRect& band : bands)
+        if (!band.isEmpty()) kept.append(band);
+    return kept;
+}
+
+// Whether a copy to `at` lands on whole device pixels.
+bool onWholePixels(const QPainter& painter, const QPointF& at, qreal ratio) {
+    const QTransform& transform = painter.worldTransform();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    return ratio == std::round(ratio) && whole(at.x()) && whole(at.y()) &&
+           transform.type() <= QTransform::TxTranslate && whole(transform.dx()) && whole(transform.dy());
+}
+
+// A chip's text as it fits its room, and the chip's width.
+struct ChipText {
+    QString shown;
+    qreal width = 0;
+};
+
+// Measured once per text and room: the cast repeats its roles and traits from card to card.
+ChipText chipText(const QString& text, qreal padX, qreal maxWidth) {
+    static QCache<QString, ChipText> measured(4096);
+    const QString key = text + QChar(0x1f) + QString::number(padX) + QChar(0x1f) + QString::number(maxWidth);
+    if (const ChipText* chip = measured.object(key)) return *chip;
+    const QFontMetricsF metrics(Theme::Typography::microLabel());
+    auto* chip = new ChipText;
+    chip->shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 2 * padX));
+    chip->width = metrics.horizontalAdvance(chip->shown) + 2 * padX;
+    const ChipText result = *chip;
+    measured.insert(key, chip);
+    return result;
+}
+
+void drawChip(QPainter& painter, const QRectF& box, const QString& shown, const QColor& fill,
+              const QColor& ink, const std::optional<QColor>& outline) {
+    painter.setPen(outline ? QPen(*outline, 0.5) : Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    painter.setFont(Theme::Typography::microLabel());
+    painter.setPen(ink);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+// A rounded chip of `text` at `topLeft`; returns its width. Drawn once per look and place within a
+// pixel, then copied, as translucent rounded shapes and their text cost the raster engine more than
+// their pixels; a card that is being scaled draws its chips as they are.
 qreal drawCapsule(QPainter* painter, const QPointF& topLeft, const QString& text, const QColor& fill,
                   const QColor& ink, const std::optional<QColor>& outline, qreal padX, qreal maxWidth) {
-    const QFont font = Theme::Typography::microLabel();
-    const QFontMetricsF metrics(font);
-    const qreal height = capsuleHeight();
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 2 * padX));
-    const QRectF box(topLeft, QSizeF(metrics.horizontalAdvance(shown) + 2 * padX, height));
-    painter->setPen(outline ? QPen(*outline, 0.5) : Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(box, height / 2, height / 2);
-    painter->setFont(font);
-    painter->setPen(ink);
-    painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
-    return box.width();
+    const ChipText chip = chipText(text, padX, maxWidth);
+    const QSizeF size(chip.width, capsuleHeight());
+    const QTransform& transform = painter->worldTransform();
+    if (transform.type() > QTransform::TxTranslate || !painter->testRenderHint(QPainter::Antialiasing)) {
+        drawChip(*painter, QRectF(topLeft, size), chip.shown, fill, ink, outline);
+        return chip.width;
+    }
+    // Where the chip falls within a device pixel is part of its look: the copy lands on whole pixels.
+    const QPointF device = transform.map(topLeft);
+    const QPointF whole(std::floor(device.x()), std::floor(device.y()));
+    const QPointF within = device - whole;
+    const QPointF offset(std::round(within.x() * 64) / 64, std::round(within.y() * 64) / 64);
+    const QSize room(int(std::ceil(offset.x() + size.width())) + 1,
+                     int(std::ceil(offset.y() + size.height())) + 1);
+    const auto rgba = [](const QColor& color) { return QString::number(quint64(color.rgba64()), 16); };
+    const QString key = QStringList{QStringLiteral("capsule"),
+                                    chip.shown,
+                                    rgba(fill),
+                                    rgba(ink),
+                                    outline ? rgba(*outline) : QStringLiteral("-"),
+                                    QString::number(size.width()),
+                                    QString::number(offset.x()),
+                                    QString::number(offset.y())}
+                            .join(QChar(0x1f));
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap drawn = cachedDrawing(key, room, ratio, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        drawChip(p, QRectF(offset, size), chip.shown, fill, ink, outline);
+    });
+    painter->save();
+    painter->resetTransform();
+    painter->drawPixmap(whole, drawn);
+    painter->restore();
+    return chip.width;
 }
 
 }  // namespace
@@ -173,7 +249,8 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     // and copied, since translucent rounded shapes cost the raster engine far more than their pixels.
     const bool resting = hover == 0 || hover == 1;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const auto drawPart = [&](const char* part, const auto& draw) {
+    // `hole`: where the part shows nothing, or the card's opaque body covers it; a copy skips it.
+    const auto drawPart = [&](const char* part, const auto& draw, const QRectF& hole) {
         painter->save();
         if (resting) {
             const QString key = QStringLiteral("characterCard/%1/%2/%3/%4")
@@ -182,13 +259,27 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
                                     .arg(int(focused))
                                     .arg(int(Theme::currentScheme()));
             const QSize bled = rect.size() + QSize(2 * kShadowBleed, 2 * kShadowBleed);
-            painter->drawPixmap(card.topLeft() - QPointF(kShadowBleed, kShadowBleed),
-                                cachedDrawing(key, bled, ratio, [&](QPainter& p) {
-                                    p.setRenderHint(QPainter::Antialiasing);
-                                    const QRectF at(QPointF(kShadowBleed, kShadowBleed), card.size());
-                                    lift(p, at);
-                                    draw(p, at);
-                                }));
+            const QPointF at = card.topLeft() - QPointF(kShadowBleed, kShadowBleed);
+            const auto drawn = [&](const QRect& band) {
+                return cachedDrawing(key + QStringLiteral("/%1,%2").arg(band.x()).arg(band.y()), band.size(),
+                                     ratio, [&](QPainter& p) {
+                                         p.translate(-band.topLeft());
+                                         p.setRenderHint(QPainter::Antialiasing);
+                                         const QRectF inside(QPointF(kShadowBleed, kShadowBleed),
+                                                             card.size());
+                                         lift(p, inside);
+                                         draw(p, inside);
+                                     });
+            };
+            const QRect all(QPoint(0, 0), bled);
+            const QRect skipped = hole.translated(-at).toRect();
+            // Large and mostly hidden or empty: copied as the bands around what it leaves alone.
+            if (all.contains(skipped) && onWholePixels(*painter, at, ratio)) {
+                for (const QRect& band : bandsAround(all, skipped))
+                    painter->drawPixmap(at + band.topLeft(), drawn(band));
+            } else {
+                painter->drawPixmap(at, drawn(all));
+            }
         } else {
             painter->setRenderHint(QPainter::Antialiasing);
             lift(*painter, card);
@@ -197,7 +288,9 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
         painter->restore();
     };
 
-    drawPart("shadow", shadow);
+    // The body is opaque parchment: within its rounded corners nothing of the shadow shows.
+    const qreal corner = cornerRadius + 1;
+    drawPart("shadow", shadow, card.adjusted(corner, corner, -corner, -corner));
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     lift(*painter, card);
@@ -208,7 +301,9 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     paintAvatar(painter, QRectF(card.left(), card.top(), card.width(), avatarHeight), character);
     paintInfo(painter, card.adjusted(0, avatarHeight, 0, 0), character);
     painter->restore();
-    drawPart("outline", outline);
+    // The outline keeps to the edge, its corners within a corner's reach of it; a lifted card is 1.5 %
+    // larger.
+    drawPart("outline", outline, card.adjusted(6, corner + 6, -6, -corner - 6));
 }
 
 void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Character& character) const {
