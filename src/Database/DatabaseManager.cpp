@@ -158,8 +158,8 @@ void DatabaseManager::ensureSupportingIndexes() {
     // stays what other copies of the program expect, and older libraries get them on open.
     static const char* const statements[] = {
         R"(CREATE INDEX IF NOT EXISTS "idx_scenes_chapter_id" ON "scenes"("chapter_id"))",
-        // Covers what a search lists, so that it reads no scene text it already holds decoded.
-        R"(CREATE INDEX IF NOT EXISTS "idx_scenes_headings" ON "scenes"("chapter_id", "scene_order", "id", "word_count", "updated_at", "title"))",
+        // Covers what a search and the chapter list read of a scene, so that neither reads its text.
+        R"(CREATE INDEX IF NOT EXISTS "idx_scenes_listing" ON "scenes"("chapter_id", "scene_order", "id", "word_count", "updated_at", "title", "status"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_chapters_manuscript_id" ON "chapters"("manuscript_id"))",
         R"(CREATE INDEX IF NOT EXISTS "idx_scene_versions_scene_created" ON "scene_versions"("scene_id", "created_at"))",
     };
@@ -170,6 +170,8 @@ void DatabaseManager::ensureSupportingIndexes() {
             const QString table = text.section(u'"', 3, 3);
             if (db.tableExists(table)) db.execute(text);
         }
+        // Earlier copies made this narrower one; the listing index covers it, and each would cost every save.
+        db.execute(QStringLiteral(R"(DROP INDEX IF EXISTS "idx_scenes_headings")"));
     });
 }
 

@@ -297,6 +297,12 @@ class DatabaseManager {
     };
     // The scenes of the manuscript's chapters, each chapter's by scene_order as fetchScenes returns them.
     QList<SceneHeading> fetchSceneHeadings(qint64 manuscriptId);
+    // The scenes as the chapter list shows them, each chapter's by scene_order, read from an index:
+    // id, chapter, title, order, word count, status and updatedAt; every other field at its default.
+    // `content` holds the text only of untitled scenes in `withText` chapters, whose display title
+    // is made from it. Such a copy must never be saved or opened.
+    QList<Scene> fetchSceneListings(qint64 manuscriptId, const QSet<qint64>& withText);
+    QList<Scene> fetchChapterSceneListings(qint64 chapterId);
     // A scene's stored text with what identifies that version of it; nothing for an unknown id.
     struct StoredSceneText {
         QString content;

@@ -43,7 +43,7 @@ QList<Scene> ContentViewModel::scenes(qint64 chapterId) const {
 void ContentViewModel::refreshScenes(qint64 chapterId) {
     QList<Scene> list;
     try {
-        list = db_->fetchScenes(chapterId);
+        list = db_->fetchChapterSceneListings(chapterId);
     } catch (...) {
         list.clear();
     }
@@ -55,7 +55,37 @@ void ContentViewModel::refreshScenes(qint64 chapterId) {
 }
 
 void ContentViewModel::refreshAllScenes(const Manuscript& manuscript) {
-    for (const Chapter& chapter : chapters(manuscript)) refreshScenes(*chapter.id);
+    if (!manuscript.id) return;
+    QHash<qint64, QList<Scene>> read;
+    try {
+        // An untitled scene's first words name it only where its chapter is unfolded; unfolding
+        // reads the chapter again.
+        for (Scene& scene : db_->fetchSceneListings(*manuscript.id, expandedChapterIds_))
+            read[scene.chapterId].append(std::move(scene));
+    } catch (...) {
+        read.clear();
+    }
+    // One read and one change for the whole book; a chapter without scenes gets its empty list.
+    ScenesByChapter cache = scenesByChapter_;
+    for (const Chapter& chapter : chapters(manuscript)) {
+        QList<Scene> list = read.take(*chapter.id);
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+        cache.insert(*chapter.id, std::move(list));
+    }
+    setScenesByChapter(std::move(cache));
+}
+
+QList<Scene> ContentViewModel::scenesWithText(qint64 chapterId) {
+    QList<Scene> list;
+    try {
+        list = db_->fetchScenes(chapterId);
+    } catch (...) {
+        return {};
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+    return list;
 }
 
 bool ContentViewModel::isChapterExpanded(qint64 chapterId) const {
@@ -164,7 +194,7 @@ void ContentViewModel::selectChapter(const Chapter& chapter) {
         return;
     }
     if (selectedScene_ && selectedScene_->chapterId == id) return;
-    setSelectedScene(list.first());
+    selectListedScene(list.first());
 }
 
 Scene ContentViewModel::storedScene(const Scene& scene) {
@@ -178,9 +208,25 @@ Scene ContentViewModel::storedScene(const Scene& scene) {
     return current ? *current : scene;
 }
 
+void ContentViewModel::selectListedScene(const Scene& listed) {
+    if (!listed.id) {
+        setSelectedScene(listed);
+        return;
+    }
+    // A listed copy has no text: selecting it would open an empty editor whose next save
+    // stores over the scene. Nothing is selected when the row cannot be read.
+    std::optional<Scene> row;
+    try {
+        row = db_->fetchScene(*listed.id);
+    } catch (...) {
+        setError(std::current_exception());
+    }
+    setSelectedScene(std::move(row));
+}
+
 void ContentViewModel::selectScene(const Scene& scene) {
     // A list's copy can be older than the stored row; the editor gets what is stored.
-    setSelectedScene(storedScene(scene));
+    selectListedScene(scene);
     setSelectedChapterId(scene.chapterId);
     if (selectedChapter_ && selectedChapter_->id == scene.chapterId) return;
     std::optional<Chapter> chapter;
@@ -272,7 +318,7 @@ bool ContentViewModel::deleteScene(const Scene& scene) {
         if (after.isEmpty())
             setSelectedScene(std::nullopt);
         else
-            setSelectedScene(after.at(std::min(position, after.size() - 1)));
+            selectListedScene(after.at(std::min(position, after.size() - 1)));
     }
     return true;
 }
@@ -301,7 +347,7 @@ bool ContentViewModel::moveScenes(qint64 chapterId, const QSet<qint64>& source, 
         const QList<Scene> now = scenes(chapterId);
         const auto it = std::find_if(now.cbegin(), now.cend(),
                                      [&](const Scene& s) { return s.id == selectedScene_->id; });
-        setSelectedScene(it != now.cend() ? *it : *selectedScene_);
+        if (it != now.cend()) selectListedScene(*it);
     }
     return stored;
 }

@@ -150,6 +150,8 @@ void ContentViewModel::selectNewestChapterAndScene(const Manuscript& manuscript)
             QSet<qint64> expanded = expandedChapterIds_;
             expanded.insert(*chapter->id);
             setExpandedChapterIds(std::move(expanded));
+            // A list read while it was folded lacks its untitled scenes' first words.
+            if (scenesByChapter_.contains(*chapter->id)) refreshScenes(*chapter->id);
         }
     } catch (...) {
     }

@@ -44,7 +44,7 @@ void ContentViewModel::navigateToSceneFromTimeline(const Scene& scene, const Cha
     setSelectedChapterId(chapter.id);
     // The timeline's copy was read when the timeline was; the editor must start from the stored text,
     // or its next save would put the older text back.
-    setSelectedScene(storedScene(scene));
+    selectListedScene(scene);
 }
 
 }  // namespace quillory

@@ -357,8 +357,11 @@ class ContentViewModel : public QObject {
 
     // The manuscript's stored chapters by chapterOrder (equal orders as read); read at every call.
     QList<Chapter> chapters(const Manuscript& manuscript);
-    // The cached scenes of the chapter, by sceneOrder; empty when never read.
+    // The cached scenes of the chapter, by sceneOrder; empty when never read. They hold no text
+    // (`content` only for untitled scenes, for their display title): select through selectScene.
     QList<Scene> scenes(qint64 chapterId) const;
+    // The chapter's stored scenes with their text, by sceneOrder, read now; empty when unreadable.
+    QList<Scene> scenesWithText(qint64 chapterId);
     void refreshScenes(qint64 chapterId);
     void refreshAllScenes(const Manuscript& manuscript);
     bool isChapterExpanded(qint64 chapterId) const;
@@ -816,6 +819,8 @@ class ContentViewModel : public QObject {
     bool changeStoredScene(const Scene& scene, const QString& failurePrefix, Change&& change);
     // The scene as stored now; as given when it is not stored or cannot be read.
     Scene storedScene(const Scene& scene);
+    // Selects the stored row of a scene from a list (lists hold no text); nothing when unreadable.
+    void selectListedScene(const Scene& listed);
     // Puts the stored scene into its chapter's cache entry and into the selection when selected.
     void adoptStoredScene(const Scene& stored);
     // Saves already queued for the scene no longer put their row into the selection and cache.

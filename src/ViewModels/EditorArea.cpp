@@ -95,8 +95,8 @@ QList<Scene> EditorArea::scenes(qint64 chapterId) const {
     return viewModel_.scenes(chapterId);
 }
 
-void EditorArea::refreshAllScenes(const Manuscript& manuscript) {
-    viewModel_.refreshAllScenes(manuscript);
+QList<Scene> EditorArea::scenesWithText(qint64 chapterId) {
+    return viewModel_.scenesWithText(chapterId);
 }
 
 QString EditorArea::sceneDisplayTitle(const Scene& scene) {

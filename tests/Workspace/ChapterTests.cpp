@@ -61,7 +61,7 @@ TEST_F(Chapters, FirstChapterComesWithItsSceneAndBothAreSelected) {
     EXPECT_EQ(first.sceneOrder, 1);
     EXPECT_TRUE(first.title.isEmpty());
     EXPECT_TRUE(first.content.isEmpty());
-    EXPECT_EQ(vm.selectedScene(), first);
+    EXPECT_EQ(vm.selectedScene(), db.fetchScene(*first.id));
 }
 
 TEST_F(Chapters, NewNumbersFollowTheGreatestStoredOne) {
@@ -191,7 +191,9 @@ TEST_F(Chapters, MetadataChangesNeverBringBackOlderText) {
     EXPECT_EQ(row->title, "Renamed");
     EXPECT_EQ(row->status, ContentStatus::revision);
     EXPECT_EQ(vm.selectedScene(), row);
-    EXPECT_EQ(vm.scenes(*c.id)[0], *row);
+    const Scene listed = vm.scenes(*c.id)[0];
+    EXPECT_EQ(std::tuple(listed.title, listed.status, listed.wordCount, listed.content),
+              std::tuple(row->title, row->status, row->wordCount, QString()));  // lists hold no text
 
     // Moving a stale copy keeps the stored text as well.
     const Scene second = vm.scenes(*c.id)[1];
@@ -250,6 +252,48 @@ TEST_F(Chapters, SelectingAChapterOrASceneFollowsTheirRules) {
     vm.toggleChapterExpansion(*full.id);
     EXPECT_FALSE(vm.isChapterExpanded(*full.id));
     EXPECT_EQ(vm.scenes(*full.id).size(), 3);  // collapsing keeps the cache
+}
+
+TEST_F(Chapters, ListsHoldNoTextAndEveryWayOfOpeningFromThemOpensTheStoredText) {
+    const Chapter c = chapter(book, 1);
+    for (int i = 1; i <= 3; ++i) {
+        Scene s = scene(c, i);
+        s.content = QStringLiteral("Words of scene %1.").arg(i);
+        db.saveScene(s);
+    }
+    Scene untitled = scene(c, 4);
+    untitled.title.clear();
+    untitled.content = QStringLiteral("An untitled opening.");
+    db.saveScene(untitled);
+    // Folded, a chapter's untitled scenes are listed without their first words; unfolded, with them.
+    vm.refreshAllScenes(book);
+    EXPECT_EQ(vm.scenes(*c.id).at(3).content, "");
+    vm.toggleChapterExpansion(*c.id);
+    vm.refreshAllScenes(book);
+    const QList<Scene> listed = vm.scenes(*c.id);
+    ASSERT_EQ(listed.size(), 4);
+    EXPECT_EQ(std::tuple(listed[0].title, listed[0].wordCount, listed[0].content),
+              std::tuple(QStringLiteral("Scene 1.1"), qint64(4), QString()));
+    EXPECT_EQ(listed[3].content, "An untitled opening.");  // its display title is made from it
+
+    const auto opened = [&] {
+        return vm.selectedScene() ? vm.selectedScene()->content : QStringLiteral("none");
+    };
+    vm.selectChapter(c);
+    EXPECT_EQ(opened(), "Words of scene 1.");
+    vm.selectScene(listed[1]);
+    EXPECT_EQ(opened(), "Words of scene 2.");
+    vm.moveScenes(*c.id, {1}, 0);
+    EXPECT_EQ(opened(), "Words of scene 2.");
+    vm.deleteScene(vm.scenes(*c.id)[0]);
+    EXPECT_EQ(opened(), "Words of scene 1.");
+    vm.navigateToSceneFromTimeline(listed[2], c);
+    EXPECT_EQ(opened(), "Words of scene 3.");
+
+    // A copy whose row is gone opens nothing rather than an empty text a save would store.
+    db.deleteScene(*listed[0].id);
+    vm.selectScene(listed[0]);
+    EXPECT_EQ(opened(), "none");
 }
 
 TEST_F(Chapters, DisplayTitles) {

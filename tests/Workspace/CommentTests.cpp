@@ -113,8 +113,8 @@ TEST_F(CommentsAndNotes, MetadataIsAppliedToTheStoredSceneAndRefreshesItsChapter
     // Another scene is stored and listed, but the editor stays where it is.
     vm.storeSceneDetails(*second.id, {.tags = QStringList{QStringLiteral("storm")}});
     EXPECT_EQ(vm.selectedScene()->id, first.id);
-    EXPECT_EQ(vm.scenes(*ch.id).at(1).tags, QStringList{"storm"});
     EXPECT_EQ(db.fetchScene(*second.id)->tags, QStringList{"storm"});
+    EXPECT_EQ(vm.scenes(*ch.id).at(1).updatedAt, db.fetchScene(*second.id)->updatedAt);  // listed again
 
     LogCapture log;
     vm.storeSceneDetails(999, {.title = QStringLiteral("ghost")});

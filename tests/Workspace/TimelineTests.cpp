@@ -132,14 +132,15 @@ TEST_F(Timeline, AFailedDateStoreIsSilentAndTheListShowsTheStoredDate) {
     EXPECT_EQ(storedColumn(readingOrder[0], "story_sort_key"), SqlValue(qint64(1)));
 }
 
-TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpandingOrReading) {
+TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpanding) {
     Internals::setSelectedManuscript(vm, book);
     vm.loadTimeline();
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
     Internals::setExpandedChapterIds(vm, {});
     const auto item = vm.timelineItems()[2];
-    // Nothing is read: a scene that has gone is still shown as handed over.
-    execute(R"(DELETE FROM "scenes" WHERE "id" = ?)", {*item.scene.id});
+    Scene written = *db.fetchScene(*item.scene.id);
+    written.content = QStringLiteral("The stored text.");
+    db.saveScene(written);
 
     QSignalSpy spy(&vm, &ContentViewModel::changed);
     vm.navigateToSceneFromTimeline(item.scene, item.chapter);
@@ -148,8 +149,13 @@ TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpandingOrReading) {
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
     EXPECT_EQ(vm.selectedChapter(), item.chapter);
     EXPECT_EQ(vm.selectedChapterId(), item.chapter.id);
-    EXPECT_EQ(vm.selectedScene(), item.scene);
+    EXPECT_EQ(vm.selectedScene()->content, "The stored text.");  // the timeline's copy has none
     EXPECT_TRUE(vm.expandedChapterIds().isEmpty());
+
+    // A scene that has gone opens nothing: its timeline copy has no text to show or save.
+    execute(R"(DELETE FROM "scenes" WHERE "id" = ?)", {*item.scene.id});
+    vm.navigateToSceneFromTimeline(item.scene, item.chapter);
+    EXPECT_EQ(vm.selectedScene(), std::nullopt);
 
     // A chapter without an id leaves no chapter id selected.
     vm.navigateToSceneFromTimeline(item.scene, Chapter());

@@ -228,7 +228,7 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     EXPECT_EQ(editor.rewriteBaseline()->content, words(4));
     EXPECT_EQ(std::tuple(editor.selectedScene()->revisionNumber, editor.selectedScene()->isRewriting()),
               std::tuple(qint64(2), true));
-    EXPECT_TRUE(editor.scenes(*ch.id).at(0).isRewriting());
+    EXPECT_EQ(editor.scenes(*ch.id).at(0).updatedAt, db.fetchScene(*s.id)->updatedAt);  // listed again
     EXPECT_EQ(editor.sceneVersions(), history());
 
     // Starting again, even from a copy taken before the start, would freeze the draft as the original.
@@ -305,7 +305,7 @@ TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     EXPECT_FALSE(editor.rewriteBaseline());
     EXPECT_FALSE(editor.rewriteFeedback());
     EXPECT_EQ(editor.rewriteFeedbackError(), "earlier failure");
-    EXPECT_EQ(editor.scenes(*ch.id).at(0).content, words(4));
+    EXPECT_EQ(editor.scenes(*ch.id).at(0).wordCount, 4);
     EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 4);
     EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — abandoned"))->content, words(10));
     EXPECT_EQ(editor.sceneVersions(), history());

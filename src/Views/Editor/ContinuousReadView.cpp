@@ -210,7 +210,7 @@ QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(EditorArea& 
     for (const Chapter& chapter : std::as_const(chapters)) {
         if (!chapter.id) continue;
         QStringList texts;
-        for (const Scene& scene : viewModel.scenes(*chapter.id)) {
+        for (const Scene& scene : viewModel.scenesWithText(*chapter.id)) {
             if (scene.status == ContentStatus::cut) continue;
             const QString plain = EditorArea::decodePlainText(scene.content);
             if (!plain.trimmed().isEmpty()) texts.append(plain);
@@ -242,20 +242,6 @@ void ContinuousReadView::setScope(Scope scope) {
     scope_ = scope;
     scopePicker_->setCurrent(scope == Scope::manuscript ? 1 : 0);
     rebuild();
-    refreshCache();
-}
-
-void ContinuousReadView::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (refreshed_) return;
-    refreshed_ = true;
-    refreshCache();
-}
-
-// Every chapter of the book, whatever the scope, so scenes never loaded are read too.
-void ContinuousReadView::refreshCache() {
-    if (const std::optional<Manuscript> manuscript = viewModel_.selectedManuscript())
-        viewModel_.refreshAllScenes(*manuscript);
 }
 
 void ContinuousReadView::setFontSize(int size) {

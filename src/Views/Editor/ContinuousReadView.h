@@ -60,7 +60,7 @@ class ContinuousReadView : public QDialog {
     explicit ContinuousReadView(EditorArea& viewModel, QWidget* parent = nullptr);
 
     static QString scopeTitle(Scope scope);
-    // The sections of the scope from the view model's cached scenes: cut and blank scenes left out,
+    // The sections of the scope from the stored scenes: cut and blank scenes left out,
     // chapters without readable text left out with their titles.
     static QList<ReadSection> sections(EditorArea& viewModel, Scope scope);
     static qint64 totalWords(const QList<ReadSection>& sections);
@@ -74,18 +74,13 @@ class ContinuousReadView : public QDialog {
     const QList<ReadSection>& shownSections() const { return sections_; }
     ReadingTextView* textView() const { return text_; }
 
-  protected:
-    void showEvent(QShowEvent* event) override;
-
   private:
-    void refreshCache();
     void rebuild(bool force = false);
     void setFontSize(int size);
 
     EditorArea& viewModel_;
     Scope scope_ = Scope::chapter;
     QList<ReadSection> sections_;
-    bool refreshed_ = false;
 
     Decor::SegmentedControl* scopePicker_;
     QStackedWidget* pages_;
