@@ -290,6 +290,14 @@ TEST_F(Chapters, ListsHoldNoTextAndEveryWayOfOpeningFromThemOpensTheStoredText) 
     vm.navigateToSceneFromTimeline(listed[2], c);
     EXPECT_EQ(opened(), "Words of scene 3.");
 
+    // Opening the book unfolds the newest chapter: a list read while it was folded is read again.
+    Internals::setExpandedChapterIds(vm, {});
+    vm.refreshAllScenes(book);
+    Internals::setSelectedManuscript(vm, std::nullopt);
+    vm.openManuscript(*db.fetchManuscript(*book.id));
+    ASSERT_TRUE(vm.isChapterExpanded(*c.id));
+    EXPECT_EQ(ContentViewModel::sceneDisplayTitle(vm.scenes(*c.id).at(2)), "An untitled opening.…");
+
     // A copy whose row is gone opens nothing rather than an empty text a save would store.
     db.deleteScene(*listed[0].id);
     vm.selectScene(listed[0]);
