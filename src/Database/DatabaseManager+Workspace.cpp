@@ -12,49 +12,37 @@ QList<DatabaseManager::SceneStamp> DatabaseManager::fetchSceneStamps(qint64 chap
     });
 }
 
-QList<DatabaseManager::SceneHeading> DatabaseManager::fetchSceneHeadings(qint64 manuscriptId) {
-    // Served by the covering index of ensureSupportingIndexes: the scenes' long texts are not read.
-    return queue().read([&](Database& db) {
-        return Persistence::fetchRows<SceneHeading>(
-            db,
-            QStringLiteral(R"(SELECT "id", "chapter_id", "title", "scene_order", "word_count", "updated_at" )"
-                           R"(FROM "scenes" WHERE "chapter_id" IN )"
-                           R"((SELECT "id" FROM "chapters" WHERE "manuscript_id" = ?) )"
-                           R"(ORDER BY "chapter_id", "scene_order", "id")"),
-            {manuscriptId});
-    });
-}
-
 namespace {
 
-struct SceneListing {
-    qint64 id = 0;
-    qint64 chapterId = 0;
-    QString title;
-    qint64 sceneOrder = 0;
-    qint64 wordCount = 0;
-    ContentStatus status = ContentStatus::draft;
-    QDateTime updatedAt;
-    static auto columns() {
-        return std::make_tuple(
-            column("id", &SceneListing::id), column("chapter_id", &SceneListing::chapterId),
-            column("title", &SceneListing::title), column("scene_order", &SceneListing::sceneOrder),
-            column("word_count", &SceneListing::wordCount), column("status", &SceneListing::status),
-            column("updated_at", &SceneListing::updatedAt));
+const QString kHeadingColumns = QStringLiteral(
+    R"(SELECT "id", "chapter_id", "title", "scene_order", "word_count", "status", "updated_at" )"
+    R"(FROM "scenes" )");
+
+// Served by the covering index of ensureSupportingIndexes: the scenes' long texts are not read.
+QList<DatabaseManager::SceneHeading> headingsOfBook(Database& db, qint64 manuscriptId) {
+    return Persistence::fetchRows<DatabaseManager::SceneHeading>(
+        db,
+        kHeadingColumns + QStringLiteral(R"(WHERE "chapter_id" IN )"
+                                         R"((SELECT "id" FROM "chapters" WHERE "manuscript_id" = ?) )"
+                                         R"(ORDER BY "chapter_id", "scene_order", "id")"),
+        {manuscriptId});
+}
+
+QList<Scene> listed(const QList<DatabaseManager::SceneHeading>& headings) {
+    QList<Scene> out;
+    out.reserve(headings.size());
+    for (const DatabaseManager::SceneHeading& heading : headings) {
+        Scene& scene = out.emplace_back();
+        scene.id = heading.id;
+        scene.chapterId = heading.chapterId;
+        scene.title = heading.title;
+        scene.sceneOrder = heading.sceneOrder;
+        scene.wordCount = heading.wordCount;
+        scene.status = heading.status;
+        scene.updatedAt = heading.updatedAt;
     }
-    static SceneListing fromRow(const Row& row) { return decodeRow<SceneListing>(row); }
-    Scene scene() const {
-        Scene s;
-        s.id = id;
-        s.chapterId = chapterId;
-        s.title = title;
-        s.sceneOrder = sceneOrder;
-        s.wordCount = wordCount;
-        s.status = status;
-        s.updatedAt = updatedAt;
-        return s;
-    }
-};
+    return out;
+}
 
 struct UntitledText {
     qint64 id = 0;
@@ -65,50 +53,42 @@ struct UntitledText {
     static UntitledText fromRow(const Row& row) { return decodeRow<UntitledText>(row); }
 };
 
-const QString kListingColumns = QStringLiteral(
-    R"(SELECT "id", "chapter_id", "title", "scene_order", "word_count", "status", "updated_at" )"
-    R"(FROM "scenes" )");
-
-// Puts the text of the chapter's untitled scenes into their listings; only those rows are read whole.
-void addUntitledTexts(Database& db, qint64 chapterId, QList<Scene>& listings) {
-    const QList<UntitledText> texts = Persistence::fetchRows<UntitledText>(
-        db,
-        QStringLiteral(R"(SELECT "id", "content" FROM "scenes" )"
-                       R"(WHERE "chapter_id" = ? AND trim("title", char(32, 9, 10, 13)) = '')"),
-        {chapterId});
-    for (const UntitledText& text : texts)
-        for (Scene& scene : listings)
-            if (scene.id == text.id) scene.content = text.content;
+// Puts the text of the chapters' untitled scenes into their listings; only those rows are read whole.
+void addUntitledTexts(Database& db, const QSet<qint64>& chapterIds, QList<Scene>& listings) {
+    if (chapterIds.isEmpty()) return;
+    QHash<qint64, Scene*> byId;
+    for (Scene& scene : listings) byId.insert(scene.id.value_or(0), &scene);
+    for (const qint64 chapterId : chapterIds) {
+        const QList<UntitledText> texts = Persistence::fetchRows<UntitledText>(
+            db,
+            QStringLiteral(R"(SELECT "id", "content" FROM "scenes" )"
+                           R"(WHERE "chapter_id" = ? AND trim("title", char(32, 9, 10, 13)) = '')"),
+            {chapterId});
+        for (const UntitledText& text : texts)
+            if (Scene* scene = byId.value(text.id)) scene->content = text.content;
+    }
 }
 
 }  // namespace
 
+QList<DatabaseManager::SceneHeading> DatabaseManager::fetchSceneHeadings(qint64 manuscriptId) {
+    return queue().read([&](Database& db) { return headingsOfBook(db, manuscriptId); });
+}
+
 QList<Scene> DatabaseManager::fetchSceneListings(qint64 manuscriptId, const QSet<qint64>& withText) {
-    // Served by the covering index of ensureSupportingIndexes: the scenes' long texts are not read.
     return queue().read([&](Database& db) {
-        const QList<SceneListing> rows = Persistence::fetchRows<SceneListing>(
-            db,
-            kListingColumns + QStringLiteral(R"(WHERE "chapter_id" IN )"
-                                             R"((SELECT "id" FROM "chapters" WHERE "manuscript_id" = ?) )"
-                                             R"(ORDER BY "chapter_id", "scene_order", "id")"),
-            {manuscriptId});
-        QList<Scene> out;
-        out.reserve(rows.size());
-        for (const SceneListing& row : rows) out.append(row.scene());
-        for (qint64 chapterId : withText) addUntitledTexts(db, chapterId, out);
+        QList<Scene> out = listed(headingsOfBook(db, manuscriptId));
+        addUntitledTexts(db, withText, out);
         return out;
     });
 }
 
 QList<Scene> DatabaseManager::fetchChapterSceneListings(qint64 chapterId) {
     return queue().read([&](Database& db) {
-        const QList<SceneListing> rows = Persistence::fetchRows<SceneListing>(
-            db, kListingColumns + QStringLiteral(R"(WHERE "chapter_id" = ? ORDER BY "scene_order", "id")"),
-            {chapterId});
-        QList<Scene> out;
-        out.reserve(rows.size());
-        for (const SceneListing& row : rows) out.append(row.scene());
-        addUntitledTexts(db, chapterId, out);
+        QList<Scene> out = listed(Persistence::fetchRows<DatabaseManager::SceneHeading>(
+            db, kHeadingColumns + QStringLiteral(R"(WHERE "chapter_id" = ? ORDER BY "scene_order", "id")"),
+            {chapterId}));
+        addUntitledTexts(db, {chapterId}, out);
         return out;
     });
 }

@@ -285,12 +285,13 @@ class DatabaseManager {
         QString title;
         qint64 sceneOrder = 0;
         qint64 wordCount = 0;
+        ContentStatus status = ContentStatus::draft;
         QDateTime updatedAt;
         static auto columns() {
             return std::make_tuple(
                 column("id", &SceneHeading::id), column("chapter_id", &SceneHeading::chapterId),
                 column("title", &SceneHeading::title), column("scene_order", &SceneHeading::sceneOrder),
-                column("word_count", &SceneHeading::wordCount),
+                column("word_count", &SceneHeading::wordCount), column("status", &SceneHeading::status),
                 column("updated_at", &SceneHeading::updatedAt));
         }
         static SceneHeading fromRow(const Row& row) { return decodeRow<SceneHeading>(row); }
