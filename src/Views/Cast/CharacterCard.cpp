@@ -46,7 +46,29 @@ int capsuleHeight() {
     return QFontMetrics(Theme::Typography::microLabel()).height() + 6;
 }
 
-// The four bands of `all` around `hole`, the empty ones left out.
+// Qt's raster engine hands a blend of 96 or more spans to its thread pool in pieces and waits for
+// them; for a card's narrow rows the hand-over costs more than the pixels. Tall copies and fills go
+// in strips it keeps on this thread.
+constexpr int kStripRows = 64;
+
+// `rect` cut into strips of at most `rows` rows, top to bottom.
+QList<QRect> strips(const QRect& rect, int rows) {
+    QList<QRect> out;
+    for (int y = rect.top(); y <= rect.bottom(); y += rows)
+        out.append(QRect(rect.left(), y, rect.width(), std::min(rows, rect.bottom() + 1 - y)));
+    return out;
+}
+
+// The pixmap copied to `at` in strips of rows.
+void drawInStrips(QPainter& painter, const QPointF& at, const QPixmap& pixmap) {
+    const qreal ratio = pixmap.devicePixelRatio();
+    for (const QRect& strip : strips(pixmap.rect(), kStripRows))
+        painter.drawPixmap(
+            QRectF(at.x(), at.y() + strip.top() / ratio, strip.width() / ratio, strip.height() / ratio),
+            pixmap, QRectF(strip));
+}
+
+// The four bands of `all` around `hole`, the empty ones left out, the side ones in strips.
 QList<QRect> bandsAround(const QRect& all, const QRect& hole) {
     const QRect bands[] = {
         QRect(all.left(), all.top(), all.width(), hole.top() - all.top()),
@@ -56,7 +78,7 @@ QList<QRect> bandsAround(const QRect& all, const QRect& hole) {
     };
     QList<QRect> kept;
     for (const QRect& band : bands)
-        if (!band.isEmpty()) kept.append(band);
+        if (!band.isEmpty()) kept.append(strips(band, kStripRows));
     return kept;
 }
 
@@ -191,7 +213,7 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             .join(QChar(0x1e));
     const QRect area = option.rect.adjusted(-kShadowBleed, -kShadowBleed, kShadowBleed, kShadowBleed);
     if (const QPixmap* drawn = pixmaps_.object(key)) {
-        painter->drawPixmap(area.topLeft(), *drawn);
+        drawInStrips(*painter, area.topLeft(), *drawn);
         return;
     }
     auto* pixmap = new QPixmap(area.size() * ratio);
@@ -202,7 +224,7 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
         paintCard(&card, QRect(QPoint(kShadowBleed, kShadowBleed), option.rect.size()), *character, hovered,
                   focused);
     }
-    painter->drawPixmap(area.topLeft(), *pixmap);
+    drawInStrips(*painter, area.topLeft(), *pixmap);
     pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
 }
 
@@ -297,7 +319,8 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     QPainterPath shape;
     shape.addRoundedRect(card, cornerRadius, cornerRadius);
     painter->setClipPath(shape);
-    painter->fillRect(card, Theme::Colors::parchment.color());
+    for (const QRect& strip : strips(card.toAlignedRect(), kStripRows / 3))
+        painter->fillRect(QRectF(strip) & card, Theme::Colors::parchment.color());
     paintAvatar(painter, QRectF(card.left(), card.top(), card.width(), avatarHeight), character);
     paintInfo(painter, card.adjusted(0, avatarHeight, 0, 0), character);
     painter->restore();
@@ -318,7 +341,15 @@ void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Cha
         painter->setClipRect(area, Qt::IntersectClip);
         if (shown.toSize() != portrait.size() / ratio)
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, portrait);
+        if (painter->renderHints() & QPainter::SmoothPixmapTransform) {
+            painter->drawImage(target, portrait);
+        } else {
+            for (const QRect& strip : strips(portrait.rect(), kStripRows)) {
+                const QRectF part(target.left(), target.top() + strip.top() / ratio, target.width(),
+                                  strip.height() / ratio);
+                painter->drawImage(part, portrait, QRectF(strip));
+            }
+        }
         painter->restore();
         return;
     }
