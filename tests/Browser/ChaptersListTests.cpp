@@ -122,6 +122,24 @@ TEST_F(ChapterList, ChevronAndPlusOfTheHeaderActWithoutSelecting) {
     EXPECT_FALSE(list->tree()->isExpanded(header));
 }
 
+TEST_F(ChapterList, AnUnfoldedChapterNamesItsUntitledScenesByTheirFirstWords) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Chapter two = chapter(book, 2);
+    sceneWith(one, 1, QString(), QStringLiteral("Rain fell on the harbour all night long."));
+    sceneWith(two, 1, QString(), QStringLiteral("The keeper climbed the stairs."));
+    sceneWith(two, 2, QStringLiteral("Dawn"), QStringLiteral("Light."));
+    auto list = show(book);
+    const QModelIndex header = list->model()->chapterIndex(*two.id);
+    EXPECT_EQ(list->model()->rowCount(header), 3);  // two scenes and "Add Scene", read while folded
+
+    click(*list, header, ChapterHeaderRow::chevronRect(list->tree()->visualRect(header)).center());
+    ASSERT_TRUE(list->tree()->isExpanded(header));
+    EXPECT_EQ(list->model()->index(0, 0, header).data().toString(),
+              QStringLiteral("The keeper climbed the stairs.…"));
+    EXPECT_EQ(list->model()->index(1, 0, header).data().toString(), QStringLiteral("Dawn"));
+}
+
 TEST_F(ChapterList, RenamesStoreTrimmedChapterTitlesAndBlankSceneTitles) {
     const Manuscript book = manuscript(QStringLiteral("Book"));
     const Chapter one = chapter(book, 1);
