@@ -20,6 +20,11 @@ bool isBlank(const QString& text) {
     return text.trimmed().isEmpty();
 }
 
+void sortBySceneOrder(QList<Scene>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+}
+
 }  // namespace
 
 QList<Chapter> ContentViewModel::chapters(const Manuscript& manuscript) {
@@ -47,8 +52,7 @@ void ContentViewModel::refreshScenes(qint64 chapterId) {
     } catch (...) {
         list.clear();
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+    sortBySceneOrder(list);
     ScenesByChapter cache = scenesByChapter_;
     cache.insert(chapterId, std::move(list));
     setScenesByChapter(std::move(cache));
@@ -69,8 +73,7 @@ void ContentViewModel::refreshAllScenes(const Manuscript& manuscript) {
     ScenesByChapter cache = scenesByChapter_;
     for (const Chapter& chapter : chapters(manuscript)) {
         QList<Scene> list = read.take(*chapter.id);
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+        sortBySceneOrder(list);
         cache.insert(*chapter.id, std::move(list));
     }
     setScenesByChapter(std::move(cache));
@@ -83,8 +86,7 @@ QList<Scene> ContentViewModel::scenesWithText(qint64 chapterId) {
     } catch (...) {
         return {};
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
+    sortBySceneOrder(list);
     return list;
 }
 

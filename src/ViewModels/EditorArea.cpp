@@ -91,10 +91,6 @@ QList<Chapter> EditorArea::chapters(const Manuscript& manuscript) {
     return viewModel_.chapters(manuscript);
 }
 
-QList<Scene> EditorArea::scenes(qint64 chapterId) const {
-    return viewModel_.scenes(chapterId);
-}
-
 QList<Scene> EditorArea::scenesWithText(qint64 chapterId) {
     return viewModel_.scenesWithText(chapterId);
 }

@@ -119,8 +119,6 @@ class EditorArea : public QObject {
 
     // The manuscript's stored chapters by chapterOrder (equal orders as read); read at every call.
     QList<Chapter> chapters(const Manuscript& manuscript);
-    // The cached scenes of the chapter, by sceneOrder, without their text; empty when never read.
-    QList<Scene> scenes(qint64 chapterId) const;
     // The chapter's stored scenes with their text, read now.
     QList<Scene> scenesWithText(qint64 chapterId);
     // The title, or the first six words of the text followed by "…", or "Untitled Scene".

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <type_traits>
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
@@ -59,13 +60,22 @@ QList<QRect> strips(const QRect& rect, int rows) {
     return out;
 }
 
-// The pixmap copied to `at` in strips of rows.
+// The whole of `source` (a QPixmap or QImage) copied unscaled onto `target`, in strips of rows.
+template <class Picture>
+void drawInStrips(QPainter& painter, const QRectF& target, const Picture& source) {
+    const qreal scale = target.height() / source.height();
+    for (const QRect& strip : strips(source.rect(), kStripRows)) {
+        const QRectF part(target.left(), target.top() + strip.top() * scale, target.width(),
+                          strip.height() * scale);
+        if constexpr (std::is_same_v<Picture, QPixmap>)
+            painter.drawPixmap(part, source, QRectF(strip));
+        else
+            painter.drawImage(part, source, QRectF(strip));
+    }
+}
+
 void drawInStrips(QPainter& painter, const QPointF& at, const QPixmap& pixmap) {
-    const qreal ratio = pixmap.devicePixelRatio();
-    for (const QRect& strip : strips(pixmap.rect(), kStripRows))
-        painter.drawPixmap(
-            QRectF(at.x(), at.y() + strip.top() / ratio, strip.width() / ratio, strip.height() / ratio),
-            pixmap, QRectF(strip));
+    drawInStrips(painter, QRectF(at, pixmap.deviceIndependentSize()), pixmap);
 }
 
 // The four bands of `all` around `hole`, the empty ones left out, the side ones in strips.
@@ -339,16 +349,11 @@ void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Cha
         const QRectF target(area.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
         painter->save();
         painter->setClipRect(area, Qt::IntersectClip);
-        if (shown.toSize() != portrait.size() / ratio)
+        if (shown.toSize() != portrait.size() / ratio) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        if (painter->renderHints() & QPainter::SmoothPixmapTransform) {
             painter->drawImage(target, portrait);
         } else {
-            for (const QRect& strip : strips(portrait.rect(), kStripRows)) {
-                const QRectF part(target.left(), target.top() + strip.top() / ratio, target.width(),
-                                  strip.height() / ratio);
-                painter->drawImage(part, portrait, QRectF(strip));
-            }
+            drawInStrips(*painter, target, portrait);
         }
         painter->restore();
         return;
