@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -135,6 +137,24 @@ std::optional<QString> lineEditProblem(const QLineEdit* edit) {
     return std::nullopt;
 }
 
+std::optional<QString> comboProblem(const QComboBox* combo) {
+    if (combo->isEditable() || combo->currentText().isEmpty()) return std::nullopt;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    if (!combo->itemIcon(combo->currentIndex()).isNull()) need += combo->iconSize().width() + 4;
+    if (need > field.width() + 1)
+        return QStringLiteral("choice %1 needs %2 px, has %3")
+            .arg(quoted(combo->currentText()))
+            .arg(need)
+            .arg(field.width());
+    return std::nullopt;
+}
+
 std::optional<QString> paintedProblem(const PaintedText* text) {
     if (!text->isElided() || !text->toolTip().isEmpty()) return std::nullopt;
     return QStringLiteral("text %1 cut short without a tooltip").arg(quoted(text->text()));
@@ -158,14 +178,99 @@ bool reachable(const QWidget* ancestor, const QRect& rect) {
            (!cutDown || area->verticalScrollBar()->isVisible());
 }
 
+// The part of `widget` the writer can see, in `root`'s coordinates: its rectangle cut by every ancestor.
+QRect shownRect(const QWidget* widget, const QWidget* root) {
+    QRect rect = widget->rect();
+    const QWidget* child = widget;
+    for (const QWidget* p = widget->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
+        rect.translate(child->pos());
+        rect &= p->rect();
+        if (rect.isEmpty()) return {};
+    }
+    return rect;
+}
+
+// A control or a text the writer reads or acts on; what lies under or over it must not hide it.
+bool isLeaf(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return !label->text().isEmpty() && label->pixmap().cacheKey() == 0;
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const PaintedText*>(widget) ||
+           widget->inherits("QAbstractSpinBox");
+}
+
+bool isAncestor(const QWidget* ancestor, const QWidget* widget) {
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// Two controls or texts drawn over each other: one hides part of the other, or catches its clicks.
+QStringList overlapProblems(QWidget* root, const QList<QWidget*>& shown) {
+    // A picture shown over the whole window hides what lies under it on purpose.
+    const QWidget* overlay = nullptr;
+    for (const QWidget* widget : shown)
+        if (widget->inherits("quillory::FullscreenImageOverlay")) overlay = widget;
+    QList<std::pair<const QWidget*, QRect>> leaves;
+    for (const QWidget* widget : shown)
+        if (isLeaf(widget) && (!overlay || isAncestor(overlay, widget)))
+            if (const QRect rect = shownRect(widget, root); rect.width() > 2 && rect.height() > 2)
+                leaves.append({widget, rect});
+    QStringList problems;
+    for (qsizetype i = 0; i < leaves.size(); ++i)
+        for (qsizetype j = i + 1; j < leaves.size(); ++j) {
+            const QRect both = leaves[i].second & leaves[j].second;
+            if (both.width() <= 2 || both.height() <= 2) continue;
+            if (isAncestor(leaves[i].first, leaves[j].first) || isAncestor(leaves[j].first, leaves[i].first))
+                continue;
+            problems.append(
+                describe(leaves[i].first) + QStringLiteral(" and ") + describe(leaves[j].first) +
+                QStringLiteral(" lie over each other (%1×%2 px)").arg(both.width()).arg(both.height()));
+        }
+    return problems;
+}
+
+// A page that grew wider than its column: the writer would have to scroll sideways to reach its end.
+// Boards meant to scroll across say so with the property "scrollsAcross".
+std::optional<QString> widePageProblem(const QScrollArea* area) {
+    if (!area->widgetResizable() || !area->widget() || !area->horizontalScrollBar()->isVisible())
+        return std::nullopt;
+    if (area->property("scrollsAcross").toBool()) return std::nullopt;
+    return QStringLiteral("page %1 px wide in a %2-px column")
+        .arg(area->widget()->width())
+        .arg(area->viewport()->width());
+}
+
+// The field that takes the keyboard lies outside the scroll area that holds it: the writer types blind.
+std::optional<QString> focusProblem(QWidget* root) {
+    QWidget* focus = root->window()->focusWidget();
+    if (!focus || !focus->isVisible() || !(focus == root || isAncestor(root, focus))) return std::nullopt;
+    const bool field = qobject_cast<QLineEdit*>(focus) || focus->inherits("QTextEdit") ||
+                       focus->inherits("QPlainTextEdit") || focus->inherits("QAbstractSpinBox");
+    if (!field) return std::nullopt;
+    for (QWidget* p = focus->parentWidget(); p && p != root; p = p->parentWidget()) {
+        const QAbstractScrollArea* area = scrollAreaOf(p);
+        if (!area) continue;
+        const QRect field(focus->mapTo(p, QPoint(0, 0)), focus->size());
+        // A tall field is in view while the part around its caret shows; its top is enough to ask.
+        const QRect needed = field.intersected(QRect(field.topLeft(), QSize(field.width(), 24)));
+        if (!p->rect().contains(needed))
+            return describe(focus) + QStringLiteral(" takes the keyboard outside the visible part of ") +
+                   describe(p);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QStringList fitProblems(QWidget* root) {
     QStringList problems;
+    QList<QWidget*> shown;
     QSet<const QWidget*> cutOff;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisible() || widget->window() != root->window()) continue;
+        shown.append(widget);
         // Inside a cut-off widget: said once, for the outermost.
         bool inside = false;
         for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
@@ -187,6 +292,10 @@ QStringList fitProblems(QWidget* root) {
             problem = lineEditProblem(edit);
         else if (auto* painted = qobject_cast<PaintedText*>(widget))
             problem = paintedProblem(painted);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            problem = comboProblem(combo);
+        else if (auto* page = qobject_cast<QScrollArea*>(widget))
+            problem = widePageProblem(page);
         if (problem) problems.append(describe(widget) + QStringLiteral(": ") + *problem);
 
         if (widget->width() <= 0 || widget->height() <= 0) continue;
@@ -208,6 +317,8 @@ QStringList fitProblems(QWidget* root) {
             break;
         }
     }
+    problems.append(overlapProblems(root, shown));
+    if (auto problem = focusProblem(root)) problems.append(*problem);
     return problems;
 }
 

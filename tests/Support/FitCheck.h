@@ -10,7 +10,12 @@ namespace quillory::test {
 // Walks the shown widgets under `root` and describes, one line each:
 // - a label, button or line edit (its placeholder while empty) whose text does not fit its rectangle,
 //   unless the text is cut short on purpose ("…") with the whole text in the tooltip;
-// - a widget cut off by an ancestor that offers no visible scroll bar to reach the rest.
+// - a combo box whose chosen item does not fit its field;
+// - a widget cut off by an ancestor that offers no visible scroll bar to reach the rest;
+// - a page (a resizable scroll area's content) wider than its column, unless it scrolls across on
+//   purpose (property "scrollsAcross");
+// - two controls or texts drawn over each other;
+// - the field that has the keyboard lying outside the visible part of its scroll area.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
 

@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 
+#include "Support/FitCheck.h"
+
 namespace quillory::screens {
 
 // The three window sizes every window-sized picture is drawn at.
@@ -45,6 +47,8 @@ struct Run {
     QList<Picture> pictures;
     QSet<QString> names;
     QList<std::pair<QString, QString>> skipped;  // name, reason
+    QList<std::pair<QString, QString>> unfit;    // picture, what is cut or out of reach
+    int checked = 0;                             // pictures the fit check looked at
 };
 
 inline Run& run() {
@@ -141,6 +145,15 @@ inline void savePixmap(const QPixmap& shot, const QString& name) {
     QTextStream(stdout) << path << '\n';
 }
 
+// Whatever in the drawn widget is cut or out of reach, said now and again at the end, which then fails.
+inline void checkFit(QWidget* widget, const QString& name) {
+    ++run().checked;
+    for (const QString& problem : test::fitProblems(widget)) {
+        run().unfit.append({name, problem});
+        QTextStream(stderr) << "unfit " << name << ": " << problem << '\n';
+    }
+}
+
 // The widget as shown once the event loop is idle.
 inline void savePicture(QWidget* widget, const QString& name) {
     if (!widget) {
@@ -149,6 +162,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     }
     settle();
     savePixmap(widget->grab(), name);
+    checkFit(widget, name);
 }
 
 // The widget as it is at once, before the event loop runs again: for a state that lasts only until
@@ -162,6 +176,7 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     savePixmap(widget->grab(), name);
+    checkFit(widget, name);
 }
 
 // The window at each of the three sizes, each picture named with its size; back to 1280 × 820.
@@ -266,9 +281,11 @@ inline int finish() {
         err << "identical pictures: " << names.join(QStringLiteral(", ")) << '\n';
     }
     for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
+    for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
     QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
-                        << state.skipped.size() << " skipped; index: " << state.folder << "/index.html\n";
-    return duplicates == 0 && state.skipped.isEmpty() ? 0 : 1;
+                        << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
+                        << state.unfit.size() << " fit problems; index: " << state.folder << "/index.html\n";
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() ? 0 : 1;
 }
 
 }  // namespace quillory::screens

@@ -153,6 +153,7 @@ QWidget* makeLegend(QWidget* parent, qreal ratio) {
 
     auto* strip = new QScrollArea(legend);
     strip->setObjectName(QStringLiteral("legendTypeStrip"));
+    strip->setProperty("scrollsAcross", true);
     strip->setWidget(content);
     strip->setFrameShape(QFrame::NoFrame);
     // Wider than the panel, the strip shows its thin bar; the room for it is kept so nothing jumps.
