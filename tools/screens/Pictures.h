@@ -195,7 +195,11 @@ inline void saveAtWindowSizes(QWidget* window, const QString& name) {
 }
 
 // Draws one area; what throws skips the rest of that area, with the reason.
+// QUILLORY_SCREENS_ONLY (a part of an area's title) draws only the areas it names, to look at one
+// screen quickly; the duplicate check then still runs over what was drawn.
 inline void area(const QString& title, const std::function<void()>& draw) {
+    const QString only = qEnvironmentVariable("QUILLORY_SCREENS_ONLY");
+    if (!only.isEmpty() && !title.contains(only, Qt::CaseInsensitive)) return;
     run().area = title;
     QElapsedTimer clock;
     clock.start();
