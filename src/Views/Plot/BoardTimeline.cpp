@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -239,9 +240,11 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(dotLeft, lineMid - dotSize / 2, dotSize, dotSize));
     painter.setFont(fonts.title);
     painter.setPen(Theme::Colors::ink.color());
-    painter.drawText(QPointF(left, y + titleMetrics.ascent()),
-                     titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight,
-                                             std::max<qreal>(0, dotLeft - 8 - left)));
+    const QString title =
+        titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, std::max<qreal>(0, dotLeft - 8 - left));
+    painter.drawText(QPointF(left, y + titleMetrics.ascent()), title);
+    // Painted, so the tooltip follows what this paint could show.
+    setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
     y += titleMetrics.height();
 
     if (!item_.synopsis.isEmpty()) {
@@ -366,8 +369,7 @@ BoardTimelineView::BoardTimelineView(QWidget* parent)
     auto* stripScroll = new QScrollArea;
     stripScroll->setFrameShape(QFrame::NoFrame);
     stripScroll->setWidgetResizable(true);
-    stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ThinScrollBar::install(stripScroll, Qt::Vertical);
     auto* stripPage = new QWidget;
     auto* stripStack = new QVBoxLayout(stripPage);
     stripStack->setContentsMargins(0, 0, 0, 0);

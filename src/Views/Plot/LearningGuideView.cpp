@@ -113,7 +113,8 @@ LearningGuideView::LearningGuideView(OutlineArea& viewModel, StructureTemplate s
     back->setFlat(true);
     back->setCursor(Qt::PointingHandCursor);
     back->setFont(Theme::systemFont(13, QFont::Medium));
-    back->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    back->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0 4px 0 0; }"));
     tintText(back, Theme::Colors::sepia);
     onAppearanceChange(back, [back] {
         back->setIcon(Icons::tinted(QStringLiteral("arrow.left"), Theme::Colors::sepia.color()));

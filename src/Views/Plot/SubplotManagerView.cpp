@@ -417,10 +417,10 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new SubplotDot(subplot.color, 16, page), 0, Qt::AlignVCenter);
-    // A long name is cut short, so "Edit" stays in view.
-    auto* title = new PaintedText(
-        subplot.name, bold(Theme::TextStyles::title()), [] { return Theme::Colors::ink.color(); }, page);
+    // A long name wraps, so "Edit" stays in view and the whole name is read.
+    auto* title = label(subplot.name, bold(Theme::TextStyles::title()), Theme::Colors::ink, page);
     title->setObjectName(QStringLiteral("detailName"));
+    title->setWordWrap(true);
     top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editSubplot"));
