@@ -11,6 +11,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -186,6 +187,8 @@ void BeatCard::paintEvent(QPaintEvent*) {
     }
     const qreal titleRoom = std::max<qreal>(0, right - left - (povWidth > 0 ? povWidth + 10 : 0));
     const QString title = titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, titleRoom);
+    // Painted, so the tooltip follows what this paint could show.
+    setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
     painter.setFont(titleFont);
     painter.setPen(Theme::Colors::ink.color());
     painter.drawText(QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
@@ -291,15 +294,14 @@ BeatLane::BeatLane(QWidget* parent)
     strip->setAutoFillBackground(false);  // the lane's page shows through
     row_->setWidgetResizable(true);
     row_->setFrameShape(QFrame::NoFrame);
-    row_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No scroll bar: a horizontal wheel or Shift with the wheel scrolls the row, and a focused card
-    // is brought into view.
-    row_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin bar shows while the cards overflow the row; a horizontal wheel or Shift with the wheel
+    // also scrolls it, and a focused card is brought into view.
+    ThinScrollBar::install(row_, Qt::Horizontal);
+    row_->setProperty("scrollsAcross", true);
     row_->viewport()->installEventFilter(this);
     row_->viewport()->setAutoFillBackground(false);
     row_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    row_->setFixedHeight(PlotCard::cardSize.height() + 6 + 8 +
-                         row_->horizontalScrollBar()->sizeHint().height());
+    row_->setFixedHeight(PlotCard::cardSize.height() + 6 + 8 + ThinScrollBar::thickness);
     auto* indented = new QHBoxLayout;
     indented->setContentsMargins(kIndent, 0, 0, 0);
     indented->addWidget(row_);

@@ -139,6 +139,15 @@ QFont serifFont(double size, QFont::Weight weight) {
     return font;
 }
 
+// The title's two lines, between the type symbol and the tension dot.
+QRectF titleArea() {
+    const qreal left = cardArea().left() + 10 + 10 + 6;
+    return QRectF(left, cardArea().top() + 10, tensionDot().left() - 6 - left, 0);
+}
+QFont titleFont() {
+    return serifFont(12, QFont::DemiBold);
+}
+
 }  // namespace
 
 PlotCard::PlotCard(const OutlineItem& item, bool isSelected, std::optional<QString> povName, QWidget* parent)
@@ -166,6 +175,8 @@ bool PlotCard::event(QEvent* event) {
             tip = QStringLiteral("Tension: ") + toRaw(item_.tension);
         else if (item_.linkedChapterId && chapterMark().adjusted(-3, -3, 3, 3).contains(help->pos()))
             tip = QStringLiteral("Converted to chapter");
+        else if (textLineCount(item_.title, titleFont(), titleArea().width(), 3) > 2)
+            tip = item_.title;  // the card shows it cut short
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -194,11 +205,9 @@ void PlotCard::paintEvent(QPaintEvent*) {
     const QColor sepia = Theme::Colors::sepia.resolved(ColorScheme::light);
     Icons::tinted(icon(item_.type), withOpacity(sepia, 0.7))
         .paint(&painter, QRect(int(card.left()) + 10, int(card.top()) + 11, 10, 10));
-    const qreal titleLeft = card.left() + 10 + 10 + 6;
-    const qreal titleWidth = tensionDot().left() - 6 - titleLeft;
     painter.setPen(Theme::Colors::ink.resolved(ColorScheme::light));
-    const qreal titleHeight = drawTextLines(&painter, QPointF(titleLeft, card.top() + 10), titleWidth,
-                                            item_.title, serifFont(12, QFont::DemiBold), 2);
+    const qreal titleHeight =
+        drawTextLines(&painter, titleArea().topLeft(), titleArea().width(), item_.title, titleFont(), 2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tension);
     painter.drawEllipse(tensionDot());
