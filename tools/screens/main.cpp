@@ -411,6 +411,25 @@ void saveOutlineBoard(QuilloryApp& app) {
         save(&board, QStringLiteral("outline-timeline") + suffix);
         board.setViewMode(OutlineViewMode::corkboard);
         {
+            // More scenes than the row holds, some titled longer than a card.
+            QList<OutlineItem> added;
+            for (const char* title :
+                 {"The Keeper's Second Logbook and What It Leaves Out", "Fog Bell", "Salt in the Lamp Oil",
+                  "The Harbour Master Lies to Everyone at the Inquest", "Night Crossing", "Wren Alone"})
+                if (auto scene = vm.addScene(first)) {
+                    scene->title = QString::fromUtf8(title);
+                    vm.updateOutlineItem(*scene);
+                    added.append(*scene);
+                }
+            board.resize(1000, 760);
+            save(&board, QStringLiteral("outline-corkboard-many") + suffix);
+            board.setViewMode(OutlineViewMode::timeline);
+            save(&board, QStringLiteral("outline-timeline-many") + suffix);
+            board.setViewMode(OutlineViewMode::corkboard);
+            board.resize(1100, 760);
+            for (const OutlineItem& scene : added) vm.deleteOutlineItem(scene);
+        }
+        {
             OutlineListView list(vm.outline());
             list.resize(320, 760);
             list.show();
