@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/TextLines.h"
@@ -95,6 +96,21 @@ int blockHeight(const CardContent::Block& block, int width) {
 }
 
 }  // namespace
+
+QList<int> RecordCard::fairShares(const QList<int>& wants, int room) {
+    QList<int> order(wants.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return wants.at(a) < wants.at(b); });
+    QList<int> shares(wants.size(), 0);
+    int left = std::max(0, room);
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const int equal = left / int(order.size() - n);
+        const int share = std::min(std::max(0, wants.at(order.at(n))), equal);
+        shares[order.at(n)] = share;
+        left -= share;
+    }
+    return shares;
+}
 
 void CardContent::addText(const QString& text, const QFont& font, int maxLines, const QString& symbol,
                           std::optional<Theme::Color> symbolColor) {
@@ -350,10 +366,18 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             const int textTop = top + (badged ? kLabelBadgePadY : 0);
             int x = inner.left();
             const int count = int(block.parts.size());
+            QList<int> wants;
+            int fixed = (count - 1) * kLabelSpacing;
+            for (int i = 0; i < count; ++i) {
+                const CardContent::Part& part = block.parts.at(i);
+                wants.append(metrics.horizontalAdvance(part.text) + 1);
+                if (!part.symbol.isEmpty()) fixed += small + kLabelGap;
+                if (badged && i == count - 1) fixed += 2 * kLabelBadgePadX;
+            }
+            const QList<int> shares = fairShares(wants, inner.width() - fixed);
             for (int i = 0; i < count; ++i) {
                 const CardContent::Part& part = block.parts.at(i);
                 const bool isBadge = badged && i == count - 1;
-                const int room = (inner.right() + 1 - x - (count - 1 - i) * kLabelSpacing) / (count - i);
                 if (block.dividers && i > 0) {
                     constexpr int kDividerHeight = 12;
                     const int at = x - kLabelSpacing / 2;
@@ -369,8 +393,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                     left += small + kLabelGap;
                 }
                 const int pad = isBadge ? kLabelBadgePadX : 0;
-                const int width = std::max(
-                    0, std::min(metrics.horizontalAdvance(part.text) + 1, x + room - left - 2 * pad));
+                const int width = shares.at(i);
                 if (isBadge) {
                     QPainterPath pill;
                     pill.addRoundedRect(

@@ -92,6 +92,9 @@ class RecordCard : public QAbstractItemDelegate {
     void paintCard(QPainter* painter, const QRect& rect, const CardContent& content, bool selected,
                    bool focused) const;
     static int heightFor(const CardContent& content, int width);
+    // The widths a row's labels get of `room`: each its whole `wants` while they all fit; else the
+    // ones wanting less than an equal share keep theirs and the rest share what is left equally.
+    static QList<int> fairShares(const QList<int>& wants, int room);
 
   private:
     // Of the texts and the width: a card whose fingerprint is unchanged looks the same.

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordGrid.h"
@@ -92,12 +93,11 @@ CreatureGridView::CreatureGridView(WorldArea& viewModel, QWidget* parent)
     sort_->setObjectName(QStringLiteral("sortBy"));
     sort_->setAccessibleName(QStringLiteral("Sort"));
     sort_->setToolTip(QStringLiteral("Sort"));
-    // 160 wide where the column allows; in a narrow column it gives way before the search and "New".
-    sort_->setMaximumWidth(160);
-    sort_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    sort_->setMinimumContentsLength(6);
-    sort_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (const auto& [option, text] : kSortTexts) sort_->addItem(QString::fromLatin1(text), int(option));
+    // 160 wide, or wider should a larger font need it for the longest order; a column too narrow for
+    // it beside the search field puts it on the line below.
+    sort_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sort_->setFixedWidth(std::max(160, sort_->sizeHint().width()));
     browser_->addToolbarWidget(sort_);
     filter_ = bindRecordGrid<Creature>(
         viewModel_, browser_,

@@ -1,6 +1,5 @@
 #include "Views/World/FactionDetailView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/RatingSlider.h"
 #include "Views/Components/RecordPage.h"
 #include "Views/Components/RecordText.h"
@@ -160,14 +160,14 @@ QList<QWidget*> FactionDetailView::boxes() const {
     const Faction& f = faction();
     QWidget* description = filledBox(QStringLiteral("Description"), f.description);
     auto* ratings = new QWidget;
-    auto* ratingRow = new QHBoxLayout(ratings);
+    // Side by side while the column has room; in a narrower one the wealth bar goes under the strength
+    // bar rather than widening the page past "Edit".
+    auto* ratingRow = new FlowLayout(20, ratings);
     ratingRow->setContentsMargins(0, 0, 0, 0);
-    ratingRow->setSpacing(20);
     ratingRow->addWidget(ratingColumn(QStringLiteral("Military Strength"), f.militaryStrength,
                                       Theme::SystemColors::red, QStringLiteral("militaryStrength")));
     ratingRow->addWidget(ratingColumn(QStringLiteral("Wealth Level"), f.wealthLevel,
                                       Theme::SystemColors::yellow, QStringLiteral("wealthLevel")));
-    ratingRow->addStretch();
     return {description,
             ratings,
             filledBox(QStringLiteral("Government"), f.governmentType),
