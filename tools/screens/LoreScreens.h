@@ -93,6 +93,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
          4, 9},
         {"Order of the Last Light", "Religious Order", "", "", 6, 3},
         {"Brill Free Company", "Military Force", "Sellswords who keep the causeway.", "", 12, 0},
+        {"מסדר האור האחרון", "Religious Order", "A right-to-left name.", "תאוקרטיה", 7, 2},
     };
     for (const auto& f : factions) {
         auto created = vm.world().createFaction(QString::fromUtf8(f.name), QString::fromUtf8(f.type));
@@ -107,8 +108,23 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateFaction(*created);
     }
-    vm.world().setSelectedFaction(vm.world().factions().value(0));
-    inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("factions-") + look); });
+    if (auto created = vm.world().createFaction(unbrokenName(QStringLiteral("Saltmarrow")),
+                                                unbrokenName(QStringLiteral("Company")))) {
+        created->description = unbrokenName(QStringLiteral("Harbourdebts"));
+        created->militaryStrength = 10;
+        created->wealthLevel = 10;
+        vm.world().updateFaction(*created);
+    }
+    const auto selectFaction = [&vm](const std::function<bool(const Faction&)>& which) {
+        for (const Faction& faction : vm.world().factions())
+            if (which(faction)) vm.world().setSelectedFaction(faction);
+    };
+    selectFaction([](const Faction& f) { return f.name.size() == 200; });
+    saveInWindow(app, window, QStringLiteral("faction-page-long-name"), {}, save);
+    selectFaction([](const Faction& f) { return f.name.startsWith(QStringLiteral("מסדר")); });
+    saveInWindow(app, window, QStringLiteral("faction-page-hebrew"), {}, save);
+    selectFaction([](const Faction& f) { return f.name == QStringLiteral("The Salt Guild"); });
+    saveInWindow(app, window, QStringLiteral("factions-light"), QStringLiteral("factions-dark"), save);
     if (auto* grid = window.findChild<FactionGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();
         save(sheet, QStringLiteral("sheet-faction-new"));
@@ -137,6 +153,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"Glass Moth", "", "", "Mindless", "Tiny", 1, {}, {}},
         {"Drowned Keeper", "Revenant", "", "Sapient", "Medium", 12, {}, {"Its own name"}},
         {"Harbour Cat", "Cat", "", "Godlike", "Small", 4, {}, {}},
+        {"נחש המצולות", "נחש ים", "A right-to-left name.", "Animal", "Huge", 8, {"Coils"}, {}},
     };
     for (const auto& c : creatures) {
         auto created = vm.world().createCreature(QString::fromUtf8(c.name), QString::fromUtf8(c.species));
@@ -153,8 +170,25 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateCreature(*created);
     }
-    vm.world().setSelectedCreature(vm.world().creatures().value(0));
-    inBothLooks(app, [&](const QString& look) { save(&window, QStringLiteral("creatures-") + look); });
+    if (auto created = vm.world().createCreature(unbrokenName(QStringLiteral("Gargantuanwyrm")),
+                                                 unbrokenName(QStringLiteral("Serpent")))) {
+        created->description = unbrokenName(QStringLiteral("Undertow"));
+        created->sizeCategory = QStringLiteral("Gargantuan");
+        created->intelligenceLevel = QStringLiteral("Sentient");
+        created->threatLevel = 10;
+        created->abilities = {unbrokenName(QStringLiteral("Drag"))};
+        vm.world().updateCreature(*created);
+    }
+    const auto selectCreature = [&vm](const std::function<bool(const Creature&)>& which) {
+        for (const Creature& creature : vm.world().creatures())
+            if (which(creature)) vm.world().setSelectedCreature(creature);
+    };
+    selectCreature([](const Creature& c) { return c.name.size() == 200; });
+    saveInWindow(app, window, QStringLiteral("creature-page-long-name"), {}, save);
+    selectCreature([](const Creature& c) { return c.name.startsWith(QStringLiteral("נחש")); });
+    saveInWindow(app, window, QStringLiteral("creature-page-hebrew"), {}, save);
+    selectCreature([](const Creature& c) { return c.name == QStringLiteral("Undertow Wyrm"); });
+    saveInWindow(app, window, QStringLiteral("creatures-light"), QStringLiteral("creatures-dark"), save);
     if (auto* grid = window.findChild<CreatureGridView*>()) {
         grid->sortMenu()->setCurrentIndex(1);
         save(grid, QStringLiteral("creatures-by-name"));

@@ -14,19 +14,21 @@
 #include "Views/SciFi/StarshipGridView.h"
 #include "Views/SciFi/TechnologyGridView.h"
 #include "Views/Shell/MiddleBrowserView.h"
+#include "WorldScreens.h"
 
 namespace quillory::screens {
 
 namespace scifi {
 
+// The window light at each window size and dark at 1280 × 820; then the browser alone, wide enough
+// for two columns of cards, in both looks.
 template <class View>
 void saveSection(QuilloryApp& app, QWidget& window, const QString& name,
                  const std::function<void(QWidget*, const QString&)>& save) {
+    saveInWindow(app, window, name + QStringLiteral("-light"), name + QStringLiteral("-dark"), save);
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        save(&window, name + look);
-        // The browser alone, wide enough for two columns of cards.
         View wide(app.viewModel().world());
         wide.resize(900, 640);
         wide.show();
@@ -50,6 +52,25 @@ void saveSheets(QWidget& window, const QString& kind,
             delete edit;
         }
     }
+}
+
+// The page of the record with the 200-letter name, then of the one with a Hebrew name, at each window
+// size; the first record stays selected.
+template <class R>
+void savePages(QuilloryApp& app, QWidget& window, const QString& kind, const QList<R>& records,
+               void (WorldArea::*select)(std::optional<R>),
+               const std::function<void(QWidget*, const QString&)>& save) {
+    WorldArea& world = app.viewModel().world();
+    const QList<R> all = records;
+    const auto selectWhere = [&](const std::function<bool(const R&)>& which) {
+        for (const R& record : all)
+            if (which(record)) (world.*select)(record);
+    };
+    selectWhere([](const R& r) { return r.name.size() == 200; });
+    saveInWindow(app, window, kind + QStringLiteral("-page-long-name"), {}, save);
+    selectWhere([](const R& r) { return r.name.front().script() == QChar::Script_Hebrew; });
+    saveInWindow(app, window, kind + QStringLiteral("-page-hebrew"), {}, save);
+    (world.*select)(all.value(0));
 }
 
 }  // namespace scifi
@@ -79,6 +100,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         {"Quiet Net", "", "", "", "", "", 12},
         {"<i>Medgel</i> 💊", "Medical", "Markup and emoji stay literal.", "Rare", "", "", -1},
         {"مرسل الصدى", "Communication", "A right-to-left name.", "Common", "", "", 4},
+        {"מנוע הקיפול", "Transportation", "A right-to-left name.", "Rare", "", "", 8},
     };
     for (const auto& t : technologies) {
         Technology record;
@@ -90,6 +112,16 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         record.scientificPrinciple = QString::fromUtf8(t.principle);
         record.inventor = QString::fromUtf8(t.inventor);
         record.techLevel = t.level;
+        db.saveTechnology(record);
+    }
+    {
+        Technology record;
+        record.manuscriptId = book;
+        record.name = unbrokenName(QStringLiteral("Folddrive"));
+        record.category = unbrokenName(QStringLiteral("Propulsion"));
+        record.availability = QStringLiteral("Prototype");
+        record.description = unbrokenName(QStringLiteral("Crease"));
+        record.techLevel = 10;
         db.saveTechnology(record);
     }
 
@@ -111,6 +143,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         {"Albatross", "", "", "", "", "", 0, true, {}},
         {"Brisk", "BR-4", "Transport", "Warp 3", "Dock 9", "", 6, false, {}},
         {"<b>Wren</b> 🚀", "", "Scout", "", "", "", -5, false, {}},
+        {"הבז הנודד", "IDF-7", "Corvette", "0.5c", "Haifa Orbital", "", 40, true, {"Rail guns"}},
     };
     for (const auto& s : starships) {
         Starship record;
@@ -126,6 +159,19 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         record.armament = s.armament;
         if (record.name == QStringLiteral("Kestrel"))
             record.description = QStringLiteral("A long-range picket with more engine than hull.");
+        db.saveStarship(record);
+    }
+    {
+        Starship record;
+        record.manuscriptId = book;
+        record.name = unbrokenName(QStringLiteral("Kestrel"));
+        record.designation = unbrokenName(QStringLiteral("NCC"));
+        record.shipClass = unbrokenName(QStringLiteral("Frigate"));
+        record.maxSpeed = QStringLiteral("0.8c");
+        record.currentLocation = unbrokenName(QStringLiteral("Outerrim"));
+        record.crewCapacity = 9000000;
+        record.ftlCapable = true;
+        record.armament = {unbrokenName(QStringLiteral("Raillance"))};
         db.saveStarship(record);
     }
 
@@ -148,6 +194,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         {"Auric", "Tau Ceti", "Gas Giant", "Unbreathable", "", "", 2.6, 0, {}},
         {"Cinder", "", "Volcanic", "", "", "", 0, 0, {}},
         {"Haven Station", "Sol", "Artificial", "Breathable", "", "", 1, 1234567, {}},
+        {"תסלי", "כפלר", "Ocean", "Oxygen-rich", "4 to 31 °C", "בני אדם", 1.1, 120000, {"אצות"}},
     };
     for (const auto& p : planets) {
         Planet record;
@@ -168,22 +215,38 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         }
         db.savePlanet(record);
     }
+    {
+        Planet record;
+        record.manuscriptId = book;
+        record.name = unbrokenName(QStringLiteral("Tessaly"));
+        record.systemName = unbrokenName(QStringLiteral("Kepler"));
+        record.planetType = QStringLiteral("Ocean");
+        record.atmosphere = unbrokenName(QStringLiteral("Oxygen"));
+        record.gravity = 1.1;
+        record.population = 7900000000;
+        record.dominantSpecies = unbrokenName(QStringLiteral("Humans"));
+        record.resources = {unbrokenName(QStringLiteral("Kelpfuel"))};
+        db.savePlanet(record);
+    }
     vm.selectManuscript(vm.selectedManuscript());
 
     scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technologies"), save);
-    vm.world().setSelectedTechnology(vm.world().technologies().value(0));
+    scifi::savePages<Technology>(app, window, QStringLiteral("technology"), vm.world().technologies(),
+                                 &WorldArea::setSelectedTechnology, save);
     scifi::saveSection<TechnologyGridView>(app, window, QStringLiteral("technology-page"), save);
     scifi::saveSheets<TechnologyGridView>(window, QStringLiteral("technology"), save);
 
     vm.setMiddleSection(Section::starships);
     scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starships"), save);
-    vm.world().setSelectedStarship(vm.world().starships().value(0));
+    scifi::savePages<Starship>(app, window, QStringLiteral("starship"), vm.world().starships(),
+                               &WorldArea::setSelectedStarship, save);
     scifi::saveSection<StarshipGridView>(app, window, QStringLiteral("starship-page"), save);
     scifi::saveSheets<StarshipGridView>(window, QStringLiteral("starship"), save);
 
     vm.setMiddleSection(Section::planets);
     scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planets"), save);
-    vm.world().setSelectedPlanet(vm.world().planets().value(0));
+    scifi::savePages<Planet>(app, window, QStringLiteral("planet"), vm.world().planets(),
+                             &WorldArea::setSelectedPlanet, save);
     scifi::saveSection<PlanetGridView>(app, window, QStringLiteral("planet-page"), save);
     scifi::saveSheets<PlanetGridView>(window, QStringLiteral("planet"), save);
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Pictures.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
@@ -19,6 +20,29 @@
 #include "Views/World/MagicSystemGridView.h"
 
 namespace quillory::screens {
+
+// A name of 200 letters without a space: the page must wrap or elide it, never widen for it.
+inline QString unbrokenName(const QString& stem) {
+    QString name;
+    while (name.size() < 200) name += stem;
+    return name.left(200);
+}
+
+// The window with the selection as it stands: light at each window size, dark at 1280 × 820 unless
+// `dark` is empty.
+inline void saveInWindow(QuilloryApp& app, QWidget& window, const QString& light, const QString& dark,
+                         const std::function<void(QWidget*, const QString&)>& save) {
+    const QSize before = window.size();
+    for (const QSize& size : windowSizes()) {
+        window.resize(size);
+        save(&window, light + sizeSuffix(size));
+    }
+    window.resize(before);
+    if (dark.isEmpty()) return;
+    app.appearance().setPreference(AppearancePreference::dark);
+    save(&window, dark);
+    app.appearance().setPreference(AppearancePreference::light);
+}
 
 // The edit sheet as it opens, then scrolled to its list of entries.
 inline void saveEditSheet(RecordEditSheet* sheet, const QString& name,
@@ -61,6 +85,11 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         {"Salt Wards", "Other", "", "", {"Unbroken lines only"}},
         {"<b>Ash</b> Hex 🔥", "Blood", "Markup and emoji stay literal.", "", {}},
         {"سحر الرمال", "Elemental", "A right-to-left name.", "", {}},
+        {"קשירת הפנס של שומרי המגדלור",
+         "Learned",
+         "A right-to-left name: the binding as the keepers of the southern point tell it.",
+         "A night's sleep",
+         {"The lamp must already be lit", "No binding outlasts the tide"}},
     };
     for (const auto& s : systems) {
         auto created =
@@ -77,12 +106,24 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateMagicSystem(*created);
     }
-    vm.world().setSelectedMagicSystem(vm.world().magicSystems().value(0));
-    for (bool dark : {false, true}) {
-        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        save(&window, dark ? QStringLiteral("magic-systems-dark") : QStringLiteral("magic-systems-light"));
+    if (auto created = vm.world().createMagicSystem(
+            unbrokenName(QStringLiteral("Lanternbinding")),
+            QStringLiteral("A name of one unbroken word, as a writer pasting from a list might leave it."))) {
+        created->cost = QStringLiteral("None written down yet");
+        created->rules = {QStringLiteral("One rule, so the list shows")};
+        vm.world().updateMagicSystem(*created);
     }
-    app.appearance().setPreference(AppearancePreference::light);
+    const auto selectSystem = [&vm](const std::function<bool(const MagicSystem&)>& which) {
+        for (const MagicSystem& system : vm.world().magicSystems())
+            if (which(system)) vm.world().setSelectedMagicSystem(system);
+    };
+    selectSystem([](const MagicSystem& m) { return m.name.size() == 200; });
+    saveInWindow(app, window, QStringLiteral("magic-system-page-long-name"), {}, save);
+    selectSystem([](const MagicSystem& m) { return m.name.startsWith(QStringLiteral("קשירת")); });
+    saveInWindow(app, window, QStringLiteral("magic-system-page-hebrew"), {}, save);
+    selectSystem([](const MagicSystem& m) { return m.name == QStringLiteral("Lantern Binding"); });
+    saveInWindow(app, window, QStringLiteral("magic-systems-light"), QStringLiteral("magic-systems-dark"),
+                 save);
     if (auto* grid = window.findChild<MagicSystemGridView*>()) {
         grid->browser()->searchField()->setText(QStringLiteral("nothing like this"));
         save(middle(), QStringLiteral("magic-systems-no-match"));
@@ -116,6 +157,12 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
          {"A lamp with a cracked chimney", "Three knots", "Three knots"}},
         {"Old Marrow", "The Undertow", "Drowning, Debts", "Neutral Evil", "", {}},
         {"Sallow", "", "", "Neutral", "", {}},
+        {"אלת המגדלור",
+         "גבירת האור האחרון",
+         "Lighthouses",
+         "Lawful Good",
+         "A right-to-left name and title.",
+         {"A lamp"}},
     };
     for (const auto& d : deities) {
         auto created = vm.world().createDeity(QString::fromUtf8(d.name), QString::fromUtf8(d.title));
@@ -132,13 +179,23 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateDeity(*created);
     }
-    for (const Deity& deity : vm.world().deities())
-        if (deity.name == QStringLiteral("Veyra")) vm.world().setSelectedDeity(deity);
-    for (bool dark : {false, true}) {
-        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-        save(&window, dark ? QStringLiteral("deities-dark") : QStringLiteral("deities-light"));
+    if (auto created = vm.world().createDeity(unbrokenName(QStringLiteral("Undertowmother")),
+                                              unbrokenName(QStringLiteral("Keeperofthedrowned")))) {
+        created->domain = unbrokenName(QStringLiteral("Tides"));
+        created->alignment = QStringLiteral("Chaotic Neutral");
+        created->symbols = {unbrokenName(QStringLiteral("Knot"))};
+        vm.world().updateDeity(*created);
     }
-    app.appearance().setPreference(AppearancePreference::light);
+    const auto selectDeity = [&vm](const std::function<bool(const Deity&)>& which) {
+        for (const Deity& deity : vm.world().deities())
+            if (which(deity)) vm.world().setSelectedDeity(deity);
+    };
+    selectDeity([](const Deity& d) { return d.name.size() == 200; });
+    saveInWindow(app, window, QStringLiteral("deity-page-long-name"), {}, save);
+    selectDeity([](const Deity& d) { return d.name.startsWith(QStringLiteral("אלת")); });
+    saveInWindow(app, window, QStringLiteral("deity-page-hebrew"), {}, save);
+    selectDeity([](const Deity& d) { return d.name == QStringLiteral("Veyra"); });
+    saveInWindow(app, window, QStringLiteral("deities-light"), QStringLiteral("deities-dark"), save);
     if (auto* grid = window.findChild<DeityGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();
         save(sheet, QStringLiteral("sheet-deity-new"));

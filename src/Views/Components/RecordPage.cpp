@@ -17,6 +17,9 @@ namespace quillory {
 namespace {
 
 constexpr int kBoxPadding = 10;
+// Longer than any word of a language; shorter than a line of the narrowest page.
+constexpr int kLongestWord = 24;
+constexpr int kBreakEvery = 4;
 
 }  // namespace
 
@@ -82,11 +85,40 @@ PageBox::PageBox(const QString& title, QWidget* content, QWidget* parent)
 }
 
 PageBox::PageBox(const QString& title, const QString& text, QWidget* parent)
-    : PageBox(title, paragraphLabel(text, Theme::TextStyles::body(), Theme::Colors::ink, 1, nullptr),
-              parent) {}
+    : PageBox(title, pageText(text, Theme::TextStyles::body(), Theme::Colors::ink), parent) {}
 
 QString PageBox::title() const {
     return title_->text();
+}
+
+QString breakableText(const QString& text) {
+    const auto breaksHere = [&text](qsizetype i) { return text.at(i).isSpace() || text.at(i) == u'-'; };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !breaksHere(end)) ++end;
+        const bool tooLong = end - start >= kLongestWord;
+        for (qsizetype i = start; i < end; ++i) {
+            out.append(text.at(i));
+            // Never inside a letter: not before the low half of a pair nor before a combining mark.
+            const bool letterEnds =
+                i + 1 < end && !text.at(i + 1).isLowSurrogate() && !text.at(i + 1).isMark();
+            if (tooLong && letterEnds && (i + 1 - start) % kBreakEvery == 0) out.append(QChar(0x200B));
+        }
+        if (end < text.size()) out.append(text.at(end));
+        start = end + 1;
+    }
+    return out;
+}
+
+QLabel* pageText(const QString& text, const QFont& font, Theme::Color color, QWidget* parent) {
+    QLabel* label = paragraphLabel(breakableText(text), font, color, 1, parent);
+    // A page scrolls by the heights its texts need at its width, not by one line each.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
 }
 
 QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
@@ -97,8 +129,12 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
     row->setSpacing(4);
     row->addWidget(new Decor::SymbolView(symbol, color, QFontMetrics(font).height() - 2, label), 0,
                    Qt::AlignVCenter);
-    QLabel* words = tintedLabel(text, font, color, label);
+    QLabel* words = pageText(text, font, color, label);
     words->setObjectName(QStringLiteral("labelText"));
+    // As wide as its text while the row has room; a text longer than the row wraps.
+    QSizePolicy policy = words->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    words->setSizePolicy(policy);
     row->addWidget(words, 0, Qt::AlignVCenter);
     return label;
 }
@@ -119,13 +155,13 @@ QWidget* recordHeading(const RecordHeading& heading) {
     }
     auto* names = symbol ? new QVBoxLayout : stack;
     if (symbol) names->setSpacing(2);
-    QLabel* name = paragraphLabel(heading.name, Theme::TextStyles::title(), Theme::Colors::ink, 1, widget);
+    QLabel* name = pageText(heading.name, Theme::TextStyles::title(), Theme::Colors::ink, widget);
     name->setObjectName(QStringLiteral("recordName"));
     names->addWidget(name);
     if (heading.line) {
-        QLabel* line = paragraphLabel(*heading.line,
-                                      symbol ? Theme::TextStyles::title3() : Theme::TextStyles::subheadline(),
-                                      Theme::SystemColors::secondary, 1, widget);
+        QLabel* line =
+            pageText(*heading.line, symbol ? Theme::TextStyles::title3() : Theme::TextStyles::subheadline(),
+                     Theme::SystemColors::secondary, widget);
         line->setObjectName(heading.lineName);
         names->addWidget(line);
     }
@@ -159,7 +195,7 @@ QWidget* symbolRows(const QStringList& entries, const QString& symbol, Theme::Co
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new Decor::SymbolView(symbol, color, symbolSize, list), 0, Qt::AlignVCenter);
-        QLabel* text = paragraphLabel(entry, Theme::TextStyles::body(), Theme::Colors::ink, 1, list);
+        QLabel* text = pageText(entry, Theme::TextStyles::body(), Theme::Colors::ink, list);
         text->setObjectName(objectName);
         row->addWidget(text, 1);
         rows->addLayout(row);

@@ -53,7 +53,14 @@ class PageBox : public QWidget {
     QWidget* content_;
 };
 
-// A symbol before a one-line text in `font` and `color` (a page's domain or alignment label).
+// `text` with a break chance (an invisible zero-width space) every few letters of a run too long for
+// any line, such as a name pasted without spaces; shorter words are left whole.
+QString breakableText(const QString& text);
+// A page's wrapping text in `font` and `color`: its height follows its width, and a run too long for a
+// line breaks where it must instead of widening the page.
+QLabel* pageText(const QString& text, const QFont& font, Theme::Color color, QWidget* parent = nullptr);
+
+// A symbol before a wrapping text in `font` and `color` (a page's domain or alignment label).
 QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
                      QWidget* parent = nullptr);
 

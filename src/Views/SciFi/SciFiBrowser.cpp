@@ -88,9 +88,8 @@ QWidget* SciFiDetailView::titleBlock(const QString& name, const QList<QWidget*>&
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QLabel* title = tintedLabel(name, Theme::TextStyles::title(), Theme::SystemColors::primary, block);
+    QLabel* title = pageText(name, Theme::TextStyles::title(), Theme::SystemColors::primary, block);
     title->setObjectName(QStringLiteral("recordName"));
-    title->setWordWrap(true);
     column->addWidget(title);
     for (QWidget* line : lines) {
         line->setParent(block);
@@ -100,10 +99,7 @@ QWidget* SciFiDetailView::titleBlock(const QString& name, const QList<QWidget*>&
 }
 
 QWidget* SciFiDetailView::secondaryLine(const QString& text) {
-    QLabel* line =
-        tintedLabel(text, Theme::TextStyles::subheadline(), Theme::SystemColors::secondary, nullptr);
-    line->setWordWrap(true);
-    return line;
+    return pageText(text, Theme::TextStyles::subheadline(), Theme::SystemColors::secondary);
 }
 
 QWidget* SciFiDetailView::valueRows(const QList<QPair<QString, QString>>& rows) {
@@ -116,9 +112,8 @@ QWidget* SciFiDetailView::valueRows(const QList<QPair<QString, QString>>& rows) 
         line->addWidget(tintedLabel(label, Theme::TextStyles::body(), Theme::SystemColors::secondary, box), 0,
                         Qt::AlignTop);
         line->addStretch();
-        QLabel* shown = tintedLabel(value, Theme::TextStyles::body(), Theme::SystemColors::primary, box);
+        QLabel* shown = pageText(value, Theme::TextStyles::body(), Theme::SystemColors::primary, box);
         shown->setObjectName(QStringLiteral("rowValue"));
-        shown->setWordWrap(true);
         shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
         line->addWidget(shown, 1);
         column->addLayout(line);
@@ -136,9 +131,8 @@ QWidget* SciFiDetailView::bulletRows(const QStringList& entries) {
         line->addWidget(
             tintedLabel(QStringLiteral("•"), Theme::TextStyles::body(), Theme::SystemColors::secondary, box),
             0, Qt::AlignTop);
-        QLabel* text = tintedLabel(entry, Theme::TextStyles::body(), Theme::SystemColors::primary, box);
+        QLabel* text = pageText(entry, Theme::TextStyles::body(), Theme::SystemColors::primary, box);
         text->setObjectName(QStringLiteral("bulletText"));
-        text->setWordWrap(true);
         line->addWidget(text, 1);
         column->addLayout(line);
     }

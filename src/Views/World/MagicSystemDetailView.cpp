@@ -136,9 +136,8 @@ QList<QWidget*> MagicSystemDetailView::boxes() const {
             grid->addWidget(tintedLabel(QStringLiteral("%1.").arg(i + 1), Theme::TextStyles::body(),
                                         Theme::SystemColors::secondary, list),
                             i, 0, Qt::AlignTop);
-            grid->addWidget(
-                paragraphLabel(m.rules.at(i), Theme::TextStyles::body(), Theme::Colors::ink, 1, list), i, 1,
-                Qt::AlignTop);
+            grid->addWidget(pageText(m.rules.at(i), Theme::TextStyles::body(), Theme::Colors::ink, list), i,
+                            1, Qt::AlignTop);
         }
         grid->setColumnStretch(1, 1);
         boxes.append(new PageBox(QStringLiteral("Magic Rules"), list));
