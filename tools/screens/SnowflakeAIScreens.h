@@ -4,6 +4,7 @@
 // reply (held by the local server) and the provider's refusal, light and dark.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "AIPanelScreens.h"
 #include "App/QuilloryApp.h"
@@ -43,6 +44,9 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
                 skip(name + suffix, QStringLiteral("no AI button to press"));
                 continue;
             }
+            // Step 3's sheet scrolls: the writer scrolls down to the button.
+            auto* sheet = view.findChild<QScrollArea*>(QStringLiteral("characterSheet"));
+            if (sheet) sheet->ensureWidgetVisible(ask);
             server.hold();
             ask->click();
             waitUntil([&] { return server.hasHeldRequest(); });
@@ -51,6 +55,10 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
             server.release();
             auto* error = view.findChild<QLabel*>(QStringLiteral("aiError"));
             waitUntil([&] { return error && error->isVisible(); });
+            if (sheet && error) {
+                settle();
+                sheet->ensureWidgetVisible(error);
+            }
             savePicture(&view, name + QStringLiteral("-error") + suffix);
         }
     }

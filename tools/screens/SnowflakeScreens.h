@@ -1,10 +1,11 @@
 #pragma once
 
 // The Snowflake planner's pictures: the introduction with its plans, and every step of
-// a plan in progress, light and dark.
+// a plan with every field filled in, at the three window sizes, light and dark.
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Pictures.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 
@@ -34,17 +35,45 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
             "learns the cargo is the cure the mainland needs. Betrayed by the captain, she loses the ship to "
             "the "
             "reef. She brings the survivors home by the light she swore never to trust again.");
-        p.step6Synopsis = QStringLiteral("Four pages of storm and salt.");
+        p.step4Synopsis = QStringLiteral(
+            "Greyport's light failed once, the night Mara's brother drowned, and the island has not let her "
+            "forget it.\n\n"
+            "When Captain Rook's smugglers take the harbour, they need a pilot who knows the channel. Mara "
+            "refuses until Rook threatens the keeper's cottage and the boy Tobias who lives in it.\n\n"
+            "Halfway through the channel she finds the hold full of the cure the mainland is dying for. Rook "
+            "means to sell it to the highest bidder; Mara means to bring it home. The storm decides for both "
+            "of them: the ship breaks on the reef, and Mara lights the beacon she swore never to trust "
+            "again.");
+        p.step6Synopsis = QStringLiteral(
+            "Four pages of storm and salt: the failed light, the harbour taken in one night, the channel, "
+            "the "
+            "cargo, the reef and the beacon.");
     });
     const struct {
         const char* name;
         const char* role;
         const char* motivation;
         const char* goal;
+        const char* synopsis;
+        const char* background;
     } cast[] = {
-        {"Mara Quell", "Protagonist", "To be forgiven", "Bring the ship home"},
-        {"Captain Rook", "Antagonist", "Power over the harbour", "Sell the cargo"},
-        {"Tobias Wren", "Supporting Character", "Belonging", "Find his sister"},
+        {"Mara Quell", "Protagonist", "To be forgiven", "Bring the ship home",
+         "I kept the light for six years after it failed him. When Rook came I thought he wanted the lamp; "
+         "he wanted me at the wheel.\n\nIn the channel I found what he was carrying, and for the first time "
+         "since the storm I had something to bring home instead of something to mourn.",
+         "Born on Greyport, thirty-four. Keeper's daughter, keeper herself since nineteen.\n\nAfraid of "
+         "open water, of being thanked, of the sound of the bell buoy. By the end she trusts the light "
+         "again, and herself with it."},
+        {"Captain Rook", "Antagonist", "Power over the harbour", "Sell the cargo",
+         "The island owes me a harbour. I take it in one night and I need one pilot; she is the only one "
+         "left.\n\nThe cure is worth more than the island. The reef does not care what it is worth.",
+         "Fifty, born on the mainland, once a harbour master who lost his post to a Greyport vote.\n\n"
+         "Charming to strangers, patient with enemies, careless with his crew."},
+        {"Tobias Wren", "Supporting Character", "Belonging", "Find his sister",
+         "I live in the keeper's cottage because nobody else would have me. When the smugglers come I hide "
+         "on their ship, and I am the one who finds the crates.",
+         "Twelve, an orphan from the mainland, sent to Greyport after the fever.\n\nQuick, curious, a "
+         "liar when frightened; looking for the sister the fever took to the other shore."},
     };
     QList<qint64> people;
     for (const auto& c : cast) {
@@ -57,6 +86,11 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
             s.motivation = QString::fromUtf8(c.motivation);
             s.goal = QString::fromUtf8(c.goal);
             s.conflict = QStringLiteral("The sea remembers what she did.");
+            s.epiphany = QStringLiteral("The light failed, not her.");
+            s.oneParagraphSummary = QStringLiteral(
+                "From the lamp room to the reef and back by the light she swore never to trust again.");
+            s.onePageSynopsis = QString::fromUtf8(c.synopsis);
+            s.fullBackground = QString::fromUtf8(c.background);
         });
     }
     const char* lines[] = {"Mara refuses the smugglers at the lamp room door",
@@ -80,6 +114,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
     }
 
     vm.setMiddleSection(ContentViewModel::MiddleSection::snowflake);
+    const QSize before = window.size();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
@@ -90,8 +125,12 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         vm.setSelectedSnowflakeProjectId(id);
         for (qint64 step = 1; step <= 10; ++step) {
             planner.updateProject(id, [step](SnowflakeProject& p) { p.currentStep = step; });
-            save(&window, QStringLiteral("snowflake-step%1").arg(step) + suffix);
+            for (const QSize& size : windowSizes()) {
+                window.resize(size);
+                save(&window, QStringLiteral("snowflake-step%1").arg(step) + sizeSuffix(size) + suffix);
+            }
         }
+        window.resize(before);
     }
     app.appearance().setPreference(AppearancePreference::light);
     vm.setSelectedSnowflakeProjectId(std::nullopt);

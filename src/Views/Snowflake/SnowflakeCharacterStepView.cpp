@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -104,7 +105,10 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
     list_->setAccessibleName(QStringLiteral("Characters"));
     list_->setModel(model_);
     list_->setFixedWidth(200);
-    list_->setMinimumHeight(280);
+    // The list and the sheet take what the step leaves them, down to their minimum: asking for
+    // more would make the whole page scroll and push "+ Add Character" out of sight.
+    list_->setMinimumHeight(120);
+    list_->setSizePolicy(list_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFont(Theme::Typography::body());
     onAppearanceChange(list_, [this] {
@@ -243,8 +247,22 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
     column->addWidget(button_, 0, step_ == Step::summary ? Qt::AlignLeft : Qt::AlignRight);
     error_ = SnowflakeParts::errorLine(QStringLiteral("aiError"));
     column->addWidget(error_);
-    if (step_ == Step::summary) column->addStretch(1);
-    return panel;
+    if (step_ != Step::summary) return panel;
+    column->addStretch(1);
+    // The sheet scrolls by itself, so the AI button stays in reach however small the window.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("characterSheet"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setMinimumHeight(160);
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    panel->setAutoFillBackground(false);
+    scroll->setWidget(panel);
+    return scroll;
 }
 
 void SnowflakeCharacterStepView::setProject(const SnowflakeProject& project) {

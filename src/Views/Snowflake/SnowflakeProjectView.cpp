@@ -1,6 +1,6 @@
 #include "Views/Snowflake/SnowflakeProjectView.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
@@ -46,20 +47,24 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
 
     auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::paper, 1), 0);
     header->setObjectName(QStringLiteral("snowflakeHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 12, 16, 12);
+    header_ = header;
+    headerRow_ = new QBoxLayout(QBoxLayout::LeftToRight, header);
+    headerRow_->setContentsMargins(16, 12, 16, 12);
+    headerRow_->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     title_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, header);
     title_->setObjectName(QStringLiteral("projectTitle"));
+    title_->setWordWrap(true);
     counter_ = tintedLabel(QString(), Theme::Typography::caption(),
                            Theme::Colors::text(Theme::Colors::inkDust), header);
     counter_->setObjectName(QStringLiteral("stepCounter"));
     titles->addWidget(title_);
     titles->addWidget(counter_);
-    row->addLayout(titles, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(16);
+    headerRow_->addLayout(titles, 1);
+    buttonBar_ = new QWidget;
+    buttonBar_->setObjectName(QStringLiteral("stepButtons"));
+    auto* buttons = new FlowLayout(16, buttonBar_);
     previous_ = headerButton(QStringLiteral("Previous Step"), QStringLiteral("chevron.left"),
                              QStringLiteral("previousStep"));
     next_ = headerButton(QStringLiteral("Next Step"), QStringLiteral("chevron.right"),
@@ -78,7 +83,8 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
         headerButton(QStringLiteral("Close"), QStringLiteral("xmark"), QStringLiteral("closeProject"));
     close->setToolTip(QStringLiteral("Back to all plans"));
     for (QPushButton* button : {previous_, next_, export_, close}) buttons->addWidget(button);
-    row->addLayout(buttons);
+    headerRow_->addWidget(buttonBar_, 0, Qt::AlignVCenter);
+    header->installEventFilter(this);
     page->addWidget(header);
     page->addWidget(Decor::divider());
 
@@ -120,6 +126,25 @@ void SnowflakeProjectView::setProject(SnowflakeProject project) {
     }
     if (step_) step_->flush();
     buildStep();
+}
+
+bool SnowflakeProjectView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header_ && event->type() == QEvent::Resize) placeButtons();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The buttons keep the title's row while the whole title fits beside them; otherwise they move to
+// a row of their own under it, where they wrap rather than squeeze.
+void SnowflakeProjectView::placeButtons() {
+    const QMargins margins = headerRow_->contentsMargins();
+    const int room = header_->width() - margins.left() - margins.right();
+    const int titleWidth = std::max(title_->fontMetrics().horizontalAdvance(title_->text()),
+                                    counter_->fontMetrics().horizontalAdvance(counter_->text()));
+    const bool oneRow = titleWidth + headerRow_->spacing() + buttonBar_->sizeHint().width() <= room;
+    const auto direction = oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (headerRow_->direction() == direction) return;
+    headerRow_->setDirection(direction);
+    headerRow_->setAlignment(buttonBar_, oneRow ? Qt::AlignVCenter : Qt::Alignment());
 }
 
 void SnowflakeProjectView::buildStep() {
@@ -170,6 +195,7 @@ void SnowflakeProjectView::buildStep() {
 void SnowflakeProjectView::refreshHeader() {
     title_->setText(QStringLiteral("Snowflake Incubator: ") + project_.title);
     counter_->setText(QStringLiteral("Step %1 of 10").arg(project_.currentStep));
+    placeButtons();
     previous_->setEnabled(project_.currentStep >= 2);
     next_->setEnabled(project_.currentStep <= 9);
     export_->setEnabled(project_.currentStep >= 10);

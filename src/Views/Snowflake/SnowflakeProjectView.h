@@ -4,6 +4,7 @@
 
 #include "Models/SnowflakeProject.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -29,7 +30,11 @@ class SnowflakeProjectView : public QWidget {
     // The step shown; null for a step outside 1 to 10.
     SnowflakeStepView* stepView() const { return step_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void placeButtons();
     void buildStep();
     void refreshHeader();
     void changeStep(int delta);
@@ -37,6 +42,9 @@ class SnowflakeProjectView : public QWidget {
 
     SnowflakePlanner* viewModel_;
     SnowflakeProject project_;
+    QWidget* header_;
+    QBoxLayout* headerRow_;
+    QWidget* buttonBar_;
     QLabel* title_;
     QLabel* counter_;
     QPushButton* previous_;

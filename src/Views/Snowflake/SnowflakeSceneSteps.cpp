@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
@@ -29,6 +30,22 @@ namespace {
 const QString kRowMime = QStringLiteral("application/x-quillory-snowflake-scene-row");
 
 const QString kUnknownCharacter = QStringLiteral("Unknown character");
+
+// A centred wrapped text at most its maximum width wide: the column asks its height for the
+// column's width, but it is laid out narrower, so its height follows the width it really gets.
+class CappedWrapLabel : public QLabel {
+  public:
+    CappedWrapLabel(const QString& text, int maxWidth, QWidget* parent) : QLabel(text, parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignHCenter);
+        setMaximumWidth(maxWidth);
+    }
+    int heightForWidth(int width) const override {
+        return QLabel::heightForWidth(std::min(width, maximumWidth()));
+    }
+    QSize sizeHint() const override { return {maximumWidth(), heightForWidth(maximumWidth())}; }
+};
 
 // The POV cell: its text beside a drop-down arrow, so it reads as a picker. Its editor offers "None",
 // then the plan's characters, and stores only what the user picks: an id that names no listed
@@ -584,14 +601,14 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
         tintedLabel(QStringLiteral("You are ready to write."), Theme::Typography::sectionTitle(),
                     Theme::Colors::text(Theme::Colors::inkDust), this),
         0, Qt::AlignHCenter);
-    QLabel* body = tintedLabel(
+    auto* body = new CappedWrapLabel(
         QStringLiteral(
             "You've built your characters, plotted your structure, and mapped out every scene. It's time "
             "to export this brainstorm into a real Manuscript and start writing your first draft."),
-        Theme::Typography::body(), Theme::Colors::ink, this);
-    body->setWordWrap(true);
-    body->setAlignment(Qt::AlignHCenter);
-    body->setFixedWidth(500);
+        500, this);
+    body->setObjectName(QStringLiteral("step10Text"));
+    body->setFont(Theme::Typography::body());
+    tintText(body, Theme::Colors::ink);
     column->addWidget(body, 0, Qt::AlignHCenter);
     auto* exportButton = new QPushButton(QStringLiteral("Export to Main Database"));
     exportButton->setObjectName(QStringLiteral("exportToMainDatabase"));
