@@ -49,7 +49,8 @@ class DialogueView : public AIPanelTest {
 }  // namespace
 
 TEST_F(DialogueView, GenerateScriptNeedsAParticipantAndATopic) {
-    EXPECT_EQ(participant(tomChar)->text(), "Tom && Co");
+    // The name reads as written: no "&" taken for a shortcut.
+    EXPECT_EQ(participant(tomChar)->findChild<QLabel*>("participantName")->text(), "Tom & Co");
     const struct {
         const char* name;
         QList<Character> toggled;  // clicked in this order

@@ -1,8 +1,9 @@
 #pragma once
 
-// The AI panel's pictures: its set-up invitation, a chat of two turns, the writing assistant with a
-// Markdown reply, chapter drafting, the continuity check and critique, the dialogue helper and the
-// brainstorming window, light and dark. Replies come from a canned local server, never from a provider.
+// The AI panel's pictures: its set-up invitation, each tool before it is asked, while it waits and once
+// it has answered or failed (the chat, the writing assistant with a Markdown reply, chapter drafting,
+// the continuity check and critique, the dialogue helper) and the brainstorming window, light and dark.
+// Replies come from a canned local server, never from a provider.
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,6 +167,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         panel.resize(380, 820);
         panel.show();
         settle(100);
+        save(&panel, QStringLiteral("ai-panel-chat-empty") + suffix);
         auto* input = panel.findChild<QPlainTextEdit*>(QStringLiteral("chatInput"));
         input->setPlainText(QStringLiteral("Is the quiet between Maren and Tobiah working?"));
         server.hold();
@@ -190,7 +192,11 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         save(&panel, QStringLiteral("ai-panel-assistant-empty") + suffix);
         auto* assistant = qobject_cast<AIAssistantView*>(panel.body());
+        server.hold();
         assistant->analyzeContent();
+        waitUntil([&] { return server.hasHeldRequest(); });
+        save(&panel, QStringLiteral("ai-panel-assistant-waiting") + suffix);
+        server.release();
         waitUntil([&] { return !assistant->isLoading(); });
         save(&panel, QStringLiteral("ai-panel-assistant") + suffix);
         server.failNext(overloaded);
@@ -249,12 +255,22 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         save(&panel, QStringLiteral("ai-panel-analysis-empty") + suffix);
         auto* analysis = qobject_cast<AIAnalysisView*>(panel.body());
+        server.hold();
         panel.findChild<QPushButton*>(QStringLiteral("runContinuityCheck"))->click();
+        waitUntil([&] { return server.hasHeldRequest(); });
+        save(&panel, QStringLiteral("ai-panel-analysis-running") + suffix);
+        server.release();
         waitUntil([&] { return !analysis->isAnalyzing(); });
         settle(50);
         save(&panel, QStringLiteral("ai-panel-analysis") + suffix);
         panel.findChild<QPushButton*>(QStringLiteral("critiqueTab"))->click();
+        settle(50);
+        save(&panel, QStringLiteral("ai-panel-critique-empty") + suffix);
+        server.hold();
         panel.findChild<QPushButton*>(QStringLiteral("generateCritique"))->click();
+        waitUntil([&] { return server.hasHeldRequest(); });
+        save(&panel, QStringLiteral("ai-panel-critique-waiting") + suffix);
+        server.release();
         waitUntil([&] { return !analysis->isAnalyzing(); });
         settle(50);
         save(&panel, QStringLiteral("ai-panel-critique") + suffix);

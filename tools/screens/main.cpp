@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "AIPanelScreens.h"
+#include "AIPanelStates.h"
 #include "App/QuilloryApp.h"
 #include "BibleEdgeScreens.h"
 #include "Database/DatabaseManager.h"
@@ -1477,9 +1478,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Points of view"), [&] { savePOVManager(app); });
 
     screens::area(QStringLiteral("AI panel"), [&] {
-        vm.setShowAIPanel(true);
-        save(&window, QStringLiteral("main-ai-panel"));
-        vm.setShowAIPanel(false);
+        screens::saveAIPanelInWindow(app);
         screens::saveAIPanel(
             saver, [](int milliseconds) { settle(milliseconds); },
             [&app](bool dark) {

@@ -12,6 +12,7 @@
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
+#include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MarkdownView.h"
@@ -90,8 +91,10 @@ QVBoxLayout* addInvitation(QWidget* page, const QString& symbol, Theme::Color sy
     heading->setObjectName(page->objectName() + QStringLiteral("Title"));
     heading->setAlignment(Qt::AlignHCenter);
     texts->addWidget(heading);
-    auto* explanation = wrappedLabel(text, Theme::Typography::body(), Theme::Colors::sepia, page);
-    explanation->setAlignment(Qt::AlignHCenter);
+    auto* explanation = new CentredText(text, page);
+    explanation->setTextFormat(Qt::PlainText);
+    explanation->setFont(Theme::Typography::body());
+    tintText(explanation, Theme::Colors::sepia);
     explanation->setMaximumWidth(340);
     texts->addWidget(explanation, 0, Qt::AlignHCenter);
     column->addLayout(texts);

@@ -16,6 +16,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Components/WrappedHintField.h"
 #include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
@@ -158,11 +159,11 @@ QWidget* AIDraftingView::buildBlueprintSection() {
         column->addSpacing(12);
         column->addWidget(tintedLabel(QStringLiteral("Any additional instructions?"),
                                       Theme::Typography::cardSectionHeader(), Theme::Colors::sepia, section));
-        promptLine_ = new QLineEdit;
+        // The hint is longer than the panel is wide: it wraps rather than being cut.
+        promptLine_ = new WrappedHintField(
+            QStringLiteral("Optional: e.g. Make the tone darker, focus on sensory details..."));
         promptLine_->setObjectName(QStringLiteral("authorPrompt"));
         promptLine_->setAccessibleName(QStringLiteral("Additional instructions"));
-        promptLine_->setPlaceholderText(
-            QStringLiteral("Optional: e.g. Make the tone darker, focus on sensory details..."));
         connect(promptLine_, &QLineEdit::textChanged, this, [this] { refresh(); });
         column->addWidget(promptLine_);
     } else {

@@ -17,6 +17,7 @@
 
 #include "ViewModels/AIArea.h"
 #include "ViewModels/Settled.h"
+#include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/PortraitCache.h"
@@ -315,11 +316,9 @@ AssistantChatView::AssistantChatView(AIArea& viewModel, QWidget* parent)
     hello->setWordWrap(true);
     tintText(hello, Theme::Colors::sepia);
     empty->addWidget(hello);
-    auto* invite = new QLabel(QStringLiteral(
+    auto* invite = new CentredText(QStringLiteral(
         "Ask me about your characters, check story consistency, or just bounce ideas around!"));
     invite->setFont(Theme::systemFont(13));
-    invite->setAlignment(Qt::AlignHCenter);
-    invite->setWordWrap(true);
     invite->setMaximumWidth(240);
     tintText(invite, Theme::Colors::text(Theme::Colors::inkDust));
     empty->addWidget(invite, 0, Qt::AlignHCenter);

@@ -19,6 +19,7 @@
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
+#include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
@@ -63,6 +64,51 @@ QWidget* busyNote(const QString& objectName, const QString& text) {
     row->addStretch(1);
     return page;
 }
+
+// A participant's toggle, pressed while on. A name longer than the row wraps onto further lines of
+// the button, so the whole name stays readable.
+class ParticipantToggle : public QPushButton {
+  public:
+    explicit ParticipantToggle(const QString& name) {
+        setCheckable(true);
+        setAccessibleName(name);
+        setAutoDefault(false);
+        setCursor(Qt::PointingHandCursor);
+        caption_ = new CentredText(name, this);
+        caption_->setObjectName(QStringLiteral("participantName"));
+        caption_->setTextFormat(Qt::PlainText);
+        caption_->setFont(Theme::systemFont(12));
+        caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* inset = new QVBoxLayout(this);
+        inset->setContentsMargins(10, 4, 10, 4);
+        inset->addWidget(caption_);
+        connect(this, &QPushButton::toggled, this, [this] { paintCaption(); });
+        onAppearanceChange(this, [this] {
+            const QColor blue = Theme::SystemColors::blue.color();
+            setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 6px; }"
+                               " QPushButton:checked { background: %3; }")
+                    .arg(withOpacity(blue, 0.08).name(QColor::HexArgb),
+                         withOpacity(blue, 0.35).name(QColor::HexArgb), blue.name()));
+            paintCaption();
+        });
+    }
+
+    QSize sizeHint() const override { return layout()->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+
+  private:
+    void paintCaption() {
+        QPalette palette = caption_->palette();
+        palette.setColor(QPalette::WindowText,
+                         isChecked() ? QColor(Qt::white) : Theme::SystemColors::blue.color());
+        caption_->setPalette(palette);
+    }
+
+    CentredText* caption_;
+};
 
 }  // namespace
 
@@ -274,23 +320,9 @@ void DialogueGeneratorView::rebuildParticipants() {
     for (const Character& character : viewModel_->characters()) {
         if (!character.id) continue;
         const qint64 id = *character.id;
-        // A button reads "&" as the start of a shortcut.
-        QString label = character.name;
-        auto* toggle =
-            AIToolParts::borderedButton(label.replace(u'&', QStringLiteral("&&")),
-                                        QStringLiteral("participant_%1").arg(id), Theme::SystemColors::blue);
-        toggle->setAccessibleName(character.name);
-        toggle->setCheckable(true);
+        auto* toggle = new ParticipantToggle(character.name);
+        toggle->setObjectName(QStringLiteral("participant_%1").arg(id));
         toggle->setChecked(selectedCharacterIds_.contains(id));
-        onAppearanceChange(toggle, [toggle] {
-            const QColor blue = Theme::SystemColors::blue.color();
-            toggle->setStyleSheet(
-                QStringLiteral(
-                    "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
-                    " padding: 4px 10px; } QPushButton:checked { background: %2; color: white; }")
-                    .arg(withOpacity(blue, 0.08).name(QColor::HexArgb), blue.name(),
-                         withOpacity(blue, 0.35).name(QColor::HexArgb)));
-        });
         connect(toggle, &QPushButton::toggled, this, [this, id](bool on) {
             if (on)
                 selectedCharacterIds_.insert(id);

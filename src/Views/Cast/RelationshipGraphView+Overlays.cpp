@@ -115,7 +115,7 @@ void RelationshipGraphView::buildOverlays() {
     QLabel* message = empty->addText(QStringLiteral("Add characters to start mapping their relationships"),
                                      Theme::TextStyles::body(), {Theme::SystemColors::secondary, 0.7},
                                      QStringLiteral("graphEmptyMessage"));
-    message->setFixedSize(300, message->heightForWidth(300));
+    message->setMaximumWidth(300);
     empty->layout()->setAlignment(message, Qt::AlignHCenter);
     empty->setAttribute(Qt::WA_TransparentForMouseEvents);
     emptyState_ = empty;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Views/Components/AppSettingsOpener.h"
 #include "Views/Components/Buttons.h"
@@ -44,8 +45,10 @@ AIGenerateSheet::AIGenerateSheet(const QString& title, const QString& placeholde
     field_->setObjectName(QStringLiteral("aiPrompt"));
     field_->setAccessibleName(title);
     field_->setPlaceholderText(placeholder);
-    field_->setMinimumWidth(320);
     field_->setFont(Theme::Typography::body());
+    // Wide enough for the whole placeholder (with Qt's frame and side margins), never under 320.
+    field_->setMinimumWidth(
+        std::max(320, field_->fontMetrics().horizontalAdvance(placeholder) + 2 * 2 + 2 * 2 + 2));
     layout->addWidget(field_);
 
     if (!hasAPIKey) {

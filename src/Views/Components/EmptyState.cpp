@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Style/Icons.h"
 
@@ -33,13 +34,13 @@ void EmptyState::addSymbol(const QString& symbol, int size, Tone tone, int margi
 }
 
 QLabel* EmptyState::addText(const QString& text, const QFont& font, Tone tone, const QString& objectName) {
-    auto* label = new QLabel(text, this);
+    auto* label = new CentredText(text, this);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    insert(label);
+    // Centred by the column, so a maximum width the caller sets keeps it in the middle.
+    insert(label, Qt::AlignHCenter);
     texts_.append({label, tone});
     applyColors();
     return label;

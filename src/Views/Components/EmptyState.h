@@ -28,7 +28,7 @@ class EmptyState : public QWidget {
     explicit EmptyState(int spacing, QWidget* parent = nullptr);
 
     void addSymbol(const QString& symbol, int size, Tone tone, int marginBelow = 0);
-    // A centred text, wrapped when it is wider than the column.
+    // A centred text, wrapped when it is wider than the column or the maximum width the caller gives it.
     QLabel* addText(const QString& text, const QFont& font, Tone tone, const QString& objectName);
     // A prominent gold button with the "plus" symbol; `inset` pads its label.
     QPushButton* addButton(const QString& title, QMargins inset, int marginAbove, const QString& objectName);

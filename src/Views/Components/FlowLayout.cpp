@@ -55,16 +55,21 @@ bool FlowLayout::hasHeightForWidth() const {
     return true;
 }
 
-QList<QSize> FlowLayout::itemSizes() const {
+QList<QSize> FlowLayout::itemSizes(int width) const {
     QList<QSize> sizes;
-    for (QLayoutItem* item : items_)
-        if (!item->isEmpty()) sizes.append(item->sizeHint());
+    for (QLayoutItem* item : items_) {
+        if (item->isEmpty()) continue;
+        QSize size = item->sizeHint();
+        if (size.width() > width && item->hasHeightForWidth()) size = {width, item->heightForWidth(width)};
+        sizes.append(size);
+    }
     return sizes;
 }
 
 int FlowLayout::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    return arrange(width - m.left() - m.right(), itemSizes(), spacing()).size.height() + m.top() + m.bottom();
+    const int inner = width - m.left() - m.right();
+    return arrange(inner, itemSizes(inner), spacing()).size.height() + m.top() + m.bottom();
 }
 
 // The width follows the container; the height comes from heightForWidth.
@@ -89,7 +94,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
     QList<QLayoutItem*> shown;
     for (QLayoutItem* item : items_)
         if (!item->isEmpty()) shown.append(item);
-    FlowResult result = arrange(area.width(), itemSizes(), spacing());
+    FlowResult result = arrange(area.width(), itemSizes(area.width()), spacing());
     if (centered_) {
         // A row is the run of frames sharing a top; each moves right by half of what it leaves free.
         for (qsizetype first = 0; first < result.frames.size();) {

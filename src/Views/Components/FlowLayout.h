@@ -7,7 +7,8 @@
 namespace quillory {
 
 // Places its items in order, each at its size hint, left to right in rows; an item that would pass the
-// width starts a new row unless it is the first of its row (a wider item overflows on its own row).
+// width starts a new row unless it is the first of its row (a wider item overflows on its own row,
+// except one whose height follows its width: it is narrowed to the row and grows in height).
 // `spacing` separates items on a row and rows; items on a row are top-aligned. Nothing is cached.
 class FlowLayout : public QLayout {
   public:
@@ -37,7 +38,8 @@ class FlowLayout : public QLayout {
     void setGeometry(const QRect& rect) override;
 
   private:
-    QList<QSize> itemSizes() const;
+    // Each shown item's size in rows `width` wide (unbounded: the size hints as they are).
+    QList<QSize> itemSizes(int width = QWIDGETSIZE_MAX) const;
 
     QList<QLayoutItem*> items_;
     bool centered_ = false;

@@ -83,7 +83,7 @@ QWidget* emptyState(QWidget* parent) {
     QLabel* message = empty->addText(
         QStringLiteral("Assign POV characters to scenes in the chapter editor to track screen time balance."),
         Theme::TextStyles::subheadline(), {Theme::Colors::sepia}, QStringLiteral("screenTimeEmptyMessage"));
-    message->setFixedSize(400, message->heightForWidth(400));  // wraps at 400
+    message->setMaximumWidth(400);
     empty->layout()->setAlignment(message, Qt::AlignHCenter);
     return empty;
 }

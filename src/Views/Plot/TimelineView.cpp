@@ -167,7 +167,7 @@ TimelineView::TimelineView(OutlineArea& viewModel, QWidget* parent) : QWidget(pa
     QLabel* message = empty->addText(
         QStringLiteral("Add scenes to your chapters to see them on the timeline."), Theme::Typography::body(),
         {Theme::Colors::sepia, 0.4}, QStringLiteral("timelineEmptyMessage"));
-    message->setFixedSize(300, message->heightForWidth(300));  // the text wraps at 300
+    message->setMaximumWidth(300);
     empty->layout()->setAlignment(message, Qt::AlignHCenter);
     emptyState_ = empty;
     body_->addWidget(emptyState_);

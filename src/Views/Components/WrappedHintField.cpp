@@ -1,0 +1,80 @@
+#include "Views/Components/WrappedHintField.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
+namespace quillory {
+
+WrappedHintField::WrappedHintField(const QString& hint, QWidget* parent) : QLineEdit(parent) {
+    setAccessibleDescription(hint);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    hint_ = new QLabel(hint, this);
+    hint_->setObjectName(QStringLiteral("hint"));
+    hint_->setTextFormat(Qt::PlainText);
+    hint_->setWordWrap(true);
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    colorHint();
+    connect(this, &QLineEdit::textChanged, hint_,
+            [this](const QString& text) { hint_->setVisible(text.isEmpty()); });
+}
+
+QString WrappedHintField::hint() const {
+    return hint_->text();
+}
+
+QRect WrappedHintField::textArea(QSize size) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    // Qt's own side and top margins around the text inside the frame.
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 1, -2, -1);
+}
+
+int WrappedHintField::heightForWidth(int width) const {
+    const QSize oneLine = QLineEdit::sizeHint();
+    const QRect area = textArea(QSize(width, oneLine.height()));
+    const int around = oneLine.height() - area.height();
+    return std::max(oneLine.height(), hint_->heightForWidth(std::max(1, area.width())) + around);
+}
+
+QSize WrappedHintField::sizeHint() const {
+    const int width = QLineEdit::sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+void WrappedHintField::placeHint() {
+    const QRect area = textArea(size());
+    hint_->setGeometry(area.x(), area.y(), area.width(), hint_->heightForWidth(area.width()));
+}
+
+void WrappedHintField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeHint();
+}
+
+void WrappedHintField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        placeHint();
+        updateGeometry();
+    } else if (event->type() == QEvent::PaletteChange) {
+        colorHint();
+    }
+}
+
+void WrappedHintField::colorHint() {
+    QPalette palette = hint_->palette();
+    palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
+    hint_->setPalette(palette);
+}
+
+}  // namespace quillory
