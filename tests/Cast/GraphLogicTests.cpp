@@ -111,6 +111,46 @@ TEST(GraphViewport, TheFitKeepsNamesReadableAndCentresWhatOverhangs) {
     }
 }
 
+// Ctrl+9 on nine characters in factions left nodes under the toolbars and the legend: the floor that
+// keeps names readable is for the graph's own fits only.
+TEST(GraphViewport, TheAskedFitShowsEveryNodeTheAutomaticOneKeepsNamesReadable) {
+    QList<Character> nine;
+    for (qint64 id = 1; id <= 9; ++id)
+        nine.append(person(id, CharacterRole::supportingCharacter, QStringLiteral("Faction %1").arg(id % 4)));
+    const struct {
+        QSizeF area;
+        double topInset;
+    } cases[] = {
+        {{400, 630}, GraphViewport::chromeInsetTop},
+        {{400, 630}, GraphViewport::chromeInsetTop + 54},  // the toolbars on two rows
+        {{680, 750}, GraphViewport::chromeInsetTop},
+        {{1300, 1010}, GraphViewport::chromeInsetTop},
+    };
+    for (const auto& c : cases) {
+        GraphViewport v = area(c.area.width(), c.area.height());
+        v.topInset = c.topInset;
+        const ClusterLayout layout = groupClusterLayout(nine, planeFor(v.size));
+        const std::optional<QRectF> bounds = contentBounds(layout.positions.values(), layout.clusters);
+        ASSERT_TRUE(bounds);
+
+        v.fit(bounds, Fit::asked);
+        const QRectF free(QPointF(GraphViewport::chromeInsetSide, c.topInset),
+                          QPointF(v.size.width() - GraphViewport::chromeInsetSide,
+                                  v.size.height() - GraphViewport::chromeInsetBottom));
+        const QRectF shown(v.viewPoint(bounds->topLeft()), v.viewPoint(bounds->bottomRight()));
+        EXPECT_TRUE(free.adjusted(-eps, -eps, eps, eps).contains(shown))
+            << c.area.width() << " " << c.topInset;
+        EXPECT_GE(v.zoom, GraphViewport::minZoom);
+
+        GraphViewport automatic = area(c.area.width(), c.area.height());
+        automatic.topInset = c.topInset;
+        automatic.fit(bounds);
+        EXPECT_DOUBLE_EQ(automatic.zoom, std::max(v.zoom, GraphViewport::minFitZoom)) << c.area.width();
+        // Both centre the content in the free part.
+        EXPECT_POINT(automatic.viewPoint(bounds->center()), free.center().x(), free.center().y());
+    }
+}
+
 TEST(GraphViewport, ZoomIsClampedAndAnchored) {
     GraphViewport v = area();
     EXPECT_TRUE(v.applyZoom(2, {750, 350}));

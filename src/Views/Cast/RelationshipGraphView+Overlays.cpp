@@ -128,7 +128,11 @@ void RelationshipGraphView::placeOverlays() {
     leading_->adjustSize();
     leading_->move(margin, margin);
     trailing_->adjustSize();
-    trailing_->move(area.width() - trailing_->width() - margin, margin);
+    // Where the two toolbars would meet, the trailing one goes to a second row below the leading one.
+    const bool twoRows = leading_->geometry().right() + margin > area.width() - trailing_->width() - margin;
+    trailing_->move(area.width() - trailing_->width() - margin,
+                    twoRows ? leading_->geometry().bottom() + 1 + 8 : margin);
+    viewport_.topInset = GraphViewport::chromeInsetTop + (twoRows ? trailing_->height() + 8 : 0);
     const QSize legendWanted = legend_->sizeHint();
     // Wide enough for every type when the area allows; the type strip scrolls otherwise.
     const int typesWidth =

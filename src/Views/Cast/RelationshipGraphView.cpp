@@ -118,7 +118,7 @@ void RelationshipGraphView::refresh() {
         if (countChanged || modeChanged || groupsChanged || bookChanged)
             initPositions((modeChanged || groupsChanged) && !countChanged && !bookChanged);
         if (modeChanged || bookChanged)
-            QTimer::singleShot(0, this, [this] { fitToView(); });
+            QTimer::singleShot(0, this, [this] { fitAutomatically(); });
         else if (countChanged)
             QTimer::singleShot(0, this, [this] {
                 if (viewport_.fitIfClipped(contentBounds())) viewportChanged();
@@ -270,6 +270,12 @@ void RelationshipGraphView::resetViewport() {
 }
 
 void RelationshipGraphView::fitToView() {
+    GraphViewport target = viewport_;
+    target.fit(contentBounds(), Fit::asked);
+    moveViewport(target, Motion::easeInOut(0.25));
+}
+
+void RelationshipGraphView::fitAutomatically() {
     GraphViewport target = viewport_;
     target.fit(contentBounds());
     moveViewport(target, Motion::easeInOut(0.25));

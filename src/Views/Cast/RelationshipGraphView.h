@@ -66,6 +66,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     void zoomIn();
     void zoomOut();
     void resetViewport();
+    // The writer's fit: every shown node inside the free part, however small that makes them.
     void fitToView();
     // Forgets the saved arrangement of this book and mode and lays the mode out afresh.
     void resetLayout();
@@ -91,6 +92,8 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     // Lays the mode out; `moving` carries the nodes from where they are to their new places.
     void initPositions(bool moving = false);
     void savePositions() const;
+    // The graph's own fit after a new layout: it keeps the names readable.
+    void fitAutomatically();
     // Moves zoom and pan to `target` along `curve` (at once under less motion).
     void moveViewport(const Graph::GraphViewport& target, const Motion::Curve& curve);
     void stopViewportMotion();

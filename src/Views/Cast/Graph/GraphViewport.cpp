@@ -29,7 +29,7 @@ std::optional<QRectF> contentBounds(const QList<QPointF>& shownNodes, const QLis
 
 QSizeF GraphViewport::usable() const {
     return {std::max(size.width() - 2 * chromeInsetSide, 120.0),
-            std::max(size.height() - chromeInsetTop - chromeInsetBottom, 120.0)};
+            std::max(size.height() - topInset - chromeInsetBottom, 120.0)};
 }
 
 QSizeF GraphViewport::canvasSize(const std::optional<QRectF>& bounds) const {
@@ -56,7 +56,7 @@ bool GraphViewport::applyZoom(double factor, QPointF anchor) {
     return true;
 }
 
-void GraphViewport::fit(const std::optional<QRectF>& bounds) {
+void GraphViewport::fit(const std::optional<QRectF>& bounds, Fit kind) {
     if (size.width() <= 0 || size.height() <= 0 || !bounds || bounds->width() <= 0 || bounds->height() <= 0) {
         reset();
         return;
@@ -65,8 +65,8 @@ void GraphViewport::fit(const std::optional<QRectF>& bounds) {
     const double padded = 32;
     zoom =
         std::clamp(std::min(u.height() / (bounds->height() + padded), u.width() / (bounds->width() + padded)),
-                   minFitZoom, maxZoom);
-    const QPointF target(u.width() / 2 + chromeInsetSide, u.height() / 2 + chromeInsetTop);
+                   kind == Fit::automatic ? minFitZoom : minZoom, maxZoom);
+    const QPointF target(u.width() / 2 + chromeInsetSide, u.height() / 2 + topInset);
     pan = target - (centre() + zoom * (bounds->center() - centre()));
     panStart = pan;
 }
@@ -75,7 +75,7 @@ bool GraphViewport::fitIfClipped(const std::optional<QRectF>& bounds) {
     if (size.width() <= 0 || size.height() <= 0 || !bounds) return false;
     const QPointF tl = viewPoint(bounds->topLeft());
     const QPointF br = viewPoint(bounds->bottomRight());
-    if (tl.x() < chromeInsetSide - 2 || tl.y() < chromeInsetTop - 2 ||
+    if (tl.x() < chromeInsetSide - 2 || tl.y() < topInset - 2 ||
         br.x() > size.width() - chromeInsetSide + 2 || br.y() > size.height() - chromeInsetBottom + 2) {
         fit(bounds);
         return true;
