@@ -149,8 +149,14 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     box->setMinimumWidth(std::max(180, searchRow->minimumSize().width()));
     t.row->addWidget(box, 1);
     t.row->addStretch(1);
+    // The clear button shows only over typed text, so it takes the room the placeholder needs.
+    const int withPlaceholder = t.search->minimumWidth();
+    const int withClear = std::max(40, withPlaceholder - searchRow->spacing() - clear->sizeHint().width());
     QObject::connect(t.search, &QLineEdit::textChanged, clear,
-                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+                     [clear, search = t.search, withPlaceholder, withClear](const QString& text) {
+                         search->setMinimumWidth(text.isEmpty() ? withPlaceholder : withClear);
+                         clear->setVisible(!text.isEmpty());
+                     });
     QObject::connect(clear, &QToolButton::clicked, t.search, &QLineEdit::clear);
 
     t.generating = new QLabel(QStringLiteral("Generating…"), bar);
