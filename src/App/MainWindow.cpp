@@ -1,5 +1,7 @@
 #include "App/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -301,9 +303,17 @@ void MainWindow::refreshRoom() {
     int detailMinimum = editorMinimumWidth;
     for (SceneInspectorView* inspector : detail_->findChildren<SceneInspectorView*>())
         if (inspector->isVisibleTo(detail_)) detailMinimum += inspector->minimumWidth() + 1;
-    const Folds folds = foldsFor(width(), threeColumns, panel, detailMinimum, columns_->handleWidth());
+    const int handle = columns_->handleWidth();
+    const Folds folds = foldsFor(width(), threeColumns, panel, detailMinimum, handle);
     sidebar_->setVisible(!folds.sidebar);
     middle_->setVisible(threeColumns && !folds.middle);
+    // The splitter shrinks the columns left standing before the writing gives way; where even the
+    // folds leave too little (the panel and the inspector at the smallest window) the window keeps
+    // its width and the writing takes what is left.
+    int left = width() - panel;
+    if (!folds.sidebar) left -= sidebarMinimumWidth + handle;
+    if (threeColumns && !folds.middle) left -= middleMinimumWidth + handle;
+    detail_->setMinimumWidth(std::max(editorMinimumWidth, std::min(detailMinimum, left)));
 }
 
 void MainWindow::refreshTitle() {
