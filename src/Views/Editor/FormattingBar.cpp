@@ -1,7 +1,10 @@
 #include "Views/Editor/FormattingBar.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 
@@ -38,8 +41,9 @@ SymbolButton* barButton(const QString& symbol, const char* name, const QString& 
 FormattingBar::FormattingBar(EditorArea& viewModel, RichTextController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller) {
     setObjectName(QStringLiteral("formattingBar"));
-    auto* row = new QHBoxLayout(this);
+    auto* row = new QGridLayout(this);
     row->setContentsMargins(16, 0, 16, 8);
+    row->setColumnStretch(1, 1);
 
     auto* group = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 0.8), 6, this);
     group->setObjectName(QStringLiteral("formattingControls"));
@@ -95,10 +99,9 @@ FormattingBar::FormattingBar(EditorArea& viewModel, RichTextController& controll
     controls->addWidget(timer_);
 
     controls_ = group;
-    row->addWidget(group);
-    row->addStretch(1);
+    row->addWidget(group, 0, 0);
     progress_ = new SessionProgressView(viewModel, this);
-    row->addWidget(progress_);
+    row->addWidget(progress_, 0, 2);
 }
 
 bool FormattingBar::event(QEvent* event) {
@@ -107,15 +110,22 @@ bool FormattingBar::event(QEvent* event) {
     return handled;
 }
 
-// The controls keep their whole width in the narrowest editor column; today's count gives way to them
-// (the stats screen still shows it) and comes back once there is room.
+// The controls keep their whole width in the narrowest editor column; today's count wraps under them,
+// still at the right edge, and goes back beside them once there is room.
 void FormattingBar::placeProgress() {
-    const QMargins margins = layout()->contentsMargins();
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const QMargins margins = grid->contentsMargins();
     const int wanted = margins.left() + margins.right() + controls_->minimumSizeHint().width() +
-                       layout()->spacing() + progress_->sizeHint().width();
-    const bool fits = width() >= wanted;
-    if (progress_->isHidden() == !fits) return;
-    progress_->setVisible(fits);
+                       std::max(0, grid->horizontalSpacing()) + progress_->sizeHint().width();
+    const int row = width() >= wanted ? 0 : 1;
+    int at = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(progress_), &at, &column, &rows, &columns);
+    if (at == row) return;
+    grid->removeWidget(progress_);
+    if (row == 0)
+        grid->addWidget(progress_, 0, 2);
+    else  // across the whole bar, so it takes no width from the controls
+        grid->addWidget(progress_, 1, 0, 1, 3, Qt::AlignRight);
 }
 
 // Headers are disabled items: not every style draws section titles.
