@@ -14,6 +14,7 @@
 #include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Editor/SceneCommentsView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -120,6 +121,7 @@ SceneInspectorView::SceneInspectorView(EditorArea& viewModel, Scene scene, QWidg
     scroll->setWidget(buildFields());
     scroll->viewport()->setAutoFillBackground(false);
     scroll->widget()->setAutoFillBackground(false);
+    revealFocusedWidgets(scroll);
     column->addWidget(scroll, 1);
 
     // Another panel's save, the editor's store and every command that reads the stored scene.
