@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -378,13 +379,18 @@ void LiterarySidebarView::refreshNavigation() {
     scrollToSelected();
 }
 
-void LiterarySidebarView::scrollToSelected() {
+void LiterarySidebarView::scrollToSelected(bool fromTop) {
     const MiddleSection current = viewModel_->middleSection();
     for (const auto& [button, section] : nav_) {
         if (section != current || !button->isVisibleTo(this)) continue;
         // Sections shown or hidden this turn move the items: lay them out before measuring.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        scroll_->ensureWidgetVisible(button, 0, 8);
+        if (!fromTop) {
+            scroll_->ensureWidgetVisible(button, 0, 8);
+            return;
+        }
+        const int bottom = button->mapTo(scroll_->widget(), QPoint(0, button->height())).y() + 8;
+        scroll_->verticalScrollBar()->setValue(std::max(0, bottom - scroll_->viewport()->height()));
         return;
     }
 }
@@ -401,6 +407,10 @@ void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
     logo_->setVisible(side > 0);
     if (side > 0) logo_->setFixedSize(side, side);
     footerLayout_->setContentsMargins(0, 0, 0, side > 0 ? 16 : 0);
+    // The new height moves the footer: once laid out, the selected section stays above it, and the
+    // list starts from its top whenever that leaves the selection in view (no title cut in half).
+    QMetaObject::invokeMethod(
+        this, [this] { scrollToSelected(true); }, Qt::QueuedConnection);
 }
 
 void LiterarySidebarView::choose(const Manuscript& manuscript) {

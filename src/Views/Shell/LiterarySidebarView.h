@@ -49,7 +49,9 @@ class LiterarySidebarView : public QWidget {
     void refreshManuscripts();
     void refreshSections();
     void refreshNavigation();
-    void scrollToSelected();
+    // Brings the selected section's item into view. `fromTop`: with as much above it as fits, rather
+    // than the least move.
+    void scrollToSelected(bool fromTop = false);
     // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
     void choose(const Manuscript& manuscript);
 
