@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextStream>
@@ -1040,6 +1041,17 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
     vm.setDailyWordGoal(0);
     top(QStringLiteral("formatting-bar-no-goal"));
     vm.setDailyWordGoal(500);
+
+    // The writing column at its narrowest: today's count wraps under the controls.
+    if (auto* columns = editor.window()->findChild<QSplitter*>(QStringLiteral("columns"))) {
+        const QList<int> sizes = columns->sizes();
+        const int narrow = MainWindow::editorMinimumWidth;
+        columns->setSizes({sizes.value(0), sizes.value(1) + sizes.value(2) - narrow, narrow});
+        test::Internals::setTodayWordsWritten(vm, 320);
+        top(QStringLiteral("formatting-bar-wrapped"));
+        screens::checkFit(&editor, QStringLiteral("formatting-bar-wrapped"));
+        columns->setSizes(sizes);
+    }
     test::Internals::setTodayWordsWritten(vm, written);
 
     for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
@@ -1200,6 +1212,23 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     vm.setShowSceneInspector(true);
     settle();
     save(&window, QStringLiteral("scene-editor-inspector"));
+
+    // Ctrl+Alt+C on a passage: the new comment's note takes the keyboard, scrolled into the
+    // inspector's view below the scene's fields.
+    const QSize size = window.size();
+    window.activateWindow();
+    for (const QSize& at : {QSize(1000, 700), QSize(1280, 820)}) {
+        window.resize(at);
+        for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
+            app.appearance().setPreference(appearance);
+            commentOn(end - 30, end - 10);
+            save(&window, QStringLiteral("scene-editor-comment-writing") + screens::sizeSuffix(at) +
+                              (appearance == AppearancePreference::light ? QStringLiteral("-light")
+                                                                         : QStringLiteral("-dark")));
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
+    window.resize(size);
     vm.setShowSceneInspector(false);
     for (QAction* action : editor->toolbarActions())
         if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
@@ -1346,6 +1375,22 @@ void saveSidebar(QuilloryApp& app) {
                                screens::sizeSuffix(sidebar.size()));
         }
     }
+    // A section low in the list chosen, the window shrunk and grown again: the choice stays above
+    // the footer, and the list shows as much above it as fits.
+    vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
+                                                                    : AppearancePreference::dark);
+        const QString look =
+            scheme == ColorScheme::light ? QStringLiteral("-light") : QStringLiteral("-dark");
+        sidebar.resize(280, 1080);
+        settle();
+        sidebar.resize(280, 700);
+        save(&sidebar, QStringLiteral("sidebar-shrunk") + look + screens::sizeSuffix(sidebar.size()));
+        sidebar.resize(280, 820);
+        save(&sidebar, QStringLiteral("sidebar-grown") + look + screens::sizeSuffix(sidebar.size()));
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     app.appearance().setPreference(AppearancePreference::light);
     sidebar.resize(280, 820);
     for (const Manuscript& m : vm.manuscripts())
