@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,6 +145,39 @@ TEST_F(Steps, CharactersAreAddedSelectedEditedAndDeletedAfterAsking) {
     EXPECT_FALSE(db.fetchSnowflakeCharacter(b));
     EXPECT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(find<QLineEdit>("characterName")->text(), "A");
+}
+
+TEST_F(Steps, TheProjectParagraphShowsAtMostThreeLinesWithTheWholeInItsTooltip) {
+    const QString longText = QString("The keeper climbs the stair to the lamp. ").repeated(30).trimmed();
+    const struct {
+        QString paragraph;
+        QString shownStart;  // empty: shown whole
+    } cases[] = {
+        {"A short paragraph.", ""},
+        {longText, "The keeper climbs"},
+        {"one\ntwo\nthree\nfour", "one\ntwo\nthree…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paragraph.left(20).toStdString());
+        planner.updateProject(projectId, [&](SnowflakeProject& p) { p.step2Paragraph = c.paragraph; });
+        show(new SnowflakeCharacterStepView(model.snowflakePlanner(), CharacterStep::summary, stored()));
+        QApplication::processEvents();
+        auto* text = find<QLabel>("paragraphBoxText");
+        const QFontMetrics metrics(text->font());
+        const int threeLines = metrics.boundingRect(QRect(0, 0, 1000, 1000), 0, "1\n2\n3").height();
+        EXPECT_LE(text->height(), threeLines + 2);
+        const int needed =
+            metrics.boundingRect(QRect(0, 0, text->width(), 100000), Qt::TextWordWrap, text->text()).height();
+        EXPECT_LE(needed, text->height() + 2);
+        if (c.shownStart.isEmpty()) {
+            EXPECT_EQ(text->text(), c.paragraph);
+            EXPECT_EQ(text->toolTip(), "");
+        } else {
+            EXPECT_TRUE(text->text().startsWith(c.shownStart)) << text->text().toStdString();
+            EXPECT_TRUE(text->text().endsWith("…"));
+            EXPECT_EQ(text->toolTip(), c.paragraph);
+        }
+    }
 }
 
 TEST_F(Steps, ACharacterReplyLandsOnItsCharacterAndKeepsTypingElsewhere) {
