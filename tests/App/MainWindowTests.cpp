@@ -9,7 +9,11 @@
 #include "Support/QtPrinters.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/SlideSlot.h"
 #include "Views/Editor/FocusModeView.h"
+#include "Views/Editor/SceneInspectorView.h"
+#include "Views/Shell/EditorView.h"
+#include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/ManuscriptEditSheet.h"
 #include "Views/Shell/MiddleBrowserView.h"
 
@@ -169,6 +173,49 @@ TEST_F(MainWindowTest, AIPanelIs380WideAndFollowsItsFlag) {
     vm().setShowAIPanel(false);
     drainEvents();
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The writing keeps its 400 px (and the open inspector its 300 beside it): the sidebar folds first,
+// then the chapter list; only the AI panel and the inspector together at the smallest window leave
+// the writing less, and then it takes all that is left.
+TEST_F(MainWindowTest, ColumnsFoldSoTheWritingKeepsItsRoom) {
+    addBook(QStringLiteral("Only Book"));
+    showLoaded();
+    ASSERT_TRUE(vm().selectedScene());
+    const struct {
+        int width;
+        bool ai, inspector;
+        bool sidebar, middle;
+        int leastWriting;  // 0: whatever the panel leaves
+    } cases[] = {
+        {1000, false, false, true, true, 400},  {1000, false, true, false, false, 400},
+        {1000, true, false, false, false, 400}, {1000, true, true, false, false, 0},
+        {1280, false, false, true, true, 400},  {1280, false, true, true, true, 400},
+        {1280, true, false, false, true, 400},  {1280, true, true, false, false, 400},
+        {1920, true, true, true, true, 400},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            std::to_string(c.width) + (c.ai ? " AI panel" : "") + (c.inspector ? " inspector" : "");
+        window().resize(c.width, 700);
+        vm().setShowAIPanel(c.ai);
+        vm().setShowSceneInspector(c.inspector);
+        drainEvents();
+        ASSERT_EQ(window().width(), c.width) << what;
+        EXPECT_EQ(window().findChild<LiterarySidebarView*>()->isVisible(), c.sidebar) << what;
+        EXPECT_EQ(window().findChild<MiddleBrowserView*>()->isVisible(), c.middle) << what;
+        auto* detail = window().findChild<EditorView*>();
+        int writing = detail->width();
+        for (SceneInspectorView* inspector : detail->findChildren<SceneInspectorView*>())
+            if (inspector->isVisible()) writing -= inspector->width() + 1;
+        if (c.leastWriting > 0)
+            EXPECT_GE(writing, c.leastWriting) << what;
+        else  // all the room beside the panel
+            EXPECT_EQ(detail->width(), c.width - window().aiPanelSlot()->width()) << what;
+        vm().setShowAIPanel(false);
+        vm().setShowSceneInspector(false);
+        drainEvents();
+    }
 }
 
 TEST_F(MainWindowTest, LeavingFocusModeKeepsTheSelectionAndLoadsNothing) {
