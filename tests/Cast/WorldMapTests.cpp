@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -350,6 +351,43 @@ TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {
     EXPECT_EQ(map->legend()->rows(), (QStringList{"No pins placed yet."}));
     QTest::mouseClick(child<QPushButton>(*popover, "allTypes"), Qt::LeftButton);
     EXPECT_EQ(filter->text(), "Filter");
+}
+
+// A pin of a new type once left the legend sized for no rows: an empty box, its rows 0 px high.
+TEST_F(WorldMap, TheLegendTakesTheSizeOfItsRowsWhenANewTypeArrives) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    listed(QStringLiteral("Mill"), 0.1, 0.1, LocationType::village);
+    auto map = showMap();
+    MapLegendView* legend = map->legend();
+    const auto everyPartHasItsRoom = [&](const char* state) {
+        EXPECT_GE(legend->height(), legend->sizeHint().height()) << state;
+        EXPECT_GE(legend->width(), legend->sizeHint().width()) << state;
+        for (QWidget* part : legend->findChildren<QWidget*>()) {
+            if (part->isHidden()) continue;
+            EXPECT_GE(part->height(), part->sizeHint().height())
+                << state << " " << part->metaObject()->className();
+            EXPECT_TRUE(legend->rect().contains(part->geometry())) << state;
+        }
+    };
+    for (const bool expanded : {false, true}) {
+        legend->setExpanded(expanded);
+        drainEvents();
+        listed(expanded ? QStringLiteral("Capital") : QStringLiteral("Marches"), expanded ? 0.2 : 0.3, 0.3,
+               expanded ? LocationType::city : LocationType::region);
+        drainEvents();
+        everyPartHasItsRoom(expanded ? "expanded" : "collapsed");
+        if (!expanded) {
+            auto* open = child<QAbstractButton>(*legend, "expandLegend");
+            ASSERT_TRUE(open);
+            EXPECT_GE(open->width(),
+                      open->fontMetrics().horizontalAdvance(open->text()) + open->iconSize().width());
+            QTest::mouseClick(open, Qt::LeftButton);
+            drainEvents();
+            everyPartHasItsRoom("opened");
+            EXPECT_EQ(legend->rows(), (QStringList{"Region", "Village"}));
+        }
+    }
+    EXPECT_EQ(legend->rows(), (QStringList{"City", "Region", "Village"}));
 }
 
 TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {

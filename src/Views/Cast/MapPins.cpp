@@ -1,6 +1,7 @@
 #include "Views/Cast/MapPins.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -248,8 +249,7 @@ void MapLegendView::rebuild() {
         column_->addWidget(expand);
         setMinimumWidth(0);
         setMaximumWidth(QWIDGETSIZE_MAX);
-        column_->activate();
-        adjustSize();
+        showRows();
         return;
     }
     setFixedWidth(150);
@@ -293,6 +293,25 @@ void MapLegendView::rebuild() {
         row->addWidget(tintedLabel(toRaw(type), Theme::Typography::caption(), Theme::Colors::sepia, this), 1);
         column_->addLayout(row);
     }
+    showRows();
+}
+
+bool MapLegendView::event(QEvent* event) {
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::LayoutRequest) Q_EMIT sizeHintChanged();
+    return handled;
+}
+
+void MapLegendView::showRows() {
+    // Rows added to a shown legend would appear only on the next turn, after the map has sized the
+    // legend for none of them: shown now, they count in the size the map reads at once.
+    const auto show = [](QLayout* layout, const auto& self) -> void {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget* w = layout->itemAt(i)->widget()) w->show();
+            if (QLayout* inner = layout->itemAt(i)->layout()) self(inner, self);
+        }
+    };
+    show(column_, show);
     column_->activate();
     adjustSize();
 }

@@ -54,9 +54,15 @@ class MapLegendView : public QFrame {
 
   Q_SIGNALS:
     void expandedChanged(bool expanded);
+    // Its rows changed size (shown, restyled): the map sizes the legend again.
+    void sizeHintChanged();
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
     void rebuild();
+    void showRows();
 
     QList<LocationType> types_;
     bool expanded_ = false;

@@ -82,6 +82,9 @@ WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(paren
         legendNow_ = t >= 1 ? legendTo_ : Motion::mix(QRectF(legendFrom_), QRectF(legendTo_), t).toRect();
         legend_->setGeometry(legendNow_);
     });
+    connect(legend_, &MapLegendView::sizeHintChanged, this, [this] {
+        if (legend_->size() != legend_->sizeHint()) layoutOverlays();
+    });
     connect(legend_, &MapLegendView::expandedChanged, this, [this] {
         // Opens or folds from the size it shows at, a change midway included.
         legendFrom_ = legendNow_;
