@@ -28,6 +28,7 @@
 #include "AIPanelStates.h"
 #include "App/QuilloryApp.h"
 #include "BibleEdgeScreens.h"
+#include "CastStates.h"
 #include "Database/DatabaseManager.h"
 #include "DeskScreens.h"
 #include "LocationScreens.h"
@@ -758,6 +759,10 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
         for (const Foreshadowing& hint : vm.foreshadowing())
             if (hint.status == ForeshadowingStatus::paidOff) vm.selectForeshadowing(hint);
         save(&window, QStringLiteral("foreshadowing-detail-") + suffix);
+        const QSize size = window.size();
+        window.resize(1000, 700);
+        save(&window, QStringLiteral("foreshadowing-detail-1000x700-") + suffix);
+        window.resize(size);
         if (auto* middle = window.findChild<MiddleBrowserView*>())
             save(middle, QStringLiteral("foreshadowing-sidebar-") + suffix);
     }
@@ -1684,6 +1689,9 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Statistics"), [&] { screens::saveGoalAndPomodoro(app, window); });
     screens::area(QStringLiteral("Empty and no-match"), [&] { screens::saveNoBookSections(app, window); });
     screens::area(QStringLiteral("Locations"), [&] { screens::saveBibleEdges(app, saver); });
+    screens::area(QStringLiteral("Characters, Locations and Relationships in the window"),
+                  [&] { screens::saveCastInWindow(app, window); });
+    screens::area(QStringLiteral("Locations"), [&] { screens::saveLegendAfterNewType(app); });
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     return screens::finish();

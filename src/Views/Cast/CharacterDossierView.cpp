@@ -15,6 +15,7 @@
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Components/RecordPage.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -62,6 +63,29 @@ class TraitChip : public QWidget {
 
   private:
     QString text_;
+};
+
+// The portrait beside the facts, or above them where the column leaves the facts too little room.
+class HeroBlock : public QWidget {
+  public:
+    HeroBlock() : row_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(20);
+    }
+    QBoxLayout* row() const { return row_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const auto direction = width() < kPortrait + row_->spacing() + kFactsWidth ? QBoxLayout::TopToBottom
+                                                                                   : QBoxLayout::LeftToRight;
+        if (direction != row_->direction()) row_->setDirection(direction);
+    }
+
+  private:
+    // Room for a short name in the display font on one line, and the two badges.
+    static constexpr int kFactsWidth = 240;
+    QBoxLayout* row_;
 };
 
 }  // namespace
@@ -129,15 +153,16 @@ QWidget* CharacterDossierView::buildPortrait() {
 
 QWidget* CharacterDossierView::buildHero() {
     const Character& c = character();
-    auto* hero = new QWidget;
-    auto* row = new QHBoxLayout(hero);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20);
-    row->addWidget(buildPortrait(), 0, Qt::AlignTop);
+    auto* hero = new HeroBlock;
+    QBoxLayout* row = hero->row();
+    row->addWidget(buildPortrait(), 0, Qt::AlignTop | Qt::AlignLeft);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    auto* name = tintedLabel(c.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    // A name without spaces breaks where it must rather than widen the page.
+    auto* name =
+        tintedLabel(breakableText(c.name), Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
     name->setObjectName(QStringLiteral("dossierName"));
+    name->setAccessibleName(c.name);
     name->setWordWrap(true);
     facts->addWidget(name);
     if (c.characterRole) {
@@ -147,16 +172,17 @@ QWidget* CharacterDossierView::buildHero() {
         role->setObjectName(QStringLiteral("dossierRole"));
         facts->addWidget(role);
     }
-    auto* badges = new QHBoxLayout;
-    badges->setSpacing(20);
+    // The second badge goes under the first where the two do not fit side by side.
+    auto* badgeRow = new QWidget(hero);
+    auto* badges = new FlowLayout(20, badgeRow);
+    badges->setContentsMargins(0, 0, 0, 0);
     if (c.age)
         badges->addWidget(new InfoBadge(QStringLiteral("person.fill"),
-                                        QString::number(*c.age) + QStringLiteral(" years old"), hero));
+                                        QString::number(*c.age) + QStringLiteral(" years old"), badgeRow));
     // An empty occupation is no fact: no bare briefcase.
     if (filled(c.occupation))
-        badges->addWidget(new InfoBadge(QStringLiteral("briefcase.fill"), *c.occupation, hero));
-    badges->addStretch();
-    facts->addLayout(badges);
+        badges->addWidget(new InfoBadge(QStringLiteral("briefcase.fill"), *c.occupation, badgeRow));
+    facts->addWidget(badgeRow);
     facts->addStretch();
     row->addLayout(facts, 1);
     return hero;

@@ -130,12 +130,16 @@ CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusChara
     // Header: the character, its role and faction, its count of partners, and the two actions.
     auto* header = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(0.6), 0, this);
     header->setObjectName(QStringLiteral("focusHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(14);
+    header_ = header;
+    auto* rows = new QVBoxLayout(header);
+    rows->setContentsMargins(16, 10, 16, 10);
+    rows->setSpacing(10);
+    topRow_ = new QHBoxLayout;
+    topRow_->setSpacing(14);
+    rows->addLayout(topRow_);
     avatar_ = new FocusAvatar([this]() -> const Character& { return focusCharacter_; },
                               [this] { return nodeColor(focusCharacter_); }, header);
-    row->addWidget(avatar_);
+    topRow_->addWidget(avatar_);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(3);
     name_ = new QLabel(header);
@@ -153,22 +157,32 @@ CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusChara
     count_->setObjectName(QStringLiteral("focusCount"));
     count_->setFont(Theme::TextStyles::caption());
     tintText(count_, Theme::SystemColors::secondary);
-    lines->addWidget(name_);
-    lines->addWidget(details_);
-    lines->addWidget(count_);
-    row->addLayout(lines, 1);
-    add_ = new QPushButton(Icons::icon(QStringLiteral("plus.circle")), tr("Add Relationship"), header);
+    for (QLabel* line : {name_, details_, count_}) {
+        // Sized by the header, not by the texts: a long name is cut to the room there is.
+        line->setMinimumWidth(0);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lines->addWidget(line);
+    }
+    topRow_->addLayout(lines, 1);
+    actions_ = new QWidget(header);
+    auto* buttons = new QHBoxLayout(actions_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(14);
+    buttons->addStretch(1);
+    add_ = new QPushButton(Icons::icon(QStringLiteral("plus.circle")), tr("Add Relationship"), actions_);
     add_->setObjectName(QStringLiteral("focusAddRelationship"));
     styleBorderedButton(add_, Theme::SystemColors::accent);
     connect(add_, &QPushButton::clicked, this, [this] { openPanel(std::nullopt, focusId_); });
-    row->addWidget(add_);
-    auto* clear =
-        new QPushButton(Icons::tinted(QStringLiteral("xmark.circle"), Qt::white), tr("Clear Focus"), header);
+    buttons->addWidget(add_);
+    auto* clear = new QPushButton(Icons::tinted(QStringLiteral("xmark.circle"), Qt::white), tr("Clear Focus"),
+                                  actions_);
     clear->setObjectName(QStringLiteral("clearFocus"));
     clear->setToolTip(tr("Clear Focus (Escape)"));
     styleProminentButton(clear, Theme::SystemColors::blue);
     connect(clear, &QPushButton::clicked, this, &CharacterFocusView::endFocus);
-    row->addWidget(clear);
+    buttons->addWidget(clear);
+    topRow_->addWidget(actions_);
+    header->installEventFilter(this);
     column->addWidget(header);
     column->addWidget(Decor::divider(this));
 
@@ -243,15 +257,14 @@ void CharacterFocusView::refresh() {
     connections_ = FocusChart::filteredConnections(focusId_, characters, viewModel_.relationships(),
                                                    viewModel_.relationshipShowConflictOnly());
 
-    name_->setText(name_->fontMetrics().elidedText(focusCharacter_.name.simplified(), Qt::ElideRight, 420));
     QStringList details;
     if (focusCharacter_.characterRole) details.append(toRaw(*focusCharacter_.characterRole));
     if (focusCharacter_.group && !focusCharacter_.group->isEmpty()) {
         details.append(QStringLiteral("·"));
         details.append(focusCharacter_.group->simplified());
     }
-    details_->setText(details_->fontMetrics().elidedText(details.join(u' '), Qt::ElideRight, 420));
     details_->setVisible(!details.isEmpty());
+    detailsText_ = details.join(u' ');
     const qsizetype n = connections_.size();
     count_->setText(QString::number(n) + QStringLiteral(" connected character") +
                     (n == 1 ? QString() : QStringLiteral("s")));
@@ -263,8 +276,37 @@ void CharacterFocusView::refresh() {
                                   focusCharacter_.name.simplified()
                             : QStringLiteral("No relationships yet"));
     body_->setCurrentWidget(connections_.isEmpty() ? static_cast<QWidget*>(empty_) : scroll_);
+    placeHeader();
     relayout();
     avatar_->update();
+}
+
+void CharacterFocusView::placeHeader() {
+    const QString name = focusCharacter_.name.simplified();
+    const int inside = header_->width() - 32 - avatar_->width() - 14;
+    const int beside = inside - 14 - actions_->sizeHint().width();
+    const int wanted =
+        std::max({name_->fontMetrics().horizontalAdvance(name),
+                  details_->fontMetrics().horizontalAdvance(detailsText_), count_->sizeHint().width()});
+    // The buttons stay beside the name while it fits there (or has 200 px); else they take a row below.
+    const bool besideName = beside >= std::min(wanted, 200);
+    auto* rows = static_cast<QVBoxLayout*>(header_->layout());
+    if (besideName != (topRow_->indexOf(actions_) >= 0)) {
+        topRow_->removeWidget(actions_);
+        rows->removeWidget(actions_);
+        if (besideName)
+            topRow_->addWidget(actions_);
+        else
+            rows->addWidget(actions_);
+    }
+    const int room = besideName ? beside : inside;
+    const auto fit = [room](QLabel* label, const QString& text) {
+        const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
+        label->setText(shown);
+        label->setToolTip(shown == text ? QString() : text);
+    };
+    fit(name_, name);
+    fit(details_, detailsText_);
 }
 
 void CharacterFocusView::relayout() {
@@ -275,7 +317,8 @@ void CharacterFocusView::relayout() {
 
 bool CharacterFocusView::eventFilter(QObject* watched, QEvent* event) {
     // The chart fills the scroll area's visible part at least.
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+    if (watched == header_ && event->type() == QEvent::Resize) placeHeader();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "Models/Character.h"
 #include "Views/Cast/FocusChart.h"
 
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -52,6 +53,8 @@ class CharacterFocusView : public QWidget {
 
     void refresh();
     void relayout();
+    // The buttons beside the name, or on a row below it in a narrow header; the texts cut to fit.
+    void placeHeader();
     void endFocus();
     void openPanel(std::optional<Relationship> existing, std::optional<qint64> preselectedA);
     std::optional<QColor> nodeColor(const Character& character) const;
@@ -65,6 +68,10 @@ class CharacterFocusView : public QWidget {
     QList<FocusChart::Connection> connections_;
     FocusChart::ChartLayout layout_;
 
+    QWidget* header_ = nullptr;
+    QHBoxLayout* topRow_ = nullptr;
+    QWidget* actions_ = nullptr;
+    QString detailsText_;
     QWidget* avatar_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* details_ = nullptr;

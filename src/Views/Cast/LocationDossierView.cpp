@@ -14,6 +14,7 @@
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/PictureView.h"
+#include "Views/Components/RecordPage.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -190,8 +191,11 @@ QWidget* LocationDossierView::buildHero() {
     row->addWidget(buildPicture(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    auto* name = tintedLabel(l.name, Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    // A name without spaces breaks where it must rather than widen the page.
+    auto* name =
+        tintedLabel(breakableText(l.name), Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
     name->setObjectName(QStringLiteral("dossierName"));
+    name->setAccessibleName(l.name);
     name->setWordWrap(true);
     facts->addWidget(name);
     if (l.locationType) {
