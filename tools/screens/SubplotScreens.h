@@ -76,6 +76,14 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         save(&window, QStringLiteral("subplots-detail-quiet") + look);
         vm.setSelectedSubplot(vm.subplots().constLast());
         save(&window, QStringLiteral("subplots-detail-characters") + look);
+        // The smallest window: the name wraps beside "Edit".
+        const QSize size = window.size();
+        window.resize(1000, 700);
+        vm.setSelectedSubplot(vm.subplots().constFirst());
+        save(&window, QStringLiteral("subplots-detail-quiet-1000x700") + look);
+        vm.setSelectedSubplot(vm.subplots().constLast());
+        save(&window, QStringLiteral("subplots-detail-characters-1000x700") + look);
+        window.resize(size);
         if (auto* manager = window.findChild<SubplotManagerView*>()) {
             SubplotEditSheet edit(vm.threads(), vm.subplots().constLast(), manager);
             edit.show();

@@ -50,6 +50,9 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
     cards_->setSelectionMode(QAbstractItemView::NoSelection);
     cards_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     cards_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Cards take the column's width: a narrower column lays them out again rather than scroll across.
+    cards_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cards_->setResizeMode(QListView::Adjust);
     cards_->setMouseTracking(true);
     // The page behind paints the colour, so it follows the appearance.
     cards_->viewport()->setAutoFillBackground(false);
