@@ -1660,7 +1660,10 @@ int main(int argc, char** argv) {
         screens::saveLocationGallery(app, saver);
         saveLocationDossier(app);
     });
-    screens::area(QStringLiteral("Locations"), [&] { screens::saveMapStates(app); });
+    screens::area(QStringLiteral("Locations"), [&] {
+        screens::saveMapStates(app);
+        screens::saveLegendAfterNewType(app);
+    });
     screens::area(QStringLiteral("Locations"), [&] { screens::savePictureImport(app); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakePlanner(app, window, saver); });
     screens::area(QStringLiteral("Snowflake"), [&] { screens::saveSnowflakeAI(app); });
@@ -1691,7 +1694,6 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Locations"), [&] { screens::saveBibleEdges(app, saver); });
     screens::area(QStringLiteral("Characters, Locations and Relationships in the window"),
                   [&] { screens::saveCastInWindow(app, window); });
-    screens::area(QStringLiteral("Locations"), [&] { screens::saveLegendAfterNewType(app); });
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     return screens::finish();
