@@ -62,22 +62,6 @@ void setBackground(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-// A label that elides its text at the right instead of widening the bar.
-class ElidedLabel : public QLabel {
-  public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
-
 }  // namespace
 
 // The locale's short time without seconds (some locales' short form carries them).
@@ -310,9 +294,11 @@ QWidget* SceneEditorView::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    title_ = new ElidedLabel;
+    title_ = new QLabel;
     title_->setObjectName(QStringLiteral("sceneTitle"));
     title_->setTextFormat(Qt::PlainText);
+    // A long title wraps rather than widen the bar: the whole title is read.
+    title_->setWordWrap(true);
     QFont titleFont = Theme::systemFont(16, QFont::DemiBold);
     titleFont.setFamily(Fonts::serifFamily());
     title_->setFont(titleFont);
@@ -440,7 +426,6 @@ void SceneEditorView::refreshHeader() {
     // The name the chapter list gives the scene, so an untitled one reads the same in both.
     const QString title = EditorArea::sceneDisplayTitle(scene_);
     title_->setText(title);
-    title_->setToolTip(title);
     const bool chosen = selectedPOVId_.has_value();
     pov_->show(chosen ? QStringLiteral("person.fill") : QStringLiteral("person.slash"), currentPOVName(),
                chosen ? HeaderChip::Tone{Theme::Colors::gold} : HeaderChip::Tone{Theme::Colors::sepia, 0.6},
