@@ -20,6 +20,7 @@
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Cast/WorldMapView.h"
 #include "Views/Components/MessageBar.h"
+#include "WriterStates.h"
 
 namespace quillory::screens {
 
@@ -87,13 +88,7 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
     const std::optional<qint64> locationBefore = vm.selectedLocationId();
 
     const auto eachScheme = [&](const std::function<void(const QString&)>& draw) {
-        for (const bool dark : {false, true}) {
-            app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
-            settle();
-            draw(dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
-        }
-        app.appearance().setPreference(AppearancePreference::light);
-        settle();
+        inLightAndDark(app, draw);
     };
     // A failure an earlier picture left in the bar is not part of these states.
     window.messageBar().hide();
@@ -199,13 +194,8 @@ inline void saveLegendAfterNewType(QuilloryApp& app) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         LocationGridView gallery(vm.cast());
-        gallery.resize(1100, 760);
-        gallery.show();
-        gallery.setViewMode(LocationViewMode::map);
-        WorldMapView* map = gallery.map();
-        waitForMap(*map);
-        settle();
-        if (!map->hasMap())
+        WorldMapView* map = showOnMap(gallery);
+        if (!map)
             return skip(QStringLiteral("locations-map-legend-new-type") + suffix,
                         QStringLiteral("no map stored"));
         map->legend()->setExpanded(false);

@@ -49,6 +49,17 @@ inline void waitForMap(WorldMapView& map) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// The gallery shown at 1100 × 760 on its world map, once the map is read; null without a stored map.
+inline WorldMapView* showOnMap(LocationGridView& gallery) {
+    gallery.resize(1100, 760);
+    gallery.show();
+    gallery.setViewMode(LocationViewMode::map);
+    WorldMapView* map = gallery.map();
+    waitForMap(*map);
+    settle();
+    return map->hasMap() ? map : nullptr;
+}
+
 // `save(widget, name)` writes one picture; call it while the library has no locations yet.
 inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidget*, const QString&)>& save) {
     ContentViewModel& vm = app.viewModel();

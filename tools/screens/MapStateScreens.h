@@ -28,14 +28,8 @@ inline void saveMapStates(QuilloryApp& app) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         LocationGridView gallery(vm.cast());
-        gallery.resize(1100, 760);
-        gallery.show();
-        gallery.setViewMode(LocationViewMode::map);
-        WorldMapView* map = gallery.map();
-        waitForMap(*map);
-        settle();
-        if (!map->hasMap())
-            return skip(QStringLiteral("locations-map-*") + suffix, QStringLiteral("no map stored"));
+        WorldMapView* map = showOnMap(gallery);
+        if (!map) return skip(QStringLiteral("locations-map-*") + suffix, QStringLiteral("no map stored"));
         if (auto* filter = map->findChild<QAbstractButton*>(QStringLiteral("filterPins"))) {
             filter->click();
             settle();
