@@ -174,11 +174,14 @@ CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusChara
     styleBorderedButton(add_, Theme::SystemColors::accent);
     connect(add_, &QPushButton::clicked, this, [this] { openPanel(std::nullopt, focusId_); });
     buttons->addWidget(add_);
-    auto* clear = new QPushButton(Icons::tinted(QStringLiteral("xmark.circle"), Qt::white), tr("Clear Focus"),
-                                  actions_);
+    auto* clear = new QPushButton(tr("Clear Focus"), actions_);
     clear->setObjectName(QStringLiteral("clearFocus"));
     clear->setToolTip(tr("Clear Focus (Escape)"));
-    styleProminentButton(clear, Theme::SystemColors::blue);
+    onAppearanceChange(clear, [clear] {
+        styleProminentButton(clear, Theme::SystemColors::blue);
+        clear->setIcon(
+            Icons::tinted(QStringLiteral("xmark.circle"), prominentLabel(Theme::SystemColors::blue)));
+    });
     connect(clear, &QPushButton::clicked, this, &CharacterFocusView::endFocus);
     buttons->addWidget(clear);
     topRow_->addWidget(actions_);

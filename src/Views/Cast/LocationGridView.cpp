@@ -110,7 +110,23 @@ QWidget* LocationGridView::buildToolbar() {
         b->setAccessibleName(toRaw(mode));
         b->setCheckable(true);
         b->setFont(Theme::systemFont(12));
-        onAppearanceChange(b, [b, symbol] { b->setIcon(Icons::tinted(symbol, Theme::Colors::ink.color())); });
+        // The chosen segment is filled, so it stands out from the other in both appearances.
+        onAppearanceChange(b, [b, symbol] {
+            const QColor fill = Theme::Colors::sepia.color();
+            const QColor onFill = Theme::Colors::labelOn(fill);
+            const QSize size = b->iconSize();
+            QIcon icon;
+            icon.addPixmap(Icons::tinted(symbol, Theme::Colors::ink.color()).pixmap(size), QIcon::Normal,
+                           QIcon::Off);
+            icon.addPixmap(Icons::tinted(symbol, onFill).pixmap(size), QIcon::Normal, QIcon::On);
+            b->setIcon(icon);
+            b->setStyleSheet(
+                QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
+                               " padding: 4px 8px; }"
+                               "QPushButton:checked { color: %3; background: %4; border-color: %4; }")
+                    .arg(Theme::Colors::ink.color().name(), Theme::Colors::edge.color().name(), onFill.name(),
+                         fill.name()));
+        });
         group->addButton(b);
         segments->addWidget(b, 1);
         connect(b, &QPushButton::clicked, this, [this, mode] { setViewMode(mode); });

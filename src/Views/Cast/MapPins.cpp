@@ -128,7 +128,7 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(tile, 6, 6);
-        drawSymbol(painter, tile, pinSymbol(location), color, 16);
+        drawSymbol(painter, tile, pinSymbol(location), Theme::Colors::glyph(color).color(), 16);
     }
 
     // Name and type badge on one line, then the description.
@@ -160,7 +160,7 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setBrush(fill);
         painter->drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter->setFont(badgeFont);
-        painter->setPen(color);
+        painter->setPen(Theme::Colors::text(color).color());
         painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge);
     }
     y += nameMetrics.height() + 3;
@@ -286,7 +286,7 @@ void MapLegendView::rebuild() {
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawEllipse(QRectF(0, 0, 18, 18));
-            drawSymbol(&p, QRectF(0, 0, 18, 18), icon(type), color, 8);
+            drawSymbol(&p, QRectF(0, 0, 18, 18), icon(type), Theme::Colors::glyph(color).color(), 8);
         }
         dot->setPixmap(pixmap);
         row->addWidget(dot);

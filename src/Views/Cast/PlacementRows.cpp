@@ -86,7 +86,7 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     drawSymbol(
         painter, dot,
         row->location.locationType ? icon(*row->location.locationType) : QStringLiteral("location.fill"),
-        color, 10);
+        Theme::Colors::glyph(color).color(), 10);
     const double right = r.right() - 12 - (row->placed ? 13 + 8 : 0);
     const QFont body = Theme::Typography::body();
     painter->setFont(body);

@@ -151,7 +151,8 @@ void ChapterHeaderRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
                          Theme::Colors::text(Theme::Colors::inkDust));
     if (hovered) {
         const QRect plus = addSceneRect(rect, chapter.wordCount);
-        drawPlus(painter, QRectF(plus).adjusted(4, 4, -4, -4), Theme::Colors::gold, 1.8);
+        drawPlus(painter, QRectF(plus).adjusted(4, 4, -4, -4), Theme::Colors::glyph(Theme::Colors::gold),
+                 1.8);
         right = plus.left();
     } else {
         const QString count = countText(row->scenes.size(), false);
@@ -262,7 +263,8 @@ void ChapterListDelegate::paintAddRow(QPainter* painter, const QStyleOptionViewI
                                       const QModelIndex& index) const {
     const bool addScene = model(index)->kindOf(index) == Kind::addScene;
     const QFont font = Theme::systemFont(addScene ? 11 : 12);
-    const QColor color = addScene ? withOpacity(Theme::Colors::sepia, 0.7) : QColor(Theme::Colors::gold);
+    const QColor color =
+        addScene ? withOpacity(Theme::Colors::sepia, 0.7) : QColor(Theme::Colors::text(Theme::Colors::gold));
     const int left = option.rect.left() + kLeading + (addScene ? SceneRowView::indent : 0);
     const int size = QFontMetrics(font).ascent() - 2;
     painter->save();

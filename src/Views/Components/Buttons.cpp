@@ -26,10 +26,11 @@ QColor prominentLabel(const Theme::Color& tint) {
     return Theme::Colors::labelOn(tint.color());
 }
 
-void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint) {
+void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, const QColor& ground) {
     const QColor color = tint.color();
     // The outline and wash keep the named colour; the label takes its readable side.
-    const QColor label = Theme::Colors::text(tint).color();
+    const QColor label = ground.isValid() ? Theme::readableOn(color, ground, Theme::kBodyTextContrast)
+                                          : Theme::Colors::text(tint).color();
     button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %2; border: 1px solid %3;"
                                          " border-radius: 6px; padding: 5px 12px; }"
                                          "QAbstractButton:hover { background: %4; }"

@@ -8,7 +8,8 @@ namespace quillory {
 
 // The screens' two button looks: filled with the tint (prominent) or outlined in it (bordered).
 void styleProminentButton(QAbstractButton* button, const Theme::Color& tint);
-void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint);
+// `ground`: the colour the button stands on where it is not the application's page (focus mode's).
+void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, const QColor& ground = {});
 // The colour of a prominent button's label and symbol: white where it reads on the tint, else ink.
 QColor prominentLabel(const Theme::Color& tint);
 

@@ -37,18 +37,21 @@ ManagerScreenFrame::ManagerScreenFrame(const QString& title, const QString& butt
     tintText(titleLabel, Theme::Colors::inkOnLeather);
     row->addWidget(titleLabel);
     row->addStretch();
-    headerButton_ =
-        new QPushButton(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white), buttonTitle, header);
+    headerButton_ = new QPushButton(buttonTitle, header);
     headerButton_->setObjectName(buttonName);
     headerButton_->setAccessibleName(buttonTitle);
     headerButton_->setCursor(Qt::PointingHandCursor);
-    onAppearanceChange(headerButton_, [b = headerButton_] { styleProminentButton(b, Theme::Colors::gold); });
+    onAppearanceChange(headerButton_, [b = headerButton_] {
+        styleProminentButton(b, Theme::Colors::gold);
+        b->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
+    });
     row->addWidget(headerButton_);
     column->addWidget(header);
 
     body_ = new QStackedWidget(this);
     emptyState_ = new EmptyState(20, body_);
     emptyState_->setObjectName(QStringLiteral("emptyState"));
+    fillBackground(emptyState_, Theme::Colors::parchment);
     body_->addWidget(emptyState_);
     splitter_ = new QSplitter(Qt::Horizontal, body_);
     splitter_->setObjectName(QStringLiteral("managerSplit"));

@@ -401,8 +401,11 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                     painter->fillPath(pill, block.badge->color(kBadgeOpacity));
                 }
                 y = textTop;
-                drawLine(part.text, block.font, isBadge ? Theme::Colors::ink.color() : ink, left + pad,
-                         width);
+                drawLine(part.text, block.font,
+                         isBadge          ? Theme::Colors::ink.color()
+                         : part.textColor ? part.textColor->color()
+                                          : ink,
+                         left + pad, width);
                 x = left + width + 2 * pad + kLabelSpacing;
             }
             y = top;

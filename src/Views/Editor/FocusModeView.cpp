@@ -424,8 +424,8 @@ void FocusModeView::refreshAppearance() {
     const Theme::Color tint(Theme::Rgb{look == FocusAppearance::dark ? 1.0 : 0.0,
                                        look == FocusAppearance::dark ? 1.0 : 0.0,
                                        look == FocusAppearance::dark ? 1.0 : 0.0, 0.6});
-    styleBorderedButton(startPause_, tint);
-    styleBorderedButton(skip_, tint);
+    styleBorderedButton(startPause_, tint, colors.background);
+    styleBorderedButton(skip_, tint, colors.background);
     title_->update();
     ring_->update();
 
@@ -490,8 +490,10 @@ void FocusModeView::refreshSaveState() {
     saveState_->setText(failed ? QStringLiteral("Not saved") : QString());
     saveState_->setToolTip(failed ? errorText(session_->error()) : QString());
     saveState_->setAccessibleName(saveState_->text());
-    saveState_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(Theme::Colors::text(Theme::Colors::burgundy).color())));
+    saveState_->setStyleSheet(QStringLiteral("color: %1;")
+                                  .arg(cssColor(Theme::readableOn(Theme::Colors::burgundy,
+                                                                  FocusPalette::of(appearance()).background,
+                                                                  Theme::kBodyTextContrast))));
 }
 
 }  // namespace quillory

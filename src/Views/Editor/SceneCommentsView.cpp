@@ -47,11 +47,6 @@ QPushButton* plainButton(const QString& title, const QString& objectName) {
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     tintText(button, Colors::text(Colors::gold));
-    onAppearanceChange(button, [button] {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, Colors::gold.color());
-        button->setPalette(palette);
-    });
     return button;
 }
 
@@ -125,7 +120,7 @@ SceneCommentsView::SceneCommentsView(EditorArea& viewModel, Scene scene, PlainTe
     header->setSpacing(6);
     header->addWidget(inspectorLabel(QStringLiteral("Comments")));
     header->addStretch(1);
-    openCount_ = text(QString(), Theme::systemFont(10), Colors::gold);
+    openCount_ = text(QString(), Theme::systemFont(10), Colors::text(Colors::gold));
     openCount_->setWordWrap(false);
     openCount_->setObjectName(QStringLiteral("openCommentCount"));
     header->addWidget(openCount_);

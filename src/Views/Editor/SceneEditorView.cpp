@@ -456,7 +456,7 @@ void SceneEditorView::refreshSaveState() {
             break;
         case State::failed:
             save_->show(QStringLiteral("exclamationmark.triangle"), QStringLiteral("Not saved"),
-                        {Theme::Colors::burgundy}, std::nullopt);
+                        {Theme::Colors::text(Theme::Colors::burgundy)}, std::nullopt);
             break;
     }
     save_->setToolTip(session_->state() == State::failed

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
@@ -238,10 +239,13 @@ QWidget* WritingStatsView::buildGoalCard() {
     auto* cancel =
         new QShortcut(QKeySequence(Qt::Key_Escape), goalField_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(cancel, &QShortcut::activated, this, [this] { closeGoalEditor(); });
-    auto* save = new Decor::ProminentButton(QStringLiteral("Save"));
+    auto* save = new QPushButton(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("saveGoalButton"));
     save->setAccessibleName(QStringLiteral("Save goal"));
     save->setFont(Theme::systemFont(11));
+    save->setAutoDefault(false);
+    save->setCursor(Qt::PointingHandCursor);
+    onAppearanceChange(save, [save] { styleProminentButton(save, Theme::Colors::gold); });
     connect(save, &QPushButton::clicked, this, [this] { saveGoal(); });
     editRow->addWidget(goalField_);
     editRow->addWidget(save);

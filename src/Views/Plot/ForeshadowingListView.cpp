@@ -70,7 +70,7 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     y += caption.height();
     if (hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) {
         y += 8;
-        const QColor orange = Theme::SystemColors::orange.color();
+        const QColor orange = Theme::Colors::text(Theme::SystemColors::orange).color();
         Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange)
             .paint(painter, QRect(int(left), int(y), 16, 16));
         painter->setPen(orange);

@@ -382,10 +382,13 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
             stackColumn->addWidget(gone);
         }
         if (hint.status == ForeshadowingStatus::planted || hint.payoffSceneId) {
-            auto* mark = new QPushButton(Icons::tinted(QStringLiteral("checkmark.circle"), Qt::white),
-                                         tr("Mark as Paid Off…"), stack);
+            auto* mark = new QPushButton(tr("Mark as Paid Off…"), stack);
             mark->setObjectName(QStringLiteral("markAsPaidOff"));
-            onAppearanceChange(mark, [mark] { styleProminentButton(mark, Theme::Colors::gold); });
+            onAppearanceChange(mark, [mark] {
+                styleProminentButton(mark, Theme::Colors::gold);
+                mark->setIcon(
+                    Icons::tinted(QStringLiteral("checkmark.circle"), prominentLabel(Theme::Colors::gold)));
+            });
             connect(mark, &QPushButton::clicked, this, [this, hint] { openPayoffSheet(hint); });
             stackColumn->addWidget(mark, 0, Qt::AlignLeft);
         } else {
@@ -488,8 +491,8 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     auto* symbol = new QLabel(warning);
     tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16, Theme::SystemColors::orange);
     titleRow->addWidget(symbol);
-    titleRow->addWidget(
-        label(tr("Unpaid Hints"), Theme::TextStyles::headline(), Theme::SystemColors::orange, warning));
+    titleRow->addWidget(label(tr("Unpaid Hints"), Theme::TextStyles::headline(),
+                              Theme::Colors::text(Theme::SystemColors::orange), warning));
     titleRow->addStretch();
     stack->addLayout(titleRow);
     unpaidCount_ = label(QString(), Theme::TextStyles::caption(), Theme::Colors::sepia, warning);

@@ -37,7 +37,7 @@ QPushButton* awareness(Awareness choice, bool active, QWidget* parent) {
     const QString symbol = knows ? QStringLiteral("eye.fill") : QStringLiteral("eye.slash.fill");
     const Theme::Color tone = knows ? Theme::SystemColors::green : Theme::SystemColors::orange;
     onAppearanceChange(button, [button, symbol, tone, active] {
-        const QColor text = active ? tone.color() : Theme::Colors::sepia.color();
+        const QColor text = active ? Theme::Colors::text(tone).color() : Theme::Colors::sepia.color();
         const QColor back = active ? tone.color(0.2) : Theme::SystemColors::secondary.color(0.1);
         button->setIcon(Icons::tinted(symbol, text));
         button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"

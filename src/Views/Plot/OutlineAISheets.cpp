@@ -48,8 +48,8 @@ QWidget* gapCard(const OutlineItem& item, const QString& label, const char* name
     auto* stack = new QVBoxLayout(card);
     stack->setContentsMargins(12, 12, 12, 12);
     stack->setSpacing(6);
-    stack->addWidget(
-        tintedLabel(label, Theme::systemFont(10, QFont::DemiBold), Theme::Colors::gold, nullptr));
+    stack->addWidget(tintedLabel(label, Theme::systemFont(10, QFont::DemiBold),
+                                 Theme::Color(Theme::Colors::text(Theme::Colors::gold).light()), nullptr));
     // The card stays white in dark mode, so its texts keep their light-mode ink.
     constexpr Theme::Color ink{Theme::Rgb{0.102, 0.082, 0.063}};
     constexpr Theme::Color sepia{Theme::Rgb{0.361, 0.29, 0.196}};

@@ -177,7 +177,7 @@ QWidget* OutlineBoardView::buildToolbar() {
 
     auto* title = new QLabel(QStringLiteral("Visual Outline"));
     title->setFont(Theme::Typography::sectionTitle());
-    tintText(title, Theme::Colors::gold);
+    tintText(title, Theme::Colors::glyph(Theme::Colors::gold));
     row->addWidget(title);
     row->addStretch(1);
 

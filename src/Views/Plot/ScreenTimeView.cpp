@@ -241,10 +241,11 @@ ScreenTimeRow::ScreenTimeRow(const POVCharacterStats& stats, qint64 totalScenes,
     bar->setObjectName(QStringLiteral("shareBar"));
     column->addWidget(bar);
     if (stats.needsAttention())
-        column->addWidget(symbolLabel(
-            POVMark::warningTriangle,
-            QStringLiteral("Last appeared %1 scenes ago").arg(stats.scenesSinceLastAppearance),
-            Theme::TextStyles::caption(), Theme::SystemColors::orange, QStringLiteral("lastAppeared"), box));
+        column->addWidget(
+            symbolLabel(POVMark::warningTriangle,
+                        QStringLiteral("Last appeared %1 scenes ago").arg(stats.scenesSinceLastAppearance),
+                        Theme::TextStyles::caption(), Theme::Colors::text(Theme::SystemColors::orange),
+                        QStringLiteral("lastAppeared"), box));
 }
 
 // --- ScreenTimeView ---

@@ -51,7 +51,8 @@ QWidget* warningBox(const QString& text, const QString& name, QWidget* parent) {
     row->setContentsMargins(12, 10, 12, 10);
     row->addWidget(new POVMarkView(POVMark::warningTriangle, Theme::SystemColors::orange, 14, box), 0,
                    Qt::AlignTop);
-    auto* words = label(text, Theme::TextStyles::caption(), Theme::SystemColors::orange, box);
+    auto* words =
+        label(text, Theme::TextStyles::caption(), Theme::Colors::text(Theme::SystemColors::orange), box);
     words->setObjectName(name + QStringLiteral("Text"));
     words->setWordWrap(true);
     row->addWidget(words, 1);
@@ -557,8 +558,8 @@ QWidget* SubplotManagerView::overview() {
     stack->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(new POVMarkView(POVMark::warningTriangle, Theme::SystemColors::orange, 16, box));
-    titleRow->addWidget(
-        label(tr("Needs Attention"), Theme::TextStyles::headline(), Theme::SystemColors::orange, box));
+    titleRow->addWidget(label(tr("Needs Attention"), Theme::TextStyles::headline(),
+                              Theme::Colors::text(Theme::SystemColors::orange), box));
     titleRow->addStretch();
     stack->addLayout(titleRow);
     for (const SubplotAnalytics& entry : analytics) {

@@ -58,18 +58,19 @@ QString wordsText(const Scene& scene) {
     return QStringLiteral("%1 words").arg(scene.wordCount);
 }
 
+// An indicator: each side reaches the symbol floor on the card.
 QColor statusColor(ContentStatus status) {
     switch (status) {
         case ContentStatus::revision:
-            return Theme::Colors::gold;
+            return Theme::Colors::glyph(Theme::Colors::gold);
         case ContentStatus::complete:
-            return Theme::Colors::forest;
+            return Theme::Colors::glyph(Theme::Colors::forest);
         case ContentStatus::cut:
-            return withOpacity(Theme::Colors::sepia, 0.5);
+            return Theme::Colors::glyph(Theme::Colors::inkDust);
         case ContentStatus::draft:
             break;
     }
-    return Theme::Colors::dustyRose;
+    return Theme::Colors::glyph(Theme::Colors::dustyRose);
 }
 
 QLabel* caption(const QString& text, QWidget* parent) {

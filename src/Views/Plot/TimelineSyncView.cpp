@@ -172,7 +172,7 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     if (hasIssue_) {
         x += headlineMetrics.horizontalAdvance(shown) + 8;
         paintPOVMark(painter, QRectF(x, headerTop + (header - symbol) / 2.0, symbol, symbol),
-                     POVMark::warningTriangle, Theme::SystemColors::orange.color());
+                     POVMark::warningTriangle, Theme::Colors::glyph(Theme::SystemColors::orange).color());
     }
 
     // Cards, only those the repaint reaches.
@@ -299,7 +299,7 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
         painter.setFont(textFont);
-        painter.setPen(Theme::SystemColors::orange.color());
+        painter.setPen(Theme::Colors::text(Theme::SystemColors::orange).color());
         painter.drawText(inner.adjusted(0, labelHeight + 4, 0, 0),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
     }

@@ -27,7 +27,7 @@ using SheetParts::label;
 
 namespace {
 
-const Theme::Color& orange = Theme::SystemColors::orange;
+const Theme::Color orange = Theme::Colors::text(Theme::SystemColors::orange);
 
 // A path shown in at most two lines, cut in the middle when longer.
 class PathLabel : public QLabel {

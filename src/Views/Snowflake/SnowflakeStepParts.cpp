@@ -279,7 +279,7 @@ void showError(QLabel* line, const std::exception_ptr& error) {
 
 QString outlineStyle(const QString& widgetClass, const QString& background) {
     return QStringLiteral("%1 { border: 1px solid %2; border-radius: 8px; background: %3; }")
-        .arg(widgetClass, withOpacity(Theme::Colors::leatherAccent.color(), 0.3).name(QColor::HexArgb),
+        .arg(widgetClass, Theme::Colors::edge.color().name(QColor::HexArgb),
              background.isEmpty() ? QStringLiteral("transparent") : background);
 }
 

@@ -44,8 +44,8 @@ CardContent CreatureCard::content(const Creature& creature) {
     badges.font = Theme::TextStyles::caption();
     badges.parts = {{QStringLiteral("ruler"), std::nullopt, creature.sizeCategory},
                     {QStringLiteral("brain"), std::nullopt, creature.intelligenceLevel},
-                    {QStringLiteral("exclamationmark.triangle"), threat,
-                     QStringLiteral("Threat: %1").arg(creature.threatLevel)}};
+                    {QStringLiteral("exclamationmark.triangle"), Theme::Colors::glyph(threat),
+                     QStringLiteral("Threat: %1").arg(creature.threatLevel), Theme::Colors::text(threat)}};
     card.blocks.append(badges);
     return card;
 }
