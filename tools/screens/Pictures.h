@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 
+#include "ContrastCheck.h"
 #include "Support/FitCheck.h"
 
 namespace quillory::screens {
@@ -49,6 +50,10 @@ struct Run {
     QList<std::pair<QString, QString>> skipped;  // name, reason
     QList<std::pair<QString, QString>> unfit;    // picture, what is cut or out of reach
     int checked = 0;                             // pictures the fit check looked at
+    QStringList unreadable;                      // texts and symbols below their contrast floor
+    int measured = 0;                            // texts and symbols the contrast check measured
+    double worst = 21;                           // the lowest contrast measured
+    QString worstAt;
 };
 
 inline Run& run() {
@@ -154,6 +159,23 @@ inline void checkFit(QWidget* widget, const QString& name) {
     }
 }
 
+// Each text and symbol of the drawn widget against its ground; the ones below their floor are said now
+// and again at the end. Only reported: the run does not fail on them yet.
+inline void checkContrast(QWidget* widget, const QPixmap& shot, const QString& name) {
+    Run& state = run();
+    for (const ContrastReading& reading : contrastReadings(widget, shot.toImage())) {
+        ++state.measured;
+        const QString where = name + QStringLiteral(": ") + reading.widget + QStringLiteral(" \"") +
+                              reading.text + QStringLiteral("\"");
+        if (reading.ratio < state.worst) state.worst = reading.ratio, state.worstAt = where;
+        if (reading.ratio >= reading.floor) continue;
+        const QString line =
+            where + QStringLiteral(": %1:1, below %2:1").arg(reading.ratio, 0, 'f', 2).arg(reading.floor);
+        state.unreadable.append(line);
+        QTextStream(stderr) << "unreadable " << line << '\n';
+    }
+}
+
 // The widget as shown once the event loop is idle.
 inline void savePicture(QWidget* widget, const QString& name) {
     if (!widget) {
@@ -161,8 +183,10 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
-    savePixmap(widget->grab(), name);
+    const QPixmap shot = widget->grab();
+    savePixmap(shot, name);
     checkFit(widget, name);
+    checkContrast(widget, shot, name);
 }
 
 // The widget as it is at once, before the event loop runs again: for a state that lasts only until
@@ -175,8 +199,10 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    savePixmap(widget->grab(), name);
+    const QPixmap shot = widget->grab();
+    savePixmap(shot, name);
     checkFit(widget, name);
+    checkContrast(widget, shot, name);
 }
 
 // The window at each of the three sizes, each picture named with its size; back to 1280 × 820.
@@ -288,7 +314,11 @@ inline int finish() {
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
     QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
-                        << state.unfit.size() << " fit problems; index: " << state.folder << "/index.html\n";
+                        << state.unfit.size() << " fit problems; " << state.measured
+                        << " texts and symbols measured, " << state.unreadable.size()
+                        << " below their contrast floor"
+                        << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
+                        << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() ? 0 : 1;
 }
 

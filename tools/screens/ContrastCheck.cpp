@@ -1,0 +1,97 @@
+#include "ContrastCheck.h"
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QHash>
+#include <QLabel>
+#include <QWidget>
+
+#include <cmath>
+#include <optional>
+
+#include "Views/Style/Theme.h"
+
+namespace quillory::screens {
+
+namespace {
+
+QString describe(const QWidget* widget) {
+    QString name = widget->objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) return p->objectName() + u'/' + name;
+    return name;
+}
+
+// Large text: 18 px and up, or 14 px and up in bold.
+bool isLarge(const QFont& font) {
+    const int pixels = QFontInfo(font).pixelSize();
+    return pixels >= 18 || (pixels >= 14 && font.weight() >= QFont::Bold);
+}
+
+// The part of `widget` that shows in `root`, in root coordinates.
+QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
+    rect.translate(widget->mapTo(root, QPoint(0, 0)));
+    for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
+        rect &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+    return rect & root->rect();
+}
+
+std::optional<double> measured(const QImage& picture, const QRect& area) {
+    const double scale = picture.devicePixelRatio();
+    const QRect pixels =
+        QRect(QPoint(int(area.left() * scale), int(area.top() * scale)), area.size() * scale) &
+        picture.rect();
+    if (pixels.width() < 2 || pixels.height() < 2) return std::nullopt;
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), ground = it.key();
+    const double groundLight = Theme::relativeLuminance(QColor(ground));
+    QRgb ink = ground;
+    double farthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double distance = std::abs(Theme::relativeLuminance(QColor(it.key())) - groundLight);
+        if (distance > farthest) farthest = distance, ink = it.key();
+    }
+    return Theme::contrastRatio(QColor(ink), QColor(ground));
+}
+
+}  // namespace
+
+QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
+    QList<ContrastReading> readings;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->isVisibleTo(root) && widget != root) continue;
+        if (!widget->isEnabled()) continue;
+        QString text;
+        bool symbolOnly = false;
+        QRect area = widget->rect();
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            text = label->text();
+            const QPixmap symbol = label->pixmap();
+            if (text.isEmpty() && (symbol.isNull() || symbol.width() > 48 || symbol.height() > 48)) continue;
+            symbolOnly = text.isEmpty();
+            area = label->contentsRect();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            text = button->text();
+            if (text.isEmpty() && button->icon().isNull()) continue;
+            symbolOnly = text.isEmpty();
+        } else {
+            continue;
+        }
+        const std::optional<double> ratio = measured(picture, shownRect(widget, root, area));
+        if (!ratio) continue;
+        const double floor =
+            symbolOnly || isLarge(widget->font()) ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
+        readings.append({describe(widget), text.left(40).simplified(), *ratio, floor});
+    }
+    return readings;
+}
+
+}  // namespace quillory::screens
