@@ -296,6 +296,11 @@ void Appearance::apply() {
     Theme::setCurrentScheme(scheme_);
     Icons::setScheme(scheme_);
     QApplication::setPalette(palette(scheme_));
+    // The style draws a scroll bar's handle in the button colour over a groove of the window's: the
+    // edge colour makes the handle stand out from the groove in both appearances.
+    QPalette scrollBar = palette(scheme_);
+    scrollBar.setColor(QPalette::Button, Theme::Colors::edge.resolved(scheme_));
+    QApplication::setPalette(scrollBar, "QScrollBar");
     followNewAppearance();
 }
 

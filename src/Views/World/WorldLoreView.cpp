@@ -261,11 +261,12 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     row->setSpacing(12);
     auto* searchBox = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(), 8, header);
     searchBox->setMaximumWidth(300);
+    searchBox->setOutline(Decor::RoundedPanel::tint(Theme::Colors::edge, 1));
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 8, 8, 8);
     searchRow->setSpacing(6);
     auto* glass = new QLabel(searchBox);
-    tintSymbol(glass, QStringLiteral("magnifyingglass"), 14, Theme::SystemColors::secondary);
+    tintSymbol(glass, QStringLiteral("magnifyingglass"), 14, Theme::Colors::edge);
     searchRow->addWidget(glass);
     search_ = new QLineEdit(searchBox);
     search_->setObjectName(QStringLiteral("searchText"));
