@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -50,12 +51,20 @@ std::optional<double> measured(const QImage& picture, const QRect& area) {
     int most = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (it.value() > most) most = it.value(), ground = it.key();
+    // One colour only: the widget is covered or draws nothing here.
+    if (counts.size() < 2) return std::nullopt;
     const double groundLight = Theme::relativeLuminance(QColor(ground));
+    // The ink: the third pixel farthest in lightness from the ground, so one stray pixel is no stroke.
+    QList<std::pair<double, QRgb>> far;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        far.append({std::abs(Theme::relativeLuminance(QColor(it.key())) - groundLight), it.key()});
+    std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     QRgb ink = ground;
-    double farthest = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double distance = std::abs(Theme::relativeLuminance(QColor(it.key())) - groundLight);
-        if (distance > farthest) farthest = distance, ink = it.key();
+    int seen = 0;
+    for (const auto& each : std::as_const(far)) {
+        ink = each.second;
+        seen += counts.value(ink);
+        if (seen >= 3) break;
     }
     return Theme::contrastRatio(QColor(ink), QColor(ground));
 }
@@ -82,6 +91,8 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             text = button->text();
             if (text.isEmpty() && button->icon().isNull()) continue;
             symbolOnly = text.isEmpty();
+            // Inside the rounded corners and the border, where the label and symbol lie.
+            area = area.adjusted(3, 3, -3, -3);
         } else {
             continue;
         }
