@@ -132,7 +132,7 @@ QWidget* AIPanelView::buildHeader() {
     row->setSpacing(8);
 
     auto* sparkles = new QLabel;
-    tintSymbol(sparkles, QStringLiteral("sparkles"), 12, Theme::Colors::gold);
+    tintSymbol(sparkles, QStringLiteral("sparkles"), 12, Theme::Colors::glyph(Theme::Colors::gold));
     row->addWidget(sparkles);
 
     title_ = new QLabel;
@@ -154,7 +154,7 @@ QWidget* AIPanelView::buildHeader() {
     settingsButton_->setToolTip(QStringLiteral("API key and model settings (Ctrl+,)"));
     settingsButton_->setAccessibleName(QStringLiteral("API key and model settings"));
     onAppearanceChange(settingsButton_, [button = settingsButton_] {
-        const QColor color = Theme::Colors::sepia.color(0.55);
+        const QColor color = Theme::Colors::sepia.color();
         button->setIcon(Icons::tinted(QStringLiteral("gearshape"), color));
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1;"
                                              " padding: 0px; }")
@@ -206,7 +206,7 @@ QWidget* AIPanelView::buildUnconfiguredView() {
     column->setSpacing(16);
     column->addStretch(1);
     auto* key = new QLabel;
-    tintSymbol(key, QStringLiteral("key"), 36, Theme::Colors::gold);
+    tintSymbol(key, QStringLiteral("key"), 36, Theme::Colors::glyph(Theme::Colors::gold));
     column->addWidget(key, 0, Qt::AlignHCenter);
     auto* heading = new QLabel(QStringLiteral("No API key set"));
     heading->setObjectName(QStringLiteral("noKeyTitle"));

@@ -123,7 +123,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     searchRow->setContentsMargins(12, 7, 12, 7);
     searchRow->setSpacing(6);
     auto* glass = new QLabel(box);
-    tintSymbol(glass, QStringLiteral("magnifyingglass"), 12, Theme::Colors::sepia, 0.6);
+    tintSymbol(glass, QStringLiteral("magnifyingglass"), 12, Theme::Colors::sepia);
     searchRow->addWidget(glass);
     t.search = new QLineEdit(box);
     t.search->setObjectName(QStringLiteral("searchText"));

@@ -428,7 +428,8 @@ void SceneEditorView::refreshHeader() {
     title_->setText(title);
     const bool chosen = selectedPOVId_.has_value();
     pov_->show(chosen ? QStringLiteral("person.fill") : QStringLiteral("person.slash"), currentPOVName(),
-               chosen ? HeaderChip::Tone{Theme::Colors::gold} : HeaderChip::Tone{Theme::Colors::sepia, 0.6},
+               chosen ? HeaderChip::Tone{Theme::Colors::text(Theme::Colors::gold)}
+                      : HeaderChip::Tone{Theme::Colors::text(Theme::Colors::sepia)},
                chosen ? HeaderChip::Tone{Theme::Colors::gold, 0.12}
                       : HeaderChip::Tone{Theme::SystemColors::secondary, 0.08});
     pov_->setVisible(!viewModel_.characters().isEmpty());

@@ -83,7 +83,7 @@ void SessionProgressView::refresh() {
     setAccessibleName(text);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::WindowText, reached_ ? Theme::Colors::text(Theme::Colors::forest).color()
-                                                    : Theme::Colors::sepia.color(0.7));
+                                                    : Theme::Colors::sepia.color());
     text_->setPalette(palette);
     bar_->update();
 }

@@ -93,7 +93,7 @@ class NewManuscriptButton : public QAbstractButton {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        const QColor color = Theme::Colors::gold.color(0.75);
+        const QColor color = Theme::Colors::gold.color();
         Icons::tinted(QStringLiteral("plus.circle"), color)
             .paint(&painter, QRect(16, (height() - 12) / 2, 12, 12));
         painter.setPen(color);

@@ -134,9 +134,9 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     QToolButton* remove =
         actionButton(QStringLiteral("deleteManuscript"), QStringLiteral("Delete"), actions_);
     // Fixed colours: nothing to redraw on a change of appearance.
-    edit->setIcon(Icons::tinted(QStringLiteral("pencil.circle"), Theme::Colors::sepiaOnLeather.color(0.8)));
-    remove->setIcon(Icons::tinted(
-        QStringLiteral("trash"), Theme::Color(Theme::Colors::glyph(Theme::Colors::burgundy).dark()).color()));
+    edit->setIcon(Icons::tinted(QStringLiteral("pencil.circle"), Theme::Colors::sepiaOnLeather.color()));
+    remove->setIcon(Icons::tinted(QStringLiteral("trash"),
+                                  Theme::Color(Theme::Colors::text(Theme::Colors::burgundy).dark()).color()));
     bar->addWidget(edit);
     bar->addWidget(hide_);
     bar->addWidget(remove);
@@ -193,7 +193,7 @@ void SidebarManuscriptRow::refresh() {
         hide_->setToolTip(hideText);
         hide_->setAccessibleName(hideText);
         hide_->setIcon(Icons::tinted(hidden ? QStringLiteral("eye") : QStringLiteral("eye.slash"),
-                                     Theme::Colors::sepiaOnLeather.color(0.8)));
+                                     Theme::Colors::sepiaOnLeather.color()));
     }
     ease_.setSelected(selected_);
     ease_.setHovered(hovered_);
