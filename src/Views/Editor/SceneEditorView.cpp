@@ -440,7 +440,7 @@ double SceneEditorView::saveStateShown() const {
 }
 
 void SceneEditorView::refreshSaveState() {
-    const HeaderChip::Tone quiet{Theme::Colors::sepia, 0.6};
+    const HeaderChip::Tone quiet{Theme::Colors::text(Theme::Colors::inkDust)};
     switch (session_->state()) {
         case State::idle:
             save_->show({}, {}, quiet, std::nullopt);

@@ -54,7 +54,7 @@ QWidget* statsCard(const QString& title, const QString& symbol, int spacing, QVB
     icon->setOpacity(0.7);
     header->addWidget(icon);
     header->addWidget(tintedLabel(title.toUpper(), Theme::systemFont(11, QFont::DemiBold),
-                                  Theme::Colors::sepia, nullptr, 0.7));
+                                  Theme::Colors::text(Theme::Colors::inkDust), nullptr));
     header->addStretch(1);
     column->addLayout(header);
     card->setAccessibleName(title);
@@ -76,7 +76,8 @@ QWidget* statPill(const QString& name, const QString& label, const QString& symb
     row->addWidget(value);
     row->addStretch(1);
     column->addLayout(row);
-    column->addWidget(tintedLabel(label, Theme::systemFont(10), Theme::Colors::sepia, nullptr, 0.7));
+    column->addWidget(
+        tintedLabel(label, Theme::systemFont(10), Theme::Colors::text(Theme::Colors::inkDust), nullptr));
     pill->setAccessibleName(label);
     return pill;
 }
@@ -85,7 +86,8 @@ QSpinBox* intervalStepper(QHBoxLayout* row, const QString& title, const QString&
                           int highest) {
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(tintedLabel(title, Theme::systemFont(10), Theme::Colors::sepia, nullptr, 0.7));
+    column->addWidget(
+        tintedLabel(title, Theme::systemFont(10), Theme::Colors::text(Theme::Colors::inkDust), nullptr));
     auto* stepper = new QSpinBox;
     stepper->setObjectName(name);
     stepper->setAccessibleName(title);
@@ -196,7 +198,8 @@ QWidget* WritingStatsView::buildGoalCard() {
     counts->setSpacing(4);
     todayWords_ = tintedLabel(QString(), Theme::systemFont(28, QFont::Bold), Theme::Colors::ink, nullptr);
     todayWords_->setObjectName(QStringLiteral("todayWordsWritten"));
-    goalFigure_ = tintedLabel(QString(), Theme::systemFont(14), Theme::Colors::sepia, nullptr, 0.7);
+    goalFigure_ =
+        tintedLabel(QString(), Theme::systemFont(14), Theme::Colors::text(Theme::Colors::inkDust), nullptr);
     goalFigure_->setObjectName(QStringLiteral("dailyWordGoal"));
     counts->addWidget(todayWords_, 0, Qt::AlignBaseline);
     counts->addWidget(goalFigure_, 0, Qt::AlignBaseline);
@@ -216,7 +219,7 @@ QWidget* WritingStatsView::buildGoalCard() {
     onAppearanceChange(setGoal_, [button = setGoal_] {
         button->setStyleSheet(
             QStringLiteral("QPushButton { border: none; padding: 0 2px; text-align: left; color: %1; }")
-                .arg(Theme::Colors::sepia.color(0.7).name(QColor::HexArgb)));
+                .arg(Theme::Colors::text(Theme::Colors::inkDust).color().name(QColor::HexArgb)));
     });
     connect(setGoal_, &QPushButton::clicked, this, [this] { openGoalEditor(); });
     figures->addWidget(setGoal_, 0, Qt::AlignLeft);
@@ -324,7 +327,8 @@ QWidget* WritingStatsView::buildTimerCard() {
     intervals->setContentsMargins(0, 0, 0, 0);
     intervals->setSpacing(8);
     intervals->addWidget(tintedLabel(QStringLiteral("Pomodoro intervals (minutes)"),
-                                     Theme::Typography::caption(), Theme::Colors::sepia, nullptr, 0.7));
+                                     Theme::Typography::caption(),
+                                     Theme::Colors::text(Theme::Colors::inkDust), nullptr));
     auto* row = new QHBoxLayout;
     row->setSpacing(16);
     focusMinutes_ = intervalStepper(row, QStringLiteral("Focus"), QStringLiteral("pomodoroDuration"), 5, 60);
@@ -411,7 +415,7 @@ void WritingStatsView::refreshStreak() {
     if (streak >= 7) {
         streakMessage_->setColor([] { return Theme::Colors::text(Theme::Colors::forest).color(); });
     } else {
-        streakMessage_->setColor([] { return Theme::Colors::sepia.color(0.6); });
+        streakMessage_->setColor([] { return Theme::Colors::text(Theme::Colors::inkDust).color(); });
     }
     streakUnit_->setText(streak == 1 ? QStringLiteral("day") : QStringLiteral("days"));
     streakMessage_->setText(streak == 0   ? QStringLiteral("Write today to start your streak!")

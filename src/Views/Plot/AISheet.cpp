@@ -63,7 +63,8 @@ AISheet::AISheet(const Texts& texts, QSize size, QWidget* parent) : QDialog(pare
     close_->setIconSize(QSize(18, 18));
     close_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     onAppearanceChange(close_, [this] {
-        close_->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::Colors::sepia.color(0.5)));
+        close_->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"),
+                                      Theme::Colors::glyph(Theme::Colors::inkDust).color()));
     });
     connect(close_, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     row->addWidget(close_);

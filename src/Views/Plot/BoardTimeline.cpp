@@ -122,7 +122,8 @@ TimelineRow::TimelineRow(bool beat, QWidget* parent) : BoardCard(parent), beat_(
     addScene_->setIconSize(QSize(15, 15));
     addScene_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     onAppearanceChange(addScene_, [this] {
-        addScene_->setIcon(Icons::tinted(QStringLiteral("plus.circle"), Theme::Colors::gold.color(0.7)));
+        addScene_->setIcon(
+            Icons::tinted(QStringLiteral("plus.circle"), Theme::Colors::glyph(Theme::Colors::gold).color()));
     });
 }
 
