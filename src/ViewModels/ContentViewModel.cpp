@@ -1,5 +1,6 @@
 #include "ViewModels/ContentViewModel.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "Database/DatabaseManager.h"
@@ -77,7 +78,10 @@ void ContentViewModel::writePreference(const QString& key, const QVariant& value
 }
 
 void ContentViewModel::recordFailure(const QString& prefix) {
+    static const QRegularExpression marks(QStringLiteral("^\\W+|:\\s*$"));
+    failureLead_ = QString(prefix).remove(marks);
     setError(std::current_exception());
+    failureLead_.clear();
     Log::line(prefix + errorText(error_));
 }
 
@@ -118,12 +122,13 @@ void ContentViewModel::reportMapRefused(const QString& refusal) {
 }
 
 void ContentViewModel::reportLocationEditsRefused(const QString& locationName, const QString& reason) {
-    setError(std::make_exception_ptr(QuilloryError(
-        QStringLiteral("Your changes to \"%1\" were not stored: %2.").arg(locationName, reason))));
+    QString said = QStringLiteral("Your changes to \"%1\" were not stored: %2").arg(locationName, reason);
+    if (!said.endsWith(u'.')) said += u'.';
+    setError(std::make_exception_ptr(FormNotStoredError(said)));
 }
 
 void ContentViewModel::reportAgeNotStored(const QString& characterName) {
-    setError(std::make_exception_ptr(QuilloryError(
+    setError(std::make_exception_ptr(FormNotStoredError(
         QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(characterName))));
 }
 
@@ -182,17 +187,6 @@ QString title(ContentViewModel::RelationshipLayoutMode mode) {
 QString icon(ContentViewModel::RelationshipLayoutMode mode) {
     return mode == ContentViewModel::RelationshipLayoutMode::role ? QStringLiteral("circle.circle")
                                                                   : QStringLiteral("person.3");
-}
-
-QString errorText(const std::exception_ptr& error) {
-    if (!error) return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return errorText(e);
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
 }
 
 }  // namespace quillory

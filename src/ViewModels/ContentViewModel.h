@@ -740,6 +740,10 @@ class ContentViewModel : public QObject {
     // editor answers before this returns. Called before every operation that reads or replaces the
     // open scene's stored text (restore, snapshot, rewrite steps, append, replace-all, export).
     void flushPendingEditorSave();
+    // What failed, while a recorded failure is being announced ("Failed to rename chapter"); else "".
+    const QString& failureLead() const {
+        return failureLead_;
+    }
 
   Q_SIGNALS:
     void changed(quillory::ContentViewModel::Field field);
@@ -889,6 +893,7 @@ class ContentViewModel : public QObject {
 
     // --- Export ---
     ExportPrompts exportPrompts_;
+    QString failureLead_;
 
     // --- Characters, locations and relationships ---
     // The roads of the story-bible records (ContentViewModel+StoredLists.h). ListOf<R> names R's

@@ -1,6 +1,8 @@
 #include "ViewModels/SceneEditSession.h"
 
+#include "Platform/FailureWords.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ErrorText.h"
 
 namespace quillory {
 
@@ -27,9 +29,14 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
 }
 
 QString SceneEditSession::failureText(const std::exception_ptr& error) {
-    const QString reason = error ? errorText(error) : QString();
-    return (reason.isEmpty() ? QStringLiteral("The library file could not be written.")
-                             : QStringLiteral("The library file could not be written: %1.").arg(reason)) +
+    // A form left invalid is no refused write: nothing retries it, and closing drops its changes.
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const FormNotStoredError& invalid) {
+        return invalid.message() + QStringLiteral(" Closing now discards these changes.");
+    } catch (...) {
+    }
+    return FailureWords::libraryNotWritten(errorText(error)) +
            QStringLiteral(
                " Your text is kept in the editor and will be stored when the library can be written "
                "again; Ctrl+S tries now.");

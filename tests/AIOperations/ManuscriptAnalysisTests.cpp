@@ -173,8 +173,8 @@ TEST_F(ManuscriptAnalysis, VoiceAnalysisIsLoggedDecodedAndFailsAsAnApiError) {
 
     QString quotedScore = kVoiceJson;
     quotedScore.replace("0.9", "\"0.9\"");
-    const QString unreadable =
-        "Invalid response format: Failed to parse JSON response. Raw text: " + quotedScore.left(100) + "...";
+    // The writer reads no raw reply.
+    const QString unreadable = "Invalid response format: Failed to parse JSON response.";
     reply(quotedScore);
     EXPECT_EQ(failureOf<AIError>(settled(service->analyzeCharacterVoice(kMara, "Aye.", ""))),
               AIError::apiError(unreadable));

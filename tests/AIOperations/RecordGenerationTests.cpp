@@ -111,11 +111,11 @@ TEST_F(RecordGeneration, AnyFailureIsKeptInLastErrorAndFailsAsAnApiError) {
     };
     const Case cases[] = {
         {"reply without JSON", [&] { reply(notJson); },
-         "Invalid response format: Failed to parse JSON response. Raw text: I'd rather not...."},
+         "Invalid response format: Failed to parse JSON response."},
         {"type in lower case", [&] { reply(lowerCase); },
-         "Invalid response format: Failed to parse JSON response. Raw text: " + lowerCase.left(100) + "..."},
+         "Invalid response format: Failed to parse JSON response."},
         {"a key missing", [&] { reply(R"({"name": "X", "description": "Y", "locationType": "City"})"); },
-         R"(Invalid response format: Failed to parse JSON response. Raw text: {"name": "X", "description": "Y", "locationType": "City"}...)"},
+         "Invalid response format: Failed to parse JSON response."},
         {"provider error", [&] { server.respond(500, "boom"); }, "API error: HTTP 500: boom"},
         {"no key", [&] { removeKey(); },
          "AI service is not configured. Please add an API key in AI Settings."},

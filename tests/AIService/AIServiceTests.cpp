@@ -222,9 +222,9 @@ TEST_F(AIServiceTest, AKeySavedWithSpacesAroundItIsStoredTrimmedAndNeverEchoedBa
         LogCapture log;
         const auto error = failureOf<AIError>(generate(QStringLiteral("Hi")));
         ASSERT_TRUE(error);
-        EXPECT_TRUE(error->message().contains("[API key]")) << error->message().toStdString();
+        EXPECT_TRUE(error->text().contains("[API key]")) << error->text().toStdString();
         // No piece of the key, in the error or in any line logged.
-        const QString traces = error->message() + u'\n' + log.lines.join(u'\n');
+        const QString traces = error->message() + u'\n' + error->text() + u'\n' + log.lines.join(u'\n');
         for (qsizetype i = 0; i + 4 <= key.size(); ++i)
             EXPECT_FALSE(traces.contains(key.mid(i, 4))) << traces.toStdString();
     }

@@ -298,7 +298,7 @@ TEST_F(ProviderClients, MaskKeysOfEveryLengthInTheFormsTheServerEchoes) {
             server.respond(401, "{\"error\": \"bad key '" + key.trimmed().toUtf8() + "'\"}");
             const auto rejected = failure<AIError>(send(provider, "Hi", 10s, key));
             ASSERT_TRUE(rejected);
-            EXPECT_EQ(rejected->message(), "API error: HTTP 401: {\"error\": \"bad key '[API key]'\"}");
+            EXPECT_EQ(rejected->message(), "API error: HTTP 401: bad key '[API key]'");
         }
     }
 }

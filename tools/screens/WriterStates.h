@@ -138,27 +138,21 @@ inline void saveMenu(QMenu* menu, const QPoint& at, const QString& name) {
     menu->hide();
 }
 
-// Every insert and update of `table` fails with a disk error while this lives.
+// The library refuses every write while this lives, as a read-only library file does; `table` names
+// what the state is about.
 class RefusedWrites {
   public:
-    explicit RefusedWrites(QString table) : table_(std::move(table)) {
-        DatabaseManager::shared().queue().write([this](Database& db) {
-            for (const char* when : {"INSERT", "UPDATE", "DELETE"})
-                db.execute(QStringLiteral(R"(CREATE TRIGGER "refuse_%1_%2" BEFORE %2 ON "%1" BEGIN
-                                             SELECT RAISE(ABORT, 'disk I/O error'); END)")
-                               .arg(table_, QString::fromLatin1(when)));
-        });
+    explicit RefusedWrites(const QString& table) {
+        Q_UNUSED(table);
+        DatabaseManager::shared().queue().write(
+            [](Database& db) { db.execute(QStringLiteral("PRAGMA query_only = ON")); });
     }
     ~RefusedWrites() {
-        DatabaseManager::shared().queue().write([this](Database& db) {
-            for (const char* when : {"INSERT", "UPDATE", "DELETE"})
-                db.execute(
-                    QStringLiteral(R"(DROP TRIGGER "refuse_%1_%2")").arg(table_, QString::fromLatin1(when)));
-        });
+        DatabaseManager::shared().queue().write(
+            [](Database& db) { db.execute(QStringLiteral("PRAGMA query_only = OFF")); });
     }
-
-  private:
-    QString table_;
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
 };
 
 // The chapter list: a chapter's and a scene's context menu, the status submenu, a chapter and a

@@ -1,5 +1,6 @@
 // Renders every main screen and sheet offscreen into PNG files, on a throwaway library holding the
 // sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
+#include <sqlite3.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +50,7 @@
 #include "SubplotScreens.h"
 #include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ErrorText.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -1539,7 +1541,10 @@ int main(int argc, char** argv) {
     });
 
     screens::area(QStringLiteral("Main window and sections"), [&] {
-        window.messageBar().show(QStringLiteral("Failed to rename chapter: disk I/O error"));
+        window.messageBar().show(
+            barFailureText(QStringLiteral("Failed to rename chapter"),
+                           std::make_exception_ptr(SQLiteError(QStringLiteral("disk I/O error"), SQLITE_IOERR,
+                                                               SQLITE_IOERR_WRITE))));
         save(&window, QStringLiteral("main-message-bar"));
         window.messageBar().hide();
     });

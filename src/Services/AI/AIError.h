@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Platform/FailureWords.h"
 #include "Platform/QuilloryError.h"
 
 namespace quillory {
@@ -12,10 +13,16 @@ class AIError : public QuilloryError {
     enum class Kind { invalidResponse, apiError, notConfigured, emptyResponse };
 
     static AIError invalidResponse(const QString& text) {
-        return AIError(Kind::invalidResponse, text, QStringLiteral("Invalid response format: ") + text);
+        return AIError(Kind::invalidResponse, text, FailureWords::invalidResponseDescription(text));
     }
+    // The writer reads the text in words: one prefix, a provider's reply as its message or a sentence.
     static AIError apiError(const QString& text) {
-        return AIError(Kind::apiError, text, QStringLiteral("API error: ") + text);
+        return AIError(Kind::apiError, text, FailureWords::apiErrorDescription(text));
+    }
+    // A provider's refusal whose words come from its whole reply (`text` keeps only its start).
+    static AIError providerRefusal(const QString& text, int status, const QString& wholeBody) {
+        return AIError(Kind::apiError, text,
+                       QStringLiteral("API error: ") + FailureWords::providerFailure(status, wholeBody));
     }
     static AIError notConfigured() {
         return AIError(Kind::notConfigured, QString(),

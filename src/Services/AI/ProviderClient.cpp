@@ -74,6 +74,10 @@ QString transportErrorText(const QNetworkReply& reply) {
             return QStringLiteral("Could not connect to the server.");
         case QNetworkReply::HostNotFoundError:
             return QStringLiteral("A server with the specified hostname could not be found.");
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            return QStringLiteral("The Internet connection appears to be offline.");
         default:
             return reply.errorString();
     }
@@ -86,15 +90,16 @@ bool isTransportFailure(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ContentReSendError;
 }
 
-QString errorBodyText(const QByteArray& body, const QString& undecodableText, const QString& key) {
+// The body as text with the key masked; none when it is not UTF-8.
+std::optional<QString> errorBodyText(const QByteArray& body, const QString& key) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(body);
-    if (decoder.hasError()) text = undecodableText;
+    if (decoder.hasError()) return std::nullopt;
     // Some services echo the rejected key, some in its trimmed form; keep both out of the message,
     // however short the key (a garbled body is better than a leaked key).
     for (const QString& form : {key, key.trimmed()})
         if (!form.isEmpty()) text.replace(form, QStringLiteral("[API key]"));
-    return Graphemes::prefix(text, 300);
+    return text;
 }
 
 QJsonValue settle(QNetworkReply& reply, const QString& undecodableErrorText, const QString& key) {
@@ -105,9 +110,12 @@ QJsonValue settle(QNetworkReply& reply, const QString& undecodableErrorText, con
         throw AIError::apiError(QStringLiteral("Invalid HTTP response"));
     }
     const QByteArray body = reply.readAll();
-    if (status.toInt() != 200)
-        throw AIError::apiError(QStringLiteral("HTTP %1: ").arg(status.toInt()) +
-                                errorBodyText(body, undecodableErrorText, key));
+    if (const int code = status.toInt(); code != 200) {
+        const std::optional<QString> text = errorBodyText(body, key);
+        throw AIError::providerRefusal(QStringLiteral("HTTP %1: ").arg(code) +
+                                           Graphemes::prefix(text.value_or(undecodableErrorText), 300),
+                                       code, text.value_or(QString()));
+    }
     // A 200 whose transfer broke off is a transport failure, not a short reply.
     if (reply.error() != QNetworkReply::NoError) throw TransportError(transportErrorText(reply));
     std::optional<QJsonValue> json = Json::parse(body);

@@ -77,6 +77,7 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
             // Claimed now, while the operation that failed is still on the stack.
             if (!viewModel.error() || Scope::active()) return;
             pending_ = viewModel.error();
+            pendingLead_ = viewModel.failureLead();
         } else if (field == Field::showingAlert && viewModel.showingAlert()) {
             alertRaised_ = true;
         } else {
@@ -90,7 +91,7 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
 
 void MessageBar::settleTurn() {
     settling_ = false;
-    if (pending_ && !alertRaised_) show(errorText(pending_));
+    if (pending_ && !alertRaised_) show(barFailureText(pendingLead_, pending_));
     pending_ = nullptr;
     alertRaised_ = false;
 }

@@ -49,6 +49,7 @@ class MessageBar : public QFrame {
     QLabel* icon_;
     QLabel* label_;
     std::exception_ptr pending_;
+    QString pendingLead_;
     bool alertRaised_ = false;
     bool settling_ = false;
 };

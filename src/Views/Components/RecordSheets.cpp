@@ -227,7 +227,7 @@ bool RecordEditSheet::run(WorldArea& viewModel, const std::function<bool()>& sto
         MessageBar::Scope scope;
         stored = store();
     }
-    if (!stored) showError(quillory::errorText(viewModel.error()));
+    if (!stored) showError(quillory::storeFailureText(viewModel.error()));
     return stored;
 }
 

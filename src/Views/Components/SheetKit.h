@@ -44,7 +44,7 @@ void storeInSheet(QDialog* sheet, Source& viewModel, QLabel* error, Store store)
         sheet->QDialog::accept();
         return;
     }
-    error->setText(errorText(viewModel.error()));
+    error->setText(storeFailureText(viewModel.error()));
     error->setVisible(!error->text().isEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "Platform/FailureWords.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/Buttons.h"
@@ -404,7 +405,8 @@ void OutlineBoardView::generateOutline() {
         }
         if (added == 0 && viewModel_.error() != before) return;
         if (auto* bar = window()->findChild<MessageBar*>())
-            bar->showNote(QStringLiteral("Added %1 items").arg(added));
+            bar->showNote(QStringLiteral("Added ") +
+                          FailureWords::counted(added, QStringLiteral("item"), QStringLiteral("items")));
     });
 }
 

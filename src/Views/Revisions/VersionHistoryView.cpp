@@ -393,8 +393,10 @@ void VersionHistoryView::openSnapshotPrompt() {
         }
         // A scene not stored yet has nothing to keep: the prompt closes as after a save.
         if (stored || !scene->id) return prompt->accept();
-        error->setText(errorText(viewModel_->error()));
+        error->setText(storeFailureText(viewModel_->error()));
         error->show();
+        // The reason takes lines the prompt did not have.
+        prompt->adjustSize();
     });
     snapshotPrompt_ = prompt;
     prompt->open();

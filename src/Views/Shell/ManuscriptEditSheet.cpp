@@ -253,7 +253,7 @@ void ManuscriptEditSheet::saveManuscript() {
         return;
     }
     const std::exception_ptr failure = viewModel_->error();
-    error_->setText(failure && failure != before ? errorText(failure)
+    error_->setText(failure && failure != before ? storeFailureText(failure)
                                                  : QStringLiteral("The manuscript could not be saved."));
     error_->show();
 }
