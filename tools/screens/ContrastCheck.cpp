@@ -38,6 +38,21 @@ QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
     return rect & root->rect();
 }
 
+// Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`.
+bool covered(const QWidget* widget, const QWidget* root, const QRect& shown) {
+    for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent) break;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
+            if (!above || above->isWindow() || !above->isVisibleTo(root)) continue;
+            if (QRect(above->mapTo(root, QPoint(0, 0)), above->size()).contains(shown)) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<double> measured(const QImage& picture, const QRect& area) {
     const double scale = picture.devicePixelRatio();
     const QRect pixels =
@@ -96,7 +111,9 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         } else {
             continue;
         }
-        const std::optional<double> ratio = measured(picture, shownRect(widget, root, area));
+        const QRect shown = shownRect(widget, root, area);
+        if (covered(widget, root, shown)) continue;
+        const std::optional<double> ratio = measured(picture, shown);
         if (!ratio) continue;
         const double floor =
             symbolOnly || isLarge(widget->font()) ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
