@@ -21,7 +21,7 @@ struct CardContent {
         QString symbol;  // none when empty
         std::optional<Theme::Color> symbolColor;
         QString text;
-        std::optional<Theme::Color> textColor;  // the card's secondary ink when none
+        std::optional<Theme::Color> textColor = std::nullopt;  // the card's secondary ink when none
     };
     struct Block {
         // `dots`: the first part, a row of `dotCount` dots of which the first `litDots` are lit, then
