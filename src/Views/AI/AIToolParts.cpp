@@ -50,7 +50,7 @@ QWidget* header(const QString& symbol, Theme::Color symbolColor, const QString& 
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(8);
     auto* icon = new QLabel;
-    tintSymbol(icon, symbol, 18, symbolColor);
+    tintSymbol(icon, symbol, 18, Theme::Colors::glyph(symbolColor));
     row->addWidget(icon);
     row->addWidget(tintedLabel(title, Theme::TextStyles::headline(), Theme::Colors::ink, bar));
     row->addStretch(1);
