@@ -59,6 +59,8 @@ std::optional<ContentViewModel::SceneSaveStep> ContentViewModel::storeSceneConte
     SceneSaveStep step;
     Scene scene = std::move(*row);
     step.textChanged = scene.content != content;
+    keepTextWrittenElsewhere(scene);
+    storedTextHashes_.insert(sceneId, qHash(content));
     const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
     scene.content = content;
     // The store counts the words by the one rule; its count is the count of this save.
@@ -154,6 +156,32 @@ void ContentViewModel::startWritingTimer() {
 void ContentViewModel::pauseWritingTimer() {
     accrueWritingTime();
     lastActivityAt_.reset();
+}
+
+void ContentViewModel::keepTextWrittenElsewhere(const Scene& stored) {
+    const auto known = storedTextHashes_.constFind(*stored.id);
+    const bool ours = known != storedTextHashes_.cend() && *known == qHash(stored.content);
+    const bool open =
+        selectedScene_ && selectedScene_->id == stored.id && selectedScene_->content == stored.content;
+    if (ours || open || stored.content.isEmpty()) return;
+    std::optional<SceneVersion> latest;
+    try {
+        latest = db_->fetchLatestSceneVersion(*stored.id);
+    } catch (...) {
+    }
+    if (latest && latest->content == stored.content) return;
+    SceneVersion version;
+    version.sceneId = *stored.id;
+    version.content = stored.content;
+    version.wordCount = stored.wordCount;
+    version.isManualSnapshot = false;
+    version.revisionNumber = 0;
+    version.createdAt = now();
+    try {
+        db_->saveSceneVersion(version);
+        Log::line(QStringLiteral("Scene text changed in another window kept as a version"));
+    } catch (const std::exception&) {
+    }
 }
 
 void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount) {

@@ -860,6 +860,8 @@ class ContentViewModel : public QObject {
     void recordWritingActivity(qint64 wordsAdded, qint64 wordsCut);
     qint64 accrueWritingTime();
     void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
+    // Keeps `stored` as a version when its text is not what this window stored or has open.
+    void keepTextWrittenElsewhere(const Scene& stored);
 
     // --- Comments and notes ---
     // Applies `change` to the stored scene and stores it; a missing scene is ignored.
@@ -982,6 +984,9 @@ class ContentViewModel : public QObject {
     Clock clock_;
     // The day's written and revised totals booked by the save in progress, shown once it has committed.
     std::optional<std::pair<qint64, qint64>> pendingTodayCounts_;
+    // Per scene, the hash of the text this window last stored: a stored text matching neither it nor the
+    // open scene was written elsewhere (another window on the library) and is kept as a version first.
+    QHash<qint64, size_t> storedTextHashes_;
 
 #define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
 #define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;

@@ -63,6 +63,33 @@ class Versions : public Workspace {
 
 }  // namespace
 
+// Another window on the library stored the scene since this one loaded it: its text is kept as a
+// version before this save replaces it; a save over this window's own text keeps none.
+TEST_F(Versions, ASaveOverTextStoredElsewhereKeepsThatTextAsAVersionFirst) {
+    const auto versionTexts = [&] {
+        QStringList texts;
+        for (const SceneVersion& v : history()) texts.append(v.content);
+        return texts;
+    };
+    ASSERT_TRUE(vm.saveSceneContent(*s.id, QStringLiteral("Mine first.")));
+    drainEvents();
+    Scene elsewhere = *db.fetchScene(*s.id);
+    elsewhere.content = QStringLiteral("Mine first. Theirs last.");
+    db.saveScene(elsewhere);
+
+    clock = clock.addSecs(10);
+    ASSERT_TRUE(vm.saveSceneContent(*s.id, QStringLiteral("Mine first. Mine again.")));
+    drainEvents();
+    EXPECT_EQ(db.fetchScene(*s.id)->content, "Mine first. Mine again.");
+    EXPECT_TRUE(versionTexts().contains(QStringLiteral("Mine first. Theirs last.")))
+        << versionTexts().join(u'|').toStdString();
+
+    const qsizetype kept = history().size();
+    clock = clock.addSecs(10);
+    ASSERT_TRUE(vm.saveSceneContent(*s.id, QStringLiteral("Mine first. Mine again, and more.")));
+    EXPECT_EQ(history().size(), kept);
+}
+
 TEST_F(Versions, ManualSnapshotsKeepTheStoredTextAfterTheFlushAndTheLabel) {
     const struct {
         std::optional<QString> label;

@@ -201,8 +201,14 @@ void LocationGridView::refreshRows() {
 }
 
 void LocationGridView::refreshContent() {
-    // Leaving a location stores its open form first (that replaces the list searched below).
-    if (dossier_ && dossier_->location().id != viewModel_.selectedLocationId()) dossier_->storeEdits();
+    // Leaving a location stores its open form first (that replaces the list searched below); when the
+    // library refuses, the form stays with its typing and the failure, and its location stays chosen.
+    if (dossier_ && dossier_->location().id != viewModel_.selectedLocationId() && !dossier_->storeEdits() &&
+        RecordLists::findFirst(viewModel_.locations(), dossier_->location().id)) {
+        if (dossier_->editView()) dossier_->editView()->showError(errorText(viewModel_.error()));
+        viewModel_.setSelectedLocationId(dossier_->location().id);
+        return;
+    }
     const Location* selected =
         RecordLists::findFirst(viewModel_.locations(), viewModel_.selectedLocationId());
     if (!selected) {

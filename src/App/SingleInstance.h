@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace quillory {
+
+// One application per library: two windows saving the same scenes would overwrite each other's text.
+// The first start on a library folder listens on a local socket named after it; a later start asks
+// that one to bring its window forward and ends without opening the library.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+  public:
+    // This start's hold on the library, or null when another start holds it (and was asked to come
+    // forward).
+    static std::unique_ptr<SingleInstance> claim(const QString& libraryFolder);
+
+  Q_SIGNALS:
+    // A later start on the same library asked for this window.
+    void broughtForward();
+
+  private:
+    SingleInstance() = default;
+    QLocalServer server_;
+};
+
+}  // namespace quillory
