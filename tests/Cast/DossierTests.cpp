@@ -377,6 +377,39 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     EXPECT_EQ(errorText(vm.error()), "The age of \"Bo\" was not stored: type it as a whole number.");
 }
 
+TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {
+    Character a;
+    a.name = QStringLiteral("Ada");
+    a = listed(a);
+    Character b;
+    b.name = QStringLiteral("Bo");
+    b = listed(b);
+    vm.setSelectedCharacterId(a.id);
+    CharacterGridView gallery(vm.cast());
+    gallery.resize(1000, 800);
+    gallery.show();
+    drainEvents();
+    auto* dossier = gallery.findChild<CharacterDossierView*>();
+    ASSERT_TRUE(dossier);
+    CharacterEditView* form = startEditing(*dossier);
+    type(*form, "nameField", QStringLiteral("Ada Quill"));
+
+    refuseWrites("characters");
+    vm.setSelectedCharacterId(b.id);
+    drainEvents();
+    ASSERT_EQ(gallery.findChild<CharacterDossierView*>(), dossier);
+    EXPECT_EQ(vm.selectedCharacterId(), a.id);
+    EXPECT_EQ(dossier->editView(), form);
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("nameField"))->text(), "Ada Quill");
+    EXPECT_FALSE(form->errorText().isEmpty());
+
+    allowWrites("characters");
+    vm.setSelectedCharacterId(b.id);
+    drainEvents();
+    EXPECT_EQ(column(*a.id, R"("name")"), "Ada Quill");
+    EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
+}
+
 TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {
     const QString kept = storedPicture(QStringLiteral("kept.png"));
     Character c;

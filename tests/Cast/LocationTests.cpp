@@ -17,6 +17,7 @@
 #include "Support/FakeHttpServer.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/LocationEditView.h"
+#include "Views/Cast/LocationGridView.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FullscreenImageOverlay.h"
@@ -365,6 +366,34 @@ TEST_F(LocationScreens, EditorStoresWhatTheFormSaysAndStaysOnFailure) {
     form = startEditing(*view);
     escape();
     EXPECT_FALSE(view->isEditing());
+}
+
+TEST_F(LocationScreens, ChoosingAnotherLocationWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {
+    const Location quay = listed(place(QStringLiteral("Quay"))), mill = listed(place(QStringLiteral("Mill")));
+    vm.cast().setSelectedLocationId(quay.id);
+    LocationGridView gallery(vm.cast());
+    gallery.resize(1000, 800);
+    gallery.show();
+    drainEvents();
+    auto* dossier = gallery.findChild<LocationDossierView*>();
+    ASSERT_TRUE(dossier);
+    LocationEditView* form = startEditing(*dossier);
+    type(*form, "nameField", QStringLiteral("Quayside"));
+
+    refuseWrites("locations");
+    vm.cast().setSelectedLocationId(mill.id);
+    drainEvents();
+    ASSERT_EQ(gallery.findChild<LocationDossierView*>(), dossier);
+    EXPECT_EQ(vm.cast().selectedLocationId(), quay.id);
+    EXPECT_EQ(dossier->editView(), form);
+    EXPECT_EQ(form->edited().name, "Quayside");
+    EXPECT_FALSE(form->errorText().isEmpty());
+
+    allowWrites("locations");
+    vm.cast().setSelectedLocationId(mill.id);
+    drainEvents();
+    EXPECT_EQ(column(*quay.id, R"("name")"), "Quayside");
+    EXPECT_EQ(gallery.findChild<LocationDossierView*>()->location().id, mill.id);
 }
 
 TEST_F(LocationScreens, TheFormStoresOnlyWhatItChangedOntoTheRecordAsStoredNow) {

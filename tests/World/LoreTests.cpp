@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "Support/MotionDriver.h"
+#include "Views/Components/CardGrid.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -80,6 +82,29 @@ TEST_F(WorldBible, SearchLooksIntoNameAndDefinitionAndTheCategoryNarrows) {
     // The pickers: "All Categories", a separator, then the nine with their symbols.
     EXPECT_EQ(view->categoryFilter()->count(), 11);
     EXPECT_FALSE(view->categoryFilter()->itemIcon(10).isNull());
+}
+
+TEST_F(WorldBible, ACardRisesIntoItsHoveredLookOnASpring) {
+    storedItem("Red Dragon", WorldCategory::species, "A beast of the hills");
+    show();
+    CardGrid* grid = view->grid();
+    QWidget* viewport = grid->view()->viewport();
+    const QModelIndex card = grid->view()->model()->index(0, 0);
+    const auto hoverAt = [viewport](QPoint at) {
+        QHoverEvent hover(QEvent::HoverMove, at, at, at);
+        QCoreApplication::sendEvent(viewport, &hover);
+    };
+    const MotionRow row{"world card hover",
+                        Motion::spring(0.3, 0.825),
+                        [grid]() -> QWidget* { return grid; },
+                        [&] { hoverAt(grid->view()->visualRect(card).center()); },
+                        [&] { hoverAt(QPoint(viewport->width() - 2, viewport->height() - 2)); },
+                        [&] { return grid->hoverAmount(card); },
+                        {},
+                        {},
+                        0,
+                        true};
+    checkMotion(row);
 }
 
 TEST_F(WorldBible, ABlankNameIsCreatedAsTypedAtTheEndWithoutOpeningIt) {
@@ -245,6 +270,30 @@ TEST_F(LoreDossier, QuittingOrAnotherSectionStoresTheTypingAndAFailureReachesThe
     EXPECT_TRUE(vm.error());
     EXPECT_TRUE(page->isEditing());
     EXPECT_EQ(page->definitionField()->text(), "cannot be stored");
+}
+
+TEST_F(LoreDossier, TypingTheLibraryRefusedWhenTheSectionWentComesBackWithThePage) {
+    refuseWrites("world_items");
+    edit("refused on leaving", "still here");
+    view.reset();
+    settle();
+    EXPECT_TRUE(vm.error());
+
+    show();
+    page = view->dossier();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->definitionField()->text(), "refused on leaving");
+    EXPECT_EQ(page->contentField()->toPlainText(), "still here");
+    EXPECT_FALSE(page->errorText().isEmpty());
+
+    // Away again and quitting once the library takes writes: stored.
+    view.reset();
+    allowWrites("world_items");
+    vm.flushPendingEditorSave();
+    settle();
+    EXPECT_EQ(stored("definition"), "refused on leaving");
+    EXPECT_EQ(stored("content"), "still here");
 }
 
 TEST_F(LoreDossier, AnEntryWithWritingAsksBeforeItGoesAndAFreshOneGoesAtOnce) {

@@ -182,8 +182,14 @@ void CharacterGridView::reveal(const std::optional<Character>& created) {
 
 void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
-    // Leaving a character stores its open form first (that replaces the list searched below).
-    if (dossier_ && dossier_->character().id != selectedId) dossier_->storeEdits();
+    // Leaving a character stores its open form first (that replaces the list searched below); when the
+    // library refuses, the form stays with its typing and the failure, and its character stays chosen.
+    if (dossier_ && dossier_->character().id != selectedId && !dossier_->storeEdits() &&
+        RecordLists::findFirst(viewModel_.characters(), dossier_->character().id)) {
+        if (dossier_->editView()) dossier_->editView()->showError(errorText(viewModel_.error()));
+        viewModel_.setSelectedCharacterId(dossier_->character().id);
+        return;
+    }
     const Character* selected = RecordLists::findFirst(viewModel_.characters(), selectedId);
     if (!selected) {
         content_->setCurrentWidget(grid_);

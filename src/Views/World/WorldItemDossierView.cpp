@@ -138,6 +138,7 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     contentSection->addWidget(sectionLabel(QStringLiteral("DETAILS & RULES"), body));
     content_ = paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::ink, 1, body);
     content_->setObjectName(QStringLiteral("entryContent"));
+    setParagraphLineSpacing(content_, 5);
     contentSection->addWidget(content_);
     noContent_ = tintedLabel(QStringLiteral("No detailed content yet."), Theme::Typography::body(),
                              Theme::SystemColors::secondary, body);
@@ -218,6 +219,15 @@ void WorldItemDossierView::startEditing() {
     contentField_->setPlainText(item_.content);
     setEditing(true);
     definitionField_->setFocus();
+}
+
+void WorldItemDossierView::resumeEditing(const QString& definition, const QString& content,
+                                         const QString& failure) {
+    startEditing();
+    definitionField_->setText(definition);
+    contentField_->setPlainText(content);
+    error_->setText(failure);
+    error_->show();
 }
 
 void WorldItemDossierView::cancelEditing() {

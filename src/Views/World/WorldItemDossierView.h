@@ -42,6 +42,8 @@ class WorldItemDossierView : public QWidget {
     // Stores changed texts of the open form, staying in edit mode; false when that failed (the
     // failure shows in the page and in the shell's bar, or in the quit question).
     bool storeEdits();
+    // Back in edit mode with typing that could not be stored when the page last went, and why.
+    void resumeEditing(const QString& definition, const QString& content, const QString& failure);
 
     QLineEdit* definitionField() const { return definitionField_; }
     QPlainTextEdit* contentField() const { return contentField_; }

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/RecordLists.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
@@ -244,6 +246,46 @@ QString CreateWorldItemSheet::errorText() const {
     return error_->text();
 }
 
+// --- Typing kept while the bible is away ---
+
+namespace {
+
+// An entry page's typing that could not be stored when the page went with its section: held by the
+// world until the bible opens again, where the page comes back in edit mode with it and the failure.
+// Quitting meanwhile tries to store it once more (a failure reaches the quit question).
+class UnstoredLoreEdits : public QObject {
+  public:
+    UnstoredLoreEdits(WorldArea& area, WorldItem item, QString definition, QString content, QString failure)
+        : QObject(&area),
+          area_(area),
+          item(std::move(item)),
+          definition(std::move(definition)),
+          content(std::move(content)),
+          failure(std::move(failure)) {
+        setObjectName(name());
+        connect(
+            &area_, &WorldArea::pendingSaveFlushRequested, this,
+            [this] {
+                if (area_.updateWorldItemText(this->item, this->definition, this->content)) deleteLater();
+            },
+            Qt::DirectConnection);
+    }
+    static QString name() { return QStringLiteral("unstoredLoreEdits"); }
+    // The held typing, taken out of the world's keeping.
+    static std::unique_ptr<UnstoredLoreEdits> take(WorldArea& area) {
+        auto* held =
+            dynamic_cast<UnstoredLoreEdits*>(area.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        if (held) held->setParent(nullptr);
+        return std::unique_ptr<UnstoredLoreEdits>(held);
+    }
+
+    WorldArea& area_;
+    WorldItem item;
+    QString definition, content, failure;
+};
+
+}  // namespace
+
 // --- Screen ---
 
 WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(parent), viewModel_(viewModel) {
@@ -300,6 +342,7 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
 
     content_ = new QStackedWidget(this);
     grid_ = new CardGrid(content_);
+    grid_->setHoverSpring(Motion::spring(0.3, 0.825));
     grid_->setObjectName(QStringLiteral("loreGrid"));
     grid_->setCardWidths(240, 280);
     auto* empty = new EmptyState(20);
@@ -359,10 +402,20 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     const auto refresh = [this] { rows_->setRecords(viewModel_.worldItems()); };
     followFields(this, viewModel_, {WorldArea::Field::worldItems}, refresh);
     refresh();
+    if (const auto held = UnstoredLoreEdits::take(viewModel_)) {
+        const WorldItem* current = RecordLists::findFirst(viewModel_.worldItems(), held->item.id);
+        if (current) {
+            openEntry(*current);
+            dossier_->resumeEditing(held->definition, held->content, held->failure);
+        }
+    }
 }
 
 WorldLoreView::~WorldLoreView() {
-    if (dossier_) dossier_->storeEdits();
+    // Typing the library refused stays with the world rather than going with the page.
+    if (dossier_ && !dossier_->storeEdits())
+        new UnstoredLoreEdits(viewModel_, dossier_->item(), dossier_->definitionField()->text(),
+                              dossier_->contentField()->toPlainText(), dossier_->errorText());
 }
 
 void WorldLoreView::openEntry(const WorldItem& item) {
