@@ -219,6 +219,7 @@ void MainWindow::buildMainLayout() {
     if (viewModel_->showAIPanel()) buildAIPanel();
     aiSlot_ = new SlideSlot(aiDivider_, aiPanelHost_, viewModel_->showAIPanel());
     aiSlot_->setObjectName(QStringLiteral("aiPanelSlot"));
+    aiSlot_->installEventFilter(this);
     row->addWidget(aiSlot_);
 
     faces_->addWidget(mainLayout_);
@@ -298,8 +299,10 @@ MainWindow::Folds MainWindow::foldsFor(int width, bool threeColumns, int panelWi
 void MainWindow::refreshRoom() {
     if (!columns_) return;
     const bool threeColumns = isThreeColumnLayout(viewModel_->middleSection());
-    // The panel's room counts from the moment it is asked for, so the columns fold once, not per frame.
-    const int panel = aiSlot_->isShown() ? aiPanelWidth + aiDivider_->sizeHint().width() : 0;
+    // The panel's room counts from the moment it is asked for until it has slid out, so the columns
+    // fold once, not per frame, and come back only once the slot gives its width up.
+    const bool panelStands = aiSlot_->isShown() || aiSlot_->out() < 1;
+    const int panel = panelStands ? aiPanelWidth + aiDivider_->sizeHint().width() : 0;
     int detailMinimum = editorMinimumWidth;
     for (SceneInspectorView* inspector : detail_->findChildren<SceneInspectorView*>())
         if (inspector->isVisibleTo(detail_)) detailMinimum += inspector->minimumWidth() + 1;
@@ -425,6 +428,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == detail_ && event->type() == QEvent::LayoutRequest) refreshRoom();
+    // The panel has slid out: its room goes back to the columns.
+    if (watched == aiSlot_ && event->type() == QEvent::Hide) refreshRoom();
     return QMainWindow::eventFilter(watched, event);
 }
 

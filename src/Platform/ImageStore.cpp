@@ -68,6 +68,17 @@ std::optional<QString> readPicked(const QString& path, const QString& notAFile, 
     return std::nullopt;
 }
 
+// Why the reader cannot read the picked file at `path`, naming the file.
+QString unreadable(const QString& path, const QImageReader& reader) {
+    const QString why = reader.error() == QImageReader::UnsupportedFormatError
+                            ? QStringLiteral("its format is not one this computer can read")
+                        : reader.error() == QImageReader::InvalidDataError
+                            ? QStringLiteral("the file is damaged or incomplete")
+                            : reader.errorString();
+    return QStringLiteral("“%1” is not a picture that can be shown: %2.")
+        .arg(QFileInfo(path).fileName(), why);
+}
+
 }  // namespace
 
 Imported importPicture(const QString& path) {
@@ -78,7 +89,7 @@ Imported importPicture(const QString& path) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return refused(QStringLiteral("The file is not a picture that can be shown."));
+    if (!reader.canRead()) return refused(unreadable(path, reader));
     if (!withinPixelLimit(reader.size()))
         return refused(QStringLiteral("The picture is larger than 64 megapixels."));
 
@@ -131,9 +142,11 @@ QSize fitWithin(const QSize& size, qint64 pixelLimit) {
 namespace {
 
 // Qt refuses to decode more than its allocation limit (128 MB in Qt 6.4: about 33.5 MP at four bytes
-// a pixel). A map may hold up to `maxPixels`, so its reads may use what that many pixels take at four
-// bytes, and no more: a deeper format or a larger picture is refused before anything is decoded.
-constexpr int mapAllocationMB = int((maxPixels * 4) / (1024 * 1024)) + 1;
+// a pixel). A map larger than `maxPixels` is decoded whole (or, for a JPEG, at a power-of-two fraction)
+// before it is scaled to fit, so a map read may use what 128 MP take at four bytes, and no more: a
+// deeper format or a larger picture is refused before anything is decoded.
+constexpr qint64 mapDecodePixels = 128LL * 1000 * 1000;
+constexpr int mapAllocationMB = int((mapDecodePixels * 4) / (1024 * 1024)) + 1;
 
 // Longer than this many times its other side, a picture is a strip, not a map.
 constexpr int maxMapAspect = 20;
@@ -144,9 +157,14 @@ bool fitsMapAllocation(const QImageReader& reader, const QSize& size) {
     return qint64(size.width()) * size.height() * (depth / 8) <= qint64(mapAllocationMB) * 1024 * 1024;
 }
 
-// Only the JPEG reader decodes straight to a smaller size; every other format is decoded whole first.
-bool decodesScaled(const QImageReader& reader) {
-    return reader.format() == "jpeg";
+// What the reader decodes before scaling to `target`: the JPEG reader decodes at 1/1, 1/2, 1/4 or 1/8
+// of the full size (the largest fraction still covering the target); every other format decodes whole.
+QSize decodedSize(const QImageReader& reader, const QSize& full, const QSize& target) {
+    if (reader.format() != "jpeg" || target == full) return full;
+    const int ratio = std::min(full.width() / target.width(), full.height() / target.height());
+    const int denominator = ratio >= 8 ? 8 : ratio >= 4 ? 4 : ratio >= 2 ? 2 : 1;
+    return QSize((full.width() + denominator - 1) / denominator,
+                 (full.height() + denominator - 1) / denominator);
 }
 
 // A JPEG whose last scan has no end marker after it was cut short; its reader would fill the rest grey.
@@ -168,7 +186,7 @@ StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLi
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(mapAllocationMB);
-    if (!reader.canRead()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
+    if (!reader.canRead()) return refuse(unreadable(file, reader));
     const QSize full = reader.size();
     if (!full.isValid()) return refuse(QStringLiteral("The file is not a picture that can be shown."));
     if (std::max(full.width(), full.height()) > qint64(maxMapAspect) * std::min(full.width(), full.height()))
@@ -177,8 +195,12 @@ StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLi
                 .arg(full.width())
                 .arg(full.height())
                 .arg(maxMapAspect));
-    const QSize fitted = fitWithin(full, pixelLimit);
-    if (!fitsMapAllocation(reader, decodesScaled(reader) ? fitted : full))
+    QSize fitted = fitWithin(full, pixelLimit);
+    // A JPEG too large to decode at the fitted size's fraction is read at a smaller fraction instead.
+    while (reader.format() == "jpeg" && !fitsMapAllocation(reader, decodedSize(reader, full, fitted)) &&
+           fitted.width() > 1 && fitted.height() > 1)
+        fitted = QSize(std::max(1, fitted.width() / 2), std::max(1, fitted.height() / 2));
+    if (!fitsMapAllocation(reader, decodedSize(reader, full, fitted)))
         return refuse(QStringLiteral("The picture is %1 × %2 pixels, too large to read as a map. Save it "
                                      "as a JPEG, or scale it to at most 64 megapixels.")
                           .arg(full.width())

@@ -56,7 +56,7 @@ struct StoredMap {
 // a failed write keeps the old map. Refused: what `importPicture` refuses for its file, except that a
 // picture over `pixelLimit` is scaled down to fit rather than refused (world maps are often large);
 // also a strip (one side over 20 times the other), a JPEG cut short, and a picture that would take
-// more memory to decode than `maxPixels` at four bytes a pixel (only JPEGs decode straight to a
+// more memory to decode than 128 megapixels at four bytes a pixel (only JPEGs decode straight to a
 // smaller size, so a larger picture of another format is refused before it is decoded).
 StoredMap storeWorldMap(qint64 manuscriptId, const QString& file, qint64 pixelLimit = maxPixels);
 

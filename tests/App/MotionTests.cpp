@@ -14,7 +14,9 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Shell/EditorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/MiddleBrowserView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
 
@@ -182,6 +184,24 @@ TEST_F(ShellMotion, EachChangeMovesOverItsTimeAndLandsWhereItWouldJump) {
         {"book row action bar", Motion::easeInOut(0.12), win,
          [&] { row->setState(row->manuscript(), false); }, [&] { row->setState(row->manuscript(), true); },
          [&] { return row->actionsShown(); }},
+        {"book row height",
+         Motion::easeInOut(0.12),
+         win,
+         [&] { row->setState(row->manuscript(), false); },
+         [&] { row->setState(row->manuscript(), true); },
+         [&] { return double(row->sizeHint().height()); },
+         {},
+         {},
+         1},
+        {"book row action bar to the trailing edge",
+         Motion::easeInOut(0.12),
+         win,
+         [&] { row->setState(row->manuscript(), false); },
+         [&] { row->setState(row->manuscript(), true); },
+         [&] { return double(row->findChild<QWidget*>(QStringLiteral("actions"))->x()); },
+         {},
+         {},
+         1},
         {"book row selection", Motion::easeInOut(0.15), win, [&] { row->setState(row->manuscript(), false); },
          [&] { row->setState(row->manuscript(), true); }, [&] { return row->ease().selected(); }},
         {"save state cross-fade",
@@ -220,6 +240,44 @@ TEST_F(ShellMotion, ClosingThePanelWhileItOpensTurnsBackWithoutAJump) {
     EXPECT_FALSE(ai->isVisible());
     EXPECT_FALSE(ai->panel()->isVisible());
     EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+}
+
+TEST_F(ShellMotion, ThePanelSlidingOutKeepsItsToolAndTheColumnsUntilItIsOut) {
+    addBook(QStringLiteral("Book"));
+    showLoaded();
+    SlideSlot* ai = window().aiPanelSlot();
+    auto* sidebar = window().findChild<LiterarySidebarView*>();
+    auto* middle = window().findChild<MiddleBrowserView*>();
+    auto* editor = window().findChild<EditorView*>();
+    // What the writer sees beside and inside the panel: the columns standing, the writing's width,
+    // the panel's parts (its tool among them) and the header's height.
+    const auto frame = [&] {
+        auto* panel = ai->findChild<AIPanelView*>();
+        auto* header = panel->findChild<QWidget*>(QStringLiteral("header"));
+        return QList<int>{sidebar->isVisible(), middle->isVisible(), editor->width(),
+                          int(panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size()),
+                          header->height()};
+    };
+    for (const QSize size : {QSize(1000, 700), QSize(1280, 820)}) {
+        SCOPED_TRACE(size.width());
+        window().resize(size);
+        vm().setShowAIPanel(true);
+        drainEvents();
+        const QList<int> open = frame();
+        MotionDriver motion;
+        vm().setShowAIPanel(false);
+        drainEvents();
+        for (const int ms : {1, 45, 45, 60}) {
+            MotionDriver::advance(&window(), ms);
+            drainEvents();
+            EXPECT_EQ(frame(), open) << "after " << ai->out();
+        }
+        MotionDriver::advance(&window(), 40);
+        drainEvents();
+        EXPECT_FALSE(ai->isVisible());
+        EXPECT_TRUE(sidebar->isVisible());
+        EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+    }
 }
 
 }  // namespace

@@ -74,10 +74,14 @@ TEST_F(ImageStoreTest, WhatCannotBeShownIsRefusedAndNothingIsStored) {
     const struct {
         const char* name;
         QString path;
+        const char* says = "";
     } cases[] = {
-        {"text named .png", text},      {"60 MB file", huge},
-        {"20,000 x 20,000 PNG", giant}, {"FIFO", fifo},
-        {"folder", picked.path()},      {"missing", picked.filePath(QStringLiteral("gone.png"))},
+        {"text named .png", text, "“notes.png” is not a picture that can be shown: its format is not one"},
+        {"60 MB file", huge},
+        {"20,000 x 20,000 PNG", giant},
+        {"FIFO", fifo},
+        {"folder", picked.path()},
+        {"missing", picked.filePath(QStringLiteral("gone.png"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +90,7 @@ TEST_F(ImageStoreTest, WhatCannotBeShownIsRefusedAndNothingIsStored) {
         const auto result = ImageStore::importPicture(c.path);
         EXPECT_FALSE(result.name);
         EXPECT_FALSE(result.refusal.isEmpty());
+        EXPECT_TRUE(result.refusal.contains(QString::fromUtf8(c.says))) << result.refusal.toStdString();
         EXPECT_LT(clock.elapsed(), 5000);  // a FIFO is never opened, so nothing waits on a writer
         EXPECT_TRUE(storedNames().isEmpty());
     }

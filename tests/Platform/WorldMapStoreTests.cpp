@@ -131,24 +131,30 @@ TEST_F(WorldMapStore, AFailingWriteKeepsTheOldMap) {
               1);
 }
 
-// Qt's own allocation limit (128 MB in Qt 6.4) refused maps from about 33.5 megapixels up.
-TEST_F(WorldMapStore, AnEightThousandBySixThousandJpegOrPngIsStoredWhole) {
-    for (const char* format : {"JPEG", "PNG"}) {
-        SCOPED_TRACE(format);
-        const QString path =
-            picked.filePath(QStringLiteral("atlas.") + QString::fromLatin1(format).toLower());
-        {
-            QImage picture(8000, 6000, QImage::Format_RGB32);
-            picture.fill(Qt::darkGreen);
-            for (int band = 0; band < 6000; band += 200) picture.setPixel(band, band, qRgb(200, 40, 40));
-            ASSERT_TRUE(picture.save(path, format));
+// Qt's own allocation limit (128 MB in Qt 6.4) refused maps from about 33.5 megapixels up; over the
+// pixel limit, a map is read whole and scaled down rather than refused.
+TEST_F(WorldMapStore, AJpegOrPngMapIsStoredWholeUpToTheLimitAndScaledAboveIt) {
+    const struct {
+        QSize picked, stored;
+    } sizes[] = {{{8000, 6000}, {8000, 6000}},
+                 {{9000, 8000}, ImageStore::fitWithin({9000, 8000}, ImageStore::maxPixels)}};
+    for (const auto& size : sizes)
+        for (const char* format : {"JPEG", "PNG"}) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(size.picked.width()));
+            const QString path =
+                picked.filePath(QStringLiteral("atlas.") + QString::fromLatin1(format).toLower());
+            {
+                QImage picture(size.picked, QImage::Format_RGB32);
+                picture.fill(Qt::darkGreen);
+                for (int band = 0; band < 6000; band += 200) picture.setPixel(band, band, qRgb(200, 40, 40));
+                ASSERT_TRUE(picture.save(path, format));
+            }
+            const auto outcome = ImageStore::storeWorldMap(11, path);
+            EXPECT_TRUE(outcome.refusal.isEmpty()) << outcome.refusal.toStdString();
+            EXPECT_EQ(outcome.scaledDown, size.stored != size.picked);
+            EXPECT_EQ(outcome.image.size(), size.stored);
+            EXPECT_EQ(ImageStore::readWorldMap(11).size(), size.stored);
         }
-        const auto outcome = ImageStore::storeWorldMap(11, path);
-        EXPECT_TRUE(outcome.refusal.isEmpty()) << outcome.refusal.toStdString();
-        EXPECT_FALSE(outcome.scaledDown);
-        EXPECT_EQ(outcome.image.size(), QSize(8000, 6000));
-        EXPECT_EQ(ImageStore::readWorldMap(11).size(), QSize(8000, 6000));
-    }
 }
 
 // Each refused before it is decoded whole, so the test process stays small (every test runs in a

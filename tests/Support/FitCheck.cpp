@@ -306,7 +306,7 @@ QStringList fitProblems(QWidget* root) {
             rect.translate(child->pos());
             const QRect clipped = rect & p->rect();
             if (clipped == rect) continue;
-            if (reachable(p, rect)) break;
+            if (reachable(p, rect) || p->property("sliding").toBool()) break;
             problems.append(describe(widget) + QStringLiteral(": cut off by %1 (%2×%3 of %4×%5 shown)")
                                                    .arg(describe(p))
                                                    .arg(clipped.width())

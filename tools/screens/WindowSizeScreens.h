@@ -7,6 +7,7 @@
 
 #include "App/QuilloryApp.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/Motion.h"
 
 namespace quillory::screens {
 
@@ -21,6 +22,19 @@ inline void saveWindowSizes(QuilloryApp& app, QWidget& window,
         vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
         vm.setShowAIPanel(true);
         save(&window, at + QStringLiteral("ai-panel"));
+        {
+            // Halfway out, the panel keeps its tool and the columns stand as they were.
+            Motion::setReduced(false);
+            Motion::Clock::setManual(true);
+            vm.setShowAIPanel(false);
+            QCoreApplication::sendPostedEvents();
+            Motion::Clock::of(&window)->advance(90);
+            save(&window, at + QStringLiteral("ai-panel-closing-midway"));
+            Motion::Clock::of(&window)->finishAll();
+            Motion::Clock::setManual(false);
+            Motion::setReduced(true);
+            vm.setShowAIPanel(true);
+        }
         vm.setShowSceneInspector(true);
         save(&window, at + QStringLiteral("ai-panel-inspector"));
         vm.setShowAIPanel(false);

@@ -272,6 +272,8 @@ void AIPanelView::refresh() {
 }
 
 void AIPanelView::refreshBody() {
+    // Closing, the tool stays while the panel slides out; it goes once the panel is hidden.
+    if (!viewModel_->showAIPanel() && isVisible() && builtFor_) return;
     std::optional<std::optional<Mode>> wanted;
     if (viewModel_->showAIPanel() && config_)
         wanted = config_->isConfigured() ? std::optional<Mode>(viewModel_->aiPanelMode()) : std::nullopt;
@@ -282,6 +284,11 @@ void AIPanelView::refreshBody() {
     if (!wanted) return;
     body_ = *wanted ? buildTool(**wanted) : buildUnconfiguredView();
     bodyHolder_->addWidget(body_);
+}
+
+void AIPanelView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    refreshBody();
 }
 
 void AIPanelView::paintEvent(QPaintEvent*) {

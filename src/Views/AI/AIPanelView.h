@@ -35,6 +35,7 @@ class AIPanelView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     QWidget* buildHeader();

@@ -256,7 +256,8 @@ void CardGrid::easeHover(const QString& key, qreal target) {
         });
     // A reversal midway takes only the part of the time it has to undo.
     const double distance = std::abs(target - ease->value());
-    if (distance > 0) ease->animateTo(target, Motion::easeInOut(hoverEaseMs / 1000.0 * distance));
+    if (distance > 0)
+        ease->animateTo(target, hoverSpring_.value_or(Motion::easeInOut(hoverEaseMs / 1000.0 * distance)));
 }
 
 void CardGrid::scrollToKey(const QString& key) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "Views/Components/Motion.h"
@@ -66,6 +67,8 @@ class CardGrid : public QWidget {
     // The same for a card painted by a grid's delegate (0 outside a grid).
     static qreal hoverAmount(const QStyleOptionViewItem& option, const QModelIndex& index);
     static constexpr int hoverEaseMs = 180;
+    // Cards that rise on a spring of their own instead of the ease.
+    void setHoverSpring(const Motion::Curve& spring) { hoverSpring_ = spring; }
 
   Q_SIGNALS:
     void cardActivated(const QModelIndex& index);
@@ -98,6 +101,7 @@ class CardGrid : public QWidget {
     Metrics metrics_;
     // By card key, while a card is hovered or easing.
     std::unordered_map<QString, std::unique_ptr<Motion::Tween<double>>> hoverEases_;
+    std::optional<Motion::Curve> hoverSpring_;
 };
 
 }  // namespace quillory

@@ -1,6 +1,7 @@
 #include "Views/Components/PictureImport.h"
 
 #include <QFileDialog>
+#include <QImageReader>
 
 #include "Platform/BackgroundWork.h"
 #include "ViewModels/Settled.h"
@@ -8,9 +9,16 @@
 namespace quillory {
 
 QString pickPictureFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Choose Picture"), QString(),
-        QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Choose Picture"), QString(),
+                                        pictureFileFilter());
+}
+
+QString pictureFileFilter() {
+    // Only what the installed readers decode: a format offered here is one the store accepts.
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    return QStringLiteral("Images (%1)").arg(patterns.join(u' '));
 }
 
 void importPictureAsync(QObject* context, const QString& path,

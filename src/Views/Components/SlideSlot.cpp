@@ -11,6 +11,8 @@ SlideSlot::SlideSlot(QWidget* divider, QWidget* panel, bool shown, QWidget* pare
       panel_(panel),
       shown_(shown),
       out_(this, shown ? 0.0 : 1.0, [this](const double& out) {
+          // Partly past the trailing edge on purpose while it moves.
+          setProperty("sliding", out > 0 && out < 1);
           place();
           if (out >= 1 && !shown_) hide();
       }) {

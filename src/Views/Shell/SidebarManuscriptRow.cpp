@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/DeleteQuestion.h"
@@ -140,7 +141,11 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     bar->addWidget(edit);
     bar->addWidget(hide_);
     bar->addWidget(remove);
-    column->addWidget(actions_);
+    // The bar is placed by hand so it can slide in from the trailing edge; the row makes room for it
+    // as it comes.
+    actions_->adjustSize();
+    actionsRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addItem(actionsRoom_);
 
     connect(edit, &QToolButton::clicked, this, [this] { viewModel_->editManuscript(manuscript_); });
     connect(hide_, &QToolButton::clicked, this, [this] {
@@ -203,6 +208,15 @@ void SidebarManuscriptRow::refresh() {
 }
 
 void SidebarManuscriptRow::showActions(double shown) {
+    auto* column = static_cast<QBoxLayout*>(layout());
+    // A spacer gets no spacing before it: the room holds the spacing above the bar too.
+    const int room = int(std::lround(shown * (column->spacing() + actions_->sizeHint().height())));
+    if (actionsRoom_->sizeHint().height() != room) {
+        actionsRoom_->changeSize(0, room, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->invalidate();
+        updateGeometry();
+    }
+    placeActions();
     actions_->setVisible(shown > 0 || selected_ || hovered_);
     // The fade costs an offscreen pass per frame: only while it runs.
     if (shown > 0 && shown < 1) {
@@ -215,6 +229,19 @@ void SidebarManuscriptRow::showActions(double shown) {
     } else if (actions_->graphicsEffect()) {
         actions_->setGraphicsEffect(nullptr);
     }
+}
+
+void SidebarManuscriptRow::placeActions() {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = this->width() - margins.left() - margins.right();
+    const int offset = int(std::lround((1 - actionsShown_.value()) * width));
+    actions_->setGeometry(margins.left() + offset, actionsRoom_->geometry().top() + layout()->spacing(),
+                          width, actions_->sizeHint().height());
+}
+
+void SidebarManuscriptRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeActions();
 }
 
 void SidebarManuscriptRow::askToDelete() {

@@ -9,6 +9,7 @@
 #include "Views/Style/Theme.h"
 
 class QGraphicsOpacityEffect;
+class QSpacerItem;
 class QToolButton;
 
 namespace quillory {
@@ -32,7 +33,7 @@ class SidebarManuscriptRow : public QWidget {
     bool isSelected() const { return selected_; }
     bool isHovered() const { return hovered_; }
     const SidebarItemEase& ease() const { return ease_; }
-    // How far the action bar has faded in, 0 to 1 (0.12 s each way).
+    // How far the action bar has come in, 0 to 1 (0.12 s each way).
     double actionsShown() const { return actionsShown_.value(); }
     // Whether the book is among the hidden ones (one without id never is).
     bool isManuscriptHidden() const;
@@ -48,6 +49,7 @@ class SidebarManuscriptRow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +57,7 @@ class SidebarManuscriptRow : public QWidget {
   private:
     void refresh();
     void showActions(double shown);
+    void placeActions();
     void askToDelete();
 
     ContentViewModel* viewModel_;
@@ -68,6 +71,7 @@ class SidebarManuscriptRow : public QWidget {
     QWidget* words_;
     QWidget* progressBar_;
     QWidget* actions_;
+    QSpacerItem* actionsRoom_;
     QToolButton* hide_;
     SidebarItemEase ease_;
     Motion::Tween<double> actionsShown_;
