@@ -33,6 +33,10 @@ QString OutlineArea::fieldName(Field field) {
     return {};
 }
 
+QString OutlineArea::sceneDisplayTitle(const Scene& scene) {
+    return ContentViewModel::sceneDisplayTitle(scene);
+}
+
 QList<OutlineArea::Field> OutlineArea::allFields() {
 #define QUILLORY_OUTLINE_ITEM(type, name) Field::name,
     return {QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_ITEM)};

@@ -46,6 +46,8 @@ class OutlineArea : public QObject {
 #undef QUILLORY_OUTLINE_ENUM
     static QString fieldName(Field field);
     static QList<Field> allFields();
+    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
+    static QString sceneDisplayTitle(const Scene& scene);
 
 #define QUILLORY_OUTLINE_GETTER(type, name) const type& name() const;
     QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_GETTER)

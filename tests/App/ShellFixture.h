@@ -4,16 +4,61 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHash>
 #include <QTest>
 
 #include "App/QuilloryApp.h"
 #include "App/QuilloryCommands.h"
+#include "Database/Database.h"
 #include "Database/DatabaseManager.h"
+#include "Database/DatabaseQueue.h"
 #include "Support/ContentViewModelTestAccess.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 
 namespace quillory::test {
+
+// The tests of a program share one process and so the process-wide library: this puts the library
+// back as it was found, dropping every row added since (and the id counters with them), so the next
+// test starts on the books it expects.
+class LibraryRestore {
+  public:
+    explicit LibraryRestore(DatabaseManager& db) : db_(db) {
+        db_.queue().read([this](Database& d) {
+            auto tables = d.prepare(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+            while (tables->executeStep()) {
+                const QString table = QString::fromStdString(tables->getColumn(0).getString());
+                const SqlValue last =
+                    d.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(Database::quoted(table)));
+                lastRows_.insert(table, std::holds_alternative<qint64>(last) ? std::get<qint64>(last) : 0);
+            }
+            if (!d.tableExists(QStringLiteral("sqlite_sequence"))) return;
+            auto counters = d.prepare(QStringLiteral("SELECT name, seq FROM sqlite_sequence"));
+            while (counters->executeStep())
+                counters_.insert(QString::fromStdString(counters->getColumn(0).getString()),
+                                 counters->getColumn(1).getInt64());
+        });
+    }
+    ~LibraryRestore() {
+        db_.queue().write([this](Database& d) {
+            d.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            for (auto it = lastRows_.cbegin(); it != lastRows_.cend(); ++it)
+                d.execute(QStringLiteral("DELETE FROM %1 WHERE rowid > ?").arg(Database::quoted(it.key())),
+                          {it.value()});
+            if (!d.tableExists(QStringLiteral("sqlite_sequence"))) return;
+            d.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
+            for (auto it = counters_.cbegin(); it != counters_.cend(); ++it)
+                d.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"),
+                          {it.key(), it.value()});
+        });
+    }
+
+  private:
+    DatabaseManager& db_;
+    QHash<QString, qint64> lastRows_;
+    QHash<QString, qint64> counters_;
+};
 
 // The application on a fresh library, its main window shown and loaded.
 class ShellTest : public ::testing::Test {
@@ -81,6 +126,8 @@ class ShellTest : public ::testing::Test {
     }
 
     DatabaseManager& db;
+    // Declared before the application, so it restores the library after the application has gone.
+    LibraryRestore restore{db};
     QuilloryApp app;
 };
 

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <QTreeView>
 
 #include "FindReplace/BookTexts.h"
+#include "Views/Components/PaintedText.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -265,6 +267,59 @@ TEST_F(SearchSheet, AClickedHitIsSelectedInTheSceneEditor) {
     EXPECT_EQ(clickHit(0, 1), (std::pair{11, QStringLiteral("Ann")}));
     EXPECT_EQ(page.sceneEditor()->scene().id, harbour.id);
     EXPECT_EQ(clickHit(0, 0), (std::pair{0, QStringLiteral("Ann")}));
+}
+
+// The header of the chapter at the top of the list stays there while its hits scroll; the next
+// chapter's header pushes it up; a title too long for the row is cut short, whole in the tooltip.
+TEST_F(SearchSheet, TheChapterAtTheTopKeepsItsHeaderPinned) {
+    const QString longTitle = QStringLiteral("The Lantern Keeper ").repeated(11).left(200);
+    Chapter third = chapter(book, 3);
+    third.title = longTitle;
+    db.saveChapter(third);
+    const QString hits = QStringLiteral("Ann. ").repeated(12);
+    withText(harbour, hits, "Harbour");
+    withText(storm, hits, "Storm");
+    withText(scene(third, 1), hits, "Quay");
+    open();
+    sheet->resize(560, 520);
+    search(QStringLiteral("Ann"));
+    auto* view = child<QTreeView>("searchResults");
+    auto* pinned = child("pinnedChapter");
+    auto* title = child<PaintedText>("pinnedChapterTitle");
+    const QModelIndex secondChapter = view->model()->index(1, 0);
+    const int secondTop = view->visualRect(secondChapter).top() + view->verticalScrollBar()->value();
+    const int height = view->visualRect(view->model()->index(0, 0)).height();
+    ASSERT_GT(height, 0);
+
+    struct Case {
+        int scroll;
+        QString shown;
+        int top;
+    };
+    const QList<Case> cases{
+        {0, "CHAPTER 1", 0},
+        {secondTop - height - 20, "CHAPTER 1", 0},
+        {secondTop - height / 2, "CHAPTER 1", -(height - height / 2)},
+        {secondTop + 1, "CHAPTER 2", 0},
+        {view->verticalScrollBar()->maximum(), longTitle.toUpper(), 0},
+    };
+    for (const Case& c : cases) {
+        view->verticalScrollBar()->setValue(c.scroll);
+        drainEvents();
+        EXPECT_TRUE(pinned->isVisible()) << c.scroll;
+        EXPECT_EQ(title->text(), c.shown) << c.scroll;
+        EXPECT_EQ(pinned->y() - view->viewport()->y(), c.top) << c.scroll;
+    }
+    EXPECT_TRUE(title->isElided());
+    EXPECT_EQ(title->toolTip(), longTitle);
+    view->verticalScrollBar()->setValue(0);
+    drainEvents();
+    EXPECT_FALSE(title->isElided());
+    EXPECT_EQ(title->toolTip(), QString());
+
+    // No hits, no header.
+    search(QStringLiteral("Nobody"));
+    EXPECT_FALSE(pinned->isVisible());
 }
 
 TEST(SearchTexts, CountsAndReplacementsAgreeInNumber) {

@@ -314,3 +314,40 @@ TEST_F(TimelineScreen, AddSceneAppendsACardAndACardOpensTheStoredScene) {
     EXPECT_EQ(vm.selectedScene()->id, first.id);
     EXPECT_EQ(vm.selectedScene()->content, "Written elsewhere");
 }
+
+// An untitled scene is named on the timeline as the chapter list names it: its first six words, or
+// "Untitled Scene" without text; the search's own rule names every untitled hit "Untitled Scene".
+TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {
+    const struct {
+        QString title;
+        QString content;
+        QString timeline;
+        std::optional<QString> search;  // none: no hit
+    } cases[] = {
+        {"Harbour", "Ann waved.", "Harbour", "Harbour"},
+        {"", "Ann and the tide turned at dusk and nobody came back.", "Ann and the tide turned at…",
+         "Untitled Scene"},
+        {"", "", "Untitled Scene", std::nullopt},
+    };
+    book = manuscript("Book");
+    const Chapter first = chapter(book, 1);
+    QList<qint64> ids;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        Scene s = scene(first, i + 1);
+        s.title = cases[i].title;
+        s.content = cases[i].content;
+        ids.append(*db.saveScene(s).id);
+    }
+    Internals::setSelectedManuscript(vm, book);
+    auto view = show();
+    const QList<SearchMatch> hits = vm.searchManuscript(QStringLiteral("Ann"), false, false);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        TimelineSceneCard* shown = card(*view, ids[i]);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->accessibleName(), cases[i].timeline) << i;
+        std::optional<QString> searched;
+        for (const SearchMatch& hit : hits)
+            if (hit.sceneId == ids[i]) searched = hit.sceneTitle;
+        EXPECT_EQ(searched, cases[i].search) << i;
+    }
+}

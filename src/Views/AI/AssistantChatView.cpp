@@ -237,19 +237,33 @@ ChatInput::ChatInput(QWidget* parent) : QPlainTextEdit(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
     onAppearanceChange(this, [this] {
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
-                                     " border-radius: 18px; padding: 9px 10px; }")
-                          .arg(cardFill().name(), Theme::Colors::ink.color().name(),
-                               Theme::Colors::sepia.color(0.15).name(QColor::HexArgb)));
+        setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; border: none;"
+                                     " padding: 10px; }")
+                          .arg(Theme::Colors::ink.color().name()));
     });
+    viewport()->setAutoFillBackground(false);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { fitHeight(); });
     fitHeight();
 }
 
+bool ChatInput::event(QEvent* event) {
+    // The rounded field is painted under a transparent viewport: a style sheet's radius would be
+    // covered by the viewport's square fill.
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(cardFill());
+        painter.setPen(QPen(Theme::Colors::sepia.color(0.15), 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
 int ChatInput::heightForLines(int lines) const {
-    // The style sheet's border and 9 + 1 px padding are part of the frame once polished; before
-    // that, the padding alone is counted so the field never starts too short.
+    // The style sheet's 10 px padding is part of the frame once polished; before that, it is
+    // counted here so the field never starts too short.
     const QMargins frame = contentsMargins();
     return lines * fontMetrics().lineSpacing() + std::max(frame.top() + frame.bottom(), 2 * 10);
 }

@@ -95,6 +95,7 @@ class ChatInput : public QPlainTextEdit {
     void submitted();
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -47,6 +47,7 @@ LocationGridView::LocationGridView(CastArea& viewModel, QWidget* parent)
     grid_ = new CardGrid(content_);
     grid_->setObjectName(QStringLiteral("locationGrid"));
     grid_->setCardWidths(220, 250);
+    grid_->setSpacing(32);
     rows_ = new LocationRowModel(this);
     card_ = new LocationCard(*rows_, PortraitCache::shared(), this);
     grid_->setDelegate(LocationRowModel::cardKind, card_);

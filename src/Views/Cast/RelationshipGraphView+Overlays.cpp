@@ -28,6 +28,8 @@ void RelationshipGraphView::buildOverlays() {
     leadingRow->setContentsMargins(10, 10, 10, 10);
     leadingRow->setSpacing(8);
     addRelationship_ = new Decor::ProminentButton(QStringLiteral("Add Relationship"), leading_);
+    addRelationship_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Qt::white));
+    addRelationship_->setIconSize(QSize(14, 14));
     addRelationship_->setObjectName(QStringLiteral("addRelationship"));
     addRelationship_->setAccessibleName(QStringLiteral("Add Relationship"));
     addRelationship_->setFocusPolicy(Qt::NoFocus);

@@ -193,6 +193,13 @@ void CardGrid::setCardWidths(int minWidth, int maxWidth) {
     relayout();
 }
 
+void CardGrid::setSpacing(int spacing) {
+    spacing_ = spacing;
+    view_->setSpacing(spacing_ / 2);
+    metrics_ = {};
+    relayout();
+}
+
 void CardGrid::setBatchedLayout(bool batched) {
     view_->setLayoutMode(batched ? QListView::Batched : QListView::SinglePass);
 }

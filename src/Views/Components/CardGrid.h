@@ -43,6 +43,8 @@ class CardGrid : public QWidget {
     // The painter of cards of `kind`; its sizeHint gives the height for the option's width. Not owned.
     void setDelegate(int kind, QAbstractItemDelegate* delegate);
     void setCardWidths(int minWidth, int maxWidth);
+    // The room between cards and around the row (20 unless set).
+    void setSpacing(int spacing);
     // Lays long lists out in batches across event-loop turns (cards whose height follows their text):
     // the first screen shows before every card has been measured.
     void setBatchedLayout(bool batched);

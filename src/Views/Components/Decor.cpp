@@ -131,7 +131,8 @@ ProminentButton::ProminentButton(const QString& text, QWidget* parent) : QPushBu
 
 QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 28, metrics.height() + 12};
+    const int symbol = icon().isNull() ? 0 : iconSize().width() + 6;
+    return {metrics.horizontalAdvance(text()) + symbol + 28, metrics.height() + 12};
 }
 
 void ProminentButton::paintEvent(QPaintEvent*) {
@@ -151,7 +152,20 @@ void ProminentButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
     }
     painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, 0.45));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    if (icon().isNull()) {
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    // A symbol before the text, the two centred together; the symbol is set in white by the caller.
+    const QSize symbol = iconSize();
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int left = std::max(0, (width() - symbol.width() - 6 - textWidth) / 2);
+    painter.save();
+    if (!isEnabled()) painter.setOpacity(0.45);
+    icon().paint(&painter, QRect(QPoint(left, (height() - symbol.height()) / 2), symbol));
+    painter.restore();
+    painter.drawText(QRect(left + symbol.width() + 6, 0, width() - left - symbol.width() - 6, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 // --- SegmentedControl ---

@@ -42,12 +42,19 @@ namespace {
 
 // A wrapping label whose minimum is one line: its height comes from the width it is given (a
 // wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
-// A long text is laid out, drawn and selected from a document of its own: a selectable label lays
-// all of it out several times before its first paint. Its heights are kept per width, as a page
+// A long text, or one with extra line spacing (which a label cannot draw), is laid out, drawn and
+// selected from a document of its own: a selectable label lays all of it out several times before its
+// first paint. Its heights are kept per width, as a page
 // asks for them several times while it opens.
 class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
+    void setLineSpacing(int spacing) {
+        lineSpacing_ = spacing;
+        document_.reset();
+        updateGeometry();
+        update();
+    }
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
     // Once laid out, the height its text needs at its width.
     QSize sizeHint() const override {
@@ -72,14 +79,15 @@ class ParagraphLabel : public QLabel {
         const QFont shown = font();
         auto& kept = measures();
         for (auto it = kept.begin(); it != kept.end(); ++it) {
-            if (it->width == width && it->margins == margins && it->font == shown && it->text == text()) {
+            if (it->width == width && it->margins == margins && it->font == shown && it->text == text() &&
+                it->lineSpacing == lineSpacing_) {
                 std::rotate(kept.begin(), it, it + 1);
                 return kept.front().height;
             }
         }
         const QSizeF size = laidOut(width - margins.left() - margins.right()).size();
         const int height = qCeil(size.height()) + margins.top() + margins.bottom();
-        kept.push_front({text(), shown, margins, width, height});
+        kept.push_front({text(), shown, margins, width, lineSpacing_, height});
         if (kept.size() > kKeptMeasures) kept.pop_back();
         return height;
     }
@@ -172,7 +180,7 @@ class ParagraphLabel : public QLabel {
 
   private:
     static constexpr qsizetype kLongText = 2000;
-    bool isLong() const { return text().size() >= kLongText; }
+    bool isLong() const { return lineSpacing_ > 0 || text().size() >= kLongText; }
 
     bool isStale() const {
         return !document_ || documentText_ != text() || document_->defaultFont() != font();
@@ -192,6 +200,13 @@ class ParagraphLabel : public QLabel {
             // A null page size keeps the document from laying out before its blocks keep their shapes.
             document_->setPageSize(QSizeF(0, 0));
             document_->setPlainText(text());
+            if (lineSpacing_ > 0) {
+                QTextCursor all(document_.get());
+                all.select(QTextCursor::Document);
+                QTextBlockFormat spaced;
+                spaced.setLineHeight(lineSpacing_, QTextBlockFormat::LineDistanceHeight);
+                all.mergeBlockFormat(spaced);
+            }
             for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
                 block.layout()->setCacheEnabled(true);
             documentText_ = text();
@@ -218,6 +233,7 @@ class ParagraphLabel : public QLabel {
         clipboard->setText(selection_.selection().toPlainText(), mode);
     }
 
+    int lineSpacing_ = 0;
     mutable std::unique_ptr<QTextDocument> document_;
     mutable QString documentText_;
     mutable QTextCursor selection_;
@@ -228,6 +244,7 @@ class ParagraphLabel : public QLabel {
         QFont font;
         QMargins margins;
         int width = -1;
+        int lineSpacing = 0;
         int height = 0;
     };
     static constexpr std::size_t kKeptMeasures = 16;
@@ -250,6 +267,10 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
+}
+
+void setParagraphLineSpacing(QLabel* paragraph, int spacing) {
+    if (auto* label = dynamic_cast<ParagraphLabel*>(paragraph)) label->setLineSpacing(spacing);
 }
 
 QWidget* pageHeaderBar(QHBoxLayout*& row, QWidget* parent, Theme::Color fill, double opacity) {

@@ -67,6 +67,8 @@ class InfoCard : public QWidget {
 // their texts (never rich text).
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent);
+// Puts `spacing` pixels between the lines of a paragraphLabel.
+void setParagraphLineSpacing(QLabel* paragraph, int spacing);
 
 // The header bar of a record page or form: a row on `fill` at `opacity` (paper at 0.97 unless a page
 // has a ground of its own), 24 from the sides, 12 from top and bottom. `row` receives its layout.

@@ -153,6 +153,8 @@ void GrowingTextEdit::fit() {
 
 QLineEdit* editLineField(const QString& text, const QString& placeholder) {
     auto* field = new QLineEdit(text);
+    // A long name shows from its start, not its end.
+    field->setCursorPosition(0);
     field->setPlaceholderText(placeholder);
     Theme::editFieldStyle(field);
     seeThrough(field);

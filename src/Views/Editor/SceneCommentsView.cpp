@@ -141,6 +141,8 @@ SceneCommentsView::SceneCommentsView(EditorArea& viewModel, Scene scene, PlainTe
     disclosure_->setObjectName(QStringLiteral("resolvedDisclosure"));
     disclosure_->setCheckable(true);
     disclosure_->setAutoRaise(true);
+    // Open is shown by the arrow alone, not by a pressed button.
+    disclosure_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure_->setArrowType(Qt::RightArrow);
     disclosure_->setFont(Theme::systemFont(10));

@@ -451,7 +451,7 @@ void SceneEditorView::refreshSaveState() {
                         std::nullopt);
             break;
         case State::saved:
-            save_->show(QStringLiteral("checkmark"),
+            save_->show(QStringLiteral("checkmark.circle"),
                         QStringLiteral("Saved ") + hourAndMinute(session_->savedAt()->toLocalTime().time()),
                         quiet, std::nullopt);
             break;

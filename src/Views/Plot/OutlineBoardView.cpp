@@ -128,8 +128,8 @@ namespace {
 // when the column is too narrow, instead of being squeezed over one another.
 class ToolbarWrap : public QObject {
   public:
-    ToolbarWrap(QWidget* bar, QHBoxLayout* top, QHBoxLayout* bottom, QWidget* actions)
-        : QObject(bar), bar_(bar), top_(top), bottom_(bottom), actions_(actions) {
+    ToolbarWrap(QWidget* bar, QHBoxLayout* top, QHBoxLayout* bottom, QWidget* actions, QWidget* rule)
+        : QObject(bar), bar_(bar), top_(top), bottom_(bottom), actions_(actions), rule_(rule) {
         bar->installEventFilter(this);
         actions->installEventFilter(this);
     }
@@ -143,12 +143,16 @@ class ToolbarWrap : public QObject {
         const bool below = bottom_->indexOf(actions_) >= 0;
         // The width the top row needs with the actions in it.
         int wanted = actions_->sizeHint().width() + top_->spacing();
+        // The rule parts the actions from the view picker only beside it; a row of their own would
+        // start with it alone. Counted as shown either way, so the row does not flip back and forth.
+        if (rule_->isHidden()) wanted += rule_->sizeHint().width() + actions_->layout()->spacing();
         const QMargins margins = bar_->layout()->contentsMargins();
         wanted += margins.left() + margins.right();
         for (int i = 0; i < top_->count(); ++i)
             if (QWidget* widget = top_->itemAt(i)->widget(); widget && widget != actions_)
                 wanted += widget->sizeHint().width() + top_->spacing();
         const bool fits = bar_->width() >= wanted;
+        rule_->setVisible(fits);
         if (fits == !below) return;
         (below ? bottom_ : top_)->removeWidget(actions_);
         (fits ? top_ : bottom_)->addWidget(actions_);
@@ -159,6 +163,7 @@ class ToolbarWrap : public QObject {
     QHBoxLayout* top_;
     QHBoxLayout* bottom_;
     QWidget* actions_;
+    QWidget* rule_;
 };
 
 }  // namespace

@@ -287,6 +287,10 @@ OutlineListView::OutlineListView(OutlineArea& viewModel, QWidget* parent)
     tree_->setDragDropMode(QAbstractItemView::InternalMove);
     tree_->setDefaultDropAction(Qt::MoveAction);
     tree_->setUniformRowHeights(false);
+    // The delegate draws the selected row's own highlight; the style would fill the branch column too.
+    QPalette noFill = tree_->palette();
+    noFill.setColor(QPalette::Highlight, Qt::transparent);
+    tree_->setPalette(noFill);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     tree_->installEventFilter(this);
     connect(tree_, &QWidget::customContextMenuRequested, this, &OutlineListView::showMenu);

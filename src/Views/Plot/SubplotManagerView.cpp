@@ -589,8 +589,8 @@ void SubplotManagerView::openEditSheet(const std::optional<Subplot>& subplot) {
 }
 
 void SubplotManagerView::confirmDelete(const Subplot& subplot) {
-    askToDelete(this, tr("Delete"), tr("Delete \"%1\"?").arg(subplot.name), tr("This cannot be undone."),
-                QStringLiteral("deleteSubplotQuestion"),
+    const QString ask = tr("Delete \"%1\"?").arg(subplot.name);
+    askToDelete(this, ask, ask, tr("This cannot be undone."), QStringLiteral("deleteSubplotQuestion"),
                 [vm = viewModel_, subplot] { vm->deleteSubplot(subplot); });
 }
 

@@ -148,14 +148,17 @@ TimelineSceneCard::TimelineSceneCard(OutlineArea& viewModel, const Scene& scene,
 void TimelineSceneCard::setScene(const Scene& scene, const Chapter& chapter) {
     // A card reused for another scene must not keep the last one's date form open.
     if (popover_ && scene.id != scene_.id) popover_->hide();
-    const bool resized = scene.title != scene_.title || scene.summary != scene_.summary ||
+    // An untitled scene is named as the chapter list names it.
+    const QString title = OutlineArea::sceneDisplayTitle(scene);
+    const bool resized = title != title_ || scene.summary != scene_.summary ||
                          scene.storyDateLabel != scene_.storyDateLabel ||
                          scene.povCharacterId != scene_.povCharacterId;
     scene_ = scene;
     chapter_ = chapter;
     if (resized) layout_ = {};
     setProperty("sceneId", scene.id ? QVariant(*scene.id) : QVariant());
-    setAccessibleName(scene.title.isEmpty() ? QStringLiteral("Untitled scene") : scene.title);
+    title_ = title;
+    setAccessibleName(title_);
     setAccessibleDescription(wordsText(scene));
     dateButton_->setDated(scene.storyDateLabel.has_value());
     if (resized) updateGeometry();
@@ -178,7 +181,7 @@ const TimelineSceneCard::Layout& TimelineSceneCard::layoutFor(int width, bool ha
     layout.textWidth = std::max(1, cardWidth - 2 * kInset);
     // The title keeps clear of the clock over the corner.
     layout.titleWidth = std::max<qreal>(1, layout.textWidth - kDot - kSpacing - (kButton - kButtonInset));
-    layout.titleLines = std::max(1, textLineCount(scene_.title, titleFont(), layout.titleWidth, 2));
+    layout.titleLines = std::max(1, textLineCount(title_, titleFont(), layout.titleWidth, 2));
     const QFont caption = Theme::Typography::caption();
     layout.summaryLines = textLineCount(scene_.summary, caption, layout.textWidth, 3);
     int height = kInset + layout.titleLines * QFontMetrics(titleFont()).height();
@@ -255,7 +258,7 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     painter.setBrush(statusColor(scene_.status));
     painter.drawEllipse(QRectF(left, y + 4, kDot, kDot));
     painter.setPen(Theme::Colors::ink.color());
-    y += drawTextLines(&painter, QPointF(left + kDot + kSpacing, y), layout.titleWidth, scene_.title, title,
+    y += drawTextLines(&painter, QPointF(left + kDot + kSpacing, y), layout.titleWidth, title_, title,
                        layout.titleLines);
 
     const QFont caption = Theme::Typography::caption();

@@ -88,6 +88,7 @@ class TimelineSceneCard : public QWidget {
 
     OutlineArea& viewModel_;
     Scene scene_;
+    QString title_;
     Chapter chapter_;
     StoryDateButton* dateButton_;
     QPointer<QFrame> popover_;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -21,6 +22,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/PaintedText.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -153,6 +155,73 @@ QWidget* fieldRow(const QString& symbol, QLineEdit* field, QToolButton* clear) {
     if (clear) row->addWidget(clear);
     return box;
 }
+
+int headerHeight() {
+    return QFontMetrics(headerFont()).height() + 2 * kHeaderPadY;
+}
+
+// The header of the chapter whose hits are at the top of the list, held there while they scroll under
+// it; the next chapter's header pushes it up as it arrives. A title too long for the row is cut short,
+// whole in the tooltip.
+class PinnedHeader : public QWidget {
+  public:
+    PinnedHeader(QTreeView* view, const MatchTreeModel& model) : QWidget(view), view_(view), model_(model) {
+        setObjectName(QStringLiteral("pinnedChapter"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(kPadX, 0, kPadX, 0);
+        title_ = new PaintedText(
+            QString(), headerFont(), [] { return Theme::Colors::text(Theme::Colors::gold).color(); }, this);
+        title_->setObjectName(QStringLiteral("pinnedChapterTitle"));
+        row->addWidget(title_);
+        hide();
+        view->viewport()->installEventFilter(this);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &PinnedHeader::place);
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PinnedHeader::place);
+        // After the search has opened its chapters.
+        connect(&model, &QAbstractItemModel::modelReset, this, &PinnedHeader::place, Qt::QueuedConnection);
+    }
+
+    void place() {
+        const QModelIndex top = view_->indexAt(QPoint(0, 0));
+        const QModelIndex chapter = top.parent().isValid() ? top.parent() : top;
+        const MatchTreeModel::Group* group = model_.groupAt(chapter);
+        if (!group) return hide();
+        const int height = headerHeight();
+        const int row = chapter.row();
+        // The next header pushes this one up as it reaches it.
+        int y = 0;
+        const QRect next = view_->visualRect(model_.index(row + 1, 0));
+        if (next.isValid() && next.top() < height) y = next.top() - height;
+        const QRect viewport = view_->viewport()->geometry();
+        setGeometry(viewport.left(), viewport.top() + y, viewport.width(), height);
+        title_->setText(group->chapterTitle.toUpper());
+        fullTitle_ = group->chapterTitle;
+        title_->setToolTip(title_->isElided() ? fullTitle_ : QString());
+        show();
+        raise();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        title_->setToolTip(title_->isElided() ? fullTitle_ : QString());
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::Colors::paper.color());
+        painter.fillRect(rect(), Theme::Colors::leather.color(0.08));
+    }
+
+  private:
+    QTreeView* view_;
+    const MatchTreeModel& model_;
+    PaintedText* title_;
+    QString fullTitle_;
+};
 
 }  // namespace
 
@@ -384,6 +453,7 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     results_->setMouseTracking(true);
     results_->viewport()->setCursor(Qt::PointingHandCursor);
     content_->addWidget(results_);
+    new PinnedHeader(results_, *model_);
     column->addWidget(content_, 1);
     const auto open = [this](const QModelIndex& index) {
         // The sheet stays, so that one hit after another can be visited.

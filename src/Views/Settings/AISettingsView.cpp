@@ -241,7 +241,8 @@ class ProviderKeySection : public QWidget {
         configuredRow_->setObjectName(lower + QStringLiteral("ConfiguredRow"));
         auto* row = new QHBoxLayout(configuredRow_);
         row->setContentsMargins(12, 10, 12, 10);
-        row->addWidget(new Decor::SymbolView(QStringLiteral("checkmark.circle.fill"), std::nullopt, 16));
+        row->addWidget(new Decor::SymbolView(QStringLiteral("checkmark.circle.fill"),
+                                             Theme::Colors::glyph(S::green), 16));
         auto* configuredText = new QLabel(QStringLiteral("API Key Configured"));
         configuredText->setFont(T::subheadline());
         row->addWidget(configuredText);

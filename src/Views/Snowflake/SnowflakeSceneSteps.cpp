@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -81,6 +82,8 @@ class PovDelegate : public QStyledItemDelegate {
             Q_EMIT self->commitData(combo);
             Q_EMIT self->closeEditor(combo);
         });
+        // The click that opens the cell opens its list too, once the stored choice is set.
+        QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
