@@ -248,7 +248,7 @@ QWidget* OutlineBoardView::buildToolbar() {
     connect(add_, &QPushButton::clicked, this, &OutlineBoardView::openAddSheet);
     buttons->addWidget(add_);
     row->addWidget(actions);
-    new ToolbarWrap(bar, row, below, actions);
+    new ToolbarWrap(bar, row, below, actions, rule);
     return bar;
 }
 
