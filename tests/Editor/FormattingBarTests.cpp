@@ -310,7 +310,7 @@ TEST_F(FormattingBarTest, ProgressShowsTodaysWordsAgainstTheGoal) {
         EXPECT_DOUBLE_EQ(progress.fraction(), c.fraction);
         EXPECT_EQ(progress.label()->text(), QString::fromLatin1(c.text));
         const QColor textColor = progress.label()->palette().color(QPalette::WindowText);
-        EXPECT_EQ(textColor, c.forest ? Theme::Colors::forest.color() : Theme::Colors::sepia.color(0.7));
+        EXPECT_EQ(textColor, c.forest ? Theme::Colors::forest.color() : Theme::Colors::sepia.color());
         if (c.bar) {
             EXPECT_EQ(progress.barColor().color(),
                       c.forest ? Theme::Colors::forest.color() : Theme::Colors::gold.color());

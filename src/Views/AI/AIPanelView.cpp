@@ -272,8 +272,10 @@ void AIPanelView::refresh() {
 }
 
 void AIPanelView::refreshBody() {
-    // Closing, the tool stays while the panel slides out; it goes once the panel is hidden.
-    if (!viewModel_->showAIPanel() && isVisible() && builtFor_) return;
+    // Closing, the tool stays while the window's slot slides the panel out; it goes once the slot hides.
+    const QWidget* slot = parentWidget();
+    while (slot && !slot->inherits("quillory::SlideSlot")) slot = slot->parentWidget();
+    if (!viewModel_->showAIPanel() && builtFor_ && slot && slot->isVisible()) return;
     std::optional<std::optional<Mode>> wanted;
     if (viewModel_->showAIPanel() && config_)
         wanted = config_->isConfigured() ? std::optional<Mode>(viewModel_->aiPanelMode()) : std::nullopt;
