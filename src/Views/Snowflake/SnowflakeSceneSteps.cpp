@@ -19,6 +19,7 @@
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -31,22 +32,6 @@ namespace {
 const QString kRowMime = QStringLiteral("application/x-quillory-snowflake-scene-row");
 
 const QString kUnknownCharacter = QStringLiteral("Unknown character");
-
-// A centred wrapped text at most its maximum width wide: the column asks its height for the
-// column's width, but it is laid out narrower, so its height follows the width it really gets.
-class CappedWrapLabel : public QLabel {
-  public:
-    CappedWrapLabel(const QString& text, int maxWidth, QWidget* parent) : QLabel(text, parent) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setAlignment(Qt::AlignHCenter);
-        setMaximumWidth(maxWidth);
-    }
-    int heightForWidth(int width) const override {
-        return QLabel::heightForWidth(std::min(width, maximumWidth()));
-    }
-    QSize sizeHint() const override { return {maximumWidth(), heightForWidth(maximumWidth())}; }
-};
 
 // The POV cell: its text beside a drop-down arrow, so it reads as a picker. Its editor offers "None",
 // then the plan's characters, and stores only what the user picks: an id that names no listed
@@ -604,11 +589,13 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
         tintedLabel(QStringLiteral("You are ready to write."), Theme::Typography::sectionTitle(),
                     Theme::Colors::text(Theme::Colors::inkDust), this),
         0, Qt::AlignHCenter);
-    auto* body = new CappedWrapLabel(
+    auto* body = new CentredText(
         QStringLiteral(
             "You've built your characters, plotted your structure, and mapped out every scene. It's time "
             "to export this brainstorm into a real Manuscript and start writing your first draft."),
-        500, this);
+        this);
+    body->setTextFormat(Qt::PlainText);
+    body->setMaximumWidth(500);
     body->setObjectName(QStringLiteral("step10Text"));
     body->setFont(Theme::Typography::body());
     tintText(body, Theme::Colors::ink);
