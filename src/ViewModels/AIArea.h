@@ -14,33 +14,43 @@
 #include "Models/Manuscript.h"
 #include "Models/OutlineItem.h"
 #include "Models/Scene.h"
+#include "Platform/QuilloryError.h"
 #include "Services/AI/AIMode.h"
 #include "Services/AI/AIReplyRecords.h"
+#include "Services/AI/AppContext.h"
+#include "Services/AI/WritingAssistanceRequest.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/ErrorText.h"
 
 namespace quillory {
 
 class ContentViewModel;
 
-// The AI side panel and its tools, reached as `ContentViewModel::assistant()`. It holds nothing of its
-// own: the fields stay in the view model, whose announcements of them it relays under the same
-// names, so that its screens include this header only. GUI thread only.
+// The AI area's own fields (ViewModels/AreaFields.h), then the view model's fields its tools show.
+#define QUILLORY_AI_FIELDS(PUBLISHED, OWNED) \
+    OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})
+#define QUILLORY_AI_RELAYED(RELAY)                \
+    RELAY(characters, characters)                 \
+    RELAY(selectedManuscript, selectedManuscript) \
+    RELAY(selectedChapter, selectedChapter)       \
+    RELAY(selectedScene, selectedScene)           \
+    RELAY(showAIPanel, showAIPanel)               \
+    RELAY(rewriteFeedback, rewriteFeedback)       \
+    RELAY(isAnalyzingRewrite, isAnalyzingRewrite) RELAY(rewriteFeedbackError, rewriteFeedbackError)
+
+// The AI side panel's tools: the assistant, the chat, drafting and the analysis requests, reached as
+// `ContentViewModel::assistant()`. Its screens include this header only. GUI thread only.
+//
+// Each request gathers its context now, returns at once and applies the reply on this object's
+// thread. Its future settles exactly once: with the value, after the reply has been applied, or with
+// the failure (after the failure's log line, `error` and alert as each says; RequestNotSentError when
+// what it needs is missing and nothing was sent; RequestAbandonedError when the view model went away
+// first). Hand it to whenSettled() with the screen as context. Scene text is always sent as plain text.
 class AIArea : public QObject {
     Q_OBJECT
 
   public:
-    // The view model's fields the panel shows, in its declaration order.
-    enum class Field {
-        characters,
-        selectedManuscript,
-        selectedChapter,
-        selectedScene,
-        showAIPanel,
-        continuityIssues,
-        rewriteFeedback,
-        isAnalyzingRewrite,
-        rewriteFeedbackError
-    };
+    QUILLORY_AREA_PUBLIC(QUILLORY_AI_FIELDS, QUILLORY_AI_RELAYED)
 
     const QList<Character>& characters() const;
     const std::optional<Manuscript>& selectedManuscript() const;
@@ -48,7 +58,6 @@ class AIArea : public QObject {
     const std::optional<Scene>& selectedScene() const;
     bool showAIPanel() const;
     void setShowAIPanel(bool value);
-    const QList<AIReplies::ContinuityIssue>& continuityIssues() const;
     const std::optional<AIReplies::RewriteFeedbackResponse>& rewriteFeedback() const;
     bool isAnalyzingRewrite() const;
     const std::optional<QString>& rewriteFeedbackError() const;
@@ -71,39 +80,62 @@ class AIArea : public QObject {
     // characters of it), or in `context` when no manuscript is selected.
     QFuture<QString> generateDialogue(const QList<Character>& characters, const QString& context,
                                       const QString& topic);
-    // Sends the writing assistant's request about the selected scene as things are now
-    // (RequestNotSentError without a selected scene); a failure carries the cause's own text.
+    // The writing assistant's request about the selected scene as things are now: the scene's plain
+    // text (empty without a scene, or when it cannot be decoded), the question only in `question`
+    // mode, all characters and locations, the selected manuscript's genre.
+    AIRequests::WritingAssistanceRequest writingAssistanceRequest(
+        AIMode mode, const std::optional<QString>& question) const;
+    // Sends writingAssistanceRequest() (RequestNotSentError without a selected scene); a failure
+    // carries the cause's own text.
     QFuture<QString> askWritingAssistant(AIMode mode, const std::optional<QString>& question);
-    // The assistant's answer to the conversation (the newest turn last), with what the chat knows now.
+    // What the assistant chat knows: the selected titles ("Untitled", "Unknown Chapter" without
+    // them), the selected scene's plain text, the whole selected stored manuscript read from the
+    // library in reading order (each scene's plain text and a blank line), and the story bible lists.
+    AIRequests::AppContext chatContext() const;
+    // The assistant's answer to the conversation (the newest turn last), with chatContext() of now.
     QFuture<QString> chatWithAssistant(const QList<AIReplies::ChatMessage>& history);
-    // The selected chapter drafted from its blueprint, then appended after a blank line to the scene
-    // selected at this call (not the one selected when the reply comes), in that scene's own
-    // formatting, and stored; an editor showing the scene is told to reload. Fails, storing nothing,
-    // when the scene is gone or its text unreadable. With no stored scene selected the draft is only
-    // returned.
+
+    // Drafting without a selected stored manuscript or a selected chapter.
+    class DraftingError : public QuilloryError {
+      public:
+        DraftingError() : QuilloryError(QStringLiteral("No manuscript or chapter selected.")) {}
+        static QString domain() { return QStringLiteral("ContentViewModel"); }
+        static int code() { return 400; }
+    };
+    // The selected chapter written from its blueprint, in the voice of the chapters before it. Reports
+    // "Reading previous chapters for context..." and "Drafting chapter..." through `status` as it goes.
+    // Fails with DraftingError without a selected stored manuscript or a selected chapter, with the
+    // chapter read's error, or with the AI service's error; stores nothing.
+    QFuture<QString> draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
+                                  const std::function<void(const QString&)>& status);
+    // draftChapter(), then the draft appended after a blank line to the scene selected at this call (not
+    // the one selected when the reply comes), in that scene's own formatting, and stored; an editor
+    // showing the scene is told to reload. Fails, storing nothing, when the scene is gone or its text
+    // unreadable. With no stored scene selected the draft is only returned.
     QFuture<QString> draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
                                                    const QString& customPrompt,
                                                    const std::function<void(const QString&)>& status);
     // Appends `separator` and `text` to the scene's stored text, also when it is empty, after the open
-    // editor stored its pending text. False, storing nothing and with the reason in `error` (no alert:
-    // the caller reports it), when the scene is gone, its formatted text cannot be read or the save
-    // fails.
+    // editor stored its pending text: to plain text as text, to formatted text in the format of its
+    // last character. Stores through saveSceneContent and, when the scene is open, puts the stored
+    // row into the selection and moves `sceneContentReloadToken`. False, storing nothing and with the
+    // reason in `error` (no alert: the caller reports it), when the scene is gone, its formatted text
+    // cannot be read or the save fails.
     bool appendTextToScene(qint64 sceneId, const QString& text,
                            const QString& separator = QStringLiteral("\n\n"));
-    // The scene cards a chapter is drafted from: those linked to it, and the scene cards of a beat
-    // linked to it (a converted beat links itself, not its cards), grouped under the beat. Ordered by
-    // orderIndex; equal values keep their order in outlineItems. Beat and note cards are left out.
+    // The scene cards a chapter is drafted from (ContentViewModel::chapterBlueprint).
     QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
 
   Q_SIGNALS:
     void changed(quillory::AIArea::Field field);
 
   private:
-    friend class ContentViewModel;
+    // appendTextToScene(); a drafted chapter goes into an empty plain scene without the separator, and
+    // a refusal names it.
+    enum class Addition { text, draftedChapter };
+    bool appendToScene(qint64 sceneId, const QString& text, const QString& separator, Addition addition);
 
-    explicit AIArea(ContentViewModel& viewModel);
-
-    ContentViewModel& viewModel_;
+    QUILLORY_AREA_PRIVATE(AIArea, QUILLORY_AI_FIELDS)
 };
 
 }  // namespace quillory

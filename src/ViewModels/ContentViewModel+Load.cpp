@@ -6,6 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ReadOrEmpty.h"
+#include "ViewModels/ThreadsArea.h"
 
 namespace quillory {
 
@@ -113,19 +114,19 @@ void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
     const qint64 id = *manuscriptId;
     if (outlineAndSubplots == ListReadFailure::reported) {
         loadReported([&] { setOutlineItems(db_->fetchOutlineItems(id)); });
-        loadReported([&] { setSubplots(db_->fetchSubplots(id)); });
+        loadReported([&] { threads().setSubplots(db_->fetchSubplots(id)); });
     } else {
         setOutlineItems(orEmpty([&] { return db_->fetchOutlineItems(id); }));
-        setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));
+        threads().setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));
     }
-    setPovKnowledgeEntries(orEmpty([&] { return db_->fetchPOVKnowledgeEntries(id); }));
+    threads().setPovKnowledgeEntries(orEmpty([&] { return db_->fetchPOVKnowledgeEntries(id); }));
     loadWorldLists(id);
 }
 
 void ContentViewModel::clearManuscriptLists() {
     setOutlineItems({});
-    setSubplots({});
-    setPovKnowledgeEntries({});
+    threads().setSubplots({});
+    threads().setPovKnowledgeEntries({});
     clearWorldLists();
 }
 

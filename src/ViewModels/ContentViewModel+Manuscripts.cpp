@@ -2,8 +2,10 @@
 
 #include "Database/DatabaseManager.h"
 #include "Platform/UserDefaults.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordLists.h"
+#include "ViewModels/ThreadsArea.h"
 
 namespace quillory {
 
@@ -108,20 +110,21 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
     // The lists that other operations fill on demand start empty for the new book; the small hint
     // lists are read at once, so a shown tracker never lists another book's hints.
     setTimelineItems({});
-    setPovCharacterStats({});
-    loadForeshadowing();
-    refreshSubplotAnalytics();
+    ThreadsArea& plotThreads = threads();
+    plotThreads.setPovCharacterStats({});
+    plotThreads.loadForeshadowing();
+    plotThreads.refreshSubplotAnalytics();
     if (id == previousId) return;
     const auto clear = [this](const auto& selection, auto setter) {
         if (selection) (this->*setter)(std::nullopt);
     };
-    clear(selectedSubplot_, &ContentViewModel::setSelectedSubplot);
-    clear(selectedForeshadowing_, &ContentViewModel::setSelectedForeshadowing);
-    clear(selectedPOVKnowledgeEntry_, &ContentViewModel::setSelectedPOVKnowledgeEntry);
+    if (plotThreads.selectedSubplot_) plotThreads.setSelectedSubplot(std::nullopt);
+    if (plotThreads.selectedForeshadowing_) plotThreads.setSelectedForeshadowing(std::nullopt);
+    if (plotThreads.selectedPOVKnowledgeEntry_) plotThreads.setSelectedPOVKnowledgeEntry(std::nullopt);
     clearWorldSelections();
     clear(editingOutlineItem_, &ContentViewModel::setEditingOutlineItem);
     clear(draggingOutlineItem_, &ContentViewModel::setDraggingOutlineItem);
-    if (!continuityIssues_.isEmpty()) setContinuityIssues({});
+    if (assistant_ && !assistant_->continuityIssues_.isEmpty()) assistant_->setContinuityIssues({});
     // An editor left on the old book's scene would save into a book no longer shown.
     if (!openChapterBelongsTo(id)) {
         clear(selectedChapter_, &ContentViewModel::setSelectedChapter);

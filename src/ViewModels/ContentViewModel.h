@@ -90,104 +90,94 @@ struct SearchMatch {
 //   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
 //   PLAIN(type, name, default)                    private state that announces nothing
 // Types containing a comma go through an alias declared in the class.
-#define QUILLORY_CONTENT_FIELDS(PUBLISHED, OWNED, PREFERENCE, PLAIN)                                         \
-    OWNED(QList<Manuscript>, manuscripts, setManuscripts, {})                                                \
-    OWNED(QList<Character>, characters, setCharacters, {})                                                   \
-    OWNED(QList<Location>, locations, setLocations, {})                                                      \
-    OWNED(QList<Relationship>, relationships, setRelationships, {})                                          \
-    OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                             \
-    OWNED(QList<Subplot>, subplots, setSubplots, {})                                                         \
-    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
-    OWNED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                                \
-    OWNED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                         \
-    PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})             \
-    OWNED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                             \
-    OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                         \
-    PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
-    OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})                             \
-    OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                      \
-    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                     \
-    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                   \
-    OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                          \
-    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})   \
-    OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                                   \
-    OWNED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                                \
-    OWNED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                         \
-    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                        \
-    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                          \
-    OWNED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                          \
-    OWNED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                       \
-    OWNED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                              \
-    PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})          \
-    PUBLISHED(bool, showWiki, setShowWiki, true)                                                             \
-    PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                        \
-    PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                        \
-    PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                    \
-    PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                       \
-    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                       \
-    PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                      \
-    PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                   \
-    PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                        \
-    PUBLISHED(bool, showContinuousRead, setShowContinuousRead, false)                                        \
-    PUBLISHED(bool, showImport, setShowImport, false)                                                        \
-    PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                              \
-    PUBLISHED(bool, showExport, setShowExport, false)                                                        \
-    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                                \
-    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                    \
-    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                      \
-    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                       \
-    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                     \
-              RelationshipLayoutMode::role)                                                                  \
-    OWNED(bool, isLoading, setIsLoading, false)                                                              \
-    OWNED(std::exception_ptr, error, setError, {})                                                           \
-    PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                 \
-    OWNED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                          \
-    PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                      \
-    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                            \
-    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                            \
-    OWNED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                                \
-    OWNED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                                \
-    OWNED(qint64, writingStreak, setWritingStreak, 0)                                                        \
-    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                            \
-    PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                          \
-    PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                   \
-    PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                                \
-    PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                           \
-               QStringLiteral("Georgia"))                                                                    \
-    PREFERENCE(bool, isCharacterHoverEnabled, setIsCharacterHoverEnabled, "isCharacterHoverEnabled", true)   \
-    PREFERENCE(bool, isSpellCheckEnabled, setIsSpellCheckEnabled, "isSpellCheckEnabled", true)               \
-    PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false)  \
-    PREFERENCE(double, editorLineHeight, setEditorLineHeight, "editorLineHeight", 1.5)                       \
-    PREFERENCE(double, editorFirstLineIndent, setEditorFirstLineIndent, "editorFirstLineIndent", 24)         \
-    PREFERENCE(double, editorParagraphSpacing, setEditorParagraphSpacing, "editorParagraphSpacing", 0)       \
-    PREFERENCE(double, editorMaxMeasure, setEditorMaxMeasure, "editorMaxMeasure", 700)                       \
-    PREFERENCE(bool, smartQuotesEnabled, setSmartQuotesEnabled, "smartQuotesEnabled", true)                  \
-    PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled, "smartDashesEnabled", true)                  \
-    PLAIN(qint64, sessionActiveSeconds, 0)                                                                   \
-    PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                      \
-    OWNED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                            \
-    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                               \
-    OWNED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                              \
-    OWNED(bool, pomodoroRunning, setPomodoroRunning, false)                                                  \
-    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                     \
-    PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))             \
-    PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                        \
-    PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                   \
-    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                     \
-    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                             \
-    OWNED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                     \
-    OWNED(QString, alertTitle, setAlertTitle, {})                                                            \
-    OWNED(QString, alertMessage, setAlertMessage, {})                                                        \
-    PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                    \
-    OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})                      \
-    OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                          \
-    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                     \
-    OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                          \
-    OWNED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())                   \
-    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                              \
-    OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})        \
-    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                            \
-    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                         \
+#define QUILLORY_CONTENT_FIELDS(PUBLISHED, OWNED, PREFERENCE, PLAIN)                                        \
+    OWNED(QList<Manuscript>, manuscripts, setManuscripts, {})                                               \
+    OWNED(QList<Character>, characters, setCharacters, {})                                                  \
+    OWNED(QList<Location>, locations, setLocations, {})                                                     \
+    OWNED(QList<Relationship>, relationships, setRelationships, {})                                         \
+    OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                            \
+    OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                     \
+    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                    \
+    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                  \
+    OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                         \
+    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})  \
+    OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                                  \
+    OWNED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                               \
+    OWNED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                        \
+    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                       \
+    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                         \
+    OWNED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                         \
+    OWNED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                      \
+    OWNED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                             \
+    PUBLISHED(std::optional<qint64>, selectedSnowflakeProjectId, setSelectedSnowflakeProjectId, {})         \
+    PUBLISHED(bool, showWiki, setShowWiki, true)                                                            \
+    PUBLISHED(bool, showManuscriptEdit, setShowManuscriptEdit, false)                                       \
+    PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                       \
+    PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                   \
+    PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                      \
+    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                      \
+    PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                     \
+    PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                  \
+    PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                       \
+    PUBLISHED(bool, showContinuousRead, setShowContinuousRead, false)                                       \
+    PUBLISHED(bool, showImport, setShowImport, false)                                                       \
+    PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                             \
+    PUBLISHED(bool, showExport, setShowExport, false)                                                       \
+    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                               \
+    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                   \
+    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                     \
+    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                      \
+    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                    \
+              RelationshipLayoutMode::role)                                                                 \
+    OWNED(bool, isLoading, setIsLoading, false)                                                             \
+    OWNED(std::exception_ptr, error, setError, {})                                                          \
+    PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
+    OWNED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                         \
+    PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
+    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                           \
+    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                           \
+    OWNED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                               \
+    OWNED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                               \
+    OWNED(qint64, writingStreak, setWritingStreak, 0)                                                       \
+    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                           \
+    PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                         \
+    PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                  \
+    PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                               \
+    PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                          \
+               QStringLiteral("Georgia"))                                                                   \
+    PREFERENCE(bool, isCharacterHoverEnabled, setIsCharacterHoverEnabled, "isCharacterHoverEnabled", true)  \
+    PREFERENCE(bool, isSpellCheckEnabled, setIsSpellCheckEnabled, "isSpellCheckEnabled", true)              \
+    PREFERENCE(bool, isTypewriterModeEnabled, setIsTypewriterModeEnabled, "isTypewriterModeEnabled", false) \
+    PREFERENCE(double, editorLineHeight, setEditorLineHeight, "editorLineHeight", 1.5)                      \
+    PREFERENCE(double, editorFirstLineIndent, setEditorFirstLineIndent, "editorFirstLineIndent", 24)        \
+    PREFERENCE(double, editorParagraphSpacing, setEditorParagraphSpacing, "editorParagraphSpacing", 0)      \
+    PREFERENCE(double, editorMaxMeasure, setEditorMaxMeasure, "editorMaxMeasure", 700)                      \
+    PREFERENCE(bool, smartQuotesEnabled, setSmartQuotesEnabled, "smartQuotesEnabled", true)                 \
+    PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled, "smartDashesEnabled", true)                 \
+    PLAIN(qint64, sessionActiveSeconds, 0)                                                                  \
+    PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                     \
+    OWNED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                           \
+    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                              \
+    OWNED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                             \
+    OWNED(bool, pomodoroRunning, setPomodoroRunning, false)                                                 \
+    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                    \
+    PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))            \
+    PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                       \
+    PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                  \
+    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                    \
+    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                            \
+    OWNED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                    \
+    OWNED(QString, alertTitle, setAlertTitle, {})                                                           \
+    OWNED(QString, alertMessage, setAlertMessage, {})                                                       \
+    PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                   \
+    OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                         \
+    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                    \
+    OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                         \
+    OWNED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())                  \
+    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                             \
+    OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})       \
+    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                           \
+    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                        \
     OWNED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
 
 // The one state object of the main window: every list, selection, flag and counter the screens
@@ -225,9 +215,6 @@ class ContentViewModel : public QObject {
     enum class AIPanelMode { chat, assistant, analysis, dialogue, draft, feedback };
     // How the relationship graph arranges characters.
     enum class RelationshipLayoutMode { role, group };
-
-    using SubplotAnalytics = quillory::SubplotAnalytics;
-    using POVCharacterStats = quillory::POVCharacterStats;
 
     // A timeline scene carries its text only while untitled: never save such a copy as it is.
     using TimelineItem = SceneWithChapter;
@@ -458,78 +445,13 @@ class ContentViewModel : public QObject {
     // The one-second step of the running cycle (the timer calls it; so may a test, without waiting).
     void tickPomodoro();
 
-    // --- AI requests and drafting ---
+    // --- Editor AI requests ---
 
-    // Each request below gathers its context now, returns at once and applies the reply on this
-    // object's thread. Its future settles exactly once: with the value, after the reply has been
-    // applied, or with the failure (after the failure's log line, `error` and alert as each says;
-    // RequestNotSentError when what it needs is missing and nothing was sent; RequestAbandonedError when
-    // this object went away first). Hand it to whenSettled() with the screen as context. Scene text is
-    // always sent as plain text.
+    // Each returns at once; its future settles as the AI area's requests do (ViewModels/AIArea.h).
     // The editor's rewrite of a passage by an instruction; an empty passage sends nothing.
     QFuture<QString> performAIEdit(const QString& text, const QString& instruction);
     // A passage written from the prompt.
     QFuture<QString> expandText(const QString& prompt);
-    // The selected scene checked against the characters and locations; the reply also replaces
-    // `continuityIssues`. A failure leaves them as they were (and is not "no issues").
-    QFuture<QList<AIReplies::ContinuityIssue>> analyzeContinuityForSelectedChapter();
-    // A critique of the selected scene.
-    QFuture<QString> critiqueSelectedChapter();
-    // Plot ideas from the whole selected manuscript; needs a stored selected manuscript.
-    QFuture<QStringList> generateBrainstormingIdeas();
-    // Profiles the character's voice from the sample, else from the scenes of the selected manuscript
-    // that name the character, else from the traits, and stores the profile in the character as it is
-    // stored when the reply comes; settles with that stored character. A character deleted meanwhile
-    // stays deleted (the future fails).
-    QFuture<Character> analyzeVoice(const Character& character, const std::optional<QString>& sample);
-    // A dialogue between the characters, set in the selected manuscript's text (the last 50,000
-    // characters of it), or in `context` when no manuscript is selected.
-    QFuture<QString> generateDialogue(const QList<Character>& characters, const QString& context,
-                                      const QString& topic);
-    // The writing assistant's request about the selected scene as things are now: the scene's plain
-    // text (empty without a scene, or when it cannot be decoded), the question only in `question`
-    // mode, all characters and locations, the selected manuscript's genre.
-    AIRequests::WritingAssistanceRequest writingAssistanceRequest(
-        AIMode mode, const std::optional<QString>& question) const;
-    // Sends writingAssistanceRequest() (RequestNotSentError without a selected scene); a failure
-    // carries the cause's own text.
-    QFuture<QString> askWritingAssistant(AIMode mode, const std::optional<QString>& question);
-    // What the assistant chat knows: the selected titles ("Untitled", "Unknown Chapter" without
-    // them), the selected scene's plain text, the whole selected stored manuscript read from the
-    // library in reading order (each scene's plain text and a blank line), and the story bible lists.
-    AIRequests::AppContext chatContext() const;
-    // The assistant's answer to the conversation (the newest turn last), with chatContext() of now.
-    QFuture<QString> chatWithAssistant(const QList<AIReplies::ChatMessage>& history);
-
-    // Drafting without a selected stored manuscript or a selected chapter.
-    class DraftingError : public QuilloryError {
-      public:
-        DraftingError() : QuilloryError(QStringLiteral("No manuscript or chapter selected.")) {}
-        static QString domain() { return QStringLiteral("ContentViewModel"); }
-        static int code() { return 400; }
-    };
-    // The selected chapter written from its blueprint, in the voice of the chapters before it. Reports
-    // "Reading previous chapters for context..." and "Drafting chapter..." through `status` as it goes.
-    // Fails with DraftingError without a selected stored manuscript or a selected chapter, with the
-    // chapter read's error, or with the AI service's error; stores nothing.
-    QFuture<QString> draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
-                                  const std::function<void(const QString&)>& status);
-    // draftChapter(), then the draft appended after a blank line to the scene selected at this call (not
-    // the one selected when the reply comes), in that scene's own formatting, and stored; an editor
-    // showing the scene is told to reload. Fails, storing nothing, when the scene is gone or its text
-    // unreadable. With no stored scene selected the draft is only returned.
-    QFuture<QString> draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
-                                                   const QString& customPrompt,
-                                                   const std::function<void(const QString&)>& status);
-
-    // Appends `separator` and `text` to the scene's stored text, also when it is empty, after the open
-    // editor stored its pending text: to plain text as text, to formatted text in the format of its
-    // last character. Stores through saveSceneContent and, when the scene is open, puts the stored
-    // row into the selection and moves `sceneContentReloadToken`. False, storing nothing and with the
-    // reason in `error` (no alert: the caller reports it), when the scene is gone, its formatted text
-    // cannot be read or the save fails.
-    bool appendTextToScene(qint64 sceneId, const QString& text,
-                           const QString& separator = QStringLiteral("\n\n"));
 
     // --- Export ---
 
@@ -616,7 +538,7 @@ class ContentViewModel : public QObject {
     OutlineArea& outline() const;
     // Subplots, foreshadowing and point-of-view knowledge and screen time (ViewModels/ThreadsArea.h).
     ThreadsArea& threads() const;
-    // The AI side panel and its tools (ViewModels/AIArea.h).
+    // The AI side panel's tools, their requests and replies (ViewModels/AIArea.h).
     AIArea& assistant() const;
     // The scene editor, its comments, rewrite mode, preferences and writing statistics
     // (ViewModels/EditorArea.h).
@@ -682,45 +604,6 @@ class ContentViewModel : public QObject {
                               std::optional<qint64> sortKey);
     // Shows the scene, as stored now, in the chapters column and the editor.
     void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
-
-    // --- Plot threads and point of view ---
-
-    // Both hint lists of the selected manuscript (empty without one).
-    void loadForeshadowing();
-    // Stores the hint, puts the stored one in place of its list element (a new one first) and of a
-    // selected copy, and re-reads the unpaid hints of the selected manuscript.
-    std::optional<Foreshadowing> saveForeshadowing(const Foreshadowing& hint);
-    bool deleteForeshadowing(const Foreshadowing& hint);
-    std::optional<Foreshadowing> markForeshadowingAbandoned(const Foreshadowing& hint);
-    // Saves the hint as paid off in the given scene, which takes it off the unpaid list.
-    std::optional<Foreshadowing> markForeshadowingPaidOff(const Foreshadowing& hint, qint64 payoffSceneId);
-    // The hint whose detail the tracker shows (none: the overview).
-    void selectForeshadowing(const std::optional<Foreshadowing>& hint);
-
-    // Creates a subplot in the selected manuscript, with those characters, and selects it.
-    std::optional<Subplot> createSubplot(const QString& name, const QString& description,
-                                         const QString& color, const QList<qint64>& characterIds = {});
-    // Stores it and puts the stored one in place of its list element and selection (a subplot
-    // missing from the list is not added).
-    std::optional<Subplot> updateSubplot(const Subplot& subplot);
-    bool deleteSubplot(const Subplot& subplot);
-    // One balance entry per subplot, in list order, counted over `timelineItems` as last loaded: a
-    // scene carries a subplot when one of its tags equals the subplot's name, both trimmed, case
-    // ignored; the "since" counts run over the scenes after the last one carrying it (0 when none).
-    void refreshSubplotAnalytics();
-
-    // Screen time per point-of-view character from `timelineItems` as last loaded, most scenes
-    // first (equal counts in order of first appearance).
-    void refreshPOVStats();
-    // Creates an entry in the selected manuscript, with its notes and revealing scene in the same
-    // insert, and selects it.
-    std::optional<POVKnowledgeEntry> createPOVKnowledgeEntry(const QString& title, KnowledgeCategory category,
-                                                             const QString& notes = {},
-                                                             std::optional<qint64> sceneId = std::nullopt);
-    // Stores it and puts the stored one in place of its list element and selection (an entry
-    // missing from the list is not added).
-    std::optional<POVKnowledgeEntry> updatePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
-    bool deletePOVKnowledgeEntry(const POVKnowledgeEntry& entry);
 
     // --- Find and replace ---
 
@@ -803,8 +686,6 @@ class ContentViewModel : public QObject {
     // element and selection.
     bool storeEditedManuscript(qint64 id, const QString& failurePrefix,
                                const std::function<void(Manuscript&)>& edit);
-    // The book whose unpaid hints were last read whole; saves then keep that list by themselves.
-    std::optional<qint64> unpaidReadFor_;
     // After the selected book changed: the lists filled on demand emptied, the hint lists and subplot
     // balance of the new book, and (for another book) every selection inside a book cleared.
     void resetBookState(const std::optional<qint64>& previousId);
@@ -888,10 +769,6 @@ class ContentViewModel : public QObject {
     auto onReply(QFuture<T> reply, Apply apply, Fail fail);
     // Inside a catch block: the editor requests' error, log line and alert.
     void reportEditorFailure(const QString& logPrefix, const QString& title, const QString& messagePrefix);
-    // appendTextToScene(); a drafted chapter goes into an empty plain scene without the separator, and
-    // a refusal names it.
-    enum class Addition { text, draftedChapter };
-    bool appendToScene(qint64 sceneId, const QString& text, const QString& separator, Addition addition);
 
     // --- Export ---
     ExportPrompts exportPrompts_;
@@ -960,13 +837,6 @@ class ContentViewModel : public QObject {
     bool deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited);
 
     // --- Timeline ---
-
-    // --- Plot threads and point of view ---
-    // saveForeshadowing, giving the stored hint when the save itself succeeded.
-    std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
-    // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
-    bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
-                      const QString& failurePrefix);
 
     // --- Find and replace ---
 

@@ -3,7 +3,10 @@
 #include <QMetaObject>
 #include <memory>
 
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
+#include "ViewModels/WorldArea.h"
 
 namespace quillory {
 
@@ -28,6 +31,24 @@ std::function<void()> FieldWatch::onNewId(std::function<std::optional<qint64>()>
         *last = id;
         onChange();
     };
+}
+
+namespace {
+
+template <class Source>
+QSet<typename Source::Field> everyField() {
+    const QList<typename Source::Field> all = Source::allFields();
+    return {all.begin(), all.end()};
+}
+
+}  // namespace
+
+FieldWatch* FieldWatch::onAnyChange(ContentViewModel& viewModel, std::function<void()> refresh,
+                                    QObject* owner) {
+    return (new FieldWatch(viewModel, everyField<ContentViewModel>(), std::move(refresh), owner))
+        ->watch(viewModel.world(), everyField<WorldArea>())
+        ->watch(viewModel.assistant(), everyField<AIArea>())
+        ->watch(viewModel.threads(), everyField<ThreadsArea>());
 }
 
 FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,

@@ -13,6 +13,7 @@
 #include "Models/Scene.h"
 #include "Models/SceneWithChapter.h"
 #include "Models/Subplot.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/POVCharacterStats.h"
 #include "ViewModels/SubplotAnalytics.h"
 
@@ -21,28 +22,28 @@ class QDateTime;
 namespace quillory {
 
 class ContentViewModel;
+class DatabaseManager;
 class OutlineArea;
 
-// The view model's fields the plot-thread screens show, under the view model's names:
-// PUBLISHED(type, name, setter) for those the screens assign, OWNED(type, name) for the rest.
-#define QUILLORY_THREADS_FIELDS(PUBLISHED, OWNED)                                                        \
-    OWNED(QList<Character>, characters)                                                                  \
-    OWNED(QList<Subplot>, subplots)                                                                      \
-    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot)                               \
-    OWNED(QList<SubplotAnalytics>, subplotAnalytics)                                                     \
-    OWNED(QList<Foreshadowing>, foreshadowing)                                                           \
-    OWNED(std::optional<Foreshadowing>, selectedForeshadowing)                                           \
-    OWNED(QList<Foreshadowing>, unpaidForeshadowing)                                                     \
-    OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries)                                                 \
-    PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry) \
-    OWNED(QList<POVCharacterStats>, povCharacterStats)                                                   \
-    OWNED(std::optional<Manuscript>, selectedManuscript)                                                 \
-    OWNED(QList<SceneWithChapter>, timelineItems)
+// The plot-thread area's own fields (ViewModels/AreaFields.h), then the view model's fields its
+// screens show.
+#define QUILLORY_THREADS_FIELDS(PUBLISHED, OWNED)                                                            \
+    OWNED(QList<Subplot>, subplots, setSubplots, {})                                                         \
+    PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
+    OWNED(QList<SubplotAnalytics>, subplotAnalytics, setSubplotAnalytics, {})                                \
+    OWNED(QList<Foreshadowing>, foreshadowing, setForeshadowing, {})                                         \
+    PUBLISHED(std::optional<Foreshadowing>, selectedForeshadowing, setSelectedForeshadowing, {})             \
+    OWNED(QList<Foreshadowing>, unpaidForeshadowing, setUnpaidForeshadowing, {})                             \
+    OWNED(QList<POVKnowledgeEntry>, povKnowledgeEntries, setPovKnowledgeEntries, {})                         \
+    PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
+    OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})
+#define QUILLORY_THREADS_RELAYED(RELAY) \
+    RELAY(characters, characters)       \
+    RELAY(selectedManuscript, selectedManuscript) RELAY(timelineItems, timelineItems)
 
-// The plot-thread part of the view model (subplots, foreshadowing, point-of-view knowledge and
-// screen time), reached as `ContentViewModel::threads()`. It keeps nothing: its fields are the view
-// model's, relayed by `changed`, so that its screens include this header only and a change of the
-// rest of the view model does not rebuild them. GUI thread only.
+// The plot threads of the selected manuscript (subplots, foreshadowing, point-of-view knowledge and
+// screen time), reached as `ContentViewModel::threads()`. Its screens include this header only, so a
+// change of the rest of the view model does not rebuild them. GUI thread only.
 class ThreadsArea : public QObject {
     Q_OBJECT
 
@@ -50,20 +51,11 @@ class ThreadsArea : public QObject {
     // A timeline scene carries its text only while untitled: never save such a copy as it is.
     using TimelineItem = SceneWithChapter;
 
-#define QUILLORY_THREADS_ENUM(type, name, ...) name,
-    // The relayed fields, in the view model's order.
-    enum class Field { QUILLORY_THREADS_FIELDS(QUILLORY_THREADS_ENUM, QUILLORY_THREADS_ENUM) };
-#undef QUILLORY_THREADS_ENUM
-    static QString fieldName(Field field);
-    static QList<Field> allFields();
+    QUILLORY_AREA_PUBLIC(QUILLORY_THREADS_FIELDS, QUILLORY_THREADS_RELAYED)
 
-#define QUILLORY_THREADS_GETTER(type, name, ...) const type& name() const;
-#define QUILLORY_THREADS_ACCESSORS(type, name, setter) \
-    QUILLORY_THREADS_GETTER(type, name)                \
-    void setter(type value);
-    QUILLORY_THREADS_FIELDS(QUILLORY_THREADS_ACCESSORS, QUILLORY_THREADS_GETTER)
-#undef QUILLORY_THREADS_ACCESSORS
-#undef QUILLORY_THREADS_GETTER
+    const QList<Character>& characters() const;
+    const std::optional<Manuscript>& selectedManuscript() const;
+    const QList<SceneWithChapter>& timelineItems() const;
 
     // The whole view model, for the tabs of other areas this area's screens hold, until those take
     // a door of their own.
@@ -123,11 +115,20 @@ class ThreadsArea : public QObject {
     void changed(quillory::ThreadsArea::Field field);
 
   private:
-    friend class ContentViewModel;
+    // saveForeshadowing, giving the stored hint when the save itself succeeded.
+    std::optional<Foreshadowing> storeForeshadowing(const Foreshadowing& hint);
+    // Deletes the row through `remove`; false without an id or (failure recorded) when it fails.
+    bool deleteStored(const std::optional<qint64>& id, void (DatabaseManager::*remove)(qint64),
+                      const QString& failurePrefix);
 
-    explicit ThreadsArea(ContentViewModel& viewModel);
+    // The list and selection a record kind is kept in.
+    template <class R>
+    struct Listing;
 
-    ContentViewModel& viewModel_;
+    // The book whose unpaid hints were last read whole; saves then keep that list by themselves.
+    std::optional<qint64> unpaidReadFor_;
+
+    QUILLORY_AREA_PRIVATE(ThreadsArea, QUILLORY_THREADS_FIELDS)
 };
 
 }  // namespace quillory

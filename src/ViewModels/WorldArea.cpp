@@ -3,7 +3,6 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel+StoredLists.h"
-#include "ViewModels/FieldWatch.h"
 #include "ViewModels/ReadOrEmpty.h"
 
 namespace quillory {
@@ -40,31 +39,12 @@ QUILLORY_GENRE_KIND(Planet, "planet", savePlanet)
 #undef QUILLORY_GENRE_KIND
 
 WorldArea::WorldArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
-    connect(&viewModel, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
-        if (field == ContentViewModel::Field::selectedManuscript) Q_EMIT changed(Field::book);
-    });
+    QUILLORY_AREA_RELAY(viewModel, QUILLORY_WORLD_RELAYED);
     connect(&viewModel, &ContentViewModel::pendingSaveFlushRequested, this,
             &WorldArea::pendingSaveFlushRequested, Qt::DirectConnection);
 }
 
-QString WorldArea::fieldName(Field field) {
-#define QUILLORY_WORLD_CASE(type, name, ...) \
-    case Field::name:                        \
-        return QStringLiteral(#name);
-    switch (field) {
-        QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_CASE, QUILLORY_WORLD_CASE)
-        case Field::book:
-            return QStringLiteral("book");
-    }
-#undef QUILLORY_WORLD_CASE
-    return {};
-}
-
-QList<WorldArea::Field> WorldArea::allFields() {
-#define QUILLORY_WORLD_ITEM(type, name, ...) Field::name,
-    return {QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_ITEM, QUILLORY_WORLD_ITEM) Field::book};
-#undef QUILLORY_WORLD_ITEM
-}
+QUILLORY_AREA_FIELD_NAMES(WorldArea, QUILLORY_WORLD_FIELDS, QUILLORY_WORLD_RELAYED)
 
 std::optional<qint64> WorldArea::bookId() const {
     const std::optional<Manuscript>& book = viewModel_.selectedManuscript();
@@ -176,16 +156,6 @@ std::optional<Planet> WorldArea::createPlanet(const QString& name, const QString
 
 WorldArea* ContentViewModel::makeWorldArea() {
     return new WorldArea(*this);
-}
-
-// Here rather than in FieldWatch.cpp: only this file and the area's screens need the area's class.
-FieldWatch* FieldWatch::onAnyChange(ContentViewModel& viewModel, std::function<void()> refresh,
-                                    QObject* owner) {
-    const QList<ContentViewModel::Field> all = ContentViewModel::allFields();
-    const QList<WorldArea::Field> world = WorldArea::allFields();
-    return (new FieldWatch(viewModel, QSet<ContentViewModel::Field>(all.begin(), all.end()),
-                           std::move(refresh), owner))
-        ->watch(viewModel.world(), QSet<WorldArea::Field>(world.begin(), world.end()));
 }
 
 void ContentViewModel::loadWorldItems() {

@@ -14,14 +14,14 @@
 #include "Models/Starship.h"
 #include "Models/Technology.h"
 #include "Models/WorldItem.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/ErrorText.h"
 
 namespace quillory {
 
 class ContentViewModel;
 
-// The fields of the world-building area, in declaration order, as QUILLORY_CONTENT_FIELDS lists the
-// view model's: PUBLISHED(type, name, setter, default) and OWNED (assigned only by the operations).
+// The fields of the world-building area, in declaration order (ViewModels/AreaFields.h).
 #define QUILLORY_WORLD_FIELDS(PUBLISHED, OWNED)                                            \
     OWNED(QList<WorldItem>, worldItems, setWorldItems, {})                                 \
     OWNED(QList<MagicSystem>, magicSystems, setMagicSystems, {})                           \
@@ -38,6 +38,7 @@ class ContentViewModel;
     PUBLISHED(std::optional<Starship>, selectedStarship, setSelectedStarship, {})          \
     OWNED(QList<Planet>, planets, setPlanets, {})                                          \
     PUBLISHED(std::optional<Planet>, selectedPlanet, setSelectedPlanet, {})
+#define QUILLORY_WORLD_RELAYED(RELAY) RELAY(book, selectedManuscript)
 
 // The world-building part of the view model (the world bible, fantasy and science-fiction records and
 // their selections), reached as `ContentViewModel::world()`. Its screens include this header only, so
@@ -47,26 +48,8 @@ class WorldArea : public QObject {
     Q_OBJECT
 
   public:
-#define QUILLORY_WORLD_ENUM(type, name, ...) name,
-    // The announced fields in declaration order; `book` when the selected manuscript was assigned.
-    enum class Field { QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_ENUM, QUILLORY_WORLD_ENUM) book };
-#undef QUILLORY_WORLD_ENUM
-    static QString fieldName(Field field);
-    static QList<Field> allFields();
-
-#define QUILLORY_WORLD_GETTER(type, name, ...) \
-    const type& name() const {                 \
-        return name##_;                        \
-    }
-#define QUILLORY_WORLD_SETTER(type, name, setter, ...) \
-    void setter(type value) {                          \
-        name##_ = std::move(value);                    \
-        Q_EMIT changed(Field::name);                   \
-    }
-#define QUILLORY_WORLD_ACCESSORS(...) QUILLORY_WORLD_GETTER(__VA_ARGS__) QUILLORY_WORLD_SETTER(__VA_ARGS__)
-    QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_ACCESSORS, QUILLORY_WORLD_GETTER)
-#undef QUILLORY_WORLD_ACCESSORS
-#undef QUILLORY_WORLD_GETTER
+    // `book`: the selected manuscript was assigned.
+    QUILLORY_AREA_PUBLIC(QUILLORY_WORLD_FIELDS, QUILLORY_WORLD_RELAYED)
 
     // The stored manuscript new genre records go into; none while no stored one is selected.
     std::optional<qint64> bookId() const;
@@ -112,21 +95,7 @@ class WorldArea : public QObject {
     void pendingSaveFlushRequested();
 
   private:
-    friend class ContentViewModel;
-    friend struct ContentViewModelTestAccess;
-
-    explicit WorldArea(ContentViewModel& viewModel);
-
-#define QUILLORY_WORLD_NONE(...)
-    QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_NONE, QUILLORY_WORLD_SETTER)
-#undef QUILLORY_WORLD_NONE
-#undef QUILLORY_WORLD_SETTER
-
-    ContentViewModel& viewModel_;
-
-#define QUILLORY_WORLD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
-    QUILLORY_WORLD_FIELDS(QUILLORY_WORLD_MEMBER, QUILLORY_WORLD_MEMBER)
-#undef QUILLORY_WORLD_MEMBER
+    QUILLORY_AREA_PRIVATE(WorldArea, QUILLORY_WORLD_FIELDS)
 };
 
 }  // namespace quillory

@@ -190,7 +190,8 @@ TEST_F(SceneEditorTest, SelectingAnotherSceneStoresTheTypingUnderItsOwnScene) {
 TEST_F(SceneEditorTest, AStoredTextChangedBehindTheEditorIsShownAndNotWrittenBack) {
     auto view = open(first);
     type(*view, QStringLiteral("Dropped "));
-    ASSERT_TRUE(vm.appendTextToScene(*first.id, QStringLiteral("Appended."), QStringLiteral(" ")));
+    ASSERT_TRUE(
+        vm.assistant().appendTextToScene(*first.id, QStringLiteral("Appended."), QStringLiteral(" ")));
     drainEvents();
     // The typing was stored before the append read the text.
     EXPECT_EQ(stored(first), QStringLiteral("Dropped Alpha beta gamma. Delta. Appended."));
@@ -206,7 +207,7 @@ TEST_F(SceneEditorTest, AnInsertionIsOneUndoStepAndKeepsTheWritersHistory) {
         QTextDocument* document = view->editor()->textView()->document();
         view->editor()->textView()->moveCursor(QTextCursor::End);
         type(*view, QStringLiteral(" Typed."));
-        ASSERT_TRUE(vm.appendTextToScene(*first.id, QStringLiteral("Inserted.")));
+        ASSERT_TRUE(vm.assistant().appendTextToScene(*first.id, QStringLiteral("Inserted.")));
         drainEvents();
         EXPECT_EQ(SceneText::documentText(*document), QStringLiteral("Alpha. Typed.\n\nInserted."));
         document->undo();

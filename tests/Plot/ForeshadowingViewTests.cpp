@@ -96,19 +96,19 @@ TEST_F(Tracker, PlantingStoresThePickedSceneAndTheTextAsTypedAndAFailureKeepsThe
     QTest::keyClick(text, Qt::Key_Return);
     settle();
     EXPECT_EQ(sheet(), nullptr);
-    ASSERT_EQ(vm.foreshadowing().size(), 1);
-    EXPECT_EQ(row(*vm.foreshadowing()[0].id),
+    ASSERT_EQ(vm.threads().foreshadowing().size(), 1);
+    EXPECT_EQ(row(*vm.threads().foreshadowing()[0].id),
               QStringList({"planted", "NULL", "General", QString::number(*scenes[1].id), " x "}));
 }
 
 TEST_F(Tracker, EditingKeepsTheSelectionLitAndAnOddCategoryUntilAnotherIsPicked) {
     const Foreshadowing hint = stored("the key", "Odd");
-    vm.markForeshadowingPaidOff(hint, *scenes[2].id);
+    vm.threads().markForeshadowingPaidOff(hint, *scenes[2].id);
     show();
     auto* list = in<QListView>(&view, "foreshadowingList");
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     settle();
-    ASSERT_TRUE(vm.selectedForeshadowing());
+    ASSERT_TRUE(vm.threads().selectedForeshadowing());
     in<QPushButton>(&view, "editHint")->click();
     ForeshadowingEditSheet* s = sheet();
     ASSERT_TRUE(s);
@@ -119,7 +119,7 @@ TEST_F(Tracker, EditingKeepsTheSelectionLitAndAnOddCategoryUntilAnotherIsPicked)
     const QStringList r = row(*hint.id);
     EXPECT_EQ(r, QStringList({"paid_off", QString::number(*scenes[2].id), "Odd",
                               QString::number(*scenes[0].id), "the brass key"}));
-    EXPECT_EQ(vm.selectedForeshadowing()->hintText, "the brass key");
+    EXPECT_EQ(vm.threads().selectedForeshadowing()->hintText, "the brass key");
     EXPECT_EQ(in<QLabel>(&view, "detailHintText")->text(), "the brass key");
     EXPECT_TRUE(list->selectionModel()->isSelected(list->model()->index(0, 0)));
     // Scenes later 2, chapters later 1, the one scene between has no words.
@@ -131,7 +131,7 @@ TEST_F(Tracker, PayingOffAbandoningAndDeletingAfterTheQuestion) {
     const Foreshadowing a = stored("a");
     const Foreshadowing b = stored("b");
     show();
-    vm.selectForeshadowing(a);
+    vm.threads().selectForeshadowing(a);
     settle();
     in<QPushButton>(&view, "markAsPaidOff")->click();
     auto* payoff = view.findChild<ForeshadowingPayoffSheet*>();
@@ -143,14 +143,14 @@ TEST_F(Tracker, PayingOffAbandoningAndDeletingAfterTheQuestion) {
     EXPECT_EQ(row(*a.id).mid(0, 2), QStringList({"paid_off", QString::number(*scenes[1].id)}));
     EXPECT_TRUE(view.findChild<SceneInfoCard*>("payoffSceneCard"));
 
-    vm.markForeshadowingAbandoned(b);
+    vm.threads().markForeshadowingAbandoned(b);
     EXPECT_EQ(row(*b.id).at(0), "abandoned");
-    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+    EXPECT_TRUE(vm.threads().unpaidForeshadowing().isEmpty());
 
     // Deleting another hint keeps the detail; deleting the shown one asks first, then shows the overview.
-    vm.deleteForeshadowing(b);
+    vm.threads().deleteForeshadowing(b);
     settle();
-    EXPECT_TRUE(vm.selectedForeshadowing());
+    EXPECT_TRUE(vm.threads().selectedForeshadowing());
     auto* edit = in<QPushButton>(&view, "editHint");
     ASSERT_TRUE(edit);
     // The menu's Delete goes through the question.
@@ -168,7 +168,7 @@ TEST_F(Tracker, PayingOffAbandoningAndDeletingAfterTheQuestion) {
     question->findChild<QPushButton*>("delete")->click();
     settle();
     EXPECT_EQ(count("foreshadowing"), 0);
-    EXPECT_FALSE(vm.selectedForeshadowing());
+    EXPECT_FALSE(vm.threads().selectedForeshadowing());
 }
 
 TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
@@ -177,7 +177,7 @@ TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
     stored("m2", "Mystery");
     stored("odd", "mystery");
     show();
-    EXPECT_EQ(ForeshadowingManagerView::categoryCounts(vm.foreshadowing()),
+    EXPECT_EQ(ForeshadowingManagerView::categoryCounts(vm.threads().foreshadowing()),
               (QList<QPair<QString, int>>{{"Mystery", 2}, {"General", 1}}));
     EXPECT_EQ(in<QLabel>(&view, "unpaidCount")->text(), "4 hint(s) have been planted but not yet paid off");
 
@@ -199,12 +199,12 @@ TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
                   ->text(),
               "Chapter 3: 50%1 done");
 
-    vm.selectForeshadowing(vm.foreshadowing()[0]);
+    vm.threads().selectForeshadowing(vm.threads().foreshadowing()[0]);
     const Manuscript other = manuscript("Other");
     Internals::setSelectedManuscript(vm, other);
     settle();
-    EXPECT_TRUE(vm.foreshadowing().isEmpty());
-    EXPECT_FALSE(vm.selectedForeshadowing());
+    EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
+    EXPECT_FALSE(vm.threads().selectedForeshadowing());
     EXPECT_TRUE(in<QPushButton>(&view, "plantHint")->isEnabled());
 
     Internals::setSelectedManuscript(vm, std::nullopt);
@@ -223,11 +223,11 @@ TEST_F(Tracker, OverviewWarningRowsViewTheirHintAndFollowSavesInPlace) {
     QObject::connect(rows->model(), &QAbstractItemModel::modelAboutToBeReset, [&resets] { ++resets; });
 
     // A paid-off hint leaves the warning; the same list follows, with no reset.
-    Foreshadowing paid = vm.unpaidForeshadowing().at(0);
+    Foreshadowing paid = vm.threads().unpaidForeshadowing().at(0);
     const QString paidText = paid.hintText;
     paid.payoffSceneId = *scenes[2].id;
     paid.status = ForeshadowingStatus::paidOff;
-    vm.saveForeshadowing(paid);
+    vm.threads().saveForeshadowing(paid);
     settle();
     ASSERT_EQ(in<QListView>(&view, "unpaidHints"), rows);
     ASSERT_EQ(rows->model()->rowCount(), 1);
@@ -240,16 +240,16 @@ TEST_F(Tracker, OverviewWarningRowsViewTheirHintAndFollowSavesInPlace) {
     const QRect row = rows->visualRect(rows->model()->index(0, 0));
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(20, 15));
     settle();
-    EXPECT_FALSE(vm.selectedForeshadowing());
+    EXPECT_FALSE(vm.threads().selectedForeshadowing());
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                       UnpaidForeshadowingAlert::viewButtonRect(row).center());
     settle();
-    ASSERT_TRUE(vm.selectedForeshadowing());
-    EXPECT_EQ(vm.selectedForeshadowing()->hintText, left);
+    ASSERT_TRUE(vm.threads().selectedForeshadowing());
+    EXPECT_EQ(vm.threads().selectedForeshadowing()->hintText, left);
     EXPECT_TRUE(view.findChild<QLabel*>("detailHintText"));
 
     // Back to the overview.
-    vm.selectForeshadowing(std::nullopt);
+    vm.threads().selectForeshadowing(std::nullopt);
     settle();
     rows = in<QListView>(&view, "unpaidHints");
     EXPECT_TRUE(rows->isVisible());
@@ -268,8 +268,8 @@ TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
     EXPECT_EQ(sidebar.findChild<QLabel*>("summaryTotal")->text(), "1 total");
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
                       cards->visualRect(cards->model()->index(0, 0)).center());
-    ASSERT_TRUE(vm.selectedForeshadowing());
-    EXPECT_EQ(vm.selectedForeshadowing()->hintText, "first");
+    ASSERT_TRUE(vm.threads().selectedForeshadowing());
+    EXPECT_EQ(vm.threads().selectedForeshadowing()->hintText, "first");
 
     const Manuscript empty = manuscript("Empty");
     Internals::setSelectedManuscript(vm, empty);

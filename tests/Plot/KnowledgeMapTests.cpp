@@ -154,10 +154,10 @@ TEST_F(KnowledgeMap, TheSheetStoresOneRowSelectsItAndAFailureKeepsTheSheetOpen) 
     QTest::keyClick(title, Qt::Key_Return);
     settle();
     EXPECT_FALSE(view.sheet());
-    ASSERT_EQ(vm.povKnowledgeEntries().size(), 1);
-    const POVKnowledgeEntry created = vm.povKnowledgeEntries()[0];
+    ASSERT_EQ(vm.threads().povKnowledgeEntries().size(), 1);
+    const POVKnowledgeEntry created = vm.threads().povKnowledgeEntries()[0];
     EXPECT_EQ(storedRow(*created.id), QStringList({"Elara", " n ", QString::number(*scenes[0].id), "Clue"}));
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), created);
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry(), created);
     EXPECT_EQ(rightPage()->objectName(), "knowledgeEntryDetail");
     EXPECT_EQ(in<QLabel>(rightPage(), "entryTitle")->text(), "Elara");
     EXPECT_EQ(in<QLabel>(rightPage(), "revealedScene")->text(), "Gate");
@@ -170,8 +170,9 @@ TEST_F(KnowledgeMap, TheSheetStoresOneRowSelectsItAndAFailureKeepsTheSheetOpen) 
     in<QLineEdit>(sheet, "knowledgeTitle")->setText("Prologue");
     in<QPushButton>(sheet, "save")->click();
     settle();
-    ASSERT_EQ(vm.povKnowledgeEntries().size(), 2);
-    EXPECT_EQ(storedRow(*vm.povKnowledgeEntries()[1].id), QStringList({"Prologue", "", "NULL", "Secret"}));
+    ASSERT_EQ(vm.threads().povKnowledgeEntries().size(), 2);
+    EXPECT_EQ(storedRow(*vm.threads().povKnowledgeEntries()[1].id),
+              QStringList({"Prologue", "", "NULL", "Secret"}));
     EXPECT_FALSE(rightPage()->findChild<QWidget*>("revealedInSection"));
     EXPECT_FALSE(rightPage()->findChild<QWidget*>("notesSection"));
     EXPECT_EQ(view.list()->currentIndex().row(), 1);
@@ -183,7 +184,7 @@ TEST_F(KnowledgeMap, EditingKeepsTheAwarenessListsAndAForeignScene) {
     const POVKnowledgeEntry entry =
         stored("Heir", KnowledgeCategory::secret, {cast["Ann"]}, {cast["Bo"]}, foreign.id);
     reload();
-    vm.setSelectedPOVKnowledgeEntry(vm.povKnowledgeEntries()[0]);
+    vm.threads().setSelectedPOVKnowledgeEntry(vm.threads().povKnowledgeEntries()[0]);
     settle();
     EXPECT_FALSE(rightPage()->findChild<QWidget*>("revealedInSection"));
     in<QPushButton>(rightPage(), "editEntry")->click();
@@ -195,12 +196,12 @@ TEST_F(KnowledgeMap, EditingKeepsTheAwarenessListsAndAForeignScene) {
     in<QPushButton>(sheet, "save")->click();
     settle();
     EXPECT_FALSE(view.sheet());
-    const POVKnowledgeEntry after = vm.povKnowledgeEntries()[0];
+    const POVKnowledgeEntry after = vm.threads().povKnowledgeEntries()[0];
     EXPECT_EQ(after.title, "The heir");
     EXPECT_EQ(after.sceneId, foreign.id);
     EXPECT_EQ(after.knownByCharacterIds, QList<qint64>{cast["Ann"]});
     EXPECT_EQ(after.unknownToCharacterIds, QList<qint64>{cast["Bo"]});
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), after);
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry(), after);
     EXPECT_EQ(in<QLabel>(rightPage(), "entryTitle")->text(), "The heir");
     EXPECT_EQ(storedRow(*entry.id)[0], "The heir");
 }
@@ -208,7 +209,7 @@ TEST_F(KnowledgeMap, EditingKeepsTheAwarenessListsAndAForeignScene) {
 TEST_F(KnowledgeMap, AwarenessButtonsStoreShowWhatIsStoredAndUndo) {
     stored("Heir", KnowledgeCategory::secret, {}, {cast["Bo"], cast["Cy"]});
     reload();
-    vm.setSelectedPOVKnowledgeEntry(vm.povKnowledgeEntries()[0]);
+    vm.threads().setSelectedPOVKnowledgeEntry(vm.threads().povKnowledgeEntries()[0]);
     settle();
     auto* detail = qobject_cast<KnowledgeEntryDetail*>(rightPage());
     ASSERT_TRUE(detail);
@@ -229,19 +230,19 @@ TEST_F(KnowledgeMap, AwarenessButtonsStoreShowWhatIsStoredAndUndo) {
     EXPECT_TRUE(active("Bo", Awareness::unaware));
     EXPECT_FALSE(active("Bo", Awareness::knows));
     press("Bo", Awareness::knows);
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->knownByCharacterIds, QList<qint64>{cast["Bo"]});
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->unknownToCharacterIds, QList<qint64>{cast["Cy"]});
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry()->knownByCharacterIds, QList<qint64>{cast["Bo"]});
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry()->unknownToCharacterIds, QList<qint64>{cast["Cy"]});
     EXPECT_TRUE(active("Bo", Awareness::knows));
     EXPECT_FALSE(active("Bo", Awareness::unaware));
     press("Bo", Awareness::knows);  // the active one again: neither
-    EXPECT_TRUE(vm.selectedPOVKnowledgeEntry()->knownByCharacterIds.isEmpty());
+    EXPECT_TRUE(vm.threads().selectedPOVKnowledgeEntry()->knownByCharacterIds.isEmpty());
     EXPECT_FALSE(active("Bo", Awareness::knows));
 
     refuseWrites("pov_knowledge_entries");
     press("Ann", Awareness::unaware);
     EXPECT_TRUE(vm.error());
     EXPECT_FALSE(active("Ann", Awareness::unaware));
-    EXPECT_EQ(vm.povKnowledgeEntries()[0].unknownToCharacterIds, QList<qint64>{cast["Cy"]});
+    EXPECT_EQ(vm.threads().povKnowledgeEntries()[0].unknownToCharacterIds, QList<qint64>{cast["Cy"]});
 }
 
 TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
@@ -272,14 +273,14 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     };
     EXPECT_EQ(counts(), QStringList({"Secret 2", "Clue 1", "Other 1"}));
 
-    vm.setSelectedPOVKnowledgeEntry(vm.povKnowledgeEntries()[1]);
+    vm.threads().setSelectedPOVKnowledgeEntry(vm.threads().povKnowledgeEntries()[1]);
     settle();
     view.setCategoryFilter(KnowledgeCategory::prophecy);
     settle();
     EXPECT_EQ(view.list()->model()->rowCount(), 0);
     EXPECT_EQ(view.findChild<QStackedWidget*>()->currentWidget(), view.list());
     EXPECT_EQ(view.filterButton()->text(), "Prophecy");
-    EXPECT_TRUE(vm.selectedPOVKnowledgeEntry());  // hidden, still selected
+    EXPECT_TRUE(vm.threads().selectedPOVKnowledgeEntry());  // hidden, still selected
     view.setCategoryFilter(KnowledgeCategory::secret);
     settle();
     ASSERT_EQ(view.list()->model()->rowCount(), 2);
@@ -288,14 +289,14 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     EXPECT_EQ(view.filterButton()->text(), "All Categories");
     EXPECT_EQ(view.list()->model()->rowCount(), 4);
     EXPECT_EQ(view.list()->currentIndex().row(), 1);
-    vm.setSelectedPOVKnowledgeEntry(std::nullopt);
+    vm.threads().setSelectedPOVKnowledgeEntry(std::nullopt);
     settle();
     EXPECT_EQ(counts(), QStringList({"Secret 2", "Clue 1", "Other 1"}));
 
     // Delete asks first; deleting the selection shows the overview.
     view.list()->setCurrentIndex(view.list()->model()->index(0, 0));
     settle();
-    ASSERT_EQ(vm.selectedPOVKnowledgeEntry()->title, "One");
+    ASSERT_EQ(vm.threads().selectedPOVKnowledgeEntry()->title, "One");
     view.list()->customContextMenuRequested(
         view.list()->visualRect(view.list()->model()->index(0, 0)).center());
     auto* menu = view.findChild<QMenu*>("knowledgeEntryMenu");
@@ -308,11 +309,11 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     question->findChild<QPushButton*>("delete")->click();
     settle();
     EXPECT_EQ(count("pov_knowledge_entries"), 3);
-    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
+    EXPECT_FALSE(vm.threads().selectedPOVKnowledgeEntry());
     EXPECT_EQ(rightPage()->objectName(), "knowledgeOverview");
 
     // Another book: its entries, none selected.
-    vm.setSelectedPOVKnowledgeEntry(vm.povKnowledgeEntries()[0]);
+    vm.threads().setSelectedPOVKnowledgeEntry(vm.threads().povKnowledgeEntries()[0]);
     const Manuscript other = manuscript("Other");
     POVKnowledgeEntry theirs;
     theirs.manuscriptId = *other.id;
@@ -322,7 +323,7 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     settle();
     ASSERT_EQ(view.list()->model()->rowCount(), 1);
     EXPECT_EQ(view.list()->model()->index(0, 0).data().toString(), "Theirs");
-    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
+    EXPECT_FALSE(vm.threads().selectedPOVKnowledgeEntry());
     EXPECT_FALSE(view.list()->currentIndex().isValid());
     EXPECT_EQ(rightPage()->objectName(), "knowledgeOverview");
 }

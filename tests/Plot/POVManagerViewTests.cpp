@@ -83,15 +83,17 @@ TEST_F(POVScreens, ReloadsOnShowAndOnAnotherBookOnly) {
     const Character maren = character("Maren");
     book({maren.id, maren.id}, 0, "Second");
     book({maren.id}, 0, "First");
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
+    // The plot-thread area relays the timeline's announcements in their place among its own.
+    QSignalSpy spy(&vm.threads(), &ThreadsArea::changed);
+    using ThreadsField = ThreadsArea::Field;
     const auto reloads = [&] {
-        QList<Field> fields;
-        for (Field f : announced(spy))
-            if (f == Field::timelineItems || f == Field::povCharacterStats) fields.append(f);
+        QList<ThreadsField> fields;
+        for (ThreadsField f : announced<ThreadsArea>(spy))
+            if (f == ThreadsField::timelineItems || f == ThreadsField::povCharacterStats) fields.append(f);
         spy.clear();
         return fields;
     };
-    const QList<Field> once{Field::timelineItems, Field::povCharacterStats};
+    const QList<ThreadsField> once{ThreadsField::timelineItems, ThreadsField::povCharacterStats};
 
     show();
     EXPECT_EQ(reloads(), once);
@@ -101,12 +103,12 @@ TEST_F(POVScreens, ReloadsOnShowAndOnAnotherBookOnly) {
     manager->setSelectedTab(POVTab::sceneOrder);
     manager->setSelectedTab(POVTab::knowledge);
     drainEvents();
-    EXPECT_EQ(reloads(), QList<Field>());
+    EXPECT_EQ(reloads(), QList<ThreadsField>());
 
     Internals::setSelectedManuscript(vm, books.first());
     drainEvents();
     EXPECT_EQ(reloads(), once);
-    EXPECT_EQ(vm.povCharacterStats().value(0).sceneCount, 2);
+    EXPECT_EQ(vm.threads().povCharacterStats().value(0).sceneCount, 2);
 
     Internals::setSelectedManuscript(vm, std::nullopt);
     drainEvents();

@@ -122,8 +122,8 @@ TEST_F(Subplots, CreatingStoresTheDefaultsTheChosenCharactersAndTheNameAsTypedAn
     QTest::keyClick(name, Qt::Key_Return);
     settle();
     EXPECT_EQ(sheet(), nullptr);
-    ASSERT_EQ(vm.subplots().size(), 1);
-    const QStringList stored = row(*vm.subplots()[0].id);
+    ASSERT_EQ(vm.threads().subplots().size(), 1);
+    const QStringList stored = row(*vm.threads().subplots()[0].id);
     EXPECT_EQ(stored.mid(0, 6), QStringList({" x ", "", "#6B7280", "Setup",
                                              QStringLiteral("[%1,%2]").arg(*cid.id).arg(*bob.id), "3"}));
     // The new subplot is selected and counted at once.
@@ -168,7 +168,7 @@ TEST_F(Subplots, EditingReplacesTheFourFieldsAndKeepsTheRest) {
     EXPECT_EQ(row(*s.id).mid(0, 9), QStringList({"Vault ", "two\nlines", "#FF0000", "Climax",
                                                  QStringLiteral("[%1,%2,999]").arg(*ann.id).arg(*bob.id), "5",
                                                  "12", R"(["a","b"])", before[8]}));
-    EXPECT_EQ(vm.subplots()[0].name, "Vault ");
+    EXPECT_EQ(vm.threads().subplots()[0].name, "Vault ");
 }
 
 TEST_F(Subplots, ColourTextsThatAreNoColourShowGreyAndStayUntilAColourIsPicked) {
@@ -198,7 +198,7 @@ TEST_F(Subplots, AnArcClickWritesOnlyItsPositionOnceAndAFailedOneShowsTheStoredP
     MessageBar bar;
     bar.reportFailuresOf(vm);
     Subplot s = stored("Heist");
-    vm.setSelectedSubplot(vm.subplots()[0]);
+    vm.threads().setSelectedSubplot(vm.threads().subplots()[0]);
     show();
     const QStringList before = row(*s.id);
     countUpdates();
@@ -216,7 +216,7 @@ TEST_F(Subplots, AnArcClickWritesOnlyItsPositionOnceAndAFailedOneShowsTheStoredP
         EXPECT_EQ(after[column], before[column]) << column;
     }
     EXPECT_EQ(after[3], "Climax");
-    EXPECT_EQ(vm.selectedSubplot()->arcPosition, ArcPosition::climax);
+    EXPECT_EQ(vm.threads().selectedSubplot()->arcPosition, ArcPosition::climax);
     EXPECT_DOUBLE_EQ(in<ArcProgressBar>(&view, "arcProgressBar")->fraction(), 0.8);
 
     refuseWrites("subplots");
@@ -247,10 +247,10 @@ TEST_F(Subplots, TheDetailShowsTheArcTheCountsTheWarningAndTheInvolvedCharacters
         for (int i = 1; i <= 10; ++i)
             tagScene(i, i == c.taggedScene ? QStringList{" heist "} : QStringList{});
         s.arcPosition = c.arc;
-        s = *vm.updateSubplot(s);
+        s = *vm.threads().updateSubplot(s);
         vm.loadTimeline();
-        vm.refreshSubplotAnalytics();
-        vm.setSelectedSubplot(vm.subplots()[0]);
+        vm.threads().refreshSubplotAnalytics();
+        vm.threads().setSelectedSubplot(vm.threads().subplots()[0]);
         settle();
         EXPECT_DOUBLE_EQ(in<ArcProgressBar>(&view, "arcProgressBar")->fraction(), c.fraction);
         EXPECT_EQ(in<StatItem>(&view, "statScenes")->value(), c.taggedScene ? "1" : "0");
@@ -266,12 +266,12 @@ TEST_F(Subplots, TheDetailShowsTheArcTheCountsTheWarningAndTheInvolvedCharacters
 
     // Unknown ids alone: the heading with no chips; none: no section.
     s.characterIds = {404};
-    s = *vm.updateSubplot(s);
+    s = *vm.threads().updateSubplot(s);
     settle();
     EXPECT_TRUE(in<QWidget>(&view, "involvedCharacters"));
     EXPECT_TRUE(view.findChildren<Decor::Capsule*>("characterChip").isEmpty());
     s.characterIds.clear();
-    vm.updateSubplot(s);
+    vm.threads().updateSubplot(s);
     settle();
     EXPECT_FALSE(view.findChild<QWidget*>("involvedCharacters"));
 }
@@ -297,7 +297,7 @@ TEST_F(Subplots, TheOverviewWarnsAtSixQuietScenesAndViewSelects) {
 
     alerts[0]->findChild<QPushButton*>("viewSubplot")->click();
     settle();
-    EXPECT_EQ(vm.selectedSubplot(), vm.subplots()[0]);
+    EXPECT_EQ(vm.threads().selectedSubplot(), vm.threads().subplots()[0]);
     EXPECT_EQ(list->currentIndex().row(), 0);
     EXPECT_TRUE(in<QWidget>(&view, "subplotDetail"));
 }
@@ -307,7 +307,7 @@ TEST_F(Subplots, DeletingAsksFirstThenShowsTheOverviewAndAFailureReachesTheBar) 
     bar.reportFailuresOf(vm);
     stored("Keep");
     stored("Drop");
-    vm.setSelectedSubplot(vm.subplots()[1]);
+    vm.threads().setSelectedSubplot(vm.threads().subplots()[1]);
     show();
     auto* list = in<QListView>(&view, "subplotList");
     const auto askToDelete = [&](int row) {
@@ -331,13 +331,13 @@ TEST_F(Subplots, DeletingAsksFirstThenShowsTheOverviewAndAFailureReachesTheBar) 
     question->findChild<QPushButton*>("delete")->click();
     settle();
     EXPECT_EQ(count("subplots"), 1);
-    EXPECT_FALSE(vm.selectedSubplot());
+    EXPECT_FALSE(vm.threads().selectedSubplot());
     EXPECT_TRUE(in<QWidget>(&view, "subplotOverview"));
 
     refuseWrites("subplots");
     askToDelete(0)->findChild<QPushButton*>("delete")->click();
     settle();
-    EXPECT_EQ(vm.subplots().size(), 1);
+    EXPECT_EQ(vm.threads().subplots().size(), 1);
     EXPECT_TRUE(bar.text().contains("refused")) << bar.text().toStdString();
 }
 
@@ -358,5 +358,5 @@ TEST_F(Subplots, TheSidebarCountsItsCardsAndAClickSelects) {
     QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
                       cards->visualRect(cards->model()->index(1, 0)).center());
     settle();
-    EXPECT_EQ(vm.selectedSubplot(), vm.subplots()[1]);
+    EXPECT_EQ(vm.threads().selectedSubplot(), vm.threads().subplots()[1]);
 }

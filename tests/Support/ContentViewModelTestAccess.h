@@ -3,7 +3,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
 
 namespace quillory {
@@ -26,14 +28,25 @@ struct ContentViewModelTestAccess {
                             QUILLORY_FIELD_NONE)
 #undef QUILLORY_TEST_OWNED_SETTER
 
-    // The world area's owned fields, reached through its view model.
-#define QUILLORY_TEST_WORLD_SETTER(type, name, setter, ...)                                            \
-    static void setter(ContentViewModel& vm,                                                           \
-                       std::remove_cvref_t<decltype(std::declval<const WorldArea&>().name())> value) { \
-        vm.world().setter(std::move(value));                                                           \
+    // Each area's owned fields, reached through its view model.
+#define QUILLORY_TEST_AREA_SETTER(Area, area, type, name, setter)                                 \
+    static void setter(ContentViewModel& vm,                                                      \
+                       std::remove_cvref_t<decltype(std::declval<const Area&>().name())> value) { \
+        vm.area().setter(std::move(value));                                                       \
     }
+#define QUILLORY_TEST_WORLD_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(WorldArea, world, type, name, setter)
+#define QUILLORY_TEST_AI_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(AIArea, assistant, type, name, setter)
     QUILLORY_WORLD_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_WORLD_SETTER)
+#define QUILLORY_TEST_THREADS_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(ThreadsArea, threads, type, name, setter)
+    QUILLORY_AI_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_AI_SETTER)
+    QUILLORY_THREADS_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_THREADS_SETTER)
+#undef QUILLORY_TEST_THREADS_SETTER
+#undef QUILLORY_TEST_AI_SETTER
 #undef QUILLORY_TEST_WORLD_SETTER
+#undef QUILLORY_TEST_AREA_SETTER
 };
 
 namespace test {

@@ -47,23 +47,26 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
         {"expansion", [](ContentViewModel& m) { m.expandText("A storm, \"sudden\""); },
          "PROMPT: ", "\n\nWrite in", "A storm, \"sudden\""},
         {"continuity: the selected scene alone",
-         [](ContentViewModel& m) { m.analyzeContinuityForSelectedChapter(); }, "TEXT TO CHECK:\n",
+         [](ContentViewModel& m) { m.assistant().analyzeContinuityForSelectedChapter(); }, "TEXT TO CHECK:\n",
          "\n\nCHARACTER BIBLE:\n- Mara: A smuggler.\n  Traits: brave\n\nLOCATION BIBLE:\n- "
          "Greyport: A harbour town.",
          plain(mara)},
-        {"critique: the selected scene alone", [](ContentViewModel& m) { m.critiqueSelectedChapter(); },
-         "CHAPTER CONTENT:\n", "\n\nProvide feedback on:", plain(mara)},
+        {"critique: the selected scene alone",
+         [](ContentViewModel& m) { m.assistant().critiqueSelectedChapter(); }, "CHAPTER CONTENT:\n",
+         "\n\nProvide feedback on:", plain(mara)},
         {"brainstorming: headed chapters in reading order",
-         [](ContentViewModel& m) { m.generateBrainstormingIdeas(); },
+         [](ContentViewModel& m) { m.assistant().generateBrainstormingIdeas(); },
          "MANUSCRIPT CONTEXT (The story so far):\n", "\n\nCHARACTERS:\n- Mara: A smuggler.",
          "\n\n### One\n" + plain(mara) + "\n" + plain(tom) + "\n" + "\n\n### Two\n" + plain(fog) + "\n"},
         {"dialogue: the book's text, the argument unused",
-         [&](ContentViewModel& m) { m.generateDialogue(m.characters(), dialogueArgument, "The debt"); },
+         [&](ContentViewModel& m) {
+             m.assistant().generateDialogue(m.characters(), dialogueArgument, "The debt");
+         },
          "SCENE CONTEXT:\n", "\n\nTOPIC/GOAL OF CONVERSATION:\nThe debt",
          "\n" + plain(mara) + "\n" + plain(tom) + "\n" + plain(fog)},
         {"voice: the scenes naming the character",
-         [&](ContentViewModel& m) { m.analyzeVoice(maraCharacter, std::nullopt); }, "MANUSCRIPT CONTEXT:\n",
-         " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
+         [&](ContentViewModel& m) { m.assistant().analyzeVoice(maraCharacter, std::nullopt); },
+         "MANUSCRIPT CONTEXT:\n", " ... (truncated)", "\n\n(Scene: Scene 1.1)\n" + plain(mara)},
     };
     for (const ContextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,20 +102,21 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
         {"expansion, trimmed", "\nThe storm broke.  ",
          [&] { return settlements(model.expandText("A storm")); }, "The storm broke."},
         {"continuity", R"({"issues": [{"segment": "lifts", "issueDescription": "d", "severity": "Low"}]})",
-         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); },
+         [&] { return settlements(model.assistant().analyzeContinuityForSelectedChapter(), issuesText); },
          "issues: lifts"},
         {"continuity, none found", R"({"issues": []})",
-         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); }, "issues: "},
-        {"critique", "## Pacing\nGood.\n", [&] { return settlements(model.critiqueSelectedChapter()); },
-         "## Pacing\nGood.\n"},
+         [&] { return settlements(model.assistant().analyzeContinuityForSelectedChapter(), issuesText); },
+         "issues: "},
+        {"critique", "## Pacing\nGood.\n",
+         [&] { return settlements(model.assistant().critiqueSelectedChapter()); }, "## Pacing\nGood.\n"},
         {"dialogue, trimmed", "\nMARA: \"Row.\"\n",
-         [&] { return settlements(model.generateDialogue({}, "", "Escape")); }, "MARA: \"Row.\""},
+         [&] { return settlements(model.assistant().generateDialogue({}, "", "Escape")); }, "MARA: \"Row.\""},
         {"plot ideas, as listed", R"({"ideas": ["The ferry sinks.", "Tom lies."]})",
-         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
+         [&] { return settlements(model.assistant().generateBrainstormingIdeas(), joined); },
          "The ferry sinks.|Tom lies."},
         {"voice", R"({"analysis": "Wary.", "consistency_score": 0.8, "voice_traits": [], "suggestions": []})",
          [&] {
-             return settlements(model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")),
+             return settlements(model.assistant().analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")),
                                 [](const Character& c) { return *c.speechPatterns; });
          },
          "Wary."},
@@ -145,7 +149,7 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
         {"chapter drafting", "Draft.",
          [&] {
              Internals::setSelectedChapter(model, two);
-             return settlements(model.draftChapter({}, QString(), {}));
+             return settlements(model.assistant().draftChapter({}, QString(), {}));
          },
          "Draft."},
     };
@@ -180,16 +184,16 @@ TEST_F(AIRequestTest, EachContinuityReplyReplacesTheIssues) {
     Internals::setSelectedScene(model, mara);
     reply(
         R"({"issues": [{"segment": "rows north", "issueDescription": "She rows south in chapter 2.", "severity": "High"}]})");
-    model.analyzeContinuityForSelectedChapter();
-    ASSERT_TRUE(waitFor([&] { return !model.continuityIssues().isEmpty(); }));
-    ASSERT_EQ(model.continuityIssues().size(), 1);
-    EXPECT_EQ(model.continuityIssues()[0].segment, "rows north");
-    EXPECT_EQ(model.continuityIssues()[0].issueDescription, "She rows south in chapter 2.");
-    EXPECT_EQ(model.continuityIssues()[0].severity, "High");
+    model.assistant().analyzeContinuityForSelectedChapter();
+    ASSERT_TRUE(waitFor([&] { return !model.assistant().continuityIssues().isEmpty(); }));
+    ASSERT_EQ(model.assistant().continuityIssues().size(), 1);
+    EXPECT_EQ(model.assistant().continuityIssues()[0].segment, "rows north");
+    EXPECT_EQ(model.assistant().continuityIssues()[0].issueDescription, "She rows south in chapter 2.");
+    EXPECT_EQ(model.assistant().continuityIssues()[0].severity, "High");
 
     reply(R"({"issues": []})");
-    model.analyzeContinuityForSelectedChapter();
-    ASSERT_TRUE(waitFor([&] { return model.continuityIssues().isEmpty(); }));
+    model.assistant().analyzeContinuityForSelectedChapter();
+    ASSERT_TRUE(waitFor([&] { return model.assistant().continuityIssues().isEmpty(); }));
 }
 
 TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
@@ -204,17 +208,17 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
         QString settled;
     } cases[] = {
         {"continuity without a scene",
-         [&] { return settlements(model.analyzeContinuityForSelectedChapter(), issuesText); },
+         [&] { return settlements(model.assistant().analyzeContinuityForSelectedChapter(), issuesText); },
          "failed: No scene selected."},
-        {"critique without a scene", [&] { return settlements(model.critiqueSelectedChapter()); },
+        {"critique without a scene", [&] { return settlements(model.assistant().critiqueSelectedChapter()); },
          "failed: No scene selected."},
         {"brainstorming without a manuscript",
-         [&] { return settlements(model.generateBrainstormingIdeas(), joined); },
+         [&] { return settlements(model.assistant().generateBrainstormingIdeas(), joined); },
          "failed: No manuscript selected."},
         {"brainstorming with a manuscript never stored",
          [&] {
              Internals::setSelectedManuscript(model, unsaved);
-             auto seen = settlements(model.generateBrainstormingIdeas(), joined);
+             auto seen = settlements(model.assistant().generateBrainstormingIdeas(), joined);
              Internals::setSelectedManuscript(model, std::nullopt);
              return seen;
          },
@@ -231,7 +235,7 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
         EXPECT_EQ(server.requests().size(), sent + 1);
         EXPECT_EQ(*seen, QStringList{c.settled});
     }
-    EXPECT_EQ(model.continuityIssues().size(), 1);
+    EXPECT_EQ(model.assistant().continuityIssues().size(), 1);
     EXPECT_FALSE(model.showingAlert());
 }
 
@@ -255,26 +259,31 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
         {"expansion", [&] { model.expandText("Rain"); }, "❌ AI Expansion Failed: ", true,
          "AI Expansion Failed", "Could not expand text: "},
         {"continuity",
-         [&] { model.analyzeContinuityForSelectedChapter(); },
+         [&] { model.assistant().analyzeContinuityForSelectedChapter(); },
          "❌ Continuity Check Failed: ",
          false,
          {},
          {}},
-        {"critique", [&] { model.critiqueSelectedChapter(); }, "❌ Critique Failed: ", false, {}, {}},
+        {"critique",
+         [&] { model.assistant().critiqueSelectedChapter(); },
+         "❌ Critique Failed: ",
+         false,
+         {},
+         {}},
         {"brainstorming",
-         [&] { model.generateBrainstormingIdeas(); },
+         [&] { model.assistant().generateBrainstormingIdeas(); },
          "❌ Brainstorming Failed: ",
          true,
          {},
          {}},
         {"voice",
-         [&] { model.analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")); },
+         [&] { model.assistant().analyzeVoice(maraCharacter, QStringLiteral("\"Row.\"")); },
          "❌ Voice Analysis Failed: ",
          true,
          {},
          {}},
         {"dialogue",
-         [&] { model.generateDialogue({}, "", "Debt"); },
+         [&] { model.assistant().generateDialogue({}, "", "Debt"); },
          "❌ Dialogue Generation Failed: ",
          true,
          {},
@@ -298,8 +307,8 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
             EXPECT_EQ(model.alertMessage(), c.alertPrefix + failure);
         }
     }
-    ASSERT_EQ(model.continuityIssues().size(), 1);
-    EXPECT_EQ(model.continuityIssues()[0].segment, "kept");
+    ASSERT_EQ(model.assistant().continuityIssues().size(), 1);
+    EXPECT_EQ(model.assistant().continuityIssues()[0].segment, "kept");
     EXPECT_EQ(*db.fetchCharacters()[0].traits.begin(), "brave");
     EXPECT_FALSE(db.fetchCharacters()[0].speechPatterns);
 }
@@ -352,7 +361,7 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     asSent.traits = {QStringLiteral("calm"), QStringLiteral("brave"), QStringLiteral("brave")};
     asSent = db.saveCharacter(asSent);
     Internals::setCharacters(model, {asSent});
-    auto done = settlements(model.analyzeVoice(asSent, QStringLiteral("\"Row.\"")),
+    auto done = settlements(model.assistant().analyzeVoice(asSent, QStringLiteral("\"Row.\"")),
                             [](const Character& c) { return c.name; });
     // Edited in the dossier while the request runs.
     Character edited = asSent;
@@ -367,7 +376,7 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     EXPECT_EQ(model.characters(), QList<Character>{stored});
 
     // Deleted while the request runs: it stays deleted.
-    done = settlements(model.analyzeVoice(stored, QStringLiteral("\"Row.\"")),
+    done = settlements(model.assistant().analyzeVoice(stored, QStringLiteral("\"Row.\"")),
                        [](const Character& c) { return c.name; });
     execute(QStringLiteral(R"(DELETE FROM "characters")"));
     ASSERT_TRUE(waitFor([&] { return !done->isEmpty(); }));
@@ -397,7 +406,7 @@ TEST_F(AIRequestTest, VoiceSampleFallsBackToTheBookThenToTheTraits) {
         Character character = maraCharacter;
         character.name = c.characterName;
         const qsizetype sent = server.requests().size();
-        model.analyzeVoice(character, c.sample);
+        model.assistant().analyzeVoice(character, c.sample);
         ASSERT_TRUE(waitFor([&] { return server.requests().size() == sent + 1; }));
         EXPECT_TRUE(sentPrompt().contains(c.sent)) << sentPrompt().toStdString();
         EXPECT_FALSE(sentPrompt().contains(QStringLiteral("MANUSCRIPT CONTEXT")));
@@ -443,14 +452,14 @@ TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
         s.content = c.text;
         s = db.saveScene(s);
         const qsizetype sent = server.requests().size();
-        model.generateDialogue({}, QString(), QStringLiteral("Topic"));
+        model.assistant().generateDialogue({}, QString(), QStringLiteral("Topic"));
         ASSERT_TRUE(waitFor([&] { return server.requests().size() == sent + 1; }));
         EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), c.sent);
     }
 
     Internals::setSelectedManuscript(model, std::nullopt);
     const QString argument = QString(60'000, u'z');
-    model.generateDialogue({}, argument, QStringLiteral("Topic"));
+    model.assistant().generateDialogue({}, argument, QStringLiteral("Topic"));
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));
     EXPECT_EQ(sentBetween("SCENE CONTEXT:\n", "\n\nTOPIC/GOAL"), argument);
 }
@@ -464,14 +473,14 @@ TEST_F(AIRequestTest, RequestsOnTheOpenSceneCarryItsUnsavedTyping) {
     QObject::connect(&model, &ContentViewModel::pendingSaveFlushRequested, &editor,
                      [&] { model.saveSceneContent(*tom.id, typed); });
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"assistant", [&] { model.askWritingAssistant(AIMode::polish, std::nullopt); }},
+        {"assistant", [&] { model.assistant().askWritingAssistant(AIMode::polish, std::nullopt); }},
         {"chat",
          [&] {
-             model.chatWithAssistant(
+             model.assistant().chatWithAssistant(
                  {AIReplies::ChatMessage::make(AIReplies::ChatMessage::Role::user, QStringLiteral("Hi"))});
          }},
-        {"continuity", [&] { model.analyzeContinuityForSelectedChapter(); }},
-        {"critique", [&] { model.critiqueSelectedChapter(); }},
+        {"continuity", [&] { model.assistant().analyzeContinuityForSelectedChapter(); }},
+        {"critique", [&] { model.assistant().critiqueSelectedChapter(); }},
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);

@@ -57,7 +57,7 @@ TEST_F(Assistant, TheWritingRequestCarriesWhatTheModeAndSelectionGive) {
         Internals::setSelectedManuscript(model, c.withBook ? std::optional<Manuscript>(book) : std::nullopt);
         Internals::setSelectedScene(model, c.scene);
         const AIRequests::WritingAssistanceRequest request =
-            model.writingAssistanceRequest(c.mode, c.question);
+            model.assistant().writingAssistanceRequest(c.mode, c.question);
         EXPECT_TRUE(request.mode == c.mode);
         EXPECT_EQ(request.question, c.sentQuestion);
         EXPECT_EQ(request.genre, c.genre);
@@ -71,12 +71,14 @@ TEST_F(Assistant, TheWritingRequestCarriesWhatTheModeAndSelectionGive) {
 
 TEST_F(Assistant, TheWritingAssistantAnswersOrFailsWithTheCauseAlone) {
     selectBook();
-    EXPECT_EQ(failureText(model.askWritingAssistant(AIMode::polish, std::nullopt)), "No scene selected.");
+    EXPECT_EQ(failureText(model.assistant().askWritingAssistant(AIMode::polish, std::nullopt)),
+              "No scene selected.");
     EXPECT_TRUE(server.requests().isEmpty());
 
     selectScene(mara);
     reply(QStringLiteral("**Tighter** verbs."));
-    QFuture<QString> answer = model.askWritingAssistant(AIMode::question, QStringLiteral("Is it tense?"));
+    QFuture<QString> answer =
+        model.assistant().askWritingAssistant(AIMode::question, QStringLiteral("Is it tense?"));
     ASSERT_TRUE(settles(answer));
     EXPECT_EQ(answer.result(), "**Tighter** verbs.");
     EXPECT_TRUE(sentPrompt().contains("Is it tense?"));
@@ -84,7 +86,7 @@ TEST_F(Assistant, TheWritingAssistantAnswersOrFailsWithTheCauseAlone) {
 
     // The service wraps its failures twice ("API error: API Error: …"); the panel gets the cause.
     aiConfig.setOpenAIAPIKey(QString());
-    QFuture<QString> failed = model.askWritingAssistant(AIMode::polish, std::nullopt);
+    QFuture<QString> failed = model.assistant().askWritingAssistant(AIMode::polish, std::nullopt);
     ASSERT_TRUE(settles(failed));
     EXPECT_EQ(failureText(failed), AIError::notConfigured().message());
 }
@@ -100,7 +102,7 @@ TEST_F(Assistant, TheChatContextIsTheWholeBookInReadingOrder) {
     selectScene(fog);
     Internals::setWorldItems(model, {WorldItem{}});
 
-    const AIRequests::AppContext context = model.chatContext();
+    const AIRequests::AppContext context = model.assistant().chatContext();
     EXPECT_EQ(context.manuscriptTitle, "Book");
     EXPECT_EQ(context.chapterTitle, "Two");
     EXPECT_EQ(context.currentSceneText, plain(fog));
@@ -112,7 +114,7 @@ TEST_F(Assistant, TheChatContextIsTheWholeBookInReadingOrder) {
 }
 
 TEST_F(Assistant, TheChatContextWithoutASelectionOrAStoredBook) {
-    const AIRequests::AppContext none = model.chatContext();
+    const AIRequests::AppContext none = model.assistant().chatContext();
     EXPECT_EQ(none.manuscriptTitle, "Untitled");
     EXPECT_EQ(none.chapterTitle, "Unknown Chapter");
     EXPECT_EQ(none.currentSceneText, "");
@@ -122,21 +124,21 @@ TEST_F(Assistant, TheChatContextWithoutASelectionOrAStoredBook) {
     Manuscript unsaved = book;
     unsaved.id.reset();
     Internals::setSelectedManuscript(model, unsaved);
-    EXPECT_EQ(model.chatContext().fullManuscriptText, "");
+    EXPECT_EQ(model.assistant().chatContext().fullManuscriptText, "");
 }
 
 TEST_F(Assistant, TheChatSendsTheConversationWithTheContext) {
     selectBook();
     reply(QStringLiteral("Try the ferry."));
     const QList<AIReplies::ChatMessage> history{AIReplies::ChatMessage::make(Role::user, "Where next?")};
-    QFuture<QString> answer = model.chatWithAssistant(history);
+    QFuture<QString> answer = model.assistant().chatWithAssistant(history);
     ASSERT_TRUE(settles(answer));
     EXPECT_EQ(answer.result(), "Try the ferry.");
     EXPECT_TRUE(sentPrompt().contains("AUTHOR: Where next?"));
     EXPECT_TRUE(sentPrompt().contains(plain(mara) + "\n\n" + plain(tom)));
 
     failWith(500, R"({"error":{"message":"overloaded"}})");
-    QFuture<QString> failed = model.chatWithAssistant(history);
+    QFuture<QString> failed = model.assistant().chatWithAssistant(history);
     ASSERT_TRUE(settles(failed));
     EXPECT_NE(failureText(failed), "<none>");
 }

@@ -70,38 +70,33 @@ QString formatted(const QString& text) {
     return SceneText::encode(document);
 }
 
-// Only the view model's operations assign the counters, busy flags, tokens, replies and `error`: a
-// screen has no setter for them (the tests reach them through Internals), and no screen can rewrite a
-// whole scene row.
-#define QUILLORY_OPERATIONS_ONLY(setter, value)               \
-    template <class T>                                        \
-    concept Public_##setter = requires(T & vm) {              \
-        vm.setter(value);                                     \
-    };                                                        \
-    template <class A>                                        \
-    concept Door_##setter = requires(ContentViewModel & vm) { \
-        A::setter(vm, value);                                 \
-    };                                                        \
-    static_assert(!Public_##setter<ContentViewModel> && Door_##setter<Internals>, #setter);
-QUILLORY_OPERATIONS_ONLY(setIsLoading, true)
-QUILLORY_OPERATIONS_ONLY(setSessionWordsWritten, qint64{})
-QUILLORY_OPERATIONS_ONLY(setSessionWordsRevised, qint64{})
-QUILLORY_OPERATIONS_ONLY(setTodayWordsWritten, qint64{})
-QUILLORY_OPERATIONS_ONLY(setTodayWordsRevised, qint64{})
-QUILLORY_OPERATIONS_ONLY(setWritingStreak, qint64{})
-QUILLORY_OPERATIONS_ONLY(setPomodoroPhase, PomodoroPhase::writing)
-QUILLORY_OPERATIONS_ONLY(setPomodoroSecondsRemaining, qint64{})
-QUILLORY_OPERATIONS_ONLY(setPomodorosCompleted, qint64{})
-QUILLORY_OPERATIONS_ONLY(setPomodoroRunning, true)
-QUILLORY_OPERATIONS_ONLY(setAlertTitle, QString())
-QUILLORY_OPERATIONS_ONLY(setAlertMessage, QString())
-QUILLORY_OPERATIONS_ONLY(setSceneContentReloadToken, QUuid())
-QUILLORY_OPERATIONS_ONLY(setRewriteBaseline, std::nullopt)
-QUILLORY_OPERATIONS_ONLY(setRewriteFeedback, std::nullopt)
-QUILLORY_OPERATIONS_ONLY(setIsAnalyzingRewrite, true)
-QUILLORY_OPERATIONS_ONLY(setRewriteFeedbackError, std::nullopt)
-QUILLORY_OPERATIONS_ONLY(setIsGeneratingOutline, true)
-QUILLORY_OPERATIONS_ONLY(setError, std::exception_ptr())
+// Only the operations of the view model and its areas assign the lists, counters, busy flags,
+// tokens, replies and `error`: no area and not the view model has a public setter for them (the tests
+// reach them through Internals), and no screen can rewrite a whole scene row.
+#define QUILLORY_OPERATIONS_ONLY(Owner, name, setter)                                                      \
+    template <class T>                                                                                     \
+    concept Public_##setter = requires(T & owner) {                                                        \
+        owner.setter(std::declval<std::remove_cvref_t<decltype(std::declval<const T&>().name())>>());      \
+    };                                                                                                     \
+    template <class A>                                                                                     \
+    concept Door_##setter = requires(ContentViewModel & vm) {                                              \
+        A::setter(vm, std::declval<std::remove_cvref_t<decltype(std::declval<const Owner&>().name())>>()); \
+    };                                                                                                     \
+    static_assert(!Public_##setter<Owner> && Door_##setter<Internals>, #setter);
+#define QUILLORY_OWNED_BY_VIEW_MODEL(type, name, setter, ...) \
+    QUILLORY_OPERATIONS_ONLY(ContentViewModel, name, setter)
+#define QUILLORY_OWNED_BY_WORLD(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(WorldArea, name, setter)
+#define QUILLORY_OWNED_BY_AI(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(AIArea, name, setter)
+#define QUILLORY_OWNED_BY_THREADS(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(ThreadsArea, name, setter)
+QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_VIEW_MODEL, QUILLORY_FIELD_NONE,
+                        QUILLORY_FIELD_NONE)
+QUILLORY_WORLD_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_WORLD)
+QUILLORY_AI_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_AI)
+QUILLORY_THREADS_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_THREADS)
+#undef QUILLORY_OWNED_BY_THREADS
+#undef QUILLORY_OWNED_BY_AI
+#undef QUILLORY_OWNED_BY_WORLD
+#undef QUILLORY_OWNED_BY_VIEW_MODEL
 #undef QUILLORY_OPERATIONS_ONLY
 template <class T>
 concept WritesWholeSceneRows = requires(T& vm) {
@@ -124,13 +119,14 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
                                                      RelationshipStatus::active, "", 5);
     const WorldItem lore = *vm.world().createNewWorldItem("Tide", WorldCategory::magicSystem);
     const MagicSystem magic = *vm.world().createMagicSystem("Runes", "");
-    const Subplot thread = *vm.createSubplot("Debt", "", "red");
+    const Subplot thread = *vm.threads().createSubplot("Debt", "", "red");
     Foreshadowing hint;
     hint.manuscriptId = *book.id;
     hint.hintText = "Knife";
     hint.setupSceneId = *first.id;
-    hint = *vm.saveForeshadowing(hint);
-    const POVKnowledgeEntry secret = *vm.createPOVKnowledgeEntry("Secret", KnowledgeCategory::secret);
+    hint = *vm.threads().saveForeshadowing(hint);
+    const POVKnowledgeEntry secret =
+        *vm.threads().createPOVKnowledgeEntry("Secret", KnowledgeCategory::secret);
     const OutlineItem card = *vm.createNewOutlineItem("Card", "", OutlineItemType::scene, TensionLevel::low);
     ASSERT_TRUE(vm.addSceneComment(*first.id, {0, 3}, "One", "Note"));
     const SceneComment note = vm.sceneComments().first();
@@ -154,7 +150,7 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"scenes", [&] { return vm.moveScenes(*ch.id, {1}, 0); }},
         {"scenes", [&] { return vm.saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
         {"scenes", [&] { return vm.storeSceneDetails(*first.id, {.purpose = QStringLiteral("p")}); }},
-        {"scenes", [&] { return vm.appendTextToScene(*first.id, "More"); }},
+        {"scenes", [&] { return vm.assistant().appendTextToScene(*first.id, "More"); }},
         {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
         {"scene_comments",
          [&] {
@@ -183,12 +179,12 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"magic_systems", [&] { return vm.world().createMagicSystem("M", "").has_value(); }},
         {"magic_systems", [&] { return vm.world().updateMagicSystem(magic).has_value(); }},
         {"magic_systems", [&] { return vm.world().deleteMagicSystem(magic); }},
-        {"subplots", [&] { return vm.updateSubplot(thread).has_value(); }},
-        {"subplots", [&] { return vm.deleteSubplot(thread); }},
-        {"foreshadowing", [&] { return vm.markForeshadowingAbandoned(hint).has_value(); }},
-        {"foreshadowing", [&] { return vm.deleteForeshadowing(hint); }},
-        {"pov_knowledge_entries", [&] { return vm.updatePOVKnowledgeEntry(secret).has_value(); }},
-        {"pov_knowledge_entries", [&] { return vm.deletePOVKnowledgeEntry(secret); }},
+        {"subplots", [&] { return vm.threads().updateSubplot(thread).has_value(); }},
+        {"subplots", [&] { return vm.threads().deleteSubplot(thread); }},
+        {"foreshadowing", [&] { return vm.threads().markForeshadowingAbandoned(hint).has_value(); }},
+        {"foreshadowing", [&] { return vm.threads().deleteForeshadowing(hint); }},
+        {"pov_knowledge_entries", [&] { return vm.threads().updatePOVKnowledgeEntry(secret).has_value(); }},
+        {"pov_knowledge_entries", [&] { return vm.threads().deletePOVKnowledgeEntry(secret); }},
         {"outline_items", [&] { return vm.addScene(card).has_value(); }},
         {"outline_items", [&] { return vm.updateOutlineItem(card).has_value(); }},
         {"outline_items", [&] { return vm.reorderTopLevelItems({0}, 1); }},
@@ -229,7 +225,7 @@ TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) 
         s.content = c.stored;
         db.saveScene(s);
         const QUuid closedToken = vm.sceneContentReloadToken();
-        ASSERT_TRUE(vm.appendTextToScene(*second.id, "More.", c.separator));
+        ASSERT_TRUE(vm.assistant().appendTextToScene(*second.id, "More.", c.separator));
         EXPECT_EQ(vm.sceneContentReloadToken(), closedToken);  // not the open scene
         const QString stored = db.fetchScene(*second.id)->content;
         EXPECT_EQ(ContentViewModel::decodePlainText(stored), c.expected);
@@ -243,7 +239,7 @@ TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) 
         if (field == ContentViewModel::Field::sceneContentReloadToken)
             selectedAtReload = vm.selectedScene()->content;
     });
-    ASSERT_TRUE(vm.appendTextToScene(*first.id, "Appended"));
+    ASSERT_TRUE(vm.assistant().appendTextToScene(*first.id, "Appended"));
     EXPECT_EQ(db.fetchScene(*first.id)->content, "Typed\n\nAppended");
     EXPECT_EQ(selectedAtReload, "Typed\n\nAppended");
 
@@ -251,7 +247,7 @@ TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) 
     Scene broken = *db.fetchScene(*second.id);
     broken.content = QStringLiteral("RTF_BASE64:not base64!");
     db.saveScene(broken);
-    EXPECT_FALSE(vm.appendTextToScene(*second.id, "Lost"));
+    EXPECT_FALSE(vm.assistant().appendTextToScene(*second.id, "Lost"));
     EXPECT_EQ(db.fetchScene(*second.id)->content, broken.content);
     EXPECT_FALSE(vm.showingAlert());
     EXPECT_TRUE(errorText(vm.error()).contains("could not be read"));
@@ -298,34 +294,34 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
     hint.manuscriptId = *book.id;
     hint.hintText = "Knife";
     hint.setupSceneId = *first.id;
-    vm.saveForeshadowing(hint);
+    vm.threads().saveForeshadowing(hint);
     vm.loadTimeline();
-    vm.refreshPOVStats();
-    vm.createSubplot("Debt", "", "red");
+    vm.threads().refreshPOVStats();
+    vm.threads().createSubplot("Debt", "", "red");
     vm.world().createMagicSystem("Runes", "");
     vm.world().setSelectedMagicSystem(vm.world().magicSystems().first());
     ASSERT_FALSE(vm.timelineItems().isEmpty());
 
     const Manuscript other = manuscript("Other");
     vm.selectManuscript(other);
-    EXPECT_TRUE(vm.foreshadowing().isEmpty());
-    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+    EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.threads().unpaidForeshadowing().isEmpty());
     EXPECT_TRUE(vm.timelineItems().isEmpty());
-    EXPECT_TRUE(vm.subplotAnalytics().isEmpty());
-    EXPECT_FALSE(vm.selectedSubplot());
+    EXPECT_TRUE(vm.threads().subplotAnalytics().isEmpty());
+    EXPECT_FALSE(vm.threads().selectedSubplot());
     EXPECT_FALSE(vm.world().selectedMagicSystem());
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedScene());
 
     // Back to the book, then hidden: the same reset.
     vm.selectManuscript(book);
-    EXPECT_EQ(vm.foreshadowing().size(), 1);
-    EXPECT_EQ(vm.subplotAnalytics().size(), 1);
+    EXPECT_EQ(vm.threads().foreshadowing().size(), 1);
+    EXPECT_EQ(vm.threads().subplotAnalytics().size(), 1);
     vm.selectChapter(ch);
     vm.hideManuscript(book);
     EXPECT_FALSE(vm.selectedManuscript());
-    EXPECT_TRUE(vm.foreshadowing().isEmpty());
-    EXPECT_TRUE(vm.subplots().isEmpty());
+    EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.threads().subplots().isEmpty());
     EXPECT_FALSE(vm.selectedScene());
 }
 

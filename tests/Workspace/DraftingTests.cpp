@@ -28,13 +28,13 @@ class Drafting : public AIRequestTest {
     // Drafts and waits; the statuses reported on the way are kept in `statuses`.
     QFuture<QString> draft(const QList<OutlineItem>& blueprint = {}, const QString& instructions = {}) {
         statuses.clear();
-        QFuture<QString> result =
-            model.draftChapter(blueprint, instructions, [this](const QString& s) { statuses.append(s); });
+        QFuture<QString> result = model.assistant().draftChapter(
+            blueprint, instructions, [this](const QString& s) { statuses.append(s); });
         EXPECT_TRUE(settles(result));
         return result;
     }
     QFuture<QString> draftIntoScene() {
-        QFuture<QString> result = model.draftChapterIntoSelectedScene({}, {}, {});
+        QFuture<QString> result = model.assistant().draftChapterIntoSelectedScene({}, {}, {});
         EXPECT_TRUE(settles(result));
         return result;
     }
@@ -160,7 +160,7 @@ TEST_F(Drafting, FailuresReachTheCallerAfterTheStatusesReportedSoFar) {
             EXPECT_TRUE(failure.contains(QStringLiteral("chapters"))) << failure.toStdString();
         else
             EXPECT_EQ(failure, c.failure);
-        EXPECT_EQ(failureOf<ContentViewModel::DraftingError>(result).has_value(), c.statuses.isEmpty());
+        EXPECT_EQ(failureOf<AIArea::DraftingError>(result).has_value(), c.statuses.isEmpty());
         EXPECT_EQ(statuses, c.statuses);
     }
     EXPECT_TRUE(server.requests().isEmpty());
@@ -184,7 +184,7 @@ TEST_F(Drafting, TheDraftGoesIntoTheSceneItWasRequestedFor) {
         SCOPED_TRACE(c.name);
         Internals::setSelectedScene(model, *db.fetchScene(*c.scene.id));
         const QString fogBefore = db.fetchScene(*fog.id)->content;
-        QFuture<QString> result = model.draftChapterIntoSelectedScene({}, {}, {});
+        QFuture<QString> result = model.assistant().draftChapterIntoSelectedScene({}, {}, {});
         if (c.leaveTheScene) Internals::setSelectedScene(model, fog);
         const QUuid token = model.sceneContentReloadToken();
         ASSERT_TRUE(settles(result));
@@ -242,7 +242,7 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Internals::setSelectedScene(model, c.scene);
-        QFuture<QString> result = model.draftChapterIntoSelectedScene({}, {}, {});
+        QFuture<QString> result = model.assistant().draftChapterIntoSelectedScene({}, {}, {});
         c.meanwhile();
         ASSERT_TRUE(settles(result));
         EXPECT_EQ(failureText(result), c.failure);

@@ -57,15 +57,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"locations", "empty"},
                                                       {"relationships", "empty"},
                                                       {"outlineItems", "empty"},
-                                                      {"subplots", "empty"},
-                                                      {"selectedSubplot", "absent"},
-                                                      {"subplotAnalytics", "empty"},
-                                                      {"foreshadowing", "empty"},
-                                                      {"selectedForeshadowing", "absent"},
-                                                      {"unpaidForeshadowing", "empty"},
-                                                      {"povKnowledgeEntries", "empty"},
-                                                      {"selectedPOVKnowledgeEntry", "absent"},
-                                                      {"povCharacterStats", "empty"},
                                                       {"aiTraitsMap", "empty"},
                                                       {"editingOutlineItem", "absent"},
                                                       {"draggingOutlineItem", "absent"},
@@ -133,7 +124,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"alertTitle", "\"\""},
                                                       {"alertMessage", "\"\""},
                                                       {"showingAlert", "false"},
-                                                      {"continuityIssues", "empty"},
                                                       {"sceneComments", "empty"},
                                                       {"pendingCommentFocus", "absent"},
                                                       {"sceneVersions", "empty"},
@@ -155,6 +145,18 @@ const QList<std::pair<QString, QString>> kWorldDefaults = {
     {"selectedTechnology", "absent"},  {"starships", "empty"},
     {"selectedStarship", "absent"},    {"planets", "empty"},
     {"selectedPlanet", "absent"}};
+
+const QList<std::pair<QString, QString>> kAIDefaults = {{"continuityIssues", "empty"}};
+
+const QList<std::pair<QString, QString>> kThreadsDefaults = {{"subplots", "empty"},
+                                                             {"selectedSubplot", "absent"},
+                                                             {"subplotAnalytics", "empty"},
+                                                             {"foreshadowing", "empty"},
+                                                             {"selectedForeshadowing", "absent"},
+                                                             {"unpaidForeshadowing", "empty"},
+                                                             {"povKnowledgeEntries", "empty"},
+                                                             {"selectedPOVKnowledgeEntry", "absent"},
+                                                             {"povCharacterStats", "empty"}};
 
 }  // namespace
 
@@ -197,38 +199,46 @@ TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual){
 #undef QUILLORY_TEST_ASSIGN
 }
 
-TEST_F(Workspace, TheWorldAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce) {
-    WorldArea& world = vm.world();
-    QList<std::pair<QString, QString>> actual;
-#define QUILLORY_TEST_RENDER(type, name, ...) actual.append({QStringLiteral(#name), render(world.name())});
-    QUILLORY_WORLD_FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER)
-#undef QUILLORY_TEST_RENDER
-    EXPECT_EQ(actual, kWorldDefaults);
+// Each area's own fields, as the view model's: defaults, names, one announcement per assignment.
+#define QUILLORY_TEST_RENDER(type, name, ...) actual.append({QStringLiteral(#name), render(area.name())});
+#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                              \
+    {                                                                              \
+        QSignalSpy spy(&area, &Area::changed);                                     \
+        area.setter(area.name());                                                  \
+        EXPECT_EQ(announcedArea(spy), QList<AreaField>{AreaField::name}) << #name; \
+        EXPECT_EQ(Area::fieldName(AreaField::name), QStringLiteral(#name));        \
+    }
+#define QUILLORY_TEST_ASSIGN_OWNED(type, name, setter, ...)                        \
+    {                                                                              \
+        QSignalSpy spy(&area, &Area::changed);                                     \
+        Internals::setter(vm, area.name());                                        \
+        EXPECT_EQ(announcedArea(spy), QList<AreaField>{AreaField::name}) << #name; \
+        EXPECT_EQ(Area::fieldName(AreaField::name), QStringLiteral(#name));        \
+    }
+#define QUILLORY_TEST_AREA(accessor, FIELDS, defaults)                                            \
+    {                                                                                             \
+        auto& area = vm.accessor();                                                               \
+        using Area = std::remove_reference_t<decltype(area)>;                                     \
+        using AreaField = Area::Field;                                                            \
+        SCOPED_TRACE(#accessor);                                                                  \
+        QList<std::pair<QString, QString>> actual;                                                \
+        FIELDS(QUILLORY_TEST_RENDER, QUILLORY_TEST_RENDER)                                        \
+        EXPECT_EQ(actual, defaults);                                                              \
+        const auto announcedArea = [](const QSignalSpy& spy) {                                    \
+            QList<AreaField> fields;                                                              \
+            for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<AreaField>()); \
+            return fields;                                                                        \
+        };                                                                                        \
+        FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN_OWNED)                                  \
+    }
 
-    using WorldField = WorldArea::Field;
-    const auto announcedWorld = [](const QSignalSpy& spy) {
-        QList<WorldField> fields;
-        for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<WorldField>());
-        return fields;
-    };
-#define QUILLORY_TEST_ASSIGN(type, name, setter, ...)                                 \
-    {                                                                                 \
-        QSignalSpy spy(&world, &WorldArea::changed);                                  \
-        world.setter(world.name());                                                   \
-        EXPECT_EQ(announcedWorld(spy), QList<WorldField>{WorldField::name}) << #name; \
-        EXPECT_EQ(WorldArea::fieldName(WorldField::name), QStringLiteral(#name));     \
-    }
-#define QUILLORY_TEST_ASSIGN_OWNED(type, name, setter, ...)                           \
-    {                                                                                 \
-        QSignalSpy spy(&world, &WorldArea::changed);                                  \
-        Internals::setter(vm, world.name());                                          \
-        EXPECT_EQ(announcedWorld(spy), QList<WorldField>{WorldField::name}) << #name; \
-        EXPECT_EQ(WorldArea::fieldName(WorldField::name), QStringLiteral(#name));     \
-    }
-    QUILLORY_WORLD_FIELDS(QUILLORY_TEST_ASSIGN, QUILLORY_TEST_ASSIGN_OWNED)
+TEST_F(Workspace, EachAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce){
+    QUILLORY_TEST_AREA(world, QUILLORY_WORLD_FIELDS, kWorldDefaults)
+        QUILLORY_TEST_AREA(assistant, QUILLORY_AI_FIELDS, kAIDefaults)}
+#undef QUILLORY_TEST_AREA
 #undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN
-}
+#undef QUILLORY_TEST_RENDER
 
 TEST_F(Workspace, PreferencesReadTheirKeyOrTheDefaultAndWriteThrough) {
     struct Case {

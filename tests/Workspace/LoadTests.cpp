@@ -54,8 +54,8 @@ class Load : public Workspace {
                 wrong.append(name);
         };
         check("outlineItems", vm.outlineItems());
-        check("subplots", vm.subplots());
-        check("povKnowledgeEntries", vm.povKnowledgeEntries());
+        check("subplots", vm.threads().subplots());
+        check("povKnowledgeEntries", vm.threads().povKnowledgeEntries());
         check("magicSystems", vm.world().magicSystems());
         check("deities", vm.world().deities());
         check("factions", vm.world().factions());
@@ -293,7 +293,7 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
     execute(R"(DROP TABLE "outline_items")");
     vm.selectManuscript(b);
     EXPECT_TRUE(vm.outlineItems().isEmpty());
-    EXPECT_EQ(vm.subplots().first().manuscriptId, *b.id);
+    EXPECT_EQ(vm.threads().subplots().first().manuscriptId, *b.id);
 
     vm.selectManuscript(std::nullopt);
     EXPECT_EQ(listsNotOf(std::nullopt), QStringList{});

@@ -70,30 +70,33 @@ TEST_F(PlotThreads, HintsLoadNewestFirstBesideTheUnpaidOnes) {
     elsewhere.hintText = "other book";
     db.saveForeshadowing(elsewhere);
 
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.loadForeshadowing();
-    EXPECT_EQ(texts(vm.foreshadowing()), QStringList({"new unpaid", "abandoned", "paid", "old unpaid"}));
-    QStringList unpaid = texts(vm.unpaidForeshadowing());
+    QSignalSpy spy(&vm.threads(), &ThreadsArea::changed);
+    vm.threads().loadForeshadowing();
+    EXPECT_EQ(texts(vm.threads().foreshadowing()),
+              QStringList({"new unpaid", "abandoned", "paid", "old unpaid"}));
+    QStringList unpaid = texts(vm.threads().unpaidForeshadowing());
     unpaid.sort();
     EXPECT_EQ(unpaid, QStringList({"new unpaid", "old unpaid"}));
-    EXPECT_EQ(announced(spy), QList<Field>({Field::foreshadowing, Field::unpaidForeshadowing}));
+    EXPECT_EQ(announced<ThreadsArea>(spy),
+              QList<ThreadsArea::Field>(
+                  {ThreadsArea::Field::foreshadowing, ThreadsArea::Field::unpaidForeshadowing}));
 
     // Without a stored book both lists empty, even when they held hints.
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(Manuscript())}) {
         Internals::setSelectedManuscript(vm, book);
-        vm.loadForeshadowing();
+        vm.threads().loadForeshadowing();
         Internals::setSelectedManuscript(vm, selected);
-        vm.loadForeshadowing();
-        EXPECT_TRUE(vm.foreshadowing().isEmpty());
-        EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
+        vm.threads().loadForeshadowing();
+        EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
+        EXPECT_TRUE(vm.threads().unpaidForeshadowing().isEmpty());
     }
 }
 
 TEST_F(PlotThreads, SavesKeepTheUnpaidListAsTheLibraryHasIt) {
     const Foreshadowing a = hint("a", 4), b = hint("b", 3), c = hint("c", 2);
     const Foreshadowing paid = hint("paid", 1, ForeshadowingStatus::planted, sceneIds[2]);
-    vm.loadForeshadowing();
+    vm.threads().loadForeshadowing();
     const auto ids = [](const QList<Foreshadowing>& hints) {
         QList<std::optional<qint64>> out;
         for (const Foreshadowing& h : hints) out.append(h.id);
@@ -102,9 +105,9 @@ TEST_F(PlotThreads, SavesKeepTheUnpaidListAsTheLibraryHasIt) {
     };
     const auto save = [&](Foreshadowing h, auto edit) {
         edit(h);
-        const std::optional<Foreshadowing> stored = vm.saveForeshadowing(h);
+        const std::optional<Foreshadowing> stored = vm.threads().saveForeshadowing(h);
         EXPECT_TRUE(stored);
-        EXPECT_EQ(ids(vm.unpaidForeshadowing()), ids(db.getUnpaidForeshadowing(*book.id)))
+        EXPECT_EQ(ids(vm.threads().unpaidForeshadowing()), ids(db.getUnpaidForeshadowing(*book.id)))
             << h.hintText.toStdString();
         return stored.value_or(h);
     };
@@ -122,37 +125,38 @@ TEST_F(PlotThreads, SavesKeepTheUnpaidListAsTheLibraryHasIt) {
         h.setupSceneId = otherScene;
         h.hintText = "moved";
     });
-    EXPECT_EQ(texts(vm.unpaidForeshadowing()), QStringList({"b", "c, reworded", "paid"}));
+    EXPECT_EQ(texts(vm.threads().unpaidForeshadowing()), QStringList({"b", "c, reworded", "paid"}));
 }
 
 TEST_F(PlotThreads, SavingAHintPutsANewOneFirstReplacesAnOldOneAndItsSelectedCopy) {
     hint("older", 2);
     hint("newer", 1);
-    vm.loadForeshadowing();
-    vm.setSelectedForeshadowing(vm.foreshadowing()[1]);
-    const auto other = vm.selectedForeshadowing();
+    vm.threads().loadForeshadowing();
+    vm.threads().setSelectedForeshadowing(vm.threads().foreshadowing()[1]);
+    const auto other = vm.threads().selectedForeshadowing();
 
     Foreshadowing planted;
     planted.manuscriptId = *book.id;
     planted.setupSceneId = sceneIds[0];
     planted.hintText = "the locked drawer";
     planted.createdAt = clock;
-    vm.saveForeshadowing(planted);
+    vm.threads().saveForeshadowing(planted);
     // Where the next load puts it.
-    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
-    vm.loadForeshadowing();
-    ASSERT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
-    const Foreshadowing stored = vm.foreshadowing()[0];
+    ASSERT_EQ(texts(vm.threads().foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
+    vm.threads().loadForeshadowing();
+    ASSERT_EQ(texts(vm.threads().foreshadowing()), QStringList({"the locked drawer", "newer", "older"}));
+    const Foreshadowing stored = vm.threads().foreshadowing()[0];
     ASSERT_TRUE(stored.id);
-    EXPECT_EQ(vm.unpaidForeshadowing().size(), 3);
-    EXPECT_EQ(vm.selectedForeshadowing(), other);
+    EXPECT_EQ(vm.threads().unpaidForeshadowing().size(), 3);
+    EXPECT_EQ(vm.threads().selectedForeshadowing(), other);
 
-    vm.selectForeshadowing(stored);
+    vm.threads().selectForeshadowing(stored);
     Foreshadowing edited = stored;
     edited.hintText = "the locked drawer, again";
-    vm.saveForeshadowing(edited);
-    EXPECT_EQ(texts(vm.foreshadowing()), QStringList({"the locked drawer, again", "newer", "older"}));
-    EXPECT_EQ(vm.selectedForeshadowing(), vm.foreshadowing()[0]);
+    vm.threads().saveForeshadowing(edited);
+    EXPECT_EQ(texts(vm.threads().foreshadowing()),
+              QStringList({"the locked drawer, again", "newer", "older"}));
+    EXPECT_EQ(vm.threads().selectedForeshadowing(), vm.threads().foreshadowing()[0]);
 
     // Paying off or abandoning keeps the hint in the list, takes it off the unpaid one and the
     // selected copy follows; another selected hint stays as it was.
@@ -162,72 +166,72 @@ TEST_F(PlotThreads, SavingAHintPutsANewOneFirstReplacesAnOldOneAndItsSelectedCop
         std::optional<qint64> payoff;
     };
     const Mark marks[] = {
-        {[&](const Foreshadowing& h) { vm.markForeshadowingPaidOff(h, sceneIds[2]); },
+        {[&](const Foreshadowing& h) { vm.threads().markForeshadowingPaidOff(h, sceneIds[2]); },
          ForeshadowingStatus::paidOff, sceneIds[2]},
-        {[&](const Foreshadowing& h) { vm.markForeshadowingAbandoned(h); }, ForeshadowingStatus::abandoned,
-         std::nullopt},
+        {[&](const Foreshadowing& h) { vm.threads().markForeshadowingAbandoned(h); },
+         ForeshadowingStatus::abandoned, std::nullopt},
     };
     for (const Mark& m : marks) {
         for (const bool selected : {true, false}) {
             const Foreshadowing target = hint("target", 5);
-            vm.loadForeshadowing();
-            vm.selectForeshadowing(selected ? target : *other);
+            vm.threads().loadForeshadowing();
+            vm.threads().selectForeshadowing(selected ? target : *other);
             m.run(target);
             const Foreshadowing saved = db.fetchForeshadowing(*book.id).constLast();
             EXPECT_EQ(saved.id, target.id);
             EXPECT_EQ(saved.status, m.status);
             EXPECT_EQ(saved.payoffSceneId, m.payoff);
             EXPECT_EQ(saved.hintText, "target");
-            EXPECT_EQ(vm.foreshadowing().constLast(), saved);
-            EXPECT_FALSE(texts(vm.unpaidForeshadowing()).contains("target"));
-            EXPECT_EQ(vm.unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
-            EXPECT_EQ(vm.selectedForeshadowing(), selected ? saved : *other);
-            vm.deleteForeshadowing(saved);
+            EXPECT_EQ(vm.threads().foreshadowing().constLast(), saved);
+            EXPECT_FALSE(texts(vm.threads().unpaidForeshadowing()).contains("target"));
+            EXPECT_EQ(vm.threads().unpaidForeshadowing(), db.getUnpaidForeshadowing(*book.id));
+            EXPECT_EQ(vm.threads().selectedForeshadowing(), selected ? saved : *other);
+            vm.threads().deleteForeshadowing(saved);
         }
     }
 
     // Without a selected book the hint is stored but the unpaid list is not read.
-    const QList<Foreshadowing> unpaidBefore = vm.unpaidForeshadowing();
+    const QList<Foreshadowing> unpaidBefore = vm.threads().unpaidForeshadowing();
     Internals::setSelectedManuscript(vm, std::nullopt);
     Foreshadowing loose = planted;
     loose.hintText = "loose";
-    vm.saveForeshadowing(loose);
-    EXPECT_EQ(vm.foreshadowing().constFirst().hintText, "loose");
-    EXPECT_EQ(vm.unpaidForeshadowing(), unpaidBefore);
+    vm.threads().saveForeshadowing(loose);
+    EXPECT_EQ(vm.threads().foreshadowing().constFirst().hintText, "loose");
+    EXPECT_EQ(vm.threads().unpaidForeshadowing(), unpaidBefore);
     EXPECT_EQ(db.getUnpaidForeshadowing(*book.id).size(), unpaidBefore.size() + 1);
 }
 
 TEST_F(PlotThreads, DeletingAHintTakesItOutOfBothListsAndClearsOnlyItsOwnSelection) {
     const Foreshadowing a = hint("a", 2);
     const Foreshadowing b = hint("b", 1);
-    vm.loadForeshadowing();
-    vm.setSelectedForeshadowing(a);
+    vm.threads().loadForeshadowing();
+    vm.threads().setSelectedForeshadowing(a);
 
-    vm.deleteForeshadowing(b);
-    EXPECT_EQ(texts(vm.foreshadowing()), QStringList{"a"});
-    EXPECT_EQ(texts(vm.unpaidForeshadowing()), QStringList{"a"});
-    EXPECT_EQ(vm.selectedForeshadowing(), a);
+    vm.threads().deleteForeshadowing(b);
+    EXPECT_EQ(texts(vm.threads().foreshadowing()), QStringList{"a"});
+    EXPECT_EQ(texts(vm.threads().unpaidForeshadowing()), QStringList{"a"});
+    EXPECT_EQ(vm.threads().selectedForeshadowing(), a);
 
     // A hint already gone from the library still leaves the lists; one without an id does nothing.
     execute(R"(DELETE FROM "foreshadowing")");
-    vm.deleteForeshadowing(a);
-    EXPECT_TRUE(vm.foreshadowing().isEmpty());
-    EXPECT_TRUE(vm.unpaidForeshadowing().isEmpty());
-    EXPECT_FALSE(vm.selectedForeshadowing());
+    vm.threads().deleteForeshadowing(a);
+    EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
+    EXPECT_TRUE(vm.threads().unpaidForeshadowing().isEmpty());
+    EXPECT_FALSE(vm.threads().selectedForeshadowing());
 
     Internals::setForeshadowing(vm, {Foreshadowing()});
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.deleteForeshadowing(Foreshadowing());
-    EXPECT_TRUE(spy.isEmpty());
+    QSignalSpy spy(&vm, &ContentViewModel::changed), threadSpy(&vm.threads(), &ThreadsArea::changed);
+    vm.threads().deleteForeshadowing(Foreshadowing());
+    EXPECT_TRUE(spy.isEmpty() && threadSpy.isEmpty());
 }
 
 // Subplots
 
 TEST_F(PlotThreads, ANewSubplotTakesItsDefaultsAndIsSelected) {
-    vm.createSubplot("The heist", "Who took the map", "#AA3300");
-    vm.createSubplot("Romance", "", "not a colour");
-    ASSERT_EQ(vm.subplots().size(), 2);
-    const Subplot& first = vm.subplots()[0];
+    vm.threads().createSubplot("The heist", "Who took the map", "#AA3300");
+    vm.threads().createSubplot("Romance", "", "not a colour");
+    ASSERT_EQ(vm.threads().subplots().size(), 2);
+    const Subplot& first = vm.threads().subplots()[0];
     ASSERT_TRUE(first.id);
     EXPECT_EQ(first.manuscriptId, *book.id);
     EXPECT_EQ(first.name, "The heist");
@@ -239,17 +243,17 @@ TEST_F(PlotThreads, ANewSubplotTakesItsDefaultsAndIsSelected) {
     EXPECT_FALSE(first.targetSceneCount);
     EXPECT_TRUE(first.tags.isEmpty());
     EXPECT_EQ(first.createdAt, clock);
-    EXPECT_EQ(vm.subplots()[1].color, "not a colour");
-    EXPECT_EQ(vm.selectedSubplot(), vm.subplots()[1]);
-    EXPECT_EQ(db.fetchSubplots(*book.id), vm.subplots());
+    EXPECT_EQ(vm.threads().subplots()[1].color, "not a colour");
+    EXPECT_EQ(vm.threads().selectedSubplot(), vm.threads().subplots()[1]);
+    EXPECT_EQ(db.fetchSubplots(*book.id), vm.threads().subplots());
 
     // Without a stored book nothing happens.
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(Manuscript())}) {
         Internals::setSelectedManuscript(vm, selected);
-        QSignalSpy spy(&vm, &ContentViewModel::changed);
-        vm.createSubplot("Lost", "", "#000000");
-        EXPECT_TRUE(spy.isEmpty());
+        QSignalSpy spy(&vm, &ContentViewModel::changed), threadSpy(&vm.threads(), &ThreadsArea::changed);
+        vm.threads().createSubplot("Lost", "", "#000000");
+        EXPECT_TRUE(spy.isEmpty() && threadSpy.isEmpty());
     }
     EXPECT_EQ(count("subplots"), 2);
 }
@@ -257,7 +261,7 @@ TEST_F(PlotThreads, ANewSubplotTakesItsDefaultsAndIsSelected) {
 TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
     const auto analyticsIds = [&] {
         QList<qint64> ids;
-        for (const auto& entry : vm.subplotAnalytics()) {
+        for (const auto& entry : vm.threads().subplotAnalytics()) {
             ids.append(entry.id());
             EXPECT_EQ(entry.sceneCount, 0);
             EXPECT_EQ(entry.wordCount, 0);
@@ -267,43 +271,43 @@ TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
         }
         return ids;
     };
-    vm.createSubplot("A", "", "#111111");
-    vm.createSubplot("B", "", "#222222");
-    const Subplot a = vm.subplots()[0];
-    const Subplot b = vm.subplots()[1];
+    vm.threads().createSubplot("A", "", "#111111");
+    vm.threads().createSubplot("B", "", "#222222");
+    const Subplot a = vm.threads().subplots()[0];
+    const Subplot b = vm.threads().subplots()[1];
     EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id, *b.id}));
 
     // Editing the unselected one replaces it in the list only.
     Subplot edited = a;
     edited.arcPosition = ArcPosition::climax;
-    vm.updateSubplot(edited);
-    EXPECT_EQ(vm.subplots()[0].arcPosition, ArcPosition::climax);
-    EXPECT_GE(vm.subplots()[0].updatedAt, a.updatedAt);
-    EXPECT_EQ(vm.selectedSubplot(), b);
-    EXPECT_EQ(vm.subplotAnalytics()[0].subplot, vm.subplots()[0]);
+    vm.threads().updateSubplot(edited);
+    EXPECT_EQ(vm.threads().subplots()[0].arcPosition, ArcPosition::climax);
+    EXPECT_GE(vm.threads().subplots()[0].updatedAt, a.updatedAt);
+    EXPECT_EQ(vm.threads().selectedSubplot(), b);
+    EXPECT_EQ(vm.threads().subplotAnalytics()[0].subplot, vm.threads().subplots()[0]);
 
     // The selected one follows its stored copy.
     Subplot renamed = b;
     renamed.name = "B2";
-    vm.updateSubplot(renamed);
-    EXPECT_EQ(vm.selectedSubplot()->name, "B2");
+    vm.threads().updateSubplot(renamed);
+    EXPECT_EQ(vm.threads().selectedSubplot()->name, "B2");
 
     // A subplot missing from the list is stored but not listed; the balance is still rebuilt.
-    Internals::setSubplots(vm, {vm.subplots()[0]});
+    Internals::setSubplots(vm, {vm.threads().subplots()[0]});
     Internals::setSubplotAnalytics(vm, {});
-    vm.updateSubplot(renamed);
-    EXPECT_EQ(vm.subplots().size(), 1);
+    vm.threads().updateSubplot(renamed);
+    EXPECT_EQ(vm.threads().subplots().size(), 1);
     EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id}));
     Internals::setSubplots(vm, db.fetchSubplots(*book.id));
 
-    vm.deleteSubplot(b);
-    EXPECT_FALSE(vm.selectedSubplot());
+    vm.threads().deleteSubplot(b);
+    EXPECT_FALSE(vm.threads().selectedSubplot());
     EXPECT_EQ(analyticsIds(), QList<qint64>({*a.id}));
     EXPECT_EQ(count("subplots"), 1);
 
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.deleteSubplot(Subplot());
-    EXPECT_TRUE(spy.isEmpty());
+    QSignalSpy spy(&vm, &ContentViewModel::changed), threadSpy(&vm.threads(), &ThreadsArea::changed);
+    vm.threads().deleteSubplot(Subplot());
+    EXPECT_TRUE(spy.isEmpty() && threadSpy.isEmpty());
 }
 
 TEST_F(PlotThreads, SubplotBalanceCountsTheScenesTaggedWithItsName) {
@@ -330,40 +334,40 @@ TEST_F(PlotThreads, SubplotBalanceCountsTheScenesTaggedWithItsName) {
         {"last scene", {{10, {"Heist"}}}, 1, 100, 0, 0},
         {"untagged", {{3, {"heist plan", "heis"}}}, 0, 0, 0, 0},
     };
-    vm.createSubplot("Heist", "", "#111111");
-    vm.createSubplot("Other", "", "#222222");
+    vm.threads().createSubplot("Heist", "", "#111111");
+    vm.threads().createSubplot("Other", "", "#222222");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         timeline(c.tags);
-        vm.refreshSubplotAnalytics();
-        ASSERT_EQ(vm.subplotAnalytics().size(), 2);
-        const auto& heist = vm.subplotAnalytics()[0];
-        EXPECT_EQ(heist.subplot, vm.subplots()[0]);
+        vm.threads().refreshSubplotAnalytics();
+        ASSERT_EQ(vm.threads().subplotAnalytics().size(), 2);
+        const auto& heist = vm.threads().subplotAnalytics()[0];
+        EXPECT_EQ(heist.subplot, vm.threads().subplots()[0]);
         EXPECT_EQ(QList<qint64>({heist.sceneCount, heist.wordCount, heist.scenesSinceLastMention,
                                  heist.wordsSinceLastMention}),
                   QList<qint64>({c.scenes, c.words, c.since, c.wordsSince}));
         EXPECT_EQ(heist.needsAttention(), c.since >= 6);
-        EXPECT_EQ(vm.subplotAnalytics()[1].sceneCount, 0);
+        EXPECT_EQ(vm.threads().subplotAnalytics()[1].sceneCount, 0);
     }
 
     // Every change rebuilds from the loaded timeline, under the stored name.
     timeline({{5, {"Vault"}}, {6, {"heist"}}});
-    Subplot renamed = vm.subplots()[0];
+    Subplot renamed = vm.threads().subplots()[0];
     renamed.name = " vault";
-    vm.updateSubplot(renamed);
-    EXPECT_EQ(vm.subplotAnalytics()[0].sceneCount, 1);
-    EXPECT_EQ(vm.subplotAnalytics()[0].scenesSinceLastMention, 5);
-    vm.createSubplot("HEIST", "", "#333333");
-    ASSERT_EQ(vm.subplotAnalytics().size(), 3);
-    EXPECT_EQ(vm.subplotAnalytics()[2].wordCount, 60);
-    vm.deleteSubplot(vm.subplots()[1]);
-    EXPECT_EQ(vm.subplotAnalytics().size(), 2);
-    EXPECT_EQ(vm.subplotAnalytics()[1].wordCount, 60);
+    vm.threads().updateSubplot(renamed);
+    EXPECT_EQ(vm.threads().subplotAnalytics()[0].sceneCount, 1);
+    EXPECT_EQ(vm.threads().subplotAnalytics()[0].scenesSinceLastMention, 5);
+    vm.threads().createSubplot("HEIST", "", "#333333");
+    ASSERT_EQ(vm.threads().subplotAnalytics().size(), 3);
+    EXPECT_EQ(vm.threads().subplotAnalytics()[2].wordCount, 60);
+    vm.threads().deleteSubplot(vm.threads().subplots()[1]);
+    EXPECT_EQ(vm.threads().subplotAnalytics().size(), 2);
+    EXPECT_EQ(vm.threads().subplotAnalytics()[1].wordCount, 60);
 }
 
 TEST_F(PlotThreads, ANewSubplotStoresItsCharactersInOneInsert) {
     const QList<qint64> ids{42, 7, 42};
-    const std::optional<Subplot> stored = vm.createSubplot("Debt", "", "#6B7280", ids);
+    const std::optional<Subplot> stored = vm.threads().createSubplot("Debt", "", "#6B7280", ids);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->characterIds, ids);
     EXPECT_EQ(db.fetchSubplots(*book.id).value(0).characterIds, ids);
@@ -399,7 +403,7 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
     edited.content = "many more words than before";
     db.saveScene(edited);
 
-    vm.refreshPOVStats();
+    vm.threads().refreshPOVStats();
     struct Expected {
         QString name;
         qint64 sceneCount;
@@ -413,7 +417,7 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
         {"A", 2, 1 + 4, {0, 3}, 6, true},
         {"C", 1, 7, {6}, 3, false},
     };
-    const auto& stats = vm.povCharacterStats();
+    const auto& stats = vm.threads().povCharacterStats();
     ASSERT_EQ(stats.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         const Expected& e = expected[i];
@@ -428,16 +432,16 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
     }
 
     Internals::setTimelineItems(vm, {});
-    vm.refreshPOVStats();
-    EXPECT_TRUE(vm.povCharacterStats().isEmpty());
+    vm.threads().refreshPOVStats();
+    EXPECT_TRUE(vm.threads().povCharacterStats().isEmpty());
 }
 
 TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
-    vm.createPOVKnowledgeEntry("The will is forged", KnowledgeCategory::secret);
-    vm.createPOVKnowledgeEntry("The butler's past", KnowledgeCategory::backstory);
-    ASSERT_EQ(vm.povKnowledgeEntries().size(), 2);
-    const POVKnowledgeEntry secret = vm.povKnowledgeEntries()[0];
-    const POVKnowledgeEntry past = vm.povKnowledgeEntries()[1];
+    vm.threads().createPOVKnowledgeEntry("The will is forged", KnowledgeCategory::secret);
+    vm.threads().createPOVKnowledgeEntry("The butler's past", KnowledgeCategory::backstory);
+    ASSERT_EQ(vm.threads().povKnowledgeEntries().size(), 2);
+    const POVKnowledgeEntry secret = vm.threads().povKnowledgeEntries()[0];
+    const POVKnowledgeEntry past = vm.threads().povKnowledgeEntries()[1];
     EXPECT_EQ(secret.manuscriptId, *book.id);
     EXPECT_EQ(secret.category, KnowledgeCategory::secret);
     EXPECT_TRUE(secret.notes.isEmpty());
@@ -445,11 +449,11 @@ TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
     EXPECT_TRUE(secret.knownByCharacterIds.isEmpty());
     EXPECT_TRUE(secret.unknownToCharacterIds.isEmpty());
     EXPECT_EQ(secret.createdAt, clock);
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), past);
-    EXPECT_EQ(db.fetchPOVKnowledgeEntries(*book.id), vm.povKnowledgeEntries());
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry(), past);
+    EXPECT_EQ(db.fetchPOVKnowledgeEntries(*book.id), vm.threads().povKnowledgeEntries());
 
     // Awareness changes as the knowledge map makes them, one character at a time.
-    vm.setSelectedPOVKnowledgeEntry(secret);
+    vm.threads().setSelectedPOVKnowledgeEntry(secret);
     struct Toggle {
         qint64 character;
         bool knows;
@@ -461,41 +465,41 @@ TEST_F(PlotThreads, KnowledgeEntriesAreCreatedSelectedToggledAndDeleted) {
         {2, true, {2}, {1}}, {2, true, {2}, {1}},
     };
     for (const Toggle& t : toggles) {
-        POVKnowledgeEntry entry = *vm.selectedPOVKnowledgeEntry();
+        POVKnowledgeEntry entry = *vm.threads().selectedPOVKnowledgeEntry();
         QList<qint64>& add = t.knows ? entry.knownByCharacterIds : entry.unknownToCharacterIds;
         QList<qint64>& drop = t.knows ? entry.unknownToCharacterIds : entry.knownByCharacterIds;
         if (!add.contains(t.character)) add.append(t.character);
         drop.removeAll(t.character);
-        vm.updatePOVKnowledgeEntry(entry);
+        vm.threads().updatePOVKnowledgeEntry(entry);
         const POVKnowledgeEntry stored = storedEntry(*secret.id);
         EXPECT_EQ(stored.knownByCharacterIds, t.known);
         EXPECT_EQ(stored.unknownToCharacterIds, t.unknown);
-        EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), stored);
-        EXPECT_EQ(vm.povKnowledgeEntries()[0], stored);
+        EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry(), stored);
+        EXPECT_EQ(vm.threads().povKnowledgeEntries()[0], stored);
     }
-    EXPECT_EQ(vm.povKnowledgeEntries()[1], past);
+    EXPECT_EQ(vm.threads().povKnowledgeEntries()[1], past);
 
     // An entry missing from the list is stored but not listed, and the selection stays.
     POVKnowledgeEntry unlisted = past;
     unlisted.notes = "stored only";
-    Internals::setPovKnowledgeEntries(vm, {vm.povKnowledgeEntries()[0]});
-    vm.updatePOVKnowledgeEntry(unlisted);
-    EXPECT_EQ(vm.povKnowledgeEntries().size(), 1);
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->id, secret.id);
+    Internals::setPovKnowledgeEntries(vm, {vm.threads().povKnowledgeEntries()[0]});
+    vm.threads().updatePOVKnowledgeEntry(unlisted);
+    EXPECT_EQ(vm.threads().povKnowledgeEntries().size(), 1);
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry()->id, secret.id);
     EXPECT_EQ(storedEntry(*past.id).notes, "stored only");
 
-    vm.deletePOVKnowledgeEntry(past);
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry()->id, secret.id);
-    vm.deletePOVKnowledgeEntry(*vm.selectedPOVKnowledgeEntry());
-    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
-    EXPECT_TRUE(vm.povKnowledgeEntries().isEmpty());
+    vm.threads().deletePOVKnowledgeEntry(past);
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry()->id, secret.id);
+    vm.threads().deletePOVKnowledgeEntry(*vm.threads().selectedPOVKnowledgeEntry());
+    EXPECT_FALSE(vm.threads().selectedPOVKnowledgeEntry());
+    EXPECT_TRUE(vm.threads().povKnowledgeEntries().isEmpty());
     EXPECT_EQ(count("pov_knowledge_entries"), 0);
 
     // Without a stored book nothing is created.
     Internals::setSelectedManuscript(vm, std::nullopt);
-    vm.createPOVKnowledgeEntry("Lost", KnowledgeCategory::clue);
+    vm.threads().createPOVKnowledgeEntry("Lost", KnowledgeCategory::clue);
     EXPECT_EQ(count("pov_knowledge_entries"), 0);
-    EXPECT_FALSE(vm.selectedPOVKnowledgeEntry());
+    EXPECT_FALSE(vm.threads().selectedPOVKnowledgeEntry());
 }
 
 TEST_F(PlotThreads, AKnowledgeEntryIsCreatedWithItsNotesAndSceneInOneInsert) {
@@ -503,27 +507,27 @@ TEST_F(PlotThreads, AKnowledgeEntryIsCreatedWithItsNotesAndSceneInOneInsert) {
     execute(R"(CREATE TRIGGER refuse_update BEFORE UPDATE ON pov_knowledge_entries
                BEGIN SELECT RAISE(ABORT, 'refused'); END)");
     const std::optional<POVKnowledgeEntry> created =
-        vm.createPOVKnowledgeEntry("Elara", KnowledgeCategory::clue, " n \n", sceneIds[1]);
+        vm.threads().createPOVKnowledgeEntry("Elara", KnowledgeCategory::clue, " n \n", sceneIds[1]);
     ASSERT_TRUE(created);
     EXPECT_FALSE(vm.error());
     const POVKnowledgeEntry stored = storedEntry(*created->id);
     EXPECT_EQ(stored, *created);
     EXPECT_EQ(stored.notes, " n \n");
     EXPECT_EQ(stored.sceneId, sceneIds[1]);
-    EXPECT_EQ(vm.selectedPOVKnowledgeEntry(), stored);
-    EXPECT_EQ(vm.povKnowledgeEntries(), QList<POVKnowledgeEntry>{stored});
+    EXPECT_EQ(vm.threads().selectedPOVKnowledgeEntry(), stored);
+    EXPECT_EQ(vm.threads().povKnowledgeEntries(), QList<POVKnowledgeEntry>{stored});
 }
 
 // Failures
 
 TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {
     const Foreshadowing h = hint("kept", 1);
-    vm.loadForeshadowing();
-    vm.setSelectedForeshadowing(h);
-    vm.createSubplot("Kept", "", "#123456");
-    vm.createPOVKnowledgeEntry("Kept", KnowledgeCategory::clue);
-    const Subplot subplot = vm.subplots()[0];
-    const POVKnowledgeEntry entry = vm.povKnowledgeEntries()[0];
+    vm.threads().loadForeshadowing();
+    vm.threads().setSelectedForeshadowing(h);
+    vm.threads().createSubplot("Kept", "", "#123456");
+    vm.threads().createPOVKnowledgeEntry("Kept", KnowledgeCategory::clue);
+    const Subplot subplot = vm.threads().subplots()[0];
+    const POVKnowledgeEntry entry = vm.threads().povKnowledgeEntries()[0];
     Internals::setSubplotAnalytics(vm, {});  // as after the start-up load: a failure must not build it
     for (const char* table : {"foreshadowing", "subplots", "pov_knowledge_entries"}) refuseWrites(table);
 
@@ -532,34 +536,36 @@ TEST_F(PlotThreads, FailedWritesSetErrorLogAndLeaveTheListsAndSelections) {
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"❌ Failed to save foreshadowing: ", [&] { vm.saveForeshadowing(h); }},
-        {"❌ Failed to save foreshadowing: ", [&] { vm.markForeshadowingAbandoned(h); }},
-        {"❌ Failed to save foreshadowing: ", [&] { vm.markForeshadowingPaidOff(h, sceneIds[1]); }},
-        {"❌ Failed to delete foreshadowing: ", [&] { vm.deleteForeshadowing(h); }},
-        {"❌ Failed to create subplot: ", [&] { vm.createSubplot("New", "", "#000000"); }},
-        {"❌ Failed to update subplot: ", [&] { vm.updateSubplot(subplot); }},
-        {"❌ Failed to delete subplot: ", [&] { vm.deleteSubplot(subplot); }},
+        {"❌ Failed to save foreshadowing: ", [&] { vm.threads().saveForeshadowing(h); }},
+        {"❌ Failed to save foreshadowing: ", [&] { vm.threads().markForeshadowingAbandoned(h); }},
+        {"❌ Failed to save foreshadowing: ", [&] { vm.threads().markForeshadowingPaidOff(h, sceneIds[1]); }},
+        {"❌ Failed to delete foreshadowing: ", [&] { vm.threads().deleteForeshadowing(h); }},
+        {"❌ Failed to create subplot: ", [&] { vm.threads().createSubplot("New", "", "#000000"); }},
+        {"❌ Failed to update subplot: ", [&] { vm.threads().updateSubplot(subplot); }},
+        {"❌ Failed to delete subplot: ", [&] { vm.threads().deleteSubplot(subplot); }},
         {"❌ Failed to create POV knowledge entry: ",
-         [&] { vm.createPOVKnowledgeEntry("New", KnowledgeCategory::other); }},
-        {"❌ Failed to update POV knowledge entry: ", [&] { vm.updatePOVKnowledgeEntry(entry); }},
-        {"❌ Failed to delete POV knowledge entry: ", [&] { vm.deletePOVKnowledgeEntry(entry); }},
+         [&] { vm.threads().createPOVKnowledgeEntry("New", KnowledgeCategory::other); }},
+        {"❌ Failed to update POV knowledge entry: ", [&] { vm.threads().updatePOVKnowledgeEntry(entry); }},
+        {"❌ Failed to delete POV knowledge entry: ", [&] { vm.threads().deletePOVKnowledgeEntry(entry); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
         LogCapture log;
         Internals::setError(vm, {});
-        QSignalSpy spy(&vm, &ContentViewModel::changed);
+        QSignalSpy spy(&vm, &ContentViewModel::changed), threadSpy(&vm.threads(), &ThreadsArea::changed);
         c.run();
         ASSERT_TRUE(vm.error());
         EXPECT_EQ(log.lines, QStringList{c.prefix + errorText(vm.error())});
         EXPECT_EQ(announced(spy), QList<Field>{Field::error});
+        EXPECT_TRUE(threadSpy.isEmpty());
     }
 
     // A failed read keeps both hint lists.
     execute(R"(ALTER TABLE "foreshadowing" RENAME TO "gone")");
     LogCapture log;
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.loadForeshadowing();
+    QSignalSpy spy(&vm, &ContentViewModel::changed), threadSpy(&vm.threads(), &ThreadsArea::changed);
+    vm.threads().loadForeshadowing();
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to load foreshadowing: " + errorText(vm.error())});
     EXPECT_EQ(announced(spy), QList<Field>{Field::error});
+    EXPECT_TRUE(threadSpy.isEmpty());
 }

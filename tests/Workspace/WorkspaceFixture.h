@@ -13,6 +13,7 @@
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
 
 namespace quillory::test {
@@ -36,10 +37,24 @@ class FieldLog {
         });
         QObject::connect(&vm.world(), &WorldArea::changed, &context_,
                          [this](WorldArea::Field f) { names_.append(WorldArea::fieldName(f)); });
+#define QUILLORY_TEST_NAME(type, name, ...) QStringLiteral(#name),
+        followOwn(vm.assistant(), {QUILLORY_AI_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
+        followOwn(vm.threads(), {QUILLORY_THREADS_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
+#undef QUILLORY_TEST_NAME
     }
-    const QStringList& names() const { return names_; }
+    const QStringList& names() const {
+        return names_;
+    }
 
   private:
+    // An area's own fields; those it relays are logged as the view model announces them.
+    template <class Area>
+    void followOwn(Area& area, const QSet<QString>& own) {
+        QObject::connect(&area, &Area::changed, &context_, [this, own](typename Area::Field f) {
+            if (own.contains(Area::fieldName(f))) names_.append(Area::fieldName(f));
+        });
+    }
+
     QObject context_;
     QStringList names_;
 };
@@ -55,10 +70,11 @@ class Workspace : public ::testing::Test {
             qunsetenv(name);
     }
 
-    // The fields announced since the spy was made, in order.
-    static QList<Field> announced(const QSignalSpy& spy) {
-        QList<Field> fields;
-        for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<Field>());
+    // The fields announced since the spy was made, in order; of an area with `announced<Area>`.
+    template <class Source = ContentViewModel>
+    static QList<typename Source::Field> announced(const QSignalSpy& spy) {
+        QList<typename Source::Field> fields;
+        for (const QList<QVariant>& call : spy) fields.append(call.at(0).value<typename Source::Field>());
         return fields;
     }
 

@@ -48,44 +48,44 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     QList<qint64> cast;
     for (const Character& character : vm.characters().mid(0, 3))
         if (character.id) cast.append(*character.id);
-    vm.createSubplot(
+    vm.threads().createSubplot(
         QStringLiteral("The Missing Ledger"),
         QStringLiteral("Who tore the pages out of the harbour master's ledger, and why the town keeps "
                        "pretending it never happened."),
         QStringLiteral("#D97706"));
-    vm.createSubplot(QStringLiteral("Old Debts"), QString(), QStringLiteral("#7C3AED"));
-    Subplot complete = vm.subplots().constLast();
+    vm.threads().createSubplot(QStringLiteral("Old Debts"), QString(), QStringLiteral("#7C3AED"));
+    Subplot complete = vm.threads().subplots().constLast();
     complete.arcPosition = ArcPosition::complete;
-    vm.updateSubplot(complete);
-    vm.createSubplot(QStringLiteral("Mara and Tomas"),
-                     QStringLiteral("A slow-burning romance across the lighthouse years."),
-                     QStringLiteral("#DB2777"), cast);
-    Subplot romance = vm.subplots().constLast();
+    vm.threads().updateSubplot(complete);
+    vm.threads().createSubplot(QStringLiteral("Mara and Tomas"),
+                               QStringLiteral("A slow-burning romance across the lighthouse years."),
+                               QStringLiteral("#DB2777"), cast);
+    Subplot romance = vm.threads().subplots().constLast();
     romance.arcPosition = ArcPosition::climax;
-    vm.updateSubplot(romance);
+    vm.threads().updateSubplot(romance);
 
     vm.setMiddleSection(ContentViewModel::MiddleSection::subplots);
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
-        vm.setSelectedSubplot(std::nullopt);
+        vm.threads().setSelectedSubplot(std::nullopt);
         save(&window, QStringLiteral("subplots-overview") + look);
         if (auto* middle = window.findChild<MiddleBrowserView*>())
             save(middle, QStringLiteral("subplots-sidebar") + look);
-        vm.setSelectedSubplot(vm.subplots().constFirst());
+        vm.threads().setSelectedSubplot(vm.threads().subplots().constFirst());
         save(&window, QStringLiteral("subplots-detail-quiet") + look);
-        vm.setSelectedSubplot(vm.subplots().constLast());
+        vm.threads().setSelectedSubplot(vm.threads().subplots().constLast());
         save(&window, QStringLiteral("subplots-detail-characters") + look);
         // The smallest window: the name wraps beside "Edit".
         const QSize size = window.size();
         window.resize(1000, 700);
-        vm.setSelectedSubplot(vm.subplots().constFirst());
+        vm.threads().setSelectedSubplot(vm.threads().subplots().constFirst());
         save(&window, QStringLiteral("subplots-detail-quiet-1000x700") + look);
-        vm.setSelectedSubplot(vm.subplots().constLast());
+        vm.threads().setSelectedSubplot(vm.threads().subplots().constLast());
         save(&window, QStringLiteral("subplots-detail-characters-1000x700") + look);
         window.resize(size);
         if (auto* manager = window.findChild<SubplotManagerView*>()) {
-            SubplotEditSheet edit(vm.threads(), vm.subplots().constLast(), manager);
+            SubplotEditSheet edit(vm.threads(), vm.threads().subplots().constLast(), manager);
             edit.show();
             save(&edit, QStringLiteral("sheet-subplot-edit") + look);
         }
@@ -96,7 +96,7 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         create.show();
         save(&create, QStringLiteral("sheet-subplot-new"));
     }
-    vm.setSelectedSubplot(std::nullopt);
+    vm.threads().setSelectedSubplot(std::nullopt);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 

@@ -453,11 +453,11 @@ void saveRefusedPlotSheet(QuilloryApp& app, MainWindow& window, ContentViewModel
 inline void savePlotSheetFailures(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     saveRefusedPlotSheet<ForeshadowingEditSheet, ForeshadowingManagerView>(
-        app, window, ContentViewModel::MiddleSection::foreshadowing, vm.foreshadowing(),
+        app, window, ContentViewModel::MiddleSection::foreshadowing, vm.threads().foreshadowing(),
         QStringLiteral("foreshadowing"), QStringLiteral("sheet-foreshadowing-edit-failed"));
     saveRefusedPlotSheet<SubplotEditSheet, SubplotManagerView>(
-        app, window, ContentViewModel::MiddleSection::subplots, vm.subplots(), QStringLiteral("subplots"),
-        QStringLiteral("sheet-subplot-edit-failed"));
+        app, window, ContentViewModel::MiddleSection::subplots, vm.threads().subplots(),
+        QStringLiteral("subplots"), QStringLiteral("sheet-subplot-edit-failed"));
 }
 
 // The editor's context menu on a misspelt word and over a selection, with its "AI Magic Fix" entries.

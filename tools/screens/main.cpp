@@ -684,13 +684,13 @@ void savePOVManager(QuilloryApp& app) {
         save(&view, QStringLiteral("pov-scene-order-") + suffix);
         view.setSelectedTab(POVTab::timelineSync);
         save(&view, QStringLiteral("pov-timeline-sync-") + suffix);
-        model.setSelectedPOVKnowledgeEntry(std::nullopt);
+        model.threads().setSelectedPOVKnowledgeEntry(std::nullopt);
         view.setSelectedTab(POVTab::knowledge);
         save(&view, QStringLiteral("pov-knowledge-map-") + suffix);
-        model.setSelectedPOVKnowledgeEntry(model.povKnowledgeEntries().constFirst());
+        model.threads().setSelectedPOVKnowledgeEntry(model.threads().povKnowledgeEntries().constFirst());
         save(&view, QStringLiteral("pov-knowledge-detail-") + suffix);
         if (auto* map = view.findChild<KnowledgeMapView*>()) {
-            map->openEditSheet(model.povKnowledgeEntries().constFirst());
+            map->openEditSheet(model.threads().povKnowledgeEntries().constFirst());
             if (KnowledgeEntrySheet* sheet = map->sheet()) {
                 save(sheet, QStringLiteral("sheet-knowledge-entry-") + suffix);
                 sheet->reject();
@@ -747,7 +747,7 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
         hint.setupSceneId = sceneAt(h.setup);
         if (h.payoff >= 0) hint.payoffSceneId = sceneAt(h.payoff);
         hint.notes = QString::fromUtf8(h.notes);
-        vm.saveForeshadowing(hint);
+        vm.threads().saveForeshadowing(hint);
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::foreshadowing);
     settle();
@@ -756,10 +756,10 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        vm.selectForeshadowing(std::nullopt);
+        vm.threads().selectForeshadowing(std::nullopt);
         save(&window, QStringLiteral("foreshadowing-overview-") + suffix);
-        for (const Foreshadowing& hint : vm.foreshadowing())
-            if (hint.status == ForeshadowingStatus::paidOff) vm.selectForeshadowing(hint);
+        for (const Foreshadowing& hint : vm.threads().foreshadowing())
+            if (hint.status == ForeshadowingStatus::paidOff) vm.threads().selectForeshadowing(hint);
         save(&window, QStringLiteral("foreshadowing-detail-") + suffix);
         const QSize size = window.size();
         window.resize(1000, 700);
@@ -781,15 +781,15 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
         ForeshadowingEditSheet plant(vm.threads(), std::nullopt, manager);
         plant.show();
         save(&plant, QStringLiteral("sheet-foreshadowing-plant") + suffix);
-        ForeshadowingEditSheet edit(vm.threads(), vm.foreshadowing().constLast(), manager);
+        ForeshadowingEditSheet edit(vm.threads(), vm.threads().foreshadowing().constLast(), manager);
         edit.show();
         save(&edit, QStringLiteral("sheet-foreshadowing-edit") + suffix);
-        ForeshadowingPayoffSheet payoff(vm.threads(), vm.foreshadowing().constFirst(), manager);
+        ForeshadowingPayoffSheet payoff(vm.threads(), vm.threads().foreshadowing().constFirst(), manager);
         payoff.show();
         save(&payoff, QStringLiteral("sheet-foreshadowing-payoff") + suffix);
     }
     app.appearance().setPreference(AppearancePreference::light);
-    vm.selectForeshadowing(std::nullopt);
+    vm.threads().selectForeshadowing(std::nullopt);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 

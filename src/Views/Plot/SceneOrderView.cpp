@@ -10,6 +10,7 @@
 
 #include "Platform/Graphemes.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ThreadsArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -22,7 +23,7 @@ namespace quillory {
 
 namespace {
 
-using Field = ContentViewModel::Field;
+using Field = ThreadsArea::Field;
 
 constexpr int kSide = 16;     // the row's inset on both sides
 constexpr int kPadding = 8;   // above and below a row's content
@@ -263,8 +264,9 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
 
     placePanes(split, panel, body_, 260);
 
-    followFields(this, viewModel, {Field::timelineItems, Field::characters, Field::povCharacterStats},
-                 [this] { refresh(); });
+    // The plot-thread area relays the timeline and the characters with its screen time.
+    followFields(this, viewModel.threads(),
+                 {Field::timelineItems, Field::characters, Field::povCharacterStats}, [this] { refresh(); });
     refresh();
 }
 
@@ -275,7 +277,7 @@ void SceneOrderView::refresh() {
     list_->viewport()->update();  // positions and marks follow the whole list
     body_->setCurrentWidget(items.isEmpty() ? emptyState_ : static_cast<QWidget*>(list_));
 
-    const QStringList advice = suggestions(items, viewModel_.povCharacterStats(), runs);
+    const QStringList advice = suggestions(items, viewModel_.threads().povCharacterStats(), runs);
     if (advice == shownSuggestions_ && suggestionsColumn_->count() > 0) return;
     shownSuggestions_ = advice;
     while (QLayoutItem* item = suggestionsColumn_->takeAt(0)) {

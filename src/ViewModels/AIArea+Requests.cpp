@@ -3,6 +3,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SettleOnce.h"
@@ -122,14 +123,16 @@ QFuture<QString> ContentViewModel::expandText(const QString& prompt) {
     });
 }
 
-QFuture<QList<AIReplies::ContinuityIssue>> ContentViewModel::analyzeContinuityForSelectedChapter() {
-    if (!selectedScene_) return notSent<QList<AIReplies::ContinuityIssue>>(kNoScene);
+QFuture<QList<AIReplies::ContinuityIssue>> AIArea::analyzeContinuityForSelectedChapter() {
+    if (!viewModel_.selectedScene_) return notSent<QList<AIReplies::ContinuityIssue>>(kNoScene);
     // The last typing is part of what is sent: stored first, then taken into the selection.
-    flushPendingEditorSave();
-    if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
-        adoptStoredScene(stored);
-    return onReply(
-        ai().analyzeContinuity(decodePlainText(selectedScene_->content), characters_, locations_),
+    viewModel_.flushPendingEditorSave();
+    if (const Scene stored = viewModel_.storedScene(*viewModel_.selectedScene_);
+        stored.content != viewModel_.selectedScene_->content)
+        viewModel_.adoptStoredScene(stored);
+    return viewModel_.onReply(
+        viewModel_.ai().analyzeContinuity(viewModel_.decodePlainText(viewModel_.selectedScene_->content),
+                                          viewModel_.characters_, viewModel_.locations_),
         [this](QList<AIService::ContinuityIssue> issues) {
             setContinuityIssues(issues);
             return issues;
@@ -137,28 +140,32 @@ QFuture<QList<AIReplies::ContinuityIssue>> ContentViewModel::analyzeContinuityFo
         [] { logFailure(QStringLiteral("❌ Continuity Check Failed: ")); });
 }
 
-QFuture<QString> ContentViewModel::critiqueSelectedChapter() {
-    if (!selectedScene_) return notSent<QString>(kNoScene);
+QFuture<QString> AIArea::critiqueSelectedChapter() {
+    if (!viewModel_.selectedScene_) return notSent<QString>(kNoScene);
     // The last typing is part of what is sent: stored first, then taken into the selection.
-    flushPendingEditorSave();
-    if (const Scene stored = storedScene(*selectedScene_); stored.content != selectedScene_->content)
-        adoptStoredScene(stored);
-    return onReply(ai().critiqueChapter(decodePlainText(selectedScene_->content)), passOn,
-                   [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
+    viewModel_.flushPendingEditorSave();
+    if (const Scene stored = viewModel_.storedScene(*viewModel_.selectedScene_);
+        stored.content != viewModel_.selectedScene_->content)
+        viewModel_.adoptStoredScene(stored);
+    return viewModel_.onReply(
+        viewModel_.ai().critiqueChapter(viewModel_.decodePlainText(viewModel_.selectedScene_->content)),
+        passOn, [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
 }
 
-QFuture<QStringList> ContentViewModel::generateBrainstormingIdeas() {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return notSent<QStringList>(kNoManuscript);
-    flushPendingEditorSave();
-    const Manuscript manuscript = *selectedManuscript_;
-    const QString context = ManuscriptText::brainstormingContext(*db_, *manuscript.id);
-    return onReply(ai().generatePlotIdeas(context, characters_, manuscript.genre), passOn,
-                   [this] { recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
+QFuture<QStringList> AIArea::generateBrainstormingIdeas() {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id)
+        return notSent<QStringList>(kNoManuscript);
+    viewModel_.flushPendingEditorSave();
+    const Manuscript manuscript = *viewModel_.selectedManuscript_;
+    const QString context = ManuscriptText::brainstormingContext(*viewModel_.db_, *manuscript.id);
+    return viewModel_.onReply(
+        viewModel_.ai().generatePlotIdeas(context, viewModel_.characters_, manuscript.genre), passOn,
+        [this] { viewModel_.recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
 }
 
-QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
-                                                  const std::optional<QString>& sample) {
-    const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
+QFuture<Character> AIArea::analyzeVoice(const Character& character, const std::optional<QString>& sample) {
+    const std::optional<qint64> manuscriptId =
+        viewModel_.selectedManuscript_ ? viewModel_.selectedManuscript_->id : std::nullopt;
     QString dialogueSample;
     QString context;
     if (sample && !sample->isEmpty()) {
@@ -166,35 +173,38 @@ QFuture<Character> ContentViewModel::analyzeVoice(const Character& character,
     } else if (!manuscriptId) {
         dialogueSample = kNoSample;
     } else {
-        flushPendingEditorSave();
-        context = ManuscriptText::voiceContext(*db_, *manuscriptId, character.name);
+        viewModel_.flushPendingEditorSave();
+        context = ManuscriptText::voiceContext(*viewModel_.db_, *manuscriptId, character.name);
         if (context.isEmpty()) dialogueSample = kNoDialogueFound;
     }
-    return onReply(
-        ai().analyzeCharacterVoice(character, dialogueSample, context),
+    return viewModel_.onReply(
+        viewModel_.ai().analyzeCharacterVoice(character, dialogueSample, context),
         [this, character](const AIService::VoiceAnalysisResponse& reply) {
             // The request takes a while: edits made meanwhile are kept, and a character deleted
             // meanwhile is not stored again.
-            std::optional<Character> profiled = storedVersion(*db_, character);
+            std::optional<Character> profiled = storedVersion(*viewModel_.db_, character);
             if (!profiled)
                 throw DatabaseError::recordNotFound(
                     QStringLiteral("Character %1").arg(character.id.value_or(-1)));
             addVoiceProfile(*profiled, reply);
             if (!profiled->id) return *profiled;
-            const std::optional<Character> stored = updateCharacter(*profiled);
-            if (!stored) std::rethrow_exception(error_);
+            const std::optional<Character> stored = viewModel_.updateCharacter(*profiled);
+            if (!stored) std::rethrow_exception(viewModel_.error_);
             return *stored;
         },
-        [this] { recordFailure(QStringLiteral("❌ Voice Analysis Failed: ")); });
+        [this] { viewModel_.recordFailure(QStringLiteral("❌ Voice Analysis Failed: ")); });
 }
 
-QFuture<QString> ContentViewModel::generateDialogue(const QList<Character>& characters,
-                                                    const QString& context, const QString& topic) {
-    const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
-    if (manuscriptId) flushPendingEditorSave();
-    const QString sent = manuscriptId ? ManuscriptText::dialogueContext(*db_, *manuscriptId) : context;
-    return onReply(ai().generateDialogue(characters, sent, topic), passOn,
-                   [this] { recordFailure(QStringLiteral("❌ Dialogue Generation Failed: ")); });
+QFuture<QString> AIArea::generateDialogue(const QList<Character>& characters, const QString& context,
+                                          const QString& topic) {
+    const std::optional<qint64> manuscriptId =
+        viewModel_.selectedManuscript_ ? viewModel_.selectedManuscript_->id : std::nullopt;
+    if (manuscriptId) viewModel_.flushPendingEditorSave();
+    const QString sent =
+        manuscriptId ? ManuscriptText::dialogueContext(*viewModel_.db_, *manuscriptId) : context;
+    return viewModel_.onReply(viewModel_.ai().generateDialogue(characters, sent, topic), passOn, [this] {
+        viewModel_.recordFailure(QStringLiteral("❌ Dialogue Generation Failed: "));
+    });
 }
 
 }  // namespace quillory

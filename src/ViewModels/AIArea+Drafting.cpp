@@ -5,6 +5,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SettleOnce.h"
@@ -38,33 +39,34 @@ QString withTextAppended(const QString& stored, const QString& separator, const 
 
 }  // namespace
 
-QFuture<QString> ContentViewModel::draftChapter(const QList<OutlineItem>& blueprintScenes,
-                                                const QString& customPrompt,
-                                                const std::function<void(const QString&)>& status) {
-    if (!selectedManuscript_ || !selectedManuscript_->id || !selectedChapter_)
+QFuture<QString> AIArea::draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
+                                      const std::function<void(const QString&)>& status) {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id ||
+        !viewModel_.selectedChapter_)
         return QtFuture::makeExceptionalFuture<QString>(std::make_exception_ptr(DraftingError()));
-    const qint64 manuscriptId = *selectedManuscript_->id;
-    const qint64 chapterOrder = selectedChapter_->chapterOrder;
+    const qint64 manuscriptId = *viewModel_.selectedManuscript_->id;
+    const qint64 chapterOrder = viewModel_.selectedChapter_->chapterOrder;
     const auto report = [&status](const QString& text) {
         if (status) status(text);
     };
     report(QStringLiteral("Reading previous chapters for context..."));
     QString priorContext;
     try {
-        priorContext = ManuscriptText::priorChapters(*db_, manuscriptId, chapterOrder);
+        priorContext = ManuscriptText::priorChapters(*viewModel_.db_, manuscriptId, chapterOrder);
     } catch (...) {
         return QtFuture::makeExceptionalFuture<QString>(std::current_exception());
     }
     const QString blueprint = ManuscriptText::blueprintText(blueprintScenes);
     report(QStringLiteral("Drafting chapter..."));
-    return ai().draftChapter(priorContext, blueprint, customPrompt);
+    return viewModel_.ai().draftChapter(priorContext, blueprint, customPrompt);
 }
 
-QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
-    const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
-    const std::function<void(const QString&)>& status) {
+QFuture<QString> AIArea::draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
+                                                       const QString& customPrompt,
+                                                       const std::function<void(const QString&)>& status) {
     // The scene is fixed now: the user may open another one before the draft arrives.
-    const std::optional<qint64> sceneId = selectedScene_ ? selectedScene_->id : std::nullopt;
+    const std::optional<qint64> sceneId =
+        viewModel_.selectedScene_ ? viewModel_.selectedScene_->id : std::nullopt;
     QFuture<QString> draft = draftChapter(blueprintScenes, customPrompt, status);
     if (!sceneId) return draft;
     // Settles with the draft once it is stored, or with the failure; abandoned when this object is
@@ -75,7 +77,7 @@ QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
             const QString text = settled.result();
             // The drafted chapter stands alone in an empty plain scene.
             if (!appendToScene(sceneId, text, QStringLiteral("\n\n"), Addition::draftedChapter))
-                std::rethrow_exception(error_);
+                std::rethrow_exception(viewModel_.error_);
             stored->succeed(text);
         } catch (...) {
             stored->fail(std::current_exception());
@@ -84,18 +86,18 @@ QFuture<QString> ContentViewModel::draftChapterIntoSelectedScene(
     return stored->future();
 }
 
-bool ContentViewModel::appendTextToScene(qint64 sceneId, const QString& text, const QString& separator) {
+bool AIArea::appendTextToScene(qint64 sceneId, const QString& text, const QString& separator) {
     return appendToScene(sceneId, text, separator, Addition::text);
 }
 
-bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const QString& separator,
-                                     Addition addition) {
+bool AIArea::appendToScene(qint64 sceneId, const QString& text, const QString& separator, Addition addition) {
     // Text typed into the open scene but not yet stored goes before the new text; stored after it, it
     // would overwrite it.
-    if (selectedScene_ && selectedScene_->id == sceneId) flushPendingEditorSave();
+    if (viewModel_.selectedScene_ && viewModel_.selectedScene_->id == sceneId)
+        viewModel_.flushPendingEditorSave();
     QString content;
     try {
-        const std::optional<Scene> scene = db_->fetchScene(sceneId);
+        const std::optional<Scene> scene = viewModel_.db_->fetchScene(sceneId);
         if (!scene) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
         const bool draft = addition == Addition::draftedChapter;
         const bool alone = draft && scene->content.isEmpty();
@@ -103,21 +105,21 @@ bool ContentViewModel::appendToScene(qint64 sceneId, const QString& text, const 
             scene->content, alone ? QString() : separator, text,
             draft ? QStringLiteral("the draft was not added") : QStringLiteral("nothing was added"));
     } catch (...) {
-        setError(std::current_exception());
+        viewModel_.setError(std::current_exception());
         return false;
     }
-    const std::exception_ptr earlierError = error_;
-    if (!saveSceneContent(sceneId, content)) {
-        if (error_ == earlierError)
-            setError(std::make_exception_ptr(
+    const std::exception_ptr earlierError = viewModel_.error_;
+    if (!viewModel_.saveSceneContent(sceneId, content)) {
+        if (viewModel_.error_ == earlierError)
+            viewModel_.setError(std::make_exception_ptr(
                 DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId))));
         return false;
     }
     // The editor holds its own copy of the open scene's text; the selection takes the stored row and
     // the token tells the editor to read it.
-    if (selectedScene_ && selectedScene_->id == sceneId) {
-        adoptRowNow(sceneId);
-        setSceneContentReloadToken(QUuid::createUuid());
+    if (viewModel_.selectedScene_ && viewModel_.selectedScene_->id == sceneId) {
+        viewModel_.adoptRowNow(sceneId);
+        viewModel_.setSceneContentReloadToken(QUuid::createUuid());
     }
     return true;
 }
