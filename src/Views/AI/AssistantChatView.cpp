@@ -374,7 +374,7 @@ QWidget* AssistantChatView::buildHeader() {
     tintText(name, Theme::Colors::ink);
     auto* tagline = new QLabel(QStringLiteral("Always here to help"));
     tagline->setFont(Theme::systemFont(11));
-    tintText(tagline, Theme::Colors::sepia, 0.8);
+    tintText(tagline, Theme::Colors::text(Theme::Colors::inkDust));
     names->addWidget(name);
     names->addWidget(tagline);
     row->addLayout(names);
