@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory::screens {
@@ -38,8 +39,9 @@ QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
     return rect & root->rect();
 }
 
-// Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`.
-bool covered(const QWidget* widget, const QWidget* root, const QRect& shown) {
+// Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`,
+// or with `partly`, any of it.
+bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, bool partly = false) {
     for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         if (!parent) break;
@@ -47,7 +49,8 @@ bool covered(const QWidget* widget, const QWidget* root, const QRect& shown) {
         for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
             if (!above || above->isWindow() || !above->isVisibleTo(root)) continue;
-            if (QRect(above->mapTo(root, QPoint(0, 0)), above->size()).contains(shown)) return true;
+            const QRect over(above->mapTo(root, QPoint(0, 0)), above->size());
+            if (partly ? over.intersects(shown) : over.contains(shown)) return true;
         }
     }
     return false;
@@ -93,6 +96,18 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root) continue;
         if (!widget->isEnabled()) continue;
+        // Texts and symbols painted without a widget of their own, measured like labels.
+        for (const InkAreas::Area& painted : InkAreas::of(widget)) {
+            const QRect shown = shownRect(widget, root, painted.rect);
+            // Painted text half under an overlay is measured with the overlay's colours: left out.
+            if (shown.isEmpty() || covered(widget, root, shown, true)) continue;
+            const std::optional<double> ratio = measured(picture, shown);
+            if (!ratio) continue;
+            const double floor =
+                painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
+            readings.append({describe(widget) + QStringLiteral(" (painted)"),
+                             painted.text.left(40).simplified(), *ratio, floor});
+        }
         QString text;
         bool symbolOnly = false;
         QRect area = widget->rect();

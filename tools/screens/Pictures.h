@@ -22,6 +22,7 @@
 
 #include "ContrastCheck.h"
 #include "Support/FitCheck.h"
+#include "Views/Components/InkAreas.h"
 
 namespace quillory::screens {
 
@@ -183,6 +184,9 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
+    // What the grab paints notes its painted texts afresh.
+    InkAreas::setRecording(true);
+    InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);
@@ -199,6 +203,8 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    InkAreas::setRecording(true);
+    InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);

@@ -9,6 +9,7 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/Fonts.h"
@@ -127,7 +128,9 @@ void drawChip(QPainter& painter, const QRectF& box, const QString& shown, const 
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setFont(Theme::Typography::microLabel());
     painter.setPen(ink);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    QRectF inked;
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown, &inked);
+    InkAreas::note(painter, inked, shown);
 }
 
 // A rounded chip of `text` at `topLeft`; returns its width. Drawn once per look and place within a
@@ -138,7 +141,8 @@ qreal drawCapsule(QPainter* painter, const QPointF& topLeft, const QString& text
     const ChipText chip = chipText(text, padX, maxWidth);
     const QSizeF size(chip.width, capsuleHeight());
     const QTransform& transform = painter->worldTransform();
-    if (transform.type() > QTransform::TxTranslate || !painter->testRenderHint(QPainter::Antialiasing)) {
+    if (transform.type() > QTransform::TxTranslate || !painter->testRenderHint(QPainter::Antialiasing) ||
+        InkAreas::recording()) {
         drawChip(*painter, QRectF(topLeft, size), chip.shown, fill, ink, outline);
         return chip.width;
     }
@@ -198,8 +202,9 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!character) return;
     const qreal hover = CardGrid::hoverAmount(option, index);
     const bool focused = option.state & QStyle::State_HasFocus;
-    if (hover > 0 && hover < 1) {
-        // Mid-ease frames are drawn as they come; only the two resting looks are kept.
+    if ((hover > 0 && hover < 1) || InkAreas::recording()) {
+        // Mid-ease frames are drawn as they come; only the two resting looks are kept. A check reading
+        // the painted texts needs them painted on the list, not copied.
         paintCard(painter, option.rect, *character, hover, focused);
         return;
     }
@@ -368,7 +373,9 @@ void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Cha
     painter->fillRect(area, sheen);
     painter->setFont(initialsFont());
     painter->setPen(withAlpha(Theme::Colors::ink.color(), 0.65));
-    painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
+    QRectF inked;
+    painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name), &inked);
+    InkAreas::note(*painter, inked, characterInitials(character.name));
 }
 
 void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Character& character) const {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Views/Components/CharacterInitials.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -71,6 +72,7 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
 
     painter.translate(avatarCentre);
     if (backdrop) {
+        InkAreas::cover(painter, QRectF(-avatarSize / 2.0, -avatarSize / 2.0, avatarSize, avatarSize));
         painter.setPen(Qt::NoPen);
         painter.setBrush(*backdrop);
         painter.drawEllipse(QPointF(), avatarSize / 2.0, avatarSize / 2.0);
@@ -102,7 +104,10 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         const QColor under = paintedOver(disc, Theme::Colors::vellum.color());
         painter.setPen(Theme::Colors::ownOrTextOn(color, under, Theme::kGlyphContrast));
         painter.setFont(initialsFont());
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
+        QRectF inked;
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name),
+                         &inked);
+        InkAreas::note(painter, inked, characterInitials(character.name));
     }
     painter.setPen(QPen(color, Motion::mix(3.0, 4.0, hover)));
     painter.setBrush(Qt::NoBrush);
@@ -133,7 +138,8 @@ void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, co
                                                QSize(imageSize, imageSize) * ratio * hoverScale);
     const QTransform& transform = painter.transform();
     // Between the two looks a node is drawn afresh: only the one or two the pointer just crossed are.
-    if (!keepPicture || (hover != 0 && hover != 1))
+    // A check reading the painted texts needs them painted on the widget, not copied.
+    if (!keepPicture || (hover != 0 && hover != 1) || InkAreas::recording())
         return drawNode(painter, avatarCentre, character, hover, color, portrait, backdrop);
     // Only a plain scale and shift can be copied pixel for pixel.
     if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)

@@ -6,6 +6,7 @@
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/Fonts.h"
@@ -59,8 +60,10 @@ void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol,
     drawSymbol(painter, QRectF(box.left() + 8, box.top(), 10, height), symbol, ink, 10);
     painter->setFont(font);
     painter->setPen(ink);
+    QRectF inked;
     painter->drawText(box.adjusted(8 + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                      shown);
+                      shown, &inked);
+    InkAreas::note(*painter, inked, shown);
 }
 
 }  // namespace
@@ -72,6 +75,7 @@ void drawSymbol(QPainter* painter, const QRectF& box, const QString& symbol, con
         [&](QPainter& p) { Icons::tinted(symbol, color).paint(&p, QRect(0, 0, size, size)); });
     const QRectF target(box.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
     painter->drawPixmap(target.topLeft(), pixmap);
+    InkAreas::note(*painter, target, {});
 }
 
 LocationRowModel::LocationRowModel(QObject* parent) : RecordListModel(rowData, defaultKey(), parent) {}
@@ -159,8 +163,10 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
                    QStringLiteral("mappin.circle.fill"), Theme::Colors::gold.color(), 10);
         painter->setFont(Theme::Typography::microLabel());
         painter->setPen(Theme::Colors::sepia.color(0.7));
+        QRectF inked;
         painter->drawText(row.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("On Map"));
+                          QStringLiteral("On Map"), &inked);
+        InkAreas::note(*painter, inked, QStringLiteral("On Map"));
     }
     painter->restore();
 

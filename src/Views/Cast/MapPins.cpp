@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Cast/LocationCard.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -148,8 +149,10 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         nameMetrics.elidedText(location.name, Qt::ElideRight, std::max(0.0, right - left - badgeWidth - 6));
     painter->setFont(nameFont);
     painter->setPen(Theme::Colors::ink.color());
+    QRectF inked;
     painter->drawText(QRectF(left, y, right - left, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-                      name.simplified());
+                      name.simplified(), &inked);
+    InkAreas::note(*painter, inked, name.simplified());
     if (!badge.isEmpty()) {
         const double bx = left + nameMetrics.horizontalAdvance(name.simplified()) + 6;
         const QRectF box(bx, y + (nameMetrics.height() - QFontMetricsF(badgeFont).height() - 3) / 2,
@@ -161,7 +164,8 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter->setFont(badgeFont);
         painter->setPen(Theme::Colors::text(color).color());
-        painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge);
+        painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge, &inked);
+        InkAreas::note(*painter, inked, badge);
     }
     y += nameMetrics.height() + 3;
     const QFont caption = Theme::Typography::caption();
@@ -171,7 +175,8 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setFont(italic);
         painter->setPen(Theme::Colors::inkDust.color());
         painter->drawText(QRectF(left, y, right - left, QFontMetricsF(italic).height()), Qt::AlignLeft,
-                          QStringLiteral("No description provided."));
+                          QStringLiteral("No description provided."), &inked);
+        InkAreas::note(*painter, inked, QStringLiteral("No description provided."));
     } else {
         painter->setPen(Theme::Colors::sepia.color(0.85));
         drawTextLines(painter, {left, y}, std::min(180.0, right - left), location.description, caption, 2);

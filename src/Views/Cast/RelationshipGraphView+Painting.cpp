@@ -7,6 +7,7 @@
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -27,8 +28,10 @@ void drawCentredText(QPainter& painter, QPointF centre, const QString& text, con
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, 240);
     const double width = metrics.horizontalAdvance(shown);
-    painter.drawText(QPointF(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2),
-                     shown);
+    const QPointF baseline(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2);
+    painter.drawText(baseline, shown);
+    InkAreas::note(painter, QRectF(baseline.x(), baseline.y() - metrics.ascent(), width, metrics.height()),
+                   shown);
 }
 
 }  // namespace
