@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,6 +57,15 @@ bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, boo
     return false;
 }
 
+// Whether a shown child of `widget` lies over any of `area` (widget coordinates).
+bool underChild(const QWidget* widget, const QRect& area) {
+    for (const QObject* child : widget->children()) {
+        const auto* over = qobject_cast<const QWidget*>(child);
+        if (over && !over->isWindow() && over->isVisible() && over->geometry().intersects(area)) return true;
+    }
+    return false;
+}
+
 std::optional<double> measured(const QImage& picture, const QRect& area) {
     const double scale = picture.devicePixelRatio();
     const QRect pixels =
@@ -99,8 +109,9 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         // Texts and symbols painted without a widget of their own, measured like labels.
         for (const InkAreas::Area& painted : InkAreas::of(widget)) {
             const QRect shown = shownRect(widget, root, painted.rect);
-            // Painted text half under an overlay is measured with the overlay's colours: left out.
-            if (shown.isEmpty() || covered(widget, root, shown, true)) continue;
+            // Painted text half under an overlay or a child is measured with their colours: left out.
+            if (shown.isEmpty() || covered(widget, root, shown, true) || underChild(widget, painted.rect))
+                continue;
             const std::optional<double> ratio = measured(picture, shown);
             if (!ratio) continue;
             const double floor =
@@ -120,7 +131,9 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
             if (text.isEmpty() && button->icon().isNull()) continue;
-            symbolOnly = text.isEmpty();
+            // A tool button showing its symbol alone keeps its text for the accessible name only.
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            symbolOnly = text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
             // Inside the rounded corners and the border, where the label and symbol lie.
             area = area.adjusted(3, 3, -3, -3);
         } else {

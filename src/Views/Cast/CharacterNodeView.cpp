@@ -1,6 +1,7 @@
 #include "Views/Cast/CharacterNodeView.h"
 
 #include <QCache>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -102,7 +103,12 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         // A generated or stored colour may be too pale or too dark for its initials: those then take
         // ink or paper; the colour itself stays on the ring and disc.
         const QColor under = paintedOver(disc, Theme::Colors::vellum.color());
-        painter.setPen(Theme::Colors::ownOrTextOn(color, under, Theme::kGlyphContrast));
+        // Large text at the graph's zoom; at a smaller scale (the focus header's) the body floor.
+        const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+        painter.setPen(Theme::Colors::ownOrTextOn(color, under,
+                                                  QFontInfo(initialsFont()).pixelSize() * scale >= 14
+                                                      ? Theme::kGlyphContrast
+                                                      : Theme::kBodyTextContrast));
         painter.setFont(initialsFont());
         QRectF inked;
         painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name),

@@ -207,7 +207,7 @@ QWidget* LocationDossierView::buildHero() {
     }
     if (l.mapX && l.mapY) {
         QWidget* mapRow =
-            symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::gold,
+            symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::glyph(Theme::Colors::gold),
                       mapPositionText(*l.mapX, *l.mapY), Theme::systemFont(13), Theme::Colors::sepia, hero);
         mapRow->setObjectName(QStringLiteral("dossierMapPosition"));
         facts->addWidget(mapRow);
@@ -246,10 +246,10 @@ void LocationDossierView::addSections(QVBoxLayout* body) {
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
         auto* mark = new QLabel(box);
-        tintSymbol(mark, QStringLiteral("map"), 13, Theme::Colors::sepia, 0.6);
+        tintSymbol(mark, QStringLiteral("map"), 13, Theme::Colors::sepia);
         row->addWidget(mark);
         row->addWidget(tintedLabel(QStringLiteral("This location is marked on the world map."),
-                                   Theme::Typography::caption(), Theme::Colors::sepia, box, 0.7));
+                                   Theme::Typography::caption(), Theme::Colors::sepia, box));
         row->addStretch();
         auto* view = new QPushButton(QStringLiteral("View on Map"), box);
         view->setObjectName(QStringLiteral("viewOnMap"));

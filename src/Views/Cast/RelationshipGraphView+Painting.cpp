@@ -105,7 +105,8 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         painter.setPen(ring);
         painter.drawEllipse(centre, r, r);
         if (i < ringLabels.size()) {
-            painter.setPen(Theme::SystemColors::secondary.color(0.38));
+            painter.setPen(Theme::readableOn(paintedOver(Theme::SystemColors::secondary.color(), background),
+                                             background, Theme::kBodyTextContrast * 2.2));
             drawCentredText(painter, {centre.x(), centre.y() - r - 11}, ringLabels[i],
                             Theme::systemFont(9, QFont::Medium));
         }

@@ -216,7 +216,9 @@ void ImageCarouselView::rebuildStrip() {
         deleteBadge_->setAutoRaise(true);
         deleteBadge_->setFixedSize(18, 18);
         deleteBadge_->setIconSize(QSize(15, 15));
-        deleteBadge_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        // White behind the symbol's cut-out cross, so it reads on any picture.
+        deleteBadge_->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; background: white; border-radius: 8px; margin: 1px; }"));
         deleteBadge_->setIcon(
             Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::red.color()));
         connect(deleteBadge_, &QToolButton::clicked, this, &ImageCarouselView::deleteSelected);

@@ -15,6 +15,7 @@
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/FeatureRow.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -294,6 +295,16 @@ class ProviderKeySection : public QWidget {
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link->setOpenExternalLinks(false);
+        // The accent as small text reads on the page only on its readable side, with some to spare.
+        onAppearanceChange(link, [link] {
+            constexpr double floor = Theme::kBodyTextContrast * 1.25;
+            QPalette palette = link->palette();
+            palette.setColor(QPalette::Link,
+                             Theme::readableOn(Theme::readableOn(Theme::SystemColors::accent.color(),
+                                                                 Theme::Colors::paper.color(), floor),
+                                               Theme::Colors::parchment.color(), floor));
+            link->setPalette(palette);
+        });
         connect(link, &QLabel::linkActivated, this,
                 [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
         entry->addWidget(link, 0, Qt::AlignLeft);

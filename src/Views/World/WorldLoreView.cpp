@@ -107,7 +107,10 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
     const int symbolSize = 20;
     const QRect symbol(int(disc.center().x()) - symbolSize / 2, int(disc.center().y()) - symbolSize / 2,
                        symbolSize, symbolSize);
-    Icons::tinted(icon(category), gold).paint(painter, symbol);
+    // Gold as a glyph on its own tint, with some to spare for smoothing.
+    const QColor discGround = paintedOver(Theme::Colors::gold.color(0.1), Theme::Colors::paper.color());
+    Icons::tinted(icon(category), Theme::readableOn(gold, discGround, Theme::kGlyphContrast * 1.25))
+        .paint(painter, symbol);
     InkAreas::note(*painter, symbol, {});
 
     // The category on a capsule at the right of the disc's row.
@@ -123,7 +126,9 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
     painter->setBrush(Theme::SystemColors::secondary.color(0.1));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(micro);
-    painter->setPen(Theme::SystemColors::secondary.color());
+    const QColor tint = paintedOver(Theme::SystemColors::secondary.color(0.1), Theme::Colors::paper.color());
+    painter->setPen(Theme::readableOn(paintedOver(Theme::SystemColors::secondary.color(), tint), tint,
+                                      Theme::kBodyTextContrast * 1.25));
     QRectF inked;
     painter->drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown, &inked);
     InkAreas::note(*painter, inked, shown);
@@ -354,7 +359,7 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     grid_->setCardWidths(240, 280);
     auto* empty = new EmptyState(20);
     empty->setContentsMargins(40, 40, 40, 40);
-    empty->addSymbol(QStringLiteral("globe.desk.fill"), 60, {Theme::SystemColors::secondary, 0.5});
+    empty->addSymbol(QStringLiteral("globe.desk.fill"), 60, {Theme::SystemColors::secondary, 0.8});
     empty->addText(QStringLiteral("World Bible Empty"), Theme::Typography::sectionTitle(),
                    {Theme::SystemColors::secondary}, QStringLiteral("emptyTitle"));
     empty->addText(QStringLiteral("Create lore entries for magic systems, history, factions, and more."),
