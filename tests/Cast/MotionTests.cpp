@@ -14,6 +14,8 @@
 #include "Support/MotionDriver.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Cast/WorldMapView.h"
+#include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/PictureView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -118,6 +120,43 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          true},
     };
     for (const MotionRow& row : rows) checkMotion(row);
+}
+
+TEST_F(CastMotion, ATappedThumbnailEasesToTheChoiceAndAStepShowsItAtOnce) {
+    ImageCarouselView carousel({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, 0,
+                               false);
+    carousel.resize(400, 300);
+    carousel.show();
+    drainEvents();
+    const QList<PictureView*> cells = carousel.thumbnails();
+    ASSERT_EQ(cells.size(), 3);
+    const auto tap = [&](int i) { QTest::mouseClick(cells[i], Qt::LeftButton, {}, QPoint(20, 20)); };
+    const MotionRow rows[] = {
+        {"carousel: the tapped thumbnail comes up",
+         Motion::easeInOut(0.15),
+         [&]() -> QWidget* { return &carousel; },
+         [&] { tap(1); },
+         [&] { tap(0); },
+         [&] { return cells[1]->opacity(); },
+         {},
+         {},
+         0,
+         true},
+        {"carousel: the ring goes from the one left", Motion::easeInOut(0.15),
+         [&]() -> QWidget* { return &carousel; }, [&] { tap(1); }, [&] { tap(0); },
+         [&] { return cells[0]->ring(); }},
+    };
+    for (const MotionRow& row : rows) checkMotion(row);
+
+    MotionDriver motion;
+    carousel.advanceSelection(1);  // the chevron's step is written without an ease
+    EXPECT_EQ(carousel.choiceShown(carousel.selection()), 1);
+    EXPECT_EQ(cells[carousel.selection()]->ring(), 1);
+    for (int i = 0; i < 3; ++i) {
+        if (i != carousel.selection()) {
+            EXPECT_EQ(cells[i]->opacity(), 0.65);
+        }
+    }
 }
 
 TEST_F(CastMotion, ASecondLayoutChangeMidwayTurnsTheNodesWhereTheyStand) {
