@@ -81,6 +81,12 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     const auto nodeY = [&] { return graph.nodePositions().value(2).y(); };
     const auto zoom = [&] { return graph.viewport().zoom; };
 
+    Location harbour;
+    harbour.name = QStringLiteral("Harbour");
+    harbour.mapX = 0.5;
+    harbour.mapY = 0.5;
+    harbour = db.saveLocation(harbour);
+    Internals::setLocations(vm, {harbour});
     WorldMapView map(vm.cast());
     map.resize(800, 600);
     map.show();
@@ -89,6 +95,14 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     zoomMapOut(map);
     ASSERT_EQ(map.zoom(), 0.5);
 
+    const qint64 pin = *harbour.id;
+    const auto pointAtMap = [&](QPointF at) {
+        QWidget* canvas = map.canvas();
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+    };
+    const auto pinScale = [&] { return map.pinScaleShown(pin); };
     const auto onGraph = [&]() -> QWidget* { return &graph; };
     const auto onMap = [&]() -> QWidget* { return &map; };
     const MotionRow rows[] = {
@@ -106,6 +120,15 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          [&] { graph.resetViewport(); }, zoom},
         {"map: reset springs back to the whole picture", Motion::spring(0.3, 0.825), onMap,
          [&] { click(map, "resetView"); }, [&] { zoomMapOut(map); }, [&] { return map.zoom(); }},
+        {"map: a pin springs into its hovered look", Motion::spring(0.15, 0.825), onMap,
+         [&] { pointAtMap(*map.pinPoint(pin) - QPointF(0, 4)); },
+         [&] {
+             pointAtMap({3, 3});
+         },
+         pinScale, std::nullopt, std::nullopt, 0, true},
+        {"map: a pin chosen for placement springs to its selected look", Motion::spring(0.2, 0.825), onMap,
+         [&] { map.selectForPlacement(pin); }, [&] { map.setPlacementMode(false); }, pinScale, std::nullopt,
+         std::nullopt, 0, true},
         {"graph: a node springs into its hovered look",
          Motion::spring(0.2, 0.825),
          onGraph,

@@ -43,7 +43,8 @@ void WorldMapView::paintCanvas(QPainter& painter) {
         painter.save();
         painter.translate(at);
         painter.scale(scale, scale);
-        paintLocationPin(&painter, l, look);
+        // A pin springing between looks is drawn at its pose.
+        paintLocationPin(&painter, l, look, l.id ? pinPoseOf(*l.id) : nullptr);
         painter.restore();
     };
     const auto lookOf = [&](const Location& l) {
