@@ -1609,6 +1609,12 @@ int main(int argc, char** argv) {
             settle();  // the page goes, so the next entry builds it in its look
         }
         UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
+        // Halfway back: the whole window fades, the editor's toolbar with the main layout.
+        vm.setIsFocusMode(true);
+        settle();
+        saveMidway(&window, QStringLiteral("focus-mode-leaving-midway"), 100,
+                   [&] { vm.setIsFocusMode(false); });
+        settle();
     });
 
     screens::area(QStringLiteral("Statistics"), [&] {
