@@ -45,7 +45,8 @@ RelationshipType typeOf(const Relationship& r) {
 }
 
 QFont typeRowFont() {
-    return Theme::systemFont(9, QFont::Medium);
+    // Bold: at this size thin strokes never reach their colour.
+    return Theme::systemFont(9, QFont::Bold);
 }
 
 // The focused character's avatar, three quarters of the graph's size.

@@ -105,10 +105,12 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         painter.setPen(ring);
         painter.drawEllipse(centre, r, r);
         if (i < ringLabels.size()) {
+            // Bold: at the graph's zoom the label is a few pixels high, and thin strokes never reach their
+            // colour.
             painter.setPen(Theme::readableOn(paintedOver(Theme::SystemColors::secondary.color(), background),
                                              background, Theme::kBodyTextContrast * 2.2));
             drawCentredText(painter, {centre.x(), centre.y() - r - 11}, ringLabels[i],
-                            Theme::systemFont(9, QFont::Medium));
+                            Theme::systemFont(9, QFont::Bold));
         }
     }
 
