@@ -8,6 +8,7 @@
 #include "Models/Location.h"
 #include "Views/Cast/MapPins.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 
@@ -58,7 +59,8 @@ void drawMapPin(QPainter& painter, const Location& location, const QPointF& at, 
     const QString key = QString::number(pinColor(location).rgba(), 16) + u'\x1f' + pinSymbol(location) +
                         u'\x1f' + QString::number(scale, 'g', 17) + u'\x1f' +
                         QString::number(ratio, 'g', 17) + u'\x1f' + QString::number(stepX) + u'\x1f' +
-                        QString::number(stepY) + u'\x1f' + QString::number(int(painter.renderHints()));
+                        QString::number(stepY) + u'\x1f' + QString::number(int(painter.renderHints())) +
+                        u'\x1f' + QString::number(int(Theme::currentScheme()));
     QImage* picture = pinPictures().object(key);
     if (!picture) {
         auto* made = new QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
