@@ -97,6 +97,17 @@ std::optional<double> measured(const QImage& picture, const QRect& area) {
     return Theme::contrastRatio(QColor(ink), QColor(ground));
 }
 
+// A text of colour emoji only: drawn in the font's own colours, which no ink choice changes.
+bool colourPicture(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return false;
+    for (const char32_t code : trimmed.toUcs4()) {
+        const bool joiner = code == 0x200d || (code >= 0xfe00 && code <= 0xfe0f);
+        if (!joiner && QChar::category(code) != QChar::Symbol_Other) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
@@ -105,6 +116,8 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     widgets.prepend(root);
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root) continue;
+        // A question in a window of its own is not in this picture.
+        if (widget != root && widget->window() != root->window()) continue;
         if (!widget->isEnabled()) continue;
         // Texts and symbols painted without a widget of their own, measured like labels.
         for (const InkAreas::Area& painted : InkAreas::of(widget)) {
@@ -124,10 +137,14 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         QRect area = widget->rect();
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();
+            if (colourPicture(text)) continue;
             const QPixmap symbol = label->pixmap();
             if (text.isEmpty() && (symbol.isNull() || symbol.width() > 48 || symbol.height() > 48)) continue;
             symbolOnly = text.isEmpty();
             area = label->contentsRect();
+            // A label laid inside a button: measured within the button's border, as the button's own text is.
+            if (auto* button = qobject_cast<QAbstractButton*>(label->parentWidget()))
+                area &= QRect(label->mapFrom(button, QPoint(3, 3)), button->size() - QSize(6, 6));
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
             if (text.isEmpty() && button->icon().isNull()) continue;
@@ -140,6 +157,8 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             continue;
         }
         const QRect shown = shownRect(widget, root, area);
+        // A row scrolled mostly out of its view shows a sliver of strokes, read once scrolled in.
+        if (shown.height() * 2 < area.height()) continue;
         if (covered(widget, root, shown)) continue;
         const std::optional<double> ratio = measured(picture, shown);
         if (!ratio) continue;

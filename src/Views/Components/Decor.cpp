@@ -139,7 +139,7 @@ QSize ProminentButton::sizeHint() const {
 void ProminentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Theme::SystemColors::accent.color();
+    QColor fill = prominentFill(Theme::SystemColors::accent);
     if (!isEnabled())
         fill = withOpacity(fill, 0.35);
     else if (isDown())

@@ -13,6 +13,7 @@
 #include "Views/Components/FadeTransition.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -60,7 +61,7 @@ TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& i
         QStringLiteral("QToolButton { border: none; padding: 8px; background: transparent; }"));
     onAppearanceChange(info_, [this] {
         info_->setIcon(Icons::tinted(QStringLiteral("info.circle.fill"),
-                                     withOpacity(Theme::Colors::sepia.color(), 0.6)));
+                                     Theme::Colors::glyph(Theme::Colors::inkDust).color()));
     });
     info_->adjustSize();
     info_->move(kRoom + kCard.width() - info_->width(), kRoom);
@@ -182,7 +183,9 @@ void TemplateCard::paintEvent(QPaintEvent*) {
     const QFontMetricsF badgeMetrics(badgeFont);
 
     qreal y = inner.top() + 4;
-    Icons::tinted(icon_, face.symbol).paint(&painter, QRect(int(inner.center().x() - 14), int(y), 28, 28));
+    const QRect symbol(int(inner.center().x() - 14), int(y), 28, 28);
+    Icons::tinted(icon_, face.symbol).paint(&painter, symbol);
+    InkAreas::note(painter, symbol, {});
     y += 28 + 12;
     painter.setPen(face.name);
     y += drawTextLines(&painter, QPointF(inner.left(), y), inner.width(), displayName(template_), nameFont, 2,
@@ -203,6 +206,7 @@ void TemplateCard::paintEvent(QPaintEvent*) {
         painter.setFont(badgeFont);
         painter.setPen(face.badge);
         painter.drawText(pill, Qt::AlignCenter, badgeText);
+        InkAreas::note(painter, pill, badgeText);
     }
 }
 

@@ -128,8 +128,11 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
                                symbolPixmap(dated_ ? QStringLiteral("clock.fill") : QStringLiteral("clock"),
                                             color, symbol, ratio));
                        }));
+    // With room around the filled clock, so that the face, not the clock, is measured as its ground.
     constexpr int symbol = 12;
-    InkAreas::note(painter, QRect((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol), {});
+    InkAreas::note(
+        painter,
+        QRect((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol).adjusted(-3, -3, 3, 3), {});
 }
 
 // --- TimelineSceneCard ---
@@ -293,9 +296,10 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(font);
         constexpr int symbol = 9;
         const QPointF symbolAt(left, y + (metrics.height() - symbol) / 2);
-        painter.drawPixmap(symbolAt, symbolPixmap(QStringLiteral("clock"),
+        // Filled: a thin clock this small never reaches its colour.
+        painter.drawPixmap(symbolAt, symbolPixmap(QStringLiteral("clock.fill"),
                                                   Theme::Colors::text(Theme::Colors::gold), symbol, ratio));
-        InkAreas::note(painter, QRectF(symbolAt, QSizeF(symbol, symbol)), {});
+        InkAreas::note(painter, QRectF(symbolAt, QSizeF(symbol, symbol)).adjusted(-3, -3, 3, 3), {});
         painter.setPen(Theme::Colors::text(Theme::Colors::gold).color());
         y += drawTextLines(&painter, QPointF(left + symbol + 3, y), layout.textWidth - symbol - 3,
                            *scene_.storyDateLabel, font, 1);
