@@ -57,6 +57,18 @@ class Dossier : public Workspace {
         return c;
     }
 
+    // Ada and Bo listed, Ada chosen.
+    std::pair<Character, Character> adaChosenBesideBo() {
+        Character a;
+        a.name = QStringLiteral("Ada");
+        a = listed(a);
+        Character b;
+        b.name = QStringLiteral("Bo");
+        b = listed(b);
+        vm.setSelectedCharacterId(a.id);
+        return {a, b};
+    }
+
     QString column(qint64 id, const char* expression) {
         return db.queue().read([&](Database& d) {
             const SqlValue value = d.scalar(QStringLiteral(R"(SELECT %1 FROM "characters" WHERE "id" = ?)")
@@ -330,13 +342,7 @@ TEST_F(Dossier, AFailedSaveKeepsTheFormWithItsErrorAndEdits) {
 }
 
 TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
-    Character a;
-    a.name = QStringLiteral("Ada");
-    a = listed(a);
-    Character b;
-    b.name = QStringLiteral("Bo");
-    b = listed(b);
-    vm.setSelectedCharacterId(a.id);
+    const auto [a, b] = adaChosenBesideBo();
     CharacterGridView gallery(vm.cast());
     gallery.resize(1000, 800);
     gallery.show();
@@ -379,13 +385,7 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
 }
 
 TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {
-    Character a;
-    a.name = QStringLiteral("Ada");
-    a = listed(a);
-    Character b;
-    b.name = QStringLiteral("Bo");
-    b = listed(b);
-    vm.setSelectedCharacterId(a.id);
+    const auto [a, b] = adaChosenBesideBo();
     CharacterGridView gallery(vm.cast());
     gallery.resize(1000, 800);
     gallery.show();

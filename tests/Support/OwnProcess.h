@@ -44,12 +44,12 @@ inline OwnProcess runInOwnProcess() {
 }  // namespace quillory::test
 
 // The first statement of a test that must run alone in its process.
-#define QUILLORY_IN_OWN_PROCESS()                                   \
-    switch (::quillory::test::runInOwnProcess()) {                  \
-        case ::quillory::test::OwnProcess::here:                    \
-            break;                                                  \
-        case ::quillory::test::OwnProcess::skipped:                 \
-            GTEST_SKIP() << "skipped in its own process";           \
-        case ::quillory::test::OwnProcess::ran:                     \
-            return;                                                 \
+#define QUILLORY_IN_OWN_PROCESS()                         \
+    switch (::quillory::test::runInOwnProcess()) {        \
+        case ::quillory::test::OwnProcess::here:          \
+            break;                                        \
+        case ::quillory::test::OwnProcess::skipped:       \
+            GTEST_SKIP() << "skipped in its own process"; \
+        case ::quillory::test::OwnProcess::ran:           \
+            return;                                       \
     }
