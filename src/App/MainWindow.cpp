@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "ViewModels/SceneEditSession.h"
@@ -87,7 +88,7 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     layout->addWidget(messageBar_);
     faces_ = new QStackedWidget;
     layout->addWidget(faces_, 1);
-    faceFade_ = new MovingPictures(faces_);
+    faceFade_ = new MovingPictures(this);
     setCentralWidget(central);
     openSheets_.resize(sheets().size());
 
@@ -254,10 +255,11 @@ void MainWindow::refreshFace() {
     if (focus == (focusMode_ != nullptr)) return;
     // The editor being removed stores what it holds first.
     viewModel_->flushPendingEditorSave();
-    // A cross-fade of pictures: the face going (as it shows now, a fade midway included) over the one
-    // coming, so neither is painted again while they blend.
+    // A cross-fade of pictures of the whole window, the editor's toolbar with its face: the face going
+    // (as it shows now, a fade midway included) over the one coming, so neither is painted again
+    // while they blend.
     const bool fading = !Motion::reduced() && faces_->isVisible();
-    const QPixmap going = fading ? faces_->grab() : QPixmap();
+    const QPixmap going = fading ? grab() : QPixmap();
     faceFade_->finish();
     if (focus) {
         removeMainLayout();
@@ -274,8 +276,12 @@ void MainWindow::refreshFace() {
         pomodoroAlert_->setActive(true);
     }
     if (!fading) return;
+    // A toolbar a page placed in the window shows on the next turn; the face coming has it now, so
+    // its room is not taken from under the fade.
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        QCoreApplication::sendPostedEvents(bar, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    faceFade_->crossFade(going, faces_->currentWidget()->grab(), Motion::easeInOut(0.2));
+    faceFade_->crossFade(going, this, Motion::easeInOut(0.2));
 }
 
 void MainWindow::refreshColumns() {

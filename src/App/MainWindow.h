@@ -70,7 +70,7 @@ class MainWindow : public QMainWindow {
         bool operator==(const Folds&) const = default;
     };
     static Folds foldsFor(int width, bool threeColumns, int panelWidth, int detailMinimum, int handleWidth);
-    // The cross-fade between the main layout and focus mode, while it runs.
+    // The cross-fade between the main layout and focus mode over the whole window, while it runs.
     MovingPictures* faceFade() const { return faceFade_; }
     // The column the AI panel and its divider take while shown; the panel slides within it.
     SlideSlot* aiPanelSlot() const { return aiSlot_; }

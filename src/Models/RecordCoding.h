@@ -217,7 +217,9 @@ inline bool fieldEquals<QString>(const QString& a, const QString& b) {
 template <>
 inline bool fieldEquals<QDateTime>(const QDateTime& a, const QDateTime& b) {
     if (!a.isValid() || !b.isValid()) return a.isValid() == b.isValid();
-    return a.toMSecsSinceEpoch() == b.toMSecsSinceEpoch();
+    // The same instant, as toMSecsSinceEpoch() compares; but two local times are compared without asking
+    // the C library for the time zone, which reads the zone file again on every call.
+    return a == b;
 }
 template <class T>
 bool fieldEquals(const QList<T>& a, const QList<T>& b) {

@@ -27,7 +27,17 @@ bool ContentViewModel::updateSceneStoryDate(qint64 sceneId, const std::optional<
         // Silent: the reload below shows the dates that are really stored.
         stored = false;
     }
-    loadTimeline();
+    // Only the two date columns changed: the listed scene takes them, without reading the book again.
+    QList<TimelineItem> items = stored ? timelineItems() : QList<TimelineItem>();
+    const auto listed = std::find_if(
+        items.begin(), items.end(), [sceneId](const TimelineItem& item) { return item.scene.id == sceneId; });
+    if (listed != items.end()) {
+        listed->scene.storyDateLabel = label;
+        listed->scene.storySortKey = sortKey;
+        setTimelineItems(std::move(items));
+    } else {
+        loadTimeline();
+    }
     if (!selectedScene_ || selectedScene_->id != sceneId) return stored;
     std::optional<Scene> row;
     try {

@@ -233,7 +233,7 @@ bool WorldArea::deleteWorldItem(const WorldItem& item) {
         return true;
     viewModel_.showAlert(
         QStringLiteral("Delete Failed"),
-        QStringLiteral("Could not delete \"%1\": %2").arg(item.name, errorText(viewModel_.error())));
+        barFailureText(QStringLiteral("Could not delete \"%1\"").arg(item.name), viewModel_.error()));
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "AIPanelFixture.h"
 #include "Platform/ImageStore.h"
+#include "Support/MotionDriver.h"
 #include "Views/Components/PortraitCache.h"
 
 using namespace quillory;
@@ -155,4 +156,21 @@ TEST(ThinkingIndicatorTest, StepsEvery300msOnlyWhileShown) {
     EXPECT_EQ(dots.phase(), 0);
     dots.hide();
     EXPECT_FALSE(dots.isRunning());
+}
+
+TEST(ThinkingIndicatorTest, EachStepEasesTheDotsUpAndDown) {
+    ThinkingIndicator dots;
+    {
+        MotionDriver still;  // shown under the manual clock, the dots step only when told
+        dots.show();
+    }
+    const auto win = [&]() -> QWidget* { return &dots; };
+    const auto middle = [&] { return dots.lift(1); };
+    const MotionRow rows[] = {
+        {"the next dot rises", Motion::easeInOut(0.3), win, [&] { dots.advance(); }, {}, middle, 0.0, 4.0},
+        {"the raised dot sinks", Motion::easeInOut(0.3), win, [&] { dots.advance(); }, {}, middle, 4.0, 0.0},
+    };
+    for (const MotionRow& r : rows) checkMotion(r);
+    EXPECT_EQ(dots.lift(2), 4);
+    EXPECT_EQ(dots.lift(0), 0);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QStackedWidget>
 #include <QTest>
 #include <functional>
 
@@ -9,8 +10,10 @@
 #include "Support/MotionDriver.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/Components/Motion.h"
+#include "Views/Components/MovingPictures.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Components/SlideSlot.h"
+#include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -219,6 +222,58 @@ TEST_F(ShellMotion, EachChangeMovesOverItsTimeAndLandsWhereItWouldJump) {
     drainEvents();
     EXPECT_EQ(ai->panel()->width(), MainWindow::aiPanelWidth);
     EXPECT_TRUE(ai->panel()->isVisible());
+}
+
+TEST_F(ShellMotion, FocusModeCrossFadesBothWays) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Book"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    MovingPictures* fade = window().faceFade();
+    // How far the fade has come; a fade cut short reads as arrived.
+    const auto faded = [fade] { return fade->isPlaying() ? fade->progress() : 1.0; };
+    const auto win = [this]() -> QWidget* { return &window(); };
+    const MotionRow rows[] = {
+        {"entering", Motion::easeInOut(0.2), win, [&] { vm().setIsFocusMode(true); }, {}, faded, 0.0, 1.0},
+        // The main layout coming back (its toolbar with it) keeps the fade running.
+        {"leaving", Motion::easeInOut(0.2), win, [&] { vm().setIsFocusMode(false); }, {}, faded, 0.0, 1.0},
+    };
+    for (const MotionRow& r : rows) checkMotion(r);
+    EXPECT_TRUE(window().findChild<SceneEditorView*>());
+    EXPECT_FALSE(fade->isVisible());
+}
+
+TEST_F(ShellMotion, AWindowResizedWhileFocusModeFadesGoesOnAndLandsAsAJumpWould) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Book"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    MovingPictures* fade = window().faceFade();
+    for (const bool focus : {true, false}) {
+        SCOPED_TRACE(focus);
+        window().resize(1280, 820);
+        drainEvents();
+        MotionDriver motion;
+        vm().setIsFocusMode(focus);
+        drainEvents();
+        MotionDriver::advance(&window(), 100);
+        const double midway = fade->progress();
+        ASSERT_TRUE(fade->isPlaying());
+        window().resize(1000, 700);
+        drainEvents();
+        EXPECT_TRUE(fade->isPlaying());
+        EXPECT_EQ(fade->progress(), midway);
+        EXPECT_EQ(fade->size(), fade->parentWidget()->size());
+        MotionDriver::advance(&window(), 16);
+        EXPECT_GT(fade->progress(), midway);
+        MotionDriver::advance(&window(), 200);
+        EXPECT_FALSE(fade->isVisible());
+        EXPECT_EQ(Motion::Clock::runningEverywhere(), 0);
+        auto* faces = window().findChild<QStackedWidget*>();
+        EXPECT_EQ(faces->currentWidget()->size(), faces->size());
+        EXPECT_EQ(faces->width(), 1000);
+        EXPECT_EQ(bool(window().findChild<FocusModeView*>()), focus);
+    }
 }
 
 TEST_F(ShellMotion, ClosingThePanelWhileItOpensTurnsBackWithoutAJump) {

@@ -19,11 +19,15 @@
 #include "Platform/AppPaths.h"
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AIConfiguration.h"
+#include "Support/OwnProcess.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 
 using namespace quillory;
 using namespace quillory::test;
+
+// The application starts once a process, and some of these tests change the library file under it:
+// each runs in a process of its own (as it does under ctest), so a whole run of the program passes too.
 
 namespace {
 
@@ -91,6 +95,7 @@ void createLibrary() {
 }  // namespace
 
 TEST(Startup, OpensLibraryBeforeLaunchLineAndShowsMainWindow) {
+    QUILLORY_IN_OWN_PROCESS();
     LogCapture log;
     QuilloryApp app;
     ASSERT_GE(log.lines.size(), 3);
@@ -104,6 +109,7 @@ TEST(Startup, OpensLibraryBeforeLaunchLineAndShowsMainWindow) {
 }
 
 TEST(Startup, UnreadableLibraryStopsWithMessageAndKeepsTheFile) {
+    QUILLORY_IN_OWN_PROCESS();
     QDir().mkpath(AppPaths::libraryFolder());
     const QString path = AppPaths::libraryFolder() + "/quillory.db";
     const QByteArray garbage(4096, 'x');
@@ -120,6 +126,7 @@ TEST(Startup, UnreadableLibraryStopsWithMessageAndKeepsTheFile) {
 
 // Started from the desktop, standard error goes nowhere: the reason is shown in a dialog first.
 TEST(Startup, ALibraryThatCannotBeOpenedIsExplainedInADialogBeforeTheEnd) {
+    QUILLORY_IN_OWN_PROCESS();
     QDir().mkpath(AppPaths::libraryFolder());
     {
         QFile f(AppPaths::libraryFolder() + "/quillory.db");
@@ -147,6 +154,7 @@ TEST(Startup, ALibraryThatCannotBeOpenedIsExplainedInADialogBeforeTheEnd) {
 }
 
 TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {
+    QUILLORY_IN_OWN_PROCESS();
     QuilloryApp app;
     LogCapture log;
     app.show();
@@ -159,6 +167,7 @@ TEST(Startup, ShowingTheMainWindowTheFirstTimeLoadsTheLibrary) {
 
 // What the start holds at its peak is the window and the shown scene, never the book's other texts.
 TEST(Startup, TheBooksTextsAreDecodedOnlyOnceTheLibraryIsShown) {
+    QUILLORY_IN_OWN_PROCESS();
     QuilloryApp app;
     LogCapture log;
     app.show();
@@ -168,6 +177,7 @@ TEST(Startup, TheBooksTextsAreDecodedOnlyOnceTheLibraryIsShown) {
 }
 
 TEST(Startup, LibraryOfANewerVersionIsRefusedAndLeftUntouched) {
+    QUILLORY_IN_OWN_PROCESS();
     {
         LogCapture quiet;
         auto library = DatabaseManager::openAt(AppPaths::libraryFolder());
@@ -184,6 +194,7 @@ TEST(Startup, LibraryOfANewerVersionIsRefusedAndLeftUntouched) {
 }
 
 TEST(Startup, ADamagedPageTheLoadNeverReadsRaisesAnAlertAndIsLeftAlone) {
+    QUILLORY_IN_OWN_PROCESS();
     int page = 0, pageSize = 0;
     {
         LogCapture quiet;
@@ -214,6 +225,7 @@ TEST(Startup, ADamagedPageTheLoadNeverReadsRaisesAnAlertAndIsLeftAlone) {
 }
 
 TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {
+    QUILLORY_IN_OWN_PROCESS();
     struct Case {
         const char* name;
         QString unwritable;
@@ -241,6 +253,7 @@ TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {
 
 // Needs a process of its own (as ctest runs every test): the shared configuration is made once.
 TEST(Startup, AKeyringThatDoesNotAnswerHoldsUpNothingAndItsKeysArriveLater) {
+    QUILLORY_IN_OWN_PROCESS();
     qunsetenv("GEMINI_API_KEY");
     auto keyring = std::make_shared<InMemoryKeychainStore>();
     keyring->write(AIConfiguration::geminiKeychainService, AIConfiguration::keychainAccount, "late-key");

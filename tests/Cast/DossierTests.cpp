@@ -25,6 +25,7 @@
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Shell/EditorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -54,6 +55,18 @@ class Dossier : public Workspace {
         all.append(c);
         Internals::setCharacters(vm, all);
         return c;
+    }
+
+    // Ada and Bo listed, Ada chosen.
+    std::pair<Character, Character> adaChosenBesideBo() {
+        Character a;
+        a.name = QStringLiteral("Ada");
+        a = listed(a);
+        Character b;
+        b.name = QStringLiteral("Bo");
+        b = listed(b);
+        vm.setSelectedCharacterId(a.id);
+        return {a, b};
     }
 
     QString column(qint64 id, const char* expression) {
@@ -329,13 +342,7 @@ TEST_F(Dossier, AFailedSaveKeepsTheFormWithItsErrorAndEdits) {
 }
 
 TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
-    Character a;
-    a.name = QStringLiteral("Ada");
-    a = listed(a);
-    Character b;
-    b.name = QStringLiteral("Bo");
-    b = listed(b);
-    vm.setSelectedCharacterId(a.id);
+    const auto [a, b] = adaChosenBesideBo();
     CharacterGridView gallery(vm.cast());
     gallery.resize(1000, 800);
     gallery.show();
@@ -378,13 +385,7 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
 }
 
 TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {
-    Character a;
-    a.name = QStringLiteral("Ada");
-    a = listed(a);
-    Character b;
-    b.name = QStringLiteral("Bo");
-    b = listed(b);
-    vm.setSelectedCharacterId(a.id);
+    const auto [a, b] = adaChosenBesideBo();
     CharacterGridView gallery(vm.cast());
     gallery.resize(1000, 800);
     gallery.show();
@@ -408,6 +409,54 @@ TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndIts
     drainEvents();
     EXPECT_EQ(column(*a.id, R"("name")"), "Ada Quill");
     EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
+}
+
+TEST_F(Dossier, AnotherSectionKeepsAFormThatCouldNotBeStoredWithItsTypingUntilTheWayBack) {
+    Character ada;
+    ada.name = QStringLiteral("Ada");
+    ada = listed(ada);
+    vm.setSelectedCharacterId(ada.id);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
+    EditorView detail(vm);
+    detail.resize(1000, 800);
+    detail.show();
+    drainEvents();
+    const auto openDossier = [&] { return detail.currentPage()->findChild<CharacterDossierView*>(); };
+    const auto away = [&] {
+        vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+        drainEvents();
+        vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
+        drainEvents();
+    };
+    const struct {
+        const char* why;
+        const char* field;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {"the library refuses the write", "nameField", QStringLiteral("Ada Quill"), true},
+        {"an age that cannot be read", "ageField", QStringLiteral("about forty"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        CharacterEditView* form = startEditing(*openDossier());
+        type(*form, c.field, c.typed);
+        if (c.refused) refuseWrites("characters");
+        away();
+        ASSERT_TRUE(openDossier());
+        form = openDossier()->editView();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->findChild<QLineEdit*>(QString::fromUtf8(c.field))->text(), c.typed);
+        EXPECT_FALSE(form->errorText().isEmpty());
+        EXPECT_EQ(form->errorText(), storeFailureText(vm.error()));
+
+        // Once the form can be stored, leaving stores it and the page goes.
+        if (c.refused) allowWrites("characters");
+        type(*form, "ageField", QStringLiteral("41"));
+        away();
+        EXPECT_FALSE(openDossier()->isEditing());
+    }
+    EXPECT_EQ(column(*ada.id, R"("name" || '|' || "age")"), "Ada Quill|41");
 }
 
 TEST_F(Dossier, PicturesAreImportedIntoTheStoreAndDeletedFromTheRecordOnly) {

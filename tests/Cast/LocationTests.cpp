@@ -25,6 +25,7 @@
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Shell/EditorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -394,6 +395,53 @@ TEST_F(LocationScreens, ChoosingAnotherLocationWhileTheLibraryRefusesKeepsTheFor
     drainEvents();
     EXPECT_EQ(column(*quay.id, R"("name")"), "Quayside");
     EXPECT_EQ(gallery.findChild<LocationDossierView*>()->location().id, mill.id);
+}
+
+TEST_F(LocationScreens, AnotherSectionKeepsAFormThatCouldNotBeStoredWithItsTypingUntilTheWayBack) {
+    const Location quay = listed(place(QStringLiteral("Quay")));
+    vm.cast().setSelectedLocationId(quay.id);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::locations);
+    EditorView detail(vm);
+    detail.resize(1000, 800);
+    detail.show();
+    drainEvents();
+    const auto openDossier = [&] { return detail.currentPage()->findChild<LocationDossierView*>(); };
+    const auto away = [&] {
+        vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+        drainEvents();
+        vm.setMiddleSection(ContentViewModel::MiddleSection::locations);
+        drainEvents();
+    };
+    const struct {
+        const char* why;
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {"the library refuses the write", QStringLiteral("Quayside"), true},
+        {"a blank name", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        LocationEditView* form = startEditing(*openDossier());
+        form->findChild<QPlainTextEdit*>(QStringLiteral("notesField"))->setPlainText(QStringLiteral("Gulls"));
+        type(*form, "nameField", c.typed);
+        if (c.refused) refuseWrites("locations");
+        away();
+        ASSERT_TRUE(openDossier());
+        form = openDossier()->editView();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->edited().name, c.typed);
+        EXPECT_EQ(form->edited().notes, "Gulls");
+        EXPECT_FALSE(form->errorText().isEmpty());
+        EXPECT_EQ(form->errorText(), storeFailureText(vm.error()));
+
+        // Once the form can be stored, leaving stores it and the page goes.
+        if (c.refused) allowWrites("locations");
+        type(*form, "nameField", QStringLiteral("Quayside"));
+        away();
+        EXPECT_FALSE(openDossier()->isEditing());
+    }
+    EXPECT_EQ(column(*quay.id, R"("name" || '|' || "notes")"), "Quayside|Gulls");
 }
 
 TEST_F(LocationScreens, TheFormStoresOnlyWhatItChangedOntoTheRecordAsStoredNow) {

@@ -14,6 +14,8 @@
 #include "Support/MotionDriver.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Cast/WorldMapView.h"
+#include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/PictureView.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -79,6 +81,12 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     const auto nodeY = [&] { return graph.nodePositions().value(2).y(); };
     const auto zoom = [&] { return graph.viewport().zoom; };
 
+    Location harbour;
+    harbour.name = QStringLiteral("Harbour");
+    harbour.mapX = 0.5;
+    harbour.mapY = 0.5;
+    harbour = db.saveLocation(harbour);
+    Internals::setLocations(vm, {harbour});
     WorldMapView map(vm.cast());
     map.resize(800, 600);
     map.show();
@@ -87,6 +95,14 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     zoomMapOut(map);
     ASSERT_EQ(map.zoom(), 0.5);
 
+    const qint64 pin = *harbour.id;
+    const auto pointAtMap = [&](QPointF at) {
+        QWidget* canvas = map.canvas();
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &move);
+    };
+    const auto pinScale = [&] { return map.pinScaleShown(pin); };
     const auto onGraph = [&]() -> QWidget* { return &graph; };
     const auto onMap = [&]() -> QWidget* { return &map; };
     const MotionRow rows[] = {
@@ -104,6 +120,15 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          [&] { graph.resetViewport(); }, zoom},
         {"map: reset springs back to the whole picture", Motion::spring(0.3, 0.825), onMap,
          [&] { click(map, "resetView"); }, [&] { zoomMapOut(map); }, [&] { return map.zoom(); }},
+        {"map: a pin springs into its hovered look", Motion::spring(0.15, 0.825), onMap,
+         [&] { pointAtMap(*map.pinPoint(pin) - QPointF(0, 4)); },
+         [&] {
+             pointAtMap({3, 3});
+         },
+         pinScale, std::nullopt, std::nullopt, 0, true},
+        {"map: a pin chosen for placement springs to its selected look", Motion::spring(0.2, 0.825), onMap,
+         [&] { map.selectForPlacement(pin); }, [&] { map.setPlacementMode(false); }, pinScale, std::nullopt,
+         std::nullopt, 0, true},
         {"graph: a node springs into its hovered look",
          Motion::spring(0.2, 0.825),
          onGraph,
@@ -118,6 +143,43 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          true},
     };
     for (const MotionRow& row : rows) checkMotion(row);
+}
+
+TEST_F(CastMotion, ATappedThumbnailEasesToTheChoiceAndAStepShowsItAtOnce) {
+    ImageCarouselView carousel({QStringLiteral("a.png"), QStringLiteral("b.png"), QStringLiteral("c.png")}, 0,
+                               false);
+    carousel.resize(400, 300);
+    carousel.show();
+    drainEvents();
+    const QList<PictureView*> cells = carousel.thumbnails();
+    ASSERT_EQ(cells.size(), 3);
+    const auto tap = [&](int i) { QTest::mouseClick(cells[i], Qt::LeftButton, {}, QPoint(20, 20)); };
+    const MotionRow rows[] = {
+        {"carousel: the tapped thumbnail comes up",
+         Motion::easeInOut(0.15),
+         [&]() -> QWidget* { return &carousel; },
+         [&] { tap(1); },
+         [&] { tap(0); },
+         [&] { return cells[1]->opacity(); },
+         {},
+         {},
+         0,
+         true},
+        {"carousel: the ring goes from the one left", Motion::easeInOut(0.15),
+         [&]() -> QWidget* { return &carousel; }, [&] { tap(1); }, [&] { tap(0); },
+         [&] { return cells[0]->ring(); }},
+    };
+    for (const MotionRow& row : rows) checkMotion(row);
+
+    MotionDriver motion;
+    carousel.advanceSelection(1);  // the chevron's step is written without an ease
+    EXPECT_EQ(carousel.choiceShown(carousel.selection()), 1);
+    EXPECT_EQ(cells[carousel.selection()]->ring(), 1);
+    for (int i = 0; i < 3; ++i) {
+        if (i != carousel.selection()) {
+            EXPECT_EQ(cells[i]->opacity(), 0.65);
+        }
+    }
 }
 
 TEST_F(CastMotion, ASecondLayoutChangeMidwayTurnsTheNodesWhereTheyStand) {

@@ -186,7 +186,7 @@ TEST_F(SearchSheet, ReplaceAllThatReplacesNothingSaysSo) {
     withText(harbour, "Ann", "Harbour");
     refuseWrites("scenes");
     replaceAll()->click();
-    EXPECT_EQ(message(), "refused");
+    EXPECT_EQ(message(), "Replace All failed. refused");
     EXPECT_EQ(db.fetchScene(*harbour.id)->content, "Ann");
 }
 

@@ -10,6 +10,7 @@
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/TemplatePicker.h"
 #include "Views/Plot/TimelineView.h"
+#include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -109,6 +110,9 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
         {"board: a second card chosen fades and grows Fill the Gap in", Motion::standard(),
          [&] { return &board; }, [&] { board.toggleSelection(third); }, [&] { board.toggleSelection(third); },
          fillGap, std::nullopt, std::nullopt, 0, true},
+        {"templates: the card eases into its hovered look", Motion::easeInOut(0.15), [&] { return &picker; },
+         [&] { card->setHovered(true); }, [&] { card->setHovered(false); },
+         [&] { return card->hoverAmount(); }},
         {"templates: the information button fades in with the hover", Motion::easeInOut(0.15),
          [&] { return &picker; }, [&] { card->setHovered(true); }, [&] { card->setHovered(false); },
          [&] { return card->infoTransition()->amount(); }, std::nullopt, std::nullopt, 0, true},
@@ -118,6 +122,29 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     for (const MotionRow& row : rows) checkMotion(row);
     EXPECT_EQ(timeline.pageStart(), 5);
     EXPECT_EQ(timeline.findChild<QLabel*>("timelineStatus")->text(), "Ch. 6–10 of 12");
+}
+
+// The fill eases from white to parchment; in dark the text's two ends cross on the way.
+TEST(TemplateCardFace, ItsTextsReadOnTheFillAllTheWayIntoTheHover) {
+    const ColorScheme was = Theme::currentScheme();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Theme::setCurrentScheme(scheme);
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        for (const double lift : {0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(lift);
+            const TemplateCard::Face face = TemplateCard::faceAt(lift);
+            EXPECT_GE(Theme::contrastRatio(face.name, face.fill), Theme::kBodyTextContrast);
+            EXPECT_GE(Theme::contrastRatio(face.description, face.fill), Theme::kBodyTextContrast);
+            EXPECT_GE(Theme::contrastRatio(face.badge, face.badgeGround), Theme::kBodyTextContrast);
+            EXPECT_GE(Theme::contrastRatio(face.symbol, face.fill), Theme::kGlyphContrast);
+        }
+        // Settled, the face is the plain card's and the hovered card's.
+        EXPECT_EQ(TemplateCard::faceAt(0).fill, QColor(Qt::white));
+        EXPECT_EQ(TemplateCard::faceAt(0).name, Theme::Colors::ink.resolved(ColorScheme::light));
+        EXPECT_EQ(TemplateCard::faceAt(1).fill, Theme::Colors::parchment.color());
+        EXPECT_EQ(TemplateCard::faceAt(1).name, Theme::Colors::ink.color());
+    }
+    Theme::setCurrentScheme(was);
 }
 
 TEST_F(PlotMotion, ASecondTurnMidwayGoesOnFromThePicturesAsTheyStand) {

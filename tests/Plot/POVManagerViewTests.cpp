@@ -163,7 +163,9 @@ TEST_F(POVScreens, ScreenTimeWithoutPointsOfViewShowsTotalsAndTheEmptyState) {
     EXPECT_EQ(stat("totalScenesBox"), "5");
     EXPECT_EQ(stat("povCharactersBox"), "0");
     EXPECT_EQ(stat("unassignedBox"), "5");
-    EXPECT_EQ(find<POVStatBox>("unassignedBox")->valueColor(), Theme::SystemColors::orange.color());
+    // The orange of a warning, on its readable side.
+    EXPECT_EQ(find<POVStatBox>("unassignedBox")->valueColor(),
+              Theme::Colors::glyph(Theme::SystemColors::orange).color());
     EXPECT_EQ(texts("screenTimeEmptyTitle"), QStringList{"No POV Scenes Yet"});
     EXPECT_TRUE(rows().isEmpty());
 }

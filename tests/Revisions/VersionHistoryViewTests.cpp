@@ -205,7 +205,7 @@ TEST_F(HistorySheet, RestoreKeepsThePendingTypingAndClosesOnlyWhenStored) {
         EXPECT_EQ(vm.selectedScene()->content, c.text);
         EXPECT_EQ(shows("historyError"), !c.closed);
         if (!c.closed) {
-            EXPECT_EQ(child<QLabel>("historyError")->text(), "refused");
+            EXPECT_EQ(child<QLabel>("historyError")->text(), "The version was not restored. refused");
         }
         if (c.refuseCopies) allowWrites("scene_versions");
     }

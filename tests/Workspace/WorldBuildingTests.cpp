@@ -422,5 +422,5 @@ TEST_F(WorldBuilding, AFailedWorldEntryWriteIsReportedAndABlockedDeleteKeepsTheE
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to delete world item: " + text});
     EXPECT_TRUE(vm.showingAlert());
     EXPECT_EQ(vm.alertTitle(), "Delete Failed");
-    EXPECT_EQ(vm.alertMessage(), "Could not delete \"Tides\": " + text);
+    EXPECT_EQ(vm.alertMessage(), "Could not delete \"Tides\". " + text);
 }

@@ -4,12 +4,14 @@
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory::screens {
@@ -38,8 +40,9 @@ QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
     return rect & root->rect();
 }
 
-// Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`.
-bool covered(const QWidget* widget, const QWidget* root, const QRect& shown) {
+// Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`,
+// or with `partly`, any of it.
+bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, bool partly = false) {
     for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
         const QWidget* parent = w->parentWidget();
         if (!parent) break;
@@ -47,8 +50,18 @@ bool covered(const QWidget* widget, const QWidget* root, const QRect& shown) {
         for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
             if (!above || above->isWindow() || !above->isVisibleTo(root)) continue;
-            if (QRect(above->mapTo(root, QPoint(0, 0)), above->size()).contains(shown)) return true;
+            const QRect over(above->mapTo(root, QPoint(0, 0)), above->size());
+            if (partly ? over.intersects(shown) : over.contains(shown)) return true;
         }
+    }
+    return false;
+}
+
+// Whether a shown child of `widget` lies over any of `area` (widget coordinates).
+bool underChild(const QWidget* widget, const QRect& area) {
+    for (const QObject* child : widget->children()) {
+        const auto* over = qobject_cast<const QWidget*>(child);
+        if (over && !over->isWindow() && over->isVisible() && over->geometry().intersects(area)) return true;
     }
     return false;
 }
@@ -84,6 +97,17 @@ std::optional<double> measured(const QImage& picture, const QRect& area) {
     return Theme::contrastRatio(QColor(ink), QColor(ground));
 }
 
+// A text of colour emoji only: drawn in the font's own colours, which no ink choice changes.
+bool colourPicture(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return false;
+    for (const char32_t code : trimmed.toUcs4()) {
+        const bool joiner = code == 0x200d || (code >= 0xfe00 && code <= 0xfe0f);
+        if (!joiner && QChar::category(code) != QChar::Symbol_Other) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
@@ -92,26 +116,49 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     widgets.prepend(root);
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root) continue;
+        // A question in a window of its own is not in this picture.
+        if (widget != root && widget->window() != root->window()) continue;
         if (!widget->isEnabled()) continue;
+        // Texts and symbols painted without a widget of their own, measured like labels.
+        for (const InkAreas::Area& painted : InkAreas::of(widget)) {
+            const QRect shown = shownRect(widget, root, painted.rect);
+            // Painted text half under an overlay or a child is measured with their colours: left out.
+            if (shown.isEmpty() || covered(widget, root, shown, true) || underChild(widget, painted.rect))
+                continue;
+            const std::optional<double> ratio = measured(picture, shown);
+            if (!ratio) continue;
+            const double floor =
+                painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
+            readings.append({describe(widget) + QStringLiteral(" (painted)"),
+                             painted.text.left(40).simplified(), *ratio, floor});
+        }
         QString text;
         bool symbolOnly = false;
         QRect area = widget->rect();
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             text = label->text();
+            if (colourPicture(text)) continue;
             const QPixmap symbol = label->pixmap();
             if (text.isEmpty() && (symbol.isNull() || symbol.width() > 48 || symbol.height() > 48)) continue;
             symbolOnly = text.isEmpty();
             area = label->contentsRect();
+            // A label laid inside a button: measured within the button's border, as the button's own text is.
+            if (auto* button = qobject_cast<QAbstractButton*>(label->parentWidget()))
+                area &= QRect(label->mapFrom(button, QPoint(3, 3)), button->size() - QSize(6, 6));
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             text = button->text();
             if (text.isEmpty() && button->icon().isNull()) continue;
-            symbolOnly = text.isEmpty();
+            // A tool button showing its symbol alone keeps its text for the accessible name only.
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            symbolOnly = text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
             // Inside the rounded corners and the border, where the label and symbol lie.
             area = area.adjusted(3, 3, -3, -3);
         } else {
             continue;
         }
         const QRect shown = shownRect(widget, root, area);
+        // A row scrolled mostly out of its view shows a sliver of strokes, read once scrolled in.
+        if (shown.height() * 2 < area.height()) continue;
         if (covered(widget, root, shown)) continue;
         const std::optional<double> ratio = measured(picture, shown);
         if (!ratio) continue;

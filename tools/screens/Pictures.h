@@ -22,6 +22,7 @@
 
 #include "ContrastCheck.h"
 #include "Support/FitCheck.h"
+#include "Views/Components/InkAreas.h"
 
 namespace quillory::screens {
 
@@ -160,8 +161,10 @@ inline void checkFit(QWidget* widget, const QString& name) {
 }
 
 // Each text and symbol of the drawn widget against its ground; the ones below their floor are said now
-// and again at the end. Only reported: the run does not fail on them yet.
+// and again at the end, which then fails.
 inline void checkContrast(QWidget* widget, const QPixmap& shot, const QString& name) {
+    // A frame in the middle of a fade shows text on its way in or out, which nobody stops to read.
+    if (name.contains(QStringLiteral("-midway"))) return;
     Run& state = run();
     for (const ContrastReading& reading : contrastReadings(widget, shot.toImage())) {
         ++state.measured;
@@ -183,6 +186,9 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
+    // What the grab paints notes its painted texts afresh.
+    InkAreas::setRecording(true);
+    InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);
@@ -199,6 +205,8 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    InkAreas::setRecording(true);
+    InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);
@@ -312,6 +320,7 @@ inline int finish() {
     }
     for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
+    for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
     QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
                         << state.unfit.size() << " fit problems; " << state.measured
@@ -319,7 +328,9 @@ inline int finish() {
                         << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
                         << "; index: " << state.folder << "/index.html\n";
-    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() ? 0 : 1;
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.unreadable.isEmpty()
+               ? 0
+               : 1;
 }
 
 }  // namespace quillory::screens

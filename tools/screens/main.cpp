@@ -1541,12 +1541,22 @@ int main(int argc, char** argv) {
     });
 
     screens::area(QStringLiteral("Main window and sections"), [&] {
-        window.messageBar().show(
-            barFailureText(QStringLiteral("Failed to rename chapter"),
-                           std::make_exception_ptr(SQLiteError(QStringLiteral("disk I/O error"), SQLITE_IOERR,
-                                                               SQLITE_IOERR_WRITE))));
-        save(&window, QStringLiteral("main-message-bar"));
-        window.messageBar().hide();
+        // A chapter rename the read-only library refuses: the bar says what the application composes.
+        ContentViewModel& vm = app.viewModel();
+        const std::optional<Manuscript> book = vm.selectedManuscript();
+        const QList<Chapter> chapters = book ? vm.chapters(*book) : QList<Chapter>();
+        if (chapters.isEmpty())
+            return screens::skip(QStringLiteral("main-message-bar*"), QStringLiteral("no chapter"));
+        screens::inLightAndDark(app, [&](const QString& suffix) {
+            {
+                screens::RefusedWrites refused(QStringLiteral("chapters"));
+                vm.renameChapter(chapters.first(), chapters.first().title + QStringLiteral(" Revised"));
+            }
+            settle();
+            save(&window, QStringLiteral("main-message-bar") +
+                              (suffix == QStringLiteral("-dark") ? suffix : QString()));
+            window.messageBar().hide();
+        });
     });
 
     screens::area(QStringLiteral("App-wide sheets"), [&] {
@@ -1609,6 +1619,12 @@ int main(int argc, char** argv) {
             settle();  // the page goes, so the next entry builds it in its look
         }
         UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
+        // Halfway back: the whole window fades, the editor's toolbar with the main layout.
+        vm.setIsFocusMode(true);
+        settle();
+        saveMidway(&window, QStringLiteral("focus-mode-leaving-midway"), 100,
+                   [&] { vm.setIsFocusMode(false); });
+        settle();
     });
 
     screens::area(QStringLiteral("Statistics"), [&] {

@@ -66,7 +66,7 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     QFont segmentFont = Theme::serifFont(12);
     segmentFont.setItalic(true);
     auto* segment = wrappedLabel(QStringLiteral("\"") + issue.segment + QStringLiteral("\""), segmentFont,
-                                 Theme::Colors::sepia, quote, 0.85);
+                                 Theme::Colors::sepia, quote);
     segment->setObjectName(QStringLiteral("issueSegment"));
     segment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     quoteRow->addWidget(segment);

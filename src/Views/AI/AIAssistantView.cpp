@@ -233,7 +233,8 @@ QWidget* AIAssistantView::buildInputArea() {
     analyzeButton_->setCursor(Qt::PointingHandCursor);
     analyzeButton_->setMinimumHeight(34);
     onAppearanceChange(analyzeButton_, [button = analyzeButton_] {
-        button->setIcon(Icons::tinted(QStringLiteral("wand.and.stars"), Qt::white));
+        button->setIcon(
+            Icons::tinted(QStringLiteral("wand.and.stars"), prominentLabel(Theme::Colors::slate)));
         styleProminentButton(button, Theme::Colors::slate);
     });
     connect(analyzeButton_, &QPushButton::clicked, this, [this] { analyzeContent(); });
@@ -391,8 +392,9 @@ void AIAssistantView::refresh() {
     // While loading the spinner takes the label's place; the button keeps its size.
     const QSize size = analyzeButton_->sizeHint();
     analyzeButton_->setText(isLoading_ ? QString() : QStringLiteral("Analyze Current Scene"));
-    analyzeButton_->setIcon(isLoading_ ? QIcon()
-                                       : Icons::tinted(QStringLiteral("wand.and.stars"), Qt::white));
+    analyzeButton_->setIcon(
+        isLoading_ ? QIcon()
+                   : Icons::tinted(QStringLiteral("wand.and.stars"), prominentLabel(Theme::Colors::slate)));
     if (isLoading_) analyzeButton_->setMinimumWidth(size.width());
     spinner_->setVisible(isLoading_);
     hint_->setVisible(!hasScene);

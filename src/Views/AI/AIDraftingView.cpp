@@ -42,7 +42,7 @@ class SynopsisText : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setPen(Theme::Colors::inkDust.color());
+        painter.setPen(Theme::Colors::text(Theme::Colors::inkDust).color());
         drawTextLines(&painter, QPointF(0, 0), width(), text_, Theme::systemFont(13), kSynopsisLines);
     }
 
@@ -70,7 +70,7 @@ QWidget* symbolHeading(const QString& symbol, Theme::Color symbolColor, const QS
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     auto* icon = new QLabel;
-    tintSymbol(icon, symbol, 13, symbolColor);
+    tintSymbol(icon, symbol, 13, Theme::Colors::glyph(symbolColor));
     layout->addWidget(icon);
     layout->addWidget(tintedLabel(text, Theme::Typography::cardSectionHeader(), Theme::Colors::sepia, row));
     layout->addStretch(1);

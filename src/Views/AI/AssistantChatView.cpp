@@ -191,11 +191,29 @@ ThinkingIndicator::ThinkingIndicator(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     timer_.setInterval(300);
     connect(&timer_, &QTimer::timeout, this, &ThinkingIndicator::advance);
+    for (int i = 0; i < 3; ++i)
+        lifts_[i] = std::make_unique<Motion::Tween<double>>(this, i == phase_ ? 4.0 : 0.0,
+                                                            [this](double) { update(); });
 }
 
 void ThinkingIndicator::advance() {
     phase_ = (phase_ + 1) % 3;
-    update();
+    liftDots(true);
+}
+
+double ThinkingIndicator::lift(int index) const {
+    return lifts_.at(index)->value();
+}
+
+void ThinkingIndicator::liftDots(bool moving) {
+    for (int i = 0; i < 3; ++i) {
+        const double to = i == phase_ ? 4 : 0;
+        if (moving) {
+            lifts_[i]->animateTo(to, Motion::easeInOut(0.3));
+        } else {
+            lifts_[i]->set(to);
+        }
+    }
 }
 
 QSize ThinkingIndicator::sizeHint() const {
@@ -205,11 +223,13 @@ QSize ThinkingIndicator::sizeHint() const {
 void ThinkingIndicator::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     phase_ = 0;
-    timer_.start();
+    liftDots(false);
+    if (!Motion::Clock::isManual()) timer_.start();
 }
 
 void ThinkingIndicator::hideEvent(QHideEvent* event) {
     timer_.stop();
+    liftDots(false);
     QWidget::hideEvent(event);
 }
 
@@ -222,7 +242,7 @@ void ThinkingIndicator::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(r, 16, 16);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::Colors::sepia.color(0.6));
-    for (int i = 0; i < 3; ++i) painter.drawEllipse(QRectF(12 + i * 9, 12 + 4 - (i == phase_ ? 4 : 0), 5, 5));
+    for (int i = 0; i < 3; ++i) painter.drawEllipse(QRectF(12 + i * 9, 12 + 4 - lift(i), 5, 5));
 }
 
 // --- ChatInput ---
@@ -374,7 +394,7 @@ QWidget* AssistantChatView::buildHeader() {
     tintText(name, Theme::Colors::ink);
     auto* tagline = new QLabel(QStringLiteral("Always here to help"));
     tagline->setFont(Theme::systemFont(11));
-    tintText(tagline, Theme::Colors::sepia, 0.8);
+    tintText(tagline, Theme::Colors::text(Theme::Colors::inkDust));
     names->addWidget(name);
     names->addWidget(tagline);
     row->addLayout(names);

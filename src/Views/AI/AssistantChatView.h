@@ -5,10 +5,13 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <memory>
 #include <optional>
 
 #include "Models/Character.h"
 #include "Services/AI/AIReplyRecords.h"
+#include "Views/Components/Motion.h"
 
 class QScrollArea;
 class QToolButton;
@@ -59,7 +62,8 @@ class ChatBubble : public QWidget {
     QLabel* text_;
 };
 
-// Three dots, one raised in turn every 300 ms while the indicator is shown.
+// Three dots, one raised in turn every 300 ms while the indicator is shown, each rising and sinking
+// over the 300 ms.
 class ThinkingIndicator : public QWidget {
     Q_OBJECT
 
@@ -67,8 +71,11 @@ class ThinkingIndicator : public QWidget {
     explicit ThinkingIndicator(QWidget* parent = nullptr);
     int phase() const { return phase_; }
     bool isRunning() const { return timer_.isActive(); }
-    // One step of the animation (the timer calls it; so may a test).
+    // One step of the animation (the timer calls it; so may a test, and it does under the manual
+    // motion clock, where the timer stays still).
     void advance();
+    // How far dot `index` stands raised now, from 0 to 4.
+    double lift(int index) const;
     QSize sizeHint() const override;
 
   protected:
@@ -77,8 +84,11 @@ class ThinkingIndicator : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    void liftDots(bool moving);
+
     int phase_ = 0;
     QTimer timer_;
+    std::array<std::unique_ptr<Motion::Tween<double>>, 3> lifts_;
 };
 
 // The chat's input: grows from one line to five, then scrolls; Return submits, Shift+Return breaks

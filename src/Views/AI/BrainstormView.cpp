@@ -15,6 +15,7 @@
 #include "ViewModels/Settled.h"
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
+#include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -86,7 +87,8 @@ IdeaCard::IdeaCard(const QString& text, int index, std::function<void()> onInser
     append->setAccessibleName(QStringLiteral("Append idea %1 to scene").arg(index));
     append->setFont(Theme::systemFont(12, QFont::DemiBold));
     onAppearanceChange(append, [append] {
-        append->setIcon(Icons::tinted(QStringLiteral("arrow.turn.right.down"), Qt::white));
+        append->setIcon(Icons::tinted(QStringLiteral("arrow.turn.right.down"),
+                                      prominentLabel(Theme::SystemColors::blue)));
     });
     connect(append, &QPushButton::clicked, this, [onInsert = std::move(onInsert)] { onInsert(); });
     actions->addWidget(append);

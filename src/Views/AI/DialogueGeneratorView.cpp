@@ -89,7 +89,7 @@ class ParticipantToggle : public QPushButton {
                 QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 6px; }"
                                " QPushButton:checked { background: %3; }")
                     .arg(withOpacity(blue, 0.08).name(QColor::HexArgb),
-                         withOpacity(blue, 0.35).name(QColor::HexArgb), blue.name()));
+                         withOpacity(blue, 0.35).name(QColor::HexArgb), chosenFill().name()));
             paintCaption();
         });
     }
@@ -100,11 +100,17 @@ class ParticipantToggle : public QPushButton {
     int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 
   private:
+    // The system blue deepened until white reads on it.
+    static QColor chosenFill() {
+        return Theme::readableOn(Theme::SystemColors::blue.color(), QColor(Qt::white),
+                                 Theme::kBodyTextContrast * 1.2);
+    }
+
+    // Through a style sheet of its own: the button's sheet would override a palette.
     void paintCaption() {
-        QPalette palette = caption_->palette();
-        palette.setColor(QPalette::WindowText,
-                         isChecked() ? QColor(Qt::white) : Theme::SystemColors::blue.color());
-        caption_->setPalette(palette);
+        const QColor ink = isChecked() ? Theme::Colors::labelOn(chosenFill())
+                                       : Theme::Colors::text(Theme::SystemColors::blue).color();
+        caption_->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
     }
 
     CentredText* caption_;

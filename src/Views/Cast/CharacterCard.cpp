@@ -9,8 +9,10 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
 
@@ -27,6 +29,16 @@ constexpr int kShadowBleed = 16;
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
+}
+
+// Small text loses some of its ink to smoothing as drawn: colours reach their floor with this to spare.
+constexpr double kDrawnMargin = 1.4;
+
+// `color` where it reads on `ground` (over the card's parchment) as drawn, else its nearest readable
+// shade there.
+QColor readableAsDrawn(const QColor& color, const QColor& ground, double floor = Theme::kBodyTextContrast) {
+    const QColor opaqueGround = paintedOver(ground, Theme::Colors::parchment.color());
+    return Theme::readableOn(paintedOver(color, opaqueGround), opaqueGround, floor * kDrawnMargin);
 }
 
 QFont nameFont() {
@@ -127,7 +139,9 @@ void drawChip(QPainter& painter, const QRectF& box, const QString& shown, const 
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setFont(Theme::Typography::microLabel());
     painter.setPen(ink);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    QRectF inked;
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown, &inked);
+    InkAreas::note(painter, inked, shown);
 }
 
 // A rounded chip of `text` at `topLeft`; returns its width. Drawn once per look and place within a
@@ -138,7 +152,8 @@ qreal drawCapsule(QPainter* painter, const QPointF& topLeft, const QString& text
     const ChipText chip = chipText(text, padX, maxWidth);
     const QSizeF size(chip.width, capsuleHeight());
     const QTransform& transform = painter->worldTransform();
-    if (transform.type() > QTransform::TxTranslate || !painter->testRenderHint(QPainter::Antialiasing)) {
+    if (transform.type() > QTransform::TxTranslate || !painter->testRenderHint(QPainter::Antialiasing) ||
+        InkAreas::recording()) {
         drawChip(*painter, QRectF(topLeft, size), chip.shown, fill, ink, outline);
         return chip.width;
     }
@@ -198,8 +213,9 @@ void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (!character) return;
     const qreal hover = CardGrid::hoverAmount(option, index);
     const bool focused = option.state & QStyle::State_HasFocus;
-    if (hover > 0 && hover < 1) {
-        // Mid-ease frames are drawn as they come; only the two resting looks are kept.
+    if ((hover > 0 && hover < 1) || InkAreas::recording()) {
+        // Mid-ease frames are drawn as they come; only the two resting looks are kept. A check reading
+        // the painted texts needs them painted on the list, not copied.
         paintCard(painter, option.rect, *character, hover, focused);
         return;
     }
@@ -367,8 +383,16 @@ void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Cha
     sheen.setColorAt(1, Qt::transparent);
     painter->fillRect(area, sheen);
     painter->setFont(initialsFont());
-    painter->setPen(withAlpha(Theme::Colors::ink.color(), 0.65));
-    painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
+    // Ink or paper, whichever reads on the middle of the gradient.
+    const QColor from =
+        paintedOver(withAlpha(Theme::Colors::gold.color(), 0.75), Theme::Colors::parchment.color());
+    const QColor to =
+        paintedOver(withAlpha(Theme::Colors::sepia.color(), 0.85), Theme::Colors::parchment.color());
+    painter->setPen(Theme::Colors::textOn(QColor::fromRgbF(
+        (from.redF() + to.redF()) / 2, (from.greenF() + to.greenF()) / 2, (from.blueF() + to.blueF()) / 2)));
+    QRectF inked;
+    painter->drawText(area, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name), &inked);
+    InkAreas::note(*painter, inked, characterInitials(character.name));
 }
 
 void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Character& character) const {
@@ -380,14 +404,18 @@ void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Chara
     if (character.characterRole) {
         const QColor role = Theme::Colors::forCharacterRole(*character.characterRole).color();
         y += kRowSpacing;
-        drawCapsule(painter, {inner.left(), y}, toRaw(*character.characterRole), withAlpha(role, 0.15),
-                    Theme::Colors::text(Theme::Colors::forCharacterRole(*character.characterRole)).color(),
-                    withAlpha(role, 0.3), 8, inner.width());
+        drawCapsule(
+            painter, {inner.left(), y}, toRaw(*character.characterRole), withAlpha(role, 0.15),
+            readableAsDrawn(
+                Theme::Colors::text(Theme::Colors::forCharacterRole(*character.characterRole)).color(),
+                withAlpha(role, 0.15)),
+            withAlpha(role, 0.3), 8, inner.width());
         y += capsuleHeight();
     }
     if (!character.description.isEmpty()) {
         y += kRowSpacing;
-        painter->setPen(withAlpha(Theme::Colors::sepia.color(), 0.8));
+        painter->setPen(
+            readableAsDrawn(withAlpha(Theme::Colors::sepia.color(), 0.8), Theme::Colors::parchment.color()));
         y += drawTextLines(painter, {inner.left(), y}, inner.width(), character.description,
                            Theme::Typography::caption(), 2);
     }
@@ -399,8 +427,8 @@ void CharacterCard::paintInfo(QPainter* painter, const QRectF& area, const Chara
         painter->setClipRect(QRectF(inner.left(), y, inner.width(), capsuleHeight()), Qt::IntersectClip);
         for (const QString& trait : character.traits.mid(0, kMaxTraits)) {
             if (x >= inner.right()) break;
-            x += drawCapsule(painter, {x, y}, trait, withAlpha(sepia, 0.1), sepia, std::nullopt, 7,
-                             inner.width()) +
+            x += drawCapsule(painter, {x, y}, trait, withAlpha(sepia, 0.1),
+                             readableAsDrawn(sepia, withAlpha(sepia, 0.1)), std::nullopt, 7, inner.width()) +
                  4;
         }
         painter->restore();

@@ -1,6 +1,5 @@
 #include "Views/Cast/CharacterDossierView.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -8,6 +7,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "Views/Cast/PortraitShadow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DossierWidgets.h"
@@ -112,11 +112,7 @@ QWidget* CharacterDossierView::buildPortrait() {
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("portraitBox"));
     box->setFixedSize(kPortrait, kPortrait);
-    auto* shadow = new QGraphicsDropShadowEffect(box);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    onAppearanceChange(box, [shadow] { shadow->setColor(Theme::Colors::ink.color(0.18)); });
-    box->setGraphicsEffect(shadow);
+    castSoftShadow(box, bodyWidget(), {Theme::Colors::ink, 0.18, 12, {0, 6}, 14});
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     carousel_ = nullptr;

@@ -22,6 +22,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/QuickStroke.h"
 #include "Views/Components/TextLines.h"
@@ -44,7 +45,8 @@ RelationshipType typeOf(const Relationship& r) {
 }
 
 QFont typeRowFont() {
-    return Theme::systemFont(9, QFont::Medium);
+    // Bold: at this size thin strokes never reach their colour.
+    return Theme::systemFont(9, QFont::Bold);
 }
 
 // The focused character's avatar, three quarters of the graph's size.
@@ -90,6 +92,12 @@ class CharacterFocusView::Chart : public QWidget {
     // Kept as a picture: scrolling repaints strips of the chart, and the full drawing of dozens of
     // curved connectors costs far more than copying it.
     void paintEvent(QPaintEvent*) override {
+        // A check reading the painted texts needs them painted on the chart, not copied.
+        if (InkAreas::recording()) {
+            QPainter painter(this);
+            view_.paintChart(painter);
+            return;
+        }
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (cache_.size() != pixels || cachedPalette_ != palette().cacheKey()) {
@@ -201,7 +209,7 @@ CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusChara
 
     empty_ = new EmptyState(16, body_);
     empty_->setObjectName(QStringLiteral("focusEmptyState"));
-    empty_->addSymbol(QStringLiteral("person.badge.plus"), 52, {Theme::SystemColors::secondary, 0.3});
+    empty_->addSymbol(QStringLiteral("person.badge.plus"), 52, {Theme::SystemColors::secondary, 0.8});
     emptyText_ = empty_->addText(QString(), Theme::TextStyles::title3(), {Theme::SystemColors::secondary, 1},
                                  QStringLiteral("focusEmptyText"));
     emptyAdd_ = empty_->addButton(tr("Add Relationship"), QMargins(12, 4, 12, 4), 0,
@@ -435,10 +443,14 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
             const QString text = toRaw(type);
             const double width = 8 + 3 + metrics.horizontalAdvance(text);
             const double left = at->x() - width / 2;
-            Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color())
-                .paint(&painter, QRect(int(left), int(y + (metrics.height() - 8) / 2), 8, 8));
-            painter.setPen(Theme::Colors::text(color(type)).color());
+            const QRect symbol(int(left), int(y + (metrics.height() - 8) / 2), 8, 8);
+            Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color()).paint(&painter, symbol);
+            InkAreas::note(painter, symbol, {});
+            // Small text: its colour reaches the floor on the chart with some to spare for smoothing.
+            painter.setPen(Theme::readableOn(Theme::Colors::text(color(type)).color(), base,
+                                             Theme::kBodyTextContrast * 1.5));
             painter.drawText(QPointF(left + 11, y + metrics.ascent()), text);
+            InkAreas::note(painter, QRectF(left + 11, y, width - 11, metrics.height()), text);
             y += metrics.height() + 2;
         }
         if (c.relationships.size() > typeRows) {
@@ -448,8 +460,11 @@ void CharacterFocusView::paintChart(QPainter& painter) const {
             painter.setFont(moreFont);
             painter.setPen(Theme::SystemColors::secondary.color());
             const QFontMetricsF moreMetrics(moreFont);
-            painter.drawText(
-                QPointF(at->x() - moreMetrics.horizontalAdvance(more) / 2, y + moreMetrics.ascent()), more);
+            const QPointF start(at->x() - moreMetrics.horizontalAdvance(more) / 2, y + moreMetrics.ascent());
+            painter.drawText(start, more);
+            InkAreas::note(painter,
+                           QRectF(start.x(), y, moreMetrics.horizontalAdvance(more), moreMetrics.height()),
+                           more);
         }
     }
 }

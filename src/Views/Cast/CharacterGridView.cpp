@@ -169,6 +169,12 @@ CharacterGridView::~CharacterGridView() {
     if (dossier_) dossier_->storeEdits();
 }
 
+bool CharacterGridView::storeOnLeaving() {
+    if (!dossier_ || dossier_->storeEdits()) return true;
+    if (dossier_->editView()) dossier_->editView()->showError(storeFailureText(viewModel_.error()));
+    return false;
+}
+
 void CharacterGridView::refreshRows() {
     const QList<Character>& characters = viewModel_.characters();
     rows_->setRows(galleryRows(characters, search_->text(), sortBy_));
@@ -184,9 +190,7 @@ void CharacterGridView::refreshContent() {
     const auto selectedId = viewModel_.selectedCharacterId();
     // Leaving a character stores its open form first (that replaces the list searched below); when the
     // library refuses, the form stays with its typing and the failure, and its character stays chosen.
-    if (dossier_ && dossier_->character().id != selectedId && !dossier_->storeEdits() &&
-        RecordLists::findFirst(viewModel_.characters(), dossier_->character().id)) {
-        if (dossier_->editView()) dossier_->editView()->showError(errorText(viewModel_.error()));
+    if (dossier_ && dossier_->character().id != selectedId && !storeOnLeaving()) {
         viewModel_.setSelectedCharacterId(dossier_->character().id);
         return;
     }

@@ -28,6 +28,9 @@ class CharacterGridView : public QWidget {
     explicit CharacterGridView(CastArea& viewModel, QWidget* parent = nullptr);
     // Leaving the section stores an open edit form's changes.
     ~CharacterGridView() override;
+    // Stores an open edit form's changes before the gallery goes; false when the library refused them or
+    // the form cannot be stored as it stands: the form then shows why and keeps its typing.
+    bool storeOnLeaving();
 
     QString searchText() const;
     CharacterSortOption sortBy() const { return sortBy_; }

@@ -114,15 +114,16 @@ QWidget* CharacterListView::buildEmptyState() {
     column->setSpacing(12);
     column->addStretch();
     auto* symbol = new QLabel(empty);
-    tintSymbol(symbol, QStringLiteral("person.2.slash"), 36, Theme::Colors::sepia, 0.3);
+    tintSymbol(symbol, QStringLiteral("person.2.slash"), 36, Theme::Colors::sepia, 0.75);
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto* text = new QLabel(QStringLiteral("No characters yet"), empty);
-    tintText(text, Theme::Colors::sepia, 0.6);
+    tintText(text, Theme::Colors::sepia);
     column->addWidget(text, 0, Qt::AlignHCenter);
     auto* create = new QPushButton(QStringLiteral("New Character"), empty);
     create->setObjectName(QStringLiteral("newCharacter"));
     onAppearanceChange(create, [create] {
-        create->setIcon(Icons::tinted(QStringLiteral("plus"), Theme::Colors::gold));
+        create->setIcon(
+            Icons::tinted(QStringLiteral("plus"), Theme::Colors::glyph(Theme::Colors::gold).color()));
         styleBorderedButton(create, Theme::Colors::gold);
     });
     connect(create, &QPushButton::clicked, this,

@@ -1,11 +1,13 @@
 #include "Views/Cast/CharacterNodeView.h"
 
 #include <QCache>
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
 #include "Views/Components/CharacterInitials.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -71,6 +73,7 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
 
     painter.translate(avatarCentre);
     if (backdrop) {
+        InkAreas::cover(painter, QRectF(-avatarSize / 2.0, -avatarSize / 2.0, avatarSize, avatarSize));
         painter.setPen(Qt::NoPen);
         painter.setBrush(*backdrop);
         painter.drawEllipse(QPointF(), avatarSize / 2.0, avatarSize / 2.0);
@@ -100,9 +103,17 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
         // A generated or stored colour may be too pale or too dark for its initials: those then take
         // ink or paper; the colour itself stays on the ring and disc.
         const QColor under = paintedOver(disc, Theme::Colors::vellum.color());
-        painter.setPen(Theme::Colors::ownOrTextOn(color, under, Theme::kGlyphContrast));
+        // Large text at the graph's zoom; at a smaller scale (the focus header's) the body floor.
+        const double scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+        painter.setPen(Theme::Colors::ownOrTextOn(color, under,
+                                                  QFontInfo(initialsFont()).pixelSize() * scale >= 14
+                                                      ? Theme::kGlyphContrast
+                                                      : Theme::kBodyTextContrast));
         painter.setFont(initialsFont());
-        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name));
+        QRectF inked;
+        painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, characterInitials(character.name),
+                         &inked);
+        InkAreas::note(painter, inked, characterInitials(character.name));
     }
     painter.setPen(QPen(color, Motion::mix(3.0, 4.0, hover)));
     painter.setBrush(Qt::NoBrush);
@@ -133,7 +144,8 @@ void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, co
                                                QSize(imageSize, imageSize) * ratio * hoverScale);
     const QTransform& transform = painter.transform();
     // Between the two looks a node is drawn afresh: only the one or two the pointer just crossed are.
-    if (!keepPicture || (hover != 0 && hover != 1))
+    // A check reading the painted texts needs them painted on the widget, not copied.
+    if (!keepPicture || (hover != 0 && hover != 1) || InkAreas::recording())
         return drawNode(painter, avatarCentre, character, hover, color, portrait, backdrop);
     // Only a plain scale and shift can be copied pixel for pixel.
     if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0)

@@ -6,8 +6,10 @@
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -42,6 +44,17 @@ QVariant rowData(const Location& l, int role) {
     }
 }
 
+// Small text loses some of its ink to smoothing as drawn: colours reach their floor with this to spare.
+constexpr double kDrawnMargin = 1.25;
+
+// `color` where it reads on `ground` as drawn (text or, with `symbol`, a glyph), else its nearest
+// readable shade there.
+QColor readableAsDrawn(const QColor& color, const QColor& ground, bool symbol = false) {
+    const QColor opaqueGround = paintedOver(ground, Theme::Colors::parchment.color());
+    return Theme::readableOn(paintedOver(color, opaqueGround), opaqueGround,
+                             (symbol ? Theme::kGlyphContrast : Theme::kBodyTextContrast) * kDrawnMargin);
+}
+
 // A capsule of `symbol` and `text` at `topLeft`.
 void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol, const QString& text,
                const QColor& color, qreal maxWidth) {
@@ -55,12 +68,14 @@ void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol,
     painter->setPen(Qt::NoPen);
     painter->setBrush(fill);
     painter->drawRoundedRect(box, height / 2, height / 2);
-    const QColor ink = Theme::Colors::text(color).color();
+    const QColor ink = readableAsDrawn(Theme::Colors::text(color).color(), fill);
     drawSymbol(painter, QRectF(box.left() + 8, box.top(), 10, height), symbol, ink, 10);
     painter->setFont(font);
     painter->setPen(ink);
+    QRectF inked;
     painter->drawText(box.adjusted(8 + 14, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                      shown);
+                      shown, &inked);
+    InkAreas::note(*painter, inked, shown);
 }
 
 }  // namespace
@@ -72,6 +87,7 @@ void drawSymbol(QPainter* painter, const QRectF& box, const QString& symbol, con
         [&](QPainter& p) { Icons::tinted(symbol, color).paint(&p, QRect(0, 0, size, size)); });
     const QRectF target(box.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
     painter->drawPixmap(target.topLeft(), pixmap);
+    InkAreas::note(*painter, target, {});
 }
 
 LocationRowModel::LocationRowModel(QObject* parent) : RecordListModel(rowData, defaultKey(), parent) {}
@@ -124,9 +140,15 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
                            picture);
         painter->restore();
     } else {
+        // Ink or paper, whichever reads on the middle of the gradient.
+        const QColor from = paintedOver(Theme::Colors::sepia.color(0.8), Theme::Colors::parchment.color());
+        const QColor to = paintedOver(Theme::Colors::gold.color(0.7), Theme::Colors::parchment.color());
+        const QColor middle =
+            QColor::fromRgbF((from.redF() + to.redF()) / 2, (from.greenF() + to.greenF()) / 2,
+                             (from.blueF() + to.blueF()) / 2);
         drawSymbol(painter, top,
                    location.locationType ? icon(*location.locationType) : QStringLiteral("map.fill"),
-                   Theme::Colors::ink.color(0.55), 48);
+                   Theme::Colors::textOn(middle), 48);
     }
 
     // Name, type badge, description; "On Map" at the foot.
@@ -146,7 +168,7 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
     const bool onMap = location.mapX && location.mapY;
     if (!location.description.isEmpty()) {
         y += kSpacing;
-        painter->setPen(Theme::Colors::sepia.color(0.8));
+        painter->setPen(readableAsDrawn(Theme::Colors::sepia.color(0.8), Theme::Colors::parchment.color()));
         const qreal room = info.bottom() - y - (onMap ? badgeHeight + kSpacing : 0);
         const int lines = std::min(2, int(room / QFontMetricsF(Theme::Typography::caption()).lineSpacing()));
         if (lines > 0)
@@ -156,11 +178,14 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
     if (onMap) {
         const QRectF row(info.left(), info.bottom() - badgeHeight, info.width(), badgeHeight);
         drawSymbol(painter, QRectF(row.left(), row.top(), 10, badgeHeight),
-                   QStringLiteral("mappin.circle.fill"), Theme::Colors::gold.color(), 10);
+                   QStringLiteral("mappin.circle.fill"),
+                   readableAsDrawn(Theme::Colors::gold.color(), Theme::Colors::parchment.color(), true), 10);
         painter->setFont(Theme::Typography::microLabel());
-        painter->setPen(Theme::Colors::sepia.color(0.7));
+        painter->setPen(readableAsDrawn(Theme::Colors::sepia.color(0.7), Theme::Colors::parchment.color()));
+        QRectF inked;
         painter->drawText(row.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("On Map"));
+                          QStringLiteral("On Map"), &inked);
+        InkAreas::note(*painter, inked, QStringLiteral("On Map"));
     }
     painter->restore();
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Views/Cast/PortraitShadow.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FullscreenImageOverlay.h"
@@ -26,29 +27,6 @@ namespace quillory {
 namespace {
 
 constexpr int kPicture = 180;
-constexpr int kShadowRoom = 18;
-
-// The picture block with its soft shadow (ink, 6 below) painted around it, in room of its own
-// right of and below the picture; the picture is the child at the top left.
-class ShadowedBox : public QWidget {
-  public:
-    explicit ShadowedBox(QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(kPicture + kShadowRoom, kPicture + kShadowRoom);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF picture(0, 6, kPicture, kPicture);
-        constexpr int kLayers = 12;
-        for (int i = kLayers; i > 0; --i) {
-            painter.setBrush(Theme::Colors::ink.color(0.18 / kLayers * (1.0 - double(i - 1) / kLayers) * 2));
-            painter.drawRoundedRect(picture.adjusted(-i + 2, -i + 2, i - 2, i - 2), 14 + i, 14 + i);
-        }
-    }
-};
 
 // The enlarge badge over the picture's corner: a small symbol on a frosted rounded square.
 class EnlargeBadge : public QWidget {
@@ -127,21 +105,17 @@ LocationDossierView::LocationDossierView(CastArea& viewModel, Location location,
 void LocationDossierView::fillBody(QVBoxLayout* body) {
     carousel_ = nullptr;
     single_ = nullptr;
-    // The picture's shadow has room of its own under the hero.
-    auto* top = new QWidget(bodyWidget());
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(0, 0, 0, 0);
-    topColumn->setSpacing(0);
-    topColumn->addWidget(buildHero());
-    topColumn->addSpacing(24 - kShadowRoom);
-    topColumn->addWidget(new PageDivider(0.15, top));
-    body->addWidget(top);
+    body->addWidget(buildHero());
+    body->addWidget(new PageDivider(0.15, bodyWidget()));
     addSections(body);
 }
 
 QWidget* LocationDossierView::buildPicture() {
     const Location& l = location();
-    auto* block = new ShadowedBox;
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("pictureBlock"));
+    block->setFixedSize(kPicture, kPicture);
+    castSoftShadow(block, bodyWidget(), {Theme::Colors::ink, 0.18, 12, {0, 6}, 14});
     auto* holder = new QWidget(block);
     holder->setGeometry(0, 0, kPicture, kPicture);
     QWidget* shown = nullptr;
@@ -187,7 +161,7 @@ QWidget* LocationDossierView::buildHero() {
     auto* hero = new QWidget;
     auto* row = new QHBoxLayout(hero);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(20 - kShadowRoom);  // the shadow's room is part of the gap
+    row->setSpacing(20);
     row->addWidget(buildPicture(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
@@ -207,7 +181,7 @@ QWidget* LocationDossierView::buildHero() {
     }
     if (l.mapX && l.mapY) {
         QWidget* mapRow =
-            symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::gold,
+            symbolRow(QStringLiteral("mappin.circle.fill"), 12, Theme::Colors::glyph(Theme::Colors::gold),
                       mapPositionText(*l.mapX, *l.mapY), Theme::systemFont(13), Theme::Colors::sepia, hero);
         mapRow->setObjectName(QStringLiteral("dossierMapPosition"));
         facts->addWidget(mapRow);
@@ -246,10 +220,10 @@ void LocationDossierView::addSections(QVBoxLayout* body) {
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
         auto* mark = new QLabel(box);
-        tintSymbol(mark, QStringLiteral("map"), 13, Theme::Colors::sepia, 0.6);
+        tintSymbol(mark, QStringLiteral("map"), 13, Theme::Colors::sepia);
         row->addWidget(mark);
         row->addWidget(tintedLabel(QStringLiteral("This location is marked on the world map."),
-                                   Theme::Typography::caption(), Theme::Colors::sepia, box, 0.7));
+                                   Theme::Typography::caption(), Theme::Colors::sepia, box));
         row->addStretch();
         auto* view = new QPushButton(QStringLiteral("View on Map"), box);
         view->setObjectName(QStringLiteral("viewOnMap"));

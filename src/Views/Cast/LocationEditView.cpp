@@ -255,7 +255,8 @@ QWidget* LocationEditView::buildForm() {
     carouselLayout->addWidget(carousel_);
     new RoundedOutline(carousel_, 10, Theme::Colors::parchment, 0.15);
     pictureStack->addWidget(carouselBox);
-    pictureError_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::SystemColors::red, pictures);
+    pictureError_ = tintedLabel(QString(), Theme::Typography::caption(),
+                                Theme::Colors::text(Theme::SystemColors::red), pictures);
     pictureError_->setObjectName(QStringLiteral("pictureError"));
     pictureError_->setWordWrap(true);
     pictureError_->hide();
@@ -328,7 +329,7 @@ QWidget* LocationEditView::buildForm() {
     mapX_ = coordinateField("X", "mapXField", location.mapX);
     mapY_ = coordinateField("Y", "mapYField", location.mapY);
     mapError_ = tintedLabel(QStringLiteral("Between 0 and 1"), Theme::Typography::caption(),
-                            Theme::SystemColors::red, coordinates);
+                            Theme::Colors::text(Theme::SystemColors::red), coordinates);
     mapError_->setObjectName(QStringLiteral("mapError"));
     coordinateRow->addWidget(mapError_);
     coordinateRow->addStretch();
@@ -338,7 +339,7 @@ QWidget* LocationEditView::buildForm() {
     infoRow->setContentsMargins(12, 8, 12, 8);
     infoRow->setSpacing(6);
     auto* infoSymbol = new QLabel(info);
-    tintSymbol(infoSymbol, QStringLiteral("info.circle"), 11, Theme::Colors::inkDust);
+    tintSymbol(infoSymbol, QStringLiteral("info.circle"), 11, Theme::Colors::sepia);
     infoRow->addWidget(infoSymbol);
     infoRow->addWidget(tintedLabel(QStringLiteral("These coordinates place the location on the world map."),
                                    Theme::systemFont(12), Theme::Colors::text(Theme::Colors::inkDust), info));

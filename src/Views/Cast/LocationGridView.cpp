@@ -87,6 +87,12 @@ LocationGridView::~LocationGridView() {
     if (dossier_) dossier_->storeEdits();
 }
 
+bool LocationGridView::storeOnLeaving() {
+    if (!dossier_ || dossier_->storeEdits()) return true;
+    if (dossier_->editView()) dossier_->editView()->showError(storeFailureText(viewModel_.error()));
+    return false;
+}
+
 QWidget* LocationGridView::buildToolbar() {
     const GalleryToolbar t =
         buildGalleryToolbar(this, QStringLiteral("Search locations…"), QStringLiteral("Search locations"));
@@ -204,9 +210,7 @@ void LocationGridView::refreshRows() {
 void LocationGridView::refreshContent() {
     // Leaving a location stores its open form first (that replaces the list searched below); when the
     // library refuses, the form stays with its typing and the failure, and its location stays chosen.
-    if (dossier_ && dossier_->location().id != viewModel_.selectedLocationId() && !dossier_->storeEdits() &&
-        RecordLists::findFirst(viewModel_.locations(), dossier_->location().id)) {
-        if (dossier_->editView()) dossier_->editView()->showError(errorText(viewModel_.error()));
+    if (dossier_ && dossier_->location().id != viewModel_.selectedLocationId() && !storeOnLeaving()) {
         viewModel_.setSelectedLocationId(dossier_->location().id);
         return;
     }

@@ -29,6 +29,9 @@ class LocationGridView : public QWidget {
     explicit LocationGridView(CastArea& viewModel, QWidget* parent = nullptr);
     // Another section replaces the gallery: an open location form stores its edits first.
     ~LocationGridView() override;
+    // Stores an open edit form's changes before the gallery goes; false when the library refused them or
+    // the form cannot be stored as it stands: the form then shows why and keeps its typing.
+    bool storeOnLeaving();
 
     QString searchText() const;
     LocationSortOption sortBy() const { return sortBy_; }

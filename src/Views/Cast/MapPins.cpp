@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Cast/LocationCard.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -26,12 +27,24 @@ QString pinSymbol(const Location& location) {
     return location.locationType ? icon(*location.locationType) : QStringLiteral("mappin.fill");
 }
 
-void paintLocationPin(QPainter* painter, const Location& location, const PinLook& look) {
+QColor glyphOnTint(const QColor& color, const QColor& ground) {
+    QColor tint = color;
+    tint.setAlphaF(0.15f);
+    return Theme::readableOn(Theme::Colors::glyph(color).color(), paintedOver(tint, ground),
+                             Theme::kGlyphContrast * 1.25);
+}
+
+PinPose poseOf(const PinLook& look) {
+    return {MapGeometry::pinScale(look.dragging, look.selected, look.hovered),
+            MapGeometry::pinShadow(look.dragging, look.hovered)};
+}
+
+void paintLocationPin(QPainter* painter, const Location& location, const PinLook& look, const PinPose* pose) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const double scale = MapGeometry::pinScale(look.dragging, look.selected, look.hovered);
-    painter->scale(scale, scale);
-    const MapGeometry::Shadow shadow = MapGeometry::pinShadow(look.dragging, look.hovered);
+    const PinPose now = pose ? *pose : poseOf(look);
+    painter->scale(now.scale, now.scale);
+    const MapGeometry::Shadow shadow = now.shadow;
     const QColor color = pinColor(location);
     const QRectF head(-15, -18.5, 30, 30);
     const QRectF tail(-5, head.bottom(), 10, 7);
@@ -51,7 +64,13 @@ void paintLocationPin(QPainter* painter, const Location& location, const PinLook
     painter->setPen(QPen(QColor(255, 255, 255, int(255 * 0.85)), 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(head.adjusted(1, 1, -1, -1));
-    drawSymbol(painter, head, pinSymbol(location), Qt::white, 12);
+    // White where it reads on the type's colour, else ink or paper.
+    const QColor white(Qt::white);
+    drawSymbol(painter, head, pinSymbol(location),
+               Theme::contrastRatio(white, color) >= Theme::kGlyphContrast * 1.25
+                   ? white
+                   : Theme::Colors::textOn(color),
+               12);
 
     if (look.placementMode && look.hovered) {
         const QRectF badge(removeBadgeOffset - QPointF(removeBadgeRadius, removeBadgeRadius),
@@ -128,7 +147,7 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(tile, 6, 6);
-        drawSymbol(painter, tile, pinSymbol(location), Theme::Colors::glyph(color).color(), 16);
+        drawSymbol(painter, tile, pinSymbol(location), glyphOnTint(color, Theme::Colors::paper.color()), 16);
     }
 
     // Name and type badge on one line, then the description.
@@ -148,8 +167,10 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         nameMetrics.elidedText(location.name, Qt::ElideRight, std::max(0.0, right - left - badgeWidth - 6));
     painter->setFont(nameFont);
     painter->setPen(Theme::Colors::ink.color());
+    QRectF inked;
     painter->drawText(QRectF(left, y, right - left, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-                      name.simplified());
+                      name.simplified(), &inked);
+    InkAreas::note(*painter, inked, name.simplified());
     if (!badge.isEmpty()) {
         const double bx = left + nameMetrics.horizontalAdvance(name.simplified()) + 6;
         const QRectF box(bx, y + (nameMetrics.height() - QFontMetricsF(badgeFont).height() - 3) / 2,
@@ -160,8 +181,11 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setBrush(fill);
         painter->drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter->setFont(badgeFont);
-        painter->setPen(Theme::Colors::text(color).color());
-        painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge);
+        painter->setPen(Theme::readableOn(Theme::Colors::text(color).color(),
+                                          paintedOver(fill, Theme::Colors::paper.color()),
+                                          Theme::kBodyTextContrast * 1.25));
+        painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge, &inked);
+        InkAreas::note(*painter, inked, badge);
     }
     y += nameMetrics.height() + 3;
     const QFont caption = Theme::Typography::caption();
@@ -171,7 +195,8 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->setFont(italic);
         painter->setPen(Theme::Colors::inkDust.color());
         painter->drawText(QRectF(left, y, right - left, QFontMetricsF(italic).height()), Qt::AlignLeft,
-                          QStringLiteral("No description provided."));
+                          QStringLiteral("No description provided."), &inked);
+        InkAreas::note(*painter, inked, QStringLiteral("No description provided."));
     } else {
         painter->setPen(Theme::Colors::sepia.color(0.85));
         drawTextLines(painter, {left, y}, std::min(180.0, right - left), location.description, caption, 2);
@@ -286,7 +311,8 @@ void MapLegendView::rebuild() {
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawEllipse(QRectF(0, 0, 18, 18));
-            drawSymbol(&p, QRectF(0, 0, 18, 18), icon(type), Theme::Colors::glyph(color).color(), 8);
+            drawSymbol(&p, QRectF(0, 0, 18, 18), icon(type),
+                       glyphOnTint(color, Theme::Colors::parchment.color()), 8);
         }
         dot->setPixmap(pixmap);
         row->addWidget(dot);
@@ -335,15 +361,14 @@ FilterPopoverView::FilterPopoverView(QWidget* parent) : QFrame(parent, Qt::Popup
         b->setFlat(true);
         b->setCursor(Qt::PointingHandCursor);
         b->setFont(Theme::systemFont(10));
-        tintText(b, Theme::SystemColors::accent);
+        tintText(b, Theme::Colors::text(Theme::SystemColors::accent));
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
         return b;
     };
     auto* all = link(QStringLiteral("All"), "allTypes");
     auto* none = link(QStringLiteral("None"), "noTypes");
     header->addWidget(all);
-    header->addWidget(
-        tintedLabel(QStringLiteral("|"), Theme::systemFont(10), Theme::Colors::sepia, this, 0.3));
+    header->addWidget(tintedLabel(QStringLiteral("|"), Theme::systemFont(10), Theme::Colors::ink, this));
     header->addWidget(none);
     column->addLayout(header);
     auto* divider = new QFrame(this);

@@ -24,13 +24,32 @@ struct PinLook {
     bool placementMode = false;
 };
 
+// A pin's scale and shadow: what springs between its looks.
+struct PinPose {
+    double scale = 1;
+    MapGeometry::Shadow shadow{4, 2};
+    bool operator==(const PinPose&) const = default;
+};
+// The pose of `look` at rest.
+PinPose poseOf(const PinLook& look);
+inline PinPose mix(const PinPose& a, const PinPose& b, double t) {
+    const auto between = [t](double from, double to) { return from + (to - from) * t; };
+    return {between(a.scale, b.scale),
+            {between(a.shadow.radius, b.shadow.radius), between(a.shadow.y, b.shadow.y)}};
+}
+
 // A location's pin colour and symbol; untyped pins are sepia with a plain pin.
 QColor pinColor(const Location& location);
 QString pinSymbol(const Location& location);
 
-// Draws a 30 × 37 pin centred at the origin of the painter (scaled by the look's pin scale), with the
-// remove badge while hovered in placement mode.
-void paintLocationPin(QPainter* painter, const Location& location, const PinLook& look);
+// A type's symbol as drawn on the type's 15 % tint over `ground`: its glyph colour, moved until it
+// reads there with some to spare for smoothing.
+QColor glyphOnTint(const QColor& color, const QColor& ground);
+
+// Draws a 30 × 37 pin centred at the origin of the painter (scaled by the look's pin scale, or by
+// `pose` while it springs between looks), with the remove badge while hovered in placement mode.
+void paintLocationPin(QPainter* painter, const Location& location, const PinLook& look,
+                      const PinPose* pose = nullptr);
 // The remove badge's centre relative to the pin's centre, before the pin scale.
 inline constexpr QPointF removeBadgeOffset{15 - 7 + 6, -18.5 + 7 - 6};
 inline constexpr double removeBadgeRadius = 7;

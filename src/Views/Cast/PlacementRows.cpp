@@ -86,7 +86,7 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     drawSymbol(
         painter, dot,
         row->location.locationType ? icon(*row->location.locationType) : QStringLiteral("location.fill"),
-        Theme::Colors::glyph(color).color(), 10);
+        glyphOnTint(color, Theme::Colors::parchment.color()), 10);
     const double right = r.right() - 12 - (row->placed ? 13 + 8 : 0);
     const QFont body = Theme::Typography::body();
     painter->setFont(body);
@@ -97,7 +97,10 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     if (row->placed)
         drawSymbol(painter, QRectF(r.right() - 12 - 13, r.center().y() - 6.5, 13, 13),
-                   QStringLiteral("checkmark.circle.fill"), Theme::Colors::gold.color(), 13);
+                   QStringLiteral("checkmark.circle.fill"),
+                   Theme::readableOn(Theme::Colors::gold.color(), Theme::Colors::parchment.color(),
+                                     Theme::kGlyphContrast * 1.25),
+                   13);
     if (!selected) {
         painter->setPen(QPen(Theme::Colors::sepia.color(0.15), 1));
         painter->drawLine(QPointF(r.left() + 12, r.bottom() - 0.5), QPointF(r.right(), r.bottom() - 0.5));

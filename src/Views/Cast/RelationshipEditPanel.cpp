@@ -462,7 +462,7 @@ void RelationshipEditPanel::refresh() {
         statusButtons_[i]->setChecked(statuses[i] == status_);
     intensityValue_->setText(QString::number(qint64(std::trunc(intensity_))) + QStringLiteral("/10"));
     QPalette valuePalette = intensityValue_->palette();
-    valuePalette.setColor(QPalette::WindowText, color(type_));
+    valuePalette.setColor(QPalette::WindowText, Theme::Colors::text(color(type_)).color());
     intensityValue_->setPalette(valuePalette);
     QPalette sliderPalette = slider_->palette();
     sliderPalette.setColor(QPalette::Highlight, color(type_));

@@ -109,7 +109,7 @@ void RelationshipGraphView::buildOverlays() {
 
     auto* empty = new EmptyState(20, canvas_);
     empty->setObjectName(QStringLiteral("graphEmptyState"));
-    empty->addSymbol(QStringLiteral("person.3"), 60, {Theme::SystemColors::secondary, 0.3});
+    empty->addSymbol(QStringLiteral("person.3"), 60, {Theme::SystemColors::secondary, 0.8});
     QFont titleFont = Theme::TextStyles::title2();
     titleFont.setBold(true);
     empty->addText(QStringLiteral("No Characters Yet"), titleFont, {Theme::SystemColors::secondary, 1},

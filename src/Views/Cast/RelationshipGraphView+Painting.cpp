@@ -7,6 +7,7 @@
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -27,8 +28,10 @@ void drawCentredText(QPainter& painter, QPointF centre, const QString& text, con
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, Qt::ElideRight, 240);
     const double width = metrics.horizontalAdvance(shown);
-    painter.drawText(QPointF(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2),
-                     shown);
+    const QPointF baseline(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2);
+    painter.drawText(baseline, shown);
+    InkAreas::note(painter, QRectF(baseline.x(), baseline.y() - metrics.ascent(), width, metrics.height()),
+                   shown);
 }
 
 }  // namespace
@@ -102,9 +105,12 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
         painter.setPen(ring);
         painter.drawEllipse(centre, r, r);
         if (i < ringLabels.size()) {
-            painter.setPen(Theme::SystemColors::secondary.color(0.38));
+            // Bold: at the graph's zoom the label is a few pixels high, and thin strokes never reach their
+            // colour.
+            painter.setPen(Theme::readableOn(paintedOver(Theme::SystemColors::secondary.color(), background),
+                                             background, Theme::kBodyTextContrast * 2.2));
             drawCentredText(painter, {centre.x(), centre.y() - r - 11}, ringLabels[i],
-                            Theme::systemFont(9, QFont::Medium));
+                            Theme::systemFont(9, QFont::Bold));
         }
     }
 

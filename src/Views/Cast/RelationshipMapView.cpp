@@ -56,9 +56,11 @@ RelationshipMapView::RelationshipMapView(CastArea& viewModel, QWidget* parent)
     auto* counts = new QVBoxLayout;
     counts->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     counts->setSpacing(8);
-    characterCount_ = countRow(counts, QStringLiteral("person.3.fill"), Theme::SystemColors::blue);
+    characterCount_ =
+        countRow(counts, QStringLiteral("person.3.fill"), Theme::Colors::glyph(Theme::SystemColors::blue));
     characterCount_->setObjectName(QStringLiteral("characterCount"));
-    relationshipCount_ = countRow(counts, QStringLiteral("link"), Theme::SystemColors::orange);
+    relationshipCount_ =
+        countRow(counts, QStringLiteral("link"), Theme::Colors::glyph(Theme::SystemColors::orange));
     relationshipCount_->setObjectName(QStringLiteral("relationshipCount"));
     layout->addLayout(counts);
     layout->addWidget(Decor::divider());

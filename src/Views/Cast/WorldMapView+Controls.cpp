@@ -253,6 +253,7 @@ void WorldMapView::refreshControls() {
     }
     panelList_->viewport()->update();
     layoutOverlays();
+    followPinLooks();
     updateCursor();
     canvas_->update();
 }

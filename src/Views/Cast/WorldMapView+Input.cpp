@@ -88,6 +88,7 @@ void WorldMapView::setHovered(std::optional<qint64> id) {
     if (id && id != cardFor_) cardShown_->set(0.0);
     if (id) cardFor_ = id;
     cardShown_->animateTo(id ? 1.0 : 0.0, Motion::easeInOut(0.15));
+    followPinLooks();
     updateCursor();
     canvas_->update();
 }
@@ -130,6 +131,7 @@ void WorldMapView::canvasMoved(QPointF point, Qt::MouseButtons buttons) {
     }
     if (draggingId_) {
         dragPoint_ = point;
+        followPinLooks();
         updateCursor();
     } else if (panning_) {
         view_.panTo(point - pressPoint_);

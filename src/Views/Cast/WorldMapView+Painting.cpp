@@ -4,6 +4,7 @@
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/MapGeometry.h"
 #include "Views/Cast/MapPins.h"
+#include "Views/Cast/PinPictures.h"
 #include "Views/Cast/WorldMapView.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
@@ -39,12 +40,21 @@ void WorldMapView::paintCanvas(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QTransform t = transform();
     const QSizeF image = imageSize(), view = viewSize();
+    // A pin reaches at most 40 of its units from its point (the dragged size with its shadow and badge).
+    const QRectF shown = QRectF(canvas_->rect());
     const auto drawPin = [&](const Location& l, const QPointF& at, double scale, const PinLook& look) {
-        painter.save();
-        painter.translate(at);
-        painter.scale(scale, scale);
-        paintLocationPin(&painter, l, look);
-        painter.restore();
+        if (!shown.intersects(QRectF(at.x() - 40 * scale, at.y() - 40 * scale, 80 * scale, 80 * scale)))
+            return;
+        // A pin springing between looks is drawn afresh at its pose.
+        if (const PinPose* pose = l.id ? pinPoseOf(*l.id) : nullptr) {
+            painter.save();
+            painter.translate(at);
+            painter.scale(scale, scale);
+            paintLocationPin(&painter, l, look, pose);
+            painter.restore();
+            return;
+        }
+        drawMapPin(painter, l, at, scale, look);
     };
     const auto lookOf = [&](const Location& l) {
         return PinLook{hoveredId_ == l.id, selectedForPlacement_ == l.id, false, placementMode_};

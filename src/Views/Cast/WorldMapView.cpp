@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <set>
 
 #include "Platform/BackgroundWork.h"
 #include "Platform/ImageStore.h"
@@ -125,7 +126,56 @@ WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(paren
     followManuscript();
 }
 
+struct WorldMapView::PinSpring {
+    PinLook look;
+    std::unique_ptr<Motion::Tween<PinPose>> pose;
+};
+
 WorldMapView::~WorldMapView() = default;
+
+PinLook WorldMapView::pinLookOf(qint64 id) const {
+    if (draggingId_ == id) return {false, false, true, false};
+    return {hoveredId_ == id, selectedForPlacement_ == id, false, placementMode_};
+}
+
+void WorldMapView::followPinLooks() {
+    std::set<qint64> ids;
+    for (const auto& [id, spring] : pinSprings_) ids.insert(id);
+    for (const std::optional<qint64>& id : {hoveredId_, selectedForPlacement_, draggingId_})
+        if (id) ids.insert(*id);
+    for (const qint64 id : ids) {
+        const PinLook look = pinLookOf(id);
+        auto found = pinSprings_.find(id);
+        const PinLook was = found != pinSprings_.end() ? found->second->look : PinLook{};
+        if (look.hovered == was.hovered && look.selected == was.selected && look.dragging == was.dragging) {
+            // Settled at rest: drawn as every resting pin again.
+            if (found != pinSprings_.end() && !found->second->pose->isRunning() && !look.hovered &&
+                !look.selected && !look.dragging)
+                pinSprings_.erase(found);
+            continue;
+        }
+        if (found == pinSprings_.end()) {
+            auto spring = std::make_unique<PinSpring>();
+            spring->pose = std::make_unique<Motion::Tween<PinPose>>(
+                canvas_, poseOf(was), [this](const PinPose&) { canvas_->update(); });
+            found = pinSprings_.emplace(id, std::move(spring)).first;
+        }
+        found->second->look = look;
+        const bool slow = look.dragging != was.dragging || look.selected != was.selected;
+        found->second->pose->animateTo(poseOf(look), Motion::spring(slow ? 0.2 : 0.15, 0.825));
+    }
+}
+
+const PinPose* WorldMapView::pinPoseOf(qint64 id) const {
+    const auto found = pinSprings_.find(id);
+    if (found == pinSprings_.end() || !found->second->pose->isRunning()) return nullptr;
+    return &found->second->pose->value();
+}
+
+double WorldMapView::pinScaleShown(qint64 locationId) const {
+    const PinPose* pose = pinPoseOf(locationId);
+    return pose ? pose->scale : poseOf(pinLookOf(locationId)).scale;
+}
 
 QWidget* WorldMapView::canvas() const {
     return canvas_;

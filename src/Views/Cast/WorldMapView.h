@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,8 @@ class Tween;
 }  // namespace Motion
 class FilterPopoverView;
 class MapLegendView;
+struct PinLook;
+struct PinPose;
 class PlacementRowModel;
 
 // The selected manuscript's world map: the picture under one zoom-and-pan transform with a pin for
@@ -68,6 +71,9 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     void markPin(qint64 locationId);
     std::optional<qint64> markedPin() const { return markedId_; }
     MapLegendView* legend() const { return legend_; }
+    // The scale pin `locationId` is drawn at now (before the zoom): its look's, or on the way to it
+    // while it springs after a change of hover, selection or drag.
+    double pinScaleShown(qint64 locationId) const;
 
     // Stores `file` as this manuscript's map off the GUI thread; a refusal goes to the message bar.
     void chooseMapFile(const QString& file);
@@ -110,6 +116,12 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     void store(Location location, std::optional<QPointF> position);
     void setHovered(std::optional<qint64> id);
     void updateCursor();
+    // What pin `id` shows of the hover, the selection and a drag now.
+    PinLook pinLookOf(qint64 id) const;
+    // Starts each pin whose look changed springing to its new pose.
+    void followPinLooks();
+    // The pose of a pin springing between looks, null for a pin at rest in its look.
+    const PinPose* pinPoseOf(qint64 id) const;
 
     void paintPicture(QPainter& painter);
     // The canvas's painting and input.
@@ -169,6 +181,10 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     QSet<LocationType> shownTypes_;
     std::optional<qint64> hoveredId_;
     std::optional<qint64> markedId_;
+    // The pins whose looks changed, each springing to the pose of its look (response 0.2 s for the
+    // drag and the selection, 0.15 s for the hover).
+    struct PinSpring;
+    std::map<qint64, std::unique_ptr<PinSpring>> pinSprings_;
     double dockScroll_ = 0;
     QList<Location> pins_;  // drawn on the picture
     QList<Location> dock_;  // waiting to be placed

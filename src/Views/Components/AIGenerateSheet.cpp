@@ -9,6 +9,7 @@
 
 #include "Views/Components/AppSettingsOpener.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -31,7 +32,7 @@ AIGenerateSheet::AIGenerateSheet(const QString& title, const QString& placeholde
     layout->setAlignment(Qt::AlignHCenter);
 
     auto* symbol = new QLabel(this);
-    symbol->setPixmap(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate).pixmap(36, 36));
+    tintSymbol(symbol, QStringLiteral("sparkles"), 36, Theme::Colors::glyph(Theme::Colors::slate));
     layout->addWidget(symbol, 0, Qt::AlignHCenter);
 
     auto* heading = new QLabel(title, this);

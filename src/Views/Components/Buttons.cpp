@@ -9,10 +9,18 @@ QString rgba(QColor color, double alpha = 1) {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color.name(QColor::HexArgb);
 }
+
 }  // namespace
 
-void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
+QColor prominentFill(const Theme::Color& tint) {
+    constexpr double kDrawnText = Theme::kBodyTextContrast * 1.2;
     const QColor color = tint.color();
+    if (Theme::contrastRatio(Theme::Colors::labelOn(color), color) >= kDrawnText) return color;
+    return Theme::readableOn(color, QColor(Qt::white), kDrawnText);
+}
+
+void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
+    const QColor color = prominentFill(tint);
     const QColor label = Theme::Colors::labelOn(color);
     button->setStyleSheet(
         QStringLiteral("QAbstractButton { background: %1; color: %5; border: none;"
@@ -23,7 +31,7 @@ void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
 }
 
 QColor prominentLabel(const Theme::Color& tint) {
-    return Theme::Colors::labelOn(tint.color());
+    return Theme::Colors::labelOn(prominentFill(tint));
 }
 
 void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, const QColor& ground) {

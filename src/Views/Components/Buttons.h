@@ -10,7 +10,10 @@ namespace quillory {
 void styleProminentButton(QAbstractButton* button, const Theme::Color& tint);
 // `ground`: the colour the button stands on where it is not the application's page (focus mode's).
 void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, const QColor& ground = {});
-// The colour of a prominent button's label and symbol: white where it reads on the tint, else ink.
+// The fill of a prominent button or chosen segment: the tint, or where neither white nor ink reads
+// on it as drawn (the system blue, red), the tint deepened until white does.
+QColor prominentFill(const Theme::Color& tint);
+// The colour of a prominent button's label and symbol: white where it reads on its fill, else ink.
 QColor prominentLabel(const Theme::Color& tint);
 
 }  // namespace quillory

@@ -9,6 +9,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
+#include "Views/Components/Buttons.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory::Decor {
@@ -138,7 +139,7 @@ QSize ProminentButton::sizeHint() const {
 void ProminentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Theme::SystemColors::accent.color();
+    QColor fill = prominentFill(Theme::SystemColors::accent);
     if (!isEnabled())
         fill = withOpacity(fill, 0.35);
     else if (isDown())
@@ -196,7 +197,7 @@ class Segment : public QPushButton {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
         if (isChecked() || isDown()) {
-            const QColor fill = isChecked() ? tint_.color() : palette().color(QPalette::Mid);
+            const QColor fill = isChecked() ? prominentFill(tint_) : palette().color(QPalette::Mid);
             painter.setPen(Qt::NoPen);
             painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
             painter.drawRoundedRect(area, 4, 4);
@@ -206,8 +207,8 @@ class Segment : public QPushButton {
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(area, 4, 4);
         }
-        const QColor ink =
-            isChecked() ? Theme::Colors::labelOn(tint_.color()) : palette().color(QPalette::ButtonText);
+        const QColor ink = isChecked() ? Theme::Colors::labelOn(prominentFill(tint_))
+                                       : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
         if (!hasSymbol()) {
             // Cut short only where a screen lets the segment be narrower than its text.

@@ -150,7 +150,7 @@ class RecordDossier : public DossierFrame {
             const std::optional<R> stored =
                 (area_.*road_.update)(diff.applyTo(storedNow().value_or(record_)));
             if (!stored) {
-                editView()->showError(errorText(area_.error()));
+                editView()->showError(storeFailureText(area_.error()));
                 return;
             }
             record_ = *stored;

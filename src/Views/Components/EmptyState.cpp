@@ -1,6 +1,7 @@
 #include "Views/Components/EmptyState.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -70,8 +72,13 @@ void EmptyState::changeEvent(QEvent* event) {
 void EmptyState::applyColors() {
     for (const auto& [label, tone] : std::as_const(texts_)) {
         if (!label) continue;
-        QColor color = tone.color.color();
-        color.setAlphaF(float(color.alphaF() * tone.opacity));
+        // A faded tone is drawn as what it leaves on the page, moved to its readable side there.
+        const QColor faded = withOpacity(tone.color.color(), tone.opacity);
+        const QColor drawn = paintedOver(faded, Theme::Colors::parchment.color());
+        const QFontInfo info(label->font());
+        const bool large =
+            info.pixelSize() >= 18 || (info.pixelSize() >= 14 && label->font().weight() >= QFont::Bold);
+        const QColor color = (large ? Theme::Colors::glyph(drawn) : Theme::Colors::text(drawn)).color();
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);
         label->setPalette(palette);

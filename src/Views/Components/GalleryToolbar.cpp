@@ -199,9 +199,10 @@ GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& c
     generate->setAccessibleName(QStringLiteral("AI Generate"));
     generate->setToolTip(generateTip);
     generate->setFont(Theme::systemFont(13));
-    styleBorderedButton(generate, Theme::Colors::slate);
     onAppearanceChange(generate, [generate] {
-        generate->setIcon(Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::slate));
+        styleBorderedButton(generate, Theme::Colors::slate);
+        generate->setIcon(
+            Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::glyph(Theme::Colors::slate).color()));
     });
     toolbar.row->addWidget(generate);
     return actions;

@@ -152,6 +152,13 @@ ImageCarouselView::ImageCarouselView(const QStringList& images, int selection, b
     stripScroll_ = new Motion::Animation(this, [this](double t) {
         stripArea_->horizontalScrollBar()->setValue(int(std::lround(Motion::mix(scrollFrom_, scrollTo_, t))));
     });
+    choiceEase_ = new Motion::Animation(this, [this](double t) {
+        QList<double> amounts = choiceTo_;
+        if (t < 1)
+            for (int i = 0; i < amounts.size(); ++i)
+                amounts[i] = Motion::mix(choiceFrom_.value(i), choiceTo_[i], t);
+        showChoice(amounts);
+    });
     auto* stripShade = new Shade(0.04, nullptr);
     stripArea_->setViewport(stripShade);
     layout->addWidget(stripArea_);
@@ -169,9 +176,13 @@ void ImageCarouselView::setImages(const QStringList& images) {
 }
 
 void ImageCarouselView::setSelection(int index) {
+    select(index, false);
+}
+
+void ImageCarouselView::select(int index, bool tapped) {
     if (index == selection_) return;
     selection_ = index;
-    showSelection(true);
+    showSelection(true, tapped);
     Q_EMIT selectionChanged(selection_);
 }
 
@@ -216,7 +227,9 @@ void ImageCarouselView::rebuildStrip() {
         deleteBadge_->setAutoRaise(true);
         deleteBadge_->setFixedSize(18, 18);
         deleteBadge_->setIconSize(QSize(15, 15));
-        deleteBadge_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        // White behind the symbol's cut-out cross, so it reads on any picture.
+        deleteBadge_->setStyleSheet(QStringLiteral(
+            "QToolButton { border: none; background: white; border-radius: 8px; margin: 1px; }"));
         deleteBadge_->setIcon(
             Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::red.color()));
         connect(deleteBadge_, &QToolButton::clicked, this, &ImageCarouselView::deleteSelected);
@@ -237,16 +250,22 @@ void ImageCarouselView::deleteSelected() {
     setSelection(images_.isEmpty() ? 0 : int(images_.size()) - 1);
 }
 
-void ImageCarouselView::showSelection(bool moving) {
+void ImageCarouselView::showSelection(bool moving, bool tapped) {
     const bool valid = selection_ >= 0 && selection_ < images_.size();
     picture_->setName(valid ? images_.at(selection_) : QString());
     empty_->setVisible(images_.isEmpty());
     picture_->setVisible(!images_.isEmpty());
     previous_->setVisible(images_.size() > 1);
     next_->setVisible(images_.size() > 1);
-    for (int i = 0; i < cells_.size(); ++i) {
-        cells_[i]->setRinged(i == selection_);
-        cells_[i]->setOpacity(i == selection_ ? 1 : 0.65);
+    QList<double> choice;
+    for (int i = 0; i < cells_.size(); ++i) choice.append(i == selection_ ? 1 : 0);
+    if (tapped && chosen_.size() == choice.size()) {
+        choiceFrom_ = chosen_;
+        choiceTo_ = choice;
+        choiceEase_->start(Motion::easeInOut(0.15));
+    } else {
+        choiceEase_->stop();
+        showChoice(choice);
     }
     if (deleteBadge_) {
         // In the selected thumbnail's top trailing corner.
@@ -275,6 +294,15 @@ void ImageCarouselView::showSelection(bool moving) {
     layoutStage();
 }
 
+void ImageCarouselView::showChoice(const QList<double>& amounts) {
+    chosen_ = amounts;
+    for (int i = 0; i < cells_.size(); ++i) {
+        const double chosen = chosen_.value(i);
+        cells_[i]->setRing(chosen);
+        cells_[i]->setOpacity(chosen >= 1 ? 1 : Motion::mix(0.65, 1, chosen));
+    }
+}
+
 void ImageCarouselView::layoutStage() {
     const QRect area = stage_->rect();
     picture_->setGeometry(area);
@@ -293,7 +321,7 @@ bool ImageCarouselView::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         auto* cell = qobject_cast<PictureView*>(watched);
         if (cell && mouse->button() == Qt::LeftButton && cell->rect().contains(mouse->position().toPoint())) {
-            setSelection(cell->property("carouselIndex").toInt());
+            select(cell->property("carouselIndex").toInt(), true);
             return true;
         }
     }

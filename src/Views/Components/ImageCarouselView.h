@@ -44,6 +44,9 @@ class ImageCarouselView : public QWidget {
     bool isEditing() const { return editing_; }
     PictureView* picture() const { return picture_; }
     QList<PictureView*> thumbnails() const;
+    // How chosen thumbnail `index` looks now, from 0 (plain) to 1 (chosen); a tap eases it over
+    // 0.15 s, any other change of the selection shows at once.
+    double choiceShown(int index) const { return chosen_.value(index); }
 
   Q_SIGNALS:
     void addRequested();
@@ -57,8 +60,12 @@ class ImageCarouselView : public QWidget {
 
   private:
     void rebuildStrip();
-    // `moving` scrolls the strip to the selected thumbnail over 0.2 s instead of at once.
-    void showSelection(bool moving = false);
+    void select(int index, bool tapped);
+    // `moving` scrolls the strip to the selected thumbnail over 0.2 s instead of at once; `tapped`
+    // eases the thumbnails to the new choice.
+    void showSelection(bool moving = false, bool tapped = false);
+    // Each thumbnail's look between plain (0) and chosen (1).
+    void showChoice(const QList<double>& amounts);
     void layoutStage();
     void deleteSelected();
 
@@ -78,6 +85,10 @@ class ImageCarouselView : public QWidget {
     Motion::Animation* stripScroll_;
     int scrollFrom_ = 0;
     int scrollTo_ = 0;
+    Motion::Animation* choiceEase_;
+    QList<double> chosen_;
+    QList<double> choiceFrom_;
+    QList<double> choiceTo_;
 };
 
 }  // namespace quillory

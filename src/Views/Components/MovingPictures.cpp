@@ -1,5 +1,6 @@
 #include "Views/Components/MovingPictures.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 
@@ -50,6 +51,7 @@ QList<MovingPictures::Piece> MovingPictures::current() const {
 }
 
 void MovingPictures::play(QList<Piece> pieces, const Motion::Curve& curve) {
+    live_ = nullptr;
     if (Motion::reduced()) {
         finish();
         return;
@@ -66,7 +68,32 @@ void MovingPictures::crossFade(const QPixmap& going, const QPixmap& coming, cons
     play({{coming, whole, whole}, {going, whole, whole, 1, 0}}, curve);
 }
 
+void MovingPictures::crossFade(const QPixmap& going, QWidget* coming, const Motion::Curve& curve) {
+    crossFade(going, pictureOf(coming), curve);
+    if (isPlaying()) live_ = coming;
+}
+
+QPixmap MovingPictures::pictureOf(QWidget* part) {
+    // The area's picture is of its parts, not of these pictures over them.
+    const bool shown = isVisible();
+    if (shown) hide();
+    QPixmap picture = part->grab();
+    if (shown) show();
+    return picture;
+}
+
+void MovingPictures::retake() {
+    retakeAsked_ = false;
+    if (!live_ || !isPlaying() || pieces_.size() != 2) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRectF whole(QPointF(), parentWidget()->size());
+    setGeometry(parentWidget()->rect());
+    pieces_[0] = {pictureOf(live_), whole, whole};
+    update();
+}
+
 void MovingPictures::finish() {
+    live_ = nullptr;
     if (animation_->isRunning()) animation_->finish();
     t_ = 1;
     pieces_.clear();
@@ -74,9 +101,15 @@ void MovingPictures::finish() {
 }
 
 bool MovingPictures::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+    if (watched != parentWidget() || event->type() != QEvent::Resize || !isVisible()) return false;
+    if (!live_) {
         // The parts were laid out afresh: the pictures no longer match them.
         finish();
+    } else if (!retakeAsked_) {
+        // The parts are laid out once this resize is through; their new picture is taken then.
+        retakeAsked_ = true;
+        QMetaObject::invokeMethod(this, &MovingPictures::retake, Qt::QueuedConnection);
+    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <optional>
@@ -40,6 +41,9 @@ class MovingPictures : public QWidget {
     void play(QList<Piece> pieces, const Motion::Curve& curve);
     // `going` fades out over `coming`, both covering the area.
     void crossFade(const QPixmap& going, const QPixmap& coming, const Motion::Curve& curve);
+    // `going` fades out over `coming` as it shows (the area itself or a part of it). Should the area
+    // change its size meanwhile, the fade goes on from where it stands over `coming` shown anew.
+    void crossFade(const QPixmap& going, QWidget* coming, const Motion::Curve& curve);
     // Ends now: the pieces' real parts show.
     void finish();
     bool isPlaying() const { return animation_->isRunning(); }
@@ -55,10 +59,16 @@ class MovingPictures : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    QPixmap pictureOf(QWidget* part);
+    void retake();
+
     QColor background_;
     QList<Piece> pieces_;
     double t_ = 1;
     Motion::Animation* animation_;
+    // The part a cross-fade shows coming, while its picture follows the area's size.
+    QPointer<QWidget> live_;
+    bool retakeAsked_ = false;
 };
 
 }  // namespace quillory

@@ -27,8 +27,9 @@ void PictureView::setFallback(Fallback fallback) {
     update();
 }
 
-void PictureView::setRinged(bool ringed) {
-    ringed_ = ringed;
+void PictureView::setRing(double strength) {
+    if (strength == ring_) return;
+    ring_ = strength;
     update();
 }
 
@@ -70,8 +71,8 @@ void PictureView::paintEvent(QPaintEvent*) {
         const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
         painter.drawImage(target, image);
     }
-    if (ringed_) {
-        painter.setPen(QPen(Theme::Colors::gold.color(), 3));
+    if (ring_ > 0) {
+        painter.setPen(QPen(Theme::Colors::gold.color(ring_), 3));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), radius_, radius_);
     }
 }

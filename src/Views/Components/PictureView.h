@@ -22,7 +22,11 @@ class PictureView : public QWidget {
     const QString& name() const { return name_; }
     void setFallback(Fallback fallback);
     // A gold ring around the view (the chosen thumbnail).
-    void setRinged(bool ringed);
+    void setRinged(bool ringed) { setRing(ringed ? 1 : 0); }
+    // The ring at `strength` from 0 (none) to 1 (full gold), while a choice eases.
+    void setRing(double strength);
+    double ring() const { return ring_; }
+    double opacity() const { return opacity_; }
     // Draws the picture (or fallback) at `opacity`.
     void setOpacity(double opacity);
     // True once the picture is decoded and shown (asks for it otherwise).
@@ -45,7 +49,7 @@ class PictureView : public QWidget {
     Scaling scaling_;
     int radius_;
     Fallback fallback_;
-    bool ringed_ = false;
+    double ring_ = 0;
     double opacity_ = 1;
 };
 

@@ -33,7 +33,14 @@ void RoundedOutline::paintEvent(QPaintEvent*) {
     outside.addRect(QRectF(rect()));
     QPainterPath inside;
     inside.addRoundedRect(QRectF(rect()), radius_, radius_);
-    painter.fillPath(outside.subtracted(inside), outside_.color());
+    const QPainterPath corners = outside.subtracted(inside);
+    painter.fillPath(corners, outside_.color());
+    if (behindCorners_) {
+        painter.save();
+        painter.setClipPath(corners);
+        behindCorners_(painter);
+        painter.restore();
+    }
     painter.setPen(QPen(Theme::Colors::sepia.color(lineOpacity_), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "Views/Style/Theme.h"
 
@@ -12,6 +13,9 @@ namespace quillory {
 class RoundedOutline : public QWidget {
   public:
     RoundedOutline(QWidget* target, double radius, Theme::Color outside, double lineOpacity);
+    // What else lies behind the corners (a shadow cast there), painted over `outside` within them, in
+    // the outline's coordinates.
+    void setBehindCorners(std::function<void(QPainter&)> paint) { behindCorners_ = std::move(paint); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -22,6 +26,7 @@ class RoundedOutline : public QWidget {
     double radius_;
     Theme::Color outside_;
     double lineOpacity_;
+    std::function<void(QPainter&)> behindCorners_;
 };
 
 }  // namespace quillory

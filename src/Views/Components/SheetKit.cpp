@@ -32,7 +32,7 @@ QLabel* errorLabel(QWidget* parent, Theme::Color color) {
     error->setObjectName(QStringLiteral("sheetError"));
     error->setTextFormat(Qt::PlainText);
     error->setWordWrap(true);
-    tintText(error, color);
+    tintText(error, Theme::Colors::text(color));
     error->hide();
     return error;
 }

@@ -7,6 +7,8 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include "Views/Components/InkAreas.h"
+
 namespace quillory {
 
 namespace {
@@ -97,7 +99,12 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
         laidLines().insert(key, new LaidLines(fresh));
     }
     painter->setFont(font);
-    for (const auto& [at, line] : laid->lines) painter->drawStaticText(topLeft + at, line);
+    QRectF inked;
+    for (const auto& [at, line] : laid->lines) {
+        painter->drawStaticText(topLeft + at, line);
+        if (InkAreas::recording()) inked |= QRectF(topLeft + at, line.size());
+    }
+    if (InkAreas::recording()) InkAreas::note(*painter, inked, text);
     return laid->height;
 }
 

@@ -158,13 +158,13 @@ ContinuousReadView::ContinuousReadView(EditorArea& viewModel, QWidget* parent)
     words_ = SheetParts::label(QString(), Theme::systemFont(11), Colors::sepia);
     words_->setObjectName(QStringLiteral("readWordCount"));
     row->addWidget(words_);
-    QLabel* dot = SheetParts::label(QStringLiteral("·"), Theme::systemFont(11), Colors::inkDust);
+    // The separator is a small dot: drawn bold in its neighbours' colour so that it shows at all.
+    QLabel* dot = SheetParts::label(QStringLiteral("·"), Theme::systemFont(11, QFont::Bold), Colors::sepia);
     row->addWidget(dot);
     minutes_ = SheetParts::label(QString(), Theme::systemFont(11), Colors::sepia);
     minutes_->setObjectName(QStringLiteral("readMinutes"));
     row->addWidget(minutes_);
-    for (QLabel* label : {words_, dot, minutes_})
-        tintText(label, label == dot ? Colors::inkDust : Colors::sepia);
+    for (QLabel* label : {words_, dot, minutes_}) tintText(label, Colors::sepia);
     row->addStretch(1);
     row->addWidget(new Decor::SymbolView(QStringLiteral("textformat.size.smaller"), Colors::inkDust, 10));
     fontSize_ = new QSlider(Qt::Horizontal);

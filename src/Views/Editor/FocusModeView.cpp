@@ -76,7 +76,7 @@ QWidget* barDivider() {
 
 FocusPalette FocusPalette::of(FocusAppearance appearance) {
     if (appearance == FocusAppearance::light)
-        return {rgb(0.98, 0.96, 0.93), rgb(0.45, 0.38, 0.28), rgb(0.10, 0.09, 0.08), QStringLiteral("moon")};
+        return {rgb(0.98, 0.96, 0.93), rgb(0.38, 0.32, 0.23), rgb(0.10, 0.09, 0.08), QStringLiteral("moon")};
     return {rgb(0.10, 0.09, 0.08), rgb(0.65, 0.60, 0.52), rgb(0.92, 0.87, 0.78), QStringLiteral("sun.max")};
 }
 
@@ -414,13 +414,10 @@ void FocusModeView::refreshAppearance() {
         linePalette.setColor(QPalette::Window, withOpacity(colors.secondaryForeground, 0.3));
         line->setPalette(linePalette);
     }
+    // The small figures of the bottom bar at full strength: faded, they fall below the text floor.
     const QString text = cssColor(colors.secondaryForeground);
-    for (QLabel* label : {words_, today_, sessionWords_})
+    for (QLabel* label : {words_, today_, sessionWords_, phase_, elapsedLabel_})
         label->setStyleSheet(QStringLiteral("color: %1;").arg(text));
-    phase_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(withOpacity(colors.secondaryForeground, 0.85))));
-    elapsedLabel_->setStyleSheet(
-        QStringLiteral("color: %1;").arg(cssColor(withOpacity(colors.secondaryForeground, 0.7))));
     const Theme::Color tint(Theme::Rgb{look == FocusAppearance::dark ? 1.0 : 0.0,
                                        look == FocusAppearance::dark ? 1.0 : 0.0,
                                        look == FocusAppearance::dark ? 1.0 : 0.0, 0.6});

@@ -84,7 +84,7 @@ QWidget* RewriteOriginalPane::buildHeader() {
     titles->setSpacing(1);
     title_ = tintedLabel(QString(), Theme::serifFont(12, QFont::DemiBold), Colors::ink, nullptr);
     title_->setObjectName(QStringLiteral("originalTitle"));
-    details_ = tintedLabel(QString(), Theme::systemFont(10), Colors::sepia, nullptr, 0.75);
+    details_ = tintedLabel(QString(), Theme::systemFont(10), Colors::text(Colors::inkDust), nullptr);
     details_->setObjectName(QStringLiteral("originalDetails"));
     titles->addWidget(title_);
     titles->addWidget(details_);

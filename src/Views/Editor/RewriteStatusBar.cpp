@@ -65,7 +65,7 @@ RewriteStatusBar::RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVers
     title_->setObjectName(QStringLiteral("rewritingLabel"));
     branch->addWidget(title_);
     row->addLayout(branch);
-    comparison_ = tintedLabel(QString(), Theme::systemFont(11), Colors::sepia, nullptr, 0.8);
+    comparison_ = tintedLabel(QString(), Theme::systemFont(11), Colors::text(Colors::inkDust), nullptr);
     comparison_->setObjectName(QStringLiteral("comparisonLabel"));
     row->addWidget(comparison_);
     row->addStretch(1);

@@ -219,9 +219,9 @@ void RichTextEditor::updatePass() {
     noticePalette.setColor(QPalette::Window, Theme::Colors::parchment);
     noticePalette.setColor(QPalette::WindowText, Theme::Colors::ink);
     noticeBar_->setPalette(noticePalette);
-    noticeIcon_->setPixmap(
-        Icons::tinted(QStringLiteral("exclamationmark.triangle"), Theme::SystemColors::orange)
-            .pixmap(16, 16));
+    noticeIcon_->setPixmap(Icons::tinted(QStringLiteral("exclamationmark.triangle"),
+                                         Theme::Colors::glyph(Theme::SystemColors::orange).color())
+                               .pixmap(16, 16));
 
     if (typewriter_) typewriterTimer_->start();
 }

@@ -321,7 +321,7 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
     }
 
     QLabel* missing = text(QStringLiteral("The commented text no longer exists."), Theme::systemFont(9),
-                           Theme::SystemColors::orange);
+                           Theme::Colors::text(Theme::SystemColors::orange));
     missing->setObjectName(QStringLiteral("commentMissing"));
     stack->addWidget(missing);
     row->setParts(symbol, missing);

@@ -79,7 +79,7 @@ AISheet::AISheet(const Texts& texts, QSize size, QWidget* parent) : QDialog(pare
     start_ = sheetButton(texts.startLabel, "");
     start_->setObjectName(texts.startName);
     onAppearanceChange(start_, [this, symbol = texts.startSymbol] {
-        start_->setIcon(Icons::tinted(symbol, Qt::white));
+        start_->setIcon(Icons::tinted(symbol, prominentLabel(Theme::Colors::gold)));
         styleProminentButton(start_, Theme::Colors::gold);
     });
     startBox->addWidget(start_, 0, Qt::AlignHCenter | Qt::AlignTop);

@@ -365,7 +365,7 @@ BoardTimelineView::BoardTimelineView(QWidget* parent)
     auto* header = new QLabel(QStringLiteral("Tension"));
     header->setFont(Theme::systemFont(10, QFont::DemiBold));
     header->setContentsMargins(16, 24, 16, 8);
-    tintText(header, Theme::Colors::sepia, 0.6);
+    tintText(header, Theme::Colors::text(Theme::Colors::inkDust));
     stack->addWidget(header);
     auto* stripScroll = new QScrollArea;
     stripScroll->setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,7 @@
 
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/SummaryCardList.h"
 #include "Views/Style/Icons.h"
@@ -47,8 +48,10 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     const qreal top = card.top() + kPad;
     const QFontMetrics headline(Theme::TextStyles::headline());
     const qreal dotY = top + headline.lineSpacing() / 2.0 - 6;
-    painter->setBrush(status);
+    painter->setBrush(Theme::Colors::glyph(status).color());
     painter->drawEllipse(QRectF(left, dotY, 12, 12));
+    // Room around the dot, so that the card is measured as its ground.
+    InkAreas::note(*painter, QRectF(left, dotY, 12, 12).adjusted(-3, -3, 3, 3), {});
     const QRectF chipRect(card.right() - kPad - chipWidth, dotY - 2, chipWidth, caption.height() + 4);
     QColor chipFill = status;
     chipFill.setAlphaF(0.2f);
@@ -57,6 +60,7 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(Theme::Colors::ink.color());
     painter->setFont(captionFont);
     painter->drawText(chipRect, Qt::AlignCenter, chip);
+    InkAreas::note(*painter, chipRect, chip);
 
     painter->setPen(Theme::Colors::ink.color());
     const qreal textLeft = left + 12 + 8;
@@ -65,17 +69,21 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     qreal y = top + std::max<qreal>(used, headline.lineSpacing()) + 8;
     painter->setPen(Theme::Colors::sepia.color());
     painter->setFont(captionFont);
-    painter->drawText(QPointF(left, y + caption.ascent()),
-                      caption.elidedText(hint->category, Qt::ElideRight, int(card.width() - 2 * kPad)));
+    const QString category = caption.elidedText(hint->category, Qt::ElideRight, int(card.width() - 2 * kPad));
+    painter->drawText(QPointF(left, y + caption.ascent()), category);
+    InkAreas::note(*painter, QRectF(left, y, caption.horizontalAdvance(category), caption.height()),
+                   category);
     y += caption.height();
     if (hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) {
         y += 8;
         const QColor orange = Theme::Colors::text(Theme::SystemColors::orange).color();
-        Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange)
-            .paint(painter, QRect(int(left), int(y), 16, 16));
+        const QRect mark(int(left), int(y), 16, 16);
+        Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"), orange).paint(painter, mark);
+        InkAreas::note(*painter, mark, {});
         painter->setPen(orange);
-        painter->drawText(QRectF(left + 22, y, card.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                          QObject::tr("Not yet paid off"));
+        const QString unpaid = QObject::tr("Not yet paid off");
+        painter->drawText(QRectF(left + 22, y, card.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, unpaid);
+        InkAreas::note(*painter, QRectF(left + 22, y, caption.horizontalAdvance(unpaid), 16), unpaid);
     }
     painter->restore();
 }

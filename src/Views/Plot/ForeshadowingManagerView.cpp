@@ -462,7 +462,8 @@ QWidget* ForeshadowingManagerView::setupToPayoff(const Foreshadowing& hint) {
         auto* row = new QHBoxLayout(note);
         row->setContentsMargins(0, 0, 0, 0);
         auto* symbol = new QLabel(note);
-        tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 14, Theme::SystemColors::orange);
+        tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 14,
+                   Theme::Colors::glyph(Theme::SystemColors::orange));
         row->addWidget(symbol);
         auto* text = label(tr("The payoff comes before its setup in reading order."),
                            Theme::TextStyles::caption(), Theme::Colors::ink, note);
@@ -489,7 +490,8 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     stack->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
     auto* symbol = new QLabel(warning);
-    tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16, Theme::SystemColors::orange);
+    tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 16,
+               Theme::Colors::glyph(Theme::SystemColors::orange));
     titleRow->addWidget(symbol);
     titleRow->addWidget(label(tr("Unpaid Hints"), Theme::TextStyles::headline(),
                               Theme::Colors::text(Theme::SystemColors::orange), warning));
@@ -551,8 +553,7 @@ void ForeshadowingManagerView::refreshOverview() {
         rowLayout->setContentsMargins(kInset, 0, kInset, 0);
         rowLayout->addWidget(label(name, Theme::TextStyles::body(), Theme::Colors::ink, row));
         rowLayout->addStretch();
-        auto* number =
-            label(QString::number(count), Theme::TextStyles::body(), Theme::Colors::sepia, nullptr);
+        auto* number = label(QString::number(count), Theme::TextStyles::body(), Theme::Colors::ink, nullptr);
         rowLayout->addWidget(boxed(number, Theme::Colors::gold, 0.2, {8, 4, 8, 4}, 4, row));
         row->setAccessibleName(QStringLiteral("%1 %2").arg(name).arg(count));
         categories_->addWidget(row);

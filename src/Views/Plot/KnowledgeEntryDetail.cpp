@@ -71,7 +71,8 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     header->setSpacing(12);
     auto* symbol = new QLabel(this);
     const int symbolSize = QFontMetrics(Theme::TextStyles::title2()).height();
-    symbol->setPixmap(Icons::tinted(icon(entry.category), tone).pixmap(symbolSize, symbolSize));
+    symbol->setPixmap(Icons::tinted(icon(entry.category), Theme::Colors::glyph(tone).color())
+                          .pixmap(symbolSize, symbolSize));
     header->addWidget(symbol, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -83,7 +84,7 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     category->setObjectName(QStringLiteral("entryCategory"));
     category->setFont(Theme::TextStyles::caption());
     QPalette palette = category->palette();
-    palette.setColor(QPalette::WindowText, tone);
+    palette.setColor(QPalette::WindowText, Theme::Colors::text(tone).color());
     category->setPalette(palette);
     names->addWidget(category);
     header->addLayout(names, 1);
@@ -123,7 +124,8 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* film = new QLabel;
-        tintSymbol(film, QStringLiteral("film"), 16, Theme::Colors::gold);
+        // A thin symbol: the text side of gold, so that as drawn it clears the symbol floor.
+        tintSymbol(film, QStringLiteral("film"), 16, Theme::Colors::text(Theme::Colors::gold));
         row->addWidget(film);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);

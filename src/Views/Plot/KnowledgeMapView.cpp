@@ -167,7 +167,8 @@ KnowledgeMapView::KnowledgeMapView(ThreadsArea& viewModel, QWidget* parent)
     addButton_->setAutoRaise(true);
     addButton_->setIconSize({18, 18});
     onAppearanceChange(addButton_, [this] {
-        addButton_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), Theme::Colors::gold.color()));
+        addButton_->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"),
+                                          Theme::Colors::glyph(Theme::Colors::gold).color()));
     });
     connect(addButton_, &QToolButton::clicked, this, &KnowledgeMapView::openAddSheet);
     headerRow->addWidget(addButton_);

@@ -186,8 +186,8 @@ void LearningGuideView::setGuide(const StructureLearningGuide& guide) {
     summary_->setText(guide.summary);
     why_->setMarkdownText(guide.whyUseIt);
     how_->setMarkdownText(guide.howToUseIt);
-    fillList(pros_, guide.pros, Theme::Colors::glyph(Theme::Colors::gold));
-    fillList(cons_, guide.cons, Theme::Colors::glyph(Theme::Colors::burgundy));
+    fillList(pros_, guide.pros, Theme::Colors::text(Theme::Colors::gold));
+    fillList(cons_, guide.cons, Theme::Colors::text(Theme::Colors::burgundy));
 }
 
 QStringList LearningGuideView::entries(bool pros) const {

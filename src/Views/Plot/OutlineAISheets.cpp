@@ -106,7 +106,7 @@ FillGapView::FillGapView(OutlineArea& viewModel, const OutlineItem& cardA, const
     row->setSpacing(20);
     row->addWidget(gapCard(cardA_, QStringLiteral("FROM"), "fromCard"), 1);
     auto* arrow = new QLabel;
-    tintSymbol(arrow, QStringLiteral("arrow.right"), 20, Theme::Colors::sepia, 0.5);
+    tintSymbol(arrow, QStringLiteral("arrow.right"), 20, Theme::Colors::glyph(Theme::Colors::inkDust));
     row->addWidget(arrow);
     row->addWidget(gapCard(cardB_, QStringLiteral("TO"), "toCard"), 1);
     setMiddle(middle);

@@ -312,7 +312,7 @@ EditItemView::EditItemView(const OutlineItem& item, OutlineArea& viewModel, QWid
         column->addWidget(parent_);
         auto* note = new QLabel(QStringLiteral("Assign to a beat to make this a linked scene."));
         note->setFont(Theme::systemFont(10));
-        tintText(note, Theme::Colors::sepia, 0.6);
+        tintText(note, Theme::Colors::text(Theme::Colors::inkDust));
         column->addWidget(note);
         addRow(QStringLiteral("Parent Beat"), holder);
     }

@@ -63,7 +63,7 @@ POVManagerView::POVManagerView(ThreadsArea& viewModel, QWidget* parent)
     titles->addWidget(title);
     auto* subtitle = new QLabel(QStringLiteral("Multiple points of view analysis"), header);
     subtitle->setFont(Theme::TextStyles::caption());
-    tintText(subtitle, Theme::Colors::gold, 0.8);
+    tintText(subtitle, Theme::Colors::gold);
     titles->addWidget(subtitle);
     titles->addStretch();
     row->addLayout(titles);

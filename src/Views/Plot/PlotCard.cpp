@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -203,8 +204,9 @@ void PlotCard::paintEvent(QPaintEvent*) {
 
     // Header: type symbol, title (two lines at most), tension dot.
     const QColor sepia = Theme::Colors::sepia.resolved(ColorScheme::light);
-    Icons::tinted(icon(item_.type), withOpacity(sepia, 0.7))
-        .paint(&painter, QRect(int(card.left()) + 10, int(card.top()) + 11, 10, 10));
+    const QRect typeMark(int(card.left()) + 10, int(card.top()) + 11, 10, 10);
+    Icons::tinted(icon(item_.type), sepia).paint(&painter, typeMark);
+    InkAreas::note(painter, typeMark, {});
     painter.setPen(Theme::Colors::ink.resolved(ColorScheme::light));
     const qreal titleHeight =
         drawTextLines(&painter, titleArea().topLeft(), titleArea().width(), item_.title, titleFont(), 2);
@@ -221,25 +223,30 @@ void PlotCard::paintEvent(QPaintEvent*) {
     } else {
         QFont italic = Theme::systemFont(11);
         italic.setItalic(true);
-        painter.setPen(Theme::Colors::inkDust.resolved(ColorScheme::light));
+        painter.setPen(Theme::Colors::text(Theme::Colors::inkDust).resolved(ColorScheme::light));
         drawTextLines(&painter, synopsisAt, textWidth, QStringLiteral("Tap to add synopsis…"), italic, 1);
     }
 
     // Footer: point-of-view name, converted mark.
-    const QColor footer = withOpacity(sepia, 0.65);
+    const QColor footer = Theme::Colors::text(Theme::Colors::inkDust).resolved(ColorScheme::light);
     const qreal footerMid = chapterMark().center().y();
     if (povName_) {
         const QFont small = Theme::systemFont(9);
-        Icons::tinted(QStringLiteral("person"), footer)
-            .paint(&painter, QRect(int(card.left()) + 10, int(footerMid - 5), 10, 10));
+        const QRect personMark(int(card.left()) + 10, int(footerMid - 5), 10, 10);
+        Icons::tinted(QStringLiteral("person"), footer).paint(&painter, personMark);
+        InkAreas::note(painter, personMark, {});
         const qreal nameLeft = card.left() + 10 + 10 + 4;
         const qreal nameRight = item_.linkedChapterId ? chapterMark().left() - 4 : card.right() - 10;
         painter.setPen(footer);
         painter.setFont(small);
         const QFontMetricsF metrics(small);
-        painter.drawText(QPointF(nameLeft, footerMid + metrics.ascent() / 2 - 1),
-                         metrics.elidedText(QString(*povName_).replace(u'\n', u' '), Qt::ElideRight,
-                                            nameRight - nameLeft));
+        const QString name =
+            metrics.elidedText(QString(*povName_).replace(u'\n', u' '), Qt::ElideRight, nameRight - nameLeft);
+        painter.drawText(QPointF(nameLeft, footerMid + metrics.ascent() / 2 - 1), name);
+        InkAreas::note(painter,
+                       QRectF(nameLeft, footerMid - metrics.height() / 2, metrics.horizontalAdvance(name),
+                              metrics.height()),
+                       name);
     }
     if (item_.linkedChapterId)
         Icons::tinted(QStringLiteral("book.pages.fill"), Theme::Colors::glyph(Theme::Colors::forest).color())

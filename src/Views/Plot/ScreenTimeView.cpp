@@ -57,8 +57,9 @@ QWidget* symbolLabel(POVMark mark, const QString& text, const QFont& font, Theme
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(new POVMarkView(mark, color, QFontMetrics(font).height() - 4, row));
-    QLabel* words = tintedLabel(text, font, color, row);
+    layout->addWidget(
+        new POVMarkView(mark, Theme::Colors::glyph(color), QFontMetrics(font).height() - 4, row));
+    QLabel* words = tintedLabel(text, font, Theme::Colors::text(color), row);
     words->setObjectName(objectName);
     layout->addWidget(words);
     layout->addStretch();
@@ -106,7 +107,7 @@ QWidget* needsAttentionBox(const QList<POVCharacterStats>& entries, QWidget* par
         text->addWidget(nameText(entry.character.name, bold(Theme::TextStyles::subheadline()), row));
         QLabel* since = tintedLabel(
             QStringLiteral("%1 scenes since last appearance").arg(entry.scenesSinceLastAppearance),
-            Theme::TextStyles::caption(), Theme::SystemColors::orange, row);
+            Theme::TextStyles::caption(), Theme::Colors::text(Theme::SystemColors::orange), row);
         since->setObjectName(QStringLiteral("scenesSinceLastAppearance"));
         text->addWidget(since);
         layout->addLayout(text, 1);
@@ -127,7 +128,7 @@ QWidget* balanceIndicator(const POVBalance& balance, QWidget* parent) {
     header->addStretch();
     QLabel* status =
         tintedLabel(balance.balanced ? QStringLiteral("Well balanced") : QStringLiteral("Imbalanced"),
-                    Theme::TextStyles::caption(), tone, box);
+                    Theme::TextStyles::caption(), Theme::Colors::text(tone), box);
     status->setObjectName(QStringLiteral("balanceStatus"));
     header->addWidget(status);
     column->addLayout(header);
@@ -185,7 +186,8 @@ POVStatBox::POVStatBox(const QString& label, const QString& value, std::optional
     QVBoxLayout* column = card(box, Theme::Colors::vellum, 1, 4, this);
     layout->addWidget(box);
     column->addWidget(tintedLabel(label, Theme::TextStyles::caption(), Theme::Colors::sepia, box));
-    value_ = tintedLabel(value, bold(Theme::TextStyles::title2()), accent.value_or(Theme::Colors::ink), box);
+    value_ = tintedLabel(value, bold(Theme::TextStyles::title2()),
+                         accent ? Theme::Colors::glyph(*accent) : Theme::Colors::ink, box);
     value_->setObjectName(QStringLiteral("statValue"));
     column->addWidget(value_);
 }

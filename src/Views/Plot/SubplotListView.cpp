@@ -7,6 +7,7 @@
 
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/EmptyState.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/SummaryCardList.h"
 #include "Views/Style/Theme.h"
@@ -56,9 +57,12 @@ void SubplotSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const qreal nameLeft = left + kDot + 8;
     painter->setFont(headline);
     painter->setPen(Theme::Colors::ink.color());
-    painter->drawText(QPointF(nameLeft, y + headlineMetrics.ascent()),
-                      headlineMetrics.elidedText(subplot->name, Qt::ElideRight,
-                                                 std::max<qreal>(0, chipLeft - 8 - nameLeft)));
+    const QString name = headlineMetrics.elidedText(subplot->name, Qt::ElideRight,
+                                                    std::max<qreal>(0, chipLeft - 8 - nameLeft));
+    painter->drawText(QPointF(nameLeft, y + headlineMetrics.ascent()), name);
+    InkAreas::note(*painter,
+                   QRectF(nameLeft, y, headlineMetrics.horizontalAdvance(name), headlineMetrics.height()),
+                   name);
     y += headlineMetrics.height();
 
     const QFont caption = Theme::TextStyles::caption();

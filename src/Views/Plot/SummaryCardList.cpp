@@ -36,7 +36,8 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
     total_ = new QLabel(header);
     total_->setObjectName(QStringLiteral("summaryTotal"));
     total_->setFont(Theme::TextStyles::caption());
-    tintText(total_, Theme::Colors::sepia);
+    // Ink, not sepia: the header's tint takes the quieter colour below the floor.
+    tintText(total_, Theme::Colors::ink);
     row->addWidget(total_);
     column->addWidget(header);
 

@@ -13,6 +13,7 @@
 #include "Views/Components/FadeTransition.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -60,7 +61,7 @@ TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& i
         QStringLiteral("QToolButton { border: none; padding: 8px; background: transparent; }"));
     onAppearanceChange(info_, [this] {
         info_->setIcon(Icons::tinted(QStringLiteral("info.circle.fill"),
-                                     withOpacity(Theme::Colors::sepia.color(), 0.6)));
+                                     Theme::Colors::glyph(Theme::Colors::inkDust).color()));
     });
     info_->adjustSize();
     info_->move(kRoom + kCard.width() - info_->width(), kRoom);
@@ -113,6 +114,31 @@ bool TemplateCard::eventFilter(QObject* watched, QEvent* event) {
     return QAbstractButton::eventFilter(watched, event);
 }
 
+// White at rest, where the light variants read, and parchment hovered, where the appearance's own do.
+// The colours ease with the fill and are held at their floors on it in between: in dark the two ends
+// cross.
+TemplateCard::Face TemplateCard::faceAt(double lift) {
+    const auto eased = [lift](const QColor& plain, const QColor& hovered, const QColor& ground,
+                              double floor) {
+        if (lift <= 0) return plain;
+        if (lift >= 1) return hovered;
+        // With the allowance the other readable sides keep for smoothed strokes.
+        return Theme::readableOn(paintedOver(withOpacity(hovered, lift), plain), ground, floor * 1.25);
+    };
+    const auto text = [&](const Theme::Color& c, const QColor& ground) {
+        return eased(c.resolved(ColorScheme::light), c.color(), ground, Theme::kBodyTextContrast);
+    };
+    Face face;
+    face.fill = paintedOver(Theme::Colors::parchment.color(lift), Qt::white);
+    face.symbol = eased(Theme::Colors::sepia.resolved(ColorScheme::light),
+                        Theme::Colors::glyph(Theme::Colors::gold).color(), face.fill, Theme::kGlyphContrast);
+    face.name = text(Theme::Colors::ink, face.fill);
+    face.description = text(Theme::Colors::text(Theme::Colors::inkDust), face.fill);
+    face.badgeGround = paintedOver(Theme::Colors::gold.color(0.15), face.fill);
+    face.badge = text(Theme::Colors::text(Theme::Colors::gold), face.badgeGround);
+    return face;
+}
+
 void TemplateCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -143,10 +169,7 @@ void TemplateCard::paintEvent(QPaintEvent*) {
     }
     if (!isEnabled()) painter.setOpacity(0.5);
 
-    // The card's face is drawn on white or parchment in either appearance: the light variants read.
-    const auto light = [&](const Theme::Color& c) {
-        return hovered_ ? c.color() : c.resolved(ColorScheme::light);
-    };
+    const Face face = faceAt(lift);
     const QRectF inner = card.adjusted(16, 16, -16, -16);
     const QFont nameFont = [] {
         QFont f = Theme::systemFont(13, QFont::DemiBold);
@@ -160,14 +183,15 @@ void TemplateCard::paintEvent(QPaintEvent*) {
     const QFontMetricsF badgeMetrics(badgeFont);
 
     qreal y = inner.top() + 4;
-    Icons::tinted(icon_, hovered_ ? Theme::Colors::gold.color() : light(Theme::Colors::sepia))
-        .paint(&painter, QRect(int(inner.center().x() - 14), int(y), 28, 28));
+    const QRect symbol(int(inner.center().x() - 14), int(y), 28, 28);
+    Icons::tinted(icon_, face.symbol).paint(&painter, symbol);
+    InkAreas::note(painter, symbol, {});
     y += 28 + 12;
-    painter.setPen(light(Theme::Colors::ink));
+    painter.setPen(face.name);
     y += drawTextLines(&painter, QPointF(inner.left(), y), inner.width(), displayName(template_), nameFont, 2,
                        Qt::AlignHCenter);
     y += 12;
-    painter.setPen(withOpacity(light(Theme::Colors::sepia), 0.8));
+    painter.setPen(face.description);
     y += drawTextLines(&painter, QPointF(inner.left(), y), inner.width(), description(template_),
                        descriptionFont, 3, Qt::AlignHCenter);
     if (badge) {
@@ -180,8 +204,9 @@ void TemplateCard::paintEvent(QPaintEvent*) {
         painter.setBrush(withOpacity(Theme::Colors::gold.color(), 0.15));
         painter.drawRoundedRect(pill, 4, 4);
         painter.setFont(badgeFont);
-        painter.setPen(Theme::Colors::gold.color());
+        painter.setPen(face.badge);
         painter.drawText(pill, Qt::AlignCenter, badgeText);
+        InkAreas::note(painter, pill, badgeText);
     }
 }
 

@@ -31,6 +31,16 @@ class TemplateCard : public QAbstractButton {
     double hoverAmount() const { return hover_.value(); }
     void setHovered(bool hovered);
     QToolButton* infoButton() const { return info_; }
+    // The card's fill and the colours drawn on it, `lift` of the way into the hovered look.
+    struct Face {
+        QColor fill;
+        QColor symbol;
+        QColor name;
+        QColor description;
+        QColor badge;
+        QColor badgeGround;
+    };
+    static Face faceAt(double lift);
     // The information button fades in and out with the hover.
     FadeTransition* infoTransition() const { return infoFade_; }
     QSize sizeHint() const override;

@@ -60,7 +60,7 @@ void AddSceneButton::paintEvent(QPaintEvent*) {
     painter.setPen(dashes);
     painter.setBrush(underMouse() ? withOpacity(Theme::Colors::sepia, 0.05) : QColor(Qt::transparent));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    const QColor ink = withOpacity(Theme::Colors::sepia, 0.7);
+    const QColor ink = Theme::Colors::sepia;
     const QFontMetrics metrics(font());
     const int symbol = 10;
     const int textWidth = metrics.horizontalAdvance(text());

@@ -19,6 +19,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -102,7 +103,8 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor face = withOpacity(Theme::Colors::vellum, 0.7);
     const QColor ring = hasFocus() ? Theme::Colors::gold.color() : QColor();
-    const QColor color = dated_ ? Theme::Colors::gold.color() : withOpacity(Theme::Colors::sepia, 0.4);
+    // A thin clock: its colours reach the text floor, so that as drawn it clears the symbol one.
+    const QColor color = Theme::Colors::text(dated_ ? Theme::Colors::gold : Theme::Colors::inkDust).color();
     const QString key = QStringLiteral("storyDateButton/%1/%2/%3/%4")
                             .arg(face.rgba())
                             .arg(ring.rgba())
@@ -126,6 +128,11 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
                                symbolPixmap(dated_ ? QStringLiteral("clock.fill") : QStringLiteral("clock"),
                                             color, symbol, ratio));
                        }));
+    // With room around the filled clock, so that the face, not the clock, is measured as its ground.
+    constexpr int symbol = 12;
+    InkAreas::note(
+        painter,
+        QRect((width() - symbol) / 2, (height() - symbol) / 2, symbol, symbol).adjusted(-3, -3, 3, 3), {});
 }
 
 // --- TimelineSceneCard ---
@@ -257,6 +264,8 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(statusColor(scene_.status));
     painter.drawEllipse(QRectF(left, y + 4, kDot, kDot));
+    // Room around the dot, so that the card is measured as its ground.
+    InkAreas::note(painter, QRectF(left, y + 4, kDot, kDot).adjusted(-3, -3, 3, 3), {});
     painter.setPen(Theme::Colors::ink.color());
     y += drawTextLines(&painter, QPointF(left + kDot + kSpacing, y), layout.titleWidth, title_, title,
                        layout.titleLines);
@@ -268,15 +277,16 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(caption);
         const QColor sepia = Theme::Colors::sepia;
         const int symbol = int(metrics.height() - 3);
-        painter.drawPixmap(QPointF(left, y + (metrics.height() - symbol) / 2),
-                           symbolPixmap(QStringLiteral("person"), sepia, symbol, ratio));
+        const QPointF symbolAt(left, y + (metrics.height() - symbol) / 2);
+        painter.drawPixmap(symbolAt, symbolPixmap(QStringLiteral("person"), sepia, symbol, ratio));
+        InkAreas::note(painter, QRectF(symbolAt, QSizeF(symbol, symbol)), {});
         painter.setPen(sepia);
         y += drawTextLines(&painter, QPointF(left + symbol + 4, y), layout.textWidth - symbol - 4, *pov,
                            caption, 1);
     }
     if (layout.summaryLines > 0) {
         y += kSpacing;
-        painter.setPen(withOpacity(Theme::Colors::ink, 0.55));
+        painter.setPen(Theme::Colors::text(Theme::Colors::inkDust).color());
         y += drawTextLines(&painter, QPointF(left, y), layout.textWidth, scene_.summary, caption,
                            layout.summaryLines);
     }
@@ -284,20 +294,27 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
         y += kSpacing + 2;
         const QFont font = Theme::systemFont(10);
         const QFontMetricsF metrics(font);
-        const QColor gold = Theme::Colors::gold;
         constexpr int symbol = 9;
-        painter.drawPixmap(QPointF(left, y + (metrics.height() - symbol) / 2),
-                           symbolPixmap(QStringLiteral("clock"), gold, symbol, ratio));
-        painter.setPen(gold);
+        const QPointF symbolAt(left, y + (metrics.height() - symbol) / 2);
+        // Filled: a thin clock this small never reaches its colour.
+        painter.drawPixmap(symbolAt, symbolPixmap(QStringLiteral("clock.fill"),
+                                                  Theme::Colors::text(Theme::Colors::gold), symbol, ratio));
+        InkAreas::note(painter, QRectF(symbolAt, QSizeF(symbol, symbol)).adjusted(-3, -3, 3, 3), {});
+        painter.setPen(Theme::Colors::text(Theme::Colors::gold).color());
         y += drawTextLines(&painter, QPointF(left + symbol + 3, y), layout.textWidth - symbol - 3,
                            *scene_.storyDateLabel, font, 1);
     }
     y += kSpacing + 2;
     const QFont words = Theme::systemFont(9);
     painter.setFont(words);
-    painter.setPen(withOpacity(Theme::Colors::sepia, 0.5));
-    painter.drawText(QRectF(left, y, layout.textWidth, QFontMetricsF(words).height()),
-                     Qt::AlignRight | Qt::AlignVCenter, wordsText(scene_));
+    painter.setPen(Theme::Colors::sepia.color());
+    const QString count = wordsText(scene_);
+    const QFontMetricsF wordsMetrics(words);
+    const QRectF countArea(left, y, layout.textWidth, wordsMetrics.height());
+    painter.drawText(countArea, Qt::AlignRight | Qt::AlignVCenter, count);
+    InkAreas::note(painter,
+                   countArea.adjusted(countArea.width() - wordsMetrics.horizontalAdvance(count), 0, 0, 0),
+                   count);
 }
 
 void TimelineSceneCard::setHovered(bool hovered) {
@@ -394,7 +411,7 @@ void TimelineSceneCard::buildPopover() {
     keyRow->addWidget(sortKeyField_);
     auto* hint = new QLabel(QStringLiteral("Negative for flashbacks"), popover);
     hint->setFont(Theme::systemFont(10));
-    tintText(hint, Theme::Colors::sepia, 0.6);
+    tintText(hint, Theme::Colors::text(Theme::Colors::inkDust));
     keyRow->addWidget(hint);
     keyRow->addStretch();
     keyGroup->addLayout(keyRow);
@@ -405,7 +422,7 @@ void TimelineSceneCard::buildPopover() {
     popoverError_->setTextFormat(Qt::PlainText);
     popoverError_->setWordWrap(true);
     popoverError_->setFont(Theme::systemFont(11));
-    tintText(popoverError_, Theme::SystemColors::red);
+    tintText(popoverError_, Theme::Colors::text(Theme::SystemColors::red));
     popoverError_->hide();
     column->addWidget(popoverError_);
 

@@ -314,7 +314,9 @@ void TimelineView::refresh() {
 
 void TimelineView::colorStatus() {
     QPalette palette = status_->palette();
-    palette.setColor(QPalette::WindowText, withOpacity(Theme::Colors::sepia, statusShowsPage_ ? 1 : 0.8));
+    palette.setColor(QPalette::WindowText, statusShowsPage_
+                                               ? Theme::Colors::sepia.color()
+                                               : Theme::Colors::text(Theme::Colors::inkDust).color());
     status_->setPalette(palette);
 }
 

@@ -411,7 +411,8 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     replaceAll_ = SheetParts::button(QStringLiteral("Replace All"), QStringLiteral("replaceAllButton"));
     replaceAll_->setFont(Theme::systemFont(12, QFont::Medium));
     onAppearanceChange(replaceAll_, [this] {
-        replaceAll_->setIcon(Icons::tinted(QStringLiteral("arrow.2.squarepath"), Qt::white));
+        replaceAll_->setIcon(
+            Icons::tinted(QStringLiteral("arrow.2.squarepath"), prominentLabel(Theme::Colors::gold)));
         styleProminentButton(replaceAll_, Theme::Colors::gold);
     });
     connect(replaceAll_, &QPushButton::clicked, this, &ManuscriptSearchView::runReplaceAll);
@@ -550,7 +551,7 @@ void ManuscriptSearchView::runReplaceAll() {
         replacing_ = false;
         const std::exception_ptr error = viewModel_->error();
         if (error && error != before)
-            setReplaceMessage(errorText(error), true);
+            setReplaceMessage(barFailureText(QStringLiteral("Replace All failed"), error), true);
         else
             setReplaceMessage(QStringLiteral("Nothing to replace"));
         refreshReplaceButton();

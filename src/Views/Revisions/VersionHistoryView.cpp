@@ -228,7 +228,10 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     footerAge_ =
         tintedLabel(QString(), Theme::TextStyles::caption(), Theme::SystemColors::secondary, nullptr);
     footerAge_->setObjectName(QStringLiteral("selectedVersionAge"));
-    footerDot_ = tintedLabel(QStringLiteral("·"), font(), Theme::SystemColors::secondary, nullptr);
+    // A small dot: bold so that it shows at all.
+    QFont dotFont = Theme::TextStyles::caption();
+    dotFont.setBold(true);
+    footerDot_ = tintedLabel(QStringLiteral("·"), dotFont, Theme::SystemColors::primary, nullptr);
     footerWords_ =
         tintedLabel(QString(), Theme::TextStyles::caption(), Theme::SystemColors::secondary, nullptr);
     footerWords_->setObjectName(QStringLiteral("selectedVersionWords"));
@@ -424,7 +427,8 @@ void VersionHistoryView::restoreSelected() {
     // Closed only once the version is the scene's text; otherwise the sheet says why and stays.
     if (restored) return accept();
     const std::exception_ptr error = viewModel_->error();
-    showError(error ? errorText(error) : QStringLiteral("The version could not be restored."));
+    showError(error ? barFailureText(QStringLiteral("The version was not restored"), error)
+                    : QStringLiteral("The version could not be restored."));
 }
 
 }  // namespace quillory

@@ -15,6 +15,7 @@
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/FeatureRow.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -286,14 +287,22 @@ class ProviderKeySection : public QWidget {
         fieldRow->addWidget(cancel_);
         entry->addLayout(fieldRow);
         entry->addWidget(secondaryCaption(QStringLiteral("Stored securely in your system keyring")));
-        auto* link =
-            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                           .arg(info_.keyPage.toString(QUrl::FullyEncoded), info_.linkLabel.toHtmlEscaped()));
+        auto* link = new QLabel;
         link->setObjectName(lower + QStringLiteral("KeyPageLink"));
         link->setFont(T::caption());
         link->setTextFormat(Qt::RichText);
         link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link->setOpenExternalLinks(false);
+        // The accent as small text reads on the page only on its readable side, with some to spare.
+        onAppearanceChange(link, [link, page = info_.keyPage.toString(QUrl::FullyEncoded),
+                                  title = info_.linkLabel.toHtmlEscaped()] {
+            constexpr double floor = Theme::kBodyTextContrast * 1.25;
+            const QColor color = Theme::readableOn(
+                Theme::readableOn(Theme::SystemColors::accent.color(), Theme::Colors::paper.color(), floor),
+                Theme::Colors::parchment.color(), floor);
+            link->setText(
+                QStringLiteral("<a href=\"%1\" style=\"color: %2\">%3</a>").arg(page, color.name(), title));
+        });
         connect(link, &QLabel::linkActivated, this,
                 [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
         entry->addWidget(link, 0, Qt::AlignLeft);

@@ -133,14 +133,28 @@ void EditorView::refresh() {
         handRecord();
         return;
     }
-    // The chapter page's editor stores its typing before the page goes.
-    if (ChapterEditorView* chapters = chapterEditorView()) chapters->storePendingText();
-    delete page_;
+    if (pageMayGo())
+        delete page_;
+    else
+        kept_[kind_] = page_;
     kind_ = kind;
     guideTemplate_ = guide;
-    page_ = buildPage(kind);
-    stack_->addWidget(page_);
+    if (const auto held = kept_.find(kind); held != kept_.end()) {
+        page_ = held->second;
+        kept_.erase(held);
+    } else {
+        page_ = buildPage(kind);
+        stack_->addWidget(page_);
+    }
     stack_->setCurrentWidget(page_);
+}
+
+bool EditorView::pageMayGo() {
+    // The chapter page's editor stores its typing before the page goes.
+    if (ChapterEditorView* chapters = chapterEditorView()) chapters->storePendingText();
+    if (auto* characters = qobject_cast<CharacterGridView*>(page_)) return characters->storeOnLeaving();
+    if (auto* locations = qobject_cast<LocationGridView*>(page_)) return locations->storeOnLeaving();
+    return true;
 }
 
 QWidget* EditorView::buildPage(PageKind kind) {

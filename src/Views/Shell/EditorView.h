@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 #include <optional>
 
 #include "Models/Manuscript.h"
@@ -14,7 +15,9 @@ class ContentViewModel;
 
 // The detail column: the page of whatever is selected. An open learning guide comes first, else the
 // page of the section. The page is kept while its kind stays (another record of the same kind is
-// handed to it, and it keeps its own state) and built afresh when the kind changes.
+// handed to it, and it keeps its own state) and built afresh when the kind changes, except a gallery
+// whose open edit form could not be stored on leaving: it stays hidden with the typing and comes back
+// with its section.
 class EditorView : public QWidget {
     Q_OBJECT
 
@@ -64,12 +67,15 @@ class EditorView : public QWidget {
     void handRecord();
     QWidget* wikiDetailView();
     QWidget* locationGallery();
+    // Stores what the page holds typed; false when it must stay to keep typing the library refused.
+    bool pageMayGo();
 
     ContentViewModel& viewModel_;
     QStackedWidget* stack_;
     PageKind kind_ = PageKind::nothing;
     std::optional<StructureTemplate> guideTemplate_;
     QWidget* page_ = nullptr;
+    std::map<PageKind, QWidget*> kept_;
 };
 
 }  // namespace quillory

@@ -19,6 +19,7 @@
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Shell/ExportPrompts.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -30,11 +31,6 @@ namespace {
 
 const QString authorKey = QStringLiteral("exportAuthorName");
 const Theme::Color& secondary = Theme::SystemColors::secondary;
-
-QColor withOpacity(QColor color, double opacity) {
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 QLabel* sectionLabel(const QString& text) {
     QFont font = Theme::TextStyles::caption();
@@ -184,8 +180,6 @@ ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* paren
     styleBorderedButton(cancel, Theme::Colors::sepia);
     footerRow->addWidget(cancel);
     export_ = SheetParts::button(QStringLiteral("Export"), QStringLiteral("export"));
-    export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc.fill"), Qt::white));
-    styleProminentButton(export_, Theme::Colors::gold);
     auto* busy = new QWidget(export_);
     busy->setObjectName(QStringLiteral("exporting"));
     busy->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -193,10 +187,20 @@ ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* paren
     busyRow->setContentsMargins(0, 0, 0, 0);
     busyRow->setSpacing(6);
     exportBusy_ = new BusyIndicator(14);
-    exportBusy_->setColor(Qt::white);
     busyRow->addWidget(exportBusy_);
-    QLabel* exporting = label(QStringLiteral("Exporting…"), export_->font(), Theme::SystemColors::white);
+    auto* exporting = new QLabel(QStringLiteral("Exporting…"));
+    exporting->setFont(export_->font());
     busyRow->addWidget(exporting);
+    // The label, symbol and spinner take the side that reads on gold.
+    onAppearanceChange(export_, [this, exporting] {
+        styleProminentButton(export_, Theme::Colors::gold);
+        const QColor onGold = prominentLabel(Theme::Colors::gold);
+        exportBusy_->setColor(onGold);
+        QPalette palette = exporting->palette();
+        palette.setColor(QPalette::WindowText, onGold);
+        exporting->setPalette(palette);
+        if (!isExporting_) export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc.fill"), onGold));
+    });
     auto* overlay = new QHBoxLayout(export_);
     overlay->setContentsMargins(0, 0, 0, 0);
     overlay->addWidget(busy, 0, Qt::AlignCenter);
@@ -322,7 +326,9 @@ void ExportOptionsView::refresh() {
     note_->setText(formatNote(selectedFormat_));
     export_->setEnabled(!isExporting_ && manuscript.has_value());
     export_->setText(isExporting_ ? QString() : QStringLiteral("Export"));
-    export_->setIcon(isExporting_ ? QIcon() : Icons::tinted(QStringLiteral("arrow.up.doc.fill"), Qt::white));
+    export_->setIcon(isExporting_ ? QIcon()
+                                  : Icons::tinted(QStringLiteral("arrow.up.doc.fill"),
+                                                  prominentLabel(Theme::Colors::gold)));
     export_->setAccessibleName(isExporting_ ? QStringLiteral("Exporting…") : QStringLiteral("Export"));
     export_->findChild<QWidget*>(QStringLiteral("exporting"))->setVisible(isExporting_);
 }

@@ -18,6 +18,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Components/ThinScrollBar.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -196,8 +197,10 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     chooseColumn->addWidget(instruction);
     chooseColumn->addSpacing(4);
     QPushButton* choose = SheetParts::button(QStringLiteral("Choose…"), QStringLiteral("choose"));
-    choose->setIcon(Icons::tinted(QStringLiteral("folder"), Qt::white));
-    styleProminentButton(choose, Theme::Colors::gold);
+    onAppearanceChange(choose, [choose] {
+        choose->setIcon(Icons::tinted(QStringLiteral("folder"), prominentLabel(Theme::Colors::gold)));
+        styleProminentButton(choose, Theme::Colors::gold);
+    });
     chooseColumn->addWidget(choose, 0, Qt::AlignLeft);
     connect(choose, &QPushButton::clicked, this, &ImportView::chooseFolder);
     column->addWidget(choosePane_);
@@ -268,7 +271,7 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     auto* busyLayout = new QHBoxLayout(import_);
     busyLayout->setContentsMargins(0, 0, 0, 0);
     importBusy_ = new BusyIndicator(14);
-    importBusy_->setColor(Qt::white);
+    importBusy_->setColor(prominentLabel(Theme::Colors::gold));
     busyLayout->addWidget(importBusy_, 0, Qt::AlignCenter);
     footerRow->addWidget(import_);
     layout->addWidget(footer);

@@ -216,7 +216,7 @@ QWidget* MiddleBrowserView::placeholder(const QString& message) {
     text->setFont(Theme::Typography::caption());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    tintText(text, Theme::Colors::sepia, 0.6);
+    tintText(text, Theme::Colors::text(Theme::Colors::inkDust));
     column->addWidget(text);
     column->addStretch();
     return page;

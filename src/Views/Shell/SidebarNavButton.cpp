@@ -39,10 +39,16 @@ void paintSidebarItem(QPainter& painter, const QWidget& item, double selected, d
 }
 
 SidebarItemEase::SidebarItemEase(QWidget* item, bool selected)
-    : selected_(item, selected ? 1.0 : 0.0, [item](const double&) { item->update(); }),
+    : item_(item),
+      selected_(item, selected ? 1.0 : 0.0, [item](const double&) { item->update(); }),
       hovered_(item, 0.0, [item](const double&) { item->update(); }) {}
 
 void SidebarItemEase::setSelected(bool selected) {
+    // An item still being built (the main layout coming back from focus mode) shows its choice at once.
+    if (!item_->isVisible()) {
+        selected_.set(selected ? 1.0 : 0.0);
+        return;
+    }
     selected_.animateTo(selected ? 1.0 : 0.0, Motion::easeInOut(0.15));
 }
 

@@ -25,6 +25,7 @@ class SidebarItemEase {
     double hovered() const { return hovered_.value(); }
 
   private:
+    QWidget* item_;
     Motion::Tween<double> selected_;
     Motion::Tween<double> hovered_;
 };

@@ -137,7 +137,7 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
             add->setStyleSheet(
                 QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
                                " text-align: left; padding: 2px; }")
-                    .arg(Theme::Colors::gold.color().name()));
+                    .arg(Theme::Colors::text(Theme::Colors::gold).color().name()));
         });
         connect(add, &QPushButton::clicked, this, [this] { addCharacter(); });
         left->addWidget(add, 0, Qt::AlignLeft);

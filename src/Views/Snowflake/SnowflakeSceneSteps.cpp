@@ -607,7 +607,8 @@ SnowflakeStep10View::SnowflakeStep10View(SnowflakeProject project, std::function
     exportButton->setMinimumHeight(36);
     exportButton->setCursor(Qt::PointingHandCursor);
     onAppearanceChange(exportButton, [exportButton] {
-        exportButton->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc"), Qt::white));
+        exportButton->setIcon(
+            Icons::tinted(QStringLiteral("arrow.up.doc"), prominentLabel(Theme::Colors::forest)));
         styleProminentButton(exportButton, Theme::Colors::forest);
     });
     connect(exportButton, &QPushButton::clicked, this, [onExport = std::move(onExport)] { onExport(); });

@@ -152,6 +152,20 @@ class ThemedStyle : public QProxyStyle {
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
+        // Fusion's message box pictures are pale on the page; the theme's symbols take their
+        // readable side of the appearance the box opens in.
+        switch (icon) {
+            case SP_MessageBoxWarning:
+                return messageSymbol("exclamationmark.triangle.fill", Theme::SystemColors::orange);
+            case SP_MessageBoxCritical:
+                return messageSymbol("exclamationmark.circle.fill", Theme::SystemColors::red);
+            case SP_MessageBoxQuestion:
+                return messageSymbol("questionmark.circle.fill", Theme::SystemColors::blue);
+            case SP_MessageBoxInformation:
+                return messageSymbol("info.circle.fill", Theme::SystemColors::blue);
+            default:
+                break;
+        }
         if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
         std::optional<QStyleOption> copy;
@@ -181,6 +195,10 @@ class ThemedStyle : public QProxyStyle {
     }
 
   private:
+    static QIcon messageSymbol(const char* symbol, const Theme::Color& color) {
+        return Icons::tinted(QString::fromLatin1(symbol), Theme::Colors::glyph(color).color());
+    }
+
     static QColor edgeColor(const QStyleOption* option) {
         QColor edge = Theme::Colors::edge.color();
         if (!(option->state & State_Enabled)) edge.setAlphaF(0.45f);

@@ -118,7 +118,11 @@ QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, 
 
 void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity) {
     onAppearanceChange(label, [label, symbol, size, color, opacity] {
-        label->setPixmap(Icons::tinted(symbol, withOpacity(color.color(), opacity)).pixmap(size, size));
+        QColor tint = withOpacity(color.color(), opacity);
+        // A faded symbol is what it leaves on the page, kept at the symbol floor there.
+        if (opacity < 1)
+            tint = Theme::Colors::glyph(paintedOver(tint, Theme::Colors::parchment.color())).color();
+        label->setPixmap(Icons::tinted(symbol, tint).pixmap(size, size));
     });
 }
 

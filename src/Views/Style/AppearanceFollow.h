@@ -24,7 +24,8 @@ void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
 // A plain-text label in `font` and `color` at `opacity`, following the appearance.
 QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
                     double opacity = 1);
-// The label shows the symbol at `size` in `color` at `opacity`, following the appearance.
+// The label shows the symbol at `size` in `color` at `opacity`, following the appearance; a faded
+// symbol still reaches the symbol floor on the page.
 void tintSymbol(QLabel* label, const QString& symbol, int size, Theme::Color color, double opacity = 1);
 
 // `color` with its alpha multiplied by `opacity`.

@@ -95,19 +95,22 @@ QColor aiHighlightNS() {
 namespace {
 // Measured against parchment, the hardest page of each appearance (darkest in light, lightest in
 // dark): a side that reads there reads on paper and vellum too. The margin covers the faint tints
-// cards lay over the pages.
+// cards lay over the pages; the stroke allowance the edges of small text and thin symbols, which
+// antialiasing draws fainter than their colour.
 Rgb rgbOf(const QColor& color) {
     return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
 }
 
 Color variant(const Color& color, double minimum) {
     constexpr double kTintMargin = 0.15;
+    constexpr double kStrokeAllowance = 1.2;
+    const double drawn = minimum * kStrokeAllowance;
     // Only a side that fails moves; the other stays the named colour.
     auto side = [&](ColorScheme scheme) {
         const QColor own = color.resolved(scheme);
         const QColor surface = parchment.resolved(scheme);
-        if (contrastRatio(own, surface) >= minimum) return rgbOf(own);
-        return rgbOf(readableOn(own, surface, minimum + kTintMargin));
+        if (contrastRatio(own, surface) >= drawn) return rgbOf(own);
+        return rgbOf(readableOn(own, surface, drawn + kTintMargin));
     };
     return Color(side(ColorScheme::light), side(ColorScheme::dark));
 }

@@ -132,7 +132,8 @@ Color forManuscriptStatus(ManuscriptStatus status);
 // The platform's named colours, light and dark, as the desktop the screens were drawn for shows them.
 namespace SystemColors {
 inline constexpr Color primary{{0, 0, 0, 0.85}, {1, 1, 1, 0.85}};
-inline constexpr Color secondary{{0, 0, 0, 0.5}, {1, 1, 1, 0.55}};
+// Secondary text: dense enough that small text reads on parchment as drawn.
+inline constexpr Color secondary{{0, 0, 0, 0.62}, {1, 1, 1, 0.55}};
 inline constexpr Color red{{1.0, 0.231, 0.188}, {1.0, 0.271, 0.227}};
 inline constexpr Color orange{{1.0, 0.584, 0.0}, {1.0, 0.624, 0.039}};
 inline constexpr Color yellow{{1.0, 0.8, 0.0}, {1.0, 0.839, 0.039}};

@@ -21,6 +21,7 @@
 #include "Views/Components/EditForm.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Components/TextLines.h"
@@ -104,9 +105,13 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
     painter->setBrush(Theme::Colors::gold.color(0.1));
     painter->drawEllipse(disc);
     const int symbolSize = 20;
-    Icons::tinted(icon(category), gold)
-        .paint(painter, QRect(int(disc.center().x()) - symbolSize / 2,
-                              int(disc.center().y()) - symbolSize / 2, symbolSize, symbolSize));
+    const QRect symbol(int(disc.center().x()) - symbolSize / 2, int(disc.center().y()) - symbolSize / 2,
+                       symbolSize, symbolSize);
+    // Gold as a glyph on its own tint, with some to spare for smoothing.
+    const QColor discGround = paintedOver(Theme::Colors::gold.color(0.1), Theme::Colors::paper.color());
+    Icons::tinted(icon(category), Theme::readableOn(gold, discGround, Theme::kGlyphContrast * 1.25))
+        .paint(painter, symbol);
+    InkAreas::note(*painter, symbol, {});
 
     // The category on a capsule at the right of the disc's row.
     const QFont micro = Theme::Typography::microLabel();
@@ -121,8 +126,12 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
     painter->setBrush(Theme::SystemColors::secondary.color(0.1));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(micro);
-    painter->setPen(Theme::SystemColors::secondary.color());
-    painter->drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    const QColor tint = paintedOver(Theme::SystemColors::secondary.color(0.1), Theme::Colors::paper.color());
+    painter->setPen(Theme::readableOn(paintedOver(Theme::SystemColors::secondary.color(), tint), tint,
+                                      Theme::kBodyTextContrast * 1.25));
+    QRectF inked;
+    painter->drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, shown, &inked);
+    InkAreas::note(*painter, inked, shown);
 }
 
 }  // namespace
@@ -137,7 +146,8 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
         painter->scale(scale, scale);
         painter->translate(-card.center());
     }
-    if (hover > 0 || transformed) {
+    // A check reading the painted texts needs them painted on the list, not copied.
+    if (hover > 0 || transformed || InkAreas::recording()) {
         paintCardFace(painter, rect, item.category, hover);
     } else {
         // Resting faces are alike but for their category: copied, since their translucent rounded
@@ -164,10 +174,12 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
     const QFontMetrics titleMetrics(title);
     painter->setFont(title);
     painter->setPen(Theme::Colors::ink.color());
-    painter->drawText(
-        QRect(inner.left(), y, inner.width(), titleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        titleMetrics.elidedText(QString(item.name).replace(u'\n', u' '), Qt::ElideRight, inner.width()));
+    const QString name =
+        titleMetrics.elidedText(QString(item.name).replace(u'\n', u' '), Qt::ElideRight, inner.width());
+    QRect inked;
+    painter->drawText(QRect(inner.left(), y, inner.width(), titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name, &inked);
+    InkAreas::note(*painter, inked, name);
     y += titleMetrics.height() + kRowSpacing;
     if (!item.definition.isEmpty()) {
         painter->setPen(Theme::Colors::sepia.color());
@@ -347,7 +359,7 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     grid_->setCardWidths(240, 280);
     auto* empty = new EmptyState(20);
     empty->setContentsMargins(40, 40, 40, 40);
-    empty->addSymbol(QStringLiteral("globe.desk.fill"), 60, {Theme::SystemColors::secondary, 0.5});
+    empty->addSymbol(QStringLiteral("globe.desk.fill"), 60, {Theme::SystemColors::secondary, 0.8});
     empty->addText(QStringLiteral("World Bible Empty"), Theme::Typography::sectionTitle(),
                    {Theme::SystemColors::secondary}, QStringLiteral("emptyTitle"));
     empty->addText(QStringLiteral("Create lore entries for magic systems, history, factions, and more."),
