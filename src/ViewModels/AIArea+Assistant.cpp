@@ -2,6 +2,7 @@
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/SettleOnce.h"
 
 namespace quillory {
@@ -23,9 +24,8 @@ AIRequests::WritingAssistanceRequest AIArea::writingAssistanceRequest(
     AIMode mode, const std::optional<QString>& question) const {
     AIRequests::WritingAssistanceRequest request;
     request.mode = mode;
-    request.content = viewModel_.selectedScene_
-                          ? viewModel_.decodePlainText(viewModel_.selectedScene_->content)
-                          : QString();
+    request.content =
+        viewModel_.selectedScene_ ? decodePlainText(viewModel_.selectedScene_->content) : QString();
     if (mode == AIMode::question) request.question = question;
     // The location mode's input is the place to develop; left blank, the service says none was given.
     if (mode == AIMode::location && question && !question->trimmed().isEmpty())
@@ -55,7 +55,7 @@ AIRequests::AppContext AIArea::chatContext() const {
     context.chapterTitle =
         viewModel_.selectedChapter_ ? viewModel_.selectedChapter_->title : QStringLiteral("Unknown Chapter");
     if (viewModel_.selectedScene_)
-        context.currentSceneText = viewModel_.decodePlainText(viewModel_.selectedScene_->content);
+        context.currentSceneText = decodePlainText(viewModel_.selectedScene_->content);
     if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id)
         context.fullManuscriptText =
             ManuscriptText::fullText(*viewModel_.db_, *viewModel_.selectedManuscript_->id);

@@ -6,6 +6,7 @@
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
@@ -131,7 +132,7 @@ QFuture<QList<AIReplies::ContinuityIssue>> AIArea::analyzeContinuityForSelectedC
         stored.content != viewModel_.selectedScene_->content)
         viewModel_.adoptStoredScene(stored);
     return viewModel_.onReply(
-        viewModel_.ai().analyzeContinuity(viewModel_.decodePlainText(viewModel_.selectedScene_->content),
+        viewModel_.ai().analyzeContinuity(decodePlainText(viewModel_.selectedScene_->content),
                                           viewModel_.characters_, viewModel_.locations_),
         [this](QList<AIService::ContinuityIssue> issues) {
             setContinuityIssues(issues);
@@ -148,8 +149,8 @@ QFuture<QString> AIArea::critiqueSelectedChapter() {
         stored.content != viewModel_.selectedScene_->content)
         viewModel_.adoptStoredScene(stored);
     return viewModel_.onReply(
-        viewModel_.ai().critiqueChapter(viewModel_.decodePlainText(viewModel_.selectedScene_->content)),
-        passOn, [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
+        viewModel_.ai().critiqueChapter(decodePlainText(viewModel_.selectedScene_->content)), passOn,
+        [] { logFailure(QStringLiteral("❌ Critique Failed: ")); });
 }
 
 QFuture<QStringList> AIArea::generateBrainstormingIdeas() {

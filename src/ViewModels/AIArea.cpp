@@ -1,6 +1,7 @@
 #include "ViewModels/AIArea.h"
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 
 namespace quillory {
 
@@ -56,7 +57,7 @@ std::exception_ptr AIArea::error() const {
 }
 
 QList<OutlineItem> AIArea::chapterBlueprint(qint64 chapterId) const {
-    return viewModel_.chapterBlueprint(chapterId);
+    return viewModel_.outline().chapterBlueprint(chapterId);
 }
 
 }  // namespace quillory

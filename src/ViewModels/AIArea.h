@@ -123,7 +123,7 @@ class AIArea : public QObject {
     // cannot be read or the save fails.
     bool appendTextToScene(qint64 sceneId, const QString& text,
                            const QString& separator = QStringLiteral("\n\n"));
-    // The scene cards a chapter is drafted from (ContentViewModel::chapterBlueprint).
+    // The scene cards a chapter is drafted from (OutlineArea::chapterBlueprint).
     QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
 
   Q_SIGNALS:

@@ -2,13 +2,14 @@
 
 #include <QList>
 #include <QString>
+#include <type_traits>
 #include <utility>
 
 // The parts every area of the view model builds from its field list. An area's list is an X-macro
 // `FIELDS(PUBLISHED, OWNED)` whose entries are PUBLISHED(type, name, setter, default), a value a
 // screen may assign, or OWNED(...), assigned only by the area's and the view model's operations.
-// `RELAYED(RELAY)` lists the view model's fields the area announces as its own, RELAY(areaName,
-// viewModelName). Types containing a comma go through an alias.
+// `RELAYED(RELAY)` lists the view model's (or another area's) fields the area announces as its own,
+// RELAY(areaName, sourceName). Types containing a comma go through an alias.
 
 #define QUILLORY_AREA_NONE(...)
 #define QUILLORY_AREA_ENUM(type, name, ...) name,
@@ -77,3 +78,14 @@
                 break;                                                                              \
         }                                                                                           \
     })
+
+#define QUILLORY_AREA_RELAY_IF(name, source) \
+    if (field == SourceField::source) Q_EMIT changed(Field::name);
+
+// In the area's constructor: announces the listed fields of another area (`source`) as its own.
+#define QUILLORY_AREA_RELAY_FROM(source, RELAYED)                                     \
+    connect(&(source), &std::remove_reference_t<decltype(source)>::changed, this,     \
+            [this](typename std::remove_reference_t<decltype(source)>::Field field) { \
+                using SourceField = decltype(field);                                  \
+                RELAYED(QUILLORY_AREA_RELAY_IF)                                       \
+            })

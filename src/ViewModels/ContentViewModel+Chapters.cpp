@@ -422,23 +422,4 @@ void ContentViewModel::refreshTotals(qint64 chapterId) {
     if (selectedManuscript_ && selectedManuscript_->id == manuscript->id) setSelectedManuscript(*manuscript);
 }
 
-QString ContentViewModel::sceneDisplayTitle(const Scene& scene) {
-    const QString title = scene.title.trimmed();
-    if (!title.isEmpty()) return title;
-    const QString plain = decodePlainText(scene.content);
-    QStringList words;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= plain.size() && words.size() < 6; ++i) {
-        const bool space = i == plain.size() || plain.at(i).isSpace();
-        if (space && start >= 0) {
-            words.append(plain.mid(start, i - start));
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
-    }
-    if (!words.isEmpty()) return words.join(u' ') + u'…';
-    return QStringLiteral("Untitled Scene");
-}
-
 }  // namespace quillory

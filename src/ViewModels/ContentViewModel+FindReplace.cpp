@@ -2,6 +2,7 @@
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FindReplaceEngine.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 

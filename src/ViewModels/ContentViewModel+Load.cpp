@@ -5,6 +5,7 @@
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/ReadOrEmpty.h"
 #include "ViewModels/ThreadsArea.h"
 
@@ -113,10 +114,10 @@ void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
     }
     const qint64 id = *manuscriptId;
     if (outlineAndSubplots == ListReadFailure::reported) {
-        loadReported([&] { setOutlineItems(db_->fetchOutlineItems(id)); });
+        loadReported([&] { outline().setOutlineItems(db_->fetchOutlineItems(id)); });
         loadReported([&] { threads().setSubplots(db_->fetchSubplots(id)); });
     } else {
-        setOutlineItems(orEmpty([&] { return db_->fetchOutlineItems(id); }));
+        outline().setOutlineItems(orEmpty([&] { return db_->fetchOutlineItems(id); }));
         threads().setSubplots(orEmpty([&] { return db_->fetchSubplots(id); }));
     }
     threads().setPovKnowledgeEntries(orEmpty([&] { return db_->fetchPOVKnowledgeEntries(id); }));
@@ -124,7 +125,7 @@ void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,
 }
 
 void ContentViewModel::clearManuscriptLists() {
-    setOutlineItems({});
+    outline().setOutlineItems({});
     threads().setSubplots({});
     threads().setPovKnowledgeEntries({});
     clearWorldLists();

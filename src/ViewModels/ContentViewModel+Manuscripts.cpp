@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/RecordLists.h"
 #include "ViewModels/ThreadsArea.h"
 
@@ -109,7 +110,8 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
     const std::optional<qint64> id = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
     // The lists that other operations fill on demand start empty for the new book; the small hint
     // lists are read at once, so a shown tracker never lists another book's hints.
-    setTimelineItems({});
+    OutlineArea& board = outline();
+    board.setTimelineItems({});
     ThreadsArea& plotThreads = threads();
     plotThreads.setPovCharacterStats({});
     plotThreads.loadForeshadowing();
@@ -122,8 +124,8 @@ void ContentViewModel::resetBookState(const std::optional<qint64>& previousId) {
     if (plotThreads.selectedForeshadowing_) plotThreads.setSelectedForeshadowing(std::nullopt);
     if (plotThreads.selectedPOVKnowledgeEntry_) plotThreads.setSelectedPOVKnowledgeEntry(std::nullopt);
     clearWorldSelections();
-    clear(editingOutlineItem_, &ContentViewModel::setEditingOutlineItem);
-    clear(draggingOutlineItem_, &ContentViewModel::setDraggingOutlineItem);
+    if (board.editingOutlineItem_) board.setEditingOutlineItem(std::nullopt);
+    if (board.draggingOutlineItem_) board.setDraggingOutlineItem(std::nullopt);
     if (assistant_ && !assistant_->continuityIssues_.isEmpty()) assistant_->setContinuityIssues({});
     // An editor left on the old book's scene would save into a book no longer shown.
     if (!openChapterBelongsTo(id)) {

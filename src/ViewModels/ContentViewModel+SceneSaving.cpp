@@ -18,12 +18,6 @@ constexpr qint64 kAutoVersionsKept = 50;
 
 }  // namespace
 
-QString ContentViewModel::decodePlainText(const QString& stored) {
-    if (!SceneText::isEncoded(stored)) return stored;
-    // Hashing the text costs far less than decoding it again.
-    return SceneTextCache::shared().plainText(SceneTextCache::textKey(stored), [&] { return stored; });
-}
-
 // The scene, the day's activity, the automatic version and its pruning are stored in one transaction:
 // one commit and one disk sync per save. Inside a caller's transaction the save is a step of it.
 bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) {

@@ -2,6 +2,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/Settled.h"
 
 namespace quillory {

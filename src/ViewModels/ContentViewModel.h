@@ -52,6 +52,7 @@
 #include "ViewModels/ErrorText.h"
 #include "ViewModels/POVCharacterStats.h"
 #include "ViewModels/SceneDetailsEdit.h"
+#include "ViewModels/SearchMatch.h"
 #include "ViewModels/SubplotAnalytics.h"
 #include "ViewModels/WritingTimer.h"
 
@@ -68,20 +69,6 @@ class OutlineArea;
 class ThreadsArea;
 class WorldArea;
 
-// One hit of a find across the manuscript; every search gives its hits new ids.
-struct SearchMatch {
-    QUuid id = QUuid::createUuid();
-    qint64 sceneId = 0;
-    qint64 chapterId = 0;
-    QString chapterTitle;
-    QString sceneTitle;
-    TextRange plainTextRange;
-    QString contextSnippet;
-    QString matchText;
-    // Where the hit stands inside contextSnippet.
-    TextRange snippetRange;
-};
-
 // Every field of ContentViewModel except the constants, in declaration order, each once:
 //   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
 //   OWNED(type, name, setter, default)            published too, but assigned only by the view model's
@@ -95,12 +82,8 @@ struct SearchMatch {
     OWNED(QList<Character>, characters, setCharacters, {})                                                  \
     OWNED(QList<Location>, locations, setLocations, {})                                                     \
     OWNED(QList<Relationship>, relationships, setRelationships, {})                                         \
-    OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                            \
     OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                     \
-    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                    \
-    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                  \
     OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                         \
-    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {})  \
     OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                                  \
     OWNED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                               \
     OWNED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                        \
@@ -132,7 +115,6 @@ struct SearchMatch {
     OWNED(bool, isLoading, setIsLoading, false)                                                             \
     OWNED(std::exception_ptr, error, setError, {})                                                          \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
-    OWNED(QList<TimelineItem>, timelineItems, setTimelineItems, {})                                         \
     PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
     OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                           \
     OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                           \
@@ -177,8 +159,7 @@ struct SearchMatch {
     OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                             \
     OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})       \
     OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                           \
-    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})                        \
-    OWNED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
+    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})
 
 // The one state object of the main window: every list, selection, flag and counter the screens
 // show, and the operations they call. GUI thread only. Screens connect to `changed` and refresh
@@ -216,8 +197,6 @@ class ContentViewModel : public QObject {
     // How the relationship graph arranges characters.
     enum class RelationshipLayoutMode { role, group };
 
-    // A timeline scene carries its text only while untitled: never save such a copy as it is.
-    using TimelineItem = SceneWithChapter;
     using AITraitsMap = QMap<qint64, AICharacterTraits>;
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
     using SceneWordCounts = QMap<qint64, qint64>;
@@ -370,13 +349,9 @@ class ContentViewModel : public QObject {
     // or to the end when it equals the count; out-of-range positions change nothing. False when a
     // scene's new number could not be stored.
     bool moveScenes(qint64 chapterId, const QSet<qint64>& source, qint64 destination);
-    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
-    static QString sceneDisplayTitle(const Scene& scene);
 
     // --- Scene saving and writing activity ---
 
-    // The plain characters of a stored scene text; "" when it is encoded but undecodable.
-    static QString decodePlainText(const QString& stored);
     // Stores the scene's text and books the words it added or removed, the writing time and an
     // automatic version. Returns whether the text was stored.
     bool saveSceneContent(qint64 sceneId, const QString& content);
@@ -529,9 +504,10 @@ class ContentViewModel : public QObject {
     WorldArea& world() const {
         return *world_;
     }
-    // The doors of the other areas: each holds no state of its own, forwards to the operations below
-    // and relays the announcements of the fields it shows, so that its screens include its header
-    // only. Each is made on first use, as a child object, by its own file.
+    // The other areas, each made on first use, as a child object, by its own file. The cast and
+    // editor areas are still doors: they hold no state of their own, forward to the operations below
+    // and relay the announcements of the fields they show, so that their screens include their
+    // header only.
     // Characters, locations, relationships and the graph's filters (ViewModels/CastArea.h).
     CastArea& cast() const;
     // The outline, its templates and the timeline (ViewModels/OutlineArea.h).
@@ -543,67 +519,6 @@ class ContentViewModel : public QObject {
     // The scene editor, its comments, rewrite mode, preferences and writing statistics
     // (ViewModels/EditorArea.h).
     EditorArea& editor() const;
-
-    // --- Outline ---
-
-    // The cards without a parent, by orderIndex; equal values keep their order in outlineItems.
-    QList<OutlineItem> topLevelItems() const;
-    // The cards filed under the card with that id, ordered likewise.
-    QList<OutlineItem> childItems(qint64 parentId) const;
-    // The scene cards a chapter is drafted from: those linked to it, and the scene cards of a beat
-    // linked to it (a converted beat links itself, not its cards), grouped under the beat. Ordered by
-    // orderIndex; equal values keep their order in outlineItems. Beat and note cards are left out.
-    QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
-    void loadOutlineItems();
-    // A new card after the last top-level card, or after the last child of `parentId` when given.
-    std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
-                                                    OutlineItemType type, TensionLevel tension,
-                                                    std::optional<qint64> povCharacterId = std::nullopt,
-                                                    std::optional<qint64> parentId = std::nullopt);
-    // A "New Scene" card after the beat's last child, with the beat's tension.
-    std::optional<OutlineItem> addScene(const OutlineItem& beat);
-    // Stores the card and puts it in place of the listed one. A parent that would file the card
-    // under itself (directly or through its own cards) is refused: such a card shows nowhere.
-    std::optional<OutlineItem> updateOutlineItem(const OutlineItem& item);
-    // Moves the top-level cards at the `from` positions, in their order, before the card at `to`
-    // (positions in topLevelItems(); `to` may be its length) and numbers the top-level cards
-    // 0, 1, 2, … in one transaction. A position out of range moves nothing.
-    bool reorderTopLevelItems(const QSet<qint64>& from, qint64 to);
-    // Deletes the card's descendants, deepest first, then the card. A descendant that cannot be deleted
-    // keeps its ancestors and the rest, so nothing is left under a parent that has gone.
-    bool deleteOutlineItem(const OutlineItem& item);
-    // Deletes every card of the selected manuscript; the list empties only when that worked.
-    bool clearAllOutlineItems();
-    // Adds the template's built-in beats after every card on the board (custom has none); false when
-    // a beat could not be stored (the others are).
-    bool applyStructureTemplate(StructureTemplate structureTemplate);
-    // A new last chapter from the card with an "Opening Scene", the card linked to it; the chapter
-    // is shown after the current event.
-    std::optional<Chapter> convertOutlineItemToChapter(const OutlineItem& item);
-
-    // Asks the AI service for the outline of each written chapter, one after the other, and adds
-    // the cards whose titles the board does not hold yet. Returns at once; isGeneratingOutline
-    // stays up until the last chapter is done; the future then settles with the number of cards
-    // added (a chapter whose request failed is skipped). Needs a stored selected manuscript.
-    QFuture<qint64> generateRetroactiveOutline();
-    // Each helper asks the AI service after the current event (reading the board and characters
-    // then). Its future settles with the reply's text, or fails with an error whose text is the
-    // helper's fallback text ("Could not generate gap suggestions." …), which the sheet shows.
-    QFuture<QString> fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB);
-    QFuture<QString> requestPacingAnalysis();
-    QFuture<QString> brainstormBeat(const OutlineItem& item);
-
-    // --- Timeline ---
-
-    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
-    // stored manuscript or when the read fails.
-    void loadTimeline();
-    // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
-    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false).
-    bool updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
-                              std::optional<qint64> sortKey);
-    // Shows the scene, as stored now, in the chapters column and the editor.
-    void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
 
     // --- Find and replace ---
 
@@ -822,22 +737,6 @@ class ContentViewModel : public QObject {
     template <class R>
     bool deleteGenreRecord(const R& record);
 
-    // --- Outline ---
-    // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
-    std::optional<OutlineItem> insertOutlineItem(OutlineItem item, const QString& failurePrefix);
-    struct OutlineRun;
-    void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
-    void addGeneratedItems(OutlineRun& run,
-                           const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
-    // After the current event: the reply of `ask`, or a failure with `fallback` as its text.
-    QFuture<QString> answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback);
-    // Inside a catch block: recordFailure() and an alert with the failure's text.
-    void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
-    // Deletes the card after its descendants; false (logged) when a delete failed.
-    bool deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited);
-
-    // --- Timeline ---
-
     // --- Find and replace ---
 
     DatabaseManager* db_;
@@ -845,7 +744,7 @@ class ContentViewModel : public QObject {
     // Owned as a child object; made in the constructor.
     WorldArea* world_;
     SnowflakePlanner* snowflakePlanner_ = nullptr;
-    // The area doors, made on first use (children of this object).
+    // The other areas, made on first use (children of this object).
     mutable CastArea* cast_ = nullptr;
     mutable OutlineArea* outline_ = nullptr;
     mutable ThreadsArea* threads_ = nullptr;

@@ -95,14 +95,6 @@ QList<Scene> EditorArea::scenesWithText(qint64 chapterId) {
     return viewModel_.scenesWithText(chapterId);
 }
 
-QString EditorArea::sceneDisplayTitle(const Scene& scene) {
-    return ContentViewModel::sceneDisplayTitle(scene);
-}
-
-QString EditorArea::decodePlainText(const QString& stored) {
-    return ContentViewModel::decodePlainText(stored);
-}
-
 qint64 EditorArea::currentSessionSeconds() const {
     return viewModel_.currentSessionSeconds();
 }

@@ -121,13 +121,9 @@ class EditorArea : public QObject {
     QList<Chapter> chapters(const Manuscript& manuscript);
     // The chapter's stored scenes with their text, read now.
     QList<Scene> scenesWithText(qint64 chapterId);
-    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
-    static QString sceneDisplayTitle(const Scene& scene);
 
     // --- Scene saving and writing activity ---
 
-    // The plain characters of a stored scene text; "" when it is encoded but undecodable.
-    static QString decodePlainText(const QString& stored);
     qint64 currentSessionSeconds() const;
     // Focus mode entered or shown: the writing clock starts from now.
     void startWritingTimer();

@@ -5,6 +5,7 @@
 
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
 
@@ -48,7 +49,8 @@ FieldWatch* FieldWatch::onAnyChange(ContentViewModel& viewModel, std::function<v
     return (new FieldWatch(viewModel, everyField<ContentViewModel>(), std::move(refresh), owner))
         ->watch(viewModel.world(), everyField<WorldArea>())
         ->watch(viewModel.assistant(), everyField<AIArea>())
-        ->watch(viewModel.threads(), everyField<ThreadsArea>());
+        ->watch(viewModel.threads(), everyField<ThreadsArea>())
+        ->watch(viewModel.outline(), everyField<OutlineArea>());
 }
 
 FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,

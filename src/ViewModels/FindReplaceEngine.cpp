@@ -10,6 +10,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "Platform/SceneTextCache.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 
@@ -139,7 +140,7 @@ Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
 QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher) {
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
-    const QString plain = ContentViewModel::decodePlainText(scene.content);
+    const QString plain = decodePlainText(scene.content);
     appendMatches(out, chapter, *scene.id, scene.title, plain, matcher.ranges(plain));
     return out;
 }

@@ -11,7 +11,7 @@
 #include "Models/SceneComment.h"
 #include "Platform/CanonicalText.h"
 #include "Platform/SceneTextCache.h"
-#include "ViewModels/ContentViewModel.h"  // SearchMatch
+#include "ViewModels/SearchMatch.h"
 
 namespace quillory {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Platform/Graphemes.h"
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory::ManuscriptText {
 
@@ -49,7 +49,7 @@ QString fullText(DatabaseManager& db, qint64 manuscriptId) {
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) text += ContentViewModel::decodePlainText(scene.content) + u"\n\n";
+        for (const Scene& scene : *scenes) text += decodePlainText(scene.content) + u"\n\n";
     }
     return text;
 }
@@ -61,8 +61,7 @@ QString brainstormingContext(DatabaseManager& db, qint64 manuscriptId) {
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes)
-            context += ContentViewModel::decodePlainText(scene.content) + u'\n';
+        for (const Scene& scene : *scenes) context += decodePlainText(scene.content) + u'\n';
     }
     return context;
 }
@@ -91,7 +90,7 @@ QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& na
             continue;
         }
         for (const Scene& scene : scenes) {
-            const QString text = ContentViewModel::decodePlainText(scene.content);
+            const QString text = decodePlainText(scene.content);
             if (text.contains(name))
                 append(QStringLiteral("\n\n(Scene: ") + scene.title + QStringLiteral(")\n") + text);
             if (length > kVoiceContextLimit) break;
@@ -106,8 +105,7 @@ QString dialogueContext(DatabaseManager& db, qint64 manuscriptId) {
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes)
-            context += u'\n' + ContentViewModel::decodePlainText(scene.content);
+        for (const Scene& scene : *scenes) context += u'\n' + decodePlainText(scene.content);
     }
     // A text of no more code units than the limit cannot have more characters.
     if (context.size() > kDialogueContextLimit && Graphemes::count(context) > kDialogueContextLimit)
@@ -124,7 +122,7 @@ QString priorChapters(DatabaseManager& db, qint64 manuscriptId, qint64 chapterOr
         if (!chapter.id) continue;
         const std::optional<QList<Scene>> scenes = scenesInOrder(db, *chapter.id);
         if (!scenes) continue;
-        for (const Scene& scene : *scenes) texts.append(ContentViewModel::decodePlainText(scene.content));
+        for (const Scene& scene : *scenes) texts.append(decodePlainText(scene.content));
     }
     return texts.isEmpty() ? QString() : QStringLiteral("\n\n") + texts.join(QStringLiteral("\n\n"));
 }

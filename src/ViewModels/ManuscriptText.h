@@ -7,7 +7,7 @@
 #include "Database/DatabaseManager.h"
 
 // The texts of a manuscript that the AI requests of the workspace send: scene text is always plain
-// text (ContentViewModel::decodePlainText), and lengths are counted in user-perceived characters.
+// text (decodePlainText, ViewModels/SceneTexts.h), and lengths are counted in user-perceived characters.
 namespace quillory::ManuscriptText {
 
 // The manuscript's chapters by chapterOrder; equal orders keep the order of the read. Throws the

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "Models/Chapter.h"
@@ -14,26 +16,27 @@
 #include "Models/OutlineItem.h"
 #include "Models/Scene.h"
 #include "Models/SceneWithChapter.h"
+#include "Services/AI/AIReplyRecords.h"
+#include "ViewModels/AreaFields.h"
 
 namespace quillory {
 
 class ContentViewModel;
 
-// The view model's fields the outline, template and timeline screens read, in the view model's
-// declaration order: FIELD(type, name).
-#define QUILLORY_OUTLINE_FIELDS(FIELD)                                \
-    FIELD(QList<Character>, characters)                               \
-    FIELD(QList<OutlineItem>, outlineItems)                           \
-    FIELD(std::optional<Manuscript>, selectedManuscript)              \
-    FIELD(std::optional<StructureTemplate>, selectedLearningTemplate) \
-    FIELD(std::exception_ptr, error)                                  \
-    FIELD(QList<SceneWithChapter>, timelineItems)                     \
-    FIELD(bool, isGeneratingOutline)
+// The outline area's own fields (ViewModels/AreaFields.h), then the view model's fields its screens
+// show.
+#define QUILLORY_OUTLINE_FIELDS(PUBLISHED, OWNED)                                                          \
+    OWNED(QList<OutlineItem>, outlineItems, setOutlineItems, {})                                           \
+    PUBLISHED(std::optional<OutlineItem>, editingOutlineItem, setEditingOutlineItem, {})                   \
+    PUBLISHED(std::optional<OutlineItem>, draggingOutlineItem, setDraggingOutlineItem, {})                 \
+    PUBLISHED(std::optional<StructureTemplate>, selectedLearningTemplate, setSelectedLearningTemplate, {}) \
+    OWNED(QList<SceneWithChapter>, timelineItems, setTimelineItems, {})                                    \
+    OWNED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
+#define QUILLORY_OUTLINE_RELAYED(RELAY) \
+    RELAY(characters, characters) RELAY(selectedManuscript, selectedManuscript) RELAY(error, error)
 
-// The outline, its templates and the timeline, reached as `ContentViewModel::outline()`. It holds no
-// state: it reads and calls the view model and relays the announcements of the fields above, so
-// that its screens include this header only and a change of the view model does not rebuild them.
-// GUI thread only.
+// The outline board, its templates and the timeline of the selected manuscript, reached as
+// `ContentViewModel::outline()`. Its screens include this header only. GUI thread only.
 class OutlineArea : public QObject {
     Q_OBJECT
 
@@ -41,19 +44,12 @@ class OutlineArea : public QObject {
     // A timeline scene carries its text only while untitled: never save such a copy as it is.
     using TimelineItem = SceneWithChapter;
 
-#define QUILLORY_OUTLINE_ENUM(type, name) name,
-    enum class Field { QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_ENUM) };
-#undef QUILLORY_OUTLINE_ENUM
-    static QString fieldName(Field field);
-    static QList<Field> allFields();
-    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
-    static QString sceneDisplayTitle(const Scene& scene);
+    QUILLORY_AREA_PUBLIC(QUILLORY_OUTLINE_FIELDS, QUILLORY_OUTLINE_RELAYED)
 
-#define QUILLORY_OUTLINE_GETTER(type, name) const type& name() const;
-    QUILLORY_OUTLINE_FIELDS(QUILLORY_OUTLINE_GETTER)
-#undef QUILLORY_OUTLINE_GETTER
-
-    void setSelectedLearningTemplate(std::optional<StructureTemplate> value);
+    const QList<Character>& characters() const;
+    const std::optional<Manuscript>& selectedManuscript() const;
+    // The view model's last failure, which a sheet shows inside itself.
+    std::exception_ptr error() const;
 
     // --- Outline ---
 
@@ -61,6 +57,11 @@ class OutlineArea : public QObject {
     QList<OutlineItem> topLevelItems() const;
     // The cards filed under the card with that id, ordered likewise.
     QList<OutlineItem> childItems(qint64 parentId) const;
+    // The scene cards a chapter is drafted from: those linked to it, and the scene cards of a beat
+    // linked to it (a converted beat links itself, not its cards), grouped under the beat. Ordered by
+    // orderIndex; equal values keep their order in outlineItems. Beat and note cards are left out.
+    QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
+    void loadOutlineItems();
     // A new card after the last top-level card, or after the last child of `parentId` when given.
     std::optional<OutlineItem> createNewOutlineItem(const QString& title, const QString& synopsis,
                                                     OutlineItemType type, TensionLevel tension,
@@ -110,18 +111,27 @@ class OutlineArea : public QObject {
                               std::optional<qint64> sortKey);
     // Shows the scene, as stored now, in the chapters column and the editor.
     void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
-    // Adds an empty scene at the end of the chapter; it becomes selected after the current event.
+    // A timeline chapter's "+", through the chapters' own operation (ContentViewModel.h).
     std::optional<Scene> createNewScene(const Chapter& chapter);
 
   Q_SIGNALS:
     void changed(quillory::OutlineArea::Field field);
 
   private:
-    friend class ContentViewModel;
+    // Stores a new card of the selected manuscript after its last sibling, then reloads the board.
+    std::optional<OutlineItem> insertOutlineItem(OutlineItem item, const QString& failurePrefix);
+    // Deletes the card after its descendants; false (logged) when a delete failed.
+    bool deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited);
+    // Inside a catch block: the view model's recordFailure() and an alert with the failure's text.
+    void alertOutlineFailure(const QString& prefix, const QString& alertTitle);
+    struct OutlineRun;
+    void analyzeNextChapter(const std::shared_ptr<OutlineRun>& run);
+    void addGeneratedItems(OutlineRun& run,
+                           const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
+    // After the current event: the reply of `ask`, or a failure with `fallback` as its text.
+    QFuture<QString> answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback);
 
-    explicit OutlineArea(ContentViewModel& viewModel);
-
-    ContentViewModel& viewModel_;
+    QUILLORY_AREA_PRIVATE(OutlineArea, QUILLORY_OUTLINE_FIELDS)
 };
 
 }  // namespace quillory

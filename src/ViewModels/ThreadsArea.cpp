@@ -7,6 +7,7 @@
 #include "Database/DatabaseManager.h"
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/RecordLists.h"
 
 namespace quillory {
@@ -17,7 +18,8 @@ ThreadsArea& ContentViewModel::threads() const {
 }
 
 ThreadsArea::ThreadsArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
-    QUILLORY_AREA_RELAY(viewModel, QUILLORY_THREADS_RELAYED);
+    QUILLORY_AREA_RELAY(viewModel, QUILLORY_THREADS_FROM_VIEW_MODEL);
+    QUILLORY_AREA_RELAY_FROM(viewModel.outline(), QUILLORY_THREADS_FROM_OUTLINE);
 }
 
 QUILLORY_AREA_FIELD_NAMES(ThreadsArea, QUILLORY_THREADS_FIELDS, QUILLORY_THREADS_RELAYED)
@@ -31,11 +33,7 @@ const std::optional<Manuscript>& ThreadsArea::selectedManuscript() const {
 }
 
 const QList<SceneWithChapter>& ThreadsArea::timelineItems() const {
-    return viewModel_.timelineItems();
-}
-
-ContentViewModel& ThreadsArea::viewModel() const {
-    return viewModel_;
+    return viewModel_.outline().timelineItems();
 }
 
 OutlineArea& ThreadsArea::outline() const {
@@ -55,12 +53,8 @@ std::optional<qint64> ThreadsArea::bookId() const {
     return book ? book->id : std::nullopt;
 }
 
-QString ThreadsArea::sceneDisplayTitle(const Scene& scene) {
-    return ContentViewModel::sceneDisplayTitle(scene);
-}
-
 void ThreadsArea::loadTimeline() {
-    viewModel_.loadTimeline();
+    viewModel_.outline().loadTimeline();
 }
 
 namespace {
@@ -292,11 +286,11 @@ void ThreadsArea::refreshSubplotAnalytics() {
         byName[key(subplot.name)].append(analytics.size());
         analytics.append(SubplotAnalytics{subplot});
     }
-    const qsizetype total = viewModel_.timelineItems_.size();
+    const qsizetype total = viewModel_.outline().timelineItems().size();
     QList<qsizetype> lastScene(analytics.size(), -1);
     if (!byName.isEmpty()) {
         for (qsizetype position = 0; position < total; ++position) {
-            const Scene& scene = viewModel_.timelineItems_[position].scene;
+            const Scene& scene = viewModel_.outline().timelineItems()[position].scene;
             for (const QString& tag : scene.tags) {
                 const auto found = byName.constFind(key(tag));
                 if (found == byName.cend()) continue;
@@ -313,7 +307,8 @@ void ThreadsArea::refreshSubplotAnalytics() {
     // Words of the scenes after each position, for the "since" counts.
     QList<qint64> wordsAfter(total + 1, 0);
     for (qsizetype position = total - 1; position >= 0; --position)
-        wordsAfter[position] = wordsAfter[position + 1] + viewModel_.timelineItems_[position].scene.wordCount;
+        wordsAfter[position] =
+            wordsAfter[position + 1] + viewModel_.outline().timelineItems()[position].scene.wordCount;
     for (qsizetype at = 0; at < analytics.size(); ++at) {
         if (lastScene[at] < 0) continue;
         analytics[at].scenesSinceLastMention = total - 1 - lastScene[at];
@@ -325,11 +320,11 @@ void ThreadsArea::refreshSubplotAnalytics() {
 // Point of view
 
 void ThreadsArea::refreshPOVStats() {
-    const qint64 total = viewModel_.timelineItems_.size();
+    const qint64 total = viewModel_.outline().timelineItems().size();
     QList<POVCharacterStats> stats;  // in order of first appearance
     QHash<qint64, qsizetype> statsByCharacter;
     for (qint64 position = 0; position < total; ++position) {
-        const Scene& scene = viewModel_.timelineItems_[position].scene;
+        const Scene& scene = viewModel_.outline().timelineItems()[position].scene;
         if (!scene.povCharacterId) continue;
         const qint64 characterId = *scene.povCharacterId;
         auto known = statsByCharacter.constFind(characterId);

@@ -25,8 +25,8 @@ class ContentViewModel;
 class DatabaseManager;
 class OutlineArea;
 
-// The plot-thread area's own fields (ViewModels/AreaFields.h), then the view model's fields its
-// screens show.
+// The plot-thread area's own fields (ViewModels/AreaFields.h), then the view model's and the
+// outline's fields its screens show.
 #define QUILLORY_THREADS_FIELDS(PUBLISHED, OWNED)                                                            \
     OWNED(QList<Subplot>, subplots, setSubplots, {})                                                         \
     PUBLISHED(std::optional<Subplot>, selectedSubplot, setSelectedSubplot, {})                               \
@@ -38,8 +38,10 @@ class OutlineArea;
     PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
     OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})
 #define QUILLORY_THREADS_RELAYED(RELAY) \
-    RELAY(characters, characters)       \
-    RELAY(selectedManuscript, selectedManuscript) RELAY(timelineItems, timelineItems)
+    QUILLORY_THREADS_FROM_VIEW_MODEL(RELAY) QUILLORY_THREADS_FROM_OUTLINE(RELAY)
+#define QUILLORY_THREADS_FROM_VIEW_MODEL(RELAY) \
+    RELAY(characters, characters) RELAY(selectedManuscript, selectedManuscript)
+#define QUILLORY_THREADS_FROM_OUTLINE(RELAY) RELAY(timelineItems, timelineItems)
 
 // The plot threads of the selected manuscript (subplots, foreshadowing, point-of-view knowledge and
 // screen time), reached as `ContentViewModel::threads()`. Its screens include this header only, so a
@@ -57,21 +59,15 @@ class ThreadsArea : public QObject {
     const std::optional<Manuscript>& selectedManuscript() const;
     const QList<SceneWithChapter>& timelineItems() const;
 
-    // The whole view model, for the tabs of other areas this area's screens hold, until those take
-    // a door of their own.
-    ContentViewModel& viewModel() const;
-    // The outline's door, for the timeline tab of the point-of-view manager.
+    // The outline area, for the timeline tab of the point-of-view manager.
     OutlineArea& outline() const;
     QDateTime now() const;
     // The view model's last failure, which a sheet shows inside itself.
     std::exception_ptr error() const;
     // The selected manuscript's id; none while no stored one is selected.
     std::optional<qint64> bookId() const;
-    // The title, or the first six words of the text followed by "…", or "Untitled Scene".
-    static QString sceneDisplayTitle(const Scene& scene);
 
-    // Every scene of the selected manuscript with its chapter, in reading order; empty without a
-    // stored manuscript or when the read fails.
+    // Reads the outline's timeline again (OutlineArea::loadTimeline), which these screens count.
     void loadTimeline();
 
     // Both hint lists of the selected manuscript (empty without one).

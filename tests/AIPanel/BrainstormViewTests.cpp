@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ViewModels/SceneTexts.h"
 #include "Views/AI/BrainstormView.h"
 #include "Workspace/AIRequestFixture.h"
 
@@ -96,7 +97,7 @@ TEST_F(BrainstormWindow, AppendingAddsTheIdeaToTheSelectedSceneAndClosesTheWindo
         EXPECT_TRUE(shownError().isEmpty());
         if (!c.scene) continue;
         const QString stored = db.fetchScene(*c.scene->id)->content;
-        EXPECT_EQ(ContentViewModel::decodePlainText(stored), c.plainAfter);
+        EXPECT_EQ(decodePlainText(stored), c.plainAfter);
         EXPECT_EQ(SceneText::isEncoded(stored), SceneText::isEncoded(c.scene->content));
     }
     // In a formatted scene the idea takes the last character's format (italic in the fixture).

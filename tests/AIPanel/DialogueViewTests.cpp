@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "AIPanelFixture.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/AI/DialogueGeneratorView.h"
 
 using namespace quillory;
@@ -97,7 +98,7 @@ TEST_F(DialogueView, InsertAddsTheScriptAfterABlankLineAndClosesThePanel) {
     EXPECT_EQ(db.fetchScene(*empty.id)->content, "\n\n" + text);
     const QString stored = db.fetchScene(*rich.id)->content;
     ASSERT_TRUE(stored.startsWith("RTF_BASE64:"));
-    EXPECT_EQ(ContentViewModel::decodePlainText(stored), "Plain start. Bold end.\n\n" + text);
+    EXPECT_EQ(decodePlainText(stored), "Plain start. Bold end.\n\n" + text);
     const auto reread = SceneText::toDocument(stored);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->lastBlock().text(), "TOM: Why?");

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "AIPanelFixture.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/AI/AIDraftingView.h"
 
 using namespace quillory;
@@ -56,7 +57,7 @@ TEST_F(DraftingView, ShowsTheBlueprintOrAsksWhatHappens) {
     EXPECT_TRUE(view()->blueprintScenes().isEmpty());
     EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(find<QWidget>("authorPrompt")));
 
-    model.loadOutlineItems();
+    model.outline().loadOutlineItems();
     open();
     ASSERT_EQ(view()->blueprintScenes().size(), 1);
     EXPECT_EQ(view()->blueprintScenes().first().title, "Under the beat");
@@ -84,7 +85,7 @@ TEST_F(DraftingView, WriteChapterNeedsASceneAndABlueprintOrInstructions) {
         Internals::setOutlineItems(model, {});
         if (c.blueprint) {
             linkedCard("Arrival");
-            model.loadOutlineItems();
+            model.outline().loadOutlineItems();
         }
         Internals::setSelectedScene(model, c.scene ? std::optional<Scene>(tom) : std::nullopt);
         open();
@@ -179,7 +180,7 @@ TEST_F(DraftingView, CancelAndCloseLeaveThePanel) {
 TEST_F(DraftingView, TheBlueprintFollowsTheSelectedChapter) {
     Internals::setSelectedChapter(model, one);
     linkedCard("Storm at sea");
-    model.loadOutlineItems();
+    model.outline().loadOutlineItems();
     open();
     ASSERT_EQ(view()->blueprintScenes().size(), 1);
     typePrompt(QStringLiteral("Darker."));

@@ -8,6 +8,7 @@
 #include "Platform/SceneText.h"
 #include "ShellFixture.h"
 #include "Support/QtPrinters.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -122,15 +123,15 @@ TEST_F(DetailColumnTest, EachSectionShowsItsPageAndOnlyChaptersHasTheToolbar) {
 
     // A learning guide comes first, in the chapters section too; the toolbar goes with the chapter page.
     set([&] { vm().setMiddleSection(Section::chapters); });
-    set([&] { vm().setSelectedLearningTemplate(StructureTemplate::saveTheCat); });
+    set([&] { vm().outline().setSelectedLearningTemplate(StructureTemplate::saveTheCat); });
     auto* guide = qobject_cast<LearningGuideView*>(detail().currentPage());
     ASSERT_TRUE(guide);
     EXPECT_EQ(guide->structureTemplate(), StructureTemplate::saveTheCat);
     EXPECT_FALSE(toolbar());
-    set([&] { vm().setSelectedLearningTemplate(StructureTemplate::threeAct); });
+    set([&] { vm().outline().setSelectedLearningTemplate(StructureTemplate::threeAct); });
     EXPECT_EQ(qobject_cast<LearningGuideView*>(detail().currentPage())->structureTemplate(),
               StructureTemplate::threeAct);
-    set([&] { vm().setSelectedLearningTemplate(std::nullopt); });
+    set([&] { vm().outline().setSelectedLearningTemplate(std::nullopt); });
     EXPECT_TRUE(page());
     EXPECT_TRUE(toolbar());
 }

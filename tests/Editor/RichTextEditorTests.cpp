@@ -16,6 +16,7 @@
 #include "Platform/TextAttributes.h"
 #include "Platform/UserDefaults.h"
 #include "Support/QtPrinters.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SmartPunctuation.h"
@@ -264,7 +265,7 @@ TEST_F(Editor, DocumentPositionsAreTheOffsetsOfTheDecodedPlainText) {
     for (const Case& c : cases) {
         const QString text = stored(c.runs);
         editor.setStoredText(text);
-        const QString plain = ContentViewModel::decodePlainText(text);
+        const QString plain = decodePlainText(text);
         QString characters;
         for (int i = 0; i < document()->characterCount() - 1; ++i) characters += document()->characterAt(i);
         EXPECT_EQ(comparable(characters), comparable(plain)) << c.name;

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include "ViewModels/SceneTexts.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneCommentsView.h"
@@ -33,7 +34,7 @@ class SceneCommentsTest : public Workspace {
         ASSERT_TRUE(vm.addSceneComment(*shown.id, {location, quote.size()}, quote, body));
     }
     std::unique_ptr<SceneCommentsView> list(QString text = {}) {
-        if (text.isNull()) text = ContentViewModel::decodePlainText(shown.content);
+        if (text.isNull()) text = decodePlainText(shown.content);
         plain = text;
         auto view = std::make_unique<SceneCommentsView>(vm.editor(), shown, [this] { return plain; });
         view->resize(268, 600);

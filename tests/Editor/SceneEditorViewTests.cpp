@@ -11,6 +11,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/SceneEditSession.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -129,7 +130,7 @@ TEST_F(SceneEditorTest, TheHeaderNamesTheSceneAsTheListDoes) {
         s = db.saveScene(s);
         auto view = open(s);
         EXPECT_EQ(text(*view, "sceneTitle"), c.shown);
-        EXPECT_EQ(ContentViewModel::sceneDisplayTitle(s), c.shown);
+        EXPECT_EQ(sceneDisplayTitle(s), c.shown);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "Plot/HouseDeleteQuestion.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingListView.h"
@@ -273,7 +274,7 @@ TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
 
     const Manuscript empty = manuscript("Empty");
     Internals::setSelectedManuscript(vm, empty);
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     ForeshadowingEditSheet s(vm.threads(), std::nullopt);
     EXPECT_EQ(in<QLabel>(&s, "sheetError")->text(), "Add a scene to this manuscript first.");
     in<QPlainTextEdit>(&s, "hintDescription")->setPlainText("x");

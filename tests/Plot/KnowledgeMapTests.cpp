@@ -12,6 +12,8 @@
 #include <QToolButton>
 
 #include "Plot/HouseDeleteQuestion.h"
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
@@ -47,7 +49,7 @@ class KnowledgeMap : public Workspace {
         scenes = {db.saveScene(gate), db.saveScene(rain), scene(arrival, 3)};
         Internals::setCharacters(vm, db.fetchCharacters());
         vm.selectManuscript(book);
-        vm.loadTimeline();
+        vm.outline().loadTimeline();
         view.resize(1100, 700);
         view.show();
         settle();
@@ -68,7 +70,7 @@ class KnowledgeMap : public Workspace {
     void reload() {
         vm.selectManuscript(std::nullopt);
         vm.selectManuscript(book);
-        vm.loadTimeline();
+        vm.outline().loadTimeline();
         settle();
     }
     template <class T>
@@ -123,10 +125,9 @@ TEST_F(KnowledgeMap, TheSheetStoresOneRowSelectsItAndAFailureKeepsTheSheetOpen) 
     auto* notes = in<QPlainTextEdit>(sheet, "knowledgeNotes");
     auto* picker = in<ScenePicker>(sheet, "knowledgeScene");
     EXPECT_EQ(in<QComboBox>(sheet, "knowledgeCategory")->currentText(), "Secret");
-    EXPECT_EQ(pickerTexts(picker),
-              QStringList({"Pre-story / Unknown", "Arrival — Gate",
-                           "Arrival — " + ContentViewModel::sceneDisplayTitle(scenes[1]),
-                           "Arrival — " + ContentViewModel::sceneDisplayTitle(scenes[2])}));
+    EXPECT_EQ(pickerTexts(picker), QStringList({"Pre-story / Unknown", "Arrival — Gate",
+                                                "Arrival — " + sceneDisplayTitle(scenes[1]),
+                                                "Arrival — " + sceneDisplayTitle(scenes[2])}));
     EXPECT_TRUE(pickerTexts(picker)[2].startsWith("Arrival — The rain"));
     EXPECT_FALSE(save->isEnabled());
     title->setText(" \t ");

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "Support/MotionDriver.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/FadeTransition.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Plot/Corkboard.h"
@@ -65,7 +66,7 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
 
     const OutlineItem second = beat(QStringLiteral("Second"), 1);
     const OutlineItem third = beat(QStringLiteral("Third"), 2);
-    vm.loadOutlineItems();
+    vm.outline().loadOutlineItems();
     OutlineBoardView board(vm.outline());
     board.resize(1100, 800);
     board.show();
@@ -96,11 +97,11 @@ TEST_F(PlotMotion, PagesAndLanesMoveOverTheirTimeAndLandWhereTheyWouldJump) {
          [&] { return &board; },
          [&] {
              added = beat(QStringLiteral("First"), 0);
-             vm.loadOutlineItems();
+             vm.outline().loadOutlineItems();
          },
          [&] {
              db.deleteOutlineItem(*added->id);
-             vm.loadOutlineItems();
+             vm.outline().loadOutlineItems();
          },
          [&] { return laneY(cork, *second.id); }, std::nullopt, std::nullopt, 1},
         // The first leaves one card chosen, the second chooses another again.

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "Support/TestSupport.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/OutlineAISheets.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/TensionGraph.h"
@@ -30,7 +31,7 @@ class AISheets : public AIRequestTest {
         item.orderIndex = order;
         item.tension = tension;
         item = db.saveOutlineItem(item);
-        model.loadOutlineItems();
+        model.outline().loadOutlineItems();
         return item;
     }
 

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Plot/BoardTimeline.h"
@@ -47,7 +48,7 @@ class Board : public Workspace {
         item.parentId = parent;
         item.tension = tension;
         item = db.saveOutlineItem(item);
-        vm.loadOutlineItems();
+        vm.outline().loadOutlineItems();
         return item;
     }
 
@@ -170,7 +171,7 @@ TEST_F(Board, DeletingASelectedCardAnywhereHidesFillTheGap) {
 
     click(z);
     ASSERT_TRUE(fillGap()->isVisibleTo(board.get()));
-    vm.deleteOutlineItem(z);  // elsewhere, as from the outline list
+    vm.outline().deleteOutlineItem(z);  // elsewhere, as from the outline list
     drainEvents();
     EXPECT_EQ(selection(), QSet<qint64>{*x.id});
     EXPECT_FALSE(board->selectedPair());
@@ -220,7 +221,8 @@ TEST_F(Board, AutoGenerateReportsTheCountOrTheReasonInTheBar) {
         window.show();
         drainEvents();
         QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("autoGenerate")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.isGeneratingOutline() && bar->isVisible(); }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !vm.outline().isGeneratingOutline() && bar->isVisible(); }, 10000));
         drainEvents();
         EXPECT_TRUE(bar->text().contains(c.shown)) << bar->text().toStdString();
         execute(QStringLiteral(R"(DELETE FROM "chapters")"));
@@ -234,7 +236,7 @@ TEST_F(Board, ClearingCountsEveryCardAndBringsThePickerBack) {
         card("b", 1, beat.id);
     }
     show();
-    click(vm.topLevelItems().first());
+    click(vm.outline().topLevelItems().first());
     QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("clearOutline")), Qt::LeftButton);
     QMessageBox* confirm = board->clearConfirmation();
     ASSERT_TRUE(confirm);
@@ -257,7 +259,7 @@ TEST_F(Board, AFailedClearKeepsTheBoardAndRaisesTheWorkspacesAlert) {
                       Qt::LeftButton);
     drainEvents();
     EXPECT_TRUE(vm.showingAlert());
-    EXPECT_EQ(vm.outlineItems().size(), 1);
+    EXPECT_EQ(vm.outline().outlineItems().size(), 1);
     EXPECT_TRUE(board->corkboard()->isVisible());
 }
 
@@ -312,7 +314,7 @@ TEST_F(Board, ConvertToChapterMakesAChapterAndLeavesTheMenu) {
             R"(SELECT c."title" || '|' || s."title" FROM "chapters" c JOIN "scenes" s ON s."chapter_id" = c."id")")),
         "The Storm|Opening Scene");
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
-    EXPECT_FALSE(menuEntries(*board, vm.outlineItems().first()).contains("Convert to Chapter"));
+    EXPECT_FALSE(menuEntries(*board, vm.outline().outlineItems().first()).contains("Convert to Chapter"));
     EXPECT_EQ(menuEntries(*board, beat), (QStringList{"Edit Beat", "Brainstorm Ideas…", "Add Scene",
                                                       "Convert to Chapter", "Delete Beat + Scenes"}));
 }
@@ -327,7 +329,7 @@ TEST_F(Board, TemplatesFillTheBoardAndTheInfoButtonOnlyOpensTheGuide) {
                  {StructureTemplate::fichteanCurve, 5},
                  {StructureTemplate::custom, 1}};
     for (const auto& c : cases) {
-        vm.clearAllOutlineItems();
+        vm.outline().clearAllOutlineItems();
         show();
         TemplateCard* templateCard = nullptr;
         for (TemplateCard* each : board->templatePicker()->cards())
@@ -341,7 +343,7 @@ TEST_F(Board, TemplatesFillTheBoardAndTheInfoButtonOnlyOpensTheGuide) {
     EXPECT_EQ(column(QStringLiteral(R"(SELECT "title" || '|' || "order_index" FROM "outline_items")")),
               "New Beat|0");
 
-    vm.clearAllOutlineItems();
+    vm.outline().clearAllOutlineItems();
     show();
     TemplateCard* first = board->templatePicker()->cards().first();
     EXPECT_FALSE(first->infoButton()->isVisible());
@@ -349,7 +351,7 @@ TEST_F(Board, TemplatesFillTheBoardAndTheInfoButtonOnlyOpensTheGuide) {
     EXPECT_TRUE(first->infoButton()->isVisible());
     QTest::mouseClick(first->infoButton(), Qt::LeftButton);
     drainEvents();
-    EXPECT_EQ(vm.selectedLearningTemplate(), StructureTemplate::saveTheCat);
+    EXPECT_EQ(vm.outline().selectedLearningTemplate(), StructureTemplate::saveTheCat);
     EXPECT_EQ(count("outline_items"), 0);
 }
 
@@ -363,7 +365,7 @@ TEST_F(Board, WithoutABookTheTemplatesAndAddBeatAreDisabled) {
 
 TEST_F(Board, AddSheetStoresTheTitleAsTypedAfterTheLastTopLevelCard) {
     for (qint64 order : {0, 1, 5}) card(QStringLiteral("c%1").arg(order), order);
-    card("child", 40, vm.topLevelItems().first().id);
+    card("child", 40, vm.outline().topLevelItems().first().id);
     show();
     QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("addBeat")), Qt::LeftButton);
     AddCardSheet* sheet = board->addSheet();
@@ -412,13 +414,13 @@ TEST_F(Board, AFailedSaveKeepsEitherSheetOpenWithTheErrorAndTheTyping) {
     ASSERT_TRUE(board->editSheet());
     EXPECT_TRUE(edit->errorLabel()->text().contains("refused"));
     EXPECT_EQ(edit->titleField()->text(), "Renamed");
-    EXPECT_EQ(vm.outlineItems().first().title, "Beat");
+    EXPECT_EQ(vm.outline().outlineItems().first().title, "Beat");
 
     allowWrites("outline_items");
     edit->accept();
     drainEvents();
     EXPECT_FALSE(board->editSheet());
-    EXPECT_EQ(vm.outlineItems().first().title, "Renamed");
+    EXPECT_EQ(vm.outline().outlineItems().first().title, "Renamed");
 }
 
 TEST_F(Board, ParentMenuNeverOffersTheCardAndKeepsABeatWithCardsOnTop) {
@@ -561,7 +563,7 @@ TEST_F(Board, TimelineRowsShareTheCardActions) {
 
     QTest::mouseClick(board->timeline()->row(*b.id)->addSceneButton(), Qt::LeftButton);
     drainEvents();
-    EXPECT_EQ(vm.childItems(*b.id).size(), 1);
+    EXPECT_EQ(vm.outline().childItems(*b.id).size(), 1);
 
     board->timeline()->row(*a.id)->setFocus();
     QTest::keyClick(board->timeline()->row(*a.id), Qt::Key_Return);
@@ -600,7 +602,7 @@ TEST_F(OutlineList, CountsBeatsOnlyAndShowsTheStripFromTwoCards) {
                  {1, 1, "Outline (1 beats)", true},
                  {3, 5, "Outline (3 beats)", true}};
     for (const auto& c : cases) {
-        vm.clearAllOutlineItems();
+        vm.outline().clearAllOutlineItems();
         QList<OutlineItem> beats;
         for (int i = 0; i < c.beats; ++i) beats.append(card(QStringLiteral("B%1").arg(i), i));
         for (int i = 0; i < c.cards; ++i) card(QStringLiteral("S%1").arg(i), i, beats[i % c.beats].id);
@@ -610,7 +612,7 @@ TEST_F(OutlineList, CountsBeatsOnlyAndShowsTheStripFromTwoCards) {
         EXPECT_EQ(list->tensionStrip()->items().size(), c.beats + c.cards);
         EXPECT_FALSE(list->emptyState()->isVisibleTo(list.get()));
     }
-    vm.clearAllOutlineItems();
+    vm.outline().clearAllOutlineItems();
     drainEvents();
     EXPECT_TRUE(list->emptyState()->isVisibleTo(list.get()));
     EXPECT_FALSE(list->tensionStrip()->isVisibleTo(list.get()));
@@ -639,13 +641,13 @@ TEST_F(OutlineList, DeleteTakesOnlyTheRowsCardAndSparesABeatWithCards) {
     showList();
     list->tree()->expandAll();
     pressDelete(beat);
-    EXPECT_EQ(vm.outlineItems().size(), 3);
+    EXPECT_EQ(vm.outline().outlineItems().size(), 3);
     pressDelete(one);
-    EXPECT_EQ(vm.childItems(*beat.id), QList<OutlineItem>({two}));
+    EXPECT_EQ(vm.outline().childItems(*beat.id), QList<OutlineItem>({two}));
     list->deleteRow(rowOf(two));
     drainEvents();
     pressDelete(beat);
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
 }
 
 // Delete acts only on the row shown as selected; Backspace (text editing's key) deletes nothing.
@@ -657,17 +659,17 @@ TEST_F(OutlineList, DeleteTakesOnlyTheVisiblySelectedRow) {
     tree->selectionModel()->setCurrentIndex(rowOf(a), QItemSelectionModel::NoUpdate);
     QTest::keyClick(tree, Qt::Key_Delete);
     drainEvents();
-    EXPECT_EQ(vm.outlineItems().size(), 2);
+    EXPECT_EQ(vm.outline().outlineItems().size(), 2);
 
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(rowOf(b)).center());
     EXPECT_TRUE(tree->selectionModel()->isSelected(rowOf(b)));
     QTest::keyClick(tree, Qt::Key_Backspace);
     drainEvents();
-    EXPECT_EQ(vm.outlineItems().size(), 2);
+    EXPECT_EQ(vm.outline().outlineItems().size(), 2);
     QTest::keyClick(tree, Qt::Key_Delete);
     drainEvents();
-    ASSERT_EQ(vm.outlineItems().size(), 1);
-    EXPECT_EQ(vm.outlineItems().first().id, a.id);
+    ASSERT_EQ(vm.outline().outlineItems().size(), 1);
+    EXPECT_EQ(vm.outline().outlineItems().first().id, a.id);
 }
 
 TEST_F(OutlineList, BeatsSharingAnOrderIndexAreTwoRowsThatExpandApart) {
@@ -697,11 +699,11 @@ TEST_F(Board, LearningGuideShowsEveryTemplateAndBothButtonsGoBack) {
         EXPECT_EQ(page.entries(false), guide.cons);
     }
     for (const char* button : {"backToTemplates", "gotItTakeMeBack"}) {
-        vm.setSelectedLearningTemplate(StructureTemplate::herosJourney);
+        vm.outline().setSelectedLearningTemplate(StructureTemplate::herosJourney);
         LearningGuideView page(vm.outline(), StructureTemplate::herosJourney);
         page.show();
         QTest::mouseClick(page.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-        EXPECT_EQ(vm.selectedLearningTemplate(), std::nullopt) << button;
+        EXPECT_EQ(vm.outline().selectedLearningTemplate(), std::nullopt) << button;
     }
 }
 

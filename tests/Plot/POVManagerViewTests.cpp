@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Plot/POVAnalysis.h"
@@ -97,7 +98,7 @@ TEST_F(POVScreens, ReloadsOnShowAndOnAnotherBookOnly) {
 
     show();
     EXPECT_EQ(reloads(), once);
-    EXPECT_EQ(vm.timelineItems().size(), 1);
+    EXPECT_EQ(vm.outline().timelineItems().size(), 1);
 
     Internals::setSelectedManuscript(vm, vm.selectedManuscript());  // an autosave's re-assignment
     manager->setSelectedTab(POVTab::sceneOrder);
@@ -113,7 +114,7 @@ TEST_F(POVScreens, ReloadsOnShowAndOnAnotherBookOnly) {
     Internals::setSelectedManuscript(vm, std::nullopt);
     drainEvents();
     EXPECT_EQ(reloads(), once);
-    EXPECT_TRUE(vm.timelineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().timelineItems().isEmpty());
 }
 
 TEST_F(POVScreens, EveryEntryStartsOnScreenTimeAndATabStartsAfresh) {
@@ -295,7 +296,7 @@ TEST_F(POVScreens, TimelineSyncGroupsDatesFlagsClashesAndWrapsCards) {
         s.povCharacterId = d.teller;
         db.saveScene(s);
     }
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     drainEvents();
     EXPECT_EQ(tab->findChild<QStackedWidget*>()->currentWidget()->objectName(), "timelineSyncGroups");
     EXPECT_FALSE(find<QWidget>("noConflicts")->isVisible());
@@ -340,7 +341,7 @@ TEST_F(POVScreens, TimelineSyncIssuesScrollInsteadOfGrowingTheWindow) {
             s.povCharacterId = maren.id;
             db.saveScene(s);
         }
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     show();
     manager->setSelectedTab(POVTab::timelineSync);
     drainEvents();

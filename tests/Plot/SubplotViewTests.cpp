@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
@@ -248,7 +249,7 @@ TEST_F(Subplots, TheDetailShowsTheArcTheCountsTheWarningAndTheInvolvedCharacters
             tagScene(i, i == c.taggedScene ? QStringList{" heist "} : QStringList{});
         s.arcPosition = c.arc;
         s = *vm.threads().updateSubplot(s);
-        vm.loadTimeline();
+        vm.outline().loadTimeline();
         vm.threads().refreshSubplotAnalytics();
         vm.threads().setSelectedSubplot(vm.threads().subplots()[0]);
         settle();

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <limits>
 
+#include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Plot/TimelineColumnView.h"
 #include "Views/Plot/TimelineSceneCard.h"
@@ -16,7 +17,7 @@ using namespace quillory::test;
 
 namespace {
 
-using Item = ContentViewModel::TimelineItem;
+using Item = OutlineArea::TimelineItem;
 
 Item item(std::optional<qint64> chapterId, qint64 chapterOrder, qint64 sceneId, qint64 sceneOrder,
           std::optional<qint64> key) {
@@ -228,7 +229,7 @@ TEST_F(TimelineScreen, ThePopoverStoresWhatIsTypedAndStaysOpenOnFailure) {
     auto view = show();
     const qint64 sceneId = *view->findChildren<TimelineSceneCard*>().first()->scene().id;
     db.updateSceneStoryDate(sceneId, "Old", 5);
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     drainEvents();
 
     struct Case {

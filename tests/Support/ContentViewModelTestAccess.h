@@ -5,6 +5,7 @@
 
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
 
@@ -43,6 +44,10 @@ struct ContentViewModelTestAccess {
     QUILLORY_TEST_AREA_SETTER(ThreadsArea, threads, type, name, setter)
     QUILLORY_AI_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_AI_SETTER)
     QUILLORY_THREADS_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_THREADS_SETTER)
+#define QUILLORY_TEST_OUTLINE_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(OutlineArea, outline, type, name, setter)
+    QUILLORY_OUTLINE_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_OUTLINE_SETTER)
+#undef QUILLORY_TEST_OUTLINE_SETTER
 #undef QUILLORY_TEST_THREADS_SETTER
 #undef QUILLORY_TEST_AI_SETTER
 #undef QUILLORY_TEST_WORLD_SETTER

@@ -8,6 +8,7 @@
 #include "Platform/SceneText.h"
 #include "Support/FakeHttpServer.h"
 #include "Support/SentPrompt.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/Settled.h"
 #include "WorkspaceFixture.h"
 
@@ -56,7 +57,7 @@ class AIRequestTest : public Workspace {
         cursor.insertText(QStringLiteral(" end."), italic);
         return SceneText::encode(document);
     }
-    static QString plain(const Scene& scene) { return ContentViewModel::decodePlainText(scene.content); }
+    static QString plain(const Scene& scene) { return decodePlainText(scene.content); }
 
     Chapter titledChapter(qint64 order, const QString& title) {
         Chapter c = chapter(book, order);

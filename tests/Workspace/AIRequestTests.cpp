@@ -1,5 +1,6 @@
 #include "AIRequestFixture.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/OutlineArea.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -120,16 +121,17 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
                                 [](const Character& c) { return *c.speechPatterns; });
          },
          "Wary."},
-        {"gap filling", "Add a storm.", [&] { return settlements(model.fillGapBetweenItems(cardA, cardB)); },
-         "Add a storm.", "Unable to generate gap suggestions."},
-        {"pacing", "Even.", [&] { return settlements(model.requestPacingAnalysis()); }, "Even.",
+        {"gap filling", "Add a storm.",
+         [&] { return settlements(model.outline().fillGapBetweenItems(cardA, cardB)); }, "Add a storm.",
+         "Unable to generate gap suggestions."},
+        {"pacing", "Even.", [&] { return settlements(model.outline().requestPacingAnalysis()); }, "Even.",
          "Unable to analyze pacing."},
-        {"beat brainstorming", "Twist.", [&] { return settlements(model.brainstormBeat(cardA)); }, "Twist.",
-         "Unable to generate beat ideas."},
+        {"beat brainstorming", "Twist.", [&] { return settlements(model.outline().brainstormBeat(cardA)); },
+         "Twist.", "Unable to generate beat ideas."},
         {"outline generation",
          R"({"items": [{"title": "Fog", "synopsis": "s", "type": "scene", "tension": "low"}]})",
          [&] {
-             return settlements(model.generateRetroactiveOutline(),
+             return settlements(model.outline().generateRetroactiveOutline(),
                                 [](qint64 n) { return QString::number(n); });
          },
          "1", "0"},

@@ -1,3 +1,5 @@
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -287,7 +289,7 @@ TEST_F(Chapters, ListsHoldNoTextAndEveryWayOfOpeningFromThemOpensTheStoredText) 
     EXPECT_EQ(opened(), "Words of scene 2.");
     vm.deleteScene(vm.scenes(*c.id)[0]);
     EXPECT_EQ(opened(), "Words of scene 1.");
-    vm.navigateToSceneFromTimeline(listed[2], c);
+    vm.outline().navigateToSceneFromTimeline(listed[2], c);
     EXPECT_EQ(opened(), "Words of scene 3.");
 
     // Opening the book unfolds the newest chapter: a list read while it was folded is read again.
@@ -296,7 +298,7 @@ TEST_F(Chapters, ListsHoldNoTextAndEveryWayOfOpeningFromThemOpensTheStoredText) 
     Internals::setSelectedManuscript(vm, std::nullopt);
     vm.openManuscript(*db.fetchManuscript(*book.id));
     ASSERT_TRUE(vm.isChapterExpanded(*c.id));
-    EXPECT_EQ(ContentViewModel::sceneDisplayTitle(vm.scenes(*c.id).at(2)), "An untitled opening.…");
+    EXPECT_EQ(sceneDisplayTitle(vm.scenes(*c.id).at(2)), "An untitled opening.…");
 
     // A copy whose row is gone opens nothing rather than an empty text a save would store.
     db.deleteScene(*listed[0].id);
@@ -323,6 +325,6 @@ TEST_F(Chapters, DisplayTitles) {
         Scene s;
         s.title = c.title;
         s.content = c.content;
-        EXPECT_EQ(ContentViewModel::sceneDisplayTitle(s), c.shown);
+        EXPECT_EQ(sceneDisplayTitle(s), c.shown);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -93,6 +95,9 @@ QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_VIEW_MODEL, QUILL
 QUILLORY_WORLD_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_WORLD)
 QUILLORY_AI_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_AI)
 QUILLORY_THREADS_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_THREADS)
+#define QUILLORY_OWNED_BY_OUTLINE(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(OutlineArea, name, setter)
+QUILLORY_OUTLINE_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_OUTLINE)
+#undef QUILLORY_OWNED_BY_OUTLINE
 #undef QUILLORY_OWNED_BY_THREADS
 #undef QUILLORY_OWNED_BY_AI
 #undef QUILLORY_OWNED_BY_WORLD
@@ -127,7 +132,8 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
     hint = *vm.threads().saveForeshadowing(hint);
     const POVKnowledgeEntry secret =
         *vm.threads().createPOVKnowledgeEntry("Secret", KnowledgeCategory::secret);
-    const OutlineItem card = *vm.createNewOutlineItem("Card", "", OutlineItemType::scene, TensionLevel::low);
+    const OutlineItem card =
+        *vm.outline().createNewOutlineItem("Card", "", OutlineItemType::scene, TensionLevel::low);
     ASSERT_TRUE(vm.addSceneComment(*first.id, {0, 3}, "One", "Note"));
     const SceneComment note = vm.sceneComments().first();
     drainEvents();
@@ -185,12 +191,12 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"foreshadowing", [&] { return vm.threads().deleteForeshadowing(hint); }},
         {"pov_knowledge_entries", [&] { return vm.threads().updatePOVKnowledgeEntry(secret).has_value(); }},
         {"pov_knowledge_entries", [&] { return vm.threads().deletePOVKnowledgeEntry(secret); }},
-        {"outline_items", [&] { return vm.addScene(card).has_value(); }},
-        {"outline_items", [&] { return vm.updateOutlineItem(card).has_value(); }},
-        {"outline_items", [&] { return vm.reorderTopLevelItems({0}, 1); }},
-        {"outline_items", [&] { return vm.deleteOutlineItem(card); }},
-        {"outline_items", [&] { return vm.clearAllOutlineItems(); }},
-        {"outline_items", [&] { return vm.applyStructureTemplate(StructureTemplate::threeAct); }},
+        {"outline_items", [&] { return vm.outline().addScene(card).has_value(); }},
+        {"outline_items", [&] { return vm.outline().updateOutlineItem(card).has_value(); }},
+        {"outline_items", [&] { return vm.outline().reorderTopLevelItems({0}, 1); }},
+        {"outline_items", [&] { return vm.outline().deleteOutlineItem(card); }},
+        {"outline_items", [&] { return vm.outline().clearAllOutlineItems(); }},
+        {"outline_items", [&] { return vm.outline().applyStructureTemplate(StructureTemplate::threeAct); }},
         {"snowflake_projects", [&] { return vm.createNewSnowflakeProject().has_value(); }},
     };
     int at = 0;
@@ -228,7 +234,7 @@ TEST_F(Door, AppendingToASceneStoresThePendingTextFirstAndReloadsTheOpenEditor) 
         ASSERT_TRUE(vm.assistant().appendTextToScene(*second.id, "More.", c.separator));
         EXPECT_EQ(vm.sceneContentReloadToken(), closedToken);  // not the open scene
         const QString stored = db.fetchScene(*second.id)->content;
-        EXPECT_EQ(ContentViewModel::decodePlainText(stored), c.expected);
+        EXPECT_EQ(decodePlainText(stored), c.expected);
         EXPECT_EQ(SceneText::isEncoded(stored), SceneText::isEncoded(c.stored));
     }
     // The open scene: the editor's pending text goes first, the selection holds the stored text
@@ -285,7 +291,7 @@ TEST_F(Door, OperationsOnTheOpenSceneFlushFirstAndKeepTheSelectionCurrent) {
 TEST_F(Door, TheTimelineOpensTheStoredScene) {
     Scene stale = first;
     stale.content = "Timeline's old copy";
-    vm.navigateToSceneFromTimeline(stale, ch);
+    vm.outline().navigateToSceneFromTimeline(stale, ch);
     EXPECT_EQ(vm.selectedScene(), db.fetchScene(*first.id));
 }
 
@@ -295,18 +301,18 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
     hint.hintText = "Knife";
     hint.setupSceneId = *first.id;
     vm.threads().saveForeshadowing(hint);
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     vm.threads().refreshPOVStats();
     vm.threads().createSubplot("Debt", "", "red");
     vm.world().createMagicSystem("Runes", "");
     vm.world().setSelectedMagicSystem(vm.world().magicSystems().first());
-    ASSERT_FALSE(vm.timelineItems().isEmpty());
+    ASSERT_FALSE(vm.outline().timelineItems().isEmpty());
 
     const Manuscript other = manuscript("Other");
     vm.selectManuscript(other);
     EXPECT_TRUE(vm.threads().foreshadowing().isEmpty());
     EXPECT_TRUE(vm.threads().unpaidForeshadowing().isEmpty());
-    EXPECT_TRUE(vm.timelineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().timelineItems().isEmpty());
     EXPECT_TRUE(vm.threads().subplotAnalytics().isEmpty());
     EXPECT_FALSE(vm.threads().selectedSubplot());
     EXPECT_FALSE(vm.world().selectedMagicSystem());
@@ -348,8 +354,8 @@ TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) 
     EXPECT_EQ(vm.selectedChapter()->id, newer.id);
     EXPECT_EQ(vm.selectedChapterId(), newer.id);
     EXPECT_EQ(vm.selectedScene()->id, newest.id);
-    ASSERT_EQ(vm.outlineItems().size(), 1);
-    EXPECT_EQ(vm.outlineItems().first().title, "Other's beat");
+    ASSERT_EQ(vm.outline().outlineItems().size(), 1);
+    EXPECT_EQ(vm.outline().outlineItems().first().title, "Other's beat");
     // What drafting reads: the new book with a chapter of its own.
     EXPECT_EQ(vm.selectedChapter()->manuscriptId, *other.id);
 
@@ -366,7 +372,7 @@ TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) 
     ASSERT_TRUE(vm.openManuscript(empty));
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedScene());
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
 
     // Typing that cannot be stored keeps the writer where the typing is.
     vm.openManuscript(book);

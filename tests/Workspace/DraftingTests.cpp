@@ -2,6 +2,8 @@
 
 #include "AIRequestFixture.h"
 #include "ViewModels/ManuscriptText.h"
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -206,7 +208,7 @@ TEST_F(Drafting, AFormattedSceneTakesTheDraftInItsLastFormat) {
     ASSERT_EQ(draftIntoScene().result(), "Draft text.");
 
     const QString stored = db.fetchScene(*mara.id)->content;
-    EXPECT_EQ(ContentViewModel::decodePlainText(stored), plain(mara) + "\n\nDraft text.");
+    EXPECT_EQ(decodePlainText(stored), plain(mara) + "\n\nDraft text.");
     const auto document = SceneText::toDocument(stored);
     ASSERT_TRUE(document);
     const QTextBlock last = document->lastBlock();
@@ -300,7 +302,7 @@ TEST_F(Drafting, TheBlueprintHoldsTheChaptersSceneCardsAndThoseOfItsBeats) {
         SCOPED_TRACE(c.name);
         Internals::setOutlineItems(model, c.outline);
         QStringList titles;
-        for (const OutlineItem& o : model.chapterBlueprint(here)) titles.append(o.title);
+        for (const OutlineItem& o : model.outline().chapterBlueprint(here)) titles.append(o.title);
         EXPECT_EQ(titles, c.blueprint);
     }
 }

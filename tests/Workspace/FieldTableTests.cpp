@@ -56,12 +56,8 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"characters", "empty"},
                                                       {"locations", "empty"},
                                                       {"relationships", "empty"},
-                                                      {"outlineItems", "empty"},
                                                       {"aiTraitsMap", "empty"},
-                                                      {"editingOutlineItem", "absent"},
-                                                      {"draggingOutlineItem", "absent"},
                                                       {"selectedManuscript", "absent"},
-                                                      {"selectedLearningTemplate", "absent"},
                                                       {"selectedChapter", "absent"},
                                                       {"selectedChapterId", "absent"},
                                                       {"selectedScene", "absent"},
@@ -92,7 +88,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"isLoading", "false"},
                                                       {"error", "absent"},
                                                       {"pendingHighlightRange", "absent"},
-                                                      {"timelineItems", "empty"},
                                                       {"isFocusMode", "false"},
                                                       {"sessionWordsWritten", "0"},
                                                       {"sessionWordsRevised", "0"},
@@ -131,10 +126,7 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"rewriteBaseline", "absent"},
                                                       {"rewriteFeedback", "absent"},
                                                       {"isAnalyzingRewrite", "false"},
-                                                      {"rewriteFeedbackError", "absent"},
-                                                      {"isGeneratingOutline", "false"}
-
-};
+                                                      {"rewriteFeedbackError", "absent"}};
 
 const QList<std::pair<QString, QString>> kWorldDefaults = {
     {"worldItems", "empty"},           {"magicSystems", "empty"},
@@ -145,6 +137,11 @@ const QList<std::pair<QString, QString>> kWorldDefaults = {
     {"selectedTechnology", "absent"},  {"starships", "empty"},
     {"selectedStarship", "absent"},    {"planets", "empty"},
     {"selectedPlanet", "absent"}};
+
+const QList<std::pair<QString, QString>> kOutlineDefaults = {
+    {"outlineItems", "empty"},         {"editingOutlineItem", "absent"},
+    {"draggingOutlineItem", "absent"}, {"selectedLearningTemplate", "absent"},
+    {"timelineItems", "empty"},        {"isGeneratingOutline", "false"}};
 
 const QList<std::pair<QString, QString>> kAIDefaults = {{"continuityIssues", "empty"}};
 
@@ -234,7 +231,9 @@ TEST_F(Workspace, EveryAssignmentAnnouncesItsFieldOnceEvenWhenTheValueIsEqual){
 
 TEST_F(Workspace, EachAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce){
     QUILLORY_TEST_AREA(world, QUILLORY_WORLD_FIELDS, kWorldDefaults)
-        QUILLORY_TEST_AREA(assistant, QUILLORY_AI_FIELDS, kAIDefaults)}
+        QUILLORY_TEST_AREA(assistant, QUILLORY_AI_FIELDS, kAIDefaults)
+            QUILLORY_TEST_AREA(threads, QUILLORY_THREADS_FIELDS, kThreadsDefaults)
+                QUILLORY_TEST_AREA(outline, QUILLORY_OUTLINE_FIELDS, kOutlineDefaults)}
 #undef QUILLORY_TEST_AREA
 #undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "Platform/UserDefaults.h"
+#include "ViewModels/OutlineArea.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -53,7 +54,7 @@ class Load : public Workspace {
             if (m ? list.size() != 1 || list.first().manuscriptId != *m->id : !list.isEmpty())
                 wrong.append(name);
         };
-        check("outlineItems", vm.outlineItems());
+        check("outlineItems", vm.outline().outlineItems());
         check("subplots", vm.threads().subplots());
         check("povKnowledgeEntries", vm.threads().povKnowledgeEntries());
         check("magicSystems", vm.world().magicSystems());
@@ -242,7 +243,7 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     EXPECT_EQ(vm.manuscripts(), QList<Manuscript>{m});
     EXPECT_EQ(vm.characters().size(), 1);
     EXPECT_EQ(vm.relationships().size(), 1);  // the failed list keeps what it held
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_TRUE(vm.snowflakeProjects().isEmpty());
     ASSERT_TRUE(vm.selectedManuscript());
     EXPECT_EQ(vm.selectedManuscript()->id, m.id);
@@ -292,7 +293,7 @@ TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {
     // A list that cannot be read is emptied rather than left holding the other book's records.
     execute(R"(DROP TABLE "outline_items")");
     vm.selectManuscript(b);
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_EQ(vm.threads().subplots().first().manuscriptId, *b.id);
 
     vm.selectManuscript(std::nullopt);

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "Platform/UserDefaults.h"
+#include "ViewModels/OutlineArea.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -48,7 +49,7 @@ TEST_F(Manuscripts, CreateAppendsTheStoredBookAndSelectsIt) {
     // Selecting the new book goes through the change of book: its (empty) lists, and no chapter of
     // another book left selected.
     EXPECT_FALSE(vm.selectedChapterId());
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_EQ(announced(spy).mid(0, 2), QList<Field>({Field::manuscripts, Field::selectedManuscript}));
     EXPECT_EQ(announced(spy).last(), Field::selectedChapterId);
 }
@@ -158,7 +159,7 @@ TEST_F(Manuscripts, DeletingTheSelectedBookClearsEverythingThatBelongedToIt) {
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedChapterId());
     EXPECT_FALSE(vm.selectedScene());
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_TRUE(vm.world().planets().isEmpty());
     EXPECT_TRUE(vm.hiddenManuscriptIDs().isEmpty());
     EXPECT_TRUE(UserDefaults::standard().contains(ContentViewModel::hiddenKey));

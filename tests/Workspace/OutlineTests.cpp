@@ -7,6 +7,7 @@
 
 #include "AIService/ProviderReplies.h"
 #include "Support/FakeHttpServer.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/Settled.h"
 #include "WorkspaceFixture.h"
 
@@ -102,52 +103,53 @@ TEST_F(OutlineBoard, EachTemplateAddsItsBeatsInOrderNumberedFromTheCountOfAllCar
         vm.selectManuscript(book);
         const OutlineItem beat = card(QStringLiteral("Old"), 10);
         for (qint64 i = 0; i < 3; ++i) card(QStringLiteral("Child"), i, beat.id);
-        vm.loadOutlineItems();
+        vm.outline().loadOutlineItems();
         const QStringList before = storedCards();
 
-        vm.applyStructureTemplate(c.structure);
+        vm.outline().applyStructureTemplate(c.structure);
 
         QStringList expected = before;
         for (qsizetype i = 0; i < c.beats.size(); ++i)
             expected.append(c.beats[i] + u'|' + QString::number(4 + i));
         EXPECT_EQ(storedCards(), expected);
-        EXPECT_EQ(vm.outlineItems(), db.fetchOutlineItems(*book.id));  // reloaded, custom included
+        EXPECT_EQ(vm.outline().outlineItems(), db.fetchOutlineItems(*book.id));  // reloaded, custom included
     }
 }
 
 TEST_F(OutlineBoard, ViewsOrderSiblingsStablyAndNewCardsGoAfterTheLastSibling) {
     // An empty board starts both sequences at 0.
-    vm.createNewOutlineItem(QStringLiteral("First"), QStringLiteral("s"), OutlineItemType::beat,
-                            TensionLevel::high);
-    const OutlineItem first = vm.outlineItems().at(0);
+    vm.outline().createNewOutlineItem(QStringLiteral("First"), QStringLiteral("s"), OutlineItemType::beat,
+                                      TensionLevel::high);
+    const OutlineItem first = vm.outline().outlineItems().at(0);
     EXPECT_EQ(first.orderIndex, 0);
-    vm.addScene(first);
-    EXPECT_EQ(vm.childItems(*first.id).at(0).orderIndex, 0);
+    vm.outline().addScene(first);
+    EXPECT_EQ(vm.outline().childItems(*first.id).at(0).orderIndex, 0);
 
     const OutlineItem beat = card(QStringLiteral("Beat"), 7, std::nullopt, TensionLevel::extreme);
     card(QStringLiteral("Tie A"), 7);
     card(QStringLiteral("Tie B"), 7);
     for (qint64 order : {5, 0, 1}) card(QStringLiteral("Child %1").arg(order), order, beat.id);
-    vm.loadOutlineItems();
-    EXPECT_EQ(titles(vm.topLevelItems()), (QStringList{"First", "Beat", "Tie A", "Tie B"}));
-    EXPECT_EQ(titles(vm.childItems(*beat.id)), (QStringList{"Child 0", "Child 1", "Child 5"}));
+    vm.outline().loadOutlineItems();
+    EXPECT_EQ(titles(vm.outline().topLevelItems()), (QStringList{"First", "Beat", "Tie A", "Tie B"}));
+    EXPECT_EQ(titles(vm.outline().childItems(*beat.id)), (QStringList{"Child 0", "Child 1", "Child 5"}));
 
-    vm.addScene(beat);
-    const OutlineItem added = vm.childItems(*beat.id).last();
+    vm.outline().addScene(beat);
+    const OutlineItem added = vm.outline().childItems(*beat.id).last();
     EXPECT_EQ(added.orderIndex, 6);
     EXPECT_EQ(added.title, "New Scene");
     EXPECT_EQ(added.type, OutlineItemType::scene);
     EXPECT_EQ(added.tension, TensionLevel::extreme);
     EXPECT_EQ(added.manuscriptId, *book.id);
 
-    vm.createNewOutlineItem(QStringLiteral("Top"), {}, OutlineItemType::note, TensionLevel::low, 42);
-    EXPECT_EQ(vm.topLevelItems().last().orderIndex, 8);
-    EXPECT_EQ(vm.topLevelItems().last().povCharacterId, 42);
-    vm.createNewOutlineItem(QStringLiteral("Under"), {}, OutlineItemType::scene, TensionLevel::low, {},
-                            beat.id);
-    EXPECT_EQ(vm.childItems(*beat.id).last().title, "Under");
-    EXPECT_EQ(vm.childItems(*beat.id).last().orderIndex, 7);
-    EXPECT_EQ(vm.outlineItems(), db.fetchOutlineItems(*book.id));
+    vm.outline().createNewOutlineItem(QStringLiteral("Top"), {}, OutlineItemType::note, TensionLevel::low,
+                                      42);
+    EXPECT_EQ(vm.outline().topLevelItems().last().orderIndex, 8);
+    EXPECT_EQ(vm.outline().topLevelItems().last().povCharacterId, 42);
+    vm.outline().createNewOutlineItem(QStringLiteral("Under"), {}, OutlineItemType::scene, TensionLevel::low,
+                                      {}, beat.id);
+    EXPECT_EQ(vm.outline().childItems(*beat.id).last().title, "Under");
+    EXPECT_EQ(vm.outline().childItems(*beat.id).last().orderIndex, 7);
+    EXPECT_EQ(vm.outline().outlineItems(), db.fetchOutlineItems(*book.id));
 }
 
 TEST_F(OutlineBoard, ReorderMovesTopLevelCardsAndRenumbersThemOrRefusesPositionsOutOfRange) {
@@ -176,21 +178,22 @@ TEST_F(OutlineBoard, ReorderMovesTopLevelCardsAndRenumbersThemOrRefusesPositions
         card(QStringLiteral("C"), 5);
         card(QStringLiteral("D"), 9);
         card(QStringLiteral("Child"), 4, a.id);
-        vm.loadOutlineItems();
-        const QList<OutlineItem> before = vm.outlineItems();
+        vm.outline().loadOutlineItems();
+        const QList<OutlineItem> before = vm.outline().outlineItems();
 
-        vm.reorderTopLevelItems(c.from, c.to);
+        vm.outline().reorderTopLevelItems(c.from, c.to);
 
         if (c.order.isEmpty()) {
-            EXPECT_EQ(vm.outlineItems(), before);
+            EXPECT_EQ(vm.outline().outlineItems(), before);
             EXPECT_EQ(db.fetchOutlineItems(*book.id), before);
             continue;
         }
-        EXPECT_EQ(titles(vm.topLevelItems()), c.order);
-        for (qsizetype i = 0; i < c.order.size(); ++i) EXPECT_EQ(vm.topLevelItems()[i].orderIndex, i);
-        EXPECT_EQ(titles(vm.outlineItems()), titles(before));  // patched in place, not re-sorted
-        EXPECT_EQ(vm.childItems(*a.id).at(0).orderIndex, 4);
-        QList<OutlineItem> listed = vm.outlineItems();
+        EXPECT_EQ(titles(vm.outline().topLevelItems()), c.order);
+        for (qsizetype i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(vm.outline().topLevelItems()[i].orderIndex, i);
+        EXPECT_EQ(titles(vm.outline().outlineItems()), titles(before));  // patched in place, not re-sorted
+        EXPECT_EQ(vm.outline().childItems(*a.id).at(0).orderIndex, 4);
+        QList<OutlineItem> listed = vm.outline().outlineItems();
         std::sort(listed.begin(), listed.end(), [](const auto& x, const auto& y) { return *x.id < *y.id; });
         EXPECT_EQ(listed, storedById());
     }
@@ -200,24 +203,24 @@ TEST_F(OutlineBoard, UpdatesReplaceTheListedCardButNeverFileACardUnderItself) {
     const OutlineItem beat = card(QStringLiteral("Beat"), 0);
     const OutlineItem child = card(QStringLiteral("Child"), 0, beat.id);
     const OutlineItem other = card(QStringLiteral("Other"), 1);
-    vm.loadOutlineItems();
+    vm.outline().loadOutlineItems();
 
     OutlineItem moved = other;
     moved.parentId = beat.id;
     moved.title = QStringLiteral("Moved");
-    vm.updateOutlineItem(moved);
-    EXPECT_EQ(titles(vm.childItems(*beat.id)), (QStringList{"Child", "Moved"}));
-    EXPECT_EQ(vm.outlineItems().size(), 3);
+    vm.outline().updateOutlineItem(moved);
+    EXPECT_EQ(titles(vm.outline().childItems(*beat.id)), (QStringList{"Child", "Moved"}));
+    EXPECT_EQ(vm.outline().outlineItems().size(), 3);
     EXPECT_EQ(storedById().at(2), moved);
 
-    const QList<OutlineItem> before = vm.outlineItems();
+    const QList<OutlineItem> before = vm.outline().outlineItems();
     for (const std::optional<qint64> parent : {beat.id, child.id}) {
         OutlineItem looped = beat;
         looped.parentId = parent;
         LogCapture log;
         vm.setShowingAlert(false);
-        vm.updateOutlineItem(looped);
-        EXPECT_EQ(vm.outlineItems(), before);
+        vm.outline().updateOutlineItem(looped);
+        EXPECT_EQ(vm.outline().outlineItems(), before);
         EXPECT_EQ(db.fetchOutlineItems(*book.id), before);
         EXPECT_TRUE(vm.showingAlert());
         EXPECT_EQ(log.lines.size(), 1);
@@ -230,26 +233,26 @@ TEST_F(OutlineBoard, DeletingACardTakesItsDescendantsAndClearingEmptiesTheBoard)
     card(QStringLiteral("Child 2"), 1, beat.id);
     card(QStringLiteral("Grandchild"), 0, child.id);
     card(QStringLiteral("Keep"), 1);
-    vm.loadOutlineItems();
+    vm.outline().loadOutlineItems();
 
-    vm.deleteOutlineItem(beat);
-    EXPECT_EQ(titles(vm.outlineItems()), QStringList{"Keep"});
-    EXPECT_EQ(db.fetchOutlineItems(*book.id), vm.outlineItems());
+    vm.outline().deleteOutlineItem(beat);
+    EXPECT_EQ(titles(vm.outline().outlineItems()), QStringList{"Keep"});
+    EXPECT_EQ(db.fetchOutlineItems(*book.id), vm.outline().outlineItems());
 
     const Manuscript otherBook = manuscript(QStringLiteral("Other"));
     OutlineItem elsewhere;
     elsewhere.manuscriptId = *otherBook.id;
     db.saveOutlineItem(elsewhere);
-    vm.clearAllOutlineItems();
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    vm.outline().clearAllOutlineItems();
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_EQ(count("outline_items"), 1);
 
     // Without a selected book the board empties and the library is left alone.
     card(QStringLiteral("Stays"), 0);
-    vm.loadOutlineItems();
+    vm.outline().loadOutlineItems();
     Internals::setSelectedManuscript(vm, std::nullopt);
-    vm.clearAllOutlineItems();
-    EXPECT_TRUE(vm.outlineItems().isEmpty());
+    vm.outline().clearAllOutlineItems();
+    EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_EQ(count("outline_items"), 2);
 }
 
@@ -257,8 +260,8 @@ TEST_F(OutlineBoard, FailedWritesKeepTheBoardAndReportTheFailure) {
     const OutlineItem beat = card(QStringLiteral("Beat"), 0);
     card(QStringLiteral("Child"), 0, beat.id);
     const OutlineItem other = card(QStringLiteral("Other"), 1);
-    vm.loadOutlineItems();
-    const QList<OutlineItem> before = vm.outlineItems();
+    vm.outline().loadOutlineItems();
+    const QList<OutlineItem> before = vm.outline().outlineItems();
     refuseWrites("outline_items");
     OutlineItem renamed = beat;
     renamed.title = QStringLiteral("Renamed");
@@ -269,13 +272,13 @@ TEST_F(OutlineBoard, FailedWritesKeepTheBoardAndReportTheFailure) {
     };
     const Case cases[] = {
         {"❌ Failed to create outline item: ", false,
-         [&] { vm.createNewOutlineItem("New", {}, OutlineItemType::beat, TensionLevel::low); }},
-        {"❌ Failed to add scene: ", false, [&] { vm.addScene(beat); }},
-        {"❌ Failed to update outline item: ", false, [&] { vm.updateOutlineItem(renamed); }},
-        {"❌ Failed to reorder outline items: ", false, [&] { vm.reorderTopLevelItems({1}, 0); }},
-        {"❌ Failed to delete outline item: ", true, [&] { vm.deleteOutlineItem(beat); }},
-        {"❌ Failed to delete outline item: ", false, [&] { vm.deleteOutlineItem(other); }},
-        {"❌ Failed to clear outline items: ", true, [&] { vm.clearAllOutlineItems(); }},
+         [&] { vm.outline().createNewOutlineItem("New", {}, OutlineItemType::beat, TensionLevel::low); }},
+        {"❌ Failed to add scene: ", false, [&] { vm.outline().addScene(beat); }},
+        {"❌ Failed to update outline item: ", false, [&] { vm.outline().updateOutlineItem(renamed); }},
+        {"❌ Failed to reorder outline items: ", false, [&] { vm.outline().reorderTopLevelItems({1}, 0); }},
+        {"❌ Failed to delete outline item: ", true, [&] { vm.outline().deleteOutlineItem(beat); }},
+        {"❌ Failed to delete outline item: ", false, [&] { vm.outline().deleteOutlineItem(other); }},
+        {"❌ Failed to clear outline items: ", true, [&] { vm.outline().clearAllOutlineItems(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
@@ -289,7 +292,7 @@ TEST_F(OutlineBoard, FailedWritesKeepTheBoardAndReportTheFailure) {
         if (c.alerts) {
             EXPECT_EQ(vm.alertMessage(), errorText(vm.error()));
         }
-        EXPECT_EQ(vm.outlineItems(), before);
+        EXPECT_EQ(vm.outline().outlineItems(), before);
         EXPECT_EQ(db.fetchOutlineItems(*book.id), before);
     }
 }
@@ -300,10 +303,10 @@ TEST_F(OutlineBoard, ConvertingACardMakesTheNextChapterWithAnOpeningSceneAndShow
     OutlineItem item = card(QStringLiteral("The Heist"), 0);
     item.synopsis = QStringLiteral("They rob the bank.");
     item = db.saveOutlineItem(item);
-    vm.loadOutlineItems();
+    vm.outline().loadOutlineItems();
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
 
-    vm.convertOutlineItemToChapter(item);
+    vm.outline().convertOutlineItemToChapter(item);
 
     const QList<Chapter> chapters = db.fetchChapters(*book.id);
     ASSERT_EQ(chapters.size(), 3);
@@ -316,7 +319,7 @@ TEST_F(OutlineBoard, ConvertingACardMakesTheNextChapterWithAnOpeningSceneAndShow
     ASSERT_EQ(scenes.size(), 1);
     EXPECT_EQ(scenes[0].title, "Opening Scene");
     EXPECT_EQ(scenes[0].sceneOrder, 1);
-    EXPECT_EQ(vm.outlineItems().at(0).linkedChapterId, made.id);
+    EXPECT_EQ(vm.outline().outlineItems().at(0).linkedChapterId, made.id);
     EXPECT_EQ(db.fetchOutlineItems(*book.id).at(0).linkedChapterId, made.id);
     EXPECT_EQ(vm.manuscripts(), db.fetchManuscripts());
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::outline);  // only after the event
@@ -330,17 +333,17 @@ TEST_F(OutlineBoard, ConvertingACardMakesTheNextChapterWithAnOpeningSceneAndShow
     // A book without chapters starts at 1; a refused chapter store changes nothing at all.
     const Manuscript empty = manuscript(QStringLiteral("Empty"));
     vm.selectManuscript(empty);
-    vm.convertOutlineItemToChapter(item);
+    vm.outline().convertOutlineItemToChapter(item);
     EXPECT_EQ(db.fetchChapters(*empty.id).value(0).chapterOrder, 1);
     drainEvents();
     refuseWrites("chapters");
-    const QList<OutlineItem> board = vm.outlineItems();
+    const QList<OutlineItem> board = vm.outline().outlineItems();
     LogCapture log;
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
-    vm.convertOutlineItemToChapter(item);
+    vm.outline().convertOutlineItemToChapter(item);
     drainEvents();
     EXPECT_EQ(db.fetchChapters(*empty.id).size(), 1);
-    EXPECT_EQ(vm.outlineItems(), board);
+    EXPECT_EQ(vm.outline().outlineItems(), board);
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::outline);
     EXPECT_TRUE(log.lines.isEmpty());
 }
@@ -372,7 +375,7 @@ class OutlineAI : public OutlineBoard {
         return server.requests().at(request).json()["messages"].toArray().at(0)["content"].toString();
     }
     bool runFinishes() {
-        return QTest::qWaitFor([&] { return !board.isGeneratingOutline(); }, 20000);
+        return QTest::qWaitFor([&] { return !board.outline().isGeneratingOutline(); }, 20000);
     }
 
     FakeHttpServer server;
@@ -390,7 +393,7 @@ TEST_F(OutlineAI, GenerationAddsEachChaptersNewTitlesAndGoesOnPastAFailedChapter
     writtenScene(chapter(book, 3), 1, QStringLiteral(" \n\t "));
     writtenScene(chapter(book, 4), 1, QStringLiteral("Chapter four."));
     card(QStringLiteral("Known"), 0);
-    board.loadOutlineItems();
+    board.outline().loadOutlineItems();
     enqueue(200, outlineReply({{"Known", "", "Beat", "High"},
                                {"Storm", "s1", "scene", "HIGH"},
                                {"Storm", "s2", "Beat", "Low"},
@@ -399,8 +402,8 @@ TEST_F(OutlineAI, GenerationAddsEachChaptersNewTitlesAndGoesOnPastAFailedChapter
     enqueue(200, outlineReply({{"Storm", "", "Beat", "Low"}, {"Dawn", "s4", "Odd", "Medium"}}));
     LogCapture log;
 
-    board.generateRetroactiveOutline();
-    EXPECT_TRUE(board.isGeneratingOutline());
+    board.outline().generateRetroactiveOutline();
+    EXPECT_TRUE(board.outline().isGeneratingOutline());
     ASSERT_TRUE(runFinishes());
 
     ASSERT_EQ(server.requests().size(), 3);  // the blank chapter is not sent
@@ -410,7 +413,7 @@ TEST_F(OutlineAI, GenerationAddsEachChaptersNewTitlesAndGoesOnPastAFailedChapter
     EXPECT_TRUE(prompt(2).contains("CHAPTER: Chapter 4\n"));
     EXPECT_EQ(storedCards(), (QStringList{"Known|Scene|Medium|0", "Storm|Scene|Medium|2", "Storm|Beat|Low|4",
                                           "Harbor|Note|Extreme|6", "Dawn|Scene|Medium|5"}));
-    EXPECT_EQ(board.outlineItems(), storedById());
+    EXPECT_EQ(board.outline().outlineItems(), storedById());
     EXPECT_TRUE(log.lines.contains("📝 Analyzing Chapter 1/4: \"Chapter 1\"..."));
     EXPECT_TRUE(log.lines.contains("📝 Analyzing Chapter 4/4: \"Chapter 4\"..."));
     EXPECT_FALSE(log.contains("Analyzing Chapter 3/4"));
@@ -424,28 +427,28 @@ TEST_F(OutlineAI, GenerationStaysWithTheBookItStartedOn) {
     const Manuscript other = manuscript(QStringLiteral("Other"));
     writtenScene(chapter(other, 1), 1, QStringLiteral("Other text."));
 
-    board.generateRetroactiveOutline();
+    board.outline().generateRetroactiveOutline();
     board.selectManuscript(other);  // before the run reads any chapter
     ASSERT_TRUE(runFinishes());
 
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(storedCards(), QStringList{"Storm|Beat|Low|0"});
     EXPECT_TRUE(storedCards(other).isEmpty());
-    EXPECT_TRUE(board.outlineItems().isEmpty());
+    EXPECT_TRUE(board.outline().outlineItems().isEmpty());
 }
 
 TEST_F(OutlineAI, GenerationWithoutWorkEndsAtOnce) {
     writtenScene(chapter(book, 1), 1, QString());
     {
         LogCapture log;
-        board.generateRetroactiveOutline();
+        board.outline().generateRetroactiveOutline();
         ASSERT_TRUE(runFinishes());
         EXPECT_EQ(log.lines, QStringList{"✅ Generation Complete. Added 0 items."});
     }
     LogCapture log;
     Internals::setSelectedManuscript(board, std::nullopt);
-    board.generateRetroactiveOutline();
-    EXPECT_FALSE(board.isGeneratingOutline());
+    board.outline().generateRetroactiveOutline();
+    EXPECT_FALSE(board.outline().isGeneratingOutline());
     EXPECT_EQ(log.lines, QStringList{"❌ Cannot generate outline: No manuscript selected"});
     drainEvents();
     EXPECT_TRUE(server.requests().isEmpty());
@@ -459,9 +462,9 @@ TEST_F(OutlineAI, HelpersHandTheServiceTextToTheirCompletionOnceAndReadTheBoardW
         std::function<QFuture<QString>()> run;
     };
     const Case cases[] = {
-        {"Unable to generate gap suggestions.", [&] { return board.fillGapBetweenItems(a, b); }},
-        {"Unable to analyze pacing.", [&] { return board.requestPacingAnalysis(); }},
-        {"Unable to generate beat ideas.", [&] { return board.brainstormBeat(a); }},
+        {"Unable to generate gap suggestions.", [&] { return board.outline().fillGapBetweenItems(a, b); }},
+        {"Unable to analyze pacing.", [&] { return board.outline().requestPacingAnalysis(); }},
+        {"Unable to generate beat ideas.", [&] { return board.outline().brainstormBeat(a); }},
     };
     QObject sheet;
     for (const Case& c : cases) {
@@ -471,7 +474,7 @@ TEST_F(OutlineAI, HelpersHandTheServiceTextToTheirCompletionOnceAndReadTheBoardW
             Internals::setOutlineItems(board, {});
             QStringList answers;
             whenSettled(&sheet, c.run(), [&](QFuture<QString> settled) { answers.append(settled.result()); });
-            board.loadOutlineItems();  // after the call, before the request leaves
+            board.outline().loadOutlineItems();  // after the call, before the request leaves
             ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10000));
             drainEvents();
             EXPECT_EQ(answers,

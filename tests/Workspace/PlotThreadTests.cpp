@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 
+#include "ViewModels/OutlineArea.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -313,9 +314,9 @@ TEST_F(PlotThreads, SubplotChangesKeepTheListSelectionAndBalanceEntriesInStep) {
 TEST_F(PlotThreads, SubplotBalanceCountsTheScenesTaggedWithItsName) {
     // Ten scenes of 10, 20 … 100 words; the book is timed by `tags`.
     const auto timeline = [&](const QMap<int, QStringList>& tags) {
-        QList<ContentViewModel::TimelineItem> items;
+        QList<OutlineArea::TimelineItem> items;
         for (int i = 1; i <= 10; ++i) {
-            ContentViewModel::TimelineItem item;
+            OutlineArea::TimelineItem item;
             item.scene.id = i;
             item.scene.wordCount = 10 * i;
             item.scene.tags = tags.value(i);
@@ -396,10 +397,10 @@ TEST_F(PlotThreads, ScreenTimeOfASmallBookMatchesAHandCount) {
         s.content = QStringLiteral("word ").repeated(i + 1);
         db.saveScene(s);
     }
-    vm.loadTimeline();
-    ASSERT_EQ(vm.timelineItems().size(), 10);
+    vm.outline().loadTimeline();
+    ASSERT_EQ(vm.outline().timelineItems().size(), 10);
     // An edit after the load does not count until the next load.
-    Scene edited = vm.timelineItems()[9].scene;
+    Scene edited = vm.outline().timelineItems()[9].scene;
     edited.content = "many more words than before";
     db.saveScene(edited);
 

@@ -7,6 +7,7 @@
 #include "Database/Persistence.h"
 #include "Models/WordCount.h"
 #include "Platform/SceneText.h"
+#include "ViewModels/SceneTexts.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -85,7 +86,7 @@ TEST(SceneText, DecodingAndCountingFollowOneRule) {
         {QStringLiteral("one  two\n\nthree"), QStringLiteral("one  two\n\nthree"), 3},
     };
     for (const auto& c : cases) {
-        const QString plain = ContentViewModel::decodePlainText(c.stored);
+        const QString plain = decodePlainText(c.stored);
         EXPECT_EQ(plain, c.plain) << c.stored.toStdString();
         EXPECT_EQ(wordCount(plain), c.count) << c.stored.toStdString();
     }

@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 
+#include "ViewModels/OutlineArea.h"
 #include "WorkspaceFixture.h"
 
 using namespace quillory;
@@ -24,7 +25,7 @@ class Timeline : public Workspace {
 
     QList<qint64> timelineSceneIds() const {
         QList<qint64> ids;
-        for (const auto& item : vm.timelineItems()) ids.append(*item.scene.id);
+        for (const auto& item : vm.outline().timelineItems()) ids.append(*item.scene.id);
         return ids;
     }
     SqlValue storedColumn(qint64 sceneId, const char* column) {
@@ -43,9 +44,9 @@ class Timeline : public Workspace {
 
 TEST_F(Timeline, ListsTheSelectedBooksScenesInReadingOrderWithTheirChapters) {
     Internals::setSelectedManuscript(vm, book);
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     EXPECT_EQ(timelineSceneIds(), readingOrder);
-    for (const auto& item : vm.timelineItems()) {
+    for (const auto& item : vm.outline().timelineItems()) {
         EXPECT_EQ(item.chapter.id, item.scene.chapterId);
         EXPECT_EQ(item.chapter, *db.fetchChapter(item.scene.chapterId));
     }
@@ -57,12 +58,12 @@ TEST_F(Timeline, ListsTheSelectedBooksScenesInReadingOrderWithTheirChapters) {
     for (const std::optional<Manuscript>& selected :
          {std::optional<Manuscript>(), std::optional(unsaved), std::optional(empty)}) {
         Internals::setSelectedManuscript(vm, book);
-        vm.loadTimeline();
+        vm.outline().loadTimeline();
         Internals::setSelectedManuscript(vm, selected);
-        QSignalSpy spy(&vm, &ContentViewModel::changed);
-        vm.loadTimeline();
-        EXPECT_TRUE(vm.timelineItems().isEmpty());
-        EXPECT_EQ(announced(spy), QList<Field>{Field::timelineItems});
+        QSignalSpy spy(&vm.outline(), &OutlineArea::changed);
+        vm.outline().loadTimeline();
+        EXPECT_TRUE(vm.outline().timelineItems().isEmpty());
+        EXPECT_EQ(announced<OutlineArea>(spy), QList<OutlineArea::Field>{OutlineArea::Field::timelineItems});
     }
 }
 
@@ -81,13 +82,13 @@ TEST_F(Timeline, StoryDatesAreStoredAndClearedAsNullWithoutTouchingTheRest) {
                           {std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         LogCapture log;
-        vm.updateSceneStoryDate(id, c.label, c.key);
+        vm.outline().updateSceneStoryDate(id, c.label, c.key);
         EXPECT_EQ(storedColumn(id, "story_date_label"), c.label ? SqlValue(*c.label) : SqlValue());
         EXPECT_EQ(storedColumn(id, "story_sort_key"), c.key ? SqlValue(*c.key) : SqlValue());
         // The reloaded list shows the stored date.
         ASSERT_EQ(timelineSceneIds(), readingOrder);
-        EXPECT_EQ(vm.timelineItems()[1].scene.storyDateLabel, c.label);
-        EXPECT_EQ(vm.timelineItems()[1].scene.storySortKey, c.key);
+        EXPECT_EQ(vm.outline().timelineItems()[1].scene.storyDateLabel, c.label);
+        EXPECT_EQ(vm.outline().timelineItems()[1].scene.storySortKey, c.key);
         EXPECT_TRUE(log.lines.isEmpty());
     }
     Scene after = *db.fetchScene(id);
@@ -103,10 +104,10 @@ TEST_F(Timeline, TheOpenSceneIsReReadOnlyWhenItsOwnDateChanges) {
     open.title = "Unsaved title in memory";
     Internals::setSelectedScene(vm, open);
 
-    vm.updateSceneStoryDate(readingOrder[2], "Elsewhere", 1);
+    vm.outline().updateSceneStoryDate(readingOrder[2], "Elsewhere", 1);
     EXPECT_EQ(vm.selectedScene(), open);
 
-    vm.updateSceneStoryDate(readingOrder[0], "Dawn", 7);
+    vm.outline().updateSceneStoryDate(readingOrder[0], "Dawn", 7);
     EXPECT_EQ(vm.selectedScene(), db.fetchScene(readingOrder[0]));
     EXPECT_EQ(vm.selectedScene()->storyDateLabel, "Dawn");
 
@@ -114,36 +115,36 @@ TEST_F(Timeline, TheOpenSceneIsReReadOnlyWhenItsOwnDateChanges) {
     Scene gone = open;
     gone.id = 999999;
     Internals::setSelectedScene(vm, gone);
-    vm.updateSceneStoryDate(999999, "Never", 1);
+    vm.outline().updateSceneStoryDate(999999, "Never", 1);
     EXPECT_FALSE(vm.selectedScene());
 }
 
 TEST_F(Timeline, AFailedDateStoreIsSilentAndTheListShowsTheStoredDate) {
     Internals::setSelectedManuscript(vm, book);
-    vm.updateSceneStoryDate(readingOrder[0], "Kept", 1);
+    vm.outline().updateSceneStoryDate(readingOrder[0], "Kept", 1);
     refuseWrites("scenes");
     LogCapture log;
     Internals::setTimelineItems(vm, {});
-    vm.updateSceneStoryDate(readingOrder[0], "Lost", 2);
+    vm.outline().updateSceneStoryDate(readingOrder[0], "Lost", 2);
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_FALSE(vm.error());
     ASSERT_EQ(timelineSceneIds(), readingOrder);
-    EXPECT_EQ(vm.timelineItems()[0].scene.storyDateLabel, "Kept");
+    EXPECT_EQ(vm.outline().timelineItems()[0].scene.storyDateLabel, "Kept");
     EXPECT_EQ(storedColumn(readingOrder[0], "story_sort_key"), SqlValue(qint64(1)));
 }
 
 TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpanding) {
     Internals::setSelectedManuscript(vm, book);
-    vm.loadTimeline();
+    vm.outline().loadTimeline();
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
     Internals::setExpandedChapterIds(vm, {});
-    const auto item = vm.timelineItems()[2];
+    const auto item = vm.outline().timelineItems()[2];
     Scene written = *db.fetchScene(*item.scene.id);
     written.content = QStringLiteral("The stored text.");
     db.saveScene(written);
 
     QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.navigateToSceneFromTimeline(item.scene, item.chapter);
+    vm.outline().navigateToSceneFromTimeline(item.scene, item.chapter);
     EXPECT_EQ(announced(spy), QList<Field>({Field::middleSection, Field::selectedChapter,
                                             Field::selectedChapterId, Field::selectedScene}));
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
@@ -154,24 +155,24 @@ TEST_F(Timeline, OpeningASceneSwitchesToTheChaptersWithoutExpanding) {
 
     // A scene that has gone opens nothing: its timeline copy has no text to show or save.
     execute(R"(DELETE FROM "scenes" WHERE "id" = ?)", {*item.scene.id});
-    vm.navigateToSceneFromTimeline(item.scene, item.chapter);
+    vm.outline().navigateToSceneFromTimeline(item.scene, item.chapter);
     EXPECT_EQ(vm.selectedScene(), std::nullopt);
 
     // A chapter without an id leaves no chapter id selected.
-    vm.navigateToSceneFromTimeline(item.scene, Chapter());
+    vm.outline().navigateToSceneFromTimeline(item.scene, Chapter());
     EXPECT_EQ(vm.selectedChapterId(), std::nullopt);
 }
 
 TEST_F(Timeline, ASceneAddedToAColumnJoinsTheEndOfItsChapter) {
     Internals::setSelectedManuscript(vm, book);
-    vm.loadTimeline();
-    const Chapter first = vm.timelineItems()[0].chapter;
+    vm.outline().loadTimeline();
+    const Chapter first = vm.outline().timelineItems()[0].chapter;
     vm.createNewScene(first);
-    vm.loadTimeline();
-    ASSERT_EQ(vm.timelineItems().size(), 4);
-    const Scene added = vm.timelineItems()[1].scene;
+    vm.outline().loadTimeline();
+    ASSERT_EQ(vm.outline().timelineItems().size(), 4);
+    const Scene added = vm.outline().timelineItems()[1].scene;
     EXPECT_FALSE(readingOrder.contains(*added.id));
-    EXPECT_EQ(vm.timelineItems()[1].chapter.id, first.id);
+    EXPECT_EQ(vm.outline().timelineItems()[1].chapter.id, first.id);
     drainEvents();
     EXPECT_EQ(vm.selectedScene(), added);
 }

@@ -13,6 +13,7 @@
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
 
@@ -40,6 +41,7 @@ class FieldLog {
 #define QUILLORY_TEST_NAME(type, name, ...) QStringLiteral(#name),
         followOwn(vm.assistant(), {QUILLORY_AI_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
         followOwn(vm.threads(), {QUILLORY_THREADS_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
+        followOwn(vm.outline(), {QUILLORY_OUTLINE_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
 #undef QUILLORY_TEST_NAME
     }
     const QStringList& names() const {

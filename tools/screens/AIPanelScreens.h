@@ -23,6 +23,7 @@
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/AI/AIAnalysisView.h"
 #include "Views/AI/AIAssistantView.h"
 #include "Views/AI/AIDraftingView.h"
@@ -216,14 +217,14 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         save(&panel, QStringLiteral("ai-panel-draft") + suffix);
         // A blueprint of two outline scenes linked to the chosen chapter; the draft held, then refused.
         if (const std::optional<Chapter> chapter = vm.selectedChapter(); chapter && chapter->id) {
-            vm.applyStructureTemplate(StructureTemplate::threeAct);
-            const OutlineItem beat = vm.topLevelItems().first();
+            vm.outline().applyStructureTemplate(StructureTemplate::threeAct);
+            const OutlineItem beat = vm.outline().topLevelItems().first();
             for (const char* synopsis : {"Maren finds the torn page in the keeper's log.",
                                          "She hides it from Tobiah and lights the lamp early."}) {
-                if (std::optional<OutlineItem> scene = vm.addScene(beat)) {
+                if (std::optional<OutlineItem> scene = vm.outline().addScene(beat)) {
                     scene->synopsis = QString::fromUtf8(synopsis);
                     scene->linkedChapterId = chapter->id;
-                    vm.updateOutlineItem(*scene);
+                    vm.outline().updateOutlineItem(*scene);
                 }
             }
             vm.setAiPanelMode(ContentViewModel::AIPanelMode::chat);
@@ -246,7 +247,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
                 skip(QStringLiteral("ai-panel-draft-running") + suffix,
                      QStringLiteral("Write Chapter not enabled"));
             }
-            vm.clearAllOutlineItems();
+            vm.outline().clearAllOutlineItems();
         } else {
             skip(QStringLiteral("ai-panel-draft-blueprint") + suffix, QStringLiteral("no chapter selected"));
         }

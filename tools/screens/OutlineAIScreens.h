@@ -7,6 +7,7 @@
 #include "App/QuilloryApp.h"
 #include "FakeAI.h"
 #include "Pictures.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/AISheet.h"
 #include "Views/Plot/OutlineBoardView.h"
 
@@ -28,8 +29,8 @@ inline void saveOutlineAI(QuilloryApp& app) {
         if (m.title == QStringLiteral("Starfall Drift")) book = m;
     if (!book) return skip(QStringLiteral("sheet-outline-*-ai"), QStringLiteral("no science-fiction book"));
     vm.selectManuscript(book);
-    vm.clearAllOutlineItems();
-    vm.applyStructureTemplate(StructureTemplate::threeAct);
+    vm.outline().clearAllOutlineItems();
+    vm.outline().applyStructureTemplate(StructureTemplate::threeAct);
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
@@ -41,7 +42,7 @@ inline void saveOutlineAI(QuilloryApp& app) {
         board.resize(1100, 760);
         board.show();
         settle();
-        const QList<OutlineItem> beats = vm.topLevelItems();
+        const QList<OutlineItem> beats = vm.outline().topLevelItems();
         if (beats.size() < 2)
             return skip(QStringLiteral("sheet-outline-*-ai") + suffix, QStringLiteral("no beats"));
         const auto run = [&](const QString& name, const std::function<void()>& open, bool refuse) {
@@ -74,7 +75,7 @@ inline void saveOutlineAI(QuilloryApp& app) {
             [&] { board.openBrainstorm(beats.at(2 % beats.size())); }, true);
     }
     app.appearance().setPreference(AppearancePreference::light);
-    vm.clearAllOutlineItems();
+    vm.outline().clearAllOutlineItems();
 }
 
 }  // namespace quillory::screens

@@ -9,6 +9,7 @@
 
 #include "App/QuilloryApp.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Revisions/VersionHistoryView.h"
 
@@ -22,7 +23,7 @@ inline void saveRevisions(QuilloryApp& app, QWidget& window,
     const Scene scene = *vm.selectedScene();
     // A labelled snapshot, then the text changed after it, so the diff has lines on both sides.
     vm.createManualSnapshot(scene, QStringLiteral("Before the harbour rewrite"));
-    QString changed = ContentViewModel::decodePlainText(scene.content);
+    QString changed = decodePlainText(scene.content);
     const qsizetype firstBreak = changed.indexOf(u'\n');
     changed.insert(firstBreak < 0 ? changed.size() : firstBreak,
                    QStringLiteral(" The gulls had gone quiet before anyone noticed."));

@@ -7,6 +7,7 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/SubplotEditSheet.h"
 #include "Views/Plot/SubplotManagerView.h"
 #include "Views/Shell/MiddleBrowserView.h"
@@ -17,11 +18,11 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
                          const std::function<void(QWidget*, const QString&)>& save) {
     ContentViewModel& vm = app.viewModel();
     DatabaseManager& db = DatabaseManager::shared();
-    vm.loadTimeline();
-    if (vm.timelineItems().isEmpty() || !vm.selectedManuscript()) return;
+    vm.outline().loadTimeline();
+    if (vm.outline().timelineItems().isEmpty() || !vm.selectedManuscript()) return;
     // Enough scenes for a subplot to be quiet for six of them.
-    const Chapter last = vm.timelineItems().constLast().chapter;
-    for (qsizetype n = vm.timelineItems().size(); n < 10; ++n) {
+    const Chapter last = vm.outline().timelineItems().constLast().chapter;
+    for (qsizetype n = vm.outline().timelineItems().size(); n < 10; ++n) {
         Scene scene;
         scene.chapterId = *last.id;
         scene.sceneOrder = 100 + n;
@@ -30,8 +31,8 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
             QStringLiteral("The lamp burned low while the keeper wrote in the log.").repeated(int(n % 4 + 1));
         db.saveScene(scene);
     }
-    vm.loadTimeline();
-    const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
+    vm.outline().loadTimeline();
+    const QList<OutlineArea::TimelineItem> items = vm.outline().timelineItems();
     // Tags the scene at `position` with `name`, as the scene inspector would.
     const auto tag = [&](qsizetype position, const QString& name) {
         std::optional<Scene> scene = db.fetchScene(*items.at(position).scene.id);

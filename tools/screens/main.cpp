@@ -51,6 +51,8 @@
 #include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ErrorText.h"
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -381,7 +383,7 @@ void saveOutlineBoard(QuilloryApp& app) {
         const bool light = scheme == ColorScheme::light;
         app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
         const QString suffix = light ? QStringLiteral("-light") : QStringLiteral("-dark");
-        vm.clearAllOutlineItems();
+        vm.outline().clearAllOutlineItems();
         OutlineBoardView board(vm.outline());
         board.resize(1100, 760);
         board.show();
@@ -393,18 +395,18 @@ void saveOutlineBoard(QuilloryApp& app) {
             card->setHovered(false);
         }
 
-        vm.applyStructureTemplate(StructureTemplate::threeAct);
-        const OutlineItem first = vm.topLevelItems().first();
-        if (auto scene = vm.addScene(first)) {
+        vm.outline().applyStructureTemplate(StructureTemplate::threeAct);
+        const OutlineItem first = vm.outline().topLevelItems().first();
+        if (auto scene = vm.outline().addScene(first)) {
             scene->synopsis =
                 QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor.");
-            vm.updateOutlineItem(*scene);
+            vm.outline().updateOutlineItem(*scene);
             board.toggleSelection(*scene);
         }
-        if (auto scene = vm.addScene(first)) {
+        if (auto scene = vm.outline().addScene(first)) {
             scene->title = QStringLiteral("A Ship Without Lights");
             if (!vm.characters().isEmpty()) scene->povCharacterId = vm.characters().first().id;
-            vm.updateOutlineItem(*scene);
+            vm.outline().updateOutlineItem(*scene);
         }
         save(&board, QStringLiteral("outline-corkboard") + suffix);
         // A second card chosen brings "Fill the Gap"; the one chosen before stays alone after.
@@ -421,9 +423,9 @@ void saveOutlineBoard(QuilloryApp& app) {
             for (const char* title :
                  {"The Keeper's Second Logbook and What It Leaves Out", "Fog Bell", "Salt in the Lamp Oil",
                   "The Harbour Master Lies to Everyone at the Inquest", "Night Crossing", "Wren Alone"})
-                if (auto scene = vm.addScene(first)) {
+                if (auto scene = vm.outline().addScene(first)) {
                     scene->title = QString::fromUtf8(title);
-                    vm.updateOutlineItem(*scene);
+                    vm.outline().updateOutlineItem(*scene);
                     added.append(*scene);
                 }
             board.resize(1000, 760);
@@ -432,7 +434,7 @@ void saveOutlineBoard(QuilloryApp& app) {
             save(&board, QStringLiteral("outline-timeline-many") + suffix);
             board.setViewMode(OutlineViewMode::corkboard);
             board.resize(1100, 760);
-            for (const OutlineItem& scene : added) vm.deleteOutlineItem(scene);
+            for (const OutlineItem& scene : added) vm.outline().deleteOutlineItem(scene);
         }
         {
             OutlineListView list(vm.outline());
@@ -449,7 +451,7 @@ void saveOutlineBoard(QuilloryApp& app) {
         if (board.aiSheet()) save(board.aiSheet(), QStringLiteral("sheet-outline-pacing") + suffix);
         if (board.aiSheet()) board.aiSheet()->done(QDialog::Rejected);
         settle();
-        board.toggleSelection(vm.topLevelItems().at(1));
+        board.toggleSelection(vm.outline().topLevelItems().at(1));
         board.openFillGap();
         if (board.aiSheet()) save(board.aiSheet(), QStringLiteral("sheet-outline-fill-gap") + suffix);
         if (board.aiSheet()) board.aiSheet()->done(QDialog::Rejected);
@@ -460,13 +462,13 @@ void saveOutlineBoard(QuilloryApp& app) {
         if (board.addSheet()) save(board.addSheet(), QStringLiteral("sheet-outline-add"));
         if (board.addSheet()) board.addSheet()->reject();
         settle();
-        board.openEditor(vm.childItems(*first.id).first());
+        board.openEditor(vm.outline().childItems(*first.id).first());
         if (board.editSheet()) save(board.editSheet(), QStringLiteral("sheet-outline-edit"));
         if (board.editSheet()) board.editSheet()->reject();
         settle();
     }
     app.appearance().setPreference(AppearancePreference::light);
-    vm.clearAllOutlineItems();
+    vm.outline().clearAllOutlineItems();
     vm.selectManuscript(before);
 }
 
@@ -714,8 +716,8 @@ void savePOVManager(QuilloryApp& app) {
 // Five hints of the selected book: overview, detail, both sheets and the sidebar list, light and dark.
 void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
-    vm.loadTimeline();
-    const QList<ContentViewModel::TimelineItem> items = vm.timelineItems();
+    vm.outline().loadTimeline();
+    const QList<OutlineArea::TimelineItem> items = vm.outline().timelineItems();
     if (items.size() < 4 || !vm.selectedManuscript()) {
         screens::skip(QStringLiteral("foreshadowing-*"),
                       QStringLiteral("fewer than four scenes in the selected book"));
@@ -957,7 +959,7 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
                              {.summary = QStringLiteral("The ferry docks; no one meets Ann."),
                               .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
                                                   QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
-        const QString plain = ContentViewModel::decodePlainText(vm.selectedScene()->content);
+        const QString plain = decodePlainText(vm.selectedScene()->content);
         const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 4) {
             const QString open = words.at(1) + u' ' + words.at(2);

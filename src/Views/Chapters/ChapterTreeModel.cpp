@@ -1,6 +1,6 @@
 #include "Views/Chapters/ChapterTreeModel.h"
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 
@@ -45,7 +45,7 @@ void ChapterTreeModel::update(const QList<Chapter>& chapters,
                 (!scene.title.trimmed().isEmpty() || shown->scene.content == scene.content))
                 sceneRow.title = shown->title;
             else
-                sceneRow.title = ContentViewModel::sceneDisplayTitle(scene);
+                sceneRow.title = sceneDisplayTitle(scene);
             row.scenes.append(std::move(sceneRow));
         }
         next.append(std::move(row));

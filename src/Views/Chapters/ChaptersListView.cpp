@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/FollowFields.h"
@@ -423,9 +424,8 @@ void ChaptersListView::deleteScene(const Scene& scene) {
     for (const Scene& stored : viewModel_.scenes(scene.chapterId))
         if (stored.id == scene.id) words = stored.wordCount;
     // Deleting takes the scene's versions and comments with it: a scene with words asks first.
-    if (words > 0 &&
-        !askDelete_(QStringLiteral("Delete \"%1\"?").arg(ContentViewModel::sceneDisplayTitle(scene)),
-                    QStringLiteral("Its text, versions and comments are deleted for good.")))
+    if (words > 0 && !askDelete_(QStringLiteral("Delete \"%1\"?").arg(sceneDisplayTitle(scene)),
+                                 QStringLiteral("Its text, versions and comments are deleted for good.")))
         return;
     viewModel_.deleteScene(scene);
     refresh();

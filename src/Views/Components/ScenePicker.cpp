@@ -1,6 +1,6 @@
 #include "Views/Components/ScenePicker.h"
 
-#include "ViewModels/ThreadsArea.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 
@@ -11,7 +11,7 @@ ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QSt
     if (noSceneText) addItem(*noSceneText, QVariant());
     for (const SceneWithChapter& item : items) {
         if (!item.scene.id) continue;
-        addItem(QStringLiteral("%1 — %2").arg(item.chapter.title, ThreadsArea::sceneDisplayTitle(item.scene)),
+        addItem(QStringLiteral("%1 — %2").arg(item.chapter.title, sceneDisplayTitle(item.scene)),
                 QVariant::fromValue(*item.scene.id));
         ++sceneCount_;
     }

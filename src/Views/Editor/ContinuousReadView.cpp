@@ -19,6 +19,7 @@
 #include "Models/WordCount.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -212,7 +213,7 @@ QList<ContinuousReadView::ReadSection> ContinuousReadView::sections(EditorArea& 
         QStringList texts;
         for (const Scene& scene : viewModel.scenesWithText(*chapter.id)) {
             if (scene.status == ContentStatus::cut) continue;
-            const QString plain = EditorArea::decodePlainText(scene.content);
+            const QString plain = decodePlainText(scene.content);
             if (!plain.trimmed().isEmpty()) texts.append(plain);
         }
         if (texts.isEmpty()) continue;

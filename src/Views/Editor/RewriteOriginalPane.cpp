@@ -13,6 +13,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -115,11 +116,11 @@ QString RewriteOriginalPane::title(const SceneVersion& baseline) {
 }
 
 bool RewriteOriginalPane::isEmptyDraft(const SceneVersion& baseline) {
-    return EditorArea::decodePlainText(baseline.content).isEmpty();
+    return decodePlainText(baseline.content).isEmpty();
 }
 
 QString RewriteOriginalPane::shownText(const SceneVersion& baseline) {
-    const QString plain = EditorArea::decodePlainText(baseline.content);
+    const QString plain = decodePlainText(baseline.content);
     return plain.isEmpty() ? kEmptyDraft : plain;
 }
 
@@ -147,7 +148,7 @@ void RewriteOriginalPane::refreshHeader() {
 }
 
 void RewriteOriginalPane::refreshText() {
-    const QString plain = EditorArea::decodePlainText(baseline_.content);
+    const QString plain = decodePlainText(baseline_.content);
     empty_ = plain.isEmpty();
     text_->setPlainText(empty_ ? kEmptyDraft : plain);
     applyTextStyle();

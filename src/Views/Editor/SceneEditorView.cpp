@@ -18,6 +18,7 @@
 #include "Platform/UserDefaults.h"
 #include "ViewModels/EditorArea.h"
 #include "ViewModels/SceneEditSession.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/Settled.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
@@ -424,7 +425,7 @@ void SceneEditorView::countWords() {
 
 void SceneEditorView::refreshHeader() {
     // The name the chapter list gives the scene, so an untitled one reads the same in both.
-    const QString title = EditorArea::sceneDisplayTitle(scene_);
+    const QString title = sceneDisplayTitle(scene_);
     title_->setText(title);
     const bool chosen = selectedPOVId_.has_value();
     pov_->show(chosen ? QStringLiteral("person.fill") : QStringLiteral("person.slash"), currentPOVName(),

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FocusReveal.h"
@@ -101,7 +102,7 @@ SceneInspectorView::SceneInspectorView(EditorArea& viewModel, Scene scene, QWidg
         palette.setColor(QPalette::Window, Colors::parchment.color());
         setPalette(palette);
     });
-    plainText_ = [this] { return EditorArea::decodePlainText(scene_.content); };
+    plainText_ = [this] { return decodePlainText(scene_.content); };
 
     saveTimer_ = new QTimer(this);
     saveTimer_->setSingleShot(true);

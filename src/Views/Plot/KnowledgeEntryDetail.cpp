@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ViewModels/ThreadsArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/HexColor.h"
@@ -129,7 +129,7 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
         row->addWidget(film);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* sceneTitle = tintedLabel(ThreadsArea::sceneDisplayTitle(revealing->scene),
+        QLabel* sceneTitle = tintedLabel(sceneDisplayTitle(revealing->scene),
                                          bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, nullptr);
         sceneTitle->setObjectName(QStringLiteral("revealedScene"));
         texts->addWidget(sceneTitle);

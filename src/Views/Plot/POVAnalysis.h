@@ -16,9 +16,6 @@
 // What the point-of-view manager's tabs derive from the scene sequence and the statistics.
 namespace quillory {
 
-// Named by the headers of the point-of-view tabs that still take the whole view model.
-class ContentViewModel;
-
 using TimelineItem = SceneWithChapter;
 
 // --- Colour and badge ---

@@ -128,7 +128,7 @@ QWidget* POVManagerView::makeTab(POVTab tab) {
         case POVTab::knowledge:
             return new KnowledgeMapView(viewModel_, this);
         case POVTab::sceneOrder:
-            return new SceneOrderView(viewModel_.viewModel(), this);
+            return new SceneOrderView(viewModel_, this);
         case POVTab::timelineSync:
             return new TimelineSyncView(viewModel_.outline(), this);
     }

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "Platform/Graphemes.h"
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
@@ -206,7 +205,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
 // --- SceneOrderView ---
 
-SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
+SceneOrderView::SceneOrderView(ThreadsArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("sceneOrderView"));
     QSplitter* split = tabSplitter(this, QStringLiteral("sceneOrderSplit"));
@@ -265,8 +264,8 @@ SceneOrderView::SceneOrderView(ContentViewModel& viewModel, QWidget* parent)
     placePanes(split, panel, body_, 260);
 
     // The plot-thread area relays the timeline and the characters with its screen time.
-    followFields(this, viewModel.threads(),
-                 {Field::timelineItems, Field::characters, Field::povCharacterStats}, [this] { refresh(); });
+    followFields(this, viewModel, {Field::timelineItems, Field::characters, Field::povCharacterStats},
+                 [this] { refresh(); });
     refresh();
 }
 
@@ -277,7 +276,7 @@ void SceneOrderView::refresh() {
     list_->viewport()->update();  // positions and marks follow the whole list
     body_->setCurrentWidget(items.isEmpty() ? emptyState_ : static_cast<QWidget*>(list_));
 
-    const QStringList advice = suggestions(items, viewModel_.threads().povCharacterStats(), runs);
+    const QStringList advice = suggestions(items, viewModel_.povCharacterStats(), runs);
     if (advice == shownSuggestions_ && suggestionsColumn_->count() > 0) return;
     shownSuggestions_ = advice;
     while (QLayoutItem* item = suggestionsColumn_->takeAt(0)) {

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace quillory {
 
+class ThreadsArea;
+
 using SceneOrderModel = RecordListModel<SceneOrderRow>;
 
 // Paints one scene of the scene-order list: its position in the book, the point-of-view badge (a
@@ -34,7 +36,7 @@ class SceneOrderView : public QWidget {
     Q_OBJECT
 
   public:
-    explicit SceneOrderView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit SceneOrderView(ThreadsArea& viewModel, QWidget* parent = nullptr);
 
     const SceneOrderModel& rows() const { return *model_; }
     QStringList shownSuggestions() const { return shownSuggestions_; }
@@ -42,7 +44,7 @@ class SceneOrderView : public QWidget {
   private:
     void refresh();
 
-    ContentViewModel& viewModel_;
+    ThreadsArea& viewModel_;
     SceneOrderModel* model_;
     QStringList shownSuggestions_;
     QVBoxLayout* suggestionsColumn_;

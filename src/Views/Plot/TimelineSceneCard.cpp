@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
@@ -156,7 +157,7 @@ void TimelineSceneCard::setScene(const Scene& scene, const Chapter& chapter) {
     // A card reused for another scene must not keep the last one's date form open.
     if (popover_ && scene.id != scene_.id) popover_->hide();
     // An untitled scene is named as the chapter list names it.
-    const QString title = OutlineArea::sceneDisplayTitle(scene);
+    const QString title = sceneDisplayTitle(scene);
     const bool resized = title != title_ || scene.summary != scene_.summary ||
                          scene.storyDateLabel != scene_.storyDateLabel ||
                          scene.povCharacterId != scene_.povCharacterId;

@@ -17,6 +17,7 @@
 
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/RecordListModel.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
@@ -286,7 +287,7 @@ std::optional<Scene> VersionHistoryView::targetScene() const {
 
 QString VersionHistoryView::currentPlainText() const {
     const std::optional<Scene> scene = targetScene();
-    return scene ? ContentViewModel::decodePlainText(scene->content) : QString();
+    return scene ? decodePlainText(scene->content) : QString();
 }
 
 void VersionHistoryView::refreshVersions() {
@@ -336,8 +337,7 @@ void VersionHistoryView::refreshDiff() {
     std::pair<QString, QString> contents{selectedVersion_->content, scene ? scene->content : QString()};
     // An autosave re-assigns the selection with the same text: nothing to compare again.
     if (comparedContents_ == contents) return;
-    diffView_->setTexts(ContentViewModel::decodePlainText(contents.first),
-                        ContentViewModel::decodePlainText(contents.second));
+    diffView_->setTexts(decodePlainText(contents.first), decodePlainText(contents.second));
     comparedContents_ = std::move(contents);
 }
 

@@ -5,6 +5,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/LocationGridView.h"
@@ -67,20 +68,19 @@ EditorView::EditorView(ContentViewModel& viewModel, QWidget* parent)
     layout->addWidget(stack_);
     using WorldField = WorldArea::Field;
     (new FieldWatch(
-         viewModel,
-         {Field::selectedLearningTemplate, Field::middleSection, Field::snowflakeProjects,
-          Field::selectedSnowflakeProjectId},
+         viewModel, {Field::middleSection, Field::snowflakeProjects, Field::selectedSnowflakeProjectId},
          [this] { refresh(); }, this))
+        ->watch(viewModel.outline(), {OutlineArea::Field::selectedLearningTemplate})
         ->watch(viewModel.world(), {WorldField::selectedMagicSystem, WorldField::selectedDeity,
                                     WorldField::selectedFaction, WorldField::selectedCreature});
     kind_ = pageKind(viewModel);
-    guideTemplate_ = viewModel.selectedLearningTemplate();
+    guideTemplate_ = viewModel.outline().selectedLearningTemplate();
     page_ = buildPage(kind_);
     stack_->addWidget(page_);
 }
 
 EditorView::PageKind EditorView::pageKind(const ContentViewModel& vm) {
-    if (vm.selectedLearningTemplate()) return Kind::learningGuide;
+    if (vm.outline().selectedLearningTemplate()) return Kind::learningGuide;
     switch (vm.middleSection()) {
         case Section::chapters:
             return Kind::chapters;
@@ -128,7 +128,7 @@ ChapterEditorView* EditorView::chapterEditorView() const {
 
 void EditorView::refresh() {
     const Kind kind = pageKind(viewModel_);
-    const std::optional<StructureTemplate> guide = viewModel_.selectedLearningTemplate();
+    const std::optional<StructureTemplate> guide = viewModel_.outline().selectedLearningTemplate();
     if (kind == kind_ && (kind != Kind::learningGuide || guide == guideTemplate_)) {
         handRecord();
         return;
@@ -161,7 +161,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
     ContentViewModel& vm = viewModel_;
     switch (kind) {
         case Kind::learningGuide:
-            return new LearningGuideView(vm.outline(), *vm.selectedLearningTemplate());
+            return new LearningGuideView(vm.outline(), *vm.outline().selectedLearningTemplate());
         case Kind::chapters:
             return new ChapterEditorView(vm);
         case Kind::characters:

@@ -1,16 +1,17 @@
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 
 #include "Database/DatabaseManager.h"
 namespace quillory {
 
-void ContentViewModel::loadTimeline() {
+void OutlineArea::loadTimeline() {
     QList<TimelineItem> items;
-    if (selectedManuscript_ && selectedManuscript_->id) {
+    if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id) {
         try {
             // Nothing shown from the timeline needs the text of a titled scene; reading a whole
             // book's text would cost most of the load.
-            items = db_->fetchAllScenesWithChapters(*selectedManuscript_->id,
-                                                    DatabaseManager::SceneContent::omitted);
+            items = viewModel_.db().fetchAllScenesWithChapters(*viewModel_.selectedManuscript_->id,
+                                                               DatabaseManager::SceneContent::omitted);
         } catch (...) {
             // An unreadable timeline shows as an empty one.
         }
@@ -18,11 +19,11 @@ void ContentViewModel::loadTimeline() {
     setTimelineItems(std::move(items));
 }
 
-bool ContentViewModel::updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
-                                            std::optional<qint64> sortKey) {
+bool OutlineArea::updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
+                                       std::optional<qint64> sortKey) {
     bool stored = true;
     try {
-        db_->updateSceneStoryDate(sceneId, label, sortKey);
+        viewModel_.db().updateSceneStoryDate(sceneId, label, sortKey);
     } catch (...) {
         // Silent: the reload below shows the dates that are really stored.
         stored = false;
@@ -38,23 +39,23 @@ bool ContentViewModel::updateSceneStoryDate(qint64 sceneId, const std::optional<
     } else {
         loadTimeline();
     }
-    if (!selectedScene_ || selectedScene_->id != sceneId) return stored;
+    if (!viewModel_.selectedScene_ || viewModel_.selectedScene_->id != sceneId) return stored;
     std::optional<Scene> row;
     try {
-        row = db_->fetchScene(sceneId);
+        row = viewModel_.db().fetchScene(sceneId);
     } catch (...) {
     }
-    setSelectedScene(std::move(row));
+    viewModel_.setSelectedScene(std::move(row));
     return stored;
 }
 
-void ContentViewModel::navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter) {
-    setMiddleSection(MiddleSection::chapters);
-    setSelectedChapter(chapter);
-    setSelectedChapterId(chapter.id);
+void OutlineArea::navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter) {
+    viewModel_.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    viewModel_.setSelectedChapter(chapter);
+    viewModel_.setSelectedChapterId(chapter.id);
     // The timeline's copy was read when the timeline was; the editor must start from the stored text,
     // or its next save would put the older text back.
-    selectListedScene(scene);
+    viewModel_.selectListedScene(scene);
 }
 
 }  // namespace quillory

@@ -4,6 +4,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/RecordLists.h"
 
 namespace quillory {
@@ -110,15 +111,15 @@ bool filesUnderItself(const QList<OutlineItem>& items, const OutlineItem& item,
 
 }  // namespace
 
-QList<OutlineItem> ContentViewModel::topLevelItems() const {
+QList<OutlineItem> OutlineArea::topLevelItems() const {
     return siblings(outlineItems_, [](const OutlineItem& item) { return !item.parentId; });
 }
 
-QList<OutlineItem> ContentViewModel::childItems(qint64 parentId) const {
+QList<OutlineItem> OutlineArea::childItems(qint64 parentId) const {
     return siblings(outlineItems_, [&](const OutlineItem& item) { return item.parentId == parentId; });
 }
 
-QList<OutlineItem> ContentViewModel::chapterBlueprint(qint64 chapterId) const {
+QList<OutlineItem> OutlineArea::chapterBlueprint(qint64 chapterId) const {
     QList<OutlineItem> linked;
     for (const OutlineItem& item : outlineItems_)
         if (item.linkedChapterId == chapterId && (item.type == OutlineItemType::scene || !item.parentId))
@@ -142,23 +143,22 @@ QList<OutlineItem> ContentViewModel::chapterBlueprint(qint64 chapterId) const {
     return blueprint;
 }
 
-void ContentViewModel::loadOutlineItems() {
-    if (!selectedManuscript_ || !selectedManuscript_->id) {
+void OutlineArea::loadOutlineItems() {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) {
         setOutlineItems({});
         return;
     }
     try {
-        setOutlineItems(db_->fetchOutlineItems(*selectedManuscript_->id));
+        setOutlineItems(viewModel_.db().fetchOutlineItems(*viewModel_.selectedManuscript_->id));
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to load outline items: "));
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to load outline items: "));
     }
 }
 
-std::optional<OutlineItem> ContentViewModel::createNewOutlineItem(const QString& title,
-                                                                  const QString& synopsis,
-                                                                  OutlineItemType type, TensionLevel tension,
-                                                                  std::optional<qint64> povCharacterId,
-                                                                  std::optional<qint64> parentId) {
+std::optional<OutlineItem> OutlineArea::createNewOutlineItem(const QString& title, const QString& synopsis,
+                                                             OutlineItemType type, TensionLevel tension,
+                                                             std::optional<qint64> povCharacterId,
+                                                             std::optional<qint64> parentId) {
     OutlineItem item;
     item.title = title;
     item.synopsis = synopsis;
@@ -169,7 +169,7 @@ std::optional<OutlineItem> ContentViewModel::createNewOutlineItem(const QString&
     return insertOutlineItem(item, QStringLiteral("❌ Failed to create outline item: "));
 }
 
-std::optional<OutlineItem> ContentViewModel::addScene(const OutlineItem& beat) {
+std::optional<OutlineItem> OutlineArea::addScene(const OutlineItem& beat) {
     if (!beat.id) return std::nullopt;
     OutlineItem item;
     item.title = QStringLiteral("New Scene");
@@ -179,34 +179,33 @@ std::optional<OutlineItem> ContentViewModel::addScene(const OutlineItem& beat) {
     return insertOutlineItem(item, QStringLiteral("❌ Failed to add scene: "));
 }
 
-std::optional<OutlineItem> ContentViewModel::insertOutlineItem(OutlineItem item,
-                                                               const QString& failurePrefix) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
-    item.manuscriptId = *selectedManuscript_->id;
+std::optional<OutlineItem> OutlineArea::insertOutlineItem(OutlineItem item, const QString& failurePrefix) {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) return std::nullopt;
+    item.manuscriptId = *viewModel_.selectedManuscript_->id;
     item.orderIndex = nextOrderIndex(item.parentId ? childItems(*item.parentId) : topLevelItems());
     OutlineItem stored;
     try {
-        stored = db_->saveOutlineItem(item);
+        stored = viewModel_.db().saveOutlineItem(item);
     } catch (...) {
-        recordFailure(failurePrefix);
+        viewModel_.recordFailure(failurePrefix);
         return std::nullopt;
     }
     loadOutlineItems();
     return stored;
 }
 
-std::optional<OutlineItem> ContentViewModel::updateOutlineItem(const OutlineItem& item) {
+std::optional<OutlineItem> OutlineArea::updateOutlineItem(const OutlineItem& item) {
     if (filesUnderItself(outlineItems_, item, item.parentId)) {
         Log::line(QStringLiteral("⚠️ Cannot file an outline item under itself or one of its own cards"));
-        showAlert(QStringLiteral("Cannot Move Card"),
-                  QStringLiteral("A card cannot be filed under itself or one of its own cards."));
+        viewModel_.showAlert(QStringLiteral("Cannot Move Card"),
+                             QStringLiteral("A card cannot be filed under itself or one of its own cards."));
         return std::nullopt;
     }
     OutlineItem stored;
     try {
-        stored = db_->saveOutlineItem(item);
+        stored = viewModel_.db().saveOutlineItem(item);
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to update outline item: "));
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to update outline item: "));
         return std::nullopt;
     }
     QList<OutlineItem> list = outlineItems_;
@@ -214,7 +213,7 @@ std::optional<OutlineItem> ContentViewModel::updateOutlineItem(const OutlineItem
     return stored;
 }
 
-bool ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to) {
+bool OutlineArea::reorderTopLevelItems(const QSet<qint64>& from, qint64 to) {
     const QList<OutlineItem> board = topLevelItems();
     const auto outside = [&](qint64 at) { return at < 0 || at >= board.size(); };
     if (to < 0 || to > board.size() || std::any_of(from.cbegin(), from.cend(), outside)) return false;
@@ -239,22 +238,22 @@ bool ContentViewModel::reorderTopLevelItems(const QSet<qint64>& from, qint64 to)
     }
     // All positions or none: a partly stored renumbering would give duplicate positions on reload.
     try {
-        db_->saveOutlineItems(order);
+        viewModel_.db().saveOutlineItems(order);
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to reorder outline items: "));
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to reorder outline items: "));
         return false;
     }
     setOutlineItems(std::move(list));
     return true;
 }
 
-bool ContentViewModel::deleteOutlineItem(const OutlineItem& item) {
+bool OutlineArea::deleteOutlineItem(const OutlineItem& item) {
     if (!item.id) return false;
     QSet<qint64> visited;
     return deleteOutlineSubtree(item, true, visited);
 }
 
-bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited) {
+bool OutlineArea::deleteOutlineSubtree(const OutlineItem& item, bool isTop, QSet<qint64>& visited) {
     // Grandchildren go too, deepest first: a card left under a deleted parent shows nowhere.
     visited.insert(*item.id);
     for (const OutlineItem& child : childItems(*item.id)) {
@@ -262,11 +261,11 @@ bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop,
         if (!deleteOutlineSubtree(child, false, visited)) return false;
     }
     try {
-        db_->deleteOutlineItem(*item.id);
+        viewModel_.db().deleteOutlineItem(*item.id);
     } catch (...) {
         // The card stays, and so does its parent: deleting that would strand this card.
         if (isTop)
-            recordFailure(QStringLiteral("❌ Failed to delete outline item: "));
+            viewModel_.recordFailure(QStringLiteral("❌ Failed to delete outline item: "));
         else
             alertOutlineFailure(QStringLiteral("❌ Failed to delete outline item: "),
                                 QStringLiteral("Delete Failed"));
@@ -278,10 +277,10 @@ bool ContentViewModel::deleteOutlineSubtree(const OutlineItem& item, bool isTop,
     return true;
 }
 
-bool ContentViewModel::clearAllOutlineItems() {
-    if (selectedManuscript_ && selectedManuscript_->id) {
+bool OutlineArea::clearAllOutlineItems() {
+    if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id) {
         try {
-            db_->deleteAllOutlineItems(*selectedManuscript_->id);
+            viewModel_.db().deleteAllOutlineItems(*viewModel_.selectedManuscript_->id);
         } catch (...) {
             alertOutlineFailure(QStringLiteral("❌ Failed to clear outline items: "),
                                 QStringLiteral("Clear Failed"));
@@ -292,28 +291,28 @@ bool ContentViewModel::clearAllOutlineItems() {
     return true;
 }
 
-void ContentViewModel::alertOutlineFailure(const QString& prefix, const QString& alertTitle) {
-    recordFailure(prefix);
-    showAlert(alertTitle, errorText(error_));
+void OutlineArea::alertOutlineFailure(const QString& prefix, const QString& alertTitle) {
+    viewModel_.recordFailure(prefix);
+    viewModel_.showAlert(alertTitle, errorText(viewModel_.error_));
 }
 
-bool ContentViewModel::applyStructureTemplate(StructureTemplate structureTemplate) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return false;
+bool OutlineArea::applyStructureTemplate(StructureTemplate structureTemplate) {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) return false;
     bool allStored = true;
     const QList<TemplateBeat>& beats = templateBeats(structureTemplate);
     const qint64 base = outlineItems_.size();
     for (qsizetype i = 0; i < beats.size(); ++i) {
         OutlineItem item;
-        item.manuscriptId = *selectedManuscript_->id;
+        item.manuscriptId = *viewModel_.selectedManuscript_->id;
         item.title = QString::fromUtf8(beats[i].title);
         item.type = beats[i].type;
         item.tension = beats[i].tension;
         item.orderIndex = base + i;
         try {
-            db_->saveOutlineItem(item);
+            viewModel_.db().saveOutlineItem(item);
         } catch (...) {
             // The other beats still go on the board; the reload shows which ones did.
-            setError(std::current_exception());
+            viewModel_.setError(std::current_exception());
             allStored = false;
         }
     }
@@ -321,18 +320,18 @@ bool ContentViewModel::applyStructureTemplate(StructureTemplate structureTemplat
     return allStored;
 }
 
-std::optional<Chapter> ContentViewModel::convertOutlineItemToChapter(const OutlineItem& item) {
-    if (!selectedManuscript_ || !selectedManuscript_->id) return std::nullopt;
-    const Manuscript manuscript = *selectedManuscript_;
+std::optional<Chapter> OutlineArea::convertOutlineItemToChapter(const OutlineItem& item) {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) return std::nullopt;
+    const Manuscript manuscript = *viewModel_.selectedManuscript_;
     QList<Chapter> existing;
     try {
-        existing = db_->fetchChapters(*manuscript.id);
+        existing = viewModel_.db().fetchChapters(*manuscript.id);
     } catch (...) {
     }
     qint64 position = 1;
     for (const Chapter& c : existing) position = std::max(position, c.chapterOrder + 1);
 
-    const QDateTime stamp = now();
+    const QDateTime stamp = viewModel_.now();
     Chapter chapter;
     chapter.manuscriptId = *manuscript.id;
     chapter.title = item.title;
@@ -340,9 +339,9 @@ std::optional<Chapter> ContentViewModel::convertOutlineItemToChapter(const Outli
     chapter.chapterOrder = position;
     chapter.createdAt = chapter.updatedAt = stamp;
     try {
-        chapter = db_->saveChapter(chapter);
+        chapter = viewModel_.db().saveChapter(chapter);
     } catch (...) {
-        setError(std::current_exception());
+        viewModel_.setError(std::current_exception());
         return std::nullopt;
     }
 
@@ -356,19 +355,19 @@ std::optional<Chapter> ContentViewModel::convertOutlineItemToChapter(const Outli
     scene.sceneOrder = 1;
     scene.createdAt = scene.updatedAt = stamp;
     try {
-        db_->saveScene(scene);
+        viewModel_.db().saveScene(scene);
     } catch (...) {
         // selectChapter() makes a first scene for a chapter without one.
     }
     try {
-        setManuscripts(db_->fetchManuscripts());
+        viewModel_.setManuscripts(viewModel_.db().fetchManuscripts());
     } catch (...) {
     }
-    post([this, manuscript, chapter] {
-        setSelectedManuscript(manuscript);
-        setSelectedChapter(chapter);
-        selectChapter(chapter);
-        setMiddleSection(MiddleSection::chapters);
+    viewModel_.post([this, manuscript, chapter] {
+        viewModel_.setSelectedManuscript(manuscript);
+        viewModel_.setSelectedChapter(chapter);
+        viewModel_.selectChapter(chapter);
+        viewModel_.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     });
     return chapter;
 }

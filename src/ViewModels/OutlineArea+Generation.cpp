@@ -6,6 +6,8 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
+#include "ViewModels/SceneTexts.h"
 #include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
 
@@ -15,7 +17,7 @@ using GeneratedItem = AIReplies::OutlineGenerationResponse::GeneratedItem;
 
 // One generation run. The manuscript is the one selected when the run was started: its chapters are
 // read and its board receives the cards, even when another book is selected meanwhile.
-struct ContentViewModel::OutlineRun {
+struct OutlineArea::OutlineRun {
     Manuscript manuscript;
     QList<Chapter> chapters;
     qsizetype next = 0;
@@ -25,28 +27,28 @@ struct ContentViewModel::OutlineRun {
     SettleOnce<qint64> outcome;
 };
 
-QFuture<qint64> ContentViewModel::generateRetroactiveOutline() {
-    if (!selectedManuscript_ || !selectedManuscript_->id) {
+QFuture<qint64> OutlineArea::generateRetroactiveOutline() {
+    if (!viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) {
         Log::line(QStringLiteral("❌ Cannot generate outline: No manuscript selected"));
         return notSent<qint64>(QStringLiteral("No manuscript selected."));
     }
     setIsGeneratingOutline(true);
     auto run = std::make_shared<OutlineRun>();
-    run->manuscript = *selectedManuscript_;
-    post([this, run] {
-        run->chapters = chapters(run->manuscript);
+    run->manuscript = *viewModel_.selectedManuscript_;
+    viewModel_.post([this, run] {
+        run->chapters = viewModel_.chapters(run->manuscript);
         analyzeNextChapter(run);
     });
     return run->outcome.future();
 }
 
-void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run) {
+void OutlineArea::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run) {
     while (run->next < run->chapters.size()) {
         const qsizetype position = run->next++;
         const Chapter& chapter = run->chapters[position];
         QList<Scene> scenes;
         try {
-            scenes = db_->fetchScenes(chapter.id.value());
+            scenes = viewModel_.db().fetchScenes(chapter.id.value());
         } catch (...) {
             continue;
         }
@@ -67,7 +69,7 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
                       .arg(position + 1)
                       .arg(run->chapters.size())
                       .arg(title));
-        whenSettled(this, ai().generateOutline(text),
+        whenSettled(this, viewModel_.ai().generateOutline(text),
                     [this, run, title](QFuture<QList<GeneratedItem>> reply) {
                         QList<GeneratedItem> entries;
                         try {
@@ -86,22 +88,22 @@ void ContentViewModel::analyzeNextChapter(const std::shared_ptr<OutlineRun>& run
     }
     setIsGeneratingOutline(false);
     // A run where every request failed (no key, no network) says why rather than "0 items".
-    if (run->added == 0 && run->failure) setError(run->failure);
+    if (run->added == 0 && run->failure) viewModel_.setError(run->failure);
     Log::line(QStringLiteral("✅ Generation Complete. Added %1 items.").arg(run->added));
     run->outcome.succeed(run->added);
 }
 
-void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedItem>& entries) {
+void OutlineArea::addGeneratedItems(OutlineRun& run, const QList<GeneratedItem>& entries) {
     const qint64 manuscriptId = run.manuscript.id.value();
     // The board shows the run's book unless another was selected meanwhile; then that book's
     // stored cards stand in for it, and the board is left alone.
-    const bool onBoard = selectedManuscript_ && selectedManuscript_->id == manuscriptId;
+    const bool onBoard = viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id == manuscriptId;
     QList<OutlineItem> items;
     if (onBoard) {
         items = outlineItems_;
     } else {
         try {
-            items = db_->fetchOutlineItems(manuscriptId);
+            items = viewModel_.db().fetchOutlineItems(manuscriptId);
         } catch (...) {
         }
     }
@@ -119,7 +121,7 @@ void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedI
         item.tension = fromRaw<TensionLevel>(entry.tension).value_or(TensionLevel::medium);
         item.orderIndex = items.size() + i;
         try {
-            items.append(db_->saveOutlineItem(item));
+            items.append(viewModel_.db().saveOutlineItem(item));
         } catch (...) {
             continue;
         }
@@ -132,26 +134,28 @@ void ContentViewModel::addGeneratedItems(OutlineRun& run, const QList<GeneratedI
     }
 }
 
-QFuture<QString> ContentViewModel::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB) {
-    return answerOutlineHelper([this, cardA, cardB] { return ai().fillGap(cardA, cardB, characters_); },
-                               QStringLiteral("Could not generate gap suggestions."));
+QFuture<QString> OutlineArea::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB) {
+    return answerOutlineHelper(
+        [this, cardA, cardB] { return viewModel_.ai().fillGap(cardA, cardB, viewModel_.characters_); },
+        QStringLiteral("Could not generate gap suggestions."));
 }
 
-QFuture<QString> ContentViewModel::requestPacingAnalysis() {
-    return answerOutlineHelper([this] { return ai().analyzePacing(outlineItems_); },
+QFuture<QString> OutlineArea::requestPacingAnalysis() {
+    return answerOutlineHelper([this] { return viewModel_.ai().analyzePacing(outlineItems_); },
                                QStringLiteral("Could not analyze pacing."));
 }
 
-QFuture<QString> ContentViewModel::brainstormBeat(const OutlineItem& item) {
-    return answerOutlineHelper([this, item] { return ai().brainstormBeat(item, outlineItems_, characters_); },
-                               QStringLiteral("Could not generate beat ideas."));
+QFuture<QString> OutlineArea::brainstormBeat(const OutlineItem& item) {
+    return answerOutlineHelper(
+        [this, item] { return viewModel_.ai().brainstormBeat(item, outlineItems_, viewModel_.characters_); },
+        QStringLiteral("Could not generate beat ideas."));
 }
 
-QFuture<QString> ContentViewModel::answerOutlineHelper(std::function<QFuture<QString>()> ask,
-                                                       const QString& fallback) {
+QFuture<QString> OutlineArea::answerOutlineHelper(std::function<QFuture<QString>()> ask,
+                                                  const QString& fallback) {
     auto outcome = std::make_shared<SettleOnce<QString>>();
     // The lists are read when the request leaves, after the current event.
-    post([this, ask = std::move(ask), fallback, outcome] {
+    viewModel_.post([this, ask = std::move(ask), fallback, outcome] {
         whenSettled(this, ask(), [fallback, outcome](QFuture<QString> settled) {
             try {
                 outcome->succeed(settled.result());
