@@ -1,7 +1,6 @@
 #include "ViewModels/AIArea.h"
 
 #include "ViewModels/ContentViewModel.h"
-#include "ViewModels/OutlineArea.h"
 
 namespace quillory {
 
@@ -54,10 +53,6 @@ const std::optional<QString>& AIArea::rewriteFeedbackError() const {
 
 std::exception_ptr AIArea::error() const {
     return viewModel_.error();
-}
-
-QList<OutlineItem> AIArea::chapterBlueprint(qint64 chapterId) const {
-    return viewModel_.outline().chapterBlueprint(chapterId);
 }
 
 }  // namespace quillory

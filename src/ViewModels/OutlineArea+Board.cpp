@@ -3,6 +3,7 @@
 
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/RecordLists.h"
@@ -141,6 +142,11 @@ QList<OutlineItem> OutlineArea::chapterBlueprint(qint64 chapterId) const {
         }
     }
     return blueprint;
+}
+
+// Beside the blueprint it hands on, so that the AI area's own files need not include this area.
+QList<OutlineItem> AIArea::chapterBlueprint(qint64 chapterId) const {
+    return viewModel_.outline().chapterBlueprint(chapterId);
 }
 
 void OutlineArea::loadOutlineItems() {
