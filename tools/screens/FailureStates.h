@@ -1,12 +1,14 @@
 #pragma once
 
 // What the application says where a read-only library refuses a writer's work: a snapshot over the
-// window at each window size, a lore entry's save, and a Snowflake plan's export; light and dark.
+// window at each window size, a character's and a location's form, a lore entry's save, and a
+// Snowflake plan's export; light and dark.
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <functional>
 
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
@@ -14,6 +16,9 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "ViewModels/WorldArea.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/LocationDossierView.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Shell/ChapterEditorView.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
@@ -106,6 +111,57 @@ inline void saveRefusedSnapshot(QuilloryApp& app, MainWindow& window) {
     });
 }
 
+// A character's or a location's form whose "Save" the library refuses: it stays open with the notes
+// typed and the reason.
+template <class Dossier>
+void saveRefusedForm(QuilloryApp& app, MainWindow& window, ContentViewModel::MiddleSection section,
+                     const std::function<void()>& choose, const QString& table, const QString& name) {
+    ContentViewModel& vm = app.viewModel();
+    window.messageBar().hide();
+    vm.setMiddleSection(section);
+    choose();
+    settle();
+    inLightAndDark(app, [&](const QString& suffix) {
+        auto* dossier = window.findChild<Dossier*>();
+        if (!dossier) return skip(name + suffix, QStringLiteral("no dossier"));
+        dossier->edit();
+        settle();
+        auto* form = dossier->editView();
+        auto* notes =
+            form ? form->template findChild<QPlainTextEdit*>(QStringLiteral("notesField")) : nullptr;
+        auto* store = form ? form->template findChild<QAbstractButton*>(QStringLiteral("saveEdit")) : nullptr;
+        if (!notes || !store) return skip(name + suffix, QStringLiteral("no form"));
+        notes->setPlainText(QStringLiteral("Keeps the harbour log in a hand nobody else can read."));
+        {
+            RefusedWrites refused(table);
+            store->click();
+        }
+        savePicture(dossier, name + suffix);
+        if (auto* cancel = form->template findChild<QAbstractButton*>(QStringLiteral("cancelEdit")))
+            cancel->click();
+        settle();
+    });
+}
+
+inline void saveRefusedForms(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    using Section = ContentViewModel::MiddleSection;
+    if (vm.characters().isEmpty() || vm.locations().isEmpty())
+        return skip(QStringLiteral("*-form-refused-*"), QStringLiteral("no character or location"));
+    const std::optional<qint64> characterBefore = vm.selectedCharacterId();
+    const std::optional<qint64> locationBefore = vm.selectedLocationId();
+    saveRefusedForm<CharacterDossierView>(
+        app, window, Section::characters, [&] { vm.setSelectedCharacterId(vm.characters().constFirst().id); },
+        QStringLiteral("characters"), QStringLiteral("character-form-refused"));
+    saveRefusedForm<LocationDossierView>(
+        app, window, Section::locations, [&] { vm.setSelectedLocationId(vm.locations().constFirst().id); },
+        QStringLiteral("locations"), QStringLiteral("location-form-refused"));
+    vm.setSelectedCharacterId(characterBefore);
+    vm.setSelectedLocationId(locationBefore);
+    vm.setMiddleSection(Section::chapters);
+    settle();
+}
+
 // A lore entry's changes the library refuses: the page stays in edit mode with the typing and the reason.
 inline void saveRefusedLoreEntry(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
@@ -164,6 +220,7 @@ inline void saveRefusedSnowflakeExport(QuilloryApp& app, MainWindow& window) {
 
 inline void saveRefusedStates(QuilloryApp& app, MainWindow& window) {
     saveRefusedSnapshot(app, window);
+    saveRefusedForms(app, window);
     saveRefusedLoreEntry(app, window);
     saveRefusedSnowflakeExport(app, window);
 }
