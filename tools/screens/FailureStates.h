@@ -1,7 +1,8 @@
 #pragma once
 
 // What the application says where a read-only library refuses a writer's work: a snapshot over the
-// window at each window size, a character's and a location's form, a lore entry's save, and a
+// window at each window size, a character's and a location's form, a relationship, a faction's edit
+// sheet (the sheet every world and science-fiction kind shares), a lore entry's save, and a
 // Snowflake plan's export; light and dark.
 #include <QAbstractButton>
 #include <QAction>
@@ -18,10 +19,12 @@
 #include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/LocationDossierView.h"
+#include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Shell/ChapterEditorView.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
+#include "Views/World/FactionDetailView.h"
 #include "Views/World/WorldItemDossierView.h"
 #include "Views/World/WorldLoreView.h"
 #include "WriterStates.h"
@@ -162,6 +165,60 @@ inline void saveRefusedForms(QuilloryApp& app, MainWindow& window) {
     settle();
 }
 
+// A relationship's changes and a faction's edit sheet the library refuses: each stays open with the
+// typing and the reason.
+inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    if (vm.relationships().isEmpty()) {
+        skip(QStringLiteral("relationship-panel-refused-*"), QStringLiteral("no relationship"));
+    } else {
+        inLightAndDark(app, [&](const QString& suffix) {
+            RelationshipEditPanel panel(vm.cast(), vm.relationships().constFirst(), std::nullopt);
+            panel.resize(540, 760);
+            panel.show();
+            settle();
+            auto* description = panel.findChild<QPlainTextEdit*>(QStringLiteral("description"));
+            auto* store = panel.findChild<QAbstractButton*>(QStringLiteral("saveRelationship"));
+            if (!description || !store)
+                return skip(QStringLiteral("relationship-panel-refused") + suffix, QStringLiteral("no form"));
+            description->setPlainText(QStringLiteral("Rivals for the harbour master's favour."));
+            {
+                RefusedWrites refused(QStringLiteral("relationships"));
+                store->click();
+            }
+            savePicture(&panel, QStringLiteral("relationship-panel-refused") + suffix);
+        });
+    }
+
+    const QString name = QStringLiteral("sheet-faction-edit-refused");
+    if (vm.world().factions().isEmpty())
+        vm.world().createFaction(QStringLiteral("The Salt Guild"), QStringLiteral("Merchant Company"));
+    if (vm.world().factions().isEmpty()) return skip(name + u'*', QStringLiteral("no faction"));
+    const std::optional<Faction> before = vm.world().selectedFaction();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::factions);
+    vm.world().setSelectedFaction(vm.world().factions().constFirst());
+    settle();
+    auto* page = window.findChild<FactionDetailView*>();
+    if (!page) return skip(name + u'*', QStringLiteral("no faction page"));
+    inLightAndDark(app, [&](const QString& suffix) {
+        RecordEditSheet* sheet = page->openEditor();
+        settle();
+        auto* government = sheet ? sheet->findChild<QLineEdit*>(QStringLiteral("governmentField")) : nullptr;
+        auto* store = sheet ? sheet->findChild<QAbstractButton*>(QStringLiteral("saveEdit")) : nullptr;
+        if (!government || !store) return skip(name + suffix, QStringLiteral("no edit sheet"));
+        government->setText(QStringLiteral("Council of Masters, chosen each spring tide"));
+        {
+            RefusedWrites refused(QStringLiteral("factions"));
+            store->click();
+        }
+        savePicture(sheet, name + suffix);
+        delete sheet;
+    });
+    vm.world().setSelectedFaction(before);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
 // A lore entry's changes the library refuses: the page stays in edit mode with the typing and the reason.
 inline void saveRefusedLoreEntry(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
@@ -221,6 +278,7 @@ inline void saveRefusedSnowflakeExport(QuilloryApp& app, MainWindow& window) {
 inline void saveRefusedStates(QuilloryApp& app, MainWindow& window) {
     saveRefusedSnapshot(app, window);
     saveRefusedForms(app, window);
+    saveRefusedPanelAndSheet(app, window);
     saveRefusedLoreEntry(app, window);
     saveRefusedSnowflakeExport(app, window);
 }
