@@ -154,7 +154,7 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     contentField_->setMinimumHeight(300);
     contentField_->setTabChangesFocus(true);
     frameWith(this, contentField_, QStringLiteral("QPlainTextEdit"), Theme::Colors::vellum,
-              Theme::SystemColors::secondary, 0.2, 4);
+              Theme::Colors::edge, 1, 4);
     contentSection->addWidget(contentField_);
     column->addLayout(contentSection);
 
