@@ -390,7 +390,7 @@ bool FocusModeView::exitFocusMode() {
 }
 
 void FocusModeView::countWords() {
-    wordCount_ = quillory::wordCount(SceneText::documentText(*editor_->textView()->document()));
+    wordCount_ = paragraphWords_.count(*editor_->textView()->document());
     words_->setText(QLocale().toString(wordCount_) + QStringLiteral(" words"));
 }
 
