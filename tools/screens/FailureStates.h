@@ -2,8 +2,8 @@
 
 // What the application says where a read-only library refuses a writer's work: a snapshot over the
 // window at each window size, a character's and a location's form, a relationship, a faction's edit
-// sheet (the sheet every world and science-fiction kind shares), a lore entry's save, and a
-// Snowflake plan's export; light and dark.
+// sheet (the sheet every world and science-fiction kind shares), a lore entry's save, a Snowflake
+// plan's export and an outline card's edit sheet; light and dark.
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
@@ -21,6 +21,8 @@
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Plot/OutlineBoardView.h"
+#include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Shell/ChapterEditorView.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
@@ -275,12 +277,65 @@ inline void saveRefusedSnowflakeExport(QuilloryApp& app, MainWindow& window) {
     settle();
 }
 
+// An outline card's edit sheet whose "Save" the library refuses: over the board at each window size,
+// the synopsis typed and the reason below it.
+inline void saveRefusedOutlineCard(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    const QString name = QStringLiteral("sheet-outline-edit-refused");
+    if (!vm.selectedManuscript()) return skip(name + u'*', QStringLiteral("no book"));
+    const bool made = vm.topLevelItems().isEmpty();
+    if (made) vm.applyStructureTemplate(StructureTemplate::threeAct);
+    if (vm.topLevelItems().isEmpty()) return skip(name + u'*', QStringLiteral("no outline"));
+    const OutlineItem beat = vm.topLevelItems().constFirst();
+    std::optional<OutlineItem> card = vm.addScene(beat);
+    if (card) {
+        card->title = QStringLiteral("The Keeper's Logbook");
+        vm.updateOutlineItem(*card);
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
+    settle();
+    auto* board = window.findChild<OutlineBoardView*>();
+    const QSize before = window.size();
+    if (!board || !card) {
+        skip(name + u'*', QStringLiteral("no outline board"));
+    } else {
+        inLightAndDark(app, [&](const QString& suffix) {
+            board->openEditor(*card);
+            settle();
+            EditItemView* sheet = board->editSheet();
+            if (!sheet) return skip(name + suffix + u'*', QStringLiteral("no edit sheet"));
+            sheet->synopsisField()->setFocus();
+            sheet->synopsisField()->setPlainText(
+                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor."));
+            {
+                RefusedWrites refused(QStringLiteral("outline_items"));
+                sheet->accept();
+            }
+            for (const QSize& size : windowSizes()) {
+                window.resize(size);
+                saveWithSheets(window, {sheet}, name + suffix + sizeSuffix(size));
+            }
+            sheet->reject();
+            settle();
+        });
+    }
+    window.resize(before);
+    if (made) {
+        vm.clearAllOutlineItems();
+    } else if (card) {
+        vm.deleteOutlineItem(*card);
+    }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
 inline void saveRefusedStates(QuilloryApp& app, MainWindow& window) {
     saveRefusedSnapshot(app, window);
     saveRefusedForms(app, window);
     saveRefusedPanelAndSheet(app, window);
     saveRefusedLoreEntry(app, window);
     saveRefusedSnowflakeExport(app, window);
+    saveRefusedOutlineCard(app, window);
 }
 
 }  // namespace quillory::screens
