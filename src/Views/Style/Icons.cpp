@@ -320,12 +320,13 @@ class FallbackEngine : public QIconEngine {
 // whole and a symbol in a colour that reads at 3:1 is drawn paler than that.
 constexpr int kSmallSide = 16;
 
-// Raises the coverage of a small symbol's thin strokes so their middle pixels take the full colour.
+// Doubles the coverage of a small symbol's thin strokes, so that a stroke falling across two rows of
+// pixels still draws them in its colour.
 void embolden(QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const int alpha = std::min(255, qAlpha(line[x]) * 8 / 5);
+            const int alpha = std::min(255, qAlpha(line[x]) * 2);
             line[x] = qPremultiply(qRgba(0, 0, 0, alpha));
         }
     }
