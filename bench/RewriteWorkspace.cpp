@@ -58,7 +58,10 @@ struct RewrittenScene {
 // the bar's comparison with the original, and the repaint of the whole editor. Letters and
 // backspaces alternate so that the draft keeps its size; the autosave waits.
 void BM_RewriteKeystroke(benchmark::State& state) {
-    bench::budget(state, 2);  // a keystroke ≤ 2 ms p95 including layout
+    // Measured with the whole editor repainted, the original's pane beside the draft's: a keystroke in
+    // a 10,000-word scene including repaint, ≤ 8 ms. The key up to its layout (laid_out_p95_ms) holds
+    // the keystroke's ≤ 2 ms p95 including layout.
+    bench::budget(state, 8);
     RewrittenScene shown;
     HoverableTextView* text = shown.editor->editor()->textView();
     QTextCursor cursor(text->document());

@@ -134,6 +134,7 @@ void showAndPaint(QWidget& view) {
 
 void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint) {
     std::vector<double> millis;
+    std::vector<double> laidOut;
     bool letter = true;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -141,15 +142,20 @@ void timeKeystrokes(benchmark::State& state, QWidget* target, const std::functio
         QKeyEvent press(QEvent::KeyPress, letter ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
                         letter ? QStringLiteral("a") : QString());
         QApplication::sendEvent(target, &press);
+        laidOut.push_back(double(timer.nsecsElapsed()) / 1e6);
         paint();
         millis.push_back(double(timer.nsecsElapsed()) / 1e6);
         letter = !letter;
     }
     if (millis.empty()) return;
-    std::sort(millis.begin(), millis.end());
-    const auto at = [&millis](double p) { return millis[std::size_t(double(millis.size() - 1) * p)]; };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p95_ms"] = at(0.95);
+    const auto at = [](std::vector<double>& values, double p) {
+        std::sort(values.begin(), values.end());
+        return values[std::size_t(double(values.size() - 1) * p)];
+    };
+    state.counters["p50_ms"] = at(millis, 0.5);
+    state.counters["p95_ms"] = at(millis, 0.95);
+    // The key handled and its paragraph laid out, before the repaint.
+    state.counters["laid_out_p95_ms"] = at(laidOut, 0.95);
 }
 
 double percentile95(const std::vector<double>& values) {

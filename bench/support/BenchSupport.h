@@ -45,7 +45,8 @@ void showAndPaint(QWidget& view);
 void showLaidOut(QWidget& view);
 
 // One keystroke into `target` per iteration, a letter and a backspace in turn so that the text keeps
-// its size, each timed up to the end of `paint`; the p50 and p95 in milliseconds become counters.
+// its size, each timed up to the end of `paint`; the p50 and p95 in milliseconds become counters,
+// and the p95 up to the key's layout, before `paint`, becomes laid_out_p95_ms.
 void timeKeystrokes(benchmark::State& state, QWidget* target, const std::function<void()>& paint);
 
 // The 95th percentile of the repetitions' times, for ComputeStatistics("p95", …).

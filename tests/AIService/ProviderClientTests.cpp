@@ -21,14 +21,14 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kModel = QStringLiteral("model-x");
-const QString kKey = QStringLiteral("sk-test-0123456789");
+const QString kClientKey = QStringLiteral("sk-test-0123456789");
 
 QJsonArray userTurn(const QString& prompt) {
     return {QJsonObject{{"role", "user"}, {"content", prompt}}};
 }
 
 // One provider as the tests see it: how to call it, what it must send, how it answers.
-struct Provider {
+struct ProviderCase {
     const char* name;
     std::function<QFuture<QString>(QNetworkAccessManager&, const QUrl&, std::chrono::milliseconds,
                                    const QString& prompt, const QString& key)>
@@ -41,13 +41,13 @@ struct Provider {
     QString successPrefix;  // empty: the client logs nothing
 };
 
-const QList<Provider>& providers() {
-    static const QList<Provider> list = {
+const QList<ProviderCase>& providers() {
+    static const QList<ProviderCase> list = {
         {"OpenAI",
          [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
             const QString& key) { return OpenAIClient(n, url, t).send(p, kModel, key); },
          "/v1/chat/completions",
-         {{"Authorization", "Bearer " + kKey.toUtf8()}, {"Content-Type", "application/json"}},
+         {{"Authorization", "Bearer " + kClientKey.toUtf8()}, {"Content-Type", "application/json"}},
          [](const QString& p) {
              return QJsonObject{
                  {"model", kModel}, {"messages", userTurn(p)}, {"temperature", 0.7}, {"max_tokens", 8192}};
@@ -59,7 +59,7 @@ const QList<Provider>& providers() {
          [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
             const QString& key) { return DeepSeekClient(n, url, t).send(p, kModel, key); },
          "/chat/completions",
-         {{"Authorization", "Bearer " + kKey.toUtf8()}, {"Content-Type", "application/json"}},
+         {{"Authorization", "Bearer " + kClientKey.toUtf8()}, {"Content-Type", "application/json"}},
          [](const QString& p) {
              return QJsonObject{{"model", kModel}, {"messages", userTurn(p)}, {"stream", false}};
          },
@@ -70,7 +70,7 @@ const QList<Provider>& providers() {
          [](QNetworkAccessManager& n, const QUrl& url, std::chrono::milliseconds t, const QString& p,
             const QString& key) { return AnthropicClient(n, url, t).send(p, kModel, key); },
          "/v1/messages",
-         {{"x-api-key", kKey.toUtf8()},
+         {{"x-api-key", kClientKey.toUtf8()},
           {"anthropic-version", "2023-06-01"},
           {"content-type", "application/json"}},
          [](const QString& p) {
@@ -92,7 +92,7 @@ const QList<Provider>& providers() {
              });
          },
          "/v1beta/models/model-x:generateContent",
-         {{"x-goog-api-key", kKey.toUtf8()}, {"Content-Type", "application/json"}},
+         {{"x-goog-api-key", kClientKey.toUtf8()}, {"Content-Type", "application/json"}},
          [](const QString& p) {
              return QJsonObject{
                  {"contents",
@@ -113,8 +113,8 @@ const QList<Provider>& providers() {
 
 class ProviderClients : public ::testing::Test {
   protected:
-    QFuture<QString> send(const Provider& provider, const QString& prompt = QStringLiteral("Hi"),
-                          std::chrono::milliseconds timeout = 10s, const QString& key = kKey) {
+    QFuture<QString> send(const ProviderCase& provider, const QString& prompt = QStringLiteral("Hi"),
+                          std::chrono::milliseconds timeout = 10s, const QString& key = kClientKey) {
         return provider.send(network, server.url(), timeout, prompt, key);
     }
 
@@ -134,12 +134,12 @@ class ProviderClients : public ::testing::Test {
 TEST_F(ProviderClients, SendExactlyTheirRequestAndReturnTheTextUnchanged) {
     const QString prompt = QStringLiteral("Write \"one\" line 👋🏽\n");
     const QString text = QStringLiteral("  Once upon a time — ✨\n");
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         SCOPED_TRACE(provider.name);
         FakeHttpServer fresh;
         fresh.respond(200, provider.reply(text));
         LogCapture log;
-        QFuture<QString> reply = provider.send(network, fresh.url(), 10s, prompt, kKey);
+        QFuture<QString> reply = provider.send(network, fresh.url(), 10s, prompt, kClientKey);
         ASSERT_TRUE(settles(reply));
         EXPECT_EQ(reply.result(), text);
 
@@ -152,12 +152,12 @@ TEST_F(ProviderClients, SendExactlyTheirRequestAndReturnTheTextUnchanged) {
             EXPECT_EQ(request.header(name), value) << name.constData();
         // The key travels in its one header only.
         for (const auto& [name, value] : request.headers)
-            if (!value.contains(kKey.toUtf8()))
+            if (!value.contains(kClientKey.toUtf8()))
                 continue;
             else
                 EXPECT_TRUE(name.compare(provider.headers.first().first, Qt::CaseInsensitive) == 0)
                     << name.constData();
-        EXPECT_FALSE(request.target.contains(kKey.toUtf8()));
+        EXPECT_FALSE(request.target.contains(kClientKey.toUtf8()));
 
         const QStringList expectedLog = provider.successPrefix.isEmpty()
                                             ? QStringList()
@@ -169,7 +169,7 @@ TEST_F(ProviderClients, SendExactlyTheirRequestAndReturnTheTextUnchanged) {
 TEST_F(ProviderClients, LogOnlyTheFirstHundredCharactersOfAReply) {
     QString text;
     for (int i = 0; i < 120; ++i) text += QStringLiteral("👩‍👩‍👧");
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         if (provider.successPrefix.isEmpty()) continue;
         SCOPED_TRACE(provider.name);
         server.respond(200, provider.reply(text));
@@ -221,9 +221,9 @@ TEST_F(ProviderClients, PickTheReplyTextOrReportItsAbsence) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.provider) + " " + c.body.toStdString());
-        const Provider& provider =
+        const ProviderCase& provider =
             *std::find_if(providers().begin(), providers().end(),
-                          [&](const Provider& p) { return p.name == std::string(c.provider); });
+                          [&](const ProviderCase& p) { return p.name == std::string(c.provider); });
         server.respond(200, c.body);
         QFuture<QString> reply = send(provider);
         ASSERT_TRUE(settles(reply));
@@ -255,7 +255,7 @@ TEST_F(ProviderClients, TurnEveryStatusButOkIntoAnApiError) {
         {500, "\xff\xfe broken", {}},
         {401, "", ""},
     };
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(provider.name) + " " + std::to_string(c.status));
             QByteArray body = c.body;
@@ -273,12 +273,12 @@ TEST_F(ProviderClients, TurnEveryStatusButOkIntoAnApiError) {
 
 TEST_F(ProviderClients, KeepTheKeyOutOfErrorsAndNeverFollowRedirects) {
     FakeHttpServer elsewhere;
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         SCOPED_TRACE(provider.name);
-        server.respond(401, "{\"error\": \"Incorrect API key provided: " + kKey.toUtf8() + "\"}");
+        server.respond(401, "{\"error\": \"Incorrect API key provided: " + kClientKey.toUtf8() + "\"}");
         const auto rejected = failure<AIError>(send(provider));
         ASSERT_TRUE(rejected);
-        EXPECT_FALSE(rejected->message().contains(kKey));
+        EXPECT_FALSE(rejected->message().contains(kClientKey));
         EXPECT_TRUE(rejected->message().startsWith("API error: HTTP 401: "));
 
         const int before = server.requests().size();
@@ -293,7 +293,7 @@ TEST_F(ProviderClients, KeepTheKeyOutOfErrorsAndNeverFollowRedirects) {
 TEST_F(ProviderClients, MaskKeysOfEveryLengthInTheFormsTheServerEchoes) {
     // The last one as a client given an untrimmed key would send it; servers echo it trimmed.
     for (const QString key : {"Q", "Z9", "QZ7X", "sk-QZ7X9W2V4", " QZ7X9 "}) {
-        for (const Provider& provider : providers()) {
+        for (const ProviderCase& provider : providers()) {
             SCOPED_TRACE(std::string(provider.name) + " " + key.toStdString());
             server.respond(401, "{\"error\": \"bad key '" + key.trimmed().toUtf8() + "'\"}");
             const auto rejected = failure<AIError>(send(provider, "Hi", 10s, key));
@@ -306,12 +306,12 @@ TEST_F(ProviderClients, MaskKeysOfEveryLengthInTheFormsTheServerEchoes) {
 // A gateway that drops a long generation reads the request and closes the connection: the
 // prompt must reach the server once, however the network stack handles the closed connection.
 TEST_F(ProviderClients, SendTheRequestOnceWhenTheServerClosesWithoutAnswering) {
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         SCOPED_TRACE(provider.name);
         FakeHttpServer closing;
         closing.respond({200, "", {}, false, true});
-        const auto lost =
-            failure<TransportError>(provider.send(network, closing.url(), 10s, "Write a chapter", kKey));
+        const auto lost = failure<TransportError>(
+            provider.send(network, closing.url(), 10s, "Write a chapter", kClientKey));
         ASSERT_TRUE(lost);
         EXPECT_EQ(lost->message(), "The network connection was lost.");
         EXPECT_EQ(closing.requests().size(), 1);
@@ -322,10 +322,10 @@ TEST_F(ProviderClients, SendTheRequestOnceWhenTheServerClosesWithoutAnswering) {
 
 TEST_F(ProviderClients, PassTransportFailuresOn) {
     server.respond({200, "", {}, true});
-    for (const Provider& provider : providers()) {
+    for (const ProviderCase& provider : providers()) {
         SCOPED_TRACE(provider.name);
-        const auto refused =
-            failure<TransportError>(provider.send(network, FakeHttpServer::refusingUrl(), 10s, "Hi", kKey));
+        const auto refused = failure<TransportError>(
+            provider.send(network, FakeHttpServer::refusingUrl(), 10s, "Hi", kClientKey));
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->message(), "Could not connect to the server.");
 

@@ -35,7 +35,7 @@ QString libraryPath() {
     return AppPaths::libraryFolder() + "/quillory.db";
 }
 
-QByteArray contents(const QString& path) {
+QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -185,11 +185,11 @@ TEST(Startup, LibraryOfANewerVersionIsRefusedAndLeftUntouched) {
             db.execute(R"(INSERT INTO "grdb_migrations" ("identifier") VALUES ('v99_from_a_newer_version'))");
         });
     }
-    const QByteArray before = contents(libraryPath());
+    const QByteArray before = fileBytes(libraryPath());
     EXPECT_EXIT({ QuilloryApp app; }, ::testing::ExitedWithCode(1),
                 "Failed to initialize database: The library was written by a newer version of Quillory "
                 "\\(its migration \"v99_from_a_newer_version\" is unknown");
-    EXPECT_EQ(contents(libraryPath()), before);
+    EXPECT_EQ(fileBytes(libraryPath()), before);
     EXPECT_EQ(QDir(AppPaths::libraryFolder()).entryList(QDir::Files), QStringList{"quillory.db"});
 }
 
@@ -211,7 +211,7 @@ TEST(Startup, ADamagedPageTheLoadNeverReadsRaisesAnAlertAndIsLeftAlone) {
         ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
         f.write(QByteArray(16, '\x77'));  // no page type; the rest of the page is as it was
     }
-    const QByteArray damaged = contents(libraryPath());
+    const QByteArray damaged = fileBytes(libraryPath());
 
     QuilloryApp app;
     LogCapture log;
@@ -221,7 +221,7 @@ TEST(Startup, ADamagedPageTheLoadNeverReadsRaisesAnAlertAndIsLeftAlone) {
         << app.viewModel().alertMessage().toStdString();
     // The user keeps working: the load runs, and the file is not repaired or rewritten.
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("✅ Loaded 0 manuscripts, 0 characters"); }, 5000));
-    EXPECT_EQ(contents(libraryPath()), damaged);
+    EXPECT_EQ(fileBytes(libraryPath()), damaged);
 }
 
 TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {

@@ -248,4 +248,47 @@ TEST_F(CastMotion, ALayoutChangeEndsDrawnAsIfItHadJumped) {
     EXPECT_EQ(picture(), jumped);
 }
 
+// The frames of a zoom step draw the lines from pictures; the one it settles on is the graph drawn at
+// rest, to the pixel, dashed and dotted lines of every width among them.
+TEST_F(CastMotion, AZoomStepEndsDrawnAsIfItHadJumped) {
+    const QStringList statuses = {QStringLiteral("Active"), QStringLiteral("Broken"),
+                                  QStringLiteral("Estranged"), QStringLiteral("Complicated"),
+                                  QStringLiteral("One-Sided")};
+    QList<Relationship> ties;
+    for (qint64 i = 1; i <= 15; ++i) {
+        Relationship r;
+        r.id = i;
+        r.characterAId = (i - 1) % 6 + 1;
+        r.characterBId = (i + 1) % 6 + 1;
+        r.relationshipType = i % 2 ? QStringLiteral("Friend/Ally") : QStringLiteral("Enemy/Rival");
+        r.status = statuses[i % statuses.size()];
+        r.intensity = i % 11;
+        ties.append(r);
+    }
+    Internals::setRelationships(vm, ties);
+    RelationshipGraphView graph(vm);
+    graph.resize(1000, 700);
+    graph.show();
+    drainEvents();
+    const auto picture = [&] {
+        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        graph.paintGraph(painter);
+        return image;
+    };
+    graph.zoomIn();
+    const QImage jumped = picture();
+    graph.zoomOut();
+
+    MotionDriver motion;
+    graph.zoomIn();
+    ASSERT_TRUE(graph.isMoving());
+    for (int frame = 0; frame < 30 && graph.isMoving(); ++frame) {
+        MotionDriver::advance(&graph, 16);
+        picture();
+    }
+    EXPECT_FALSE(graph.isMoving());
+    EXPECT_EQ(picture(), jumped);
+}
+
 }  // namespace

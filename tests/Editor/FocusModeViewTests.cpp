@@ -132,6 +132,8 @@ TEST_F(FocusModeTest, AFailedSaveShowsNotSavedAndHoldsTheFirstExit) {
     ASSERT_TRUE(label(*view, "focusSaveState"));
     EXPECT_FALSE(label(*view, "focusSaveState")->isHidden());
     EXPECT_EQ(label(*view, "focusSaveState")->text(), QStringLiteral("Not saved"));
+    EXPECT_EQ(label(*view, "focusSaveState")->toolTip(),
+              SceneEditSession::failureText(view->session().error()));
     EXPECT_FALSE(view->exitFocusMode());
     EXPECT_TRUE(vm.isFocusMode());
     allowWrites("scenes");

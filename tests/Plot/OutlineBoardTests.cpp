@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -413,6 +415,12 @@ TEST_F(Board, AFailedSaveKeepsEitherSheetOpenWithTheErrorAndTheTyping) {
     drainEvents();
     ASSERT_TRUE(board->editSheet());
     EXPECT_TRUE(edit->errorLabel()->text().contains("refused"));
+    // The form scrolls once the failure's line is in: the line is scrolled into view.
+    const auto* scroll = edit->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(scroll->viewport()->rect().contains(
+        QRect(edit->errorLabel()->mapTo(scroll->viewport(), QPoint()), edit->errorLabel()->size())));
     EXPECT_EQ(edit->titleField()->text(), "Renamed");
     EXPECT_EQ(vm.outline().outlineItems().first().title, "Beat");
 

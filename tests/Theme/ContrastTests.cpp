@@ -59,6 +59,7 @@ std::vector<Pair> screenPairs() {
     onPages("text(gold): bordered gold labels (Auto-Generate)", named(C::text(C::gold)), kText);
     onPages("text(orange): what was lost", named(C::text(Theme::SystemColors::orange)), kText);
     onPages("text(green): search found", named(C::text(Theme::SystemColors::green)), kText);
+    onPages("text(red): the location form's failure", named(C::text(Theme::SystemColors::red)), kText);
     for (LocationType type : allCases<LocationType>())
         onPages("location type text " + toRaw(type).toStdString(), named(C::text(C::forLocationType(type))),
                 kText);

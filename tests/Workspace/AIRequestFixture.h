@@ -120,4 +120,14 @@ class AIRequestTest : public Workspace {
     Character maraCharacter;
 };
 
+// The text of a settled future's error; "<none>" when it holds a value.
+inline QString failureText(QFuture<QString> future) {
+    try {
+        future.waitForFinished();
+    } catch (const std::exception& e) {
+        return errorText(e);
+    }
+    return QStringLiteral("<none>");
+}
+
 }  // namespace quillory::test

@@ -8,16 +8,6 @@ namespace {
 
 using Role = AIReplies::ChatMessage::Role;
 
-// The text of a settled future's error; "<none>" when it holds a value.
-QString failureText(QFuture<QString> future) {
-    try {
-        future.waitForFinished();
-    } catch (const std::exception& e) {
-        return errorText(e);
-    }
-    return QStringLiteral("<none>");
-}
-
 class Assistant : public AIRequestTest {
   protected:
     void selectScene(const Scene& s) { Internals::setSelectedScene(model, s); }

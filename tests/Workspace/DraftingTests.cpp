@@ -44,16 +44,6 @@ class Drafting : public AIRequestTest {
     QStringList statuses;
 };
 
-// The text of a settled future's error; "<none>" when it holds a value.
-QString failureText(QFuture<QString> future) {
-    try {
-        future.waitForFinished();
-    } catch (const std::exception& e) {
-        return errorText(e);
-    }
-    return QStringLiteral("<none>");
-}
-
 const QStringList kBothStatuses{"Reading previous chapters for context...", "Drafting chapter..."};
 
 }  // namespace

@@ -59,12 +59,6 @@ class SceneSaving : public Workspace {
     qint64 nextOrder = 1;
 };
 
-QString words(int n) {
-    QStringList list;
-    for (int i = 0; i < n; ++i) list.append(QStringLiteral("w%1").arg(i));
-    return list.join(u' ');
-}
-
 }  // namespace
 
 TEST(SceneText, DecodingAndCountingFollowOneRule) {
@@ -101,9 +95,9 @@ TEST_F(SceneSaving, BooksTheNetChangeOfEachSave) {
         qint64 revised;
         qint64 storedCount;
     } cases[] = {
-        {"new empty scene", QString(), words(5), 5, 0, 5},
-        {"ten words to four", words(10), words(4), 0, 6, 4},
-        {"undecodable text", words(3), QStringLiteral("RTF_BASE64:!!!"), 0, 3, 0},
+        {"new empty scene", QString(), numberedWords(5), 5, 0, 5},
+        {"ten words to four", numberedWords(10), numberedWords(4), 0, 6, 4},
+        {"undecodable text", numberedWords(3), QStringLiteral("RTF_BASE64:!!!"), 0, 3, 0},
     };
     qint64 written = 0, revised = 0;
     for (const auto& c : cases) {
@@ -137,7 +131,7 @@ TEST_F(SceneSaving, OneCommitPerSaveAndAFailingStepLeavesTheSaveStanding) {
             },
             &commits);
     });
-    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(3)));
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, numberedWords(3)));
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(versionCount(*s.id, false), 1);
     EXPECT_EQ(todayRow(), std::make_tuple(qint64(3), qint64(0), qint64(0)));
@@ -146,10 +140,10 @@ TEST_F(SceneSaving, OneCommitPerSaveAndAFailingStepLeavesTheSaveStanding) {
     refuseWrites("scene_versions");
     clock = clock.addSecs(400);
     commits = 0;
-    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(7)));
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, numberedWords(7)));
     drainEvents();
     EXPECT_EQ(commits, 1);
-    EXPECT_EQ(db.fetchScene(*s.id)->content, words(7));
+    EXPECT_EQ(db.fetchScene(*s.id)->content, numberedWords(7));
     EXPECT_EQ(db.fetchManuscript(*book.id)->currentWordCount, 7);
     EXPECT_EQ(versionCount(*s.id, false), 1);
     EXPECT_EQ(todayRow(), std::make_tuple(qint64(3), qint64(0), qint64(0)));
@@ -160,10 +154,10 @@ TEST_F(SceneSaving, OneCommitPerSaveAndAFailingStepLeavesTheSaveStanding) {
 }
 
 TEST_F(SceneSaving, LaterSavesCompareWithThePreviousSaveOfTheRun) {
-    const Scene s = sceneWithText(words(2));
-    vm.saveSceneContent(*s.id, words(6));  // +4 against the stored count
-    vm.saveSceneContent(*s.id, words(9));  // +3 against the previous save
-    vm.saveSceneContent(*s.id, words(7));  // -2
+    const Scene s = sceneWithText(numberedWords(2));
+    vm.saveSceneContent(*s.id, numberedWords(6));  // +4 against the stored count
+    vm.saveSceneContent(*s.id, numberedWords(9));  // +3 against the previous save
+    vm.saveSceneContent(*s.id, numberedWords(7));  // -2
     drainEvents();
     EXPECT_EQ(vm.sessionWordsWritten(), 7);
     EXPECT_EQ(vm.sessionWordsRevised(), 2);
@@ -171,11 +165,11 @@ TEST_F(SceneSaving, LaterSavesCompareWithThePreviousSaveOfTheRun) {
 }
 
 TEST_F(SceneSaving, UnchangedTextIsStoredButNotBooked) {
-    const Scene s = sceneWithText(words(3));
+    const Scene s = sceneWithText(numberedWords(3));
     stamp("scenes", *s.id, kOldStamp);
     vm.startWritingTimer();
     clock = clock.addSecs(30);
-    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(3)));
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, numberedWords(3)));
     drainEvents();
     EXPECT_NE(db.fetchScene(*s.id)->updatedAt, *Timestamp::parse(kOldStamp));
     EXPECT_EQ(todayRow(), std::nullopt);
@@ -187,7 +181,7 @@ TEST_F(SceneSaving, FailedSaveBooksNothingAndKeepsTheBaseline) {
     const Scene s = sceneWithText(QString());
     refuseWrites("scenes");
     LogCapture log;
-    EXPECT_FALSE(vm.saveSceneContent(*s.id, words(5)));
+    EXPECT_FALSE(vm.saveSceneContent(*s.id, numberedWords(5)));
     drainEvents();
     EXPECT_TRUE(vm.error());
     EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to save scene: ")));
@@ -196,38 +190,38 @@ TEST_F(SceneSaving, FailedSaveBooksNothingAndKeepsTheBaseline) {
     EXPECT_EQ(versionCount(*s.id, false), 0);
 
     allowWrites("scenes");
-    EXPECT_TRUE(vm.saveSceneContent(*s.id, words(5)));
+    EXPECT_TRUE(vm.saveSceneContent(*s.id, numberedWords(5)));
     drainEvents();
     EXPECT_EQ(vm.sessionWordsWritten(), 5);  // measured from the stored 0, not from the lost save
 }
 
 TEST_F(SceneSaving, MissingSceneIsDroppedSilently) {
     LogCapture log;
-    EXPECT_FALSE(vm.saveSceneContent(999, words(3)));
+    EXPECT_FALSE(vm.saveSceneContent(999, numberedWords(3)));
     drainEvents();
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_FALSE(vm.error());
 }
 
 TEST_F(SceneSaving, LateSaveOfALeftSceneKeepsTheEditorOnTheNewOne) {
-    const Scene a = sceneWithText(words(1));
-    const Scene b = sceneWithText(words(1));
+    const Scene a = sceneWithText(numberedWords(1));
+    const Scene b = sceneWithText(numberedWords(1));
     vm.refreshScenes(*ch.id);
     Internals::setSelectedChapter(vm, ch);
     Internals::setSelectedScene(vm, b);
     LogCapture log;
-    vm.saveSceneContent(*a.id, words(5));
+    vm.saveSceneContent(*a.id, numberedWords(5));
     drainEvents();
     EXPECT_EQ(vm.selectedScene()->id, b.id);
-    EXPECT_EQ(vm.scenes(*ch.id).at(0).content, words(5));
+    EXPECT_EQ(vm.scenes(*ch.id).at(0).content, numberedWords(5));
     EXPECT_TRUE(log.contains(QStringLiteral("✅ Scene saved: 5 words")));
     // The chapter and book totals shown come from the store.
     EXPECT_EQ(vm.selectedChapter()->wordCount, 6);
     EXPECT_EQ(vm.selectedManuscript()->currentWordCount, 6);
 
-    vm.saveSceneContent(*b.id, words(2));
+    vm.saveSceneContent(*b.id, numberedWords(2));
     drainEvents();
-    EXPECT_EQ(vm.selectedScene()->content, words(2));
+    EXPECT_EQ(vm.selectedScene()->content, numberedWords(2));
 }
 
 TEST_F(SceneSaving, WritingClockCountsOnlyShortPauses) {
@@ -251,10 +245,10 @@ TEST_F(SceneSaving, WritingClockCountsOnlyShortPauses) {
 
 TEST_F(SceneSaving, ChangedSavesCarryTheTimeBetweenThem) {
     const Scene s = sceneWithText(QString());
-    vm.saveSceneContent(*s.id, words(1));  // first mark only
+    vm.saveSceneContent(*s.id, numberedWords(1));  // first mark only
     drainEvents();
     clock = clock.addSecs(40);
-    vm.saveSceneContent(*s.id, words(1) + QStringLiteral("."));  // formatting-like change: 0 words
+    vm.saveSceneContent(*s.id, numberedWords(1) + QStringLiteral("."));  // formatting-like change: 0 words
     drainEvents();
     EXPECT_EQ(todayRow(), std::make_tuple(qint64(1), qint64(0), qint64(40)));
     EXPECT_EQ(vm.currentSessionSeconds(), 40);
@@ -263,35 +257,35 @@ TEST_F(SceneSaving, ChangedSavesCarryTheTimeBetweenThem) {
 TEST_F(SceneSaving, AutomaticVersionsAtMostEveryFiveMinutes) {
     const Scene s = sceneWithText(QString());
     const qint64 id = *s.id;
-    vm.saveSceneContent(id, words(1));
+    vm.saveSceneContent(id, numberedWords(1));
     EXPECT_EQ(versionCount(id, false), 1);
     clock = clock.addSecs(299);
-    vm.saveSceneContent(id, words(2));
+    vm.saveSceneContent(id, numberedWords(2));
     EXPECT_EQ(versionCount(id, false), 1);
     clock = clock.addSecs(1);
-    vm.saveSceneContent(id, words(3));
+    vm.saveSceneContent(id, numberedWords(3));
     EXPECT_EQ(versionCount(id, false), 2);
-    EXPECT_EQ(db.fetchLatestSceneVersion(id)->content, words(3));
+    EXPECT_EQ(db.fetchLatestSceneVersion(id)->content, numberedWords(3));
     EXPECT_EQ(db.fetchLatestSceneVersion(id)->wordCount, 3);
 
     // The same text as the newest version is never copied, whatever its age.
     clock = clock.addSecs(3600);
-    vm.saveSceneContent(id, words(3));
+    vm.saveSceneContent(id, numberedWords(3));
     EXPECT_EQ(versionCount(id, false), 2);
 
     // A manual snapshot never blocks.
     addVersion(id, QStringLiteral("snap"), true, clock.addSecs(-1));
-    vm.saveSceneContent(id, words(4));
+    vm.saveSceneContent(id, numberedWords(4));
     EXPECT_EQ(versionCount(id, false), 3);
 
     // A newest automatic version dated in the future blocks until it is 300 s old.
     addVersion(id, QStringLiteral("future"), false, clock.addSecs(100));
     clock = clock.addSecs(399);
-    vm.saveSceneContent(id, words(5));
+    vm.saveSceneContent(id, numberedWords(5));
     EXPECT_EQ(db.fetchLatestSceneVersion(id)->content, QStringLiteral("future"));
     clock = clock.addSecs(1);
-    vm.saveSceneContent(id, words(6));
-    EXPECT_EQ(db.fetchLatestSceneVersion(id)->content, words(6));
+    vm.saveSceneContent(id, numberedWords(6));
+    EXPECT_EQ(db.fetchLatestSceneVersion(id)->content, numberedWords(6));
 }
 
 TEST_F(SceneSaving, OnlyTheNewestFiftyAutomaticVersionsStay) {
@@ -301,7 +295,7 @@ TEST_F(SceneSaving, OnlyTheNewestFiftyAutomaticVersionsStay) {
         addVersion(id, QStringLiteral("auto %1").arg(i), false, clock.addSecs(-10000 + i));
     addVersion(id, QStringLiteral("snapshot old"), true, clock.addSecs(-20000));
     addVersion(id, QStringLiteral("snapshot"), true, clock.addSecs(-5000));
-    vm.saveSceneContent(id, words(1));
+    vm.saveSceneContent(id, numberedWords(1));
     EXPECT_EQ(versionCount(id, false), 50);
     EXPECT_EQ(versionCount(id, true), 2);
     QStringList autos;

@@ -10,12 +10,6 @@ using namespace quillory::test;
 
 namespace {
 
-QString words(int n) {
-    QStringList list;
-    for (int i = 0; i < n; ++i) list.append(QStringLiteral("w%1").arg(i));
-    return list.join(u' ');
-}
-
 // A selected book, chapter and four-word scene.
 class Versions : public Workspace {
   protected:
@@ -26,7 +20,7 @@ class Versions : public Workspace {
         book = db.saveManuscript(book);
         ch = chapter(book, 1);
         s = scene(ch, 1);
-        s.content = words(4);
+        s.content = numberedWords(4);
         s = db.saveScene(s);
         select(vm);
     }
@@ -133,7 +127,7 @@ TEST_F(Versions, ManualSnapshotsKeepTheStoredTextAfterTheFlushAndTheLabel) {
 TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
     SceneVersion opening;
     opening.sceneId = *s.id;
-    opening.content = words(2);
+    opening.content = numberedWords(2);
     opening.wordCount = 2;
     opening.label = QStringLiteral("Opening");
     opening.isManualSnapshot = true;
@@ -141,31 +135,31 @@ TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
     opening = db.saveSceneVersion(opening);
 
     const Scene callersCopy = s;  // taken before the next save
-    vm.saveSceneContent(*s.id, words(6));
+    vm.saveSceneContent(*s.id, numberedWords(6));
     drainEvents();
     // The editor holds typed text it has not stored yet; it stores it when asked.
     QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
-                     [&] { vm.saveSceneContent(*s.id, words(7)); });
+                     [&] { vm.saveSceneContent(*s.id, numberedWords(7)); });
     clock = clock.addSecs(10);
     const QUuid token = vm.sceneContentReloadToken();
     LogCapture log;
 
     vm.restoreVersion(opening, callersCopy);
     drainEvents();
-    EXPECT_EQ(db.fetchScene(*s.id)->content, words(2));
-    EXPECT_EQ(vm.selectedScene()->content, words(2));
+    EXPECT_EQ(db.fetchScene(*s.id)->content, numberedWords(2));
+    EXPECT_EQ(vm.selectedScene()->content, numberedWords(2));
     EXPECT_NE(vm.sceneContentReloadToken(), token);
     EXPECT_TRUE(log.contains(QStringLiteral("✅ Restored version from 2 hours ago")));
 
     const std::optional<SceneVersion> copy = versionLabelled(QStringLiteral("Before restore"));
     ASSERT_TRUE(copy);
     EXPECT_EQ(std::tuple(copy->content, copy->wordCount, copy->isManualSnapshot, copy->revisionNumber),
-              std::tuple(words(7), qint64(7), true, qint64(0)));
+              std::tuple(numberedWords(7), qint64(7), true, qint64(0)));
     EXPECT_EQ(vm.sceneVersions(), history());
     QStringList automatic;
     for (const SceneVersion& v : history())
         if (!v.isManualSnapshot) automatic.append(v.content);
-    EXPECT_TRUE(automatic.contains(words(2)));
+    EXPECT_TRUE(automatic.contains(numberedWords(2)));
     // Booked like typing: +2, +1, then 7 words down to 2.
     EXPECT_EQ(vm.sessionWordsWritten(), 3);
     EXPECT_EQ(vm.sessionWordsRevised(), 5);
@@ -203,7 +197,7 @@ TEST_F(Versions, RestoreThatCannotGoAheadKeepsTheText) {
 
         vm.restoreVersion(old, s);
         drainEvents();
-        EXPECT_EQ(db.fetchScene(*s.id)->content, words(4));
+        EXPECT_EQ(db.fetchScene(*s.id)->content, numberedWords(4));
         EXPECT_EQ(vm.sceneContentReloadToken(), token);
         EXPECT_EQ(log.lines, c.lines);
         EXPECT_EQ(bool(vm.error()), c.errorSet);
@@ -252,7 +246,7 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     EXPECT_EQ(log.lines, QStringList{"✅ Rewrite started — original frozen as Draft 1"});
     ASSERT_TRUE(editor.rewriteBaseline());
     EXPECT_EQ(editor.rewriteBaseline()->label, "Draft 1 — original");
-    EXPECT_EQ(editor.rewriteBaseline()->content, words(4));
+    EXPECT_EQ(editor.rewriteBaseline()->content, numberedWords(4));
     EXPECT_EQ(std::tuple(editor.selectedScene()->revisionNumber, editor.selectedScene()->isRewriting()),
               std::tuple(qint64(2), true));
     EXPECT_EQ(editor.scenes(*ch.id).at(0).updatedAt, db.fetchScene(*s.id)->updatedAt);  // listed again
@@ -279,10 +273,10 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     EXPECT_EQ(editor.rewriteFeedback(),
               (AIService::RewriteFeedbackResponse{
                   "Sharper.", "better", {"pace"}, {"the fog"}, {"cut one adverb"}}));
-    EXPECT_TRUE(
-        sentPrompt().contains(QStringLiteral("STORY CONTEXT:\nNovel: Book — Fantasy. A river tale.\n\n"
-                                             "ORIGINAL DRAFT:\n") +
-                              words(4) + QStringLiteral("\n\nREVISED DRAFT:\nShe rowed hard, 100%1.\n")));
+    EXPECT_TRUE(sentPrompt().contains(
+        QStringLiteral("STORY CONTEXT:\nNovel: Book — Fantasy. A river tale.\n\n"
+                       "ORIGINAL DRAFT:\n") +
+        numberedWords(4) + QStringLiteral("\n\nREVISED DRAFT:\nShe rowed hard, 100%1.\n")));
 
     // Asking again keeps the feedback panel open instead of toggling it shut.
     editor.analyzeRewrite(draftOf(QStringLiteral("She rowed harder.")));
@@ -316,7 +310,7 @@ TEST_F(Rewrites, AStartRightAfterASaveStaysStarted) {
 TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     editor.beginRewrite(s);
     clock = clock.addSecs(60);
-    editor.saveSceneContent(*s.id, words(10));
+    editor.saveSceneContent(*s.id, numberedWords(10));
     drainEvents();
     Internals::setRewriteFeedback(editor, AIService::RewriteFeedbackResponse{});
     Internals::setRewriteFeedbackError(editor, QStringLiteral("earlier failure"));
@@ -327,18 +321,18 @@ TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     EXPECT_EQ(log.lines, QStringList{"✅ Rewrite abandoned — original restored"});
     EXPECT_EQ(std::tuple(editor.selectedScene()->content, editor.selectedScene()->revisionNumber,
                          editor.selectedScene()->isRewriting()),
-              std::tuple(words(4), qint64(1), false));
+              std::tuple(numberedWords(4), qint64(1), false));
     EXPECT_NE(editor.sceneContentReloadToken(), token);
     EXPECT_FALSE(editor.rewriteBaseline());
     EXPECT_FALSE(editor.rewriteFeedback());
     EXPECT_EQ(editor.rewriteFeedbackError(), "earlier failure");
     EXPECT_EQ(editor.scenes(*ch.id).at(0).wordCount, 4);
     EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 4);
-    EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — abandoned"))->content, words(10));
+    EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — abandoned"))->content, numberedWords(10));
     EXPECT_EQ(editor.sceneVersions(), history());
 
     // Two words typed into the restored original are two words written, not six revised.
-    editor.saveSceneContent(*s.id, words(6));
+    editor.saveSceneContent(*s.id, numberedWords(6));
     drainEvents();
     EXPECT_EQ(editor.sessionWordsWritten(), 6 + 2);
     EXPECT_EQ(editor.sessionWordsRevised(), 0);

@@ -164,4 +164,11 @@ class Workspace : public ::testing::Test {
     ContentViewModel vm{db, &ai, [this] { return clock; }};
 };
 
+// "w0 w1 …": n words, each its own.
+inline QString numberedWords(int n) {
+    QStringList list;
+    for (int i = 0; i < n; ++i) list.append(QStringLiteral("w%1").arg(i));
+    return list.join(u' ');
+}
+
 }  // namespace quillory::test

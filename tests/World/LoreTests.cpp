@@ -223,6 +223,17 @@ TEST_F(LoreDossier, AFailedSaveStaysInEditModeWithTheTypingAndTheError) {
     EXPECT_EQ(page->definitionField()->text(), "new words");
     EXPECT_EQ(stored("definition"), "The sea's turning");
     EXPECT_EQ(page->item().definition, "The sea's turning");
+
+    // A read-only library: the page says why in words and that the typing stays.
+    allowWrites("world_items");
+    execute("PRAGMA query_only = ON");
+    save();
+    execute("PRAGMA query_only = OFF");
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->errorText(),
+              "The library file could not be written: it is read-only. Nothing was stored; what you typed "
+              "is still here.");
+    EXPECT_EQ(page->definitionField()->text(), "new words");
 }
 
 TEST_F(LoreDossier, BackAsksOnlyAfterChanges) {

@@ -1,9 +1,22 @@
 #include "ContrastCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 
@@ -12,6 +25,7 @@
 #include <optional>
 
 #include "Views/Components/InkAreas.h"
+#include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory::screens {
@@ -34,6 +48,7 @@ bool isLarge(const QFont& font) {
 
 // The part of `widget` that shows in `root`, in root coordinates.
 QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
+    if (widget == root) return rect & root->rect();
     rect.translate(widget->mapTo(root, QPoint(0, 0)));
     for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
         rect &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
@@ -66,23 +81,39 @@ bool underChild(const QWidget* widget, const QRect& area) {
     return false;
 }
 
-std::optional<double> measured(const QImage& picture, const QRect& area) {
+QRect toPixels(const QImage& picture, const QRect& area) {
     const double scale = picture.devicePixelRatio();
-    const QRect pixels =
-        QRect(QPoint(int(area.left() * scale), int(area.top() * scale)), area.size() * scale) &
-        picture.rect();
-    if (pixels.width() < 2 || pixels.height() < 2) return std::nullopt;
+    return QRect(QPoint(int(area.left() * scale), int(area.top() * scale)), area.size() * scale) &
+           picture.rect();
+}
+
+// The commonest colour among `pixels`, leaving out those in `leaveOut`; nothing when none is left.
+std::optional<QRgb> commonest(const QImage& picture, const QRect& pixels, const QRect& leaveOut = QRect()) {
+    QHash<QRgb, int> counts;
+    const QRect inside = pixels & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (!leaveOut.contains(x, y)) ++counts[picture.pixel(x, y) | 0xff000000u];
+    if (counts.isEmpty()) return std::nullopt;
+    QRgb most = 0;
+    int times = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > times) times = it.value(), most = it.key();
+    return most;
+}
+
+double contrast(QRgb a, QRgb b) {
+    return Theme::contrastRatio(QColor(a), QColor(b));
+}
+
+// The ink of `pixels` against `ground`: the third pixel farthest in lightness from it, so one stray
+// pixel is no stroke. Nothing when every pixel is the ground.
+std::optional<double> inkAgainst(const QImage& picture, const QRect& pixels, QRgb ground) {
     QHash<QRgb, int> counts;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y)
         for (int x = pixels.left(); x <= pixels.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb ground = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) most = it.value(), ground = it.key();
-    // One colour only: the widget is covered or draws nothing here.
-    if (counts.size() < 2) return std::nullopt;
+    if (counts.size() < 2 && counts.contains(ground)) return std::nullopt;
     const double groundLight = Theme::relativeLuminance(QColor(ground));
-    // The ink: the third pixel farthest in lightness from the ground, so one stray pixel is no stroke.
     QList<std::pair<double, QRgb>> far;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         far.append({std::abs(Theme::relativeLuminance(QColor(it.key())) - groundLight), it.key()});
@@ -94,7 +125,16 @@ std::optional<double> measured(const QImage& picture, const QRect& area) {
         seen += counts.value(ink);
         if (seen >= 3) break;
     }
-    return Theme::contrastRatio(QColor(ink), QColor(ground));
+    return contrast(ink, ground);
+}
+
+std::optional<double> measured(const QImage& picture, const QRect& area) {
+    const QRect pixels = toPixels(picture, area);
+    if (pixels.width() < 2 || pixels.height() < 2) return std::nullopt;
+    const std::optional<QRgb> ground = commonest(picture, pixels);
+    // One colour only: the widget is covered or draws nothing here.
+    if (!ground) return std::nullopt;
+    return inkAgainst(picture, pixels, *ground);
 }
 
 // A text of colour emoji only: drawn in the font's own colours, which no ink choice changes.
@@ -108,17 +148,309 @@ bool colourPicture(const QString& text) {
     return true;
 }
 
+// --- Field edges ---
+
+// Whether `widget` takes typing in a frame of its own (the line inside a spin box or an editable combo
+// box is framed by its owner, a read-only text is no field).
+bool isField(const QWidget* widget) {
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)) return true;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly() && !qobject_cast<const QComboBox*>(line->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(line->parentWidget());
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    return false;
+}
+
+// A field's edge against the ground just outside it: along each side, away from the rounded corners,
+// the pixel farthest from the ground (taken 3 to 4 pixels out) among the two pixels outside the border
+// and the three inside, as a median along the side, so a text touching the border is no edge. The
+// best side counts (an underline is an edge); only sides shown whole with their ground are read.
+// With `fixedGround`, every side is read against that colour instead.
+std::optional<double> edgeContrast(const QImage& picture, const QRect& field, const QRect& room,
+                                   std::optional<QRgb> fixedGround = std::nullopt) {
+    const QRect pixels = toPixels(picture, field);
+    const QRect around = toPixels(picture, room);
+    if (pixels.width() < 16 || pixels.height() < 10) return std::nullopt;
+    std::optional<double> best;
+    for (int side = 0; side < 4; ++side) {
+        const bool across = side < 2;  // top or bottom: the side runs across
+        const int from = (across ? pixels.left() : pixels.top()) + 6;
+        const int to = (across ? pixels.right() : pixels.bottom()) - 6;
+        const int border = side == 0   ? pixels.top()
+                           : side == 1 ? pixels.bottom()
+                           : side == 2 ? pixels.left()
+                                       : pixels.right();
+        const int outward = side == 0 || side == 2 ? -1 : 1;
+        const auto at = [&](int along, int depth) {
+            return across ? QPoint(along, border + outward * depth) : QPoint(border + outward * depth, along);
+        };
+        const QRect band = QRect(at(from, 3), at(to, 4)).normalized();
+        const QRect line = QRect(at(from, 0), at(to, 0)).normalized();
+        // A side cut off by the view (a field scrolled half out) is not read.
+        if (to <= from || (!fixedGround && (!around.contains(band) || !around.contains(line)))) continue;
+        const std::optional<QRgb> ground = fixedGround ? fixedGround : commonest(picture, band);
+        if (!ground) continue;
+        QList<double> along;
+        for (int i = from; i <= to; ++i) {
+            double most = 1;
+            for (int depth = -2; depth <= 2; ++depth) {
+                const QPoint point = at(i, -depth);
+                if (picture.rect().contains(point))
+                    most = std::max(most, contrast(picture.pixel(point) | 0xff000000u, *ground));
+            }
+            along.append(most);
+        }
+        std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+        const double median = along.at(along.size() / 2);
+        if (!best || median > *best) best = median;
+    }
+    return best;
+}
+
+// The edge of `field`, or of the box it sits in when the box draws it (a search field's rounded
+// box with the magnifying glass): a parent no more than 16 pixels taller and 48 wider on each side.
+std::optional<double> fieldEdge(const QImage& picture, QWidget* field, QWidget* root) {
+    std::optional<double> best;
+    QWidget* framed = field;
+    for (int level = 0; level < 3 && framed; ++level) {
+        if (framed == root) break;
+        QWidget* parent = framed->parentWidget();
+        const QRect placed(framed->mapTo(root, QPoint(0, 0)), framed->size());
+        const QRect room = parent == root ? root->rect() : shownRect(parent, root, parent->rect());
+        const QRect own(field->mapTo(root, QPoint(0, 0)), field->size());
+        const QMargins around(own.left() - placed.left(), own.top() - placed.top(),
+                              placed.right() - own.right(), placed.bottom() - own.bottom());
+        if (std::max(around.top(), around.bottom()) > 16 || std::max(around.left(), around.right()) > 48)
+            break;
+        const std::optional<double> ratio = edgeContrast(picture, placed, room);
+        if (ratio && (!best || *ratio > *best)) best = ratio;
+        framed = parent;
+    }
+    return best;
+}
+
+// --- Indicators ---
+
+// The check or radio indicator, or a switch's track, in the widget's coordinates.
+QRect indicatorRect(QAbstractButton* button) {
+    if (auto* toggle = qobject_cast<PreferenceSwitch*>(button)) return toggle->trackRect();
+    const bool radio = qobject_cast<QRadioButton*>(button);
+    if (!radio && !qobject_cast<QCheckBox*>(button)) return {};
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    return button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+}
+
+// The indicator's strokes and fill against the ground in a ring of two pixels around it.
+std::optional<double> indicatorContrast(const QImage& picture, const QRect& indicator) {
+    const QRect pixels = toPixels(picture, indicator);
+    const QRect ring = toPixels(picture, indicator.adjusted(-2, -2, 2, 2));
+    if (pixels.width() < 4 || ring == pixels) return std::nullopt;
+    const std::optional<QRgb> ground = commonest(picture, ring, pixels);
+    if (!ground) return std::nullopt;
+    return inkAgainst(picture, pixels, *ground);
+}
+
+// --- The chosen segment ---
+// The chosen segment's fill, or its outline, against the fill of an unchosen one.
+
+// Another shown, unchosen choice of the same picker as the chosen `button`: a segment of a row of
+// joined buttons of which one is chosen (check boxes and radio buttons carry their own indicator).
+QAbstractButton* unchosenSibling(QAbstractButton* button, const QWidget* root) {
+    if (!button->isCheckable() || !button->isChecked() || qobject_cast<QCheckBox*>(button) ||
+        qobject_cast<QRadioButton*>(button))
+        return nullptr;
+    QList<QAbstractButton*> others;
+    if (button->group() && button->group()->exclusive())
+        others = button->group()->buttons();
+    else if (button->autoExclusive() && button->parentWidget())
+        others = button->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+    for (QAbstractButton* other : std::as_const(others))
+        if (other != button && !other->isChecked() && root->isAncestorOf(other) && other->isVisibleTo(root) &&
+            other->isEnabled())
+            return other;
+    return nullptr;
+}
+
+// The fill a segment shows, inside its rounded corners.
+std::optional<QRgb> segmentFill(const QImage& picture, const QWidget* segment, const QWidget* root) {
+    const QRect shown = shownRect(segment, root, segment->rect().adjusted(3, 3, -3, -3));
+    if (shown.width() < 4 || shown.height() < 4) return std::nullopt;
+    return commonest(picture, toPixels(picture, shown));
+}
+
+// --- Scroll bars ---
+
+// A handle reads against its groove at twice the groove's lightness or darkness (the edge colour on
+// the page is near four); a pale handle on a pale groove stays below.
+constexpr double kHandleOnGroove = 2.0;
+
+// The handle against its groove, and whether the handle stands out from the page beside the bar more
+// than the groove does: a bar whose groove is the darker (in light) reads upside down.
+struct BarReading {
+    double handleOnGroove = 1;
+    double standsOut = 1;  // the handle's contrast with the page over the groove's
+};
+
+std::optional<BarReading> barReading(const QImage& picture, QScrollBar* bar, const QWidget* root) {
+    if (bar->maximum() <= bar->minimum()) return std::nullopt;
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    QStyle* style = bar->style();
+    const QRect slider =
+        style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove =
+        style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    // A strip along the middle of the bar, where a thin handle lies too.
+    const int middle = vertical ? bar->width() / 2 : bar->height() / 2;
+    const auto strip = [&](int from, int to) {
+        return vertical ? QRect(middle - 1, from, 3, to - from + 1)
+                        : QRect(from, middle - 1, to - from + 1, 3);
+    };
+    const int start = vertical ? slider.top() : slider.left();
+    const int end = vertical ? slider.bottom() : slider.right();
+    const int grooveStart = vertical ? groove.top() : groove.left();
+    const int grooveEnd = vertical ? groove.bottom() : groove.right();
+    if (end - start < 12) return std::nullopt;
+    const QRect handleStrip = strip(start + 5, end - 5);
+    const QRect grooveStrip = start - grooveStart >= grooveEnd - end ? strip(grooveStart + 1, start - 3)
+                                                                     : strip(end + 3, grooveEnd - 1);
+    if ((vertical ? grooveStrip.height() : grooveStrip.width()) < 4) return std::nullopt;
+    const auto fill = [&](const QRect& area) -> std::optional<QRgb> {
+        const QRect shown = shownRect(bar, root, area);
+        if (shown != QRect(bar->mapTo(root, area.topLeft()), area.size())) return std::nullopt;
+        return commonest(picture, toPixels(picture, shown));
+    };
+    const std::optional<QRgb> handle = fill(handleStrip);
+    const std::optional<QRgb> track = fill(grooveStrip);
+    // The page beside the bar, on the side of the content, within the view the bar scrolls.
+    const QRect handleShown(bar->mapTo(root, handleStrip.topLeft()), handleStrip.size());
+    const QPoint barAt = bar->mapTo(root, QPoint(0, 0));
+    const QRect pageBand = vertical ? QRect(barAt.x() - 5, handleShown.top(), 3, handleShown.height())
+                                    : QRect(handleShown.left(), barAt.y() - 5, handleShown.width(), 3);
+    QWidget* view = bar->parentWidget();
+    while (view && view != root && !qobject_cast<QAbstractScrollArea*>(view)) view = view->parentWidget();
+    if (!view) return std::nullopt;
+    const QRect viewShown = shownRect(view, root, view->rect());
+    if (!viewShown.contains(pageBand)) return std::nullopt;
+    const std::optional<QRgb> page = commonest(picture, toPixels(picture, pageBand));
+    if (!handle || !track || !page) return std::nullopt;
+    return BarReading{contrast(*handle, *track), contrast(*handle, *page) / contrast(*track, *page)};
+}
+
+// --- Disabled controls ---
+
+// A disabled control reads as disabled when its text or symbol, or its fill, is drawn fainter than
+// the same control drawn enabled: contrast at most two thirds of the enabled one's, a step a reader
+// sees side by side (dust against ink on parchment is a fourth). The text compares with the enabled
+// text or with the 3:1 every enabled control reaches, whichever is higher, so a control that its own
+// state already fades (a send arrow with nothing to send) reads as disabled too.
+constexpr double kDisabledFainter = 1.5;
+
+// The contrast of the control's text in `area` (root coordinates) drawn once more with it enabled.
+// The control's fill (inside its rounded corners) against the ground in a ring of three pixels
+// around it; `whole` in the picture's coordinates. 1 when it has no fill of its own.
+double fillContrast(const QImage& picture, const QRect& whole) {
+    const QRect inside = toPixels(picture, whole.adjusted(3, 3, -3, -3));
+    const QRect ring = toPixels(picture, whole.adjusted(-3, -3, 3, 3));
+    const std::optional<QRgb> fill = commonest(picture, inside);
+    const std::optional<QRgb> ground = commonest(picture, ring, toPixels(picture, whole));
+    return fill && ground && inside.width() > 2 && inside.height() > 2 ? contrast(*fill, *ground) : 1;
+}
+
+struct Look {
+    double text = 1;  // the text or symbol against its ground
+    double fill = 1;  // the fill against the ground around the control
+};
+
+// The control's look in `picture`, `text` and `whole` (the text's area and the control) in its
+// coordinates.
+std::optional<Look> lookOf(const QImage& picture, const QRect& text, const QRect& whole) {
+    const std::optional<double> ratio = measured(picture, text);
+    if (!ratio) return std::nullopt;
+    return Look{*ratio, fillContrast(picture, whole)};
+}
+
+// The same look drawn once more with the control enabled.
+std::optional<Look> enabledLook(QWidget* root, QWidget* control, const QRect& text, const QRect& whole) {
+    QList<QWidget*> disabled;
+    for (QWidget* w = control; w; w = w == root ? nullptr : w->parentWidget())
+        if (w->testAttribute(Qt::WA_ForceDisabled)) disabled.prepend(w);
+    if (disabled.isEmpty()) return std::nullopt;
+    const QRect area = whole.adjusted(-3, -3, 3, 3) & root->rect();
+    for (QWidget* w : std::as_const(disabled)) w->setEnabled(true);
+    const QImage drawn = root->grab(area).toImage();
+    for (auto it = disabled.crbegin(); it != disabled.crend(); ++it) (*it)->setEnabled(false);
+    return lookOf(drawn, text.translated(-area.topLeft()), whole.translated(-area.topLeft()));
+}
+
+// The text of a label or button and the area it is drawn in, when it shows one; `symbolOnly` when
+// it shows a symbol alone.
+std::optional<QRect> textArea(QWidget* widget, QString& text, bool& symbolOnly) {
+    QRect area = widget->rect();
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        text = label->text();
+        if (colourPicture(text)) return std::nullopt;
+        const QPixmap symbol = label->pixmap();
+        if (text.isEmpty() && (symbol.isNull() || symbol.width() > 48 || symbol.height() > 48))
+            return std::nullopt;
+        symbolOnly = text.isEmpty();
+        area = label->contentsRect();
+        // A label laid inside a button: measured within the button's border, as the button's own text is.
+        if (auto* button = qobject_cast<QAbstractButton*>(label->parentWidget()))
+            area &= QRect(label->mapFrom(button, QPoint(3, 3)), button->size() - QSize(6, 6));
+        return area;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        text = button->text();
+        if (text.isEmpty() && button->icon().isNull()) return std::nullopt;
+        // A tool button showing its symbol alone keeps its text for the accessible name only.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        symbolOnly = text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        // Inside the rounded corners and the border, where the label and symbol lie.
+        return area.adjusted(3, 3, -3, -3);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     QList<ContrastReading> readings;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
+    QList<std::pair<QWidget*, QRect>> disabled;
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root) continue;
         // A question in a window of its own is not in this picture.
         if (widget != root && widget->window() != root->window()) continue;
-        if (!widget->isEnabled()) continue;
+        const QRect whole = shownRect(widget, root, widget->rect());
+        if (!widget->isEnabled()) {
+            QString text;
+            bool symbolOnly = false;
+            if (const std::optional<QRect> area = textArea(widget, text, symbolOnly)) {
+                const QRect shown = shownRect(widget, root, *area);
+                if (shown.height() * 2 >= area->height() && !covered(widget, root, shown))
+                    disabled.append({widget, shown});
+            }
+            continue;
+        }
         // Texts and symbols painted without a widget of their own, measured like labels.
         for (const InkAreas::Area& painted : InkAreas::of(widget)) {
             const QRect shown = shownRect(widget, root, painted.rect);
@@ -130,41 +462,90 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             const double floor =
                 painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
             readings.append({describe(widget) + QStringLiteral(" (painted)"),
-                             painted.text.left(40).simplified(), *ratio, floor});
+                             painted.text.left(40).simplified(), *ratio, floor, QStringLiteral("text")});
+        }
+        // A field scrolled mostly out of its view is read once scrolled in, as a row of text is.
+        if (isField(widget) && whole.height() * 2 >= widget->height() &&
+            !covered(widget, root, whole, true)) {
+            // A field drawn without an edge by design says so; the figures count it.
+            if (widget->property("edgeless").toBool()) {
+                readings.append({describe(widget), QString(), 0, 0, QStringLiteral("field edge")});
+            } else if (const auto ratio = fieldEdge(picture, widget, root)) {
+                readings.append({describe(widget), QStringLiteral("edge"), *ratio, Theme::kGlyphContrast,
+                                 QStringLiteral("field edge")});
+            }
+        }
+        if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+            if (const std::optional<BarReading> reading = barReading(picture, bar, root)) {
+                if (reading->standsOut < 1)
+                    readings.append({describe(widget),
+                                     QStringLiteral("handle nearer the page than its groove"),
+                                     reading->standsOut, 1, QStringLiteral("scroll bar")});
+                else
+                    readings.append({describe(widget), QStringLiteral("handle on groove"),
+                                     reading->handleOnGroove, kHandleOnGroove, QStringLiteral("scroll bar")});
+            }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            const QRect indicator = indicatorRect(button);
+            if (!indicator.isEmpty()) {
+                const QRect shown = shownRect(widget, root, indicator);
+                if (shown.size() == indicator.size() && !covered(widget, root, shown, true))
+                    if (const auto ratio = indicatorContrast(picture, shown))
+                        readings.append({describe(widget), button->text().left(40).simplified(), *ratio,
+                                         Theme::kGlyphContrast, QStringLiteral("indicator")});
+            }
+            if (QAbstractButton* other = unchosenSibling(button, root)) {
+                const auto chosen = segmentFill(picture, button, root);
+                const auto unchosen = segmentFill(picture, other, root);
+                if (chosen && unchosen) {
+                    // Told apart by its fill or by its outline.
+                    const QRect placed(button->mapTo(root, QPoint(0, 0)), button->size());
+                    const double outline = edgeContrast(picture, placed, QRect(), unchosen).value_or(1);
+                    readings.append({describe(widget), button->text().left(40).simplified(),
+                                     std::max(contrast(*chosen, *unchosen), outline), Theme::kGlyphContrast,
+                                     QStringLiteral("chosen segment")});
+                }
+            }
         }
         QString text;
         bool symbolOnly = false;
-        QRect area = widget->rect();
-        if (auto* label = qobject_cast<QLabel*>(widget)) {
-            text = label->text();
-            if (colourPicture(text)) continue;
-            const QPixmap symbol = label->pixmap();
-            if (text.isEmpty() && (symbol.isNull() || symbol.width() > 48 || symbol.height() > 48)) continue;
-            symbolOnly = text.isEmpty();
-            area = label->contentsRect();
-            // A label laid inside a button: measured within the button's border, as the button's own text is.
-            if (auto* button = qobject_cast<QAbstractButton*>(label->parentWidget()))
-                area &= QRect(label->mapFrom(button, QPoint(3, 3)), button->size() - QSize(6, 6));
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            text = button->text();
-            if (text.isEmpty() && button->icon().isNull()) continue;
-            // A tool button showing its symbol alone keeps its text for the accessible name only.
-            const auto* tool = qobject_cast<QToolButton*>(button);
-            symbolOnly = text.isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly);
-            // Inside the rounded corners and the border, where the label and symbol lie.
-            area = area.adjusted(3, 3, -3, -3);
-        } else {
-            continue;
-        }
-        const QRect shown = shownRect(widget, root, area);
+        const std::optional<QRect> area = textArea(widget, text, symbolOnly);
+        if (!area) continue;
+        const QRect shown = shownRect(widget, root, *area);
         // A row scrolled mostly out of its view shows a sliver of strokes, read once scrolled in.
-        if (shown.height() * 2 < area.height()) continue;
+        if (shown.height() * 2 < area->height()) continue;
         if (covered(widget, root, shown)) continue;
         const std::optional<double> ratio = measured(picture, shown);
         if (!ratio) continue;
         const double floor =
             symbolOnly || isLarge(widget->font()) ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
-        readings.append({describe(widget), text.left(40).simplified(), *ratio, floor});
+        readings.append(
+            {describe(widget), text.left(40).simplified(), *ratio, floor, QStringLiteral("text")});
+    }
+    // Drawn again enabled last: the painted notes of the pictures above are read by then.
+    for (const auto& [widget, shown] : std::as_const(disabled)) {
+        QString text;
+        bool symbolOnly = false;
+        textArea(widget, text, symbolOnly);
+        const QRect whole = shownRect(widget, root, widget->rect());
+        const std::optional<Look> asDisabled = lookOf(picture, shown, whole);
+        if (!asDisabled) continue;
+        // A control busy with the work it names ("Exporting…") reads as busy: its text is a status,
+        // measured as a text.
+        if (text.trimmed().endsWith(u'…') || text.trimmed().endsWith(QStringLiteral("..."))) {
+            readings.append({describe(widget), text.left(40).simplified(), 0, 0, QStringLiteral("disabled")});
+            readings.append({describe(widget), text.left(40).simplified(), asDisabled->text,
+                             isLarge(widget->font()) ? Theme::kGlyphContrast : Theme::kBodyTextContrast,
+                             QStringLiteral("text")});
+            continue;
+        }
+        const std::optional<Look> asEnabled = enabledLook(root, widget, shown, whole);
+        if (!asEnabled) continue;
+        const double textFaded = std::max(asEnabled->text, Theme::kGlyphContrast) / asDisabled->text;
+        const double fillFaded = asEnabled->fill / asDisabled->fill;
+        readings.append({describe(widget), text.left(40).simplified(), std::max(textFaded, fillFaded),
+                         kDisabledFainter, QStringLiteral("disabled")});
     }
     return readings;
 }

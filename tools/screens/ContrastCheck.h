@@ -8,17 +8,21 @@ class QWidget;
 
 namespace quillory::screens {
 
-// One text or symbol read from a drawn picture: its ground (the commonest colour in its rectangle),
-// its ink (the colour farthest in luminance from the ground), their contrast and the floor it must reach.
+// One reading of a drawn picture against its floor. For a text or symbol: its ground (the commonest
+// colour in its rectangle), its ink (the colour farthest in luminance from the ground) and their
+// contrast. The other measures say what they compare in `measure`'s comment in ContrastCheck.cpp.
 struct ContrastReading {
     QString widget;
     QString text;
     double ratio = 0;
     double floor = 0;
+    QString measure;  // "text", "field edge", "indicator", "chosen segment", "disabled", "scroll bar"
 };
 
-// Every shown, enabled label and button under `root` that holds a text or a symbol, measured in
-// `picture` (the grab of `root`). Disabled controls are left out.
+// Every reading of the widgets under `root`, measured in `picture` (the grab of `root`): shown
+// labels and buttons with a text or a symbol and painted texts, field edges, check and radio
+// indicators and switches, the chosen segment of a picker, disabled labels and buttons, scroll bars.
+// A disabled control is drawn once more enabled, to compare.
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture);
 
 }  // namespace quillory::screens

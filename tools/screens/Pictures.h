@@ -55,6 +55,15 @@ struct Run {
     int measured = 0;                            // texts and symbols the contrast check measured
     double worst = 21;                           // the lowest contrast measured
     QString worstAt;
+    // Per measure other than texts and symbols: how many read, below the floor, the lowest.
+    struct Figures {
+        int measured = 0;
+        int below = 0;
+        int byDesign = 0;  // exempt by design: fields drawn without an edge, busy controls
+        double worst = 1e9;
+        QString worstAt;
+    };
+    std::map<QString, Figures> measures;
 };
 
 inline Run& run() {
@@ -167,13 +176,22 @@ inline void checkContrast(QWidget* widget, const QPixmap& shot, const QString& n
     if (name.contains(QStringLiteral("-midway"))) return;
     Run& state = run();
     for (const ContrastReading& reading : contrastReadings(widget, shot.toImage())) {
-        ++state.measured;
         const QString where = name + QStringLiteral(": ") + reading.widget + QStringLiteral(" \"") +
                               reading.text + QStringLiteral("\"");
-        if (reading.ratio < state.worst) state.worst = reading.ratio, state.worstAt = where;
+        const bool text = reading.measure == QStringLiteral("text");
+        Run::Figures& figures = state.measures[reading.measure];
+        if (reading.floor <= 0) {
+            ++figures.byDesign;
+            continue;
+        }
+        ++(text ? state.measured : figures.measured);
+        if (text && reading.ratio < state.worst) state.worst = reading.ratio, state.worstAt = where;
+        if (!text && reading.ratio < figures.worst) figures.worst = reading.ratio, figures.worstAt = where;
         if (reading.ratio >= reading.floor) continue;
+        if (!text) ++figures.below;
         const QString line =
-            where + QStringLiteral(": %1:1, below %2:1").arg(reading.ratio, 0, 'f', 2).arg(reading.floor);
+            where + (text ? QString() : QStringLiteral(" (") + reading.measure + u')') +
+            QStringLiteral(": %1:1, below %2:1").arg(reading.ratio, 0, 'f', 2).arg(reading.floor);
         state.unreadable.append(line);
         QTextStream(stderr) << "unreadable " << line << '\n';
     }
@@ -321,11 +339,22 @@ inline int finish() {
     for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
+    qsizetype textsBelow = state.unreadable.size();
+    for (const auto& [measure, figures] : state.measures) {
+        if (measure == QStringLiteral("text")) continue;
+        textsBelow -= figures.below;
+        QTextStream(stdout)
+            << measure << ": " << figures.measured << " measured, " << figures.below << " below their floor"
+            << (figures.byDesign ? QStringLiteral(", %1 exempt by design").arg(figures.byDesign) : QString())
+            << (figures.measured
+                    ? QStringLiteral(", worst %1:1 (%2)").arg(figures.worst, 0, 'f', 2).arg(figures.worstAt)
+                    : QString())
+            << '\n';
+    }
     QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
                         << state.unfit.size() << " fit problems; " << state.measured
-                        << " texts and symbols measured, " << state.unreadable.size()
-                        << " below their contrast floor"
+                        << " texts and symbols measured, " << textsBelow << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.unreadable.isEmpty()

@@ -97,7 +97,26 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         create.show();
         save(&create, QStringLiteral("sheet-subplot-new"));
     }
+
+    // Stored colours that read as nothing on a page: black, white, either page itself, no colour.
+    QList<Subplot> odd;
+    for (const char* stored : {"#000000", "#FFFFFF", "#F7F3ED", "#1C1A17", "sea green"})
+        if (auto made = vm.threads().createSubplot(QStringLiteral("Stored as ") + QString::fromLatin1(stored),
+                                                   QString(), QString::fromLatin1(stored)))
+            odd.append(*made);
+    for (bool dark : {false, true}) {
+        app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
+        const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        vm.threads().setSelectedSubplot(std::nullopt);
+        save(&window, QStringLiteral("subplots-stored-colours") + look);
+        if (!odd.isEmpty()) {
+            vm.threads().setSelectedSubplot(odd.constFirst());
+            save(&window, QStringLiteral("subplots-stored-black") + look);
+        }
+    }
+    app.appearance().setPreference(AppearancePreference::light);
     vm.threads().setSelectedSubplot(std::nullopt);
+    for (const Subplot& each : std::as_const(odd)) vm.threads().deleteSubplot(each);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 

@@ -32,6 +32,7 @@
 #include "CastStates.h"
 #include "Database/DatabaseManager.h"
 #include "DeskScreens.h"
+#include "FailureStates.h"
 #include "LocationScreens.h"
 #include "LoreScreens.h"
 #include "MapStateScreens.h"
@@ -1604,8 +1605,15 @@ int main(int argc, char** argv) {
     });
 
     screens::area(QStringLiteral("Alerts"), [&] {
-        vm.showAlert(QStringLiteral("Export Failed"),
-                     QStringLiteral("The file could not be written: the disk is full."));
+        // A world entry the read-only library will not delete: the alert the application composes.
+        if (vm.world().worldItems().isEmpty())
+            vm.world().createNewWorldItem(QStringLiteral("The Lantern Compact"), WorldCategory::history);
+        if (vm.world().worldItems().isEmpty())
+            return screens::skip(QStringLiteral("alert"), QStringLiteral("no world entry"));
+        {
+            screens::RefusedWrites refused(QStringLiteral("world_items"));
+            vm.world().deleteWorldItem(vm.world().worldItems().constFirst());
+        }
         settle();
         save(window.findChild<QMessageBox*>(QStringLiteral("alert")), QStringLiteral("alert"));
         vm.setShowingAlert(false);
@@ -1707,6 +1715,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Locations"), [&] { screens::saveLocationGenerate(app); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveSheetFailures(app, window); });
     screens::area(QStringLiteral("Sheet failures"), [&] { screens::savePlotSheetFailures(app, window); });
+    screens::area(QStringLiteral("Sheet failures"), [&] { screens::saveRefusedStates(app, window); });
     screens::area(QStringLiteral("Editor menus"), [&] { screens::saveEditorMenus(app, window); });
     screens::area(QStringLiteral("Scene editor"), [&] { screens::saveUnreadableScene(app, window); });
     screens::area(QStringLiteral("Scene editor"), [&] { screens::saveCommentEditing(app); });

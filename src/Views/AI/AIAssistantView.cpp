@@ -195,7 +195,7 @@ QWidget* AIAssistantView::buildInputArea() {
         edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
                                            " border-radius: 6px; padding: 8px; }")
                                 .arg(Theme::Colors::paper.color().name(), Theme::Colors::ink.color().name(),
-                                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+                                     Theme::Colors::edge.color().name(QColor::HexArgb)));
     });
     connect(question_, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     questionColumn->addWidget(question_);
@@ -221,7 +221,7 @@ QWidget* AIAssistantView::buildInputArea() {
         edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
                                            " border-radius: 6px; padding: 8px; }")
                                 .arg(Theme::Colors::paper.color().name(), Theme::Colors::ink.color().name(),
-                                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+                                     Theme::Colors::edge.color().name(QColor::HexArgb)));
     });
     locationColumn->addWidget(locationPrompt_);
     column->addWidget(locationBlock_);

@@ -110,7 +110,7 @@ QPlainTextEdit* textEditor(const QString& objectName, const QString& accessibleN
         edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
                                            " border-radius: 6px; padding: 4px; }")
                                 .arg(Theme::Colors::paper.color().name(), Theme::Colors::ink.color().name(),
-                                     Theme::Colors::sepia.color(0.3).name(QColor::HexArgb)));
+                                     Theme::Colors::edge.color().name(QColor::HexArgb)));
     });
     return edit;
 }

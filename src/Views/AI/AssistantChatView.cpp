@@ -274,7 +274,7 @@ bool ChatInput::event(QEvent* event) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(cardFill());
-        painter.setPen(QPen(Theme::Colors::sepia.color(0.15), 1));
+        painter.setPen(QPen(Theme::Colors::edge.color(), 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
         return true;
     }

@@ -272,7 +272,8 @@ QWidget* LocationEditView::buildForm() {
     descriptionLayout->setContentsMargins(12, 12, 12, 12);
     descriptionLayout->setSpacing(8);
     descriptionLayout->addWidget(buildToolbar());
-    auto* editorFrame = new RoundedFrame(6, Theme::Colors::paper, 0.5, 0.2);
+    // The field's edge: sepia this deep reads as the theme's field edge on the page.
+    auto* editorFrame = new RoundedFrame(6, Theme::Colors::paper, 0.5, 0.7);
     auto* editorLayout = new QVBoxLayout(editorFrame);
     editorLayout->setContentsMargins(1, 1, 1, 1);
     description_ = new MarkdownTextEditor(descriptionText_, editorFrame);

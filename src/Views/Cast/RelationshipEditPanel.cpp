@@ -348,9 +348,11 @@ QLayout* RelationshipEditPanel::descriptionSection(QWidget* body) {
     description_->setTabChangesFocus(true);
     description_->setFont(Theme::TextStyles::body());
     description_->setMinimumHeight(80);
-    description_->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
-            .arg(grayEdge().name(QColor::HexArgb)));
+    onAppearanceChange(description_, [field = description_] {
+        field->setStyleSheet(
+            QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 4px; }")
+                .arg(Theme::Colors::edge.color().name(QColor::HexArgb)));
+    });
     description->addWidget(description_);
     return description;
 }

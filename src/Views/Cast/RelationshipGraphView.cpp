@@ -93,6 +93,7 @@ void RelationshipGraphView::canvasShown() {
 }
 
 void RelationshipGraphView::refresh() {
+    ++restingRevision_;
     const QList<Character>& characters = viewModel_.characters();
     const QList<Relationship>& relationships = viewModel_.relationships();
     const Mode mode = viewModel_.relationshipLayoutMode();
@@ -138,13 +139,18 @@ void RelationshipGraphView::refresh() {
     canvas_->update();
 }
 
-void RelationshipGraphView::refreshLines() {
-    panPicture_ = {};
+QList<EdgeLine> RelationshipGraphView::linesAt(const Positions& positions) const {
     const GraphVisibility visibility(
         viewModel_.characters(), viewModel_.relationships(),
         {viewModel_.selectedGroupFilter(), viewModel_.relationshipShowOrphansOnly(),
          viewModel_.relationshipShowConflictOnly()});
-    lines_ = drawnLines(pairGroups_, positions_, visibility);
+    return drawnLines(pairGroups_, positions, visibility);
+}
+
+void RelationshipGraphView::refreshLines() {
+    panPicture_ = {};
+    groundPicture_ = {};
+    lines_ = linesAt(positions_);
     if (hoveredPair_ && drawnRelationships(lines_, *hoveredPair_).isEmpty()) hoveredPair_.reset();
     showTooltip();
 }
@@ -180,6 +186,7 @@ const Graph::Positions& RelationshipGraphView::nodeTargets() const {
 }
 
 void RelationshipGraphView::initPositions(bool moving) {
+    ++restingRevision_;
     const QList<Character>& characters = viewModel_.characters();
     if (characters.isEmpty()) return;
     // A drag in progress belongs to the old arrangement.
@@ -205,7 +212,9 @@ void RelationshipGraphView::initPositions(bool moving) {
         positions_ = layoutTo_;
         for (auto it = layoutTo_.cbegin(); it != layoutTo_.cend(); ++it)
             if (layoutFrom_.contains(it.key())) positions_.insert(it.key(), layoutFrom_.value(it.key()));
-        layoutMotion_->start(Motion::easeInOut(0.35));
+        const Motion::Curve curve = Motion::easeInOut(0.35);
+        motionMs_ = curve.durationMs();
+        layoutMotion_->start(curve);
         return;
     }
     layoutMotion_->stop();
@@ -241,6 +250,7 @@ void RelationshipGraphView::moveViewport(const GraphViewport& target, const Moti
     zoomTo_ = target.zoom;
     panTo_ = target.pan;
     viewport_.lastMagnification = target.lastMagnification;
+    motionMs_ = curve.durationMs();
     viewMotion_->start(curve);
 }
 

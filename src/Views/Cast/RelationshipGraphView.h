@@ -123,7 +123,27 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     QMenu* edgeMenu(const Graph::PairKey& key);
     void confirmDelete(const Relationship& relationship);
     std::optional<qint64> nodeAt(QPointF view) const;
-    void paintScene(QPainter& painter, const QColor& background) const;
+    // `area` is the part of the view the painter covers.
+    void paintScene(QPainter& painter, const QColor& background, const QRectF& area) const;
+    // The faction outlines, the role rings and the lines: what lies under the nodes.
+    // Only what crosses `shown` (in model units) is drawn.
+    void paintGround(QPainter& painter, const QColor& background, const QRectF& shown) const;
+    void paintBackdrop(QPainter& painter, const QColor& background) const;
+    // `lines` from `from` to before `to`; in draft while `moving`.
+    void paintLines(QPainter& painter, const QColor& background, const QList<Graph::EdgeLine>& lines,
+                    qsizetype from, qsizetype to, bool moving, const QRectF& shown) const;
+    // The lines between the nodes at `positions`, as drawn.
+    QList<Graph::EdgeLine> linesAt(const Graph::Positions& positions) const;
+    // While something moves, draws a few more lines of the picture of what lies under the nodes where the
+    // motion ends; once it ends, the frame copies it instead of stroking every smoothed line.
+    void prepareRestingGround(const QPainter& painter, const QColor& background) const;
+    void drawRestingStep(const QColor& background, qsizetype lines) const;
+    // False when nothing kept matches what is to be drawn; `base` is the painter's transform before the
+    // graph's own.
+    bool drawRestingGround(QPainter& painter, const QTransform& base, const QColor& background) const;
+    // Copies what lies under the nodes from the picture of the zoom step under way, made when needed;
+    // false when the step spans too many zooms for one picture.
+    bool drawGroundPicture(QPainter& painter, const QColor& background) const;
     void showTooltip();
 
     // Where the relationship editing opens: a line's relationship, or a new one.
@@ -190,6 +210,39 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
         QRgb background = 0;
     };
     mutable PanPicture panPicture_;
+    // While a zoom step moves, the lines would be stroked again at every frame: what lies under the
+    // nodes is drawn once, at the zoom the step began at, over every view the step passes, and
+    // stretched as the nodes are.
+    struct GroundPicture {
+        QImage image;
+        QRectF area;  // in model units
+        double zoomFrom = 0;
+        double zoomTo = 0;
+        QPointF panFrom;
+        QPointF panTo;
+        QSizeF size;
+        QRgb background = 0;
+        std::optional<Graph::PairKey> hoveredPair;
+    };
+    mutable GroundPicture groundPicture_;
+    struct RestingGround {
+        QImage image;
+        PanZoom view;
+        qreal ratio = 1;
+        QRgb background = 0;
+        std::optional<Graph::PairKey> hoveredPair;
+        quint64 revision = 0;
+        QList<Graph::EdgeLine> lines;
+        QList<Graph::GroupCluster> clusters;
+        QList<double> ringRadii;
+        qsizetype drawn = -1;  // lines drawn so far; -1 before the outlines and rings
+        int framesLeft = 1;
+    };
+    mutable RestingGround resting_;
+    // Counts the changes of what the lines are drawn from, other than the nodes' motion.
+    quint64 restingRevision_ = 0;
+    // The length of the motion started last.
+    int motionMs_ = 0;
 
     QWidget* leading_ = nullptr;
     QWidget* trailing_ = nullptr;

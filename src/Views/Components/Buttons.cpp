@@ -10,6 +10,9 @@ QString rgba(QColor color, double alpha = 1) {
     return color.name(QColor::HexArgb);
 }
 
+// A disabled prominent button's fill shows its tint faded to this over the page.
+constexpr double kDisabledFill = 0.35;
+
 }  // namespace
 
 QColor prominentFill(const Theme::Color& tint) {
@@ -22,16 +25,26 @@ QColor prominentFill(const Theme::Color& tint) {
 void styleProminentButton(QAbstractButton* button, const Theme::Color& tint) {
     const QColor color = prominentFill(tint);
     const QColor label = Theme::Colors::labelOn(color);
-    button->setStyleSheet(
-        QStringLiteral("QAbstractButton { background: %1; color: %5; border: none;"
-                       " border-radius: 6px; padding: 5px 12px; }"
-                       "QAbstractButton:hover { background: %2; }"
-                       "QAbstractButton:disabled { background: %3; color: %4; }")
-            .arg(rgba(color), rgba(color.darker(110)), rgba(color, 0.35), rgba(label, 0.8), rgba(label)));
+    button->setStyleSheet(QStringLiteral("QAbstractButton { background: %1; color: %5; border: none;"
+                                         " border-radius: 6px; padding: 5px 12px; }"
+                                         "QAbstractButton:hover { background: %2; }"
+                                         "QAbstractButton:disabled { background: %3; color: %4; }")
+                              .arg(rgba(color), rgba(color.darker(110)), rgba(color, kDisabledFill),
+                                   rgba(prominentDisabledLabel(tint)), rgba(label)));
 }
 
 QColor prominentLabel(const Theme::Color& tint) {
     return Theme::Colors::labelOn(prominentFill(tint));
+}
+
+QColor prominentDisabledLabel(const Theme::Color& tint) {
+    const QColor fill = prominentFill(tint);
+    const QColor page = Theme::Colors::paper.color();
+    const auto mix = [](double a, double b) { return kDisabledFill * a + (1 - kDisabledFill) * b; };
+    const QColor faded =
+        QColor::fromRgbF(float(mix(fill.redF(), page.redF())), float(mix(fill.greenF(), page.greenF())),
+                         float(mix(fill.blueF(), page.blueF())));
+    return Theme::Colors::textOn(faded);
 }
 
 void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, const QColor& ground) {

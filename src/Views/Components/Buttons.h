@@ -15,5 +15,8 @@ void styleBorderedButton(QAbstractButton* button, const Theme::Color& tint, cons
 QColor prominentFill(const Theme::Color& tint);
 // The colour of a prominent button's label and symbol: white where it reads on its fill, else ink.
 QColor prominentLabel(const Theme::Color& tint);
+// The label of a disabled prominent button (a busy one says what it is doing): ink or paper, whichever
+// reads on the faded fill; the faded fill tells it is disabled.
+QColor prominentDisabledLabel(const Theme::Color& tint);
 
 }  // namespace quillory

@@ -10,6 +10,7 @@
 #include <QStyleOptionViewItem>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory::Decor {
@@ -52,7 +53,12 @@ void SymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(opacity_);
     const QRect square(QPoint((width() - size_) / 2, (height() - size_) / 2), QSize(size_, size_));
-    (color_ ? Icons::tinted(symbol_, color_->color()) : Icons::icon(symbol_)).paint(&painter, square);
+    // A mark in a named colour takes its readable side; a large one is a picture and keeps the colour.
+    const auto ink = [&] { return size_ <= 48 ? Theme::Colors::glyph(*color_).color() : color_->color(); };
+    (color_ ? Icons::tinted(symbol_, ink()) : Icons::icon(symbol_)).paint(&painter, square);
+    // A large symbol is a picture of an empty screen, and one faded on purpose (an idle timer, an empty
+    // panel's sign) reads as out of play: neither is a mark to read.
+    if (size_ <= 48 && opacity_ >= 1) InkAreas::note(painter, square, QString());
 }
 
 // --- Capsule ---
@@ -197,7 +203,7 @@ class Segment : public QPushButton {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
         if (isChecked() || isDown()) {
-            const QColor fill = isChecked() ? prominentFill(tint_) : palette().color(QPalette::Mid);
+            const QColor fill = isChecked() ? chosenFill() : palette().color(QPalette::Mid);
             painter.setPen(Qt::NoPen);
             painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
             painter.drawRoundedRect(area, 4, 4);
@@ -207,8 +213,8 @@ class Segment : public QPushButton {
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(area, 4, 4);
         }
-        const QColor ink = isChecked() ? Theme::Colors::labelOn(prominentFill(tint_))
-                                       : palette().color(QPalette::ButtonText);
+        const QColor ink =
+            isChecked() ? Theme::Colors::labelOn(chosenFill()) : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
         if (!hasSymbol()) {
             // Cut short only where a screen lets the segment be narrower than its text.
@@ -230,6 +236,11 @@ class Segment : public QPushButton {
     }
 
   private:
+    // The tint's prominent fill, deep or light enough to stand out from the control's ground.
+    QColor chosenFill() const {
+        return Theme::readableOn(prominentFill(tint_), palette().color(QPalette::Button),
+                                 Theme::kGlyphContrast);
+    }
     bool hasSymbol() const { return !symbol_.isEmpty() || !icon().isNull(); }
     int symbolSize() const { return QFontMetrics(font()).height() - 2; }
     int symbolWidth() const { return hasSymbol() ? symbolSize() + 6 : 0; }

@@ -187,7 +187,7 @@ QLabel* editPageFrame(QWidget* form, QWidget* header, Theme::Color errorColor, Q
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(new EditDivider(form));
-    QLabel* error = tintedLabel(QString(), Theme::Typography::body(), errorColor, form);
+    QLabel* error = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(errorColor), form);
     error->setObjectName(QStringLiteral("formError"));
     error->setWordWrap(true);
     error->setContentsMargins(24, 8, 24, 0);

@@ -117,7 +117,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
         box->setStyleSheet(
             QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
                 .arg(Theme::Colors::parchment.color().name(QColor::HexArgb),
-                     Theme::Colors::sepia.color(0.2).name(QColor::HexArgb)));
+                     Theme::Colors::edge.color().name(QColor::HexArgb)));
     });
     auto* searchRow = new QHBoxLayout(box);
     searchRow->setContentsMargins(12, 7, 12, 7);

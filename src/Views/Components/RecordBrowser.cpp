@@ -57,9 +57,7 @@ RecordBrowser::RecordBrowser(const Texts& texts, QWidget* parent) : QWidget(pare
     search_->setObjectName(QStringLiteral("searchText"));
     search_->setAccessibleName(texts.searchPlaceholder);
     search_->setPlaceholderText(texts.searchPlaceholder);
-    search_->setFrame(false);
     search_->setFont(Theme::TextStyles::body());
-    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     // The whole placeholder and the line edit's own side margins.
     search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(texts.searchPlaceholder) + 10);
     row->addWidget(search_, 1);

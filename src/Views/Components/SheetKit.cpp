@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,6 +37,25 @@ QLabel* errorLabel(QWidget* parent, Theme::Color color) {
     tintText(error, Theme::Colors::text(color));
     error->hide();
     return error;
+}
+
+void showFailure(QLabel* error, const QString& text) {
+    error->setText(text);
+    error->setVisible(!text.isEmpty());
+    if (text.isEmpty()) return;
+    QScrollArea* scroll = nullptr;
+    for (QWidget* above = error->parentWidget(); above && !scroll; above = above->parentWidget()) {
+        scroll = qobject_cast<QScrollArea*>(above);
+        if (above->isWindow()) break;
+    }
+    if (!scroll) return;
+    // Once the form has laid out the line it just gained.
+    QMetaObject::invokeMethod(
+        scroll,
+        [scroll, error = QPointer<QLabel>(error)] {
+            if (error) scroll->ensureWidgetVisible(error, 0);
+        },
+        Qt::QueuedConnection);
 }
 
 QHBoxLayout* cancelRow(QDialog* sheet, const QString& cancelName) {

@@ -25,6 +25,8 @@ namespace quillory {
 QLabel* sheetTitle(const QString& text, QWidget* parent);
 // A wrapped, plain-text line for a failure in `color` (red unless told); hidden until given a text.
 QLabel* errorLabel(QWidget* parent, Theme::Color color = Theme::SystemColors::red);
+// Shows `text` in `error` (hides it when empty), scrolled into view where the form scrolls.
+void showFailure(QLabel* error, const QString& text);
 // "Cancel" on Escape, then a spacer; the caller adds the default button after it.
 QHBoxLayout* cancelRow(QDialog* sheet, const QString& cancelName = QStringLiteral("cancel"));
 // "Cancel" on Escape, a spacer, the default button on Return; returns the default button.
@@ -44,8 +46,7 @@ void storeInSheet(QDialog* sheet, Source& viewModel, QLabel* error, Store store)
         sheet->QDialog::accept();
         return;
     }
-    error->setText(storeFailureText(viewModel.error()));
-    error->setVisible(!error->text().isEmpty());
+    showFailure(error, storeFailureText(viewModel.error()));
 }
 
 }  // namespace quillory

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -41,6 +42,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QRect square((width() - size_) / 2, (height() - size_) / 2, size_, size_);
     painter.setOpacity(isEnabled() ? 1 : 0.4);
     Icons::tinted(symbol_, color_.color()).paint(&painter, square);
+    InkAreas::note(painter, square, QString());
     if (hasFocus()) {
         painter.setOpacity(1);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1));

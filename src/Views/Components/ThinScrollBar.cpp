@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionSlider>
 
+#include "Views/Style/Theme.h"
+
 namespace quillory {
 
 ThinScrollBar::ThinScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
@@ -48,8 +50,12 @@ void ThinScrollBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor color = handleColor_.isValid() ? handleColor_ : palette().color(QPalette::Mid);
-    color.setAlphaF(hovered_ || isSliderDown() ? 0.9 : 0.6);
+    // The edge colour stands out from the page in both appearances; a hover deepens it.
+    QColor color = handleColor_.isValid() ? handleColor_ : Theme::Colors::edge.color();
+    if (handleColor_.isValid())
+        color.setAlphaF(hovered_ || isSliderDown() ? 0.9 : 0.6);
+    else if (hovered_ || isSliderDown())
+        color = Theme::Colors::sepia.color();
     painter.setBrush(color);
     const qreal radius = std::min(handle.width(), handle.height()) / 2;
     painter.drawRoundedRect(handle, radius, radius);

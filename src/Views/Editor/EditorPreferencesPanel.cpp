@@ -58,17 +58,28 @@ QSize PreferenceSwitch::sizeHint() const {
             std::max(metrics.height(), kTrackHeight) + 2};
 }
 
+QRect PreferenceSwitch::trackRect() const {
+    return {width() - kTrackWidth - 1, (height() - kTrackHeight) / 2, kTrackWidth, kTrackHeight};
+}
+
 void PreferenceSwitch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? 1 : 0.45);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    const QRect track(width() - kTrackWidth - 1, (height() - kTrackHeight) / 2, kTrackWidth, kTrackHeight);
+    const QRect track = trackRect();
     painter.drawText(rect().adjusted(0, 0, -kTrackWidth - 12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
     QPainterPath shape;
     shape.addRoundedRect(QRectF(track), kTrackHeight / 2.0, kTrackHeight / 2.0);
-    painter.fillPath(shape, isChecked() ? Theme::Colors::gold.color() : Theme::Colors::sepia.color(0.25));
+    // On: the gold's readable side; off: a pale track held by the field edge.
+    painter.fillPath(shape, isChecked() ? Theme::Colors::glyph(Theme::Colors::gold).color()
+                                        : Theme::Colors::sepia.color(0.25));
+    if (!isChecked()) {
+        painter.setPen(QPen(Theme::Colors::edge.color(), 1));
+        painter.drawRoundedRect(QRectF(track).adjusted(0.5, 0.5, -0.5, -0.5), kTrackHeight / 2.0 - 0.5,
+                                kTrackHeight / 2.0 - 0.5);
+    }
     const int knob = kTrackHeight - 4;
     const QRectF circle(isChecked() ? track.right() - knob - 1 : track.left() + 2, track.top() + 2, knob,
                         knob);

@@ -20,6 +20,8 @@ class PreferenceSwitch : public QAbstractButton {
   public:
     explicit PreferenceSwitch(const QString& text, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // Where the track and its knob are drawn.
+    QRect trackRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,7 +17,6 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "ViewModels/EditorArea.h"
-#include "ViewModels/ErrorText.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/FollowFields.h"
@@ -391,7 +390,7 @@ bool FocusModeView::exitFocusMode() {
 }
 
 void FocusModeView::countWords() {
-    wordCount_ = quillory::wordCount(SceneText::documentText(*editor_->textView()->document()));
+    wordCount_ = paragraphWords_.count(*editor_->textView()->document());
     words_->setText(QLocale().toString(wordCount_) + QStringLiteral(" words"));
 }
 
@@ -485,7 +484,7 @@ void FocusModeView::refreshSaveState() {
     const bool failed = session_->state() == SceneEditSession::State::failed;
     saveState_->setVisible(failed);
     saveState_->setText(failed ? QStringLiteral("Not saved") : QString());
-    saveState_->setToolTip(failed ? errorText(session_->error()) : QString());
+    saveState_->setToolTip(failed ? SceneEditSession::failureText(session_->error()) : QString());
     saveState_->setAccessibleName(saveState_->text());
     saveState_->setStyleSheet(QStringLiteral("color: %1;")
                                   .arg(cssColor(Theme::readableOn(Theme::Colors::burgundy,

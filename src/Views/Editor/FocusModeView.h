@@ -6,6 +6,7 @@
 
 #include "Models/Enumerations.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Editor/ParagraphWordCounts.h"
 
 class QGraphicsOpacityEffect;
 class QLabel;
@@ -120,6 +121,7 @@ class FocusModeView : public QWidget {
     bool shownBefore_ = false;
     bool exitRefused_ = false;
     qint64 wordCount_ = 0;
+    ParagraphWordCounts paragraphWords_;
     qint64 elapsed_ = 0;
 
     QWidget* topBar_;

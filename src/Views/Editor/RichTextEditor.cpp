@@ -71,6 +71,8 @@ RichTextEditor::RichTextEditor(EditorArea* viewModel, QWidget* parent)
     view_->setObjectName(QStringLiteral("hoverableTextView"));
     view_->setAccessibleName(QStringLiteral("Scene text"));
     view_->setFrameShape(QFrame::NoFrame);
+    // The page itself is the field: no edge around the writing.
+    view_->setProperty("edgeless", true);
     view_->setUndoRedoEnabled(true);
     view_->setAcceptRichText(true);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -285,7 +285,7 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
                                " border-radius: 6px; padding: 3px; }")
                     .arg(Colors::paper.color().name(QColor::HexArgb),
                          Colors::ink.color().name(QColor::HexArgb),
-                         Colors::sepia.color(0.25).name(QColor::HexArgb)));
+                         Colors::edge.color().name(QColor::HexArgb)));
         });
         connect(editor, &QPlainTextEdit::textChanged, this,
                 [this, editor] { draft_ = editor->toPlainText(); });

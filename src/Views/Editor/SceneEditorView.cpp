@@ -417,7 +417,7 @@ void SceneEditorView::onEdited(const QString& stored) {
 }
 
 void SceneEditorView::countWords() {
-    wordCount_ = wordCount(SceneText::documentText(*editor_->textView()->document()));
+    wordCount_ = paragraphWords_.count(*editor_->textView()->document());
     words_->setText(QStringLiteral("%1 words").arg(wordCount_));
     if (rewriteStatus_ && viewModel_.rewriteBaseline())
         rewriteStatus_->setDraft(draftScene(), *viewModel_.rewriteBaseline(), wordCount_);

@@ -9,6 +9,7 @@
 #include "Models/Scene.h"
 #include "Models/SceneComment.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Editor/ParagraphWordCounts.h"
 
 class QAction;
 class QHBoxLayout;
@@ -103,6 +104,7 @@ class SceneEditorView : public QWidget {
     std::optional<qint64> storedPOVId_;
     std::optional<qint64> storedBaselineId_;
     qint64 wordCount_ = 0;
+    ParagraphWordCounts paragraphWords_;
 
     SceneEditSession* session_;
     std::optional<MessageBar::Scope> savingScope_;

@@ -202,7 +202,7 @@ QPlainTextEdit* SceneInspectorView::textEditor(Copy copy, const QString& objectN
             QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
                            " border-radius: 6px; padding: 4px; }")
                 .arg(Colors::paper.color().name(QColor::HexArgb), Colors::ink.color().name(QColor::HexArgb),
-                     Colors::sepia.color(0.2).name(QColor::HexArgb)));
+                     Colors::edge.color().name(QColor::HexArgb)));
     });
     fields_.insert(copy, editor);
     connect(editor, &QPlainTextEdit::textChanged, this, [this, copy] { edited(copy); });

@@ -47,7 +47,10 @@ class TensionChip : public QAbstractButton {
         const QColor color = tensionColor(level_);
         const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(isChecked() ? withOpacity(color, 0.2) : QColor(Qt::transparent));
-        painter.setPen(QPen(isChecked() ? color : withOpacity(Theme::SystemColors::gray.color(), 0.3), 1));
+        // The chosen chip's outline takes the colour's readable side, so the choice shows.
+        painter.setPen(QPen(isChecked() ? Theme::Colors::glyph(color).color()
+                                        : withOpacity(Theme::SystemColors::gray.color(), 0.3),
+                            1));
         painter.drawRoundedRect(area, 6, 6);
         if (hasFocus()) {
             painter.setBrush(Qt::NoBrush);
@@ -70,6 +73,18 @@ QLabel* captionLabel(const QString& text) {
     label->setFont(Theme::TextStyles::caption());
     tintText(label, Theme::Colors::sepia);
     return label;
+}
+
+// A menu of names (characters, beats) as wide as the form's column, whatever the names: once the form
+// scrolls, its column is narrower than a long name; the open list still shows each name whole.
+QComboBox* namesMenu(const QString& objectName, const QString& accessibleName) {
+    auto* menu = new QComboBox;
+    menu->setObjectName(objectName);
+    menu->setAccessibleName(accessibleName);
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    menu->setMinimumContentsLength(12);
+    menu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return menu;
 }
 
 // A band on parchment: the header and the footer.
@@ -174,9 +189,7 @@ CardSheet::CardSheet(OutlineArea& viewModel, const OutlineItem& values, const QS
     addRow(QStringLiteral("Tension"), tension_);
 
     const QList<Character> characters = viewModel.characters();
-    pov_ = new QComboBox;
-    pov_->setObjectName(QStringLiteral("povMenu"));
-    pov_->setAccessibleName(QStringLiteral("POV"));
+    pov_ = namesMenu(QStringLiteral("povMenu"), QStringLiteral("POV"));
     pov_->addItem(QStringLiteral("None"));
     for (const Character& c : characters) {
         if (!c.id) continue;
@@ -285,9 +298,7 @@ EditItemView::EditItemView(const OutlineItem& item, OutlineArea& viewModel, QWid
 
     const QList<OutlineItem> beats = viewModel.topLevelItems();
     if (!beats.isEmpty()) {
-        parent_ = new QComboBox;
-        parent_->setObjectName(QStringLiteral("parentMenu"));
-        parent_->setAccessibleName(QStringLiteral("Parent Beat"));
+        parent_ = namesMenu(QStringLiteral("parentMenu"), QStringLiteral("Parent Beat"));
         parent_->addItem(QStringLiteral("None (top-level)"));
         for (const OutlineItem& beat : beats) {
             // A card is never its own parent.

@@ -14,6 +14,7 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/HexColor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Plot/SubplotEditSheet.h"
@@ -111,12 +112,17 @@ constexpr qreal kChipPadY = 4;
 constexpr int kCountSymbol = 12;
 }  // namespace
 
-void dot(QPainter* painter, QPointF centre, qreal diameter, const QString& color) {
+void dot(QPainter* painter, QPointF centre, qreal diameter, const QString& color, const QColor& ground) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(colorFromHex(color));
+    // The stored colour's readable side: a black, white or page-coloured dot still shows.
+    const QColor readable = Theme::Colors::glyph(colorFromHex(color)).color();
+    painter->setBrush(ground.isValid() ? Theme::readableOn(readable, ground, Theme::kGlyphContrast)
+                                       : readable);
     painter->drawEllipse(centre, diameter / 2, diameter / 2);
+    InkAreas::note(*painter, QRectF(centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter),
+                   QString());
     painter->restore();
 }
 
@@ -178,7 +184,8 @@ void arcBar(QPainter* painter, const QRectF& bounds, const QString& color, ArcPo
     painter->drawRoundedRect(bounds, radius, radius);
     QRectF fill = bounds;
     fill.setWidth(bounds.width() * progress(position));
-    painter->setBrush(colorFromHex(color));
+    // The stored colour's readable side: a black or page-coloured arc still shows its progress.
+    painter->setBrush(Theme::Colors::glyph(colorFromHex(color)).color());
     painter->drawRoundedRect(fill, radius, radius);
     painter->restore();
 }
@@ -247,7 +254,16 @@ void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const std::optional<SubplotAnalytics> entry = analytics(*subplot);
     const qreal middle = area.center().y();
     const qreal left = area.left() + 10;
-    SubplotPaint::dot(painter, {left + 6, middle}, 12, subplot->color);
+    // A chosen row's gold wash over the list's vellum.
+    QColor ground;
+    if (option.state & QStyle::State_Selected) {
+        const QColor gold = Theme::Colors::gold.color();
+        const QColor page = Theme::Colors::vellum.color();
+        ground = QColor::fromRgbF(float(0.25 * gold.redF() + 0.75 * page.redF()),
+                                  float(0.25 * gold.greenF() + 0.75 * page.greenF()),
+                                  float(0.25 * gold.blueF() + 0.75 * page.blueF()));
+    }
+    SubplotPaint::dot(painter, {left + 6, middle}, 12, subplot->color, ground);
 
     qreal right = area.right() - 10;
     if (entry && entry->needsAttention()) {

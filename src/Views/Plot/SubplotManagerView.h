@@ -28,7 +28,8 @@ QList<Character> charactersFor(const QList<Character>& characters, const Subplot
 // Drawing shared by the subplot rows, cards and balance lines.
 namespace SubplotPaint {
 // The subplot's colour as a filled circle of `diameter` centred on `centre`.
-void dot(QPainter* painter, QPointF centre, qreal diameter, const QString& color);
+// In the stored colour's readable side, on `ground` when it is not the page's (a chosen row).
+void dot(QPainter* painter, QPointF centre, qreal diameter, const QString& color, const QColor& ground = {});
 // The arc position's label on a faint gold chip ending at `right`, centred on `middle`; gives the
 // chip's left edge.
 qreal arcChip(QPainter* painter, qreal right, qreal middle, ArcPosition position);

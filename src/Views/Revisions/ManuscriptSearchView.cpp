@@ -139,6 +139,7 @@ QLabel* statusLabel(const QString& objectName) {
 // A field row: the symbol, the field and, for the find field, its clear button, in a rounded box.
 QWidget* fieldRow(const QString& symbol, QLineEdit* field, QToolButton* clear) {
     auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(), 6);
+    box->setOutline(Decor::RoundedPanel::tint(Theme::Colors::edge, 1));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);

@@ -195,10 +195,11 @@ ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* paren
     onAppearanceChange(export_, [this, exporting] {
         styleProminentButton(export_, Theme::Colors::gold);
         const QColor onGold = prominentLabel(Theme::Colors::gold);
-        exportBusy_->setColor(onGold);
-        QPalette palette = exporting->palette();
-        palette.setColor(QPalette::WindowText, onGold);
-        exporting->setPalette(palette);
+        // Shown while exporting, over the button's disabled fill; a style sheet, as the button's own
+        // polishes the label back to the disabled palette's dust.
+        const QColor onFaded = prominentDisabledLabel(Theme::Colors::gold);
+        exportBusy_->setColor(onFaded);
+        exporting->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(onFaded.name()));
         if (!isExporting_) export_->setIcon(Icons::tinted(QStringLiteral("arrow.up.doc.fill"), onGold));
     });
     auto* overlay = new QHBoxLayout(export_);

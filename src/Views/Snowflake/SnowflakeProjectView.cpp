@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -223,7 +224,7 @@ void SnowflakeProjectView::exportToMainWorkspace() {
         book = viewModel_->convertProject(*project_.id);
         message =
             book ? QStringLiteral("Successfully exported '%1' to your main manuscripts.").arg(project_.title)
-                 : QStringLiteral("Failed to export: ") + errorText(viewModel_->error());
+                 : QStringLiteral("Failed to export: ") + barFailureText(QString(), viewModel_->error());
     }
     auto* alert = new QMessageBox(QMessageBox::Information, QStringLiteral("Export Result"), message,
                                   QMessageBox::Ok, window());

@@ -194,7 +194,46 @@ class ThemedStyle : public QProxyStyle {
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
+    // Fusion frames a combo box and a spin box in a shade of the window colour: the field edge goes
+    // over it.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+            control == CC_ScrollBar && bar) {
+            drawScrollBar(bar, painter, widget);
+            return;
+        }
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+        if ((control == CC_ComboBox && combo && combo->frame) ||
+            (control == CC_SpinBox && spin && spin->frame))
+            drawFieldEdge(option, painter);
+    }
+
   private:
+    // Over Fusion's groove and handle, whose shades of the palette read upside down in light (the
+    // groove darker than the handle) and keep a stale palette's side after a change of appearance:
+    // the page as groove, the edge colour as handle, both of the appearance shown.
+    void drawScrollBar(const QStyleOptionSlider* bar, QPainter* painter, const QWidget* widget) const {
+        const QRect groove = subControlRect(CC_ScrollBar, bar, SC_ScrollBarGroove, widget);
+        painter->save();
+        painter->fillRect(groove, Theme::Colors::paper.color());
+        if (bar->maximum > bar->minimum) {
+            const bool vertical = bar->orientation == Qt::Vertical;
+            const QRectF handle =
+                QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget))
+                    .adjusted(vertical ? 2 : 0, vertical ? 0 : 2, vertical ? -2 : 0, vertical ? 0 : -2);
+            const bool active = (bar->activeSubControls & SC_ScrollBarSlider) &&
+                                (bar->state & (State_MouseOver | State_Sunken));
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(active ? Theme::Colors::sepia.color() : edgeColor(bar));
+            painter->drawRoundedRect(handle, 3, 3);
+        }
+        painter->restore();
+    }
+
     static QIcon messageSymbol(const char* symbol, const Theme::Color& color) {
         return Icons::tinted(QString::fromLatin1(symbol), Theme::Colors::glyph(color).color());
     }

@@ -101,8 +101,12 @@ void tintText(QWidget* widget, Theme::Color color, double opacity) {
     onAppearanceChange(widget, [widget, color, opacity] {
         QPalette palette = widget->palette();
         const QColor tint = withOpacity(color.color(), opacity);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        // Disabled, the tint fades, so the control reads as disabled rather than as another colour.
+        const QColor faded = withOpacity(color.color(), opacity * 0.45);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
             palette.setColor(role, tint);
+            palette.setColor(QPalette::Disabled, role, faded);
+        }
         widget->setPalette(palette);
     });
 }

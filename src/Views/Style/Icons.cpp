@@ -316,6 +316,22 @@ class FallbackEngine : public QIconEngine {
     }
 };
 
+// The strokes of the family are a sixteenth of the symbol: below this many pixels they cover no pixel
+// whole and a symbol in a colour that reads at 3:1 is drawn paler than that.
+constexpr int kSmallSide = 16;
+
+// Doubles the coverage of a small symbol's thin strokes, so that a stroke falling across two rows of
+// pixels still draws them in its colour.
+void embolden(QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = std::min(255, qAlpha(line[x]) * 2);
+            line[x] = qPremultiply(qRgba(0, 0, 0, alpha));
+        }
+    }
+}
+
 // One SVG in one colour: `currentColor` becomes the tint, or the ink of the appearance at paint time.
 class SvgEngine : public QIconEngine {
   public:
@@ -350,8 +366,11 @@ class SvgEngine : public QIconEngine {
             if (source.tinted) {
                 // Drawn once as it is, then every drawn pixel takes the colour, keeping its coverage.
                 source.renderer->render(&p, square);
-                p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                p.fillRect(image.rect(), color);
+                p.end();
+                if (side <= kSmallSide) embolden(image);
+                QPainter tint(&image);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(image.rect(), color);
             } else {
                 p.setOpacity(color.alphaF());
                 source.renderer->render(&p, square);

@@ -272,6 +272,8 @@ QFont caption2() {
 void editFieldStyle(QWidget* field) {
     field->setFont(Typography::body());
     field->setForegroundRole(QPalette::Text);
+    // Plain by design: the picture run's edge check reads this instead of looking for a border.
+    field->setProperty("edgeless", true);
     if (auto* line = qobject_cast<QLineEdit*>(field)) line->setFrame(false);
     if (auto* frame = qobject_cast<QFrame*>(field)) frame->setFrameShape(QFrame::NoFrame);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
@@ -153,7 +154,7 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     contentField_->setMinimumHeight(300);
     contentField_->setTabChangesFocus(true);
     frameWith(this, contentField_, QStringLiteral("QPlainTextEdit"), Theme::Colors::vellum,
-              Theme::SystemColors::secondary, 0.2, 4);
+              Theme::Colors::edge, 1, 4);
     contentSection->addWidget(contentField_);
     column->addLayout(contentSection);
 
@@ -248,7 +249,7 @@ void WorldItemDossierView::saveChanges() {
             viewModel_.updateWorldItemText(item_, definitionField_->text(), contentField_->toPlainText());
     }
     if (!stored) {
-        error_->setText(quillory::errorText(viewModel_.error()));
+        error_->setText(quillory::storeFailureText(viewModel_.error()));
         error_->show();
         return;
     }
@@ -262,7 +263,7 @@ bool WorldItemDossierView::storeEdits() {
     const std::optional<WorldItem> stored =
         viewModel_.updateWorldItemText(item_, definitionField_->text(), contentField_->toPlainText());
     if (!stored) {
-        error_->setText(quillory::errorText(viewModel_.error()));
+        error_->setText(quillory::storeFailureText(viewModel_.error()));
         error_->show();
         return false;
     }
