@@ -283,14 +283,14 @@ inline void saveRefusedOutlineCard(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     const QString name = QStringLiteral("sheet-outline-edit-refused");
     if (!vm.selectedManuscript()) return skip(name + u'*', QStringLiteral("no book"));
-    const bool made = vm.topLevelItems().isEmpty();
-    if (made) vm.applyStructureTemplate(StructureTemplate::threeAct);
-    if (vm.topLevelItems().isEmpty()) return skip(name + u'*', QStringLiteral("no outline"));
-    const OutlineItem beat = vm.topLevelItems().constFirst();
-    std::optional<OutlineItem> card = vm.addScene(beat);
+    const bool made = vm.outline().topLevelItems().isEmpty();
+    if (made) vm.outline().applyStructureTemplate(StructureTemplate::threeAct);
+    if (vm.outline().topLevelItems().isEmpty()) return skip(name + u'*', QStringLiteral("no outline"));
+    const OutlineItem beat = vm.outline().topLevelItems().constFirst();
+    std::optional<OutlineItem> card = vm.outline().addScene(beat);
     if (card) {
         card->title = QStringLiteral("The Keeper's Logbook");
-        vm.updateOutlineItem(*card);
+        vm.outline().updateOutlineItem(*card);
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::outline);
     settle();
@@ -321,9 +321,9 @@ inline void saveRefusedOutlineCard(QuilloryApp& app, MainWindow& window) {
     }
     window.resize(before);
     if (made) {
-        vm.clearAllOutlineItems();
+        vm.outline().clearAllOutlineItems();
     } else if (card) {
-        vm.deleteOutlineItem(*card);
+        vm.outline().deleteOutlineItem(*card);
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     settle();
