@@ -54,6 +54,9 @@ Database::Database(const QString& path)
     } catch (const SQLite::Exception&) {
     }
     db_.exec(durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    // A book's pages stay in memory once read (SQLite's default keeps 2 MB): the timeline's dates lie
+    // past each scene's text, so reading them walks every page of the book.
+    db_.exec("PRAGMA cache_size = -65536");
     sqlite3_update_hook(db_.getHandle(), &forgetWrittenScene, nullptr);
     // Replaces SQLite's automatic checkpoint, which ran inside whichever save crossed its mark.
     sqlite3_wal_hook(db_.getHandle(), &Database::noteWalPages, this);
