@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 
 #include "Platform/ImageStore.h"
 #include "Platform/UserDefaults.h"
@@ -59,6 +60,22 @@ class CastMotion : public Workspace {
         QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &move);
+    }
+    // The graph of `ties` at 1000 × 700, shown and settled.
+    std::unique_ptr<RelationshipGraphView> shownGraph(const QList<Relationship>& ties) {
+        Internals::setRelationships(vm, ties);
+        auto graph = std::make_unique<RelationshipGraphView>(vm);
+        graph->resize(1000, 700);
+        graph->show();
+        drainEvents();
+        return graph;
+    }
+    // The graph as it paints at this moment, its canvas's size.
+    static QImage painted(RelationshipGraphView& graph) {
+        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        graph.paintGraph(painter);
+        return image;
     }
     static void zoomMapOut(WorldMapView& map) {
         QWidget* canvas = map.canvas();
@@ -220,17 +237,9 @@ TEST_F(CastMotion, ALayoutChangeEndsDrawnAsIfItHadJumped) {
         r.intensity = i * 2;
         ties.append(r);
     }
-    Internals::setRelationships(vm, ties);
-    RelationshipGraphView graph(vm);
-    graph.resize(1000, 700);
-    graph.show();
-    drainEvents();
-    const auto picture = [&] {
-        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        graph.paintGraph(painter);
-        return image;
-    };
+    auto shown = shownGraph(ties);
+    RelationshipGraphView& graph = *shown;
+    const auto picture = [&] { return painted(graph); };
     vm.setRelationshipLayoutMode(Mode::group);
     drainEvents();
     const QImage jumped = picture();
@@ -265,17 +274,9 @@ TEST_F(CastMotion, AZoomStepEndsDrawnAsIfItHadJumped) {
         r.intensity = i % 11;
         ties.append(r);
     }
-    Internals::setRelationships(vm, ties);
-    RelationshipGraphView graph(vm);
-    graph.resize(1000, 700);
-    graph.show();
-    drainEvents();
-    const auto picture = [&] {
-        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        graph.paintGraph(painter);
-        return image;
-    };
+    auto shown = shownGraph(ties);
+    RelationshipGraphView& graph = *shown;
+    const auto picture = [&] { return painted(graph); };
     graph.zoomIn();
     const QImage jumped = picture();
     graph.zoomOut();
