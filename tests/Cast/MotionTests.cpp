@@ -120,6 +120,13 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
         QCoreApplication::sendEvent(canvas, &move);
     };
     const auto pinScale = [&] { return map.pinScaleShown(pin); };
+    const auto mouseOnMap = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                Qt::MouseButtons held) {
+        QWidget* canvas = map.canvas();
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    const QPointF pinAt = *map.pinPoint(pin) - QPointF(0, 4);
     const auto onGraph = [&]() -> QWidget* { return &graph; };
     const auto onMap = [&]() -> QWidget* { return &map; };
     const MotionRow rows[] = {
@@ -146,6 +153,16 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
         {"map: a pin chosen for placement springs to its selected look", Motion::spring(0.2, 0.825), onMap,
          [&] { map.selectForPlacement(pin); }, [&] { map.setPlacementMode(false); }, pinScale, std::nullopt,
          std::nullopt, 0, true},
+        {"map: a dragged pin springs to its lifted look", Motion::spring(0.2, 0.825), onMap,
+         [&] {
+             mouseOnMap(QEvent::MouseButtonPress, pinAt, Qt::LeftButton, Qt::LeftButton);
+             mouseOnMap(QEvent::MouseMove, pinAt + QPointF(30, 0), Qt::NoButton, Qt::LeftButton);
+         },
+         [&] {
+             mouseOnMap(QEvent::MouseButtonRelease, pinAt, Qt::LeftButton, Qt::NoButton);
+             pointAtMap({3, 3});
+         },
+         pinScale},
         {"graph: a node springs into its hovered look",
          Motion::spring(0.2, 0.825),
          onGraph,
