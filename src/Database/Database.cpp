@@ -11,6 +11,22 @@ namespace quillory {
 
 namespace {
 std::atomic<bool> durableWrites{true};
+// About 16 MB of log: a book's worth of saves between idle pauses stays well below it.
+std::atomic<int> walBound{4000};
+// Kept statements beyond this are dropped together; the save road uses about a dozen.
+constexpr qsizetype kKeptLimit = 96;
+
+// Leaves a kept statement ready for its next run, also when the run threw.
+struct Rewind {
+    SQLite::Statement& statement;
+    ~Rewind() {
+        statement.tryReset();
+        try {
+            statement.clearBindings();
+        } catch (const SQLite::Exception&) {
+        }
+    }
+};
 
 // Whatever writes a scene's row (a save, a replace, a restore, an import's merge), the text decoded
 // from it before is dropped: the moment of a save and its word count can both repeat.
@@ -21,6 +37,10 @@ void forgetWrittenScene(void*, int, const char*, const char* table, sqlite3_int6
 
 void Database::setDurableWritesForTesting(bool durable) {
     durableWrites = durable;
+}
+
+void Database::setWalBoundForTesting(int pages) {
+    walBound = pages;
 }
 
 Database::Database(const QString& path)
@@ -34,7 +54,45 @@ Database::Database(const QString& path)
     } catch (const SQLite::Exception&) {
     }
     db_.exec(durableWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF");
+    // A book's pages stay in memory once read (SQLite's default keeps 2 MB): the timeline's dates lie
+    // past each scene's text, so reading them walks every page of the book.
+    db_.exec("PRAGMA cache_size = -65536");
     sqlite3_update_hook(db_.getHandle(), &forgetWrittenScene, nullptr);
+    // Replaces SQLite's automatic checkpoint, which ran inside whichever save crossed its mark.
+    sqlite3_wal_hook(db_.getHandle(), &Database::noteWalPages, this);
+}
+
+int Database::noteWalPages(void* self, sqlite3*, const char*, int pages) {
+    auto* database = static_cast<Database*>(self);
+    database->walPages_ = pages;
+    // The bound keeps the log from growing without end when the owner never idles.
+    if (pages >= walBound) database->checkpoint();
+    return SQLITE_OK;
+}
+
+bool Database::checkpoint() {
+    int logged = 0;
+    int copied = 0;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_.getHandle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+    // A reader still on older pages leaves them for the next checkpoint.
+    if (rc == SQLITE_OK && copied >= logged) walPages_ = 0;
+    return rc == SQLITE_OK;
+}
+
+SQLite::Statement& Database::kept(const QString& sql) {
+    auto it = kept_.find(sql);
+    if (it != kept_.end()) return **it;
+    if (kept_.size() >= kKeptLimit) kept_.clear();
+    return **kept_.insert(sql, std::make_shared<SQLite::Statement>(db_, sql.toStdString()));
+}
+
+void Database::executeKept(const QString& sql) {
+    translatingSQLiteErrors([&] {
+        SQLite::Statement& statement = kept(sql);
+        Rewind rewind{statement};
+        statement.exec();
+    });
 }
 
 void Database::bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments) {
@@ -70,7 +128,8 @@ void Database::execute(const QString& sql, const std::vector<SqlValue>& argument
             db_.exec(sql.toStdString());
             return;
         }
-        SQLite::Statement statement(db_, sql.toStdString());
+        SQLite::Statement& statement = kept(sql);
+        Rewind rewind{statement};
         bind(statement, arguments);
         statement.exec();
     });
@@ -87,7 +146,8 @@ std::unique_ptr<SQLite::Statement> Database::prepare(const QString& sql,
 
 SqlValue Database::scalar(const QString& sql, const std::vector<SqlValue>& arguments) {
     return translatingSQLiteErrors([&]() -> SqlValue {
-        SQLite::Statement statement(db_, sql.toStdString());
+        SQLite::Statement& statement = kept(sql);
+        Rewind rewind{statement};
         bind(statement, arguments);
         if (!statement.executeStep()) return {};
         const SQLite::Column c = statement.getColumn(0);

@@ -11,6 +11,8 @@
 #include "Models/RecordCoding.h"
 #include "Platform/QuilloryError.h"
 
+struct sqlite3;
+
 namespace quillory {
 
 // An SQLite failure (constraint, I/O, syntax) with SQLite's own message.
@@ -33,7 +35,10 @@ class Database {
 
     SQLite::Database& sqlite() { return db_; }
 
+    // With arguments, or through executeKept, the statement stays prepared for the next run of the same
+    // text; without arguments, `sql` may hold several statements.
     void execute(const QString& sql, const std::vector<SqlValue>& arguments = {});
+    void executeKept(const QString& sql);
     std::unique_ptr<SQLite::Statement> prepare(const QString& sql,
                                                const std::vector<SqlValue>& arguments = {});
     // First column of the first row, or NULL (monostate) when there is no row.
@@ -44,7 +49,10 @@ class Database {
     // Column names of a table as its schema declares them (cached until invalidated).
     const QStringList& columnsOf(const QString& table);
     bool tableExists(const QString& table);
-    void invalidateSchemaCache() { columnCache_.clear(); }
+    void invalidateSchemaCache() {
+        columnCache_.clear();
+        kept_.clear();
+    }
 
     static void bind(SQLite::Statement& statement, const std::vector<SqlValue>& arguments);
 
@@ -52,9 +60,21 @@ class Database {
     static void setDurableWritesForTesting(bool durable);
     static QString quoted(const QString& identifier);
 
+    // Pages a checkpoint copies into the database file, where SQLite's automatic one would stall
+    // whichever commit crossed its mark: below `bound` the log waits for the owner's idle checkpoint.
+    int walPages() const { return walPages_; }
+    bool checkpoint();
+    static void setWalBoundForTesting(int pages);
+
   private:
+    static int noteWalPages(void* self, sqlite3* handle, const char* schema, int pages);
+    SQLite::Statement& kept(const QString& sql);
+
     SQLite::Database db_;
     QHash<QString, QStringList> columnCache_;
+    // Finalized before the connection closes (declared after it).
+    QHash<QString, std::shared_ptr<SQLite::Statement>> kept_;
+    int walPages_ = 0;
 };
 
 // Turns SQLiteCpp's exceptions into SQLiteError so callers see one error family.

@@ -2,27 +2,64 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+
 namespace quillory {
+
+namespace {
+std::atomic<int> idleDelay{1000};
+}
+
+void DatabaseQueue::setIdleCheckpointDelayForTesting(int milliseconds) {
+    idleDelay = milliseconds;
+}
 
 DatabaseQueue::DatabaseQueue(const QString& path) : path_(path) {
     translatingSQLiteErrors([&] { db_ = std::make_unique<Database>(path); });
+    idle_ = std::make_unique<QTimer>();
+    idle_->setSingleShot(true);
+    idle_->setInterval(idleDelay);
+    // A library opened on a worker is still checkpointed by the application's event loop.
+    if (auto* app = QCoreApplication::instance()) idle_->moveToThread(app->thread());
+    QObject::connect(idle_.get(), &QTimer::timeout, [this] {
+        std::lock_guard lock(mutex_);
+        if (db_ && depth_ == 0) db_->checkpoint();
+    });
+}
+
+DatabaseQueue::~DatabaseQueue() {
+    QObject::disconnect(idle_.get(), nullptr, nullptr, nullptr);
+    if (idle_->thread() != QThread::currentThread()) idle_.release()->deleteLater();
 }
 
 void DatabaseQueue::begin() {
-    db_->execute(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
+    db_->executeKept(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
 }
 
 void DatabaseQueue::commit() {
-    db_->execute(QStringLiteral("COMMIT TRANSACTION"));
+    db_->executeKept(QStringLiteral("COMMIT TRANSACTION"));
+    if (db_->walPages() > 0) checkpointWhenIdle();
+}
+
+void DatabaseQueue::checkpointWhenIdle() {
+    if (!QAbstractEventDispatcher::instance(idle_->thread())) return;  // close() checkpoints instead
+    if (idle_->thread() == QThread::currentThread())
+        idle_->start();
+    else
+        QMetaObject::invokeMethod(idle_.get(), qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 // One name serves every depth: SQLite's savepoints nest, and RELEASE or ROLLBACK TO names the newest.
 void DatabaseQueue::savepoint() {
-    db_->execute(QStringLiteral("SAVEPOINT \"step\""));
+    db_->executeKept(QStringLiteral("SAVEPOINT \"step\""));
 }
 
 void DatabaseQueue::release() {
-    db_->execute(QStringLiteral("RELEASE \"step\""));
+    db_->executeKept(QStringLiteral("RELEASE \"step\""));
 }
 
 void DatabaseQueue::rollbackToSavepoint() noexcept {

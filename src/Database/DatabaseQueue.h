@@ -7,6 +7,8 @@
 
 #include "Database/Database.h"
 
+class QTimer;
+
 namespace quillory {
 
 // One connection serialised by a lock. A write closure is one transaction: committed when it
@@ -15,6 +17,12 @@ namespace quillory {
 class DatabaseQueue {
   public:
     explicit DatabaseQueue(const QString& path);
+    ~DatabaseQueue();
+    DatabaseQueue(const DatabaseQueue&) = delete;
+    DatabaseQueue& operator=(const DatabaseQueue&) = delete;
+
+    // How long the queue stays without a commit before it copies the write-ahead log into the file.
+    static void setIdleCheckpointDelayForTesting(int milliseconds);
 
     const QString& path() const { return path_; }
 
@@ -68,11 +76,14 @@ class DatabaseQueue {
     void savepoint();
     void release();
     void rollbackToSavepoint() noexcept;
+    void checkpointWhenIdle();
 
     QString path_;
     std::unique_ptr<Database> db_;
     std::recursive_mutex mutex_;
     int depth_ = 0;
+    // Lives on the application's thread, restarted by each commit that leaves pages in the log.
+    std::unique_ptr<QTimer> idle_;
 };
 
 }  // namespace quillory

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 
 #include "Platform/ImageStore.h"
 #include "Platform/UserDefaults.h"
@@ -60,6 +61,22 @@ class CastMotion : public Workspace {
                          Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &move);
     }
+    // The graph of `ties` at 1000 × 700, shown and settled.
+    std::unique_ptr<RelationshipGraphView> shownGraph(const QList<Relationship>& ties) {
+        Internals::setRelationships(vm, ties);
+        auto graph = std::make_unique<RelationshipGraphView>(vm);
+        graph->resize(1000, 700);
+        graph->show();
+        drainEvents();
+        return graph;
+    }
+    // The graph as it paints at this moment, its canvas's size.
+    static QImage painted(RelationshipGraphView& graph) {
+        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        graph.paintGraph(painter);
+        return image;
+    }
     static void zoomMapOut(WorldMapView& map) {
         QWidget* canvas = map.canvas();
         QWheelEvent wheel({400, 300}, canvas->mapToGlobal(QPointF(400, 300)), {}, {0, -480}, Qt::NoButton,
@@ -103,6 +120,13 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
         QCoreApplication::sendEvent(canvas, &move);
     };
     const auto pinScale = [&] { return map.pinScaleShown(pin); };
+    const auto mouseOnMap = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                                Qt::MouseButtons held) {
+        QWidget* canvas = map.canvas();
+        QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    };
+    const QPointF pinAt = *map.pinPoint(pin) - QPointF(0, 4);
     const auto onGraph = [&]() -> QWidget* { return &graph; };
     const auto onMap = [&]() -> QWidget* { return &map; };
     const MotionRow rows[] = {
@@ -129,6 +153,16 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
         {"map: a pin chosen for placement springs to its selected look", Motion::spring(0.2, 0.825), onMap,
          [&] { map.selectForPlacement(pin); }, [&] { map.setPlacementMode(false); }, pinScale, std::nullopt,
          std::nullopt, 0, true},
+        {"map: a dragged pin springs to its lifted look", Motion::spring(0.2, 0.825), onMap,
+         [&] {
+             mouseOnMap(QEvent::MouseButtonPress, pinAt, Qt::LeftButton, Qt::LeftButton);
+             mouseOnMap(QEvent::MouseMove, pinAt + QPointF(30, 0), Qt::NoButton, Qt::LeftButton);
+         },
+         [&] {
+             mouseOnMap(QEvent::MouseButtonRelease, pinAt, Qt::LeftButton, Qt::NoButton);
+             pointAtMap({3, 3});
+         },
+         pinScale},
         {"graph: a node springs into its hovered look",
          Motion::spring(0.2, 0.825),
          onGraph,
@@ -220,17 +254,9 @@ TEST_F(CastMotion, ALayoutChangeEndsDrawnAsIfItHadJumped) {
         r.intensity = i * 2;
         ties.append(r);
     }
-    Internals::setRelationships(vm, ties);
-    RelationshipGraphView graph(vm);
-    graph.resize(1000, 700);
-    graph.show();
-    drainEvents();
-    const auto picture = [&] {
-        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        graph.paintGraph(painter);
-        return image;
-    };
+    auto shown = shownGraph(ties);
+    RelationshipGraphView& graph = *shown;
+    const auto picture = [&] { return painted(graph); };
     vm.setRelationshipLayoutMode(Mode::group);
     drainEvents();
     const QImage jumped = picture();
@@ -265,17 +291,9 @@ TEST_F(CastMotion, AZoomStepEndsDrawnAsIfItHadJumped) {
         r.intensity = i % 11;
         ties.append(r);
     }
-    Internals::setRelationships(vm, ties);
-    RelationshipGraphView graph(vm);
-    graph.resize(1000, 700);
-    graph.show();
-    drainEvents();
-    const auto picture = [&] {
-        QImage image(graph.canvas()->size(), QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        graph.paintGraph(painter);
-        return image;
-    };
+    auto shown = shownGraph(ties);
+    RelationshipGraphView& graph = *shown;
+    const auto picture = [&] { return painted(graph); };
     graph.zoomIn();
     const QImage jumped = picture();
     graph.zoomOut();

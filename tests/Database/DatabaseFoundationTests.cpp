@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
@@ -137,6 +139,40 @@ TEST(DatabaseManager, WriteAheadLogWhileOpenOneFileWhenClosed) {
     ASSERT_TRUE(QFile::copy(file, moved.filePath(QStringLiteral("quillory.db"))));
     auto copy = DatabaseManager::openAt(moved.path(), notesMigrator());
     EXPECT_EQ(countRows(*copy, "notes"), 2);
+}
+
+// A commit leaves its pages in the log: the file takes them after a pause without commits, and a log
+// that never sees a pause is still copied over once it reaches its bound.
+TEST(DatabaseManager, WriteAheadLogCopiedIntoTheFileWhenIdleAndBounded) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("quillory.db"));
+    const auto notesInFileAlone = [&] {
+        QTemporaryDir copyDir;
+        const QString copy = copyDir.filePath(QStringLiteral("alone.db"));
+        if (!QFile::copy(file, copy)) return qint64(-1);
+        SQLite::Database alone(copy.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement count(alone, "SELECT COUNT(*) FROM \"notes\"");
+        return count.executeStep() ? qint64(count.getColumn(0).getInt64()) : qint64(-1);
+    };
+    DatabaseQueue::setIdleCheckpointDelayForTesting(0);
+    Database::setWalBoundForTesting(8);
+    auto db = DatabaseManager::openAt(dir.path(), notesMigrator());
+    const qint64 pageBytes =
+        std::get<qint64>(db->queue().read([](Database& d) { return d.scalar("PRAGMA page_size"); }));
+
+    db->writeTransaction([](Database& d) { insert(d, Note{std::nullopt, "first"}); });
+    EXPECT_EQ(notesInFileAlone(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notesInFileAlone() == 1; }, 5000));
+
+    // Without events no idle pause comes; two hundred commits grow the log no further than the bound.
+    for (int i = 0; i < 200; ++i)
+        db->writeTransaction([&](Database& d) { insert(d, Note{std::nullopt, QString::number(i)}); });
+    const qint64 frameBytes = pageBytes + 24;
+    EXPECT_LE(QFileInfo(file + "-wal").size(), 32 + 12 * frameBytes);
+    EXPECT_GE(notesInFileAlone(), 190);
+
+    Database::setWalBoundForTesting(4000);
+    DatabaseQueue::setIdleCheckpointDelayForTesting(1000);
 }
 
 TEST(DatabaseMigrator, SkipsRecordsAndRollsBackOnForeignKeyViolation) {
