@@ -11,6 +11,7 @@
 #include "Platform/SceneTextCache.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/AI/AIPanelView.h"
 
@@ -60,7 +61,7 @@ void BM_ChatContextCold(benchmark::State& state) {
         state.PauseTiming();
         SceneTextCache::shared().clear();
         state.ResumeTiming();
-        size = b.vm->chatContext().fullManuscriptText.size();
+        size = b.vm->assistant().chatContext().fullManuscriptText.size();
     }
     state.counters["chars"] = double(size);
 }
@@ -70,8 +71,8 @@ BENCHMARK(BM_ChatContextCold)->Unit(benchmark::kMillisecond)->Repetitions(3)->Re
 void BM_ChatContextWarm(benchmark::State& state) {
     bench::budget(state, 50);  // held texts joined: ≤ 50 ms
     Book& b = book();
-    (void)b.vm->chatContext();
-    for (auto _ : state) benchmark::DoNotOptimize(b.vm->chatContext());
+    (void)b.vm->assistant().chatContext();
+    for (auto _ : state) benchmark::DoNotOptimize(b.vm->assistant().chatContext());
 }
 BENCHMARK(BM_ChatContextWarm)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -7,6 +7,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 
 using namespace quillory;
@@ -57,7 +58,8 @@ void BM_AppendDraftToFormattedScene(benchmark::State& state) {
         scene.content = lib.original;
         lib.manager->saveScene(scene);
         state.ResumeTiming();
-        if (!lib.vm->appendTextToScene(lib.sceneId, lib.draft)) state.SkipWithError("the append was refused");
+        if (!lib.vm->assistant().appendTextToScene(lib.sceneId, lib.draft))
+            state.SkipWithError("the append was refused");
         QCoreApplication::processEvents();
     }
 }

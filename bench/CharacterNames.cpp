@@ -5,6 +5,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Platform/SceneText.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Editor/CharacterNames.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -76,11 +77,11 @@ BENCHMARK(BM_NamePassAfterRename)->Unit(benchmark::kMillisecond);
 void BM_NamePassInEditor(benchmark::State& state) {
     bench::budget(state, 8);  // half a frame: ≤ 8 ms
     bench::ScratchLibrary library;
-    for (const Character& c : cast()) library.model.createNewCharacter(c.name, QString());
+    for (const Character& c : cast()) library.model.cast().createNewCharacter(c.name, QString());
     RichTextEditor editor(&library.model.editor());
     editor.resize(900, 700);
     editor.show();
-    editor.setStoredText(sceneText(library.model.characters()));
+    editor.setStoredText(sceneText(library.model.cast().characters()));
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     editor.nameLinks().runPass();  // compiles this cast's expression
     for (auto _ : state) editor.nameLinks().runPass();

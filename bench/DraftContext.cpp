@@ -9,6 +9,7 @@
 #include "Platform/SceneText.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
 
@@ -96,7 +97,7 @@ void BM_DraftRequestOfChapter40(benchmark::State& state) {
     Book& b = book();
     Log::setSink([](const QString&) {});
     const std::unique_ptr<ContentViewModel> vm = b.workspace();
-    for (auto _ : state) benchmark::DoNotOptimize(vm->draftChapter({}, {}, {}));
+    for (auto _ : state) benchmark::DoNotOptimize(vm->assistant().draftChapter({}, {}, {}));
     Log::setSink({});
 }
 BENCHMARK(BM_DraftRequestOfChapter40)

@@ -11,6 +11,7 @@
 #include "Platform/SceneTextCache.h"
 #include "ViewModels/FindReplaceEngine.h"
 #include "ViewModels/SceneTextWarmUp.h"
+#include "ViewModels/SceneTexts.h"
 
 using namespace quillory;
 
@@ -166,10 +167,11 @@ void BM_FetchBook(benchmark::State& state) {
     Book& b = book();
     const bool decode = state.range(0) != 0;
     for (auto _ : state)
-        FindReplace::forEachSceneInReadingOrder(
-            *b.manager, b.manuscriptId, [&](const Chapter&, const Scene& s) {
-                if (decode) benchmark::DoNotOptimize(ContentViewModel::decodePlainText(s.content));
-            });
+        FindReplace::forEachSceneInReadingOrder(*b.manager, b.manuscriptId,
+                                                [&](const Chapter&, const Scene& s) {
+                                                    if (decode)
+                                                        benchmark::DoNotOptimize(decodePlainText(s.content));
+                                                });
 }
 BENCHMARK(BM_FetchBook)->ArgName("plainText")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/CharacterNodeView.h"
@@ -28,19 +29,19 @@ void paintSixtyPartners(benchmark::State& state) {
     // Stored as the writer would make them.
     QList<qint64> ids;
     for (int i = 0; i <= 60; ++i) {
-        Character c = *model.createNewCharacter(
+        Character c = *model.cast().createNewCharacter(
             words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size()), QString());
         c.characterRole = roles.at(i % roles.size());
         c.group = QStringLiteral("Faction %1").arg(i % 6);
-        ids.append(*model.updateCharacter(c)->id);
+        ids.append(*model.cast().updateCharacter(c)->id);
     }
     for (int i = 1; i <= 60; ++i)
         for (int k = 0; k <= i % 3; ++k)
-            model.createRelationship(k % 2 ? ids[i] : ids[0], k % 2 ? ids[0] : ids[i],
-                                     types.at((i + k) % types.size()), statuses.at((i + k) % statuses.size()),
-                                     QString(), (i + k) % 11);
-    model.setRelationshipShowGroups(true);
-    CharacterFocusView view(model.cast(), model.characters().first(), [] {});
+            model.cast().createRelationship(k % 2 ? ids[i] : ids[0], k % 2 ? ids[0] : ids[i],
+                                            types.at((i + k) % types.size()),
+                                            statuses.at((i + k) % statuses.size()), QString(), (i + k) % 11);
+    model.cast().setRelationshipShowGroups(true);
+    CharacterFocusView view(model.cast(), model.cast().characters().first(), [] {});
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -63,11 +64,11 @@ void repaintSixtyPartners(benchmark::State& state) {
     ContentViewModel model(*manager);
     QList<qint64> ids;
     for (int i = 0; i <= 60; ++i)
-        ids.append(*model.createNewCharacter(QStringLiteral("Character %1").arg(i), QString())->id);
+        ids.append(*model.cast().createNewCharacter(QStringLiteral("Character %1").arg(i), QString())->id);
     for (int i = 1; i <= 60; ++i)
-        model.createRelationship(ids[0], ids[i], RelationshipType::friend_, RelationshipStatus::active,
-                                 QString(), 5);
-    CharacterFocusView view(model.cast(), model.characters().first(), [] {});
+        model.cast().createRelationship(ids[0], ids[i], RelationshipType::friend_, RelationshipStatus::active,
+                                        QString(), 5);
+    CharacterFocusView view(model.cast(), model.cast().characters().first(), [] {});
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.resize(1280, 820);
     view.show();

@@ -66,11 +66,11 @@ void saveHint(benchmark::State& state) {
     for (const char* list : {"foreshadowingList", "unpaidHints"})
         QObject::connect(view.findChild<QListView*>(list)->model(), &QAbstractItemModel::modelAboutToBeReset,
                          [&resets] { ++resets; });
-    Foreshadowing hint = book.model->foreshadowing().at(kHints / 2);
+    Foreshadowing hint = book.model->threads().foreshadowing().at(kHints / 2);
     int i = 0;
     for (auto _ : state) {
         hint.hintText = QStringLiteral("Revised hint %1").arg(++i);
-        book.model->saveForeshadowing(hint);
+        book.model->threads().saveForeshadowing(hint);
         bench::showAndPaint(view);
     }
     state.counters["resets"] = resets;

@@ -14,6 +14,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
 #include "Platform/ImageStore.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterCard.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -26,7 +27,7 @@ namespace quillory {
 // The gallery is measured over a list that no library needs to hold.
 struct ContentViewModelTestAccess {
     static void setCharacters(ContentViewModel& vm, QList<Character> list) {
-        vm.setCharacters(std::move(list));
+        vm.cast().setCharacters(std::move(list));
     }
 };
 
@@ -114,7 +115,7 @@ struct PortraitGallery {
 void paint200Cards(benchmark::State& state) {
     bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms
     PortraitGallery gallery;
-    const QList<Character> characters = gallery.library.model.characters();
+    const QList<Character> characters = gallery.library.model.cast().characters();
     auto* card = gallery.view->findChild<CharacterCard*>();
     const int width = gallery.view->grid()->metrics().cardWidth;
     QImage canvas(width, CharacterCard::cardHeight(), QImage::Format_ARGB32_Premultiplied);

@@ -10,6 +10,7 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Platform/ImageStore.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/LocationListing.h"
@@ -20,7 +21,9 @@ namespace quillory {
 
 // The screens are measured over lists that no library needs to hold.
 struct ContentViewModelTestAccess {
-    static void setLocations(ContentViewModel& vm, QList<Location> list) { vm.setLocations(std::move(list)); }
+    static void setLocations(ContentViewModel& vm, QList<Location> list) {
+        vm.cast().setLocations(std::move(list));
+    }
     static void setSelectedManuscript(ContentViewModel& vm, Manuscript m) {
         vm.setSelectedManuscript(std::move(m));
     }

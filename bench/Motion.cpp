@@ -13,6 +13,7 @@
 #include "GraphCast.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/MovingPictures.h"
@@ -26,10 +27,10 @@ namespace quillory {
 // The screens are measured over lists that no library needs to hold.
 struct ContentViewModelTestAccess {
     static void setCharacters(ContentViewModel& vm, QList<Character> list) {
-        vm.setCharacters(std::move(list));
+        vm.cast().setCharacters(std::move(list));
     }
     static void setRelationships(ContentViewModel& vm, QList<Relationship> list) {
-        vm.setRelationships(std::move(list));
+        vm.cast().setRelationships(std::move(list));
     }
 };
 
@@ -89,7 +90,7 @@ void timeGraph(benchmark::State& state,
     const bench::GraphCast cast = bench::graphCast();
     ContentViewModelTestAccess::setCharacters(lib.model, cast.characters);
     ContentViewModelTestAccess::setRelationships(lib.model, cast.relationships);
-    RelationshipGraphView view(lib.model);
+    RelationshipGraphView view(lib.model.cast());
     view.resize(1280, 820);
     view.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -101,10 +102,10 @@ void timeGraph(benchmark::State& state,
 // The relationship graph of 200 characters and 600 relationships, its layout changed between role
 // rings and factions: every node moves, every line is drawn again.
 void BM_GraphLayoutChange(benchmark::State& state) {
-    using Mode = ContentViewModel::RelationshipLayoutMode;
+    using Mode = CastArea::RelationshipLayoutMode;
     timeGraph(state, [](ContentViewModel& model, RelationshipGraphView&) {
-        model.setRelationshipLayoutMode(model.relationshipLayoutMode() == Mode::role ? Mode::group
-                                                                                     : Mode::role);
+        model.cast().setRelationshipLayoutMode(
+            model.cast().relationshipLayoutMode() == Mode::role ? Mode::group : Mode::role);
     });
 }
 BENCHMARK(BM_GraphLayoutChange)->Unit(benchmark::kMillisecond)->Iterations(6);
@@ -197,7 +198,7 @@ void BM_CorkboardSpring(benchmark::State& state) {
             lib.manager->saveOutlineItem(scene);
         }
     }
-    lib.model.loadOutlineItems();
+    lib.model.outline().loadOutlineItems();
     OutlineBoardView board(lib.model.outline());
     board.resize(1280, 820);
     board.show();
@@ -216,7 +217,7 @@ void BM_CorkboardSpring(benchmark::State& state) {
                 beat.orderIndex = 0;
                 added = lib.manager->saveOutlineItem(beat);
             }
-            lib.model.loadOutlineItems();
+            lib.model.outline().loadOutlineItems();
         },
         [&] { return board.corkboard()->listMotion()->isPlaying(); });
     state.counters["cards"] = 200;

@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "Database/DatabaseManager.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/OutlineListView.h"
@@ -45,7 +46,7 @@ struct Outline {
                 manager->saveOutlineItem(scene);
             }
         }
-        model.loadOutlineItems();
+        model.outline().loadOutlineItems();
     }
     QTemporaryDir dir;
     std::unique_ptr<DatabaseManager> manager;
@@ -107,13 +108,13 @@ void addCard(benchmark::State& state) {
     OutlineBoardView board(outline.model.outline());
     show(board);
     QCoreApplication::processEvents();
-    const OutlineItem beat = outline.model.topLevelItems().at(20);
+    const OutlineItem beat = outline.model.outline().topLevelItems().at(20);
     for (auto _ : state) {
-        const auto added = outline.model.addScene(beat);
+        const auto added = outline.model.outline().addScene(beat);
         QCoreApplication::processEvents();
         render(board);
         state.PauseTiming();
-        if (added) outline.model.deleteOutlineItem(*added);
+        if (added) outline.model.outline().deleteOutlineItem(*added);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -141,14 +142,14 @@ void outlineListAfterAddedCard(benchmark::State& state) {
     list.resize(320, 900);
     list.show();
     QCoreApplication::processEvents();
-    const OutlineItem beat = outline.model.topLevelItems().at(20);
+    const OutlineItem beat = outline.model.outline().topLevelItems().at(20);
     for (auto _ : state) {
         state.PauseTiming();
-        const auto added = outline.model.addScene(beat);
+        const auto added = outline.model.outline().addScene(beat);
         state.ResumeTiming();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        if (added) outline.model.deleteOutlineItem(*added);
+        if (added) outline.model.outline().deleteOutlineItem(*added);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -160,7 +161,7 @@ void paintTensionGraph(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Outline outline;
     TensionGraph graph;
-    graph.setItems(outline.model.outlineItems());
+    graph.setItems(outline.model.outline().outlineItems());
     graph.resize(540, 120);
     for (auto _ : state) render(graph);
 }

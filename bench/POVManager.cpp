@@ -9,7 +9,9 @@
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
 #include "Platform/Log.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeMapView.h"
 #include "Views/Plot/POVAnalysis.h"
@@ -70,10 +72,10 @@ bench::LibraryShape twoThousandScenes() {
 void openSceneOrder(benchmark::State& state) {
     bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms
     Book book(twoThousandScenes());
-    book.model->loadTimeline();
-    book.model->refreshPOVStats();
+    book.model->outline().loadTimeline();
+    book.model->threads().refreshPOVStats();
     for (auto _ : state) {
-        SceneOrderView view(*book.model);
+        SceneOrderView view(book.model->threads());
         bench::showAndPaint(view);
     }
 }
@@ -83,9 +85,9 @@ BENCHMARK(openSceneOrder)->Unit(benchmark::kMillisecond);
 void scrollSceneOrder(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book(twoThousandScenes());
-    book.model->loadTimeline();
-    book.model->refreshPOVStats();
-    SceneOrderView view(*book.model);
+    book.model->outline().loadTimeline();
+    book.model->threads().refreshPOVStats();
+    SceneOrderView view(book.model->threads());
     bench::showAndPaint(view);
     QScrollBar* bar = view.findChild<QListView*>(QStringLiteral("sceneOrderList"))->verticalScrollBar();
     for (auto _ : state) {
@@ -102,7 +104,7 @@ std::unique_ptr<Book> datedBook() {
         db.execute(QStringLiteral(
             R"(UPDATE "scenes" SET "story_date_label" = 'Day ' || ("id" % 400), "story_sort_key" = "id" % 400)"));
     });
-    book->model->loadTimeline();
+    book->model->outline().loadTimeline();
     return book;
 }
 
@@ -111,8 +113,8 @@ void groupTimeline(benchmark::State& state) {
     bench::budget(state, 8);  // half a frame: ≤ 8 ms
     const auto book = datedBook();
     for (auto _ : state) {
-        const QList<TimelineGroup> groups = timelineGroups(book->model->timelineItems());
-        benchmark::DoNotOptimize(concurrentIssues(groups, book->model->characters()));
+        const QList<TimelineGroup> groups = timelineGroups(book->model->outline().timelineItems());
+        benchmark::DoNotOptimize(concurrentIssues(groups, book->model->cast().characters()));
     }
 }
 BENCHMARK(groupTimeline)->Unit(benchmark::kMillisecond);
@@ -142,7 +144,7 @@ struct KnowledgeBook {
             book.manager->savePOVKnowledgeEntry(entry);
         }
         book.model->selectManuscript(book.model->selectedManuscript());
-        book.model->loadTimeline();
+        book.model->outline().loadTimeline();
         map = std::make_unique<KnowledgeMapView>(book.model->threads());
         bench::showAndPaint(*map);
     }
@@ -168,9 +170,10 @@ void awarenessClick(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     KnowledgeBook knowledge;
     ContentViewModel& model = *knowledge.book.model;
-    model.setSelectedPOVKnowledgeEntry(model.povKnowledgeEntries().at(500));
+    model.threads().setSelectedPOVKnowledgeEntry(model.threads().povKnowledgeEntries().at(500));
     bench::showAndPaint(*knowledge.map);
-    const qint64 teller = *povCharacters(model.characters(), model.timelineItems()).constFirst().id;
+    const qint64 teller =
+        *povCharacters(model.cast().characters(), model.outline().timelineItems()).constFirst().id;
     for (auto _ : state) {
         auto* detail = knowledge.map->findChild<KnowledgeEntryDetail*>();
         detail->awarenessButton(teller, Awareness::knows)->click();

@@ -18,10 +18,10 @@ namespace quillory {
 // The graph is measured over lists that no library needs to hold.
 struct ContentViewModelTestAccess {
     static void setCharacters(ContentViewModel& vm, QList<Character> list) {
-        vm.setCharacters(std::move(list));
+        vm.cast().setCharacters(std::move(list));
     }
     static void setRelationships(ContentViewModel& vm, QList<Relationship> list) {
-        vm.setRelationships(std::move(list));
+        vm.cast().setRelationships(std::move(list));
     }
 };
 
@@ -37,7 +37,7 @@ struct Cast {
         const bench::GraphCast cast = bench::graphCast();
         ContentViewModelTestAccess::setCharacters(model, cast.characters);
         ContentViewModelTestAccess::setRelationships(model, cast.relationships);
-        view = std::make_unique<RelationshipGraphView>(model);
+        view = std::make_unique<RelationshipGraphView>(model.cast());
         view->resize(1280, 820);
         view->show();
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

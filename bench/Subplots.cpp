@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/SubplotManagerView.h"
 
 using namespace quillory;
@@ -41,7 +42,7 @@ struct Book {
         model = std::make_unique<ContentViewModel>(*manager);
         model->loadInitialDataNow();
         model->setMiddleSection(ContentViewModel::MiddleSection::subplots);
-        model->loadTimeline();
+        model->outline().loadTimeline();
         QCoreApplication::processEvents();
     }
     QTemporaryDir dir;
@@ -54,8 +55,8 @@ struct Book {
 void refreshAnalytics(benchmark::State& state) {
     bench::budget(state, 8);  // half a frame: ≤ 8 ms
     Book book;
-    for (auto _ : state) book.model->refreshSubplotAnalytics();
-    state.counters["scenes"] = book.model->subplotAnalytics().value(0).sceneCount;
+    for (auto _ : state) book.model->threads().refreshSubplotAnalytics();
+    state.counters["scenes"] = book.model->threads().subplotAnalytics().value(0).sceneCount;
 }
 BENCHMARK(refreshAnalytics)->Unit(benchmark::kMillisecond);
 
@@ -63,7 +64,7 @@ BENCHMARK(refreshAnalytics)->Unit(benchmark::kMillisecond);
 void arcClick(benchmark::State& state) {
     bench::budget(state, 16);  // one frame at 60 Hz
     Book book;
-    book.model->setSelectedSubplot(book.model->subplots().at(kSubplots / 2));
+    book.model->threads().setSelectedSubplot(book.model->threads().subplots().at(kSubplots / 2));
     SubplotManagerView view(book.model->threads());
     bench::showAndPaint(view);
     bool climax = true;

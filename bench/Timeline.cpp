@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/OutlineArea.h"
 #include "Views/Plot/TimelineView.h"
 
 using namespace quillory;
@@ -50,7 +51,7 @@ void saveStoryDate(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         ++i;
-        book.model->updateSceneStoryDate(sceneId, QStringLiteral("Day %1").arg(i), i % 50);
+        book.model->outline().updateSceneStoryDate(sceneId, QStringLiteral("Day %1").arg(i), i % 50);
         bench::showAndPaint(view);
     }
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Shell/ExportPrompts.h"
@@ -65,7 +66,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
                         [&vm] { vm.createNewManuscript(); }));
     file->addAction(add(Command::newCharacter, QStringLiteral("New Character"),
                         QKeySequence(QStringLiteral("Ctrl+Shift+N")),
-                        [&vm] { vm.createNewCharacter(QStringLiteral("New Character"), QString()); }));
+                        [&vm] { vm.cast().createNewCharacter(QStringLiteral("New Character"), QString()); }));
     file->addSeparator();
     file->addAction(add(Command::exportAsPDF, QStringLiteral("Export as PDF…"),
                         QKeySequence(QStringLiteral("Ctrl+Shift+E")), [this, &vm] {

@@ -1,5 +1,6 @@
 #include "Services/AI/AIService.h"
 #include "ViewModels/AIArea.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SceneTexts.h"
@@ -30,8 +31,8 @@ AIRequests::WritingAssistanceRequest AIArea::writingAssistanceRequest(
     // The location mode's input is the place to develop; left blank, the service says none was given.
     if (mode == AIMode::location && question && !question->trimmed().isEmpty())
         request.locationPrompt = question;
-    request.characters = viewModel_.characters_;
-    request.locations = viewModel_.locations_;
+    request.characters = viewModel_.cast().characters();
+    request.locations = viewModel_.cast().locations();
     if (viewModel_.selectedManuscript_) request.genre = viewModel_.selectedManuscript_->genre;
     return request;
 }
@@ -59,8 +60,8 @@ AIRequests::AppContext AIArea::chatContext() const {
     if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id)
         context.fullManuscriptText =
             ManuscriptText::fullText(*viewModel_.db_, *viewModel_.selectedManuscript_->id);
-    context.characters = viewModel_.characters_;
-    context.locations = viewModel_.locations_;
+    context.characters = viewModel_.cast().characters();
+    context.locations = viewModel_.cast().locations();
     context.worldItems = viewModel_.worldBible();
     return context;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/AIArea.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SceneTexts.h"
@@ -133,7 +134,7 @@ QFuture<QList<AIReplies::ContinuityIssue>> AIArea::analyzeContinuityForSelectedC
         viewModel_.adoptStoredScene(stored);
     return viewModel_.onReply(
         viewModel_.ai().analyzeContinuity(decodePlainText(viewModel_.selectedScene_->content),
-                                          viewModel_.characters_, viewModel_.locations_),
+                                          viewModel_.cast().characters(), viewModel_.cast().locations()),
         [this](QList<AIService::ContinuityIssue> issues) {
             setContinuityIssues(issues);
             return issues;
@@ -160,7 +161,7 @@ QFuture<QStringList> AIArea::generateBrainstormingIdeas() {
     const Manuscript manuscript = *viewModel_.selectedManuscript_;
     const QString context = ManuscriptText::brainstormingContext(*viewModel_.db_, *manuscript.id);
     return viewModel_.onReply(
-        viewModel_.ai().generatePlotIdeas(context, viewModel_.characters_, manuscript.genre), passOn,
+        viewModel_.ai().generatePlotIdeas(context, viewModel_.cast().characters(), manuscript.genre), passOn,
         [this] { viewModel_.recordFailure(QStringLiteral("❌ Brainstorming Failed: ")); });
 }
 
@@ -189,7 +190,7 @@ QFuture<Character> AIArea::analyzeVoice(const Character& character, const std::o
                     QStringLiteral("Character %1").arg(character.id.value_or(-1)));
             addVoiceProfile(*profiled, reply);
             if (!profiled->id) return *profiled;
-            const std::optional<Character> stored = viewModel_.updateCharacter(*profiled);
+            const std::optional<Character> stored = viewModel_.cast().updateCharacter(*profiled);
             if (!stored) std::rethrow_exception(viewModel_.error_);
             return *stored;
         },

@@ -1,5 +1,6 @@
 #include "ViewModels/AIArea.h"
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 
 namespace quillory {
@@ -10,13 +11,14 @@ AIArea& ContentViewModel::assistant() const {
 }
 
 AIArea::AIArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
-    QUILLORY_AREA_RELAY(viewModel, QUILLORY_AI_RELAYED);
+    QUILLORY_AREA_RELAY_FROM(viewModel.cast(), QUILLORY_AI_FROM_CAST);
+    QUILLORY_AREA_RELAY(viewModel, QUILLORY_AI_FROM_VIEW_MODEL);
 }
 
 QUILLORY_AREA_FIELD_NAMES(AIArea, QUILLORY_AI_FIELDS, QUILLORY_AI_RELAYED)
 
 const QList<Character>& AIArea::characters() const {
-    return viewModel_.characters();
+    return viewModel_.cast().characters();
 }
 
 const std::optional<Manuscript>& AIArea::selectedManuscript() const {

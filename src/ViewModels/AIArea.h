@@ -29,8 +29,9 @@ class ContentViewModel;
 // The AI area's own fields (ViewModels/AreaFields.h), then the view model's fields its tools show.
 #define QUILLORY_AI_FIELDS(PUBLISHED, OWNED) \
     OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})
-#define QUILLORY_AI_RELAYED(RELAY)                \
-    RELAY(characters, characters)                 \
+#define QUILLORY_AI_RELAYED(RELAY) QUILLORY_AI_FROM_CAST(RELAY) QUILLORY_AI_FROM_VIEW_MODEL(RELAY)
+#define QUILLORY_AI_FROM_CAST(RELAY) RELAY(characters, characters)
+#define QUILLORY_AI_FROM_VIEW_MODEL(RELAY)        \
     RELAY(selectedManuscript, selectedManuscript) \
     RELAY(selectedChapter, selectedChapter)       \
     RELAY(selectedScene, selectedScene)           \

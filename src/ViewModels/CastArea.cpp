@@ -1,5 +1,7 @@
 #include "ViewModels/CastArea.h"
 
+#include <algorithm>
+
 #include "ViewModels/ContentViewModel.h"
 
 namespace quillory {
@@ -10,49 +12,16 @@ CastArea& ContentViewModel::cast() const {
 }
 
 CastArea::CastArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
-    connect(&viewModel, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
-#define QUILLORY_CAST_RELAY(type, name, ...) \
-    case ContentViewModel::Field::name:      \
-        Q_EMIT changed(Field::name);         \
-        return;
-        switch (field) {
-            QUILLORY_CAST_FIELDS(QUILLORY_CAST_RELAY, QUILLORY_CAST_RELAY)
-            default:
-                return;
-        }
-#undef QUILLORY_CAST_RELAY
-    });
+    QUILLORY_AREA_RELAY(viewModel, QUILLORY_CAST_RELAYED);
     connect(&viewModel, &ContentViewModel::pendingSaveFlushRequested, this,
             &CastArea::pendingSaveFlushRequested, Qt::DirectConnection);
 }
 
-QString CastArea::fieldName(Field field) {
-#define QUILLORY_CAST_CASE(type, name, ...) \
-    case Field::name:                       \
-        return QStringLiteral(#name);
-    switch (field) { QUILLORY_CAST_FIELDS(QUILLORY_CAST_CASE, QUILLORY_CAST_CASE) }
-#undef QUILLORY_CAST_CASE
-    return {};
-}
+QUILLORY_AREA_FIELD_NAMES(CastArea, QUILLORY_CAST_FIELDS, QUILLORY_CAST_RELAYED)
 
-QList<CastArea::Field> CastArea::allFields() {
-#define QUILLORY_CAST_ITEM(type, name, ...) Field::name,
-    return {QUILLORY_CAST_FIELDS(QUILLORY_CAST_ITEM, QUILLORY_CAST_ITEM)};
-#undef QUILLORY_CAST_ITEM
+const std::optional<Manuscript>& CastArea::selectedManuscript() const {
+    return viewModel_.selectedManuscript();
 }
-
-#define QUILLORY_CAST_GETTER(type, name, ...) \
-    const type& CastArea::name() const {      \
-        return viewModel_.name();             \
-    }
-#define QUILLORY_CAST_ACCESSORS(type, name, setter) \
-    QUILLORY_CAST_GETTER(type, name)                \
-    void CastArea::setter(type value) {             \
-        viewModel_.setter(std::move(value));        \
-    }
-QUILLORY_CAST_FIELDS(QUILLORY_CAST_ACCESSORS, QUILLORY_CAST_GETTER)
-#undef QUILLORY_CAST_ACCESSORS
-#undef QUILLORY_CAST_GETTER
 
 std::exception_ptr CastArea::error() const {
     return viewModel_.error();
@@ -63,61 +32,50 @@ AIConfiguration& CastArea::aiConfiguration() const {
 }
 
 QStringList CastArea::availableGroups() const {
-    return viewModel_.availableGroups();
+    // Names equal up to canonical equivalence are one group; the first spelling met is kept.
+    struct Group {
+        QString name;
+        QList<uint> key;  // code points of the composed form
+    };
+    QList<Group> groups;
+    for (const Character& character : characters_) {
+        const std::optional<QString> group = character.primaryGroup();
+        if (!group) continue;
+        QList<uint> key = group->normalized(QString::NormalizationForm_C).toUcs4();
+        if (std::none_of(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.key == key; }))
+            groups.append({*group, std::move(key)});
+    }
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        return std::lexicographical_compare(a.key.cbegin(), a.key.cend(), b.key.cbegin(), b.key.cend());
+    });
+    QStringList names;
+    for (const Group& g : groups) names.append(g.name);
+    return names;
 }
 
 void CastArea::reportMapRefused(const QString& refusal) {
-    viewModel_.reportMapRefused(refusal);
+    viewModel_.setError(std::make_exception_ptr(QuilloryError(refusal)));
 }
 
 void CastArea::reportLocationEditsRefused(const QString& locationName, const QString& reason) {
-    viewModel_.reportLocationEditsRefused(locationName, reason);
+    QString said = QStringLiteral("Your changes to \"%1\" were not stored: %2").arg(locationName, reason);
+    if (!said.endsWith(u'.')) said += u'.';
+    viewModel_.setError(std::make_exception_ptr(FormNotStoredError(said)));
 }
 
 void CastArea::reportAgeNotStored(const QString& characterName) {
-    viewModel_.reportAgeNotStored(characterName);
+    viewModel_.setError(std::make_exception_ptr(FormNotStoredError(
+        QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(characterName))));
 }
 
-std::optional<Character> CastArea::createNewCharacter() {
-    return viewModel_.createNewCharacter();
+QString title(CastArea::RelationshipLayoutMode mode) {
+    return mode == CastArea::RelationshipLayoutMode::role ? QStringLiteral("By Role")
+                                                          : QStringLiteral("By Faction");
 }
 
-std::optional<Character> CastArea::createNewCharacter(const QString& name, const QString& description) {
-    return viewModel_.createNewCharacter(name, description);
-}
-
-std::optional<Character> CastArea::updateCharacter(const Character& character) {
-    return viewModel_.updateCharacter(character);
-}
-
-QFuture<Character> CastArea::generateCharacter(const QString& prompt) {
-    return viewModel_.generateCharacter(prompt);
-}
-
-std::optional<Location> CastArea::createNewLocation(const QString& name, const QString& description) {
-    return viewModel_.createNewLocation(name, description);
-}
-
-std::optional<Location> CastArea::updateLocation(const Location& location) {
-    return viewModel_.updateLocation(location);
-}
-
-QFuture<Location> CastArea::generateLocation(const QString& prompt) {
-    return viewModel_.generateLocation(prompt);
-}
-
-std::optional<Relationship> CastArea::createRelationship(qint64 characterAId, qint64 characterBId,
-                                                         RelationshipType type, RelationshipStatus status,
-                                                         const QString& description, qint64 intensity) {
-    return viewModel_.createRelationship(characterAId, characterBId, type, status, description, intensity);
-}
-
-std::optional<Relationship> CastArea::updateRelationship(const Relationship& relationship) {
-    return viewModel_.updateRelationship(relationship);
-}
-
-bool CastArea::deleteRelationship(const Relationship& relationship) {
-    return viewModel_.deleteRelationship(relationship);
+QString icon(CastArea::RelationshipLayoutMode mode) {
+    return mode == CastArea::RelationshipLayoutMode::role ? QStringLiteral("circle.circle")
+                                                          : QStringLiteral("person.3");
 }
 
 }  // namespace quillory

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,10 +10,13 @@
 #include <exception>
 #include <optional>
 
+#include "Models/AICharacterTraits.h"
 #include "Models/Character.h"
+#include "Models/Enumerations.h"
 #include "Models/Location.h"
 #include "Models/Manuscript.h"
 #include "Models/Relationship.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/ErrorText.h"
 
 namespace quillory {
@@ -20,44 +24,37 @@ namespace quillory {
 class AIConfiguration;
 class ContentViewModel;
 
-// The view model's fields the cast screens show, in the view model's declaration order:
-// PUBLISHED(type, name, setter) the screens also assign, SHOWN(type, name, setter) only the view
-// model's operations assign.
-#define QUILLORY_CAST_FIELDS(PUBLISHED, SHOWN)                                     \
-    SHOWN(QList<Character>, characters, setCharacters)                             \
-    SHOWN(QList<Location>, locations, setLocations)                                \
-    SHOWN(QList<Relationship>, relationships, setRelationships)                    \
-    SHOWN(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript)    \
-    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId)  \
-    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId)    \
-    SHOWN(QUuid, locationsResetToken, setLocationsResetToken)                      \
-    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups)             \
-    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly) \
-    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly)   \
-    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter)
+// The cast area's own fields (ViewModels/AreaFields.h), then the view model's fields its screens show.
+#define QUILLORY_CAST_FIELDS(PUBLISHED, OWNED)                                            \
+    OWNED(QList<Character>, characters, setCharacters, {})                                \
+    OWNED(QList<Location>, locations, setLocations, {})                                   \
+    OWNED(QList<Relationship>, relationships, setRelationships, {})                       \
+    OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                   \
+    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})     \
+    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})       \
+    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())    \
+    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)             \
+    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false) \
+    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)   \
+    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})    \
+    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,  \
+              RelationshipLayoutMode::role)
+#define QUILLORY_CAST_RELAYED(RELAY) RELAY(selectedManuscript, selectedManuscript) RELAY(error, error)
 
-// The door of the cast screens (characters, locations, their map and the relationship graph),
-// reached as `ContentViewModel::cast()`. It holds nothing: the fields stay the view model's, so these
-// screens include this header only and a change of the rest of the view model does not rebuild them.
-// GUI thread only; `changed` relays the view model's announcements of the fields listed above.
+// Characters, locations, their map and the relationship graph, reached as `ContentViewModel::cast()`.
+// The records are the whole library's: no selected manuscript is needed. Its screens include this
+// header only. GUI thread only.
 class CastArea : public QObject {
     Q_OBJECT
 
   public:
-#define QUILLORY_CAST_ENUM(type, name, ...) name,
-    enum class Field { QUILLORY_CAST_FIELDS(QUILLORY_CAST_ENUM, QUILLORY_CAST_ENUM) };
-#undef QUILLORY_CAST_ENUM
-    static QString fieldName(Field field);
-    static QList<Field> allFields();
+    // How the relationship graph arranges characters.
+    enum class RelationshipLayoutMode { role, group };
+    using AITraitsMap = QMap<qint64, AICharacterTraits>;
 
-#define QUILLORY_CAST_GETTER(type, name, ...) const type& name() const;
-#define QUILLORY_CAST_ACCESSORS(type, name, setter) \
-    QUILLORY_CAST_GETTER(type, name)                \
-    void setter(type value);
-    QUILLORY_CAST_FIELDS(QUILLORY_CAST_ACCESSORS, QUILLORY_CAST_GETTER)
-#undef QUILLORY_CAST_ACCESSORS
-#undef QUILLORY_CAST_GETTER
+    QUILLORY_AREA_PUBLIC(QUILLORY_CAST_FIELDS, QUILLORY_CAST_RELAYED)
 
+    const std::optional<Manuscript>& selectedManuscript() const;
     // The view model's last failure, which a sheet or form shows inside itself.
     std::exception_ptr error() const;
     // The AI service's settings, for screens that show or follow them (whether a key is configured).
@@ -74,7 +71,7 @@ class CastArea : public QObject {
     // A character's age could not be read as a number and stays as stored.
     void reportAgeNotStored(const QString& characterName);
 
-    // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.
+    // Failures set `error` and log a line.
 
     // "New Character", described "A character in your story".
     std::optional<Character> createNewCharacter();
@@ -105,11 +102,21 @@ class CastArea : public QObject {
     void pendingSaveFlushRequested();
 
   private:
-    friend class ContentViewModel;
+    // Runs one AI generation: `isLoading` until it settles, the record built from the reply stored
+    // and appended, then `done` with the stored record, which settles the future; a failure raises an
+    // alert.
+    template <class R, class Reply, class Build, class Save, class Done>
+    QFuture<R> generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
-    explicit CastArea(ContentViewModel& viewModel);
-
-    ContentViewModel& viewModel_;
+    QUILLORY_AREA_PRIVATE(CastArea, QUILLORY_CAST_FIELDS)
 };
+
+QUILLORY_RAW_ENUM(CastArea::RelationshipLayoutMode,
+                  {CastArea::RelationshipLayoutMode::role, QStringLiteral("role")},
+                  {CastArea::RelationshipLayoutMode::group, QStringLiteral("group")});
+
+// The graph's layout picker texts and system symbol names.
+QString title(CastArea::RelationshipLayoutMode mode);
+QString icon(CastArea::RelationshipLayoutMode mode);
 
 }  // namespace quillory

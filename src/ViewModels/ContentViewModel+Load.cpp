@@ -4,6 +4,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ReadOrEmpty.h"
@@ -57,16 +58,16 @@ void ContentViewModel::loadInitialDataNow() {
     setIsLoading(true);
     loadReported([&] { setManuscripts(db_->fetchManuscripts()); });
     setHiddenManuscriptIDs(loadHiddenIDs());
-    loadReported([&] { setCharacters(db_->fetchCharacters()); });
-    loadReported([&] { setLocations(db_->fetchLocations()); });
+    loadReported([&] { cast().setCharacters(db_->fetchCharacters()); });
+    loadReported([&] { cast().setLocations(db_->fetchLocations()); });
     loadReported([&] { loadWorldItems(); });
-    loadReported([&] { setRelationships(db_->fetchRelationships()); });
+    loadReported([&] { cast().setRelationships(db_->fetchRelationships()); });
     loadManuscriptLists(selectedManuscript_ ? selectedManuscript_->id : std::nullopt,
                         ListReadFailure::reported);
     loadReported([&] { setSnowflakeProjects(db_->fetchSnowflakeProjects()); });
     Log::line(QStringLiteral("✅ Loaded %1 manuscripts, %2 characters")
                   .arg(manuscripts_.size())
-                  .arg(characters_.size()));
+                  .arg(cast().characters().size()));
 
     if (manuscripts_.isEmpty() && UserDefaults::standard().boolValue(kSampleDataKey)) {
         if (!loadReported([&] { createSampleData(); })) {
@@ -74,8 +75,8 @@ void ContentViewModel::loadInitialDataNow() {
             return;
         }
         loadReported([&] { setManuscripts(db_->fetchManuscripts()); });
-        loadReported([&] { setCharacters(db_->fetchCharacters()); });
-        loadReported([&] { setLocations(db_->fetchLocations()); });
+        loadReported([&] { cast().setCharacters(db_->fetchCharacters()); });
+        loadReported([&] { cast().setLocations(db_->fetchLocations()); });
     }
 
     if (const Manuscript* newest = newestByUpdatedAt(manuscripts_)) {
@@ -217,8 +218,8 @@ void ContentViewModel::createSampleData() {
     db_->saveLocation(location);
 
     setManuscripts(db_->fetchManuscripts());
-    setCharacters(db_->fetchCharacters());
-    setLocations(db_->fetchLocations());
+    cast().setCharacters(db_->fetchCharacters());
+    cast().setLocations(db_->fetchLocations());
     Log::line(QStringLiteral("✅ Sample data created successfully"));
 }
 

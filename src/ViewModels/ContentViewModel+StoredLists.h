@@ -19,10 +19,6 @@ namespace quillory {
         static void set(ContentViewModel& vm, QList<Type> list) { owner.setter(std::move(list)); } \
     };
 
-QUILLORY_LIST_OF(Character, vm, characters, setCharacters)
-QUILLORY_LIST_OF(Location, vm, locations, setLocations)
-QUILLORY_LIST_OF(Relationship, vm, relationships, setRelationships)
-
 template <class R, class Save>
 std::optional<R> ContentViewModel::trySave(const R& record, Save save, const QString& failurePrefix) {
     try {

@@ -85,28 +85,6 @@ void ContentViewModel::recordFailure(const QString& prefix) {
     Log::line(prefix + errorText(error_));
 }
 
-QStringList ContentViewModel::availableGroups() const {
-    // Names equal up to canonical equivalence are one group; the first spelling met is kept.
-    struct Group {
-        QString name;
-        QList<uint> key;  // code points of the composed form
-    };
-    QList<Group> groups;
-    for (const Character& character : characters_) {
-        const std::optional<QString> group = character.primaryGroup();
-        if (!group) continue;
-        QList<uint> key = group->normalized(QString::NormalizationForm_C).toUcs4();
-        if (std::none_of(groups.cbegin(), groups.cend(), [&](const Group& g) { return g.key == key; }))
-            groups.append({*group, std::move(key)});
-    }
-    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        return std::lexicographical_compare(a.key.cbegin(), a.key.cend(), b.key.cbegin(), b.key.cend());
-    });
-    QStringList names;
-    for (const Group& g : groups) names.append(g.name);
-    return names;
-}
-
 void ContentViewModel::showAlert(const QString& title, const QString& message) {
     setAlertTitle(title);
     setAlertMessage(message);
@@ -115,21 +93,6 @@ void ContentViewModel::showAlert(const QString& title, const QString& message) {
 
 void ContentViewModel::reportReplyNotApplied(const QString& reason) {
     setError(std::make_exception_ptr(QuilloryError(reason)));
-}
-
-void ContentViewModel::reportMapRefused(const QString& refusal) {
-    setError(std::make_exception_ptr(QuilloryError(refusal)));
-}
-
-void ContentViewModel::reportLocationEditsRefused(const QString& locationName, const QString& reason) {
-    QString said = QStringLiteral("Your changes to \"%1\" were not stored: %2").arg(locationName, reason);
-    if (!said.endsWith(u'.')) said += u'.';
-    setError(std::make_exception_ptr(FormNotStoredError(said)));
-}
-
-void ContentViewModel::reportAgeNotStored(const QString& characterName) {
-    setError(std::make_exception_ptr(FormNotStoredError(
-        QStringLiteral("The age of \"%1\" was not stored: type it as a whole number.").arg(characterName))));
 }
 
 void ContentViewModel::openAIPanel(AIPanelMode mode) {
@@ -177,16 +140,6 @@ QString icon(ContentViewModel::AIPanelMode mode) {
             return QStringLiteral("text.magnifyingglass");
     }
     return {};
-}
-
-QString title(ContentViewModel::RelationshipLayoutMode mode) {
-    return mode == ContentViewModel::RelationshipLayoutMode::role ? QStringLiteral("By Role")
-                                                                  : QStringLiteral("By Faction");
-}
-
-QString icon(ContentViewModel::RelationshipLayoutMode mode) {
-    return mode == ContentViewModel::RelationshipLayoutMode::role ? QStringLiteral("circle.circle")
-                                                                  : QStringLiteral("person.3");
 }
 
 }  // namespace quillory

@@ -17,7 +17,6 @@
 #include <optional>
 #include <utility>
 
-#include "Models/AICharacterTraits.h"
 #include "Models/Chapter.h"
 #include "Models/Character.h"
 #include "Models/ContentStatus.h"
@@ -79,16 +78,10 @@ class WorldArea;
 // Types containing a comma go through an alias declared in the class.
 #define QUILLORY_CONTENT_FIELDS(PUBLISHED, OWNED, PREFERENCE, PLAIN)                                        \
     OWNED(QList<Manuscript>, manuscripts, setManuscripts, {})                                               \
-    OWNED(QList<Character>, characters, setCharacters, {})                                                  \
-    OWNED(QList<Location>, locations, setLocations, {})                                                     \
-    OWNED(QList<Relationship>, relationships, setRelationships, {})                                         \
-    OWNED(AITraitsMap, aiTraitsMap, setAiTraitsMap, {})                                                     \
     OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript, {})                         \
     OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter, {})                                  \
     OWNED(std::optional<qint64>, selectedChapterId, setSelectedChapterId, {})                               \
     OWNED(std::optional<Scene>, selectedScene, setSelectedScene, {})                                        \
-    PUBLISHED(std::optional<qint64>, selectedCharacterId, setSelectedCharacterId, {})                       \
-    PUBLISHED(std::optional<qint64>, selectedLocationId, setSelectedLocationId, {})                         \
     OWNED(ScenesByChapter, scenesByChapter, setScenesByChapter, {})                                         \
     OWNED(QSet<qint64>, expandedChapterIds, setExpandedChapterIds, {})                                      \
     OWNED(QList<SnowflakeProject>, snowflakeProjects, setSnowflakeProjects, {})                             \
@@ -98,7 +91,6 @@ class WorldArea;
     PUBLISHED(std::optional<Manuscript>, editingManuscript, setEditingManuscript, {})                       \
     PUBLISHED(bool, showAllBooks, setShowAllBooks, false)                                                   \
     PUBLISHED(MiddleSection, middleSection, setMiddleSection, MiddleSection::chapters)                      \
-    PUBLISHED(QUuid, locationsResetToken, setLocationsResetToken, QUuid::createUuid())                      \
     PUBLISHED(bool, showAIPanel, setShowAIPanel, false)                                                     \
     PUBLISHED(AIPanelMode, aiPanelMode, setAiPanelMode, AIPanelMode::chat)                                  \
     PUBLISHED(bool, showSceneInspector, setShowSceneInspector, false)                                       \
@@ -106,12 +98,6 @@ class WorldArea;
     PUBLISHED(bool, showImport, setShowImport, false)                                                       \
     PUBLISHED(bool, showGlobalSearchReplace, setShowGlobalSearchReplace, false)                             \
     PUBLISHED(bool, showExport, setShowExport, false)                                                       \
-    PUBLISHED(bool, relationshipShowGroups, setRelationshipShowGroups, false)                               \
-    PUBLISHED(bool, relationshipShowConflictOnly, setRelationshipShowConflictOnly, false)                   \
-    PUBLISHED(bool, relationshipShowOrphansOnly, setRelationshipShowOrphansOnly, false)                     \
-    PUBLISHED(std::optional<QString>, selectedGroupFilter, setSelectedGroupFilter, {})                      \
-    PUBLISHED(RelationshipLayoutMode, relationshipLayoutMode, setRelationshipLayoutMode,                    \
-              RelationshipLayoutMode::role)                                                                 \
     OWNED(bool, isLoading, setIsLoading, false)                                                             \
     OWNED(std::exception_ptr, error, setError, {})                                                          \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
@@ -194,10 +180,7 @@ class ContentViewModel : public QObject {
     };
     // The tool the AI side panel shows; the raw value and id are the case name.
     enum class AIPanelMode { chat, assistant, analysis, dialogue, draft, feedback };
-    // How the relationship graph arranges characters.
-    enum class RelationshipLayoutMode { role, group };
 
-    using AITraitsMap = QMap<qint64, AICharacterTraits>;
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
     using SceneWordCounts = QMap<qint64, qint64>;
     using SceneEpochs = QMap<qint64, qint64>;
@@ -254,8 +237,6 @@ class ContentViewModel : public QObject {
 #undef QUILLORY_FIELD_GETTER
 #undef QUILLORY_PREFERENCE_ACCESSORS
 
-    // The primary groups of the characters, each once, in code-point order (case-sensitive).
-    QStringList availableGroups() const;
     qint64 currentSessionSeconds() const {
         return sessionActiveSeconds_;
     }
@@ -266,12 +247,6 @@ class ContentViewModel : public QObject {
     // Failures met by a screen, not by an operation: each goes into `error` for the message bar.
     // An AI reply the open editor could not put into the text.
     void reportReplyNotApplied(const QString& reason);
-    // The picture store refused a new map; the old one stays.
-    void reportMapRefused(const QString& refusal);
-    // A location's form was left while invalid; nothing of it was stored.
-    void reportLocationEditsRefused(const QString& locationName, const QString& reason);
-    // A character's age could not be read as a number and stays as stored.
-    void reportAgeNotStored(const QString& characterName);
 
     // --- Navigation and panels ---
 
@@ -474,40 +449,14 @@ class ContentViewModel : public QObject {
     QFuture<ImportService::Summary> importLibrary(const QString& database,
                                                   const std::optional<QString>& images);
 
-    // --- Characters, locations and relationships ---
-    // Library-wide records: no selected manuscript is needed. Failures set `error` and log a line.
-
-    // "New Character", described "A character in your story".
-    std::optional<Character> createNewCharacter();
-    // Stores a new supporting character and reloads the whole list; the new one is not selected.
-    std::optional<Character> createNewCharacter(const QString& name, const QString& description);
-    // The stored record, also when the list does not hold it.
-    std::optional<Character> updateCharacter(const Character& character);
-    // Starts the AI generation of a character from the user's idea and returns at once; the stored
-    // character joins the end of the list and settles the future. `isLoading` while it runs; a
-    // failure raises an alert.
-    QFuture<Character> generateCharacter(const QString& prompt);
-    // Stores a new location at the end of the list and selects it.
-    std::optional<Location> createNewLocation(const QString& name, const QString& description);
-    std::optional<Location> updateLocation(const Location& location);
-    // As generateCharacter; the generated location becomes selected.
-    QFuture<Location> generateLocation(const QString& prompt);
-    // No check that the characters exist, differ or are already related.
-    std::optional<Relationship> createRelationship(qint64 characterAId, qint64 characterBId,
-                                                   RelationshipType type, RelationshipStatus status,
-                                                   const QString& description, qint64 intensity);
-    std::optional<Relationship> updateRelationship(const Relationship& relationship);
-    bool deleteRelationship(const Relationship& relationship);
-
     // --- World building ---
     // The world bible and the fantasy and science-fiction records (ViewModels/WorldArea.h).
     WorldArea& world() const {
         return *world_;
     }
-    // The other areas, each made on first use, as a child object, by its own file. The cast and
-    // editor areas are still doors: they hold no state of their own, forward to the operations below
-    // and relay the announcements of the fields they show, so that their screens include their
-    // header only.
+    // The other areas, each made on first use, as a child object, by its own file. The editor area is
+    // still a door: it holds no state of its own, forwards to the operations below and relays the
+    // announcements of the fields it shows, so that its screens include its header only.
     // Characters, locations, relationships and the graph's filters (ViewModels/CastArea.h).
     CastArea& cast() const;
     // The outline, its templates and the timeline (ViewModels/OutlineArea.h).
@@ -689,9 +638,9 @@ class ContentViewModel : public QObject {
     ExportPrompts exportPrompts_;
     QString failureLead_;
 
-    // --- Characters, locations and relationships ---
-    // The roads of the story-bible records (ContentViewModel+StoredLists.h). ListOf<R> names R's
-    // published list; `save` and `remove` are DatabaseManager calls, invoked on db_.
+    // --- Story-bible records ---
+    // The roads of the cast's and the world's records (ContentViewModel+StoredLists.h). ListOf<R>
+    // names R's published list; `save` and `remove` are DatabaseManager calls, invoked on db_.
     template <class R>
     struct ListOf;
     // The stored record, or nothing when the save failed (recorded under `failurePrefix`).
@@ -708,11 +657,6 @@ class ContentViewModel : public QObject {
     // when the record has no id or the delete fails.
     template <class R, class Remove>
     bool removeDeleted(const R& record, Remove remove, const QString& failurePrefix);
-    // Runs one AI generation: `isLoading` until it settles, the record built from the reply stored
-    // and appended, then `done` with the stored record, which settles the future; a failure raises an
-    // alert.
-    template <class R, class Reply, class Build, class Save, class Done>
-    QFuture<R> generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
 
     // --- World building ---
     // The world area's lists and selections, kept by its own file (WorldArea.cpp) so that only it
@@ -796,14 +740,8 @@ QUILLORY_RAW_ENUM(ContentViewModel::AIPanelMode,
                   {ContentViewModel::AIPanelMode::draft, QStringLiteral("draft")},
                   {ContentViewModel::AIPanelMode::feedback, QStringLiteral("feedback")});
 
-QUILLORY_RAW_ENUM(ContentViewModel::RelationshipLayoutMode,
-                  {ContentViewModel::RelationshipLayoutMode::role, QStringLiteral("role")},
-                  {ContentViewModel::RelationshipLayoutMode::group, QStringLiteral("group")});
-
 // The panel's header and mode bar texts and system symbol names.
 QString title(ContentViewModel::AIPanelMode mode);
 QString icon(ContentViewModel::AIPanelMode mode);
-QString title(ContentViewModel::RelationshipLayoutMode mode);
-QString icon(ContentViewModel::RelationshipLayoutMode mode);
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #include "ViewModels/EditorArea.h"
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 
 namespace quillory {
@@ -31,6 +32,12 @@ EditorArea::EditorArea(ContentViewModel& viewModel) : QObject(&viewModel), viewM
     connect(&viewModel, &ContentViewModel::changed, this, [this](ContentViewModel::Field field) {
         if (const std::optional<Field> own = editorField(field)) Q_EMIT changed(*own);
     });
+    connect(&viewModel.cast(), &CastArea::changed, this, [this](CastArea::Field field) {
+#define QUILLORY_EDITOR_CAST_RELAY(type, name) \
+    if (field == CastArea::Field::name) Q_EMIT changed(Field::name);
+        QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_CAST_RELAY)
+#undef QUILLORY_EDITOR_CAST_RELAY
+    });
     connect(&viewModel, &ContentViewModel::pendingSaveFlushRequested, this,
             &EditorArea::pendingSaveFlushRequested, Qt::DirectConnection);
 }
@@ -40,6 +47,7 @@ QString EditorArea::fieldName(Field field) {
     case Field::name:                         \
         return QStringLiteral(#name);
     switch (field) {
+        QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_CASE)
         QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_CASE, QUILLORY_EDITOR_CASE, QUILLORY_EDITOR_CASE,
                                QUILLORY_EDITOR_CASE)
     }
@@ -49,10 +57,17 @@ QString EditorArea::fieldName(Field field) {
 
 QList<EditorArea::Field> EditorArea::allFields() {
 #define QUILLORY_EDITOR_ITEM(type, name, ...) Field::name,
-    return {QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_ITEM, QUILLORY_EDITOR_ITEM, QUILLORY_EDITOR_ITEM,
-                                   QUILLORY_EDITOR_ITEM)};
+    return {QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_ITEM) QUILLORY_EDITOR_FIELDS(
+        QUILLORY_EDITOR_ITEM, QUILLORY_EDITOR_ITEM, QUILLORY_EDITOR_ITEM, QUILLORY_EDITOR_ITEM)};
 #undef QUILLORY_EDITOR_ITEM
 }
+
+#define QUILLORY_EDITOR_CAST_GETTER(type, name) \
+    const type& EditorArea::name() const {      \
+        return viewModel_.cast().name();        \
+    }
+QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_CAST_GETTER)
+#undef QUILLORY_EDITOR_CAST_GETTER
 
 #define QUILLORY_EDITOR_GETTER(type, name, ...) \
     const type& EditorArea::name() const {      \

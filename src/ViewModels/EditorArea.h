@@ -33,9 +33,6 @@ class ContentViewModel;
 //   MIRRORED(type, name, setter)    read only, as this class's copy of the view model's enumeration
 // Types containing a comma go through an alias declared in the class.
 #define QUILLORY_EDITOR_FIELDS(PUBLISHED, OWNED, PREFERENCE, MIRRORED)                   \
-    OWNED(QList<Character>, characters, setCharacters)                                   \
-    OWNED(QList<Location>, locations, setLocations)                                      \
-    OWNED(QList<Relationship>, relationships, setRelationships)                          \
     OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript)          \
     OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter)                   \
     OWNED(std::optional<Scene>, selectedScene, setSelectedScene)                         \
@@ -71,6 +68,11 @@ class ContentViewModel;
     OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline)              \
     OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite)
 
+// The cast area's fields the editor's screens show (the names the editor links and describes).
+#define QUILLORY_EDITOR_FROM_CAST(CAST) \
+    CAST(QList<Character>, characters)  \
+    CAST(QList<Location>, locations) CAST(QList<Relationship>, relationships)
+
 // The scene editor's side of the view model (the open scene, its comments and rewrite, the editor
 // preferences, the writing statistics and the Pomodoro), reached as `ContentViewModel::editor()`. It
 // keeps nothing of its own: its screens include this header only, so a change of the view model does
@@ -86,8 +88,8 @@ class EditorArea : public QObject {
 #define QUILLORY_EDITOR_ENUM(type, name, ...) name,
     // The announced fields, in the view model's order; a preference is announced wherever it changed.
     enum class Field {
-        QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM,
-                               QUILLORY_EDITOR_ENUM)
+        QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_ENUM) QUILLORY_EDITOR_FIELDS(
+            QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM)
     };
 #undef QUILLORY_EDITOR_ENUM
     static QString fieldName(Field field);
@@ -100,6 +102,7 @@ class EditorArea : public QObject {
     type name() const;                                 \
     void setter(const type& value);
 #define QUILLORY_EDITOR_MIRRORED(type, name, ...) type name() const;
+    QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_GETTER)
     QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_ACCESSORS, QUILLORY_EDITOR_GETTER, QUILLORY_EDITOR_PREFERENCE,
                            QUILLORY_EDITOR_MIRRORED)
 #undef QUILLORY_EDITOR_MIRRORED

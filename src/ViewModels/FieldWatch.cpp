@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ViewModels/AIArea.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
@@ -50,7 +51,8 @@ FieldWatch* FieldWatch::onAnyChange(ContentViewModel& viewModel, std::function<v
         ->watch(viewModel.world(), everyField<WorldArea>())
         ->watch(viewModel.assistant(), everyField<AIArea>())
         ->watch(viewModel.threads(), everyField<ThreadsArea>())
-        ->watch(viewModel.outline(), everyField<OutlineArea>());
+        ->watch(viewModel.outline(), everyField<OutlineArea>())
+        ->watch(viewModel.cast(), everyField<CastArea>());
 }
 
 FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,

@@ -5,6 +5,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/SceneTexts.h"
@@ -136,7 +137,9 @@ void OutlineArea::addGeneratedItems(OutlineRun& run, const QList<GeneratedItem>&
 
 QFuture<QString> OutlineArea::fillGapBetweenItems(const OutlineItem& cardA, const OutlineItem& cardB) {
     return answerOutlineHelper(
-        [this, cardA, cardB] { return viewModel_.ai().fillGap(cardA, cardB, viewModel_.characters_); },
+        [this, cardA, cardB] {
+            return viewModel_.ai().fillGap(cardA, cardB, viewModel_.cast().characters());
+        },
         QStringLiteral("Could not generate gap suggestions."));
 }
 
@@ -147,7 +150,9 @@ QFuture<QString> OutlineArea::requestPacingAnalysis() {
 
 QFuture<QString> OutlineArea::brainstormBeat(const OutlineItem& item) {
     return answerOutlineHelper(
-        [this, item] { return viewModel_.ai().brainstormBeat(item, outlineItems_, viewModel_.characters_); },
+        [this, item] {
+            return viewModel_.ai().brainstormBeat(item, outlineItems_, viewModel_.cast().characters());
+        },
         QStringLiteral("Could not generate beat ideas."));
 }
 

@@ -1,5 +1,6 @@
 #include "ViewModels/OutlineArea.h"
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 
 namespace quillory {
@@ -10,13 +11,14 @@ OutlineArea& ContentViewModel::outline() const {
 }
 
 OutlineArea::OutlineArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
-    QUILLORY_AREA_RELAY(viewModel, QUILLORY_OUTLINE_RELAYED);
+    QUILLORY_AREA_RELAY_FROM(viewModel.cast(), QUILLORY_OUTLINE_FROM_CAST);
+    QUILLORY_AREA_RELAY(viewModel, QUILLORY_OUTLINE_FROM_VIEW_MODEL);
 }
 
 QUILLORY_AREA_FIELD_NAMES(OutlineArea, QUILLORY_OUTLINE_FIELDS, QUILLORY_OUTLINE_RELAYED)
 
 const QList<Character>& OutlineArea::characters() const {
-    return viewModel_.characters();
+    return viewModel_.cast().characters();
 }
 
 const std::optional<Manuscript>& OutlineArea::selectedManuscript() const {

@@ -33,7 +33,10 @@ class ContentViewModel;
     OWNED(QList<SceneWithChapter>, timelineItems, setTimelineItems, {})                                    \
     OWNED(bool, isGeneratingOutline, setIsGeneratingOutline, false)
 #define QUILLORY_OUTLINE_RELAYED(RELAY) \
-    RELAY(characters, characters) RELAY(selectedManuscript, selectedManuscript) RELAY(error, error)
+    QUILLORY_OUTLINE_FROM_CAST(RELAY) QUILLORY_OUTLINE_FROM_VIEW_MODEL(RELAY)
+#define QUILLORY_OUTLINE_FROM_CAST(RELAY) RELAY(characters, characters)
+#define QUILLORY_OUTLINE_FROM_VIEW_MODEL(RELAY) \
+    RELAY(selectedManuscript, selectedManuscript) RELAY(error, error)
 
 // The outline board, its templates and the timeline of the selected manuscript, reached as
 // `ContentViewModel::outline()`. Its screens include this header only. GUI thread only.

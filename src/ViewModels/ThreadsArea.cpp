@@ -6,6 +6,7 @@
 
 #include "Database/DatabaseManager.h"
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/RecordLists.h"
@@ -18,6 +19,7 @@ ThreadsArea& ContentViewModel::threads() const {
 }
 
 ThreadsArea::ThreadsArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
+    QUILLORY_AREA_RELAY_FROM(viewModel.cast(), QUILLORY_THREADS_FROM_CAST);
     QUILLORY_AREA_RELAY(viewModel, QUILLORY_THREADS_FROM_VIEW_MODEL);
     QUILLORY_AREA_RELAY_FROM(viewModel.outline(), QUILLORY_THREADS_FROM_OUTLINE);
 }
@@ -25,7 +27,7 @@ ThreadsArea::ThreadsArea(ContentViewModel& viewModel) : QObject(&viewModel), vie
 QUILLORY_AREA_FIELD_NAMES(ThreadsArea, QUILLORY_THREADS_FIELDS, QUILLORY_THREADS_RELAYED)
 
 const QList<Character>& ThreadsArea::characters() const {
-    return viewModel_.characters();
+    return viewModel_.cast().characters();
 }
 
 const std::optional<Manuscript>& ThreadsArea::selectedManuscript() const {
@@ -330,10 +332,10 @@ void ThreadsArea::refreshPOVStats() {
         auto known = statsByCharacter.constFind(characterId);
         if (known == statsByCharacter.cend()) {
             const auto character =
-                std::find_if(viewModel_.characters_.cbegin(), viewModel_.characters_.cend(),
+                std::find_if(viewModel_.cast().characters().cbegin(), viewModel_.cast().characters().cend(),
                              [&](const Character& c) { return c.id == characterId; });
             // A deleted or unloaded character counts for nobody.
-            if (character == viewModel_.characters_.cend()) continue;
+            if (character == viewModel_.cast().characters().cend()) continue;
             known = statsByCharacter.insert(characterId, stats.size());
             stats.append(POVCharacterStats());
             stats.last().character = *character;

@@ -38,9 +38,10 @@ class OutlineArea;
     PUBLISHED(std::optional<POVKnowledgeEntry>, selectedPOVKnowledgeEntry, setSelectedPOVKnowledgeEntry, {}) \
     OWNED(QList<POVCharacterStats>, povCharacterStats, setPovCharacterStats, {})
 #define QUILLORY_THREADS_RELAYED(RELAY) \
+    QUILLORY_THREADS_FROM_CAST(RELAY)   \
     QUILLORY_THREADS_FROM_VIEW_MODEL(RELAY) QUILLORY_THREADS_FROM_OUTLINE(RELAY)
-#define QUILLORY_THREADS_FROM_VIEW_MODEL(RELAY) \
-    RELAY(characters, characters) RELAY(selectedManuscript, selectedManuscript)
+#define QUILLORY_THREADS_FROM_CAST(RELAY) RELAY(characters, characters)
+#define QUILLORY_THREADS_FROM_VIEW_MODEL(RELAY) RELAY(selectedManuscript, selectedManuscript)
 #define QUILLORY_THREADS_FROM_OUTLINE(RELAY) RELAY(timelineItems, timelineItems)
 
 // The plot threads of the selected manuscript (subplots, foreshadowing, point-of-view knowledge and

@@ -109,7 +109,7 @@ TEST_F(CommandTest, NewCharacterStoresOneAndChangesNoSelection) {
     EXPECT_EQ(stored[0].description, QString());
     EXPECT_EQ(vm().middleSection(), Section::outline);
     EXPECT_EQ(vm().selectedScene(), scene);
-    EXPECT_FALSE(vm().selectedCharacterId());
+    EXPECT_FALSE(vm().cast().selectedCharacterId());
 }
 
 TEST_F(CommandTest, ModeCommandsToggleThePanelForTheirMode) {

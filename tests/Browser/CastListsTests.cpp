@@ -51,7 +51,7 @@ TEST_F(CastLists, EmptyStateButtonStoresANewCharacterAndSelectsNone) {
     ASSERT_EQ(characters.size(), 1);
     EXPECT_EQ(characters[0].name, QStringLiteral("New Character"));
     EXPECT_EQ(characters[0].description, QString());
-    EXPECT_FALSE(vm.selectedCharacterId());
+    EXPECT_FALSE(vm.cast().selectedCharacterId());
     EXPECT_TRUE(view->list()->isVisible());
     EXPECT_EQ(view->list()->model()->rowCount(), 1);
 }
@@ -67,7 +67,7 @@ TEST_F(CastLists, TwoCharactersOfOneNameSelectByIdFromAnywhereInTheRow) {
     const QRect row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.center().y()));
     settle();
-    EXPECT_EQ(vm.selectedCharacterId(), second.id);
+    EXPECT_EQ(vm.cast().selectedCharacterId(), second.id);
 }
 
 TEST_F(CastLists, RelationshipPanelCountsAndBindsTheFourFilters) {
@@ -83,7 +83,7 @@ TEST_F(CastLists, RelationshipPanelCountsAndBindsTheFourFilters) {
     auto* groups = child<QComboBox>(*view, "groupFilter");
     EXPECT_FALSE(groups->isVisible());
     flip(*view, "showGroups");
-    EXPECT_TRUE(vm.relationshipShowGroups());
+    EXPECT_TRUE(vm.cast().relationshipShowGroups());
     ASSERT_TRUE(groups->isVisible());
     QStringList entries;
     for (int i = 0; i < groups->count(); ++i) entries.append(groups->itemText(i));
@@ -92,32 +92,32 @@ TEST_F(CastLists, RelationshipPanelCountsAndBindsTheFourFilters) {
     groups->setCurrentIndex(3);
     Q_EMIT groups->activated(3);
     settle();
-    EXPECT_EQ(vm.selectedGroupFilter(), QStringLiteral("Crew"));
+    EXPECT_EQ(vm.cast().selectedGroupFilter(), QStringLiteral("Crew"));
     // The filter stays on without "Show Groups", and so does its picker until "All Groups" is chosen.
     flip(*view, "showGroups");
-    EXPECT_FALSE(vm.relationshipShowGroups());
-    EXPECT_EQ(vm.selectedGroupFilter(), QStringLiteral("Crew"));
+    EXPECT_FALSE(vm.cast().relationshipShowGroups());
+    EXPECT_EQ(vm.cast().selectedGroupFilter(), QStringLiteral("Crew"));
     ASSERT_TRUE(groups->isVisible());
     EXPECT_EQ(groups->currentText(), QStringLiteral("Crew"));
     groups->setCurrentIndex(0);
     Q_EMIT groups->activated(0);
     settle();
     EXPECT_FALSE(groups->isVisible());
-    vm.setSelectedGroupFilter(QStringLiteral("Crew"));
+    vm.cast().setSelectedGroupFilter(QStringLiteral("Crew"));
     settle();
 
     flip(*view, "conflictOnly");
     flip(*view, "orphansOnly");
-    EXPECT_TRUE(vm.relationshipShowConflictOnly());
-    EXPECT_TRUE(vm.relationshipShowOrphansOnly());
+    EXPECT_TRUE(vm.cast().relationshipShowConflictOnly());
+    EXPECT_TRUE(vm.cast().relationshipShowOrphansOnly());
 
     // "All Groups" stands for none.
-    vm.setRelationshipShowGroups(true);
+    vm.cast().setRelationshipShowGroups(true);
     settle();
     EXPECT_EQ(groups->currentText(), QStringLiteral("Crew"));
     groups->setCurrentIndex(0);
     Q_EMIT groups->activated(0);
-    EXPECT_FALSE(vm.selectedGroupFilter());
+    EXPECT_FALSE(vm.cast().selectedGroupFilter());
 }
 
 TEST_F(CastLists, OneCharacterIsStillCountedInThePlural) {

@@ -51,7 +51,7 @@ class Dossier : public Workspace {
         stamp("characters", *c.id, kOldStamp);
         for (const Character& each : db.fetchCharacters())
             if (each.id == c.id) c = each;
-        QList<Character> all = vm.characters();
+        QList<Character> all = vm.cast().characters();
         all.append(c);
         Internals::setCharacters(vm, all);
         return c;
@@ -65,7 +65,7 @@ class Dossier : public Workspace {
         Character b;
         b.name = QStringLiteral("Bo");
         b = listed(b);
-        vm.setSelectedCharacterId(a.id);
+        vm.cast().setSelectedCharacterId(a.id);
         return {a, b};
     }
 
@@ -294,9 +294,9 @@ TEST_F(Dossier, SaveWritesOnlyTheChangedFieldsOntoTheRecordAsStoredNow) {
     type(*form, "traitsField", QStringLiteral(" Brave , ,Loyal,Stubborn ,"));
 
     // A voice analysis is stored while the form is open.
-    Character voiced = vm.characters().constFirst();
+    Character voiced = vm.cast().characters().constFirst();
     voiced.speechPatterns = QStringLiteral("Clipped");
-    ASSERT_TRUE(vm.updateCharacter(voiced));
+    ASSERT_TRUE(vm.cast().updateCharacter(voiced));
     drainEvents();
 
     QTest::keyClick(form->findChild<QLineEdit*>(QStringLiteral("nameField")), Qt::Key_Return,
@@ -367,7 +367,7 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
 
     // Another character chosen: stored.
     type(*form, "descriptionField", QStringLiteral("Inventor"));
-    vm.setSelectedCharacterId(b.id);
+    vm.cast().setSelectedCharacterId(b.id);
     drainEvents();
     EXPECT_EQ(column(*a.id, R"("name" || '|' || "description")"), "Ada Quill|Inventor");
     EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
@@ -396,16 +396,16 @@ TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndIts
     type(*form, "nameField", QStringLiteral("Ada Quill"));
 
     refuseWrites("characters");
-    vm.setSelectedCharacterId(b.id);
+    vm.cast().setSelectedCharacterId(b.id);
     drainEvents();
     ASSERT_EQ(gallery.findChild<CharacterDossierView*>(), dossier);
-    EXPECT_EQ(vm.selectedCharacterId(), a.id);
+    EXPECT_EQ(vm.cast().selectedCharacterId(), a.id);
     EXPECT_EQ(dossier->editView(), form);
     EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("nameField"))->text(), "Ada Quill");
     EXPECT_FALSE(form->errorText().isEmpty());
 
     allowWrites("characters");
-    vm.setSelectedCharacterId(b.id);
+    vm.cast().setSelectedCharacterId(b.id);
     drainEvents();
     EXPECT_EQ(column(*a.id, R"("name")"), "Ada Quill");
     EXPECT_EQ(gallery.findChild<CharacterDossierView*>()->character().id, b.id);
@@ -415,7 +415,7 @@ TEST_F(Dossier, AnotherSectionKeepsAFormThatCouldNotBeStoredWithItsTypingUntilTh
     Character ada;
     ada.name = QStringLiteral("Ada");
     ada = listed(ada);
-    vm.setSelectedCharacterId(ada.id);
+    vm.cast().setSelectedCharacterId(ada.id);
     vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
     EditorView detail(vm);
     detail.resize(1000, 800);

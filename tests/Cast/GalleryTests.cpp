@@ -110,7 +110,7 @@ TEST_F(Gallery, CreateCharacterFromTheEmptyStateAddsAnUnselectedSupportingCard) 
     EXPECT_EQ(row, "New Character|A character in your story|Supporting Character");
     EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "New Character"}));
     EXPECT_FALSE(child<QWidget>(*view, "emptyState")->isVisible());
-    EXPECT_FALSE(model.selectedCharacterId());
+    EXPECT_FALSE(model.cast().selectedCharacterId());
 }
 
 TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
@@ -123,7 +123,7 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     LogCapture log;
     QTest::mouseClick(view->grid()->view()->viewport(), Qt::LeftButton, {}, cardRect(*view, "Mara").center());
     drainEvents();
-    EXPECT_EQ(model.selectedCharacterId(), mara.id);
+    EXPECT_EQ(model.cast().selectedCharacterId(), mara.id);
     EXPECT_TRUE(log.contains(QStringLiteral("🖱️ Tap detected on Mara (ID: %1)").arg(*mara.id)));
     auto* dossier = view->findChild<CharacterDossierView*>();
     ASSERT_TRUE(dossier && dossier->isVisible());
@@ -133,7 +133,7 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     // Back: the grid returns as it was; a saved edit of the selection keeps the same dossier.
     QTest::mouseClick(child<QPushButton>(*dossier, "closeDossier"), Qt::LeftButton);
     drainEvents();
-    EXPECT_FALSE(model.selectedCharacterId());
+    EXPECT_FALSE(model.cast().selectedCharacterId());
     EXPECT_TRUE(view->grid()->isVisible());
 
     // Keyboard: arrows skip headers, Return opens.
@@ -143,10 +143,10 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     EXPECT_EQ(view->grid()->view()->currentIndex().row(), 3);
     QTest::keyClick(view->grid()->view(), Qt::Key_Return);
     drainEvents();
-    EXPECT_EQ(model.selectedCharacterId(), tom.id);
+    EXPECT_EQ(model.cast().selectedCharacterId(), tom.id);
 
     // A selection the list does not hold shows the grid.
-    model.setSelectedCharacterId(999);
+    model.cast().setSelectedCharacterId(999);
     drainEvents();
     EXPECT_TRUE(view->grid()->isVisible());
 }
@@ -267,11 +267,11 @@ TEST_F(Gallery, TwoQuickGenerationsAddTwoCardsAndShowWorkUntilBoth) {
     drainEvents();
     EXPECT_FALSE(busy->isVisible());
     // Both stored, each when its reply came (the two requests race, so either may be first).
-    ASSERT_EQ(model.characters().size(), 2);
-    EXPECT_EQ((QSet<QString>{model.characters()[0].name, model.characters()[1].name}),
+    ASSERT_EQ(model.cast().characters().size(), 2);
+    EXPECT_EQ((QSet<QString>{model.cast().characters()[0].name, model.cast().characters()[1].name}),
               (QSet<QString>{"Ser Alys", "Bran"}));
     EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "Bran", "Ser Alys"}));
-    EXPECT_FALSE(model.selectedCharacterId());
+    EXPECT_FALSE(model.cast().selectedCharacterId());
     EXPECT_EQ(view->aiPrompt(), "");
 }
 
@@ -283,7 +283,7 @@ TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {
     drainEvents();
     EXPECT_TRUE(model.showingAlert());
     EXPECT_EQ(model.alertTitle(), "AI Generation Failed");
-    EXPECT_TRUE(model.characters().isEmpty());
+    EXPECT_TRUE(model.cast().characters().isEmpty());
     EXPECT_FALSE(child<QLabel>(*view, "generating")->isVisible());
     EXPECT_EQ(child<QLineEdit>(*openSheet(*view), "aiPrompt")->text(), "a knight");
 }

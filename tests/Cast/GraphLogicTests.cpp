@@ -285,7 +285,7 @@ TEST(GraphLayout, SavedPositionsMergeWhenSound) {
 }
 
 TEST(NodePositions, KeyAndLenientReading) {
-    using Mode = ContentViewModel::RelationshipLayoutMode;
+    using Mode = CastArea::RelationshipLayoutMode;
     EXPECT_EQ(NodePositionStore::key(7, Mode::group), "nodePositions_7_group");
     EXPECT_EQ(NodePositionStore::key(std::nullopt, Mode::role), "nodePositions_0_role");
 

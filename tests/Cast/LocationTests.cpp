@@ -44,7 +44,7 @@ class LocationScreens : public Workspace {
     // A stored location the view model lists.
     Location listed(Location l) {
         l = db.saveLocation(l);
-        QList<Location> all = vm.locations();
+        QList<Location> all = vm.cast().locations();
         all.append(l);
         Internals::setLocations(vm, all);
         return l;
@@ -452,11 +452,11 @@ TEST_F(LocationScreens, TheFormStoresOnlyWhatItChangedOntoTheRecordAsStoredNow) 
     auto view = open(l);
     const auto movePin = [&](double x, double y) {
         Location moved = l;
-        for (const Location& stored : vm.locations())
+        for (const Location& stored : vm.cast().locations())
             if (stored.id == l.id) moved = stored;
         moved.mapX = x;
         moved.mapY = y;
-        ASSERT_TRUE(vm.updateLocation(moved));
+        ASSERT_TRUE(vm.cast().updateLocation(moved));
         drainEvents();
     };
 

@@ -21,7 +21,7 @@
 
 using namespace quillory;
 using namespace quillory::test;
-using Mode = ContentViewModel::RelationshipLayoutMode;
+using Mode = CastArea::RelationshipLayoutMode;
 
 namespace {
 
@@ -64,7 +64,7 @@ class CastMotion : public Workspace {
     // The graph of `ties` at 1000 × 700, shown and settled.
     std::unique_ptr<RelationshipGraphView> shownGraph(const QList<Relationship>& ties) {
         Internals::setRelationships(vm, ties);
-        auto graph = std::make_unique<RelationshipGraphView>(vm);
+        auto graph = std::make_unique<RelationshipGraphView>(vm.cast());
         graph->resize(1000, 700);
         graph->show();
         drainEvents();
@@ -89,7 +89,7 @@ class CastMotion : public Workspace {
 };
 
 TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
-    RelationshipGraphView graph(vm);
+    RelationshipGraphView graph(vm.cast());
     graph.resize(1000, 700);
     graph.show();
     drainEvents();
@@ -131,11 +131,11 @@ TEST_F(CastMotion, GraphAndMapMoveOverTheirTimeAndLandWhereTheyWouldJump) {
     const auto onMap = [&]() -> QWidget* { return &map; };
     const MotionRow rows[] = {
         {"graph: nodes move to the faction layout (x)", Motion::easeInOut(0.35), onGraph,
-         [&] { vm.setRelationshipLayoutMode(Mode::group); },
-         [&] { vm.setRelationshipLayoutMode(Mode::role); }, nodeX},
+         [&] { vm.cast().setRelationshipLayoutMode(Mode::group); },
+         [&] { vm.cast().setRelationshipLayoutMode(Mode::role); }, nodeX},
         {"graph: nodes move back to the role rings (y)", Motion::easeInOut(0.35), onGraph,
-         [&] { vm.setRelationshipLayoutMode(Mode::role); },
-         [&] { vm.setRelationshipLayoutMode(Mode::group); }, nodeY},
+         [&] { vm.cast().setRelationshipLayoutMode(Mode::role); },
+         [&] { vm.cast().setRelationshipLayoutMode(Mode::group); }, nodeY},
         {"graph: zoom in eases out", Motion::easeOut(0.15), onGraph, [&] { graph.zoomIn(); },
          [&] { graph.fitToView(); }, zoom},
         {"graph: reset to 100 %", Motion::easeInOut(0.2), onGraph, [&] { click(graph, "zoomReadout"); },
@@ -217,24 +217,24 @@ TEST_F(CastMotion, ATappedThumbnailEasesToTheChoiceAndAStepShowsItAtOnce) {
 }
 
 TEST_F(CastMotion, ASecondLayoutChangeMidwayTurnsTheNodesWhereTheyStand) {
-    auto graph = std::make_unique<RelationshipGraphView>(vm);
+    auto graph = std::make_unique<RelationshipGraphView>(vm.cast());
     graph->resize(1000, 700);
     graph->show();
     drainEvents();
     const Graph::Positions rings = graph->nodePositions();
     MotionDriver motion;
-    vm.setRelationshipLayoutMode(Mode::group);
+    vm.cast().setRelationshipLayoutMode(Mode::group);
     drainEvents();
     MotionDriver::advance(graph.get(), 175);
     const Graph::Positions midway = graph->nodePositions();
     EXPECT_NE(midway, rings);
-    vm.setRelationshipLayoutMode(Mode::role);  // the second click
+    vm.cast().setRelationshipLayoutMode(Mode::role);  // the second click
     drainEvents();
     EXPECT_EQ(graph->nodePositions(), midway);  // no jump
     MotionDriver::advance(graph.get(), 350);
     EXPECT_EQ(graph->nodePositions(), rings);  // not stuck between the two
     // The window closed in the middle of a change leaves nothing running.
-    vm.setRelationshipLayoutMode(Mode::group);
+    vm.cast().setRelationshipLayoutMode(Mode::group);
     drainEvents();
     MotionDriver::advance(graph.get(), 100);
     ASSERT_GT(Motion::Clock::runningEverywhere(), 0);
@@ -257,14 +257,14 @@ TEST_F(CastMotion, ALayoutChangeEndsDrawnAsIfItHadJumped) {
     auto shown = shownGraph(ties);
     RelationshipGraphView& graph = *shown;
     const auto picture = [&] { return painted(graph); };
-    vm.setRelationshipLayoutMode(Mode::group);
+    vm.cast().setRelationshipLayoutMode(Mode::group);
     drainEvents();
     const QImage jumped = picture();
-    vm.setRelationshipLayoutMode(Mode::role);
+    vm.cast().setRelationshipLayoutMode(Mode::role);
     drainEvents();
 
     MotionDriver motion;
-    vm.setRelationshipLayoutMode(Mode::group);
+    vm.cast().setRelationshipLayoutMode(Mode::group);
     drainEvents();
     MotionDriver::advance(&graph, 100);
     ASSERT_TRUE(graph.isMoving());

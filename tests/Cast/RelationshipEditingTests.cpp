@@ -24,15 +24,15 @@ namespace {
 class RelationshipEditing : public Workspace {
   protected:
     qint64 character(const QString& name, std::optional<QString> group = std::nullopt) {
-        Character c = *vm.createNewCharacter(name, QString());
+        Character c = *vm.cast().createNewCharacter(name, QString());
         if (group) {
             c.group = group;
-            c = *vm.updateCharacter(c);
+            c = *vm.cast().updateCharacter(c);
         }
         return *c.id;
     }
     Relationship relate(qint64 a, qint64 b, RelationshipType type = RelationshipType::friend_) {
-        return *vm.createRelationship(a, b, type, RelationshipStatus::active, QString(), 5);
+        return *vm.cast().createRelationship(a, b, type, RelationshipStatus::active, QString(), 5);
     }
 
     template <class W>
@@ -120,7 +120,7 @@ TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     EXPECT_EQ(stored[0].status, "Complicated");
     EXPECT_EQ(stored[0].intensity, 10);
     EXPECT_EQ(stored[0].description, "Old debts");
-    EXPECT_EQ(vm.relationships(), stored);
+    EXPECT_EQ(vm.cast().relationships(), stored);
 
     // Preselected: the first slot names the character, the second waits.
     RelationshipEditPanel preselected(vm.cast(), std::nullopt, bo);
@@ -140,7 +140,7 @@ TEST_F(RelationshipEditing, EditKeepsWhatTheWriterDidNotTouch) {
     odd = db.saveRelationship(odd);
     stamp("relationships", *odd.id, kOldStamp);
     Internals::setRelationships(vm, db.fetchRelationships());
-    odd = vm.relationships().at(1);
+    odd = vm.cast().relationships().at(1);
 
     RelationshipEditPanel panel(vm.cast(), odd, std::nullopt);
     EXPECT_EQ(child<QLabel>(panel, "panelTitle")->text(), "Edit Relationship");
@@ -162,8 +162,8 @@ TEST_F(RelationshipEditing, EditKeepsWhatTheWriterDidNotTouch) {
     EXPECT_EQ(stored.tags, QStringList{"act one"});
     EXPECT_EQ(stored.createdAt, odd.createdAt);
     EXPECT_GT(stored.updatedAt, odd.updatedAt);
-    ASSERT_EQ(vm.relationships().size(), 2);
-    EXPECT_EQ(vm.relationships().at(1), stored);
+    ASSERT_EQ(vm.cast().relationships().size(), 2);
+    EXPECT_EQ(vm.cast().relationships().at(1), stored);
 
     // A touched control writes its own value.
     RelationshipEditPanel again(vm.cast(), stored, std::nullopt);
@@ -179,7 +179,7 @@ TEST_F(RelationshipEditing, FailedWritesKeepThePanelOpenWithTheError) {
     const qint64 ann = character("Ann");
     const qint64 bo = character("Bo");
     const Relationship existing = relate(ann, bo);
-    const QList<Relationship> before = vm.relationships();
+    const QList<Relationship> before = vm.cast().relationships();
     refuseWrites("relationships");
 
     RelationshipEditPanel add(vm.cast(), std::nullopt, ann);
@@ -201,7 +201,7 @@ TEST_F(RelationshipEditing, FailedWritesKeepThePanelOpenWithTheError) {
     answerDelete(edit, true);
     EXPECT_TRUE(edit.isVisible());
     EXPECT_FALSE(error(edit).isEmpty());
-    EXPECT_EQ(vm.relationships(), before);
+    EXPECT_EQ(vm.cast().relationships(), before);
     EXPECT_EQ(db.fetchRelationships(), before);
 }
 
@@ -212,11 +212,11 @@ TEST_F(RelationshipEditing, DeleteAsksFirst) {
     QTest::mouseClick(child<QPushButton>(panel, "deleteRelationship"), Qt::LeftButton);
     answerDelete(panel, false);
     EXPECT_TRUE(panel.isVisible());
-    EXPECT_EQ(vm.relationships().size(), 1);
+    EXPECT_EQ(vm.cast().relationships().size(), 1);
     QTest::mouseClick(child<QPushButton>(panel, "deleteRelationship"), Qt::LeftButton);
     answerDelete(panel, true);
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_TRUE(vm.relationships().isEmpty());
+    EXPECT_TRUE(vm.cast().relationships().isEmpty());
     EXPECT_TRUE(db.fetchRelationships().isEmpty());
 }
 
@@ -225,7 +225,7 @@ namespace {
 class GraphMenus : public RelationshipEditing {
   protected:
     std::unique_ptr<RelationshipGraphView> show() {
-        auto view = std::make_unique<RelationshipGraphView>(vm);
+        auto view = std::make_unique<RelationshipGraphView>(vm.cast());
         view->resize(1000, 700);
         view->show();
         drainEvents();
@@ -262,8 +262,8 @@ TEST_F(GraphMenus, NodeMenusListTheCharactersRelationships) {
     relate(tom, ann, RelationshipType::mentor);
     Relationship odd = relate(gone, tom);
     odd.relationshipType = "Nemesis";
-    vm.updateRelationship(odd);
-    Internals::setCharacters(vm, {vm.characters().at(0), vm.characters().at(1)});
+    vm.cast().updateRelationship(odd);
+    Internals::setCharacters(vm, {vm.cast().characters().at(0), vm.cast().characters().at(1)});
 
     auto view = show();
     const auto menu = menuAt(*view, *view->nodeViewPoint(tom));
@@ -307,11 +307,11 @@ TEST_F(GraphMenus, EdgeMenuEditsAndDeletesAfterAsking) {
 
     menu->actions().at(1)->trigger();
     answerDelete(*view, false);
-    EXPECT_EQ(vm.relationships().size(), 2);
+    EXPECT_EQ(vm.cast().relationships().size(), 2);
     menu->actions().at(1)->trigger();
     answerDelete(*view, true);
-    ASSERT_EQ(vm.relationships().size(), 1);
-    EXPECT_EQ(vm.relationships().first().relationshipType, "Enemy/Rival");
+    ASSERT_EQ(vm.cast().relationships().size(), 1);
+    EXPECT_EQ(vm.cast().relationships().first().relationshipType, "Enemy/Rival");
 }
 
 TEST_F(GraphMenus, OnlyShownNodesWithinThirtyUnitsAnswer) {
@@ -327,7 +327,7 @@ TEST_F(GraphMenus, OnlyShownNodesWithinThirtyUnitsAnswer) {
     EXPECT_TRUE(menuAt(*view, node + QPointF(25 * zoom, 0)));
     EXPECT_FALSE(menuAt(*view, node + QPointF(30.5 * zoom, 0)));
 
-    vm.setSelectedGroupFilter(QStringLiteral("Watch"));
+    vm.cast().setSelectedGroupFilter(QStringLiteral("Watch"));
     drainEvents();
     EXPECT_FALSE(menuAt(*view, *view->nodeViewPoint(bo)));
     EXPECT_TRUE(menuAt(*view, *view->nodeViewPoint(ann)));
@@ -362,7 +362,7 @@ class FocusChartView : public RelationshipEditing {
   protected:
     std::unique_ptr<CharacterFocusView> focusOn(qint64 id) {
         Character focus;
-        for (const Character& c : vm.characters())
+        for (const Character& c : vm.cast().characters())
             if (c.id == id) focus = c;
         auto view = std::make_unique<CharacterFocusView>(vm.cast(), focus, [this] { ++closed; });
         view->resize(1000, 700);
@@ -382,10 +382,10 @@ TEST_F(FocusChartView, CountsEmptyStatesAndCardsFollowTheWorkspace) {
     EXPECT_TRUE(child<QWidget>(*view, "focusEmptyState")->isVisible());
     EXPECT_EQ(child<QLabel>(*view, "focusEmptyText")->text(), "No relationships yet");
     EXPECT_FALSE(child<QPushButton>(*view, "focusAddRelationship")->isEnabled());
-    vm.setRelationshipShowConflictOnly(true);
+    vm.cast().setRelationshipShowConflictOnly(true);
     drainEvents();
     EXPECT_EQ(child<QLabel>(*view, "focusEmptyText")->text(), "No conflict relationships for Ann");
-    vm.setRelationshipShowConflictOnly(false);
+    vm.cast().setRelationshipShowConflictOnly(false);
 
     const qint64 bo = character("Bo");
     relate(ann, bo);
@@ -411,13 +411,13 @@ TEST_F(FocusChartView, CountsEmptyStatesAndCardsFollowTheWorkspace) {
     EXPECT_EQ(view->cardAt(QPointF(5, 5)), std::nullopt);
 
     // Followed by id: a rename shows; the character's deletion ends the focus.
-    Character renamed = vm.characters().first();
+    Character renamed = vm.cast().characters().first();
     renamed.name = "Annabel";
-    vm.updateCharacter(renamed);
+    vm.cast().updateCharacter(renamed);
     drainEvents();
     EXPECT_EQ(child<QLabel>(*view, "focusName")->text(), "Annabel");
     EXPECT_EQ(closed, 0);
-    Internals::setCharacters(vm, {vm.characters().at(1)});
+    Internals::setCharacters(vm, {vm.cast().characters().at(1)});
     drainEvents();
     EXPECT_EQ(closed, 1);
 }

@@ -19,7 +19,7 @@
 
 using namespace quillory;
 using namespace quillory::test;
-using Mode = ContentViewModel::RelationshipLayoutMode;
+using Mode = CastArea::RelationshipLayoutMode;
 
 namespace {
 
@@ -59,7 +59,7 @@ class RelationshipGraph : public Workspace {
     }
 
     std::unique_ptr<RelationshipGraphView> show() {
-        auto view = std::make_unique<RelationshipGraphView>(vm);
+        auto view = std::make_unique<RelationshipGraphView>(vm.cast());
         view->resize(1000, 700);
         view->show();
         drainEvents();
@@ -214,7 +214,7 @@ TEST_F(RelationshipGraph, LayoutPickerAndResetKeepTheFactionLayout) {
     auto view = show();
     EXPECT_FALSE(view->ringRadii().isEmpty());
     click(*view, "groupLayout");
-    EXPECT_EQ(vm.relationshipLayoutMode(), Mode::group);
+    EXPECT_EQ(vm.cast().relationshipLayoutMode(), Mode::group);
     EXPECT_EQ(view->groupClusters().size(), 2);
     EXPECT_TRUE(view->ringRadii().isEmpty());
     const Graph::Positions factions = view->nodePositions();
@@ -224,7 +224,7 @@ TEST_F(RelationshipGraph, LayoutPickerAndResetKeepTheFactionLayout) {
     EXPECT_EQ(view->nodePositions(), factions);
     EXPECT_EQ(view->groupClusters().size(), 2);
 
-    vm.setRelationshipLayoutMode(Mode::role);
+    vm.cast().setRelationshipLayoutMode(Mode::role);
     drainEvents();
     auto* picker = child<Decor::SegmentedControl>(*view, "layoutPicker");
     EXPECT_EQ(picker->current(), 0);
@@ -270,13 +270,13 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     EXPECT_NEAR(QRectF(tooltip->geometry()).center().y(), std::max(middle.y() - 70, 80.0), 1.5);
 
     // Conflicts only: the friendship goes, the rivalry stays, whatever the order.
-    vm.setRelationshipShowConflictOnly(true);
+    vm.cast().setRelationshipShowConflictOnly(true);
     drainEvents();
     ASSERT_EQ(view->lines().size(), 1);
     EXPECT_EQ(view->lines().first().relationship.id, 2);
     ASSERT_TRUE(view->findChild<RelationshipTooltip*>());
     EXPECT_EQ(view->findChild<RelationshipTooltip*>()->relationships().size(), 1);
-    vm.setRelationshipShowConflictOnly(false);
+    vm.cast().setRelationshipShowConflictOnly(false);
     drainEvents();
 
     // A click at a drawn line's middle opens it; empty canvas opens nothing.
@@ -290,7 +290,7 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     EXPECT_FALSE(openPanel(*view));
 
     // Orphans only draws no line, so nothing there hovers or opens.
-    vm.setRelationshipShowOrphansOnly(true);
+    vm.cast().setRelationshipShowOrphansOnly(true);
     drainEvents();
     EXPECT_TRUE(view->lines().isEmpty());
     EXPECT_FALSE(view->hoveredPair());

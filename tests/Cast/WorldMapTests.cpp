@@ -48,7 +48,7 @@ class WorldMap : public Workspace {
         l.mapY = y;
         l.locationType = type;
         l = db.saveLocation(l);
-        QList<Location> all = model.locations();
+        QList<Location> all = model.cast().locations();
         all.append(l);
         Internals::setLocations(model, all);
         return l;
@@ -142,8 +142,8 @@ TEST_F(WorldMap, DragsStoreOnlyTheMapPosition) {
     // A placed pin dropped on the picture: only map_x, map_y change.
     drag(canvas, {200, 150}, map->canvasPoint(0.5, 0.75));
     EXPECT_EQ(position(*harbour.id), "0.500,0.750");
-    EXPECT_EQ(model.locations().first().name, "Harbour");
-    EXPECT_EQ(model.locations().first().locationType, LocationType::town);
+    EXPECT_EQ(model.cast().locations().first().name, "Harbour");
+    EXPECT_EQ(model.cast().locations().first().locationType, LocationType::town);
 
     // A dock pin dropped off the picture writes nothing; dropped on it, it is placed.
     const QPointF slot = *map->pinPoint(*keep.id);
@@ -409,17 +409,17 @@ TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
     EXPECT_EQ(view->dossier()->location().name, "New Location");
     QTest::mouseClick(child<QPushButton>(*view->dossier(), "closeDossier"), Qt::LeftButton);
     drainEvents();
-    EXPECT_FALSE(model.selectedLocationId());
+    EXPECT_FALSE(model.cast().selectedLocationId());
     EXPECT_TRUE(view->map()->isVisible());
 
     // The sidebar's entry over a dossier in map mode: the grid, nothing open, the search kept.
     QTest::keyClicks(child<QLineEdit>(*view, "searchText"), QStringLiteral("new"));
-    model.setSelectedLocationId(model.locations().first().id);
+    model.cast().setSelectedLocationId(model.cast().locations().first().id);
     drainEvents();
-    model.setLocationsResetToken(QUuid::createUuid());
+    model.cast().setLocationsResetToken(QUuid::createUuid());
     drainEvents();
     EXPECT_EQ(view->viewMode(), LocationViewMode::grid);
-    EXPECT_FALSE(model.selectedLocationId());
+    EXPECT_FALSE(model.cast().selectedLocationId());
     EXPECT_TRUE(view->grid()->isVisible());
     EXPECT_EQ(view->searchText(), "new");
 }
@@ -433,7 +433,7 @@ TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {
         view = std::make_unique<LocationGridView>(model.cast());
         view->resize(1000, 700);
         view->show();
-        model.setSelectedLocationId(mill.id);
+        model.cast().setSelectedLocationId(mill.id);
         drainEvents();
         ASSERT_TRUE(view->dossier());
         QTest::mouseClick(child<QPushButton>(*view->dossier(), "editLocation"), Qt::LeftButton);
@@ -450,8 +450,8 @@ TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {
         std::function<void()> leave;
     } ways[] = {
         {"World Map", [&] { QTest::mouseClick(child<QPushButton>(*view, "mapMode"), Qt::LeftButton); }},
-        {"the sidebar's entry", [&] { model.setLocationsResetToken(QUuid::createUuid()); }},
-        {"another location", [&] { model.setSelectedLocationId(quay.id); }},
+        {"the sidebar's entry", [&] { model.cast().setLocationsResetToken(QUuid::createUuid()); }},
+        {"another location", [&] { model.cast().setSelectedLocationId(quay.id); }},
         {"another section", [&] { view.reset(); }},
         {"quitting", [&] { model.flushPendingEditorSave(); }},
     };
@@ -531,12 +531,12 @@ TEST_F(WorldMap, APinClickOpensTheDossierAndViewOnMapComesBack) {
     const QPointF pin = *view->map()->pinPoint(*harbour.id);
     QTest::mouseClick(view->map()->canvas(), Qt::LeftButton, {}, pin.toPoint());
     drainEvents();
-    EXPECT_EQ(model.selectedLocationId(), harbour.id);
+    EXPECT_EQ(model.cast().selectedLocationId(), harbour.id);
     ASSERT_TRUE(view->dossier() && view->dossier()->isVisible());
 
     QTest::mouseClick(child<QPushButton>(*view->dossier(), "viewOnMap"), Qt::LeftButton);
     drainEvents();
-    EXPECT_FALSE(model.selectedLocationId());
+    EXPECT_FALSE(model.cast().selectedLocationId());
     ASSERT_TRUE(view->map()->isVisible());
     EXPECT_EQ(view->map()->markedPin(), harbour.id);
 }
@@ -573,8 +573,8 @@ TEST_F(WorldMap, GenerationShowsWorkSelectsTheReplyAndKeepsAFailedPrompt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
     drainEvents();
     EXPECT_FALSE(child<QLabel>(*view, "generating")->isVisible());
-    ASSERT_EQ(model.locations().size(), 1);
-    EXPECT_EQ(model.selectedLocationId(), model.locations().first().id);
+    ASSERT_EQ(model.cast().locations().size(), 1);
+    EXPECT_EQ(model.cast().selectedLocationId(), model.cast().locations().first().id);
     EXPECT_TRUE(view->dossier() && view->dossier()->isVisible());
     EXPECT_EQ(view->aiPrompt(), "");
 

@@ -293,8 +293,8 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     bare.reset();
 
     vm.selectManuscript(book);
-    const std::optional<Character> mara = vm.createNewCharacter(QStringLiteral("Mara"), {});
-    const std::optional<Character> tobias = vm.createNewCharacter(QStringLiteral("Tobias"), {});
+    const std::optional<Character> mara = vm.cast().createNewCharacter(QStringLiteral("Mara"), {});
+    const std::optional<Character> tobias = vm.cast().createNewCharacter(QStringLiteral("Tobias"), {});
     ASSERT_TRUE(mara && tobias);
     auto view = open(first);
     auto* pov = view->findChild<QToolButton*>(QStringLiteral("povMenu"));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Import/ImportTestSupport.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 
 using namespace quillory;
@@ -197,8 +198,8 @@ TEST_F(HostileExport, UnreadableRowsAreLeftOutCountedAndTheOwnLibraryStillLoads)
     QStringList titles;
     for (const Manuscript& m : vm.manuscripts()) titles.append(m.title);
     EXPECT_THAT(titles, UnorderedElementsAre("Mine", "Fine"));
-    EXPECT_EQ(vm.characters().size(), 4);
-    EXPECT_EQ(vm.relationships().size(), 2);
+    EXPECT_EQ(vm.cast().characters().size(), 4);
+    EXPECT_EQ(vm.cast().relationships().size(), 2);
     EXPECT_TRUE(vm.selectedManuscript());
 }
 

@@ -166,10 +166,10 @@ TEST_F(Sidebar, NavigationItemsChooseTheirSections) {
     }
 
     // Each click on "Locations" sends the gallery back to its grid, also when it is shown.
-    QSet<QUuid> tokens{vm.locationsResetToken()};
+    QSet<QUuid> tokens{vm.cast().locationsResetToken()};
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(nav("Locations"), Qt::LeftButton);
-        tokens.insert(vm.locationsResetToken());
+        tokens.insert(vm.cast().locationsResetToken());
     }
     EXPECT_EQ(tokens.size(), 3);
 

@@ -104,7 +104,7 @@ TEST_F(Conversion, ThePlanBecomesOneBookWithCharactersChaptersOfThreeAndScenes) 
     EXPECT_EQ(count("snowflake_scenes"), 7);
     ASSERT_TRUE(model.selectedManuscript());
     EXPECT_EQ(model.selectedManuscript()->id, book->id);
-    EXPECT_EQ(model.characters().size(), 3);
+    EXPECT_EQ(model.cast().characters().size(), 3);
 }
 
 TEST_F(Conversion, AFailureAtTheThirdSceneLeavesNoNewRowsAndASecondRunMakesASecondBook) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ViewModels/AIArea.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
@@ -47,6 +48,10 @@ struct ContentViewModelTestAccess {
 #define QUILLORY_TEST_OUTLINE_SETTER(type, name, setter, ...) \
     QUILLORY_TEST_AREA_SETTER(OutlineArea, outline, type, name, setter)
     QUILLORY_OUTLINE_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_OUTLINE_SETTER)
+#define QUILLORY_TEST_CAST_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(CastArea, cast, type, name, setter)
+    QUILLORY_CAST_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_CAST_SETTER)
+#undef QUILLORY_TEST_CAST_SETTER
 #undef QUILLORY_TEST_OUTLINE_SETTER
 #undef QUILLORY_TEST_THREADS_SETTER
 #undef QUILLORY_TEST_AI_SETTER

@@ -14,6 +14,7 @@
 #include "Platform/RtfWriter.h"
 #include "Services/ExportService.h"
 #include "Support/QtPrinters.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -95,7 +96,7 @@ TEST(Icons, EverySymbolResolvesInLightAndDark) {
     for (auto c : allCases<KnowledgeCategory>()) add(icon(c));
     for (auto c : allCases<OutlineItemType>()) add(icon(c));
     for (auto c : allCases<ContentViewModel::AIPanelMode>()) add(icon(c));
-    for (auto c : allCases<ContentViewModel::RelationshipLayoutMode>()) add(icon(c));
+    for (auto c : allCases<CastArea::RelationshipLayoutMode>()) add(icon(c));
     for (auto c : allCases<ExportFormat>()) add(systemImage(c));
     for (const Icons::Entry& entry : Icons::table()) used << QString::fromLatin1(entry.symbol);
 

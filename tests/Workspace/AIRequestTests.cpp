@@ -61,7 +61,7 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
          "\n\n### One\n" + plain(mara) + "\n" + plain(tom) + "\n" + "\n\n### Two\n" + plain(fog) + "\n"},
         {"dialogue: the book's text, the argument unused",
          [&](ContentViewModel& m) {
-             m.assistant().generateDialogue(m.characters(), dialogueArgument, "The debt");
+             m.assistant().generateDialogue(m.cast().characters(), dialogueArgument, "The debt");
          },
          "SCENE CONTEXT:\n", "\n\nTOPIC/GOAL OF CONVERSATION:\nThe debt",
          "\n" + plain(mara) + "\n" + plain(tom) + "\n" + plain(fog)},
@@ -138,14 +138,15 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
         {"character generation",
          R"({"name": "Ivo", "description": "d", "traits": [], "backstory": "b", "suggestions": []})",
          [&] {
-             return settlements(model.generateCharacter("a ferryman"),
+             return settlements(model.cast().generateCharacter("a ferryman"),
                                 [](const Character& c) { return c.name; });
          },
          "Ivo"},
         {"location generation",
          R"({"name": "Quay", "description": "d", "locationType": "City", "notes": ""})",
          [&] {
-             return settlements(model.generateLocation("a quay"), [](const Location& l) { return l.name; });
+             return settlements(model.cast().generateLocation("a quay"),
+                                [](const Location& l) { return l.name; });
          },
          "Quay"},
         {"chapter drafting", "Draft.",
@@ -375,7 +376,7 @@ TEST_F(AIRequestTest, VoiceProfileJoinsTheCharacterAsStoredWhenTheReplyComes) {
     EXPECT_EQ(stored.description, "A retired smuggler.");
     EXPECT_EQ(stored.speechPatterns, "Clipped, wary.");
     EXPECT_EQ(stored.traits, (QStringList{"Zealous", "brave", "calm", "terse"}));
-    EXPECT_EQ(model.characters(), QList<Character>{stored});
+    EXPECT_EQ(model.cast().characters(), QList<Character>{stored});
 
     // Deleted while the request runs: it stays deleted.
     done = settlements(model.assistant().analyzeVoice(stored, QStringLiteral("\"Row.\"")),

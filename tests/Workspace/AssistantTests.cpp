@@ -52,8 +52,8 @@ TEST_F(Assistant, TheWritingRequestCarriesWhatTheModeAndSelectionGive) {
         EXPECT_EQ(request.question, c.sentQuestion);
         EXPECT_EQ(request.genre, c.genre);
         EXPECT_EQ(request.content, c.content);
-        EXPECT_TRUE(request.characters == model.characters());
-        EXPECT_TRUE(request.locations == model.locations());
+        EXPECT_TRUE(request.characters == model.cast().characters());
+        EXPECT_TRUE(request.locations == model.cast().locations());
         EXPECT_FALSE(request.allChapters.has_value());
         EXPECT_FALSE(request.locationPrompt.has_value());
     }
@@ -98,8 +98,8 @@ TEST_F(Assistant, TheChatContextIsTheWholeBookInReadingOrder) {
     EXPECT_EQ(context.currentSceneText, plain(fog));
     EXPECT_EQ(context.fullManuscriptText,
               plain(mara) + "\n\n" + plain(tom) + "\n\n" + plain(fog) + "\n\nA\n\nB\n\n");
-    EXPECT_TRUE(context.characters == model.characters());
-    EXPECT_TRUE(context.locations == model.locations());
+    EXPECT_TRUE(context.characters == model.cast().characters());
+    EXPECT_TRUE(context.locations == model.cast().locations());
     EXPECT_EQ(context.worldItems.size(), 1);
 }
 

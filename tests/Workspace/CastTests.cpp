@@ -79,9 +79,9 @@ QString dossier(const QString& suggestions) {
 
 TEST_F(Cast, NewRecordsAreStoredWithTheirStartingValues) {
     LogCapture log;
-    vm.createNewCharacter();
-    vm.createNewCharacter("New Character", "");
-    ASSERT_EQ(vm.characters().size(), 2);
+    vm.cast().createNewCharacter();
+    vm.cast().createNewCharacter("New Character", "");
+    ASSERT_EQ(vm.cast().characters().size(), 2);
     const StoredCells blankCharacter = {{"character_role", "'Supporting Character'"},
                                         {"notes", "''"},
                                         {"image", "NULL"},
@@ -97,20 +97,20 @@ TEST_F(Cast, NewRecordsAreStoredWithTheirStartingValues) {
     gallery.insert(gallery.begin(),
                    {{"name", "'New Character'"}, {"description", "'A character in your story'"}});
     menu.insert(menu.begin(), {{"name", "'New Character'"}, {"description", "''"}});
-    const qint64 first = *vm.characters()[0].id, second = *vm.characters()[1].id;
+    const qint64 first = *vm.cast().characters()[0].id, second = *vm.cast().characters()[1].id;
     expectStored("characters", first, gallery);
     expectStored("characters", second, menu);
     EXPECT_EQ(
         log.lines,
         QStringList({QStringLiteral("✅ Created new character: New Character with ID: %1").arg(first),
                      QStringLiteral("✅ Created new character: New Character with ID: %1").arg(second)}));
-    EXPECT_FALSE(vm.selectedCharacterId());
+    EXPECT_FALSE(vm.cast().selectedCharacterId());
 
-    vm.createNewLocation("New Location", "");
-    ASSERT_EQ(vm.locations().size(), 1);
-    const Location& location = vm.locations()[0];
+    vm.cast().createNewLocation("New Location", "");
+    ASSERT_EQ(vm.cast().locations().size(), 1);
+    const Location& location = vm.cast().locations()[0];
     ASSERT_TRUE(location.id);
-    EXPECT_EQ(vm.selectedLocationId(), location.id);
+    EXPECT_EQ(vm.cast().selectedLocationId(), location.id);
     expectStored("locations", *location.id,
                  {{"name", "'New Location'"},
                   {"description", "''"},
@@ -122,11 +122,11 @@ TEST_F(Cast, NewRecordsAreStoredWithTheirStartingValues) {
                   {"map_y", "NULL"},
                   {"created_at", clockText}});
 
-    vm.createRelationship(first, second, RelationshipType::friend_, RelationshipStatus::oneSided,
-                          "Owes a debt", 8);
-    ASSERT_EQ(vm.relationships().size(), 1);
-    ASSERT_TRUE(vm.relationships()[0].id);
-    expectStored("relationships", *vm.relationships()[0].id,
+    vm.cast().createRelationship(first, second, RelationshipType::friend_, RelationshipStatus::oneSided,
+                                 "Owes a debt", 8);
+    ASSERT_EQ(vm.cast().relationships().size(), 1);
+    ASSERT_TRUE(vm.cast().relationships()[0].id);
+    expectStored("relationships", *vm.cast().relationships()[0].id,
                  {{"character_a_id", QString::number(first)},
                   {"character_b_id", QString::number(second)},
                   {"relationship_type", "'Friend/Ally'"},
@@ -144,18 +144,18 @@ TEST_F(Cast, CreatingACharacterReloadsTheListFromTheDatabase) {
     ghost.name = "Ghost";
     const Character kept = storedCharacter("Kept");
     Internals::setCharacters(vm, {ghost});
-    vm.createNewCharacter();
-    EXPECT_EQ(vm.characters(), db.fetchCharacters());
-    ASSERT_EQ(vm.characters().size(), 2);
-    EXPECT_EQ(vm.characters()[0], kept);
+    vm.cast().createNewCharacter();
+    EXPECT_EQ(vm.cast().characters(), db.fetchCharacters());
+    ASSERT_EQ(vm.cast().characters().size(), 2);
+    EXPECT_EQ(vm.cast().characters()[0], kept);
 }
 
 // One kind of library-wide record as the update test reaches it.
 template <class R>
 struct Listed {
-    const QList<R>& (ContentViewModel::*list)() const;
+    const QList<R>& (CastArea::*list)() const;
     void (*setList)(ContentViewModel&, QList<R>);
-    std::optional<R> (ContentViewModel::*update)(const R&);
+    std::optional<R> (CastArea::*update)(const R&);
     QList<R> (DatabaseManager::*fetch)();
     std::function<QStringList(const R& stored)> successLog;
 };
@@ -172,8 +172,8 @@ void checkUpdate(ContentViewModel& vm, const Listed<R>& kind, R first, R second)
     second.description = "Edited";
     {
         LogCapture log;
-        (vm.*kind.update)(second);
-        EXPECT_EQ((vm.*kind.list)(), QList<R>({first, stored(second)}));
+        (vm.cast().*kind.update)(second);
+        EXPECT_EQ((vm.cast().*kind.list)(), QList<R>({first, stored(second)}));
         EXPECT_EQ(stored(second).description, "Edited");
         EXPECT_EQ(log.lines, kind.successLog(second));
     }
@@ -181,9 +181,9 @@ void checkUpdate(ContentViewModel& vm, const Listed<R>& kind, R first, R second)
     kind.setList(vm, listed);
     first.description = "Stored only";
     LogCapture log;
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    (vm.*kind.update)(first);
-    EXPECT_EQ((vm.*kind.list)(), listed);
+    QSignalSpy spy(&vm.cast(), &CastArea::changed);
+    (vm.cast().*kind.update)(first);
+    EXPECT_EQ((vm.cast().*kind.list)(), listed);
     EXPECT_EQ(stored(first).description, "Stored only");
     EXPECT_TRUE(log.lines.isEmpty());
     EXPECT_TRUE(spy.isEmpty());
@@ -196,21 +196,19 @@ TEST_F(Cast, UpdatesReplaceTheListedRecordOrOnlyStoreIt) {
     const Character mara = storedCharacter("Mara"), tom = storedCharacter("Tom");
     const Location port = storedLocation("Greyport"), narrows = storedLocation("The Narrows");
     const Relationship rivals = storedRelationship("Rivals"), siblings = storedRelationship("Siblings");
-    checkUpdate<Character>(
+    checkUpdate<Character>(vm,
+                           {&CastArea::characters, &Internals::setCharacters, &CastArea::updateCharacter,
+                            &DatabaseManager::fetchCharacters, named("✅ Character updated: ")},
+                           mara, tom);
+    checkUpdate<Location>(vm,
+                          {&CastArea::locations, &Internals::setLocations, &CastArea::updateLocation,
+                           &DatabaseManager::fetchLocations, named("✅ Location updated: ")},
+                          port, narrows);
+    checkUpdate<Relationship>(
         vm,
-        {&ContentViewModel::characters, &Internals::setCharacters, &ContentViewModel::updateCharacter,
-         &DatabaseManager::fetchCharacters, named("✅ Character updated: ")},
-        mara, tom);
-    checkUpdate<Location>(
-        vm,
-        {&ContentViewModel::locations, &Internals::setLocations, &ContentViewModel::updateLocation,
-         &DatabaseManager::fetchLocations, named("✅ Location updated: ")},
-        port, narrows);
-    checkUpdate<Relationship>(vm,
-                              {&ContentViewModel::relationships, &Internals::setRelationships,
-                               &ContentViewModel::updateRelationship, &DatabaseManager::fetchRelationships,
-                               [](const Relationship&) { return QStringList{}; }},
-                              rivals, siblings);
+        {&CastArea::relationships, &Internals::setRelationships, &CastArea::updateRelationship,
+         &DatabaseManager::fetchRelationships, [](const Relationship&) { return QStringList{}; }},
+        rivals, siblings);
 }
 
 TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
@@ -220,7 +218,7 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
     Internals::setCharacters(vm, {mara});
     Internals::setLocations(vm, {port});
     Internals::setRelationships(vm, {rivals});
-    vm.setSelectedLocationId(port.id);
+    vm.cast().setSelectedLocationId(port.id);
     for (const char* table : {"characters", "locations", "relationships"}) refuseWrites(table);
 
     struct Case {
@@ -228,14 +226,16 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"❌ Failed to create character: ", [&] { vm.createNewCharacter(); }},
-        {"❌ Failed to update character: ", [&] { vm.updateCharacter(mara); }},
-        {"❌ Failed to create location: ", [&] { vm.createNewLocation("New Location", ""); }},
-        {"❌ Failed to update location: ", [&] { vm.updateLocation(port); }},
+        {"❌ Failed to create character: ", [&] { vm.cast().createNewCharacter(); }},
+        {"❌ Failed to update character: ", [&] { vm.cast().updateCharacter(mara); }},
+        {"❌ Failed to create location: ", [&] { vm.cast().createNewLocation("New Location", ""); }},
+        {"❌ Failed to update location: ", [&] { vm.cast().updateLocation(port); }},
         {"❌ Failed to create relationship: ",
-         [&] { vm.createRelationship(1, 2, RelationshipType::enemy, RelationshipStatus::active, "", 5); }},
-        {"❌ Failed to update relationship: ", [&] { vm.updateRelationship(rivals); }},
-        {"❌ Failed to delete relationship: ", [&] { vm.deleteRelationship(rivals); }},
+         [&] {
+             vm.cast().createRelationship(1, 2, RelationshipType::enemy, RelationshipStatus::active, "", 5);
+         }},
+        {"❌ Failed to update relationship: ", [&] { vm.cast().updateRelationship(rivals); }},
+        {"❌ Failed to delete relationship: ", [&] { vm.cast().deleteRelationship(rivals); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
@@ -244,10 +244,10 @@ TEST_F(Cast, FailedWritesSetErrorLogAndLeaveListsAndSelection) {
         c.run();
         ASSERT_TRUE(vm.error());
         EXPECT_EQ(log.lines, QStringList{c.prefix + errorText(vm.error())});
-        EXPECT_EQ(vm.characters(), QList<Character>{mara});
-        EXPECT_EQ(vm.locations(), QList<Location>{port});
-        EXPECT_EQ(vm.relationships(), QList<Relationship>{rivals});
-        EXPECT_EQ(vm.selectedLocationId(), port.id);
+        EXPECT_EQ(vm.cast().characters(), QList<Character>{mara});
+        EXPECT_EQ(vm.cast().locations(), QList<Location>{port});
+        EXPECT_EQ(vm.cast().relationships(), QList<Relationship>{rivals});
+        EXPECT_EQ(vm.cast().selectedLocationId(), port.id);
         EXPECT_FALSE(vm.showingAlert());
     }
     EXPECT_EQ(count("relationships"), 1);
@@ -259,13 +259,13 @@ TEST_F(Cast, DeletingARelationshipRemovesEveryListedCopy) {
     Internals::setRelationships(vm, {rivals, siblings, rivals});
 
     Relationship unsaved;
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.deleteRelationship(unsaved);
+    QSignalSpy spy(&vm.cast(), &CastArea::changed);
+    vm.cast().deleteRelationship(unsaved);
     EXPECT_TRUE(spy.isEmpty());
-    EXPECT_EQ(vm.relationships().size(), 3);
+    EXPECT_EQ(vm.cast().relationships().size(), 3);
 
-    vm.deleteRelationship(rivals);
-    EXPECT_EQ(vm.relationships(), QList<Relationship>{siblings});
+    vm.cast().deleteRelationship(rivals);
+    EXPECT_EQ(vm.cast().relationships(), QList<Relationship>{siblings});
     EXPECT_EQ(db.fetchRelationships(), QList<Relationship>{siblings});
 }
 
@@ -283,11 +283,11 @@ TEST_F(CastGeneration, AGeneratedCharacterIsStoredAndAppendedUnselected) {
         Internals::setCharacters(*withAI, {mara});
         reply(dossier(c.suggestions));
         LogCapture log;
-        generate([&] { withAI->generateCharacter("A knight who hates horses"); });
+        generate([&] { withAI->cast().generateCharacter("A knight who hates horses"); });
 
-        ASSERT_EQ(withAI->characters().size(), 2);
-        EXPECT_EQ(withAI->characters()[0], mara);
-        const Character& made = withAI->characters()[1];
+        ASSERT_EQ(withAI->cast().characters().size(), 2);
+        EXPECT_EQ(withAI->cast().characters()[0], mara);
+        const Character& made = withAI->cast().characters()[1];
         ASSERT_TRUE(made.id);
         expectStored("characters", *made.id,
                      {{"name", "'Ser Alys'"},
@@ -299,7 +299,7 @@ TEST_F(CastGeneration, AGeneratedCharacterIsStoredAndAppendedUnselected) {
                       {"age", "NULL"},
                       {"group", "NULL"},
                       {"created_at", clockText}});
-        EXPECT_FALSE(withAI->selectedCharacterId());
+        EXPECT_FALSE(withAI->cast().selectedCharacterId());
         EXPECT_TRUE(log.contains("✅ AI Character Generated: Ser Alys"));
         EXPECT_FALSE(withAI->error());
     }
@@ -310,13 +310,13 @@ TEST_F(CastGeneration, AGeneratedLocationIsStoredAppendedAndSelected) {
     Internals::setLocations(*withAI, {port});
     reply(kSaltmarket);
     LogCapture log;
-    generate([&] { withAI->generateLocation("A floating market"); });
+    generate([&] { withAI->cast().generateLocation("A floating market"); });
 
-    ASSERT_EQ(withAI->locations().size(), 2);
-    EXPECT_EQ(withAI->locations()[0], port);
-    const Location& made = withAI->locations()[1];
+    ASSERT_EQ(withAI->cast().locations().size(), 2);
+    EXPECT_EQ(withAI->cast().locations()[0], port);
+    const Location& made = withAI->cast().locations()[1];
     ASSERT_TRUE(made.id);
-    EXPECT_EQ(withAI->selectedLocationId(), made.id);
+    EXPECT_EQ(withAI->cast().selectedLocationId(), made.id);
     expectStored("locations", *made.id,
                  {{"name", "'Saltmarket'"},
                   {"description", "'Boats lashed together.'"},
@@ -333,7 +333,7 @@ TEST_F(CastGeneration, AFailedGenerationChangesNoListAndRaisesTheAlert) {
     const Location port = storedLocation("Greyport");
     Internals::setCharacters(*withAI, {mara});
     Internals::setLocations(*withAI, {port});
-    withAI->setSelectedLocationId(port.id);
+    withAI->cast().setSelectedLocationId(port.id);
 
     struct Failure {
         const char* name;
@@ -346,8 +346,8 @@ TEST_F(CastGeneration, AFailedGenerationChangesNoListAndRaisesTheAlert) {
         {"unknown location type", [&] { reply(QString(kSaltmarket).replace("Village", "Castle")); }},
     };
     const std::pair<const char*, std::function<void()>> operations[] = {
-        {"character", [&] { withAI->generateCharacter("idea"); }},
-        {"location", [&] { withAI->generateLocation("idea"); }},
+        {"character", [&] { withAI->cast().generateCharacter("idea"); }},
+        {"location", [&] { withAI->cast().generateLocation("idea"); }},
     };
     for (const Failure& failure : failures) {
         aiConfig.setOpenAIAPIKey(kKey);
@@ -366,9 +366,9 @@ TEST_F(CastGeneration, AFailedGenerationChangesNoListAndRaisesTheAlert) {
             EXPECT_TRUE(withAI->showingAlert());
             EXPECT_EQ(withAI->alertTitle(), "AI Generation Failed");
             EXPECT_EQ(withAI->alertMessage(), text);
-            EXPECT_EQ(withAI->characters(), QList<Character>{mara});
-            EXPECT_EQ(withAI->locations(), QList<Location>{port});
-            EXPECT_EQ(withAI->selectedLocationId(), port.id);
+            EXPECT_EQ(withAI->cast().characters(), QList<Character>{mara});
+            EXPECT_EQ(withAI->cast().locations(), QList<Location>{port});
+            EXPECT_EQ(withAI->cast().selectedLocationId(), port.id);
         }
     }
     EXPECT_EQ(count("characters"), 1);
@@ -379,10 +379,10 @@ TEST_F(CastGeneration, AGeneratedRecordThatCannotBeStoredRaisesTheAlertToo) {
     refuseWrites("locations");
     reply(kSaltmarket);
     LogCapture log;
-    generate([&] { withAI->generateLocation("A floating market"); });
+    generate([&] { withAI->cast().generateLocation("A floating market"); });
     ASSERT_TRUE(withAI->error());
-    EXPECT_TRUE(withAI->locations().isEmpty());
-    EXPECT_FALSE(withAI->selectedLocationId());
+    EXPECT_TRUE(withAI->cast().locations().isEmpty());
+    EXPECT_FALSE(withAI->cast().selectedLocationId());
     EXPECT_TRUE(withAI->showingAlert());
     EXPECT_EQ(withAI->alertMessage(), errorText(withAI->error()));
     EXPECT_FALSE(log.contains("Generated"));

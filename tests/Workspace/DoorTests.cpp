@@ -97,6 +97,9 @@ QUILLORY_AI_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_AI)
 QUILLORY_THREADS_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_THREADS)
 #define QUILLORY_OWNED_BY_OUTLINE(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(OutlineArea, name, setter)
 QUILLORY_OUTLINE_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_OUTLINE)
+#define QUILLORY_OWNED_BY_CAST(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(CastArea, name, setter)
+QUILLORY_CAST_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_CAST)
+#undef QUILLORY_OWNED_BY_CAST
 #undef QUILLORY_OWNED_BY_OUTLINE
 #undef QUILLORY_OWNED_BY_THREADS
 #undef QUILLORY_OWNED_BY_AI
@@ -118,10 +121,10 @@ static_assert(!WritesWholeSceneRows<ContentViewModel> && PicksPanels<ContentView
 // With its table's writes refused, every operation a sheet or button waits on says it failed, sets
 // `error`, and changes no row.
 TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
-    const Character mara = *vm.createNewCharacter("Mara", "A smuggler");
-    const Location port = *vm.createNewLocation("Port", "Harbour");
-    const Relationship bond = *vm.createRelationship(*mara.id, *mara.id, RelationshipType::friend_,
-                                                     RelationshipStatus::active, "", 5);
+    const Character mara = *vm.cast().createNewCharacter("Mara", "A smuggler");
+    const Location port = *vm.cast().createNewLocation("Port", "Harbour");
+    const Relationship bond = *vm.cast().createRelationship(*mara.id, *mara.id, RelationshipType::friend_,
+                                                            RelationshipStatus::active, "", 5);
     const WorldItem lore = *vm.world().createNewWorldItem("Tide", WorldCategory::magicSystem);
     const MagicSystem magic = *vm.world().createMagicSystem("Runes", "");
     const Subplot thread = *vm.threads().createSubplot("Debt", "", "red");
@@ -174,12 +177,12 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
              return vm.restoreVersion(v, first);
          }},
         {"scenes", [&] { return vm.beginRewrite(first); }},
-        {"characters", [&] { return vm.createNewCharacter().has_value(); }},
-        {"characters", [&] { return vm.updateCharacter(mara).has_value(); }},
-        {"locations", [&] { return vm.createNewLocation("L", "").has_value(); }},
-        {"locations", [&] { return vm.updateLocation(port).has_value(); }},
-        {"relationships", [&] { return vm.updateRelationship(bond).has_value(); }},
-        {"relationships", [&] { return vm.deleteRelationship(bond); }},
+        {"characters", [&] { return vm.cast().createNewCharacter().has_value(); }},
+        {"characters", [&] { return vm.cast().updateCharacter(mara).has_value(); }},
+        {"locations", [&] { return vm.cast().createNewLocation("L", "").has_value(); }},
+        {"locations", [&] { return vm.cast().updateLocation(port).has_value(); }},
+        {"relationships", [&] { return vm.cast().updateRelationship(bond).has_value(); }},
+        {"relationships", [&] { return vm.cast().deleteRelationship(bond); }},
         {"world_items", [&] { return vm.world().updateWorldItem(lore).has_value(); }},
         {"world_items", [&] { return vm.world().deleteWorldItem(lore); }},
         {"magic_systems", [&] { return vm.world().createMagicSystem("M", "").has_value(); }},

@@ -10,7 +10,7 @@ namespace {
 
 using Section = ContentViewModel::MiddleSection;
 using Mode = ContentViewModel::AIPanelMode;
-using Layout = ContentViewModel::RelationshipLayoutMode;
+using Layout = CastArea::RelationshipLayoutMode;
 
 // One word per default, so that the whole field table reads as one list.
 QString render(bool v) {
@@ -53,16 +53,10 @@ QString render(const C& v) {
 }
 
 const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
-                                                      {"characters", "empty"},
-                                                      {"locations", "empty"},
-                                                      {"relationships", "empty"},
-                                                      {"aiTraitsMap", "empty"},
                                                       {"selectedManuscript", "absent"},
                                                       {"selectedChapter", "absent"},
                                                       {"selectedChapterId", "absent"},
                                                       {"selectedScene", "absent"},
-                                                      {"selectedCharacterId", "absent"},
-                                                      {"selectedLocationId", "absent"},
                                                       {"scenesByChapter", "empty"},
                                                       {"expandedChapterIds", "empty"},
                                                       {"snowflakeProjects", "empty"},
@@ -72,7 +66,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"editingManuscript", "absent"},
                                                       {"showAllBooks", "false"},
                                                       {"middleSection", "chapters"},
-                                                      {"locationsResetToken", "random"},
                                                       {"showAIPanel", "false"},
                                                       {"aiPanelMode", "chat"},
                                                       {"showSceneInspector", "false"},
@@ -80,11 +73,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"showImport", "false"},
                                                       {"showGlobalSearchReplace", "false"},
                                                       {"showExport", "false"},
-                                                      {"relationshipShowGroups", "false"},
-                                                      {"relationshipShowConflictOnly", "false"},
-                                                      {"relationshipShowOrphansOnly", "false"},
-                                                      {"selectedGroupFilter", "absent"},
-                                                      {"relationshipLayoutMode", "role"},
                                                       {"isLoading", "false"},
                                                       {"error", "absent"},
                                                       {"pendingHighlightRange", "absent"},
@@ -143,6 +131,19 @@ const QList<std::pair<QString, QString>> kOutlineDefaults = {
     {"draggingOutlineItem", "absent"}, {"selectedLearningTemplate", "absent"},
     {"timelineItems", "empty"},        {"isGeneratingOutline", "false"}};
 
+const QList<std::pair<QString, QString>> kCastDefaults = {{"characters", "empty"},
+                                                          {"locations", "empty"},
+                                                          {"relationships", "empty"},
+                                                          {"aiTraitsMap", "empty"},
+                                                          {"selectedCharacterId", "absent"},
+                                                          {"selectedLocationId", "absent"},
+                                                          {"locationsResetToken", "random"},
+                                                          {"relationshipShowGroups", "false"},
+                                                          {"relationshipShowConflictOnly", "false"},
+                                                          {"relationshipShowOrphansOnly", "false"},
+                                                          {"selectedGroupFilter", "absent"},
+                                                          {"relationshipLayoutMode", "role"}};
+
 const QList<std::pair<QString, QString>> kAIDefaults = {{"continuityIssues", "empty"}};
 
 const QList<std::pair<QString, QString>> kThreadsDefaults = {{"subplots", "empty"},
@@ -172,8 +173,8 @@ TEST_F(Workspace, NewObjectHoldsTheDefaultOfEveryFieldInDeclarationOrder) {
     EXPECT_EQ(names, expectedNames);
 
     ContentViewModel other(db, &ai);
-    EXPECT_NE(other.locationsResetToken(), vm.locationsResetToken());
-    EXPECT_NE(vm.sceneContentReloadToken(), vm.locationsResetToken());
+    EXPECT_NE(other.cast().locationsResetToken(), vm.cast().locationsResetToken());
+    EXPECT_NE(vm.sceneContentReloadToken(), vm.cast().locationsResetToken());
     EXPECT_FALSE(UserDefaults::standard().contains("dailyWordGoal")) << "construction writes no preference";
 }
 
@@ -233,7 +234,8 @@ TEST_F(Workspace, EachAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce){
     QUILLORY_TEST_AREA(world, QUILLORY_WORLD_FIELDS, kWorldDefaults)
         QUILLORY_TEST_AREA(assistant, QUILLORY_AI_FIELDS, kAIDefaults)
             QUILLORY_TEST_AREA(threads, QUILLORY_THREADS_FIELDS, kThreadsDefaults)
-                QUILLORY_TEST_AREA(outline, QUILLORY_OUTLINE_FIELDS, kOutlineDefaults)}
+                QUILLORY_TEST_AREA(outline, QUILLORY_OUTLINE_FIELDS, kOutlineDefaults)
+                    QUILLORY_TEST_AREA(cast, QUILLORY_CAST_FIELDS, kCastDefaults)}
 #undef QUILLORY_TEST_AREA
 #undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN
@@ -291,7 +293,7 @@ TEST_F(Workspace, PreferencesReadTheirKeyOrTheDefaultAndWriteThrough) {
 }
 
 TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointOrder) {
-    EXPECT_TRUE(vm.availableGroups().isEmpty());
+    EXPECT_TRUE(vm.cast().availableGroups().isEmpty());
 
     const auto withGroups = [](const QList<std::optional<QString>>& groups) {
         QList<Character> list;
@@ -304,7 +306,7 @@ TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointO
     };
     Internals::setCharacters(
         vm, withGroups({"Crew", "Rebels, Nobles", "  crew ", "/Crew", " ; Nobles", std::nullopt}));
-    EXPECT_EQ(vm.availableGroups(), QStringList({"Crew", "Rebels", "crew"}));
+    EXPECT_EQ(vm.cast().availableGroups(), QStringList({"Crew", "Rebels", "crew"}));
 
     // Canonically equal spellings are one group; order is by code point, not by UTF-16 unit
     // (U+FF21 before U+1D49C although its first unit is larger).
@@ -312,7 +314,7 @@ TEST_F(Workspace, AvailableGroupsAreTheFirstGroupOfEachCharacterOnceInCodePointO
     const QString decomposed = QString::fromUtf8("E\u0301lite");
     Internals::setCharacters(vm, withGroups({QString::fromUtf8("\U0001D49C"), composed, decomposed,
                                              QString::fromUtf8("\uFF21"), "zeta"}));
-    EXPECT_EQ(vm.availableGroups(),
+    EXPECT_EQ(vm.cast().availableGroups(),
               QStringList({"zeta", composed, QString::fromUtf8("\uFF21"), QString::fromUtf8("\U0001D49C")}));
 }
 

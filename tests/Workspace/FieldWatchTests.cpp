@@ -22,20 +22,20 @@ TEST_F(FieldWatchTest, RefreshesOncePerTurnForItsFieldsOnly) {
     QObject owner;
     int refreshes = 0;
     new FieldWatch(
-        vm, {Field::manuscripts, Field::locations}, [&] { ++refreshes; }, &owner);
+        vm, {Field::manuscripts, Field::hiddenManuscriptIDs}, [&] { ++refreshes; }, &owner);
 
     Q_EMIT vm.changed(Field::manuscripts);
-    Q_EMIT vm.changed(Field::locations);
+    Q_EMIT vm.changed(Field::hiddenManuscriptIDs);
     Q_EMIT vm.changed(Field::manuscripts);
     EXPECT_EQ(refreshes, 0) << "a refresh waits for the turn to end";
     settle();
     EXPECT_EQ(refreshes, 1);
 
-    Q_EMIT vm.changed(Field::characters);
+    Q_EMIT vm.changed(Field::showWiki);
     settle();
     EXPECT_EQ(refreshes, 1);
 
-    Q_EMIT vm.changed(Field::locations);
+    Q_EMIT vm.changed(Field::hiddenManuscriptIDs);
     settle();
     EXPECT_EQ(refreshes, 2);
 }

@@ -116,15 +116,15 @@ TEST_F(Load, EmptyLibraryWithThePreferenceGetsTheSampleBookSelected) {
     EXPECT_EQ(vm.selectedScene()->content.size(), 159);
 
     EXPECT_EQ(vm.manuscripts().size(), 1);
-    ASSERT_EQ(vm.characters().size(), 2);
-    const Character& elena =
-        vm.characters()[0].name == "Elena Stormwind" ? vm.characters()[0] : vm.characters()[1];
+    ASSERT_EQ(vm.cast().characters().size(), 2);
+    const Character& elena = vm.cast().characters()[0].name == "Elena Stormwind" ? vm.cast().characters()[0]
+                                                                                 : vm.cast().characters()[1];
     EXPECT_EQ(elena.traits, QStringList({"Brave", "Determined", "Hot-headed"}));
     EXPECT_EQ(elena.age, 25);
     EXPECT_EQ(elena.characterRole, CharacterRole::protagonist);
-    ASSERT_EQ(vm.locations().size(), 1);
-    EXPECT_EQ(vm.locations()[0].description, "A ancient fortress perched atop a granite mountain");
-    EXPECT_EQ(vm.locations()[0].notes, "Home of the Stormwind family for 300 years");
+    ASSERT_EQ(vm.cast().locations().size(), 1);
+    EXPECT_EQ(vm.cast().locations()[0].description, "A ancient fortress perched atop a granite mountain");
+    EXPECT_EQ(vm.cast().locations()[0].notes, "Home of the Stormwind family for 300 years");
     for (const char* table : {"manuscripts", "chapters", "scenes", "locations"})
         EXPECT_EQ(count(table), 1) << table;
     EXPECT_EQ(count("characters"), 2);
@@ -241,8 +241,8 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     vm.loadInitialDataNow();
 
     EXPECT_EQ(vm.manuscripts(), QList<Manuscript>{m});
-    EXPECT_EQ(vm.characters().size(), 1);
-    EXPECT_EQ(vm.relationships().size(), 1);  // the failed list keeps what it held
+    EXPECT_EQ(vm.cast().characters().size(), 1);
+    EXPECT_EQ(vm.cast().relationships().size(), 1);  // the failed list keeps what it held
     EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
     EXPECT_TRUE(vm.snowflakeProjects().isEmpty());
     ASSERT_TRUE(vm.selectedManuscript());
@@ -261,7 +261,7 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     vm.loadInitialDataNow();
     EXPECT_EQ(vm.manuscripts(), QList<Manuscript>{m});
     EXPECT_TRUE(vm.selectedManuscript());
-    EXPECT_EQ(vm.characters().size(), 1);
+    EXPECT_EQ(vm.cast().characters().size(), 1);
     ASSERT_EQ(log.lines.size(), 2);
     EXPECT_TRUE(log.lines.first().startsWith("❌ Failed to load data: ")) << log.lines.first().toStdString();
     execute(R"(DELETE FROM "characters")");

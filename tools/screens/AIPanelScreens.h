@@ -22,6 +22,7 @@
 #include "Platform/KeychainStore.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/AI/AIAnalysisView.h"
@@ -283,8 +284,8 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         vm.setAiPanelMode(ContentViewModel::AIPanelMode::dialogue);
         settle(100);
         auto* dialogue = qobject_cast<DialogueGeneratorView*>(panel.body());
-        for (qsizetype i = 0; i < std::min<qsizetype>(2, vm.characters().size()); ++i)
-            if (const auto id = vm.characters()[i].id)
+        for (qsizetype i = 0; i < std::min<qsizetype>(2, vm.cast().characters().size()); ++i)
+            if (const auto id = vm.cast().characters()[i].id)
                 panel.findChild<QPushButton*>(QStringLiteral("participant_%1").arg(*id))->click();
         panel.findChild<QPlainTextEdit*>(QStringLiteral("topic"))
             ->setPlainText(QStringLiteral("Whether the lamp should stay lit"));

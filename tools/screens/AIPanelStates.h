@@ -86,8 +86,8 @@ inline void saveAIPanelInWindow(QuilloryApp& app) {
             ai.server.setReplies({QStringLiteral(
                 "MAREN: You came back.\nTOBIAH: The lamp needed a keeper.\nMAREN: It had one.")});
             auto* dialogue = qobject_cast<DialogueGeneratorView*>(body());
-            for (qsizetype i = 0; i < std::min<qsizetype>(2, vm.characters().size()); ++i)
-                if (const auto id = vm.characters()[i].id)
+            for (qsizetype i = 0; i < std::min<qsizetype>(2, vm.cast().characters().size()); ++i)
+                if (const auto id = vm.cast().characters()[i].id)
                     window.findChild<QPushButton*>(QStringLiteral("participant_%1").arg(*id))->click();
             window.findChild<QPlainTextEdit*>(QStringLiteral("topic"))
                 ->setPlainText(QStringLiteral("Whether the lamp should stay lit"));

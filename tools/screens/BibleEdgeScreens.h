@@ -26,7 +26,7 @@ namespace quillory::screens {
 
 inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, const QString&)>& save) {
     ContentViewModel& vm = app.viewModel();
-    if (vm.locations().isEmpty()) return;
+    if (vm.cast().locations().isEmpty()) return;
     const auto settle = [] {
         QElapsedTimer timer;
         timer.start();
@@ -37,7 +37,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
                                                                     : AppearancePreference::dark);
-        vm.setSelectedLocationId(std::nullopt);
+        vm.cast().setSelectedLocationId(std::nullopt);
         QWidget page;
         auto* column = new QVBoxLayout(&page);
         column->setContentsMargins(0, 0, 0, 0);
@@ -73,7 +73,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
 
         // Escape over a changed form asks before the typing goes.
         gallery->setViewMode(LocationViewMode::grid);
-        vm.setSelectedLocationId(vm.locations().constFirst().id);
+        vm.cast().setSelectedLocationId(vm.cast().locations().constFirst().id);
         settle();
         LocationDossierView* dossier = gallery->dossier();
         if (!dossier) continue;
@@ -90,7 +90,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
             question->findChild<QPushButton*>(QStringLiteral("discard"))->click();
         }
         settle();
-        vm.setSelectedLocationId(std::nullopt);
+        vm.cast().setSelectedLocationId(std::nullopt);
     }
     app.appearance().setPreference(AppearancePreference::light);
 }

@@ -41,13 +41,13 @@ inline std::optional<qint64> focusNode(RelationshipGraphView& graph, ContentView
     QWidget* canvas = graph.canvas();
     const auto ties = [&](qint64 who) {
         return std::count_if(
-            vm.relationships().cbegin(), vm.relationships().cend(),
+            vm.cast().relationships().cbegin(), vm.cast().relationships().cend(),
             [who](const Relationship& r) { return r.characterAId == who || r.characterBId == who; });
     };
     std::optional<QPointF> best;
     std::optional<qint64> bestId;
     qsizetype bestTies = -1;
-    for (const Character& c : vm.characters()) {
+    for (const Character& c : vm.cast().characters()) {
         if (!c.id || (id && c.id != id)) continue;
         const std::optional<QPointF> at = graph.nodeViewPoint(*c.id);
         if (!at || !QRectF(canvas->rect()).adjusted(30, 130, -30, -120).contains(*at)) continue;
@@ -75,17 +75,17 @@ inline void leaveFocus(RelationshipGraphView& graph) {
 inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     using Section = ContentViewModel::MiddleSection;
-    if (vm.characters().isEmpty() || vm.locations().isEmpty())
+    if (vm.cast().characters().isEmpty() || vm.cast().locations().isEmpty())
         return skip(QStringLiteral("cast-window-*"), QStringLiteral("no characters or locations"));
     // The character with the most to show, and the first location.
-    Character character = vm.characters().constFirst();
-    for (const Character& c : vm.characters())
+    Character character = vm.cast().characters().constFirst();
+    for (const Character& c : vm.cast().characters())
         if (c.traits.size() + c.description.size() / 40 >
             character.traits.size() + character.description.size() / 40)
             character = c;
-    const Location place = vm.locations().constFirst();
-    const std::optional<qint64> characterBefore = vm.selectedCharacterId();
-    const std::optional<qint64> locationBefore = vm.selectedLocationId();
+    const Location place = vm.cast().locations().constFirst();
+    const std::optional<qint64> characterBefore = vm.cast().selectedCharacterId();
+    const std::optional<qint64> locationBefore = vm.cast().selectedLocationId();
 
     const auto eachScheme = [&](const std::function<void(const QString&)>& draw) {
         inLightAndDark(app, draw);
@@ -97,13 +97,13 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
 
     // Dossiers opened from the galleries.
     vm.setMiddleSection(Section::characters);
-    vm.setSelectedCharacterId(character.id);
+    vm.cast().setSelectedCharacterId(character.id);
     settle();
     eachScheme([&](const QString& suffix) {
         saveAtWindowSizes(&window, QStringLiteral("characters-dossier-window") + suffix);
     });
     vm.setMiddleSection(Section::locations);
-    vm.setSelectedLocationId(place.id);
+    vm.cast().setSelectedLocationId(place.id);
     settle();
     eachScheme([&](const QString& suffix) {
         saveAtWindowSizes(&window, QStringLiteral("locations-dossier-window") + suffix);
@@ -123,7 +123,7 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
         skip(QStringLiteral("relationships-focus-window-*"), QStringLiteral("no node to click"));
     }
     const std::optional<Character> partnered =
-        focused ? std::optional(*std::find_if(vm.characters().cbegin(), vm.characters().cend(),
+        focused ? std::optional(*std::find_if(vm.cast().characters().cbegin(), vm.cast().characters().cend(),
                                               [&](const Character& c) { return c.id == focused; }))
                 : std::nullopt;
 
@@ -138,18 +138,18 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
         for (std::optional<Character> renamed : {std::optional(character), partnered}) {
             if (!renamed) continue;
             renamed->name = n.text;
-            vm.updateCharacter(*renamed);
+            vm.cast().updateCharacter(*renamed);
         }
         Location moved = place;
         moved.name = n.text;
-        vm.updateLocation(moved);
+        vm.cast().updateLocation(moved);
         const QString suffix = QStringLiteral("-") + QString::fromLatin1(n.name) + sizeSuffix(small);
         vm.setMiddleSection(Section::characters);
-        vm.setSelectedCharacterId(character.id);
+        vm.cast().setSelectedCharacterId(character.id);
         settle();
         savePicture(&window, QStringLiteral("characters-dossier-window") + suffix);
         vm.setMiddleSection(Section::locations);
-        vm.setSelectedLocationId(place.id);
+        vm.cast().setSelectedLocationId(place.id);
         settle();
         savePicture(&window, QStringLiteral("locations-dossier-window") + suffix);
         if (!focused) continue;
@@ -163,11 +163,11 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
             skip(QStringLiteral("relationships-focus-window") + suffix, QStringLiteral("no node to click"));
         }
     }
-    if (partnered) vm.updateCharacter(*partnered);
-    vm.updateCharacter(character);
-    vm.updateLocation(place);
-    vm.setSelectedCharacterId(characterBefore);
-    vm.setSelectedLocationId(locationBefore);
+    if (partnered) vm.cast().updateCharacter(*partnered);
+    vm.cast().updateCharacter(character);
+    vm.cast().updateLocation(place);
+    vm.cast().setSelectedCharacterId(characterBefore);
+    vm.cast().setSelectedLocationId(locationBefore);
     vm.setMiddleSection(Section::chapters);
     window.resize(before);
     settle();
@@ -176,10 +176,10 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
 // A pin of a type the map had none of: the folded legend, then opened by its button.
 inline void saveLegendAfterNewType(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
-    if (vm.locations().isEmpty())
+    if (vm.cast().locations().isEmpty())
         return skip(QStringLiteral("locations-map-legend-new-type-*"), QStringLiteral("no place"));
     QSet<LocationType> placed;
-    for (const Location& l : vm.locations())
+    for (const Location& l : vm.cast().locations())
         if (l.mapX && l.mapY && l.locationType) placed.insert(*l.locationType);
     std::optional<LocationType> fresh;
     for (LocationType type : allCases<LocationType>())
@@ -187,8 +187,8 @@ inline void saveLegendAfterNewType(QuilloryApp& app) {
     if (!fresh)
         return skip(QStringLiteral("locations-map-legend-new-type-*"), QStringLiteral("every type placed"));
     // An unplaced place if there is one, so no pin moves away.
-    Location stored = vm.locations().constLast();
-    for (const Location& l : vm.locations())
+    Location stored = vm.cast().locations().constLast();
+    for (const Location& l : vm.cast().locations())
         if (!l.mapX || !l.mapY) stored = l;
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
@@ -204,7 +204,7 @@ inline void saveLegendAfterNewType(QuilloryApp& app) {
         pinned.locationType = fresh;
         pinned.mapX = 0.62;
         pinned.mapY = 0.55;
-        vm.updateLocation(pinned);
+        vm.cast().updateLocation(pinned);
         settle();
         savePicture(&gallery, QStringLiteral("locations-map-legend-new-type-collapsed") + suffix);
         if (auto* open = map->legend()->findChild<QAbstractButton*>(QStringLiteral("expandLegend"))) {
@@ -216,7 +216,7 @@ inline void saveLegendAfterNewType(QuilloryApp& app) {
                  QStringLiteral("no button"));
         }
         map->legend()->setExpanded(false);
-        vm.updateLocation(stored);
+        vm.cast().updateLocation(stored);
         settle();
     }
     app.appearance().setPreference(AppearancePreference::light);

@@ -38,12 +38,12 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
     };
 
     // The voice question: a character whose speech patterns are written.
-    if (!vm.characters().isEmpty()) {
-        Character profiled = vm.characters().first();
+    if (!vm.cast().characters().isEmpty()) {
+        Character profiled = vm.cast().characters().first();
         if (!profiled.speechPatterns || profiled.speechPatterns->isEmpty()) {
             profiled.speechPatterns =
                 QStringLiteral("Short sentences; never swears; calls everyone \"friend\".");
-            if (const auto stored = vm.updateCharacter(profiled)) profiled = *stored;
+            if (const auto stored = vm.cast().updateCharacter(profiled)) profiled = *stored;
             settle();
         }
         each([&](bool, const QString& suffix) {
@@ -76,8 +76,8 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
         editor.show();
         RichTextController controller(&editor);
         QStringList names;
-        for (const Character& character : vm.characters()) names << character.name;
-        for (const Location& location : vm.locations()) names << location.name;
+        for (const Character& character : vm.cast().characters()) names << character.name;
+        for (const Location& location : vm.cast().locations()) names << location.name;
         const QString name = names.value(0, QStringLiteral("Mara"));
         editor.setStoredText(name +
                              QStringLiteral(" counted the boats twice befor she believed the harbour was "

@@ -151,18 +151,20 @@ void saveRefusedForm(QuilloryApp& app, MainWindow& window, ContentViewModel::Mid
 inline void saveRefusedForms(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     using Section = ContentViewModel::MiddleSection;
-    if (vm.characters().isEmpty() || vm.locations().isEmpty())
+    if (vm.cast().characters().isEmpty() || vm.cast().locations().isEmpty())
         return skip(QStringLiteral("*-form-refused-*"), QStringLiteral("no character or location"));
-    const std::optional<qint64> characterBefore = vm.selectedCharacterId();
-    const std::optional<qint64> locationBefore = vm.selectedLocationId();
+    const std::optional<qint64> characterBefore = vm.cast().selectedCharacterId();
+    const std::optional<qint64> locationBefore = vm.cast().selectedLocationId();
     saveRefusedForm<CharacterDossierView>(
-        app, window, Section::characters, [&] { vm.setSelectedCharacterId(vm.characters().constFirst().id); },
+        app, window, Section::characters,
+        [&] { vm.cast().setSelectedCharacterId(vm.cast().characters().constFirst().id); },
         QStringLiteral("characters"), QStringLiteral("character-form-refused"));
     saveRefusedForm<LocationDossierView>(
-        app, window, Section::locations, [&] { vm.setSelectedLocationId(vm.locations().constFirst().id); },
+        app, window, Section::locations,
+        [&] { vm.cast().setSelectedLocationId(vm.cast().locations().constFirst().id); },
         QStringLiteral("locations"), QStringLiteral("location-form-refused"));
-    vm.setSelectedCharacterId(characterBefore);
-    vm.setSelectedLocationId(locationBefore);
+    vm.cast().setSelectedCharacterId(characterBefore);
+    vm.cast().setSelectedLocationId(locationBefore);
     vm.setMiddleSection(Section::chapters);
     settle();
 }
@@ -171,11 +173,11 @@ inline void saveRefusedForms(QuilloryApp& app, MainWindow& window) {
 // typing and the reason.
 inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
-    if (vm.relationships().isEmpty()) {
+    if (vm.cast().relationships().isEmpty()) {
         skip(QStringLiteral("relationship-panel-refused-*"), QStringLiteral("no relationship"));
     } else {
         inLightAndDark(app, [&](const QString& suffix) {
-            RelationshipEditPanel panel(vm.cast(), vm.relationships().constFirst(), std::nullopt);
+            RelationshipEditPanel panel(vm.cast(), vm.cast().relationships().constFirst(), std::nullopt);
             panel.resize(540, 760);
             panel.show();
             settle();

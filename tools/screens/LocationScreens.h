@@ -63,12 +63,12 @@ inline WorldMapView* showOnMap(LocationGridView& gallery) {
 // `save(widget, name)` writes one picture; call it while the library has no locations yet.
 inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidget*, const QString&)>& save) {
     ContentViewModel& vm = app.viewModel();
-    vm.setSelectedLocationId(std::nullopt);
+    vm.cast().setSelectedLocationId(std::nullopt);
     {
         LocationGridView empty(vm.cast());
         empty.resize(1100, 760);
         empty.show();
-        if (vm.locations().isEmpty()) save(&empty, QStringLiteral("locations-empty"));
+        if (vm.cast().locations().isEmpty()) save(&empty, QStringLiteral("locations-empty"));
         empty.setViewMode(LocationViewMode::map);
         waitForMap(*empty.map());
         save(&empty, QStringLiteral("locations-map-prompt"));
@@ -94,14 +94,14 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
     };
     for (const auto& p : places) {
         std::optional<Location> l =
-            vm.createNewLocation(QString::fromUtf8(p.name), QString::fromUtf8(p.description));
+            vm.cast().createNewLocation(QString::fromUtf8(p.name), QString::fromUtf8(p.description));
         if (!l) continue;
         l->locationType = p.type;
         l->mapX = p.x;
         l->mapY = p.y;
-        vm.updateLocation(*l);
+        vm.cast().updateLocation(*l);
     }
-    vm.setSelectedLocationId(std::nullopt);
+    vm.cast().setSelectedLocationId(std::nullopt);
     if (vm.selectedManuscript() && vm.selectedManuscript()->id) {
         const QString file = paintedWorldMap();
         ImageStore::storeWorldMap(*vm.selectedManuscript()->id, file);
@@ -127,9 +127,9 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
         save(&gallery, QStringLiteral("locations-map-") + suffix);
 
         map->setPlacementMode(true);
-        for (const Location& l : vm.locations())
+        for (const Location& l : vm.cast().locations())
             if (l.name == QStringLiteral("<b>Smugglers'</b> Cove")) map->selectForPlacement(*l.id);
-        for (const Location& l : vm.locations())
+        for (const Location& l : vm.cast().locations())
             if (l.name == QStringLiteral("Harbour of Sallow"))
                 if (const auto at = map->pinPoint(*l.id)) {
                     QMouseEvent move(QEvent::MouseMove, *at, map->canvas()->mapToGlobal(*at), Qt::NoButton,

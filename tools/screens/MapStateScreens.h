@@ -21,7 +21,7 @@ namespace quillory::screens {
 inline void saveMapStates(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     std::optional<qint64> harbour;
-    for (const Location& l : vm.locations())
+    for (const Location& l : vm.cast().locations())
         if (l.name == QStringLiteral("Harbour of Sallow")) harbour = l.id;
     if (!harbour) return skip(QStringLiteral("locations-map-*"), QStringLiteral("no pinned place"));
     for (const bool dark : {false, true}) {
@@ -73,9 +73,9 @@ inline void saveMapStates(QuilloryApp& app) {
 // A location's form importing a picture (held until drawn) and refusing a file that is no picture.
 inline void savePictureImport(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
-    if (vm.locations().isEmpty())
+    if (vm.cast().locations().isEmpty())
         return skip(QStringLiteral("location-edit-picture-*"), QStringLiteral("no place"));
-    const Location place = vm.locations().constFirst();
+    const Location place = vm.cast().locations().constFirst();
     QImage photo(800, 600, QImage::Format_RGB32);
     photo.fill(QColor(120, 140, 110));
     const QString picture = QDir::temp().filePath(QStringLiteral("quillory-screens-photo.png"));

@@ -27,9 +27,10 @@ inline void saveRelationshipEditing(QuilloryApp& app,
                                QStringLiteral("Odd Jens"),        QStringLiteral("Widow Carrow"),
                                QStringLiteral("Pell & Daughter"), QStringLiteral("Sister Agathe")};
     for (const QString& name : extra)
-        if (vm.characters().size() < 9) vm.createNewCharacter(name, QStringLiteral("A face on the quay."));
-    const QList<Character> people = vm.characters();
-    if (people.size() < 8 || vm.relationships().isEmpty()) return;
+        if (vm.cast().characters().size() < 9)
+            vm.cast().createNewCharacter(name, QStringLiteral("A face on the quay."));
+    const QList<Character> people = vm.cast().characters();
+    if (people.size() < 8 || vm.cast().relationships().isEmpty()) return;
 
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
@@ -40,7 +41,7 @@ inline void saveRelationshipEditing(QuilloryApp& app,
         add.resize(540, 720);
         add.show();
         save(&add, QStringLiteral("relationship-panel-add") + suffix);
-        Relationship edited = vm.relationships().first();
+        Relationship edited = vm.cast().relationships().first();
         edited.description =
             QStringLiteral("Sworn enemies since the wreck of the Calloway; neither will say why.");
         RelationshipEditPanel edit(vm.cast(), edited, std::nullopt);
@@ -50,11 +51,11 @@ inline void saveRelationshipEditing(QuilloryApp& app,
     }
     app.appearance().setPreference(AppearancePreference::light);
 
-    RelationshipGraphView graph(vm);
+    RelationshipGraphView graph(vm.cast());
     graph.resize(1100, 760);
     graph.show();
     settle();
-    const Relationship first = vm.relationships().first();
+    const Relationship first = vm.cast().relationships().first();
     const QPointF a = *graph.nodeViewPoint(first.characterAId);
     const QPointF b = *graph.nodeViewPoint(first.characterBId);
     const QPointF middle = (a + b) / 2;
@@ -81,12 +82,12 @@ inline void saveRelationshipEditing(QuilloryApp& app,
     int made = 0;
     for (qsizetype i = 1; i < people.size() && made < 7; ++i) {
         bool related = false;
-        for (const Relationship& r : vm.relationships())
+        for (const Relationship& r : vm.cast().relationships())
             related = related || (r.characterAId == *focus.id && r.characterBId == *people[i].id) ||
                       (r.characterBId == *focus.id && r.characterAId == *people[i].id);
         if (!related)
-            vm.createRelationship(*focus.id, *people[i].id, types[made % 5], statuses[made % 3], QString(),
-                                  3 + made);
+            vm.cast().createRelationship(*focus.id, *people[i].id, types[made % 5], statuses[made % 3],
+                                         QString(), 3 + made);
         ++made;
     }
     CharacterFocusView chart(vm.cast(), focus, [] {});
@@ -98,11 +99,11 @@ inline void saveRelationshipEditing(QuilloryApp& app,
     app.appearance().setPreference(AppearancePreference::light);
 
     CharacterFocusView lonely(vm.cast(), people.last(), [] {});
-    vm.setRelationshipShowConflictOnly(true);
+    vm.cast().setRelationshipShowConflictOnly(true);
     lonely.resize(900, 600);
     lonely.show();
     save(&lonely, QStringLiteral("focus-chart-empty"));
-    vm.setRelationshipShowConflictOnly(false);
+    vm.cast().setRelationshipShowConflictOnly(false);
 }
 
 }  // namespace quillory::screens

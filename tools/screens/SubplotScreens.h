@@ -47,7 +47,7 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     tag(items.size() - 1, QStringLiteral("Old Debts"));
 
     QList<qint64> cast;
-    for (const Character& character : vm.characters().mid(0, 3))
+    for (const Character& character : vm.cast().characters().mid(0, 3))
         if (character.id) cast.append(*character.id);
     vm.threads().createSubplot(
         QStringLiteral("The Missing Ledger"),

@@ -340,10 +340,10 @@ inline void saveEmptyStates(QuilloryApp& app) {
         savePicture(&reading, QStringLiteral("sheet-reading-nothing") + suffix);
     });
     // A record left selected by an earlier picture would show its dossier in place of the grid.
-    const std::optional<qint64> character = vm.selectedCharacterId();
-    const std::optional<qint64> location = vm.selectedLocationId();
-    vm.setSelectedCharacterId(std::nullopt);
-    vm.setSelectedLocationId(std::nullopt);
+    const std::optional<qint64> character = vm.cast().selectedCharacterId();
+    const std::optional<qint64> location = vm.cast().selectedLocationId();
+    vm.cast().setSelectedCharacterId(std::nullopt);
+    vm.cast().setSelectedLocationId(std::nullopt);
     inLightAndDark(app, [&](const QString& suffix) {
         CharacterGridView gallery(vm.cast());
         gallery.resize(1000, 700);
@@ -373,8 +373,8 @@ inline void saveEmptyStates(QuilloryApp& app) {
             savePicture(&places, QStringLiteral("locations-no-match") + suffix);
         }
     });
-    vm.setSelectedCharacterId(character);
-    vm.setSelectedLocationId(location);
+    vm.cast().setSelectedCharacterId(character);
+    vm.cast().setSelectedLocationId(location);
 }
 
 // Sections that need a book, with none chosen: "Select a manuscript first".

@@ -50,6 +50,7 @@
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
 #include "Support/ContentViewModelTestAccess.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ErrorText.h"
 #include "ViewModels/OutlineArea.h"
@@ -271,12 +272,12 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
     vm.selectManuscript(book);
 
     vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
-    if (vm.characters().size() > 1) vm.setSelectedCharacterId(vm.characters().at(1).id);
+    if (vm.cast().characters().size() > 1) vm.cast().setSelectedCharacterId(vm.cast().characters().at(1).id);
     save(middle, QStringLiteral("middle-characters"));
     vm.setMiddleSection(ContentViewModel::MiddleSection::relationships);
-    vm.setRelationshipShowGroups(true);
+    vm.cast().setRelationshipShowGroups(true);
     save(middle, QStringLiteral("middle-relationships"));
-    vm.setRelationshipShowGroups(false);
+    vm.cast().setRelationshipShowGroups(false);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
@@ -406,7 +407,7 @@ void saveOutlineBoard(QuilloryApp& app) {
         }
         if (auto scene = vm.outline().addScene(first)) {
             scene->title = QStringLiteral("A Ship Without Lights");
-            if (!vm.characters().isEmpty()) scene->povCharacterId = vm.characters().first().id;
+            if (!vm.cast().characters().isEmpty()) scene->povCharacterId = vm.cast().characters().first().id;
             vm.outline().updateOutlineItem(*scene);
         }
         save(&board, QStringLiteral("outline-corkboard") + suffix);
@@ -822,11 +823,11 @@ void saveCharacterDossier(QuilloryApp& app) {
     full.images = {portrait(QColor(70, 90, 120)), portrait(QColor(120, 80, 60)),
                    portrait(QColor(60, 110, 80))};
     full.image = full.images.first();
-    full.id = vm.createNewCharacter(full.name, full.description)->id;
-    full = *vm.updateCharacter(full);
-    Character bare = *vm.createNewCharacter(QStringLiteral("Tessa Grove Lind"), QString());
+    full.id = vm.cast().createNewCharacter(full.name, full.description)->id;
+    full = *vm.cast().updateCharacter(full);
+    Character bare = *vm.cast().createNewCharacter(QStringLiteral("Tessa Grove Lind"), QString());
     bare.characterRole.reset();
-    bare = *vm.updateCharacter(bare);
+    bare = *vm.cast().updateCharacter(bare);
 
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
@@ -884,7 +885,7 @@ QString landscape(const QColor& sky, const QColor& land) {
 // viewer, and the edit form, light and dark.
 void saveLocationDossier(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
-    Location full = *vm.createNewLocation(QStringLiteral("Harrow's Reach"), QString());
+    Location full = *vm.cast().createNewLocation(QStringLiteral("Harrow's Reach"), QString());
     full.locationType = LocationType::city;
     full.description = QStringLiteral(
         "A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
@@ -898,8 +899,8 @@ void saveLocationDossier(QuilloryApp& app) {
                    landscape(QColor(220, 150, 110), QColor(110, 90, 60)),
                    landscape(QColor(70, 80, 120), QColor(50, 70, 60))};
     full.image = full.images.first();
-    full = *vm.updateLocation(full);
-    Location bare = *vm.createNewLocation(QStringLiteral("The Nameless Moor"), QString());
+    full = *vm.cast().updateLocation(full);
+    Location bare = *vm.cast().createNewLocation(QStringLiteral("The Nameless Moor"), QString());
 
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
@@ -1090,7 +1091,7 @@ void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
 void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView& editor) {
     ContentViewModel& vm = app.viewModel();
     const auto named = [&](const QString& prefix) -> std::optional<qint64> {
-        for (const Character& c : vm.characters())
+        for (const Character& c : vm.cast().characters())
             if (c.name.startsWith(prefix)) return c.id;
         return std::nullopt;
     };
@@ -1102,8 +1103,10 @@ void characterNamePictures(QuilloryApp& app, MainWindow& window, SceneEditorView
                       QStringLiteral("the fixture's cast is missing"));
         return;
     }
-    vm.createRelationship(*maren, *tobiah, RelationshipType::enemy, RelationshipStatus::active, QString(), 8);
-    vm.createRelationship(*wren, *maren, RelationshipType::mentor, RelationshipStatus::active, QString(), 5);
+    vm.cast().createRelationship(*maren, *tobiah, RelationshipType::enemy, RelationshipStatus::active,
+                                 QString(), 8);
+    vm.cast().createRelationship(*wren, *maren, RelationshipType::mentor, RelationshipStatus::active,
+                                 QString(), 5);
 
     RichTextEditor& rich = *editor.editor();
     HoverableTextView* text = rich.textView();
@@ -1160,7 +1163,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
         screens::skip(QStringLiteral("scene-editor-*"), QStringLiteral("no scene editor opened"));
         return;
     }
-    if (!vm.characters().isEmpty()) editor->savePOV(vm.characters().first().id);
+    if (!vm.cast().characters().isEmpty()) editor->savePOV(vm.cast().characters().first().id);
     HoverableTextView* text = editor->editor()->textView();
     QTextCursor cursor(text->document());
     cursor.movePosition(QTextCursor::NextWord);
@@ -1249,7 +1252,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
 // faction, the conflicts filter, and the empty library.
 void saveRelationshipGraph(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
-    const QList<Character> people = vm.characters();
+    const QList<Character> people = vm.cast().characters();
     if (people.size() < 6) {
         screens::skip(QStringLiteral("graph-*"), QStringLiteral("fewer than six characters"));
         return;
@@ -1259,12 +1262,12 @@ void saveRelationshipGraph(QuilloryApp& app) {
     for (qsizetype i = 0; i < people.size(); ++i) {
         Character c = people[i];
         if (i % 5 != 4) c.group = factions.at(i % factions.size());
-        vm.updateCharacter(c);
+        vm.cast().updateCharacter(c);
     }
     const auto relate = [&](qsizetype a, qsizetype b, RelationshipType type, RelationshipStatus status,
                             qint64 intensity) {
-        vm.createRelationship(*people.at(a % people.size()).id, *people.at(b % people.size()).id, type,
-                              status, QString(), intensity);
+        vm.cast().createRelationship(*people.at(a % people.size()).id, *people.at(b % people.size()).id, type,
+                                     status, QString(), intensity);
     };
     relate(0, 1, RelationshipType::enemy, RelationshipStatus::active, 9);
     relate(0, 1, RelationshipType::family, RelationshipStatus::estranged, 6);
@@ -1278,7 +1281,7 @@ void saveRelationshipGraph(QuilloryApp& app) {
     relate(people.size() - 1, 0, RelationshipType::friend_, RelationshipStatus::active, 6);
     relate(people.size() - 2, 1, RelationshipType::enemy, RelationshipStatus::broken, 8);
 
-    RelationshipGraphView graph(vm);
+    RelationshipGraphView graph(vm.cast());
     graph.resize(1100, 760);
     graph.show();
     settle();
@@ -1306,31 +1309,31 @@ void saveRelationshipGraph(QuilloryApp& app) {
     }
     // Halfway between the role rings and the factions: the lines are drawn in draft while all moves.
     saveMidway(&graph, QStringLiteral("graph-layout-midway"), 175,
-               [&] { vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group); });
-    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::role);
+               [&] { vm.cast().setRelationshipLayoutMode(CastArea::RelationshipLayoutMode::group); });
+    vm.cast().setRelationshipLayoutMode(CastArea::RelationshipLayoutMode::role);
     settle(120);
     app.appearance().setPreference(AppearancePreference::light);
-    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::group);
-    vm.setRelationshipShowGroups(true);
+    vm.cast().setRelationshipLayoutMode(CastArea::RelationshipLayoutMode::group);
+    vm.cast().setRelationshipShowGroups(true);
     settle(120);
     save(&graph, QStringLiteral("graph-faction"));
-    vm.setRelationshipLayoutMode(ContentViewModel::RelationshipLayoutMode::role);
-    vm.setRelationshipShowGroups(false);
-    vm.setRelationshipShowConflictOnly(true);
+    vm.cast().setRelationshipLayoutMode(CastArea::RelationshipLayoutMode::role);
+    vm.cast().setRelationshipShowGroups(false);
+    vm.cast().setRelationshipShowConflictOnly(true);
     settle(120);
     save(&graph, QStringLiteral("graph-conflicts-only"));
-    vm.setRelationshipShowConflictOnly(false);
-    vm.setRelationshipShowOrphansOnly(true);
+    vm.cast().setRelationshipShowConflictOnly(false);
+    vm.cast().setRelationshipShowOrphansOnly(true);
     save(&graph, QStringLiteral("graph-orphans-only"));
-    vm.setRelationshipShowOrphansOnly(false);
-    vm.setSelectedGroupFilter(factions.at(1));
+    vm.cast().setRelationshipShowOrphansOnly(false);
+    vm.cast().setSelectedGroupFilter(factions.at(1));
     save(&graph, QStringLiteral("graph-group-filter"));
-    vm.setSelectedGroupFilter(std::nullopt);
+    vm.cast().setSelectedGroupFilter(std::nullopt);
 
     QTemporaryDir emptyFolder;
     const std::unique_ptr<DatabaseManager> emptyLibrary = DatabaseManager::openAt(emptyFolder.path());
     ContentViewModel emptyModel(*emptyLibrary);
-    RelationshipGraphView empty(emptyModel);
+    RelationshipGraphView empty(emptyModel.cast());
     empty.resize(900, 640);
     empty.show();
     save(&empty, QStringLiteral("graph-empty"));
@@ -1468,7 +1471,7 @@ int main(int argc, char** argv) {
             QWidget nodes;
             nodes.resize(370, 150);
             int x = 10;
-            for (const Character& c : vm.characters().mid(vm.characters().size() - 3)) {
+            for (const Character& c : vm.cast().characters().mid(vm.cast().characters().size() - 3)) {
                 auto* node = new CharacterNodeView(c, &nodes);
                 node->move(x, 10);
                 x += 120;

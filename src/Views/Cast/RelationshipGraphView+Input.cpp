@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"

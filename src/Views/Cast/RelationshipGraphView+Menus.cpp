@@ -1,6 +1,6 @@
 #include <QMenu>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipGraphView.h"

@@ -4,7 +4,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphChrome.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Cast/RelationshipTooltip.h"
@@ -18,7 +18,7 @@
 namespace quillory {
 
 using namespace Graph;
-using Mode = ContentViewModel::RelationshipLayoutMode;
+using Mode = CastArea::RelationshipLayoutMode;
 
 void RelationshipGraphView::buildOverlays() {
     // Leading: a new relationship, the layout mode.

@@ -2,7 +2,7 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "ViewModels/CastArea.h"
-#include "ViewModels/ContentViewModel.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
@@ -21,10 +20,10 @@
 namespace quillory {
 
 using namespace Graph;
-using Mode = ContentViewModel::RelationshipLayoutMode;
-using Field = ContentViewModel::Field;
+using Mode = CastArea::RelationshipLayoutMode;
+using Field = CastArea::Field;
 
-RelationshipGraphView::RelationshipGraphView(ContentViewModel& viewModel, QWidget* parent)
+RelationshipGraphView::RelationshipGraphView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("relationshipGraphView"));
     stack_ = new QStackedLayout(this);
@@ -303,7 +302,7 @@ double RelationshipGraphView::nodeHover(qint64 characterId) const {
 
 void RelationshipGraphView::openEditPanel(std::optional<Relationship> existing,
                                           std::optional<qint64> preselectedA) {
-    auto* panel = new RelationshipEditPanel(viewModel_.cast(), std::move(existing), preselectedA, this);
+    auto* panel = new RelationshipEditPanel(viewModel_, std::move(existing), preselectedA, this);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);
     connect(panel, &QDialog::finished, this, [this] { contextMenuCharacterId_.reset(); });
@@ -316,7 +315,7 @@ void RelationshipGraphView::focusOn(const Character& character) {
     hoveredPair_.reset();
     showTooltip();
     focus_ = new CharacterFocusView(
-        viewModel_.cast(), character, [this] { clearFocus(); }, this);
+        viewModel_, character, [this] { clearFocus(); }, this);
     stack_->addWidget(focus_);
     switchTo(focus_);
 }

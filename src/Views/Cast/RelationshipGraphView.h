@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphViewport.h"
 #include "Views/Cast/Graph/PairGroups.h"
 #include "Views/Components/PanZoomCanvas.h"
@@ -40,7 +40,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     Q_OBJECT
 
   public:
-    explicit RelationshipGraphView(ContentViewModel& viewModel, QWidget* parent = nullptr);
+    explicit RelationshipGraphView(CastArea& viewModel, QWidget* parent = nullptr);
     ~RelationshipGraphView() override;
 
     // The area the graph is drawn on (the toolbars and the legend float over it).
@@ -151,7 +151,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     void focusOn(const Character& character);
     void clearFocus();
 
-    ContentViewModel& viewModel_;
+    CastArea& viewModel_;
     QStackedLayout* stack_;
     PanZoomCanvas* canvas_;
     QPointer<CharacterFocusView> focus_;
@@ -184,7 +184,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     // What the last refresh saw, to tell which change arrived.
     qsizetype characterCount_ = -1;
     qsizetype relationshipCount_ = -1;
-    std::optional<ContentViewModel::RelationshipLayoutMode> mode_;
+    std::optional<CastArea::RelationshipLayoutMode> mode_;
     QList<std::optional<QString>> primaryGroups_;
     std::optional<qint64> bookId_;
     bool appeared_ = false;

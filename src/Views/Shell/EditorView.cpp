@@ -171,7 +171,7 @@ QWidget* EditorView::buildPage(PageKind kind) {
         case Kind::worldLore:
             return new WorldLoreView(vm.world());
         case Kind::relationships:
-            return new RelationshipGraphView(vm);
+            return new RelationshipGraphView(vm.cast());
         case Kind::outline:
             return onLeatherWash(new OutlineBoardView(vm.outline()));
         case Kind::timeline:

@@ -10,6 +10,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ThinScrollBar.h"
@@ -305,7 +306,8 @@ QWidget* LiterarySidebarView::navSection(const QString& title, const QList<NavIt
         connect(button, &QAbstractButton::clicked, this, [this, section = item.section] {
             viewModel_->setMiddleSection(section);
             // The location gallery goes back to its grid, also when it is already shown.
-            if (section == MiddleSection::locations) viewModel_->setLocationsResetToken(QUuid::createUuid());
+            if (section == MiddleSection::locations)
+                viewModel_->cast().setLocationsResetToken(QUuid::createUuid());
         });
     }
     if (dividerAfter) layout->addWidget(new GoldRule(0.18, 16, 8));

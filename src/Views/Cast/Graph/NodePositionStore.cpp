@@ -7,7 +7,7 @@
 
 namespace quillory::Graph::NodePositionStore {
 
-QString key(std::optional<qint64> manuscriptId, ContentViewModel::RelationshipLayoutMode mode) {
+QString key(std::optional<qint64> manuscriptId, CastArea::RelationshipLayoutMode mode) {
     return QStringLiteral("nodePositions_%1_%2").arg(manuscriptId.value_or(0)).arg(toRaw(mode));
 }
 

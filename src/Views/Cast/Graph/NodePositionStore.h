@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphLayout.h"
 
 namespace quillory::Graph {
@@ -14,7 +14,7 @@ namespace quillory::Graph {
 namespace NodePositionStore {
 
 // "nodePositions_<book id or 0>_<role|group>".
-QString key(std::optional<qint64> manuscriptId, ContentViewModel::RelationshipLayoutMode mode);
+QString key(std::optional<qint64> manuscriptId, CastArea::RelationshipLayoutMode mode);
 
 // Lenient per entry (a name that is no decimal id, or an entry without "x" or "y", is skipped),
 // strict per shape (anything but an object of objects of numbers reads as nothing saved).
