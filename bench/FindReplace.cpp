@@ -9,6 +9,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "Platform/SceneTextCache.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/FindReplaceEngine.h"
 #include "ViewModels/SceneTextWarmUp.h"
 #include "ViewModels/SceneTexts.h"
@@ -201,7 +202,7 @@ void BM_ReplaceAllThousandHits(benchmark::State& state) {
     QString names[2] = {QStringLiteral("Mirelle"), QStringLiteral("Josette")};
     qint64 replaced = 0;
     for (auto _ : state) {
-        replaced = vm.replaceAllInManuscript(names[0], names[1], true, true);
+        replaced = vm.editor().replaceAllInManuscript(names[0], names[1], true, true);
         QCoreApplication::processEvents();
         std::swap(names[0], names[1]);
     }

@@ -10,6 +10,7 @@
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Components/DiffView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Revisions/VersionHistoryView.h"
@@ -100,7 +101,7 @@ void BM_FindCommonWordShown(benchmark::State& state) {
     sheet.searchTimer().setInterval(0);
     auto* field = sheet.findChild<QLineEdit*>(QStringLiteral("findField"));
     // Held texts warmed, as after the first search of a session.
-    viewModel.searchManuscript(QStringLiteral("the"), false, false);
+    viewModel.editor().searchManuscript(QStringLiteral("the"), false, false);
     qsizetype hits = 0;
     for (auto _ : state) {
         field->clear();

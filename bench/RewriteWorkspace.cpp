@@ -9,6 +9,7 @@
 #include "BenchSupport.h"
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -18,7 +19,7 @@ namespace quillory {
 // Only the view model's operations set the baseline; the measurement swaps it directly.
 struct ContentViewModelTestAccess {
     static void setRewriteBaseline(ContentViewModel& vm, std::optional<SceneVersion> baseline) {
-        vm.setRewriteBaseline(std::move(baseline));
+        vm.editor().setRewriteBaseline(std::move(baseline));
     }
 };
 
@@ -37,13 +38,13 @@ struct RewrittenScene {
         bench::buildLibrary(*library, bench::formattedChapter(1, 10000));
         viewModel = std::make_unique<ContentViewModel>(*library);
         viewModel->loadInitialDataNow();
-        viewModel->beginRewrite(*viewModel->selectedScene());
+        viewModel->editor().beginRewrite(*viewModel->selectedScene());
         editor = new SceneEditorView(viewModel->editor(), *viewModel->selectedScene());
         window.setCentralWidget(editor);
         window.resize(1280, 800);
         window.show();
         QApplication::processEvents();
-        baseline = *viewModel->rewriteBaseline();
+        baseline = *viewModel->editor().rewriteBaseline();
     }
 
     QTemporaryDir folder;

@@ -6,6 +6,7 @@
 #include "ViewModels/AIArea.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SceneTexts.h"
 #include "ViewModels/SettleOnce.h"
@@ -110,18 +111,19 @@ void ContentViewModel::reportEditorFailure(const QString& logPrefix, const QStri
         showAlert(title, messagePrefix + errorText(error_));
 }
 
-QFuture<QString> ContentViewModel::performAIEdit(const QString& text, const QString& instruction) {
+QFuture<QString> EditorArea::performAIEdit(const QString& text, const QString& instruction) {
     if (text.isEmpty()) return notSent<QString>(QStringLiteral("There is no text to rewrite."));
-    return onReply(ai().refineText(text, instruction), passOn, [this] {
-        reportEditorFailure(QStringLiteral("❌ AI Edit Failed: "), QStringLiteral("AI Edit Failed"),
-                            QStringLiteral("Could not complete AI edit: "));
+    return viewModel_.onReply(viewModel_.ai().refineText(text, instruction), passOn, [this] {
+        viewModel_.reportEditorFailure(QStringLiteral("❌ AI Edit Failed: "), QStringLiteral("AI Edit Failed"),
+                                       QStringLiteral("Could not complete AI edit: "));
     });
 }
 
-QFuture<QString> ContentViewModel::expandText(const QString& prompt) {
-    return onReply(ai().expandText(prompt), passOn, [this] {
-        reportEditorFailure(QStringLiteral("❌ AI Expansion Failed: "), QStringLiteral("AI Expansion Failed"),
-                            QStringLiteral("Could not expand text: "));
+QFuture<QString> EditorArea::expandText(const QString& prompt) {
+    return viewModel_.onReply(viewModel_.ai().expandText(prompt), passOn, [this] {
+        viewModel_.reportEditorFailure(QStringLiteral("❌ AI Expansion Failed: "),
+                                       QStringLiteral("AI Expansion Failed"),
+                                       QStringLiteral("Could not expand text: "));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 
 namespace quillory {
 
@@ -13,6 +14,7 @@ AIArea& ContentViewModel::assistant() const {
 AIArea::AIArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
     QUILLORY_AREA_RELAY_FROM(viewModel.cast(), QUILLORY_AI_FROM_CAST);
     QUILLORY_AREA_RELAY(viewModel, QUILLORY_AI_FROM_VIEW_MODEL);
+    QUILLORY_AREA_RELAY_FROM(viewModel.editor(), QUILLORY_AI_FROM_EDITOR);
 }
 
 QUILLORY_AREA_FIELD_NAMES(AIArea, QUILLORY_AI_FIELDS, QUILLORY_AI_RELAYED)
@@ -42,15 +44,15 @@ void AIArea::setShowAIPanel(bool value) {
 }
 
 const std::optional<AIReplies::RewriteFeedbackResponse>& AIArea::rewriteFeedback() const {
-    return viewModel_.rewriteFeedback();
+    return viewModel_.editor().rewriteFeedback();
 }
 
 bool AIArea::isAnalyzingRewrite() const {
-    return viewModel_.isAnalyzingRewrite();
+    return viewModel_.editor().isAnalyzingRewrite();
 }
 
 const std::optional<QString>& AIArea::rewriteFeedbackError() const {
-    return viewModel_.rewriteFeedbackError();
+    return viewModel_.editor().rewriteFeedbackError();
 }
 
 std::exception_ptr AIArea::error() const {

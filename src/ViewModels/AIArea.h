@@ -29,14 +29,16 @@ class ContentViewModel;
 // The AI area's own fields (ViewModels/AreaFields.h), then the view model's fields its tools show.
 #define QUILLORY_AI_FIELDS(PUBLISHED, OWNED) \
     OWNED(QList<AIReplies::ContinuityIssue>, continuityIssues, setContinuityIssues, {})
-#define QUILLORY_AI_RELAYED(RELAY) QUILLORY_AI_FROM_CAST(RELAY) QUILLORY_AI_FROM_VIEW_MODEL(RELAY)
+#define QUILLORY_AI_RELAYED(RELAY) \
+    QUILLORY_AI_FROM_CAST(RELAY) QUILLORY_AI_FROM_VIEW_MODEL(RELAY) QUILLORY_AI_FROM_EDITOR(RELAY)
 #define QUILLORY_AI_FROM_CAST(RELAY) RELAY(characters, characters)
 #define QUILLORY_AI_FROM_VIEW_MODEL(RELAY)        \
     RELAY(selectedManuscript, selectedManuscript) \
     RELAY(selectedChapter, selectedChapter)       \
     RELAY(selectedScene, selectedScene)           \
-    RELAY(showAIPanel, showAIPanel)               \
-    RELAY(rewriteFeedback, rewriteFeedback)       \
+    RELAY(showAIPanel, showAIPanel)
+#define QUILLORY_AI_FROM_EDITOR(RELAY)      \
+    RELAY(rewriteFeedback, rewriteFeedback) \
     RELAY(isAnalyzingRewrite, isAnalyzingRewrite) RELAY(rewriteFeedbackError, rewriteFeedbackError)
 
 // The AI side panel's tools: the assistant, the chat, drafting and the analysis requests, reached as

@@ -422,4 +422,28 @@ void ContentViewModel::refreshTotals(qint64 chapterId) {
     if (selectedManuscript_ && selectedManuscript_->id == manuscript->id) setSelectedManuscript(*manuscript);
 }
 
+bool ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change) {
+    std::optional<Scene> row;
+    try {
+        row = db_->fetchScene(sceneId);
+    } catch (...) {
+        setError(std::current_exception());
+        return false;
+    }
+    if (!row) return false;
+    const qint64 chapterId = row->chapterId;
+    change(*row);
+    row->updatedAt = now();
+    Scene stored;
+    try {
+        stored = db_->saveScene(*row);
+    } catch (...) {
+        recordFailure(QStringLiteral("❌ Failed to update scene metadata: "));
+        return false;
+    }
+    if (selectedScene_ && selectedScene_->id == sceneId) setSelectedScene(stored);
+    refreshScenes(chapterId);
+    return true;
+}
+
 }  // namespace quillory

@@ -6,6 +6,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/SceneTextCache.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/RecordLists.h"
 
 namespace quillory {
@@ -87,8 +88,8 @@ void ContentViewModel::settleSceneSave(const SceneSaveStep& step) {
 
     if (step.textChanged) {
         post([this, added = step.added, cut = step.cut] {
-            if (added > 0) setSessionWordsWritten(sessionWordsWritten_ + added);
-            if (cut > 0) setSessionWordsRevised(sessionWordsRevised_ + cut);
+            if (added > 0) editor().setSessionWordsWritten(editor().sessionWordsWritten_ + added);
+            if (cut > 0) editor().setSessionWordsRevised(editor().sessionWordsRevised_ + cut);
         });
     }
     // A late save of a scene the user has left must not pull the editor back to it, nor put back a
@@ -113,8 +114,8 @@ void ContentViewModel::settleSceneSave(const SceneSaveStep& step) {
     // The day's counters follow the booked row, after the other follow-ups.
     if (const auto today = std::exchange(pendingTodayCounts_, std::nullopt)) {
         post([this, written = today->first, revised = today->second] {
-            if (todayWordsWritten_ != written) setTodayWordsWritten(written);
-            if (todayWordsRevised_ != revised) setTodayWordsRevised(revised);
+            if (editor().todayWordsWritten_ != written) editor().setTodayWordsWritten(written);
+            if (editor().todayWordsRevised_ != revised) editor().setTodayWordsRevised(revised);
         });
     }
 }
@@ -206,6 +207,10 @@ void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& conten
         db_->pruneOldAutoSaves(sceneId, kAutoVersionsKept);
     } catch (const std::exception&) {
     }
+}
+
+void ContentViewModel::flushPendingEditorSave() {
+    Q_EMIT pendingSaveFlushRequested();
 }
 
 }  // namespace quillory

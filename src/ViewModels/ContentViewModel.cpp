@@ -91,10 +91,6 @@ void ContentViewModel::showAlert(const QString& title, const QString& message) {
     setShowingAlert(true);
 }
 
-void ContentViewModel::reportReplyNotApplied(const QString& reason) {
-    setError(std::make_exception_ptr(QuilloryError(reason)));
-}
-
 void ContentViewModel::openAIPanel(AIPanelMode mode) {
     if (showAIPanel_ && aiPanelMode_ == mode) {
         setShowAIPanel(false);

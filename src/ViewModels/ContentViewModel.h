@@ -72,7 +72,7 @@ class WorldArea;
 //   PUBLISHED(type, name, setter, default)        a value announced by `changed` on every assignment
 //   OWNED(type, name, setter, default)            published too, but assigned only by the view model's
 //                                                 operations: the lists, the open book, chapter and scene,
-//                                                 the counters, busy flags, tokens, replies and `error`
+//                                                 busy flags, tokens and `error`
 //   PREFERENCE(type, name, setter, key, default)  a user default, read through on every access
 //   PLAIN(type, name, default)                    private state that announces nothing
 // Types containing a comma go through an alias declared in the class.
@@ -102,12 +102,6 @@ class WorldArea;
     OWNED(std::exception_ptr, error, setError, {})                                                          \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange, {})                \
     PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
-    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                           \
-    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                           \
-    OWNED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                               \
-    OWNED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                               \
-    OWNED(qint64, writingStreak, setWritingStreak, 0)                                                       \
-    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                           \
     PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                         \
     PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                  \
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                               \
@@ -124,34 +118,23 @@ class WorldArea;
     PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled, "smartDashesEnabled", true)                 \
     PLAIN(qint64, sessionActiveSeconds, 0)                                                                  \
     PLAIN(std::optional<QDateTime>, lastActivityAt, {})                                                     \
-    OWNED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                           \
-    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                              \
-    OWNED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                             \
-    OWNED(bool, pomodoroRunning, setPomodoroRunning, false)                                                 \
-    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})                    \
     PREFERENCE(QString, timerModeRaw, setTimerModeRaw, "timerMode", QStringLiteral("freeWrite"))            \
     PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration, "pomodoroDuration", 25)                       \
     PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak, "pomodoroShortBreak", 5)                  \
     PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak, "pomodoroLongBreak", 15)                    \
-    PLAIN(std::unique_ptr<QTimer>, pomodoroTimerCancellable, {})                                            \
     OWNED(QSet<qint64>, hiddenManuscriptIDs, setHiddenManuscriptIDs, {})                                    \
     OWNED(QString, alertTitle, setAlertTitle, {})                                                           \
     OWNED(QString, alertMessage, setAlertMessage, {})                                                       \
     PUBLISHED(bool, showingAlert, setShowingAlert, false)                                                   \
-    OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                         \
-    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})                    \
-    OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                         \
-    OWNED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())                  \
-    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                             \
-    OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {})       \
-    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                           \
-    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})
+    OWNED(QUuid, sceneContentReloadToken, setSceneContentReloadToken, QUuid::createUuid())
 
-// The one state object of the main window: every list, selection, flag and counter the screens
-// show, and the operations they call. GUI thread only. Screens connect to `changed` and refresh
-// what they show of the named field; every assignment announces itself, equal values included.
+// The one state object of the main window: what spans its areas (the library, the open book, chapter
+// and scene with their save road, the panels and the preferences) and the areas themselves, each
+// owning its fields and operations (cast(), outline(), threads(), assistant(), editor(), world()).
+// GUI thread only. Screens connect to `changed` and refresh what they show of the named field; every
+// assignment announces itself, equal values included.
 //
-// The operations live in ContentViewModel+<Area>.cpp, declared below under their area's marker.
+// The operations live in ContentViewModel+<Topic>.cpp, declared below under their topic's marker.
 class ContentViewModel : public QObject {
     Q_OBJECT
 
@@ -245,8 +228,6 @@ class ContentViewModel : public QObject {
     void showAlert(const QString& title, const QString& message);
 
     // Failures met by a screen, not by an operation: each goes into `error` for the message bar.
-    // An AI reply the open editor could not put into the text.
-    void reportReplyNotApplied(const QString& reason);
 
     // --- Navigation and panels ---
 
@@ -335,74 +316,6 @@ class ContentViewModel : public QObject {
     // Focus mode left: counts the time up to now and stops the clock.
     void pauseWritingTimer();
 
-    // --- Comments and notes ---
-
-    // The scene's comments by rangeLocation; empty when the read fails.
-    void loadSceneComments(qint64 sceneId);
-    // Every comment operation shows its scene's comments afterwards; a failed write is logged and
-    // leaves the list as it was.
-    bool addSceneComment(qint64 sceneId, TextRange range, const QString& quoted, const QString& body);
-    bool updateSceneComment(const SceneComment& comment, const QString& body);
-    bool toggleSceneCommentResolved(const SceneComment& comment);
-    // A comment without an id is ignored.
-    bool deleteSceneComment(const SceneComment& comment);
-    // The inspector's copies of a scene; only those given are written over the stored row.
-    using SceneDetailsEdit = quillory::SceneDetailsEdit;
-    // Each stores its columns over the stored scene; a missing scene is ignored.
-    bool storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit);
-    bool storeSceneStatus(qint64 sceneId, ContentStatus status);
-    bool storeScenePOV(qint64 sceneId, std::optional<qint64> characterId);
-    // The selection follows after the current event; a missing record or a failure changes nothing.
-    bool saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
-                        std::optional<qint64> povCharacterId, ContentStatus status);
-    bool saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
-
-    // --- Versions and rewrites ---
-
-    // The scene's versions, newest first; empty when the read fails.
-    void loadVersionHistory(qint64 sceneId);
-    // After the open editor stored its pending text, keeps the scene's stored text as a named (or
-    // unlabeled) manual snapshot; the caller's copy of the text is not used.
-    bool createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
-    // Makes the version's text the scene's, through the save road, after keeping the stored text as
-    // "Before restore"; without that copy nothing is restored.
-    bool restoreVersion(const SceneVersion& version, const Scene& scene);
-    // The frozen original of the scene when it is being rewritten, else nothing.
-    void loadRewriteBaseline(const std::optional<Scene>& scene);
-    // Freezes the stored text as the original; refused while the scene is already being rewritten.
-    bool beginRewrite(const Scene& scene);
-    // Keeps the stored text as the rewrite, after the open editor stored its pending text.
-    bool finishRewrite(const Scene& scene);
-    // Puts the original back (keeping a changed rewrite, pending text included) and makes the editor
-    // reload.
-    bool abandonRewrite(const Scene& scene);
-    // Asks the AI to judge the scene's text (the editor's draft) against the frozen original; returns
-    // at once and publishes the verdict or the failure.
-    void analyzeRewrite(const Scene& scene);
-
-    // --- Writing statistics and Pomodoro ---
-
-    // Today's counts, the last seven days and the streak of the selected manuscript, published
-    // together after the current event.
-    void loadWritingStats();
-    // freeWrite unless "pomodoro" is stored.
-    TimerMode timerMode() const;
-    // A fresh writing phase of the full length, ticking every second.
-    void startPomodoro();
-    // Stops the ticking; there is no resume.
-    void stopPomodoro();
-    void skipPomodoroPhase();
-    // The one-second step of the running cycle (the timer calls it; so may a test, without waiting).
-    void tickPomodoro();
-
-    // --- Editor AI requests ---
-
-    // Each returns at once; its future settles as the AI area's requests do (ViewModels/AIArea.h).
-    // The editor's rewrite of a passage by an instruction; an empty passage sends nothing.
-    QFuture<QString> performAIEdit(const QString& text, const QString& instruction);
-    // A passage written from the prompt.
-    QFuture<QString> expandText(const QString& prompt);
-
     // --- Export ---
 
     // What the one-step PDF export asks of the screen; the main window provides it.
@@ -454,9 +367,7 @@ class ContentViewModel : public QObject {
     WorldArea& world() const {
         return *world_;
     }
-    // The other areas, each made on first use, as a child object, by its own file. The editor area is
-    // still a door: it holds no state of its own, forwards to the operations below and relays the
-    // announcements of the fields it shows, so that its screens include its header only.
+    // The other areas, each made on first use, as a child object, by its own file.
     // Characters, locations, relationships and the graph's filters (ViewModels/CastArea.h).
     CastArea& cast() const;
     // The outline, its templates and the timeline (ViewModels/OutlineArea.h).
@@ -465,24 +376,12 @@ class ContentViewModel : public QObject {
     ThreadsArea& threads() const;
     // The AI side panel's tools, their requests and replies (ViewModels/AIArea.h).
     AIArea& assistant() const;
-    // The scene editor, its comments, rewrite mode, preferences and writing statistics
-    // (ViewModels/EditorArea.h).
+    // The scene editor's statistics, Pomodoro, comments, versions, rewrite mode, AI requests and find
+    // and replace (ViewModels/EditorArea.h).
     EditorArea& editor() const;
 
-    // --- Find and replace ---
+    // --- The open editor ---
 
-    // The accepted occurrences of `term` in the stored text of every scene of the selected manuscript,
-    // in reading order. The term is literal text; see TextMatcher for case and whole words.
-    QList<SearchMatch> searchManuscript(const QString& term, bool caseSensitive, bool wholeWord);
-    // Replaces every accepted occurrence in every scene of the selected manuscript, after the open
-    // editor stored its pending text: all scenes in one write transaction, each changed scene through
-    // the save road's bookkeeping. Returns how many replacements were stored; a failure stores none,
-    // sets `error` and returns 0. The open editor is told to reload when its scene changed.
-    qint64 replaceAllInManuscript(const QString& find, const QString& replace, bool caseSensitive,
-                                  bool wholeWord);
-    // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
-    // current text (a hit goes stale when its scene is edited).
-    void navigateToMatch(const SearchMatch& match);
     // Asks the open editor to store the text it has not saved yet, by pendingSaveFlushRequested; the
     // editor answers before this returns. Called before every operation that reads or replaces the
     // open scene's stored text (restore, snapshot, rewrite steps, append, replace-all, export).
@@ -608,21 +507,8 @@ class ContentViewModel : public QObject {
     // Keeps `stored` as a version when its text is not what this window stored or has open.
     void keepTextWrittenElsewhere(const Scene& stored);
 
-    // --- Comments and notes ---
     // Applies `change` to the stored scene and stores it; a missing scene is ignored.
     bool updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);
-    // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
-    bool storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
-
-    // --- Versions and rewrites ---
-    // Word totals re-summed (the rewrite steps leave them alone) and the chapter's scenes re-read.
-    void refreshScenesAfterRewrite(qint64 chapterId);
-
-    // --- Writing statistics and Pomodoro ---
-    qint64 computeStreak(const QList<WritingSession>& sessions) const;
-    void advancePomodoroPhase();
-    // The preference's minutes for the phase, kept within the range the settings offer.
-    qint64 pomodoroMinutes(PomodoroPhase phase) const;
 
     // --- AI requests and drafting ---
     // Runs `apply` with the reply and settles the returned future with its value (or what it throws),
@@ -680,8 +566,6 @@ class ContentViewModel : public QObject {
     std::optional<R> updateGenreRecord(const R& record);
     template <class R>
     bool deleteGenreRecord(const R& record);
-
-    // --- Find and replace ---
 
     DatabaseManager* db_;
     mutable AIService* ai_;

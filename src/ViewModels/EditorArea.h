@@ -6,6 +6,9 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <optional>
 
 #include "Models/Chapter.h"
@@ -19,32 +22,51 @@
 #include "Models/SceneComment.h"
 #include "Models/SceneVersion.h"
 #include "Models/WritingSession.h"
+#include "Services/AI/AIReplyRecords.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/SceneDetailsEdit.h"
+#include "ViewModels/SearchMatch.h"
 #include "ViewModels/WritingTimer.h"
 
 namespace quillory {
 
 class ContentViewModel;
 
+// The editor area's own fields (ViewModels/AreaFields.h): the writing counters, the Pomodoro, the open
+// scene's comments, versions and rewrite.
+#define QUILLORY_EDITOR_FIELDS(PUBLISHED, OWNED)                                                      \
+    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten, 0)                                     \
+    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised, 0)                                     \
+    OWNED(qint64, todayWordsWritten, setTodayWordsWritten, 0)                                         \
+    OWNED(qint64, todayWordsRevised, setTodayWordsRevised, 0)                                         \
+    OWNED(qint64, writingStreak, setWritingStreak, 0)                                                 \
+    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats, {})                                     \
+    OWNED(PomodoroPhase, pomodoroPhase, setPomodoroPhase, PomodoroPhase::writing)                     \
+    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining, 1500)                        \
+    OWNED(qint64, pomodorosCompleted, setPomodorosCompleted, 0)                                       \
+    OWNED(bool, pomodoroRunning, setPomodoroRunning, false)                                           \
+    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage, {})              \
+    OWNED(QList<SceneComment>, sceneComments, setSceneComments, {})                                   \
+    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus, {})              \
+    OWNED(QList<SceneVersion>, sceneVersions, setSceneVersions, {})                                   \
+    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline, {})                       \
+    OWNED(std::optional<AIReplies::RewriteFeedbackResponse>, rewriteFeedback, setRewriteFeedback, {}) \
+    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite, false)                                     \
+    OWNED(std::optional<QString>, rewriteFeedbackError, setRewriteFeedbackError, {})
+
 // The view model's fields the editor's screens show, under the view model's names:
 //   PUBLISHED(type, name, setter)   the screens assign it too
-//   OWNED(type, name, setter)       read only; the operations assign it
+//   SHOWN(type, name, setter)       read only; the view model's operations assign it
 //   PREFERENCE(type, name, setter)  a user default, read through on every access
-//   MIRRORED(type, name, setter)    read only, as this class's copy of the view model's enumeration
 // Types containing a comma go through an alias declared in the class.
-#define QUILLORY_EDITOR_FIELDS(PUBLISHED, OWNED, PREFERENCE, MIRRORED)                   \
-    OWNED(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript)          \
-    OWNED(std::optional<Chapter>, selectedChapter, setSelectedChapter)                   \
-    OWNED(std::optional<Scene>, selectedScene, setSelectedScene)                         \
-    OWNED(EditorArea::ScenesByChapter, scenesByChapter, setScenesByChapter)              \
+#define QUILLORY_EDITOR_SHOWN(PUBLISHED, SHOWN, PREFERENCE)                              \
+    SHOWN(std::optional<Manuscript>, selectedManuscript, setSelectedManuscript)          \
+    SHOWN(std::optional<Chapter>, selectedChapter, setSelectedChapter)                   \
+    SHOWN(std::optional<Scene>, selectedScene, setSelectedScene)                         \
+    SHOWN(EditorArea::ScenesByChapter, scenesByChapter, setScenesByChapter)              \
     PUBLISHED(bool, showSceneInspector, setShowSceneInspector)                           \
     PUBLISHED(std::optional<TextRange>, pendingHighlightRange, setPendingHighlightRange) \
     PUBLISHED(bool, isFocusMode, setIsFocusMode)                                         \
-    OWNED(qint64, sessionWordsWritten, setSessionWordsWritten)                           \
-    OWNED(qint64, sessionWordsRevised, setSessionWordsRevised)                           \
-    OWNED(qint64, todayWordsWritten, setTodayWordsWritten)                               \
-    OWNED(qint64, writingStreak, setWritingStreak)                                       \
-    OWNED(QList<WritingSession>, weeklyStats, setWeeklyStats)                            \
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal)                                  \
     PREFERENCE(QString, editorFontFamily, setEditorFontFamily)                           \
     PREFERENCE(bool, isCharacterHoverEnabled, setIsCharacterHoverEnabled)                \
@@ -55,28 +77,21 @@ class ContentViewModel;
     PREFERENCE(double, editorMaxMeasure, setEditorMaxMeasure)                            \
     PREFERENCE(bool, smartQuotesEnabled, setSmartQuotesEnabled)                          \
     PREFERENCE(bool, smartDashesEnabled, setSmartDashesEnabled)                          \
-    MIRRORED(PomodoroPhase, pomodoroPhase, setPomodoroPhase)                             \
-    OWNED(qint64, pomodoroSecondsRemaining, setPomodoroSecondsRemaining)                 \
-    OWNED(bool, pomodoroRunning, setPomodoroRunning)                                     \
-    PUBLISHED(std::optional<QString>, pomodoroAlertMessage, setPomodoroAlertMessage)     \
     PREFERENCE(QString, timerModeRaw, setTimerModeRaw)                                   \
     PREFERENCE(qint64, pomodoroDuration, setPomodoroDuration)                            \
     PREFERENCE(qint64, pomodoroShortBreak, setPomodoroShortBreak)                        \
-    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak)                          \
-    OWNED(QList<SceneComment>, sceneComments, setSceneComments)                          \
-    PUBLISHED(std::optional<TextRange>, pendingCommentFocus, setPendingCommentFocus)     \
-    OWNED(std::optional<SceneVersion>, rewriteBaseline, setRewriteBaseline)              \
-    OWNED(bool, isAnalyzingRewrite, setIsAnalyzingRewrite)
+    PREFERENCE(qint64, pomodoroLongBreak, setPomodoroLongBreak)
 
 // The cast area's fields the editor's screens show (the names the editor links and describes).
 #define QUILLORY_EDITOR_FROM_CAST(CAST) \
     CAST(QList<Character>, characters)  \
     CAST(QList<Location>, locations) CAST(QList<Relationship>, relationships)
 
-// The scene editor's side of the view model (the open scene, its comments and rewrite, the editor
-// preferences, the writing statistics and the Pomodoro), reached as `ContentViewModel::editor()`. It
-// keeps nothing of its own: its screens include this header only, so a change of the view model does
-// not rebuild them. GUI thread only.
+// The scene editor's side of the view model, reached as `ContentViewModel::editor()`: the writing
+// statistics and the Pomodoro, the open scene's comments and notes, its versions and rewrite, the
+// editor's AI requests and find and replace across the book. The open book, chapter and scene, their
+// save road and the preferences stay the view model's; this area shows them. Its screens include this
+// header only. GUI thread only.
 class EditorArea : public QObject {
     Q_OBJECT
 
@@ -85,30 +100,28 @@ class EditorArea : public QObject {
     using PomodoroPhase = quillory::PomodoroPhase;
     using TimerMode = quillory::TimerMode;
 
-#define QUILLORY_EDITOR_ENUM(type, name, ...) name,
-    // The announced fields, in the view model's order; a preference is announced wherever it changed.
+    // The own fields first, then those shown, in the view model's order; a preference is announced
+    // wherever it changed.
     enum class Field {
-        QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_ENUM) QUILLORY_EDITOR_FIELDS(
-            QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM, QUILLORY_EDITOR_ENUM)
+        QUILLORY_EDITOR_FIELDS(QUILLORY_AREA_ENUM, QUILLORY_AREA_ENUM)
+            QUILLORY_EDITOR_FROM_CAST(QUILLORY_AREA_ENUM)
+                QUILLORY_EDITOR_SHOWN(QUILLORY_AREA_ENUM, QUILLORY_AREA_ENUM, QUILLORY_AREA_ENUM)
     };
-#undef QUILLORY_EDITOR_ENUM
     static QString fieldName(Field field);
     static QList<Field> allFields();
+    QUILLORY_EDITOR_FIELDS(QUILLORY_AREA_ACCESSORS, QUILLORY_AREA_GETTER)
 
 #define QUILLORY_EDITOR_GETTER(type, name, ...) const type& name() const;
-#define QUILLORY_EDITOR_SETTER(type, name, setter) void setter(type value);
-#define QUILLORY_EDITOR_ACCESSORS(...) QUILLORY_EDITOR_GETTER(__VA_ARGS__) QUILLORY_EDITOR_SETTER(__VA_ARGS__)
+#define QUILLORY_EDITOR_ACCESSORS(type, name, setter) \
+    QUILLORY_EDITOR_GETTER(type, name)                \
+    void setter(type value);
 #define QUILLORY_EDITOR_PREFERENCE(type, name, setter) \
     type name() const;                                 \
     void setter(const type& value);
-#define QUILLORY_EDITOR_MIRRORED(type, name, ...) type name() const;
     QUILLORY_EDITOR_FROM_CAST(QUILLORY_EDITOR_GETTER)
-    QUILLORY_EDITOR_FIELDS(QUILLORY_EDITOR_ACCESSORS, QUILLORY_EDITOR_GETTER, QUILLORY_EDITOR_PREFERENCE,
-                           QUILLORY_EDITOR_MIRRORED)
-#undef QUILLORY_EDITOR_MIRRORED
+    QUILLORY_EDITOR_SHOWN(QUILLORY_EDITOR_ACCESSORS, QUILLORY_EDITOR_GETTER, QUILLORY_EDITOR_PREFERENCE)
 #undef QUILLORY_EDITOR_PREFERENCE
 #undef QUILLORY_EDITOR_ACCESSORS
-#undef QUILLORY_EDITOR_SETTER
 #undef QUILLORY_EDITOR_GETTER
 
     // The whole view model, for the shared parts these screens hand it to (the rich-text editor, the
@@ -118,19 +131,11 @@ class EditorArea : public QObject {
     }
     QDateTime now() const;
 
-    // --- Chapters and scenes ---
-
-    // The manuscript's stored chapters by chapterOrder (equal orders as read); read at every call.
+    // The view model's chapter and scene reads and writing clock, for the editor's screens.
     QList<Chapter> chapters(const Manuscript& manuscript);
-    // The chapter's stored scenes with their text, read now.
     QList<Scene> scenesWithText(qint64 chapterId);
-
-    // --- Scene saving and writing activity ---
-
     qint64 currentSessionSeconds() const;
-    // Focus mode entered or shown: the writing clock starts from now.
     void startWritingTimer();
-    // Focus mode left: counts the time up to now and stops the clock.
     void pauseWritingTimer();
 
     // --- Comments and notes ---
@@ -144,14 +149,27 @@ class EditorArea : public QObject {
     bool toggleSceneCommentResolved(const SceneComment& comment);
     // A comment without an id is ignored.
     bool deleteSceneComment(const SceneComment& comment);
+    // The inspector's copies of a scene; only those given are written over the stored row.
+    using SceneDetailsEdit = quillory::SceneDetailsEdit;
     // Each stores its columns over the stored scene; a missing scene is ignored.
     bool storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit);
     bool storeSceneStatus(qint64 sceneId, ContentStatus status);
     bool storeScenePOV(qint64 sceneId, std::optional<qint64> characterId);
+    // The selection follows after the current event; a missing record or a failure changes nothing.
+    bool saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                        std::optional<qint64> povCharacterId, ContentStatus status);
     bool saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags);
 
     // --- Versions and rewrites ---
 
+    // The scene's versions, newest first; empty when the read fails.
+    void loadVersionHistory(qint64 sceneId);
+    // After the open editor stored its pending text, keeps the scene's stored text as a named (or
+    // unlabeled) manual snapshot; the caller's copy of the text is not used.
+    bool createManualSnapshot(const Scene& scene, const std::optional<QString>& label);
+    // Makes the version's text the scene's, through the save road, after keeping the stored text as
+    // "Before restore"; without that copy nothing is restored.
+    bool restoreVersion(const SceneVersion& version, const Scene& scene);
     // The frozen original of the scene when it is being rewritten, else nothing.
     void loadRewriteBaseline(const std::optional<Scene>& scene);
     // Freezes the stored text as the original; refused while the scene is already being rewritten.
@@ -177,16 +195,33 @@ class EditorArea : public QObject {
     // Stops the ticking; there is no resume.
     void stopPomodoro();
     void skipPomodoroPhase();
+    // The one-second step of the running cycle (the timer calls it; so may a test, without waiting).
+    void tickPomodoro();
 
-    // --- AI requests ---
+    // --- Editor AI requests ---
 
-    // As ContentViewModel's requests: each returns at once; hand the future to whenSettled().
+    // Each returns at once; its future settles as the AI area's requests do (ViewModels/AIArea.h).
     // The editor's rewrite of a passage by an instruction; an empty passage sends nothing.
     QFuture<QString> performAIEdit(const QString& text, const QString& instruction);
     // A passage written from the prompt.
     QFuture<QString> expandText(const QString& prompt);
     // An AI reply the open editor could not put into the text, for the message bar.
     void reportReplyNotApplied(const QString& reason);
+
+    // --- Find and replace ---
+
+    // The accepted occurrences of `term` in the stored text of every scene of the selected manuscript,
+    // in reading order. The term is literal text; see TextMatcher for case and whole words.
+    QList<SearchMatch> searchManuscript(const QString& term, bool caseSensitive, bool wholeWord);
+    // Replaces every accepted occurrence in every scene of the selected manuscript, after the open
+    // editor stored its pending text: all scenes in one write transaction, each changed scene through
+    // the save road's bookkeeping. Returns how many replacements were stored; a failure stores none,
+    // sets `error` and returns 0. The open editor is told to reload when its scene changed.
+    qint64 replaceAllInManuscript(const QString& find, const QString& replace, bool caseSensitive,
+                                  bool wholeWord);
+    // Selects the hit's chapter and scene and publishes its range for the editor, cut to the scene's
+    // current text (a hit goes stale when its scene is edited).
+    void navigateToMatch(const SearchMatch& match);
 
   Q_SIGNALS:
     void changed(quillory::EditorArea::Field field);
@@ -195,11 +230,18 @@ class EditorArea : public QObject {
     void pendingSaveFlushRequested();
 
   private:
-    friend class ContentViewModel;
+    // Stores the comment and shows its scene's comments; a failure is logged with `failurePrefix`.
+    bool storeSceneComment(const SceneComment& comment, const QString& failurePrefix);
+    // Word totals re-summed (the rewrite steps leave them alone) and the chapter's scenes re-read.
+    void refreshScenesAfterRewrite(qint64 chapterId);
+    qint64 computeStreak(const QList<WritingSession>& sessions) const;
+    void advancePomodoroPhase();
+    // The preference's minutes for the phase, kept within the range the settings offer.
+    qint64 pomodoroMinutes(PomodoroPhase phase) const;
 
-    explicit EditorArea(ContentViewModel& viewModel);
+    std::unique_ptr<QTimer> pomodoroTimerCancellable_;
 
-    ContentViewModel& viewModel_;
+    QUILLORY_AREA_PRIVATE(EditorArea, QUILLORY_EDITOR_FIELDS)
 };
 
 }  // namespace quillory

@@ -6,6 +6,7 @@
 #include "ViewModels/AIArea.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
@@ -52,7 +53,8 @@ FieldWatch* FieldWatch::onAnyChange(ContentViewModel& viewModel, std::function<v
         ->watch(viewModel.assistant(), everyField<AIArea>())
         ->watch(viewModel.threads(), everyField<ThreadsArea>())
         ->watch(viewModel.outline(), everyField<OutlineArea>())
-        ->watch(viewModel.cast(), everyField<CastArea>());
+        ->watch(viewModel.cast(), everyField<CastArea>())
+        ->watch(viewModel.editor(), everyField<EditorArea>());
 }
 
 FieldWatch* FieldWatch::onBookChange(ContentViewModel& viewModel, std::function<void()> onChange,

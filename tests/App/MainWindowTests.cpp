@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, PomodoroPhaseMessagesShowOnceInEitherFace) {
         SCOPED_TRACE(focus);
         vm().setIsFocusMode(focus);
         drainEvents();
-        vm().skipPomodoroPhase();
+        vm().editor().skipPomodoroPhase();
         drainEvents();
         const QList<QMessageBox*> alerts =
             window().findChildren<QMessageBox*>(QStringLiteral("pomodoroAlert"));
@@ -367,6 +367,6 @@ TEST_F(MainWindowTest, PomodoroPhaseMessagesShowOnceInEitherFace) {
         EXPECT_EQ(bool(window().findChild<FocusModeView*>()), focus);
         alerts.first()->button(QMessageBox::Ok)->click();
         drainEvents();
-        EXPECT_FALSE(vm().pomodoroAlertMessage());
+        EXPECT_FALSE(vm().editor().pomodoroAlertMessage());
     }
 }

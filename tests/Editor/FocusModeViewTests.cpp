@@ -234,7 +234,7 @@ TEST_F(FocusModeTest, TopBarDimsAndComesBackOnMouseMovement) {
 TEST_F(FocusModeTest, PomodoroAlertShowsThePhaseMessageAndOKClearsIt) {
     auto view = open();
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("pomodoroStartPause")), Qt::LeftButton);
-    EXPECT_TRUE(vm.pomodoroRunning());
+    EXPECT_TRUE(vm.editor().pomodoroRunning());
     QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("pomodoroSkip")), Qt::LeftButton);
     drainEvents();
     EXPECT_EQ(label(*view, "pomodoroStatus")->text(), QStringLiteral("Short Break: 05:00"));
@@ -246,7 +246,7 @@ TEST_F(FocusModeTest, PomodoroAlertShowsThePhaseMessageAndOKClearsIt) {
     EXPECT_EQ(alert->textFormat(), Qt::PlainText);
     alert->button(QMessageBox::Ok)->click();
     drainEvents();
-    EXPECT_FALSE(vm.pomodoroAlertMessage());
+    EXPECT_FALSE(vm.editor().pomodoroAlertMessage());
     EXPECT_FALSE(view->findChild<QMessageBox*>(QStringLiteral("pomodoroAlert")));
 }
 

@@ -31,7 +31,7 @@ class SceneCommentsTest : public Workspace {
     }
 
     void comment(qint64 location, const QString& quote, const QString& body = {}) {
-        ASSERT_TRUE(vm.addSceneComment(*shown.id, {location, quote.size()}, quote, body));
+        ASSERT_TRUE(vm.editor().addSceneComment(*shown.id, {location, quote.size()}, quote, body));
     }
     std::unique_ptr<SceneCommentsView> list(QString text = {}) {
         if (text.isNull()) text = decodePlainText(shown.content);
@@ -70,7 +70,7 @@ class SceneCommentsTest : public Workspace {
             if (action->text() == item) return action->trigger();
         ADD_FAILURE() << item.toStdString();
     }
-    SceneComment stored(int index) { return vm.sceneComments().at(index); }
+    SceneComment stored(int index) { return vm.editor().sceneComments().at(index); }
 
     Scene shown;
     QString plain;
@@ -124,14 +124,14 @@ TEST_F(SceneCommentsTest, AGonePassageShowsMissingAndItsTapDoesNothing) {
     EXPECT_TRUE(row->property("missing").toBool());
     EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("commentMissing"))->isVisibleTo(row));
     QTest::mouseClick(row, Qt::LeftButton);
-    EXPECT_EQ(vm.pendingCommentFocus(), std::nullopt);
+    EXPECT_EQ(vm.editor().pendingCommentFocus(), std::nullopt);
 
     // Found again after the text comes back elsewhere.
     plain = QStringLiteral("Now: Alpha beta.");
     view->refreshAnchors();
     EXPECT_FALSE(row->property("missing").toBool());
     QTest::mouseClick(row, Qt::LeftButton);
-    EXPECT_EQ(vm.pendingCommentFocus(), (TextRange{11, 4}));
+    EXPECT_EQ(vm.editor().pendingCommentFocus(), (TextRange{11, 4}));
 }
 
 TEST_F(SceneCommentsTest, ASecondEditNoteDropsTheFirstDraft) {

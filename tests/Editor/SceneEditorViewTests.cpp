@@ -230,7 +230,7 @@ TEST_F(SceneEditorTest, ACommentNeedsASelectionAndThenOpensTheInspector) {
     select(*view, 6, 10);
     action(*view, "commentAction")->trigger();
     drainEvents();
-    ASSERT_EQ(vm.sceneComments().size(), 1);
+    ASSERT_EQ(vm.editor().sceneComments().size(), 1);
     const SceneComment comment = db.fetchSceneComments(*first.id).value(0);
     EXPECT_EQ(comment.range(), (TextRange{6, 4}));
     EXPECT_EQ(comment.quotedText, QStringLiteral("beta"));
@@ -276,15 +276,15 @@ TEST_F(SceneEditorTest, HighlightsAnchorOnTheLiveTextAndFocusRequestsSelect) {
     // Typed, not yet stored: the anchors follow what is shown.
     view->editor()->textView()->moveCursor(QTextCursor::Start);
     type(*view, QStringLiteral("New. "));
-    vm.loadSceneComments(*first.id);
+    vm.editor().loadSceneComments(*first.id);
     drainEvents();
     EXPECT_EQ(marks(*view), (QStringList{QStringLiteral("16-21:open"), QStringLiteral("23-28:resolved")}));
 
-    vm.setPendingCommentFocus(TextRange{16, 5});
+    vm.editor().setPendingCommentFocus(TextRange{16, 5});
     drainEvents();
     const QTextCursor cursor = view->editor()->textView()->textCursor();
     EXPECT_EQ(cursor.selectedText(), QStringLiteral("gamma"));
-    EXPECT_FALSE(vm.pendingCommentFocus());
+    EXPECT_FALSE(vm.editor().pendingCommentFocus());
 }
 
 TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) {
@@ -302,7 +302,7 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     EXPECT_EQ(pov->text(), QStringLiteral("No POV"));
 
     // The inspector stores notes after this editor opened.
-    ASSERT_TRUE(vm.storeSceneDetails(*first.id, {.notes = QStringLiteral("Inspector notes")}));
+    ASSERT_TRUE(vm.editor().storeSceneDetails(*first.id, {.notes = QStringLiteral("Inspector notes")}));
     QStringList items;
     QAction* tobiasItem = nullptr;
     for (QAction* item : pov->menu()->actions()) {
@@ -317,7 +317,7 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     EXPECT_EQ(db.fetchScene(*first.id)->notes, QStringLiteral("Inspector notes"));
 
     // Another screen's change of the stored point of view shows here.
-    ASSERT_TRUE(vm.storeScenePOV(*first.id, mara->id));
+    ASSERT_TRUE(vm.editor().storeScenePOV(*first.id, mara->id));
     drainEvents();
     EXPECT_EQ(pov->text(), QStringLiteral("Mara"));
 }
@@ -329,8 +329,8 @@ TEST_F(SceneEditorTest, ARewriteFreezesTheTypingAndShowsTheRewriteLayout) {
     type(*view, QStringLiteral("Last words. "));
     rewrite->trigger();
     drainEvents();
-    ASSERT_TRUE(vm.rewriteBaseline());
-    EXPECT_EQ(SceneText::plainText(vm.rewriteBaseline()->content),
+    ASSERT_TRUE(vm.editor().rewriteBaseline());
+    EXPECT_EQ(SceneText::plainText(vm.editor().rewriteBaseline()->content),
               QStringLiteral("Last words. Alpha beta gamma. Delta."));
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("rewriteLayout")));
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("rewriteOriginalPane")));

@@ -196,7 +196,7 @@ TEST_F(SceneInspectorTest, UntouchedFieldsFollowARenameAndAreNotWrittenBack) {
 }
 
 TEST_F(SceneInspectorTest, ChapterNotesOnlyForTheSelectedChapterWhenChanged) {
-    ASSERT_TRUE(vm.saveChapterNotes(*one.id, QStringLiteral("old"), {QStringLiteral("arc")}));
+    ASSERT_TRUE(vm.editor().saveChapterNotes(*one.id, QStringLiteral("old"), {QStringLiteral("arc")}));
     drainEvents();
     {
         auto view = open(first);

@@ -204,7 +204,7 @@ TEST_F(SearchSheet, TheHitItselfIsHighlightedAndSnippetsStayPlainText) {
         {"second hit of a scene", "Ann", false, true, 1, {"Ann waved. ", "Ann", " smiled."}},
     };
     for (const auto& c : cases) {
-        const QList<SearchMatch> hits = vm.searchManuscript(c.term, c.caseSensitive, c.wholeWord);
+        const QList<SearchMatch> hits = vm.editor().searchManuscript(c.term, c.caseSensitive, c.wholeWord);
         ASSERT_GT(hits.size(), c.hit) << c.name;
         const MatchRowView::Highlight h = MatchRowView::highlightedSnippet(hits.at(c.hit));
         EXPECT_EQ(std::tuple(h.before, h.hit, h.after),

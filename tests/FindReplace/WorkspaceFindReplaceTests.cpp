@@ -19,7 +19,7 @@ TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
     withText(scene(chapter(manuscript("Other"), 1), 1), "the other book", "X");
     Internals::setSelectedManuscript(vm, book);
 
-    const auto hits = vm.searchManuscript("the", false, true);
+    const auto hits = vm.editor().searchManuscript("the", false, true);
     EXPECT_EQ(places(hits),
               (QList<std::pair<QString, qint64>>{{"A1", 0}, {"B1", 0}, {"B1", 13}, {"Untitled Scene", 0}}));
     EXPECT_EQ(hits[0].chapterId, *first.id);
@@ -28,10 +28,10 @@ TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
     EXPECT_EQ(hits[3].chapterTitle, second.title);
     EXPECT_EQ(hits[3].contextSnippet, "the end");
 
-    EXPECT_EQ(vm.searchManuscript("THE", true, false).size(), 0);
-    EXPECT_TRUE(vm.searchManuscript("", false, false).isEmpty());
+    EXPECT_EQ(vm.editor().searchManuscript("THE", true, false).size(), 0);
+    EXPECT_TRUE(vm.editor().searchManuscript("", false, false).isEmpty());
     Internals::setSelectedManuscript(vm, std::nullopt);
-    EXPECT_TRUE(vm.searchManuscript("the", false, false).isEmpty());
+    EXPECT_TRUE(vm.editor().searchManuscript("the", false, false).isEmpty());
 }
 
 TEST_F(FindAcrossBook, NavigateSelectsTheHitAndCutsAStaleRange) {
@@ -40,11 +40,11 @@ TEST_F(FindAcrossBook, NavigateSelectsTheHitAndCutsAStaleRange) {
     Scene s = withText(scene(ch, 1), "a lantern glowed", "Night");
     Internals::setSelectedManuscript(vm, book);
     vm.setMiddleSection(ContentViewModel::MiddleSection::stats);
-    SearchMatch hit = vm.searchManuscript("glowed", false, false).value(0);
+    SearchMatch hit = vm.editor().searchManuscript("glowed", false, false).value(0);
 
     // The scene was shortened after the search.
     withText(s, "a lantern", "Night");
-    vm.navigateToMatch(hit);
+    vm.editor().navigateToMatch(hit);
     EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
     EXPECT_EQ(vm.selectedChapter(), db.fetchChapter(*ch.id));
     EXPECT_EQ(vm.selectedChapterId(), ch.id);
@@ -55,7 +55,7 @@ TEST_F(FindAcrossBook, NavigateSelectsTheHitAndCutsAStaleRange) {
     // A deleted chapter: the rest still happens.
     hit.chapterId = 9999;
     hit.plainTextRange = {2, 7};
-    vm.navigateToMatch(hit);
+    vm.editor().navigateToMatch(hit);
     EXPECT_EQ(vm.selectedChapterId(), ch.id);
     EXPECT_TRUE(vm.expandedChapterIds().contains(9999));
     EXPECT_EQ(vm.pendingHighlightRange(), (TextRange{2, 7}));
@@ -79,7 +79,7 @@ TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
     });
     const QUuid token = vm.sceneContentReloadToken();
 
-    EXPECT_EQ(vm.replaceAllInManuscript("the", "a", false, true), 4);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("the", "a", false, true), 4);
     EXPECT_EQ(flushes, 1);
     EXPECT_EQ(db.fetchScene(*plain.id)->content, "a cat and a dog");
     const QString stored = db.fetchScene(*open.id)->content;
@@ -94,10 +94,10 @@ TEST_F(FindAcrossBook, ReplaceAllStoresPendingTextFirstAndReloadsTheOpenScene) {
 
     // Nothing replaced in the open scene: its editor is left alone.
     const QUuid after = vm.sceneContentReloadToken();
-    EXPECT_EQ(vm.replaceAllInManuscript("cat", "lion", true, false), 1);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("cat", "lion", true, false), 1);
     EXPECT_EQ(vm.sceneContentReloadToken(), after);
 
-    EXPECT_EQ(vm.replaceAllInManuscript("", "x", false, false), 0);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("", "x", false, false), 0);
     EXPECT_EQ(flushes, 2);  // an empty term touches nothing, not even the editor
 }
 
@@ -121,14 +121,14 @@ TEST_F(FindAcrossBook, ReplaceAllKeepsAVersionOfEachTextItOverwrote) {
         return shown;
     };
 
-    EXPECT_EQ(vm.replaceAllInManuscript("the", "a", false, true), 2);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("the", "a", false, true), 2);
     EXPECT_TRUE(kept(open).contains("Before Replace All: the lamp, typed"))
         << kept(open).join('|').toStdString();
     EXPECT_TRUE(kept(open).contains("-: a lamp, typed"));
     EXPECT_TRUE(kept(other).contains("Before Replace All: the wick"));
     EXPECT_TRUE(kept(none).isEmpty());
     // The open scene's history shows it at once.
-    EXPECT_TRUE(std::any_of(vm.sceneVersions().cbegin(), vm.sceneVersions().cend(),
+    EXPECT_TRUE(std::any_of(vm.editor().sceneVersions().cbegin(), vm.editor().sceneVersions().cend(),
                             [](const SceneVersion& v) { return v.label == "Before Replace All"; }));
 }
 
@@ -138,7 +138,7 @@ TEST_F(FindAcrossBook, ReplaceAllCountsOnlyWhatWasStored) {
     Internals::setSelectedManuscript(vm, book);
     refuseWrites("scenes");
     LogCapture log;
-    EXPECT_EQ(vm.replaceAllInManuscript("one", "two", false, false), 0);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("one", "two", false, false), 0);
     EXPECT_EQ(db.fetchScene(*s.id)->content, "one one");
     EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to save scene: ")));
 }
@@ -158,13 +158,13 @@ TEST_F(FindAcrossBook, ReplaceAllFailingOnOneSceneStoresNoScene) {
     const QUuid token = vm.sceneContentReloadToken();
     LogCapture log;
 
-    EXPECT_EQ(vm.replaceAllInManuscript("one", "two more", false, false), 0);
+    EXPECT_EQ(vm.editor().replaceAllInManuscript("one", "two more", false, false), 0);
     drainEvents();
     EXPECT_EQ(db.fetchScene(*first.id)->content, "one one");
     EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 3);
     EXPECT_EQ(count("scene_versions"), versions);
-    EXPECT_EQ(vm.sessionWordsWritten(), 0);
-    EXPECT_EQ(vm.todayWordsWritten(), 0);
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 0);
+    EXPECT_EQ(vm.editor().todayWordsWritten(), 0);
     EXPECT_EQ(vm.selectedScene()->content, "one one");
     EXPECT_EQ(vm.sceneContentReloadToken(), token);
     EXPECT_EQ(errorText(vm.error()), "refused");
@@ -177,7 +177,7 @@ TEST_F(FindAcrossBook, NavigateRefreshesTheChaptersSceneList) {
     withText(scene(ch, 1), "a lantern", "First");
     withText(scene(ch, 2), "dark", "Second");
     Internals::setSelectedManuscript(vm, book);
-    vm.navigateToMatch(vm.searchManuscript("dark", false, false).value(0));
+    vm.editor().navigateToMatch(vm.editor().searchManuscript("dark", false, false).value(0));
     ASSERT_EQ(vm.scenes(*ch.id).size(), 2);
     EXPECT_EQ(vm.scenes(*ch.id)[1].title, "Second");
 }
@@ -191,10 +191,10 @@ TEST_F(FindAcrossBook, SearchSeesTheLastOfTwoSavesInOneMillisecond) {
         SCOPED_TRACE(formatted);
         const auto text = [&](const QString& plain) { return formatted ? bold(plain) : plain; };
         Scene s = withText(scene(chapter(book, formatted ? 2 : 1), 1), text("a lantern glowed"), "Night");
-        ASSERT_EQ(vm.searchManuscript("glowed", false, false).size(), 1);
+        ASSERT_EQ(vm.editor().searchManuscript("glowed", false, false).size(), 1);
         withText(s, text("a lantern dimmed"), "Night");
-        EXPECT_EQ(vm.searchManuscript("dimmed", false, false).size(), 1);
-        EXPECT_TRUE(vm.searchManuscript("glowed", false, false).isEmpty());
+        EXPECT_EQ(vm.editor().searchManuscript("dimmed", false, false).size(), 1);
+        EXPECT_TRUE(vm.editor().searchManuscript("glowed", false, false).isEmpty());
         db.deleteScene(*s.id);
     }
     SaveClock::setForTesting(nullptr);
@@ -256,5 +256,5 @@ TEST_F(FindAcrossBook, WarmUpDecodesTheOpenBookAndStopsWhenTheBookChanges) {
     EXPECT_EQ(held(firstScenes), 3);
     EXPECT_EQ(warmUp->decoded(), 6);
     // What a search then finds comes from the held texts.
-    EXPECT_EQ(vm.searchManuscript("glowed", false, false).size(), 3);
+    EXPECT_EQ(vm.editor().searchManuscript("glowed", false, false).size(), 3);
 }

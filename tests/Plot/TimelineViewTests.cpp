@@ -341,7 +341,7 @@ TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {
     }
     Internals::setSelectedManuscript(vm, book);
     auto view = show();
-    const QList<SearchMatch> hits = vm.searchManuscript(QStringLiteral("Ann"), false, false);
+    const QList<SearchMatch> hits = vm.editor().searchManuscript(QStringLiteral("Ann"), false, false);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         TimelineSceneCard* shown = card(*view, ids[i]);
         ASSERT_TRUE(shown);

@@ -218,7 +218,7 @@ TEST_F(RewriteWorkspace, TheTextSizeStopsAtItsBoundsAndIsKept) {
                   .value("rewritePaneFontSize")
                   .toInt(),
               17);
-    RewriteOriginalPane next(model.editor(), *model.rewriteBaseline());
+    RewriteOriginalPane next(model.editor(), *model.editor().rewriteBaseline());
     EXPECT_EQ(next.findChild<QSpinBox*>("fontSizeStepper")->value(), 17);
 }
 
@@ -232,7 +232,7 @@ TEST_F(RewriteWorkspace, KeepFilesTheTypingOnScreenAndEndsTheRewrite) {
     EXPECT_EQ(SceneText::plainText(kept->content), kOriginal + " Gulls rose.");
     EXPECT_FALSE(layout());
     EXPECT_FALSE(model.selectedScene()->isRewriting());
-    EXPECT_FALSE(model.rewriteBaseline());
+    EXPECT_FALSE(model.editor().rewriteBaseline());
     drainEvents();
     EXPECT_FALSE(layout()) << "the layout stays gone";
     EXPECT_EQ(shown(), kOriginal + " Gulls rose.");
@@ -278,15 +278,15 @@ TEST_F(RewriteWorkspace, FeedbackComparesTheTextOnScreen) {
     QTest::keyClick(view->editor()->textView(), Qt::Key_Delete);
     click("getFeedbackButton");
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(model.rewriteFeedbackError(),
+    EXPECT_EQ(model.editor().rewriteFeedbackError(),
               "Write some of the new draft first — there's nothing to compare yet.");
-    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.rewriteFeedbackError());
+    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.editor().rewriteFeedbackError());
 
     typeAtEnd(QStringLiteral("Fog took the harbour."));
     click("getFeedbackButton");
     EXPECT_FALSE(feedback->isEnabled());
     EXPECT_TRUE(panel.findChild<QWidget*>("feedbackLoading"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isAnalyzingRewrite(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.editor().isAnalyzingRewrite(); }, 10000));
     drainEvents();
     EXPECT_TRUE(feedback->isEnabled());
     ASSERT_EQ(server.requests().size(), 1);
@@ -296,10 +296,10 @@ TEST_F(RewriteWorkspace, FeedbackComparesTheTextOnScreen) {
 
     server.respond(500, R"({"error": {"message": "overloaded"}})");
     click("getFeedbackButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isAnalyzingRewrite(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.editor().isAnalyzingRewrite(); }, 10000));
     drainEvents();
     EXPECT_FALSE(panel.findChild<QWidget*>("feedbackResults"));
-    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.rewriteFeedbackError());
+    EXPECT_EQ(panel.findChild<QLabel*>("feedbackMessage")->text(), model.editor().rewriteFeedbackError());
 }
 
 // A failed step leaves the rewrite, both panes and the text as they were, and says why.

@@ -84,7 +84,7 @@ TEST_F(HistorySheet, WithoutVersionsShowsThePromptAndTheFiveMinuteSentence) {
 
     // Once a version exists the sentence goes; nothing is selected until a row is.
     stored("Older", QStringLiteral("Draft"), 10);
-    vm.loadVersionHistory(*s.id);
+    vm.editor().loadVersionHistory(*s.id);
     drainEvents();
     EXPECT_EQ(list()->model()->rowCount(), 1);
     EXPECT_FALSE(shows("autoSaveNote"));
@@ -147,7 +147,7 @@ TEST_F(HistorySheet, SnapshotsStoreTheLabelAsTypedAndKeepTheSelection) {
         const SceneVersion newest = db.fetchSceneVersions(*s.id).first();
         EXPECT_EQ(std::tuple(newest.label, newest.isManualSnapshot, newest.revisionNumber, newest.content),
                   std::tuple(c.label, true, qint64(0), s.content));
-        EXPECT_EQ(list()->model()->rowCount(), vm.sceneVersions().size());
+        EXPECT_EQ(list()->model()->rowCount(), vm.editor().sceneVersions().size());
         EXPECT_EQ(sheet->selectedVersion()->label, "Draft");
         EXPECT_EQ(list()->currentIndex().row(), list()->model()->rowCount() - 1);
     }

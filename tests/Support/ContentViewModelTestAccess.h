@@ -6,6 +6,7 @@
 #include "ViewModels/AIArea.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
@@ -52,6 +53,10 @@ struct ContentViewModelTestAccess {
     QUILLORY_TEST_AREA_SETTER(CastArea, cast, type, name, setter)
     QUILLORY_CAST_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_CAST_SETTER)
 #undef QUILLORY_TEST_CAST_SETTER
+#define QUILLORY_TEST_EDITOR_SETTER(type, name, setter, ...) \
+    QUILLORY_TEST_AREA_SETTER(EditorArea, editor, type, name, setter)
+    QUILLORY_EDITOR_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_TEST_EDITOR_SETTER)
+#undef QUILLORY_TEST_EDITOR_SETTER
 #undef QUILLORY_TEST_OUTLINE_SETTER
 #undef QUILLORY_TEST_THREADS_SETTER
 #undef QUILLORY_TEST_AI_SETTER

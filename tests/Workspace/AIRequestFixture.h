@@ -78,7 +78,7 @@ class AIRequestTest : public Workspace {
     static bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
     // Sends one more request and waits for its reply: a request started before it has arrived by then.
     void sendMarker() {
-        const auto answered = settlements(model.expandText(QStringLiteral("marker")));
+        const auto answered = settlements(model.editor().expandText(QStringLiteral("marker")));
         ASSERT_TRUE(waitFor([&] { return !answered->isEmpty(); }));
     }
 

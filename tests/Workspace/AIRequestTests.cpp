@@ -43,9 +43,9 @@ TEST_F(AIRequestTest, EachRequestCarriesItsContextAsPlainText) {
     Internals::setSelectedScene(model, mara);
     const QString dialogueArgument = QStringLiteral("Ignored while a book is open.");
     const ContextCase cases[] = {
-        {"rewrite", [](ContentViewModel& m) { m.performAIEdit("Rain fell.", "Make it %1 darker"); },
+        {"rewrite", [](ContentViewModel& m) { m.editor().performAIEdit("Rain fell.", "Make it %1 darker"); },
          "based on this instruction: \"", "\".\n\nTEXT: \"Rain fell.\"", "Make it %1 darker"},
-        {"expansion", [](ContentViewModel& m) { m.expandText("A storm, \"sudden\""); },
+        {"expansion", [](ContentViewModel& m) { m.editor().expandText("A storm, \"sudden\""); },
          "PROMPT: ", "\n\nWrite in", "A storm, \"sudden\""},
         {"continuity: the selected scene alone",
          [](ContentViewModel& m) { m.assistant().analyzeContinuityForSelectedChapter(); }, "TEXT TO CHECK:\n",
@@ -99,9 +99,10 @@ TEST_F(AIRequestTest, EachRequestSettlesOnceWithTheValueOrTheFailure) {
         QString failure = {};  // how the failure settles; empty: as failed with the server's error
     } cases[] = {
         {"rewrite, trimmed", " Rain fell hard.\n",
-         [&] { return settlements(model.performAIEdit("Rain fell.", "Stronger")); }, "Rain fell hard."},
+         [&] { return settlements(model.editor().performAIEdit("Rain fell.", "Stronger")); },
+         "Rain fell hard."},
         {"expansion, trimmed", "\nThe storm broke.  ",
-         [&] { return settlements(model.expandText("A storm")); }, "The storm broke."},
+         [&] { return settlements(model.editor().expandText("A storm")); }, "The storm broke."},
         {"continuity", R"({"issues": [{"segment": "lifts", "issueDescription": "d", "severity": "Low"}]})",
          [&] { return settlements(model.assistant().analyzeContinuityForSelectedChapter(), issuesText); },
          "issues: lifts"},
@@ -227,7 +228,7 @@ TEST_F(AIRequestTest, WithoutTheNeededSelectionNothingIsSent) {
          },
          "failed: No manuscript selected."},
         {"rewrite of an empty passage",
-         [&] { return settlements(model.performAIEdit(QString(), "Shorter")); },
+         [&] { return settlements(model.editor().performAIEdit(QString(), "Shorter")); },
          "failed: There is no text to rewrite."},
     };
     for (const auto& c : cases) {
@@ -257,9 +258,9 @@ TEST_F(AIRequestTest, FailuresAreLoggedStoredAndAlertedAsEachOperationSays) {
         QString alertTitle;  // empty: no alert
         QString alertPrefix;
     } cases[] = {
-        {"rewrite", [&] { model.performAIEdit("Rain.", "Darker"); }, "❌ AI Edit Failed: ", true,
+        {"rewrite", [&] { model.editor().performAIEdit("Rain.", "Darker"); }, "❌ AI Edit Failed: ", true,
          "AI Edit Failed", "Could not complete AI edit: "},
-        {"expansion", [&] { model.expandText("Rain"); }, "❌ AI Expansion Failed: ", true,
+        {"expansion", [&] { model.editor().expandText("Rain"); }, "❌ AI Expansion Failed: ", true,
          "AI Expansion Failed", "Could not expand text: "},
         {"continuity",
          [&] { model.assistant().analyzeContinuityForSelectedChapter(); },
@@ -322,8 +323,8 @@ TEST_F(AIRequestTest, WithoutAKeyTheEditorRequestsAskForConfiguration) {
         const char* name;
         std::function<void()> run;
     } cases[] = {
-        {"rewrite", [&] { model.performAIEdit("Rain.", ""); }},
-        {"expansion", [&] { model.expandText(""); }},
+        {"rewrite", [&] { model.editor().performAIEdit("Rain.", ""); }},
+        {"expansion", [&] { model.editor().expandText(""); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +346,9 @@ TEST_F(AIRequestTest, AClosedWorkspaceGetsNoReply) {
         if (field == ContentViewModel::Field::showingAlert) alerts.append(QStringLiteral("alert"));
     });
     // The screens' requests still settle, as abandoned, so no busy state is left hanging.
-    const auto edit = settlements(closing->performAIEdit(QStringLiteral("Rain."), QStringLiteral("Darker")));
-    const auto expansion = settlements(closing->expandText(QStringLiteral("Rain")));
+    const auto edit =
+        settlements(closing->editor().performAIEdit(QStringLiteral("Rain."), QStringLiteral("Darker")));
+    const auto expansion = settlements(closing->editor().expandText(QStringLiteral("Rain")));
     closing.reset();
     sendMarker();
     ASSERT_TRUE(waitFor([&] { return server.requests().size() == 3; }));

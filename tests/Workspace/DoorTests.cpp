@@ -100,6 +100,9 @@ QUILLORY_OUTLINE_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_OUTLINE)
 #define QUILLORY_OWNED_BY_CAST(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(CastArea, name, setter)
 QUILLORY_CAST_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_CAST)
 #undef QUILLORY_OWNED_BY_CAST
+#define QUILLORY_OWNED_BY_EDITOR(type, name, setter, ...) QUILLORY_OPERATIONS_ONLY(EditorArea, name, setter)
+QUILLORY_EDITOR_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_OWNED_BY_EDITOR)
+#undef QUILLORY_OWNED_BY_EDITOR
 #undef QUILLORY_OWNED_BY_OUTLINE
 #undef QUILLORY_OWNED_BY_THREADS
 #undef QUILLORY_OWNED_BY_AI
@@ -137,8 +140,8 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         *vm.threads().createPOVKnowledgeEntry("Secret", KnowledgeCategory::secret);
     const OutlineItem card =
         *vm.outline().createNewOutlineItem("Card", "", OutlineItemType::scene, TensionLevel::low);
-    ASSERT_TRUE(vm.addSceneComment(*first.id, {0, 3}, "One", "Note"));
-    const SceneComment note = vm.sceneComments().first();
+    ASSERT_TRUE(vm.editor().addSceneComment(*first.id, {0, 3}, "One", "Note"));
+    const SceneComment note = vm.editor().sceneComments().first();
     drainEvents();
     vm.setShowingAlert(false);
 
@@ -157,26 +160,28 @@ TEST_F(Door, EveryOperationReportsABlockedWriteAndChangesNothing) {
         {"scenes", [&] { return vm.setSceneStatus(first, ContentStatus::complete); }},
         {"scenes", [&] { return vm.deleteScene(second); }},
         {"scenes", [&] { return vm.moveScenes(*ch.id, {1}, 0); }},
-        {"scenes", [&] { return vm.saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
-        {"scenes", [&] { return vm.storeSceneDetails(*first.id, {.purpose = QStringLiteral("p")}); }},
+        {"scenes",
+         [&] { return vm.editor().saveSceneNotes(*first.id, "n", {}, std::nullopt, ContentStatus::draft); }},
+        {"scenes",
+         [&] { return vm.editor().storeSceneDetails(*first.id, {.purpose = QStringLiteral("p")}); }},
         {"scenes", [&] { return vm.assistant().appendTextToScene(*first.id, "More"); }},
-        {"chapters", [&] { return vm.saveChapterNotes(*ch.id, "n", {}); }},
+        {"chapters", [&] { return vm.editor().saveChapterNotes(*ch.id, "n", {}); }},
         {"scene_comments",
          [&] {
-             return vm.addSceneComment(*first.id, {0, 1}, "O", "b");
+             return vm.editor().addSceneComment(*first.id, {0, 1}, "O", "b");
          }},
-        {"scene_comments", [&] { return vm.updateSceneComment(note, "changed"); }},
-        {"scene_comments", [&] { return vm.toggleSceneCommentResolved(note); }},
-        {"scene_comments", [&] { return vm.deleteSceneComment(note); }},
-        {"scene_versions", [&] { return vm.createManualSnapshot(first, QStringLiteral("snap")); }},
+        {"scene_comments", [&] { return vm.editor().updateSceneComment(note, "changed"); }},
+        {"scene_comments", [&] { return vm.editor().toggleSceneCommentResolved(note); }},
+        {"scene_comments", [&] { return vm.editor().deleteSceneComment(note); }},
+        {"scene_versions", [&] { return vm.editor().createManualSnapshot(first, QStringLiteral("snap")); }},
         {"scene_versions",
          [&] {
              SceneVersion v;
              v.sceneId = *first.id;
              v.content = "Old";
-             return vm.restoreVersion(v, first);
+             return vm.editor().restoreVersion(v, first);
          }},
-        {"scenes", [&] { return vm.beginRewrite(first); }},
+        {"scenes", [&] { return vm.editor().beginRewrite(first); }},
         {"characters", [&] { return vm.cast().createNewCharacter().has_value(); }},
         {"characters", [&] { return vm.cast().updateCharacter(mara).has_value(); }},
         {"locations", [&] { return vm.cast().createNewLocation("L", "").has_value(); }},
@@ -269,16 +274,16 @@ TEST_F(Door, OperationsOnTheOpenSceneFlushFirstAndKeepTheSelectionCurrent) {
     QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm, [&] { ++flushes; });
 
     editorHolds("Draft of the rewrite");
-    ASSERT_TRUE(vm.beginRewrite(first));
-    ASSERT_TRUE(vm.finishRewrite(*vm.selectedScene()));
+    ASSERT_TRUE(vm.editor().beginRewrite(first));
+    ASSERT_TRUE(vm.editor().finishRewrite(*vm.selectedScene()));
     drainEvents();  // the flush's save queued its row before the finish
     EXPECT_EQ(db.fetchScene(*first.id)->content, "Draft of the rewrite");
     EXPECT_FALSE(vm.selectedScene()->isRewriting());
     EXPECT_EQ(vm.selectedScene(), db.fetchScene(*first.id));
 
-    ASSERT_TRUE(vm.beginRewrite(*vm.selectedScene()));
+    ASSERT_TRUE(vm.editor().beginRewrite(*vm.selectedScene()));
     editorHolds("Abandoned words");
-    ASSERT_TRUE(vm.abandonRewrite(*vm.selectedScene()));
+    ASSERT_TRUE(vm.editor().abandonRewrite(*vm.selectedScene()));
     drainEvents();
     EXPECT_EQ(db.fetchScene(*first.id)->content, "Draft of the rewrite");
     EXPECT_FALSE(vm.selectedScene()->isRewriting());

@@ -77,12 +77,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"error", "absent"},
                                                       {"pendingHighlightRange", "absent"},
                                                       {"isFocusMode", "false"},
-                                                      {"sessionWordsWritten", "0"},
-                                                      {"sessionWordsRevised", "0"},
-                                                      {"todayWordsWritten", "0"},
-                                                      {"todayWordsRevised", "0"},
-                                                      {"writingStreak", "0"},
-                                                      {"weeklyStats", "empty"},
                                                       {"dailyWordGoal", "500"},
                                                       {"editorFontFamily", "\"Georgia\""},
                                                       {"isCharacterHoverEnabled", "true"},
@@ -94,11 +88,6 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"editorMaxMeasure", "700"},
                                                       {"smartQuotesEnabled", "true"},
                                                       {"smartDashesEnabled", "true"},
-                                                      {"pomodoroPhase", "writing"},
-                                                      {"pomodoroSecondsRemaining", "1500"},
-                                                      {"pomodorosCompleted", "0"},
-                                                      {"pomodoroRunning", "false"},
-                                                      {"pomodoroAlertMessage", "absent"},
                                                       {"timerModeRaw", "\"freeWrite\""},
                                                       {"pomodoroDuration", "25"},
                                                       {"pomodoroShortBreak", "5"},
@@ -107,14 +96,7 @@ const QList<std::pair<QString, QString>> kDefaults = {{"manuscripts", "empty"},
                                                       {"alertTitle", "\"\""},
                                                       {"alertMessage", "\"\""},
                                                       {"showingAlert", "false"},
-                                                      {"sceneComments", "empty"},
-                                                      {"pendingCommentFocus", "absent"},
-                                                      {"sceneVersions", "empty"},
-                                                      {"sceneContentReloadToken", "random"},
-                                                      {"rewriteBaseline", "absent"},
-                                                      {"rewriteFeedback", "absent"},
-                                                      {"isAnalyzingRewrite", "false"},
-                                                      {"rewriteFeedbackError", "absent"}};
+                                                      {"sceneContentReloadToken", "random"}};
 
 const QList<std::pair<QString, QString>> kWorldDefaults = {
     {"worldItems", "empty"},           {"magicSystems", "empty"},
@@ -143,6 +125,25 @@ const QList<std::pair<QString, QString>> kCastDefaults = {{"characters", "empty"
                                                           {"relationshipShowOrphansOnly", "false"},
                                                           {"selectedGroupFilter", "absent"},
                                                           {"relationshipLayoutMode", "role"}};
+
+const QList<std::pair<QString, QString>> kEditorDefaults = {{"sessionWordsWritten", "0"},
+                                                            {"sessionWordsRevised", "0"},
+                                                            {"todayWordsWritten", "0"},
+                                                            {"todayWordsRevised", "0"},
+                                                            {"writingStreak", "0"},
+                                                            {"weeklyStats", "empty"},
+                                                            {"pomodoroPhase", "writing"},
+                                                            {"pomodoroSecondsRemaining", "1500"},
+                                                            {"pomodorosCompleted", "0"},
+                                                            {"pomodoroRunning", "false"},
+                                                            {"pomodoroAlertMessage", "absent"},
+                                                            {"sceneComments", "empty"},
+                                                            {"pendingCommentFocus", "absent"},
+                                                            {"sceneVersions", "empty"},
+                                                            {"rewriteBaseline", "absent"},
+                                                            {"rewriteFeedback", "absent"},
+                                                            {"isAnalyzingRewrite", "false"},
+                                                            {"rewriteFeedbackError", "absent"}};
 
 const QList<std::pair<QString, QString>> kAIDefaults = {{"continuityIssues", "empty"}};
 
@@ -235,7 +236,8 @@ TEST_F(Workspace, EachAreaHoldsItsDefaultsAndAnnouncesEveryAssignmentOnce){
         QUILLORY_TEST_AREA(assistant, QUILLORY_AI_FIELDS, kAIDefaults)
             QUILLORY_TEST_AREA(threads, QUILLORY_THREADS_FIELDS, kThreadsDefaults)
                 QUILLORY_TEST_AREA(outline, QUILLORY_OUTLINE_FIELDS, kOutlineDefaults)
-                    QUILLORY_TEST_AREA(cast, QUILLORY_CAST_FIELDS, kCastDefaults)}
+                    QUILLORY_TEST_AREA(cast, QUILLORY_CAST_FIELDS, kCastDefaults)
+                        QUILLORY_TEST_AREA(editor, QUILLORY_EDITOR_FIELDS, kEditorDefaults)}
 #undef QUILLORY_TEST_AREA
 #undef QUILLORY_TEST_ASSIGN_OWNED
 #undef QUILLORY_TEST_ASSIGN

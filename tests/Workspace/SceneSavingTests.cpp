@@ -109,10 +109,10 @@ TEST_F(SceneSaving, BooksTheNetChangeOfEachSave) {
         revised += c.revised;
         EXPECT_EQ(db.fetchScene(*s.id)->content, c.after);
         EXPECT_EQ(db.fetchScene(*s.id)->wordCount, c.storedCount);
-        EXPECT_EQ(vm.sessionWordsWritten(), written);
-        EXPECT_EQ(vm.sessionWordsRevised(), revised);
-        EXPECT_EQ(vm.todayWordsWritten(), written);
-        EXPECT_EQ(vm.todayWordsRevised(), revised);
+        EXPECT_EQ(vm.editor().sessionWordsWritten(), written);
+        EXPECT_EQ(vm.editor().sessionWordsRevised(), revised);
+        EXPECT_EQ(vm.editor().todayWordsWritten(), written);
+        EXPECT_EQ(vm.editor().todayWordsRevised(), revised);
         EXPECT_EQ(todayRow(), std::make_tuple(written, revised, qint64(0)));
     }
 }
@@ -147,7 +147,7 @@ TEST_F(SceneSaving, OneCommitPerSaveAndAFailingStepLeavesTheSaveStanding) {
     EXPECT_EQ(db.fetchManuscript(*book.id)->currentWordCount, 7);
     EXPECT_EQ(versionCount(*s.id, false), 1);
     EXPECT_EQ(todayRow(), std::make_tuple(qint64(3), qint64(0), qint64(0)));
-    EXPECT_EQ(vm.sessionWordsWritten(), 7);  // the run's own counters still count the save
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 7);  // the run's own counters still count the save
     EXPECT_FALSE(vm.error());
     db.queue().read(
         [](Database& d) { return sqlite3_commit_hook(d.sqlite().getHandle(), nullptr, nullptr); });
@@ -159,8 +159,8 @@ TEST_F(SceneSaving, LaterSavesCompareWithThePreviousSaveOfTheRun) {
     vm.saveSceneContent(*s.id, numberedWords(9));  // +3 against the previous save
     vm.saveSceneContent(*s.id, numberedWords(7));  // -2
     drainEvents();
-    EXPECT_EQ(vm.sessionWordsWritten(), 7);
-    EXPECT_EQ(vm.sessionWordsRevised(), 2);
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 7);
+    EXPECT_EQ(vm.editor().sessionWordsRevised(), 2);
     EXPECT_EQ(todayRow(), std::make_tuple(qint64(7), qint64(2), qint64(0)));
 }
 
@@ -185,14 +185,14 @@ TEST_F(SceneSaving, FailedSaveBooksNothingAndKeepsTheBaseline) {
     drainEvents();
     EXPECT_TRUE(vm.error());
     EXPECT_TRUE(log.contains(QStringLiteral("❌ Failed to save scene: ")));
-    EXPECT_EQ(vm.sessionWordsWritten(), 0);
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 0);
     EXPECT_EQ(todayRow(), std::nullopt);
     EXPECT_EQ(versionCount(*s.id, false), 0);
 
     allowWrites("scenes");
     EXPECT_TRUE(vm.saveSceneContent(*s.id, numberedWords(5)));
     drainEvents();
-    EXPECT_EQ(vm.sessionWordsWritten(), 5);  // measured from the stored 0, not from the lost save
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 5);  // measured from the stored 0, not from the lost save
 }
 
 TEST_F(SceneSaving, MissingSceneIsDroppedSilently) {
@@ -317,6 +317,6 @@ TEST_F(SceneSaving, FormattedSceneIsStoredExactlyAsGiven) {
     vm.saveSceneContent(*s.id, stored);
     drainEvents();
     EXPECT_EQ(db.fetchScene(*s.id)->content, stored);
-    EXPECT_EQ(vm.sessionWordsWritten(), 4);
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 4);
     EXPECT_EQ(db.fetchLatestSceneVersion(*s.id)->content, stored);
 }

@@ -64,9 +64,9 @@ TEST_F(Statistics, StreakCountsConsecutiveActiveDaysEndingToday) {
         book(selected.id, c.selectedBook);
         book(other.id, c.otherBook);
         Internals::setSelectedManuscript(vm, selected);
-        vm.loadWritingStats();
+        vm.editor().loadWritingStats();
         drainEvents();
-        EXPECT_EQ(vm.writingStreak(), c.streak);
+        EXPECT_EQ(vm.editor().writingStreak(), c.streak);
     }
 }
 
@@ -78,25 +78,27 @@ TEST_F(Statistics, TodayAndTheWeekArePublishedTogetherAfterTheCurrentEvent) {
     book(std::nullopt, {{0, 7, 1, 0}});
     Internals::setSelectedManuscript(vm, selected);
 
-    QSignalSpy spy(&vm, &ContentViewModel::changed);
-    vm.loadWritingStats();
+    QSignalSpy spy(&vm.editor(), &EditorArea::changed);
+    vm.editor().loadWritingStats();
     EXPECT_TRUE(spy.isEmpty());
     drainEvents();
-    EXPECT_EQ(announced(spy), (QList<Field>{Field::todayWordsWritten, Field::todayWordsRevised,
-                                            Field::weeklyStats, Field::writingStreak}));
-    EXPECT_EQ(std::tuple(vm.todayWordsWritten(), vm.todayWordsRevised(), vm.writingStreak()),
+    using E = EditorArea::Field;
+    EXPECT_EQ(announced<EditorArea>(spy),
+              (QList<E>{E::todayWordsWritten, E::todayWordsRevised, E::weeklyStats, E::writingStreak}));
+    EXPECT_EQ(std::tuple(vm.editor().todayWordsWritten(), vm.editor().todayWordsRevised(),
+                         vm.editor().writingStreak()),
               std::tuple(qint64(10), qint64(0), qint64(9)));
     QStringList week;
-    for (const WritingSession& s : vm.weeklyStats()) week.append(s.date);
+    for (const WritingSession& s : vm.editor().weeklyStats()) week.append(s.date);
     EXPECT_EQ(week,
               (QStringList{dayKey(0), dayKey(1), dayKey(2), dayKey(3), dayKey(4), dayKey(5), dayKey(6)}));
 
     // With no book selected, the rows booked without one are read.
     Internals::setSelectedManuscript(vm, std::nullopt);
-    vm.loadWritingStats();
+    vm.editor().loadWritingStats();
     drainEvents();
-    EXPECT_EQ(std::tuple(vm.todayWordsWritten(), vm.todayWordsRevised(), vm.weeklyStats().size(),
-                         vm.writingStreak()),
+    EXPECT_EQ(std::tuple(vm.editor().todayWordsWritten(), vm.editor().todayWordsRevised(),
+                         vm.editor().weeklyStats().size(), vm.editor().writingStreak()),
               std::tuple(qint64(7), qint64(1), qsizetype(1), qint64(1)));
 }
 
@@ -106,7 +108,7 @@ class Pomodoro : public Workspace {
   protected:
     QTimer* timer() const { return vm.findChild<QTimer*>(QStringLiteral("pomodoroTimer")); }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) vm.tickPomodoro();
+        for (int i = 0; i < n; ++i) vm.editor().tickPomodoro();
     }
 };
 
@@ -118,24 +120,26 @@ const QString kBackToWriting = QStringLiteral("Break over — back to writing!")
 
 TEST_F(Pomodoro, PhaseShowsEverySecondDownToZeroAndChangesOnTheNextTick) {
     vm.setPomodoroDuration(5);
-    vm.startPomodoro();
-    EXPECT_TRUE(vm.pomodoroRunning());
+    vm.editor().startPomodoro();
+    EXPECT_TRUE(vm.editor().pomodoroRunning());
     ASSERT_TRUE(timer());
     EXPECT_TRUE(timer()->isActive());
     EXPECT_EQ(timer()->interval(), 1000);
-    EXPECT_EQ(vm.pomodoroSecondsRemaining(), 300);
+    EXPECT_EQ(vm.editor().pomodoroSecondsRemaining(), 300);
 
     ticks(300);
-    EXPECT_EQ(std::tuple(vm.pomodoroPhase(), vm.pomodoroSecondsRemaining(), vm.pomodoroAlertMessage()),
+    EXPECT_EQ(std::tuple(vm.editor().pomodoroPhase(), vm.editor().pomodoroSecondsRemaining(),
+                         vm.editor().pomodoroAlertMessage()),
               std::tuple(PomodoroPhase::writing, qint64(0), std::optional<QString>()));
     ticks(1);
-    EXPECT_EQ(std::tuple(vm.pomodoroPhase(), vm.pomodoroSecondsRemaining(), vm.pomodorosCompleted()),
+    EXPECT_EQ(std::tuple(vm.editor().pomodoroPhase(), vm.editor().pomodoroSecondsRemaining(),
+                         vm.editor().pomodorosCompleted()),
               std::tuple(PomodoroPhase::shortBreak, qint64(300), qint64(1)));
-    EXPECT_EQ(vm.pomodoroAlertMessage(), kShortBreak);
-    EXPECT_TRUE(vm.pomodoroRunning());
+    EXPECT_EQ(vm.editor().pomodoroAlertMessage(), kShortBreak);
+    EXPECT_TRUE(vm.editor().pomodoroRunning());
 
     // Starting again replaces the timer rather than adding a second one.
-    vm.startPomodoro();
+    vm.editor().startPomodoro();
     EXPECT_EQ(vm.findChildren<QTimer*>(QStringLiteral("pomodoroTimer")).size(), 1);
 }
 
@@ -160,30 +164,32 @@ TEST_F(Pomodoro, EveryFourthWritingPhaseEndsInALongBreak) {
     int n = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(++n);
-        vm.skipPomodoroPhase();
-        EXPECT_EQ(std::tuple(vm.pomodoroPhase(), vm.pomodorosCompleted(), vm.pomodoroSecondsRemaining()),
+        vm.editor().skipPomodoroPhase();
+        EXPECT_EQ(std::tuple(vm.editor().pomodoroPhase(), vm.editor().pomodorosCompleted(),
+                             vm.editor().pomodoroSecondsRemaining()),
                   std::tuple(step.phase, step.completed, step.seconds));
-        EXPECT_EQ(vm.pomodoroAlertMessage(), step.message);
+        EXPECT_EQ(vm.editor().pomodoroAlertMessage(), step.message);
     }
-    EXPECT_FALSE(vm.pomodoroRunning());
+    EXPECT_FALSE(vm.editor().pomodoroRunning());
     EXPECT_FALSE(timer());
 }
 
 TEST_F(Pomodoro, StoppingKeepsTheCountAndStartingBeginsAFreshWritingPhase) {
-    vm.startPomodoro();
-    vm.skipPomodoroPhase();
+    vm.editor().startPomodoro();
+    vm.editor().skipPomodoroPhase();
     ticks(10);
-    vm.stopPomodoro();
-    EXPECT_FALSE(vm.pomodoroRunning());
+    vm.editor().stopPomodoro();
+    EXPECT_FALSE(vm.editor().pomodoroRunning());
     EXPECT_FALSE(timer());
     ticks(5);
-    EXPECT_EQ(std::tuple(vm.pomodoroPhase(), vm.pomodoroSecondsRemaining()),
+    EXPECT_EQ(std::tuple(vm.editor().pomodoroPhase(), vm.editor().pomodoroSecondsRemaining()),
               std::tuple(PomodoroPhase::shortBreak, qint64(290)));
 
-    vm.startPomodoro();
-    EXPECT_EQ(std::tuple(vm.pomodoroPhase(), vm.pomodoroSecondsRemaining(), vm.pomodorosCompleted()),
+    vm.editor().startPomodoro();
+    EXPECT_EQ(std::tuple(vm.editor().pomodoroPhase(), vm.editor().pomodoroSecondsRemaining(),
+                         vm.editor().pomodorosCompleted()),
               std::tuple(PomodoroPhase::writing, qint64(1500), qint64(1)));
-    EXPECT_EQ(vm.pomodoroAlertMessage(), kShortBreak);
+    EXPECT_EQ(vm.editor().pomodoroAlertMessage(), kShortBreak);
 }
 
 TEST_F(Pomodoro, StoredLengthsAreKeptWithinTheSettingsRanges) {
@@ -200,25 +206,25 @@ TEST_F(Pomodoro, StoredLengthsAreKeptWithinTheSettingsRanges) {
         vm.setPomodoroShortBreak(c.shortBreak);
         vm.setPomodoroLongBreak(c.longBreak);
         Internals::setPomodorosCompleted(vm, 0);
-        vm.startPomodoro();
-        EXPECT_EQ(vm.pomodoroSecondsRemaining(), c.writingUsed * 60);
-        vm.skipPomodoroPhase();
-        EXPECT_EQ(vm.pomodoroSecondsRemaining(), c.shortUsed * 60);
-        EXPECT_EQ(vm.pomodoroAlertMessage(),
+        vm.editor().startPomodoro();
+        EXPECT_EQ(vm.editor().pomodoroSecondsRemaining(), c.writingUsed * 60);
+        vm.editor().skipPomodoroPhase();
+        EXPECT_EQ(vm.editor().pomodoroSecondsRemaining(), c.shortUsed * 60);
+        EXPECT_EQ(vm.editor().pomodoroAlertMessage(),
                   QStringLiteral("Time's up! Take a short break (%1 min).").arg(c.shortUsed));
         ticks(1);  // a break of at least a minute does not end on the next tick
-        EXPECT_EQ(vm.pomodoroPhase(), PomodoroPhase::shortBreak);
-        for (int i = 0; i < 6; ++i) vm.skipPomodoroPhase();
-        EXPECT_EQ(vm.pomodoroSecondsRemaining(), c.longUsed * 60);
+        EXPECT_EQ(vm.editor().pomodoroPhase(), PomodoroPhase::shortBreak);
+        for (int i = 0; i < 6; ++i) vm.editor().skipPomodoroPhase();
+        EXPECT_EQ(vm.editor().pomodoroSecondsRemaining(), c.longUsed * 60);
         EXPECT_EQ(
-            vm.pomodoroAlertMessage(),
+            vm.editor().pomodoroAlertMessage(),
             QStringLiteral("Great work — 4 sessions done! Take a long break (%1 min).").arg(c.longUsed));
-        vm.stopPomodoro();
+        vm.editor().stopPomodoro();
     }
 }
 
 TEST_F(Pomodoro, TimerModeReadsAnyOtherStoredTextAsFreeWrite) {
-    EXPECT_EQ(vm.timerMode(), TimerMode::freeWrite);
+    EXPECT_EQ(vm.editor().timerMode(), TimerMode::freeWrite);
     const struct {
         const char* stored;
         TimerMode mode;
@@ -228,6 +234,6 @@ TEST_F(Pomodoro, TimerModeReadsAnyOtherStoredTextAsFreeWrite) {
                  {"", TimerMode::freeWrite}};
     for (const auto& c : cases) {
         vm.setTimerModeRaw(QString::fromUtf8(c.stored));
-        EXPECT_EQ(vm.timerMode(), c.mode) << c.stored;
+        EXPECT_EQ(vm.editor().timerMode(), c.mode) << c.stored;
     }
 }

@@ -101,10 +101,10 @@ TEST_F(Versions, ManualSnapshotsKeepTheStoredTextAfterTheFlushAndTheLabel) {
             &vm, &ContentViewModel::pendingSaveFlushRequested, &vm,
             [&] { vm.saveSceneContent(*s.id, QStringLiteral("Typed just now")); }, Qt::DirectConnection);
         LogCapture log;
-        EXPECT_TRUE(vm.createManualSnapshot(passed, c.label));
+        EXPECT_TRUE(vm.editor().createManualSnapshot(passed, c.label));
         QObject::disconnect(editor);
         EXPECT_EQ(log.lines.filter("Manual snapshot"), QStringList{QString::fromUtf8(c.line)});
-        EXPECT_EQ(vm.sceneVersions(), history());
+        EXPECT_EQ(vm.editor().sceneVersions(), history());
         const SceneVersion v = history().at(0);
         EXPECT_EQ(
             std::tuple(v.content, v.wordCount, v.label, v.isManualSnapshot, v.revisionNumber, v.createdAt),
@@ -112,16 +112,16 @@ TEST_F(Versions, ManualSnapshotsKeepTheStoredTextAfterTheFlushAndTheLabel) {
     }
 
     // A failure is logged and stored in `error`; the history does not move.
-    const QList<SceneVersion> before = vm.sceneVersions();
+    const QList<SceneVersion> before = vm.editor().sceneVersions();
     refuseWrites("scene_versions");
     LogCapture log;
-    EXPECT_FALSE(vm.createManualSnapshot(s, QStringLiteral("lost")));
+    EXPECT_FALSE(vm.editor().createManualSnapshot(s, QStringLiteral("lost")));
     Scene unsaved = s;
     unsaved.id.reset();
-    EXPECT_FALSE(vm.createManualSnapshot(unsaved, QStringLiteral("never")));
+    EXPECT_FALSE(vm.editor().createManualSnapshot(unsaved, QStringLiteral("never")));
     EXPECT_EQ(log.lines, QStringList{"❌ Failed to create snapshot: refused"});
     EXPECT_EQ(errorText(vm.error()), "refused");
-    EXPECT_EQ(vm.sceneVersions(), before);
+    EXPECT_EQ(vm.editor().sceneVersions(), before);
 }
 
 TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
@@ -144,7 +144,7 @@ TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
     const QUuid token = vm.sceneContentReloadToken();
     LogCapture log;
 
-    vm.restoreVersion(opening, callersCopy);
+    vm.editor().restoreVersion(opening, callersCopy);
     drainEvents();
     EXPECT_EQ(db.fetchScene(*s.id)->content, numberedWords(2));
     EXPECT_EQ(vm.selectedScene()->content, numberedWords(2));
@@ -155,14 +155,14 @@ TEST_F(Versions, RestoreKeepsTheTextItOverwritesAndReloadsTheEditor) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(std::tuple(copy->content, copy->wordCount, copy->isManualSnapshot, copy->revisionNumber),
               std::tuple(numberedWords(7), qint64(7), true, qint64(0)));
-    EXPECT_EQ(vm.sceneVersions(), history());
+    EXPECT_EQ(vm.editor().sceneVersions(), history());
     QStringList automatic;
     for (const SceneVersion& v : history())
         if (!v.isManualSnapshot) automatic.append(v.content);
     EXPECT_TRUE(automatic.contains(numberedWords(2)));
     // Booked like typing: +2, +1, then 7 words down to 2.
-    EXPECT_EQ(vm.sessionWordsWritten(), 3);
-    EXPECT_EQ(vm.sessionWordsRevised(), 5);
+    EXPECT_EQ(vm.editor().sessionWordsWritten(), 3);
+    EXPECT_EQ(vm.editor().sessionWordsRevised(), 5);
 }
 
 TEST_F(Versions, RestoreThatCannotGoAheadKeepsTheText) {
@@ -195,7 +195,7 @@ TEST_F(Versions, RestoreThatCannotGoAheadKeepsTheText) {
         const QUuid token = vm.sceneContentReloadToken();
         LogCapture log;
 
-        vm.restoreVersion(old, s);
+        vm.editor().restoreVersion(old, s);
         drainEvents();
         EXPECT_EQ(db.fetchScene(*s.id)->content, numberedWords(4));
         EXPECT_EQ(vm.sceneContentReloadToken(), token);
@@ -222,7 +222,7 @@ class Rewrites : public Versions {
     }
 
     bool analysisFinishes() {
-        return QTest::qWaitFor([&] { return !editor.isAnalyzingRewrite(); }, 10000);
+        return QTest::qWaitFor([&] { return !editor.editor().isAnalyzingRewrite(); }, 10000);
     }
     QString sentPrompt() const {
         return server.requests().last().json()["messages"].toArray().at(0)["content"].toString();
@@ -242,19 +242,19 @@ class Rewrites : public Versions {
 
 TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     LogCapture log;
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     EXPECT_EQ(log.lines, QStringList{"✅ Rewrite started — original frozen as Draft 1"});
-    ASSERT_TRUE(editor.rewriteBaseline());
-    EXPECT_EQ(editor.rewriteBaseline()->label, "Draft 1 — original");
-    EXPECT_EQ(editor.rewriteBaseline()->content, numberedWords(4));
+    ASSERT_TRUE(editor.editor().rewriteBaseline());
+    EXPECT_EQ(editor.editor().rewriteBaseline()->label, "Draft 1 — original");
+    EXPECT_EQ(editor.editor().rewriteBaseline()->content, numberedWords(4));
     EXPECT_EQ(std::tuple(editor.selectedScene()->revisionNumber, editor.selectedScene()->isRewriting()),
               std::tuple(qint64(2), true));
     EXPECT_EQ(editor.scenes(*ch.id).at(0).updatedAt, db.fetchScene(*s.id)->updatedAt);  // listed again
-    EXPECT_EQ(editor.sceneVersions(), history());
+    EXPECT_EQ(editor.editor().sceneVersions(), history());
 
     // Starting again, even from a copy taken before the start, would freeze the draft as the original.
     log.lines.clear();
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     EXPECT_EQ(
         log.lines,
         QStringList{QStringLiteral("⚠️ Refusing to start a rewrite: scene %1 is already being rewritten")
@@ -265,12 +265,12 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
     clock = clock.addSecs(60);
     editor.saveSceneContent(*s.id, QStringLiteral("She rowed hard."));
     drainEvents();
-    editor.analyzeRewrite(draftOf(QStringLiteral("She rowed hard, 100%1.")));
-    EXPECT_TRUE(editor.isAnalyzingRewrite());
+    editor.editor().analyzeRewrite(draftOf(QStringLiteral("She rowed hard, 100%1.")));
+    EXPECT_TRUE(editor.editor().isAnalyzingRewrite());
     EXPECT_TRUE(editor.showAIPanel());
     EXPECT_EQ(editor.aiPanelMode(), ContentViewModel::AIPanelMode::feedback);
     ASSERT_TRUE(analysisFinishes());
-    EXPECT_EQ(editor.rewriteFeedback(),
+    EXPECT_EQ(editor.editor().rewriteFeedback(),
               (AIService::RewriteFeedbackResponse{
                   "Sharper.", "better", {"pace"}, {"the fog"}, {"cut one adverb"}}));
     EXPECT_TRUE(sentPrompt().contains(
@@ -279,36 +279,36 @@ TEST_F(Rewrites, KeptRewriteWithTheAIsComparison) {
         numberedWords(4) + QStringLiteral("\n\nREVISED DRAFT:\nShe rowed hard, 100%1.\n")));
 
     // Asking again keeps the feedback panel open instead of toggling it shut.
-    editor.analyzeRewrite(draftOf(QStringLiteral("She rowed harder.")));
+    editor.editor().analyzeRewrite(draftOf(QStringLiteral("She rowed harder.")));
     EXPECT_TRUE(editor.showAIPanel());
     ASSERT_TRUE(analysisFinishes());
     EXPECT_EQ(server.requests().size(), 2);
 
     log.lines.clear();
-    editor.finishRewrite(*editor.selectedScene());
+    editor.editor().finishRewrite(*editor.selectedScene());
     EXPECT_EQ(log.lines, QStringList{"✅ Rewrite kept as Draft 2"});
-    EXPECT_FALSE(editor.rewriteBaseline());
-    EXPECT_TRUE(editor.rewriteFeedback());
+    EXPECT_FALSE(editor.editor().rewriteBaseline());
+    EXPECT_TRUE(editor.editor().rewriteFeedback());
     EXPECT_FALSE(editor.selectedScene()->isRewriting());
     EXPECT_EQ(editor.selectedScene()->content, "She rowed hard.");
     EXPECT_EQ(labels(), (QStringList{"(automatic)", "Draft 1 — original", "Draft 2 — rewrite"}));
     EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — rewrite"))->content, "She rowed hard.");
-    EXPECT_EQ(editor.sceneVersions(), history());
+    EXPECT_EQ(editor.editor().sceneVersions(), history());
 }
 
 // The editor stores its typing and then starts the rewrite: the save's queued follow-up does not
 // bring back the copy of the scene from before the start.
 TEST_F(Rewrites, AStartRightAfterASaveStaysStarted) {
     ASSERT_TRUE(editor.saveSceneContent(*s.id, QStringLiteral("Typed just now")));
-    ASSERT_TRUE(editor.beginRewrite(*editor.selectedScene()));
+    ASSERT_TRUE(editor.editor().beginRewrite(*editor.selectedScene()));
     drainEvents();
-    EXPECT_EQ(editor.rewriteBaseline()->content, QStringLiteral("Typed just now"));
+    EXPECT_EQ(editor.editor().rewriteBaseline()->content, QStringLiteral("Typed just now"));
     ASSERT_TRUE(editor.selectedScene());
     EXPECT_TRUE(editor.selectedScene()->isRewriting());
 }
 
 TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     clock = clock.addSecs(60);
     editor.saveSceneContent(*s.id, numberedWords(10));
     drainEvents();
@@ -317,34 +317,34 @@ TEST_F(Rewrites, AbandonPutsTheOriginalBackAndLaterSavesCountFromIt) {
     const QUuid token = editor.sceneContentReloadToken();
     LogCapture log;
 
-    editor.abandonRewrite(*editor.selectedScene());
+    editor.editor().abandonRewrite(*editor.selectedScene());
     EXPECT_EQ(log.lines, QStringList{"✅ Rewrite abandoned — original restored"});
     EXPECT_EQ(std::tuple(editor.selectedScene()->content, editor.selectedScene()->revisionNumber,
                          editor.selectedScene()->isRewriting()),
               std::tuple(numberedWords(4), qint64(1), false));
     EXPECT_NE(editor.sceneContentReloadToken(), token);
-    EXPECT_FALSE(editor.rewriteBaseline());
-    EXPECT_FALSE(editor.rewriteFeedback());
-    EXPECT_EQ(editor.rewriteFeedbackError(), "earlier failure");
+    EXPECT_FALSE(editor.editor().rewriteBaseline());
+    EXPECT_FALSE(editor.editor().rewriteFeedback());
+    EXPECT_EQ(editor.editor().rewriteFeedbackError(), "earlier failure");
     EXPECT_EQ(editor.scenes(*ch.id).at(0).wordCount, 4);
     EXPECT_EQ(db.fetchChapter(*ch.id)->wordCount, 4);
     EXPECT_EQ(versionLabelled(QStringLiteral("Draft 2 — abandoned"))->content, numberedWords(10));
-    EXPECT_EQ(editor.sceneVersions(), history());
+    EXPECT_EQ(editor.editor().sceneVersions(), history());
 
     // Two words typed into the restored original are two words written, not six revised.
     editor.saveSceneContent(*s.id, numberedWords(6));
     drainEvents();
-    EXPECT_EQ(editor.sessionWordsWritten(), 6 + 2);
-    EXPECT_EQ(editor.sessionWordsRevised(), 0);
+    EXPECT_EQ(editor.editor().sessionWordsWritten(), 6 + 2);
+    EXPECT_EQ(editor.editor().sessionWordsRevised(), 0);
 }
 
 TEST_F(Rewrites, FailedRewriteStepsOnlySetTheError) {
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     const Scene rewriting = *editor.selectedScene();
-    const std::optional<SceneVersion> baseline = editor.rewriteBaseline();
+    const std::optional<SceneVersion> baseline = editor.editor().rewriteBaseline();
     refuseWrites("scenes");
-    const std::function<void()> steps[] = {[&] { editor.finishRewrite(rewriting); },
-                                           [&] { editor.abandonRewrite(rewriting); }};
+    const std::function<void()> steps[] = {[&] { editor.editor().finishRewrite(rewriting); },
+                                           [&] { editor.editor().abandonRewrite(rewriting); }};
     for (const auto& step : steps) {
         Internals::setError(editor, {});
         QSignalSpy spy(&editor, &ContentViewModel::changed);
@@ -354,26 +354,26 @@ TEST_F(Rewrites, FailedRewriteStepsOnlySetTheError) {
         EXPECT_EQ(announced(spy), QList<Field>{Field::error});
         EXPECT_TRUE(log.lines.isEmpty());
     }
-    EXPECT_EQ(editor.rewriteBaseline(), baseline);
+    EXPECT_EQ(editor.editor().rewriteBaseline(), baseline);
     EXPECT_EQ(db.fetchScene(*s.id), rewriting);
 
     allowWrites("scenes");
-    editor.abandonRewrite(rewriting);
+    editor.editor().abandonRewrite(rewriting);
     refuseWrites("scene_versions");
     Internals::setError(editor, {});
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     EXPECT_TRUE(editor.error());
-    EXPECT_FALSE(editor.rewriteBaseline());
+    EXPECT_FALSE(editor.editor().rewriteBaseline());
     EXPECT_FALSE(db.fetchScene(*s.id)->isRewriting());
 }
 
 TEST_F(Rewrites, ComparisonNeedsABaselineADraftAndAnAnswer) {
     // Without a frozen original nothing at all happens.
     QSignalSpy spy(&editor, &ContentViewModel::changed);
-    editor.analyzeRewrite(draftOf(QStringLiteral("New text")));
+    editor.editor().analyzeRewrite(draftOf(QStringLiteral("New text")));
     EXPECT_TRUE(spy.isEmpty());
 
-    editor.beginRewrite(s);
+    editor.editor().beginRewrite(s);
     const struct {
         const char* name;
         QString draft;
@@ -389,12 +389,12 @@ TEST_F(Rewrites, ComparisonNeedsABaselineADraftAndAnAnswer) {
         editor.setShowAIPanel(false);
         server.respond(500, "boom");
         const qsizetype before = server.requests().size();
-        editor.analyzeRewrite(draftOf(c.draft));
+        editor.editor().analyzeRewrite(draftOf(c.draft));
         ASSERT_TRUE(analysisFinishes());
         EXPECT_TRUE(editor.showAIPanel());
         EXPECT_EQ(editor.aiPanelMode(), ContentViewModel::AIPanelMode::feedback);
-        EXPECT_FALSE(editor.rewriteFeedback());
-        EXPECT_EQ(editor.rewriteFeedbackError(), c.error);
+        EXPECT_FALSE(editor.editor().rewriteFeedback());
+        EXPECT_EQ(editor.editor().rewriteFeedbackError(), c.error);
         EXPECT_EQ(server.requests().size() - before, c.requests);
     }
 }

@@ -43,6 +43,7 @@ class FieldLog {
         followOwn(vm.threads(), {QUILLORY_THREADS_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
         followOwn(vm.outline(), {QUILLORY_OUTLINE_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
         followOwn(vm.cast(), {QUILLORY_CAST_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
+        followOwn(vm.editor(), {QUILLORY_EDITOR_FIELDS(QUILLORY_TEST_NAME, QUILLORY_TEST_NAME)});
 #undef QUILLORY_TEST_NAME
     }
     const QStringList& names() const {

@@ -109,7 +109,7 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
 
     // Replace All keeps what it overwrote in each changed scene's history.
     if (vm.selectedScene() && vm.selectedScene()->id) {
-        vm.replaceAllInManuscript(QStringLiteral("harbour"), QStringLiteral("harbor"), false, true);
+        vm.editor().replaceAllInManuscript(QStringLiteral("harbour"), QStringLiteral("harbor"), false, true);
         settle();
         each([&](bool, const QString& suffix) {
             VersionHistoryView history(vm, *vm.selectedScene(), &window);
@@ -118,7 +118,7 @@ inline void saveDeskEdges(QuilloryApp& app, QWidget& window,
             settle();
             auto* list = history.findChild<QListView*>(QStringLiteral("versionList"));
             for (int row = 0; list && row < list->model()->rowCount(); ++row)
-                if (vm.sceneVersions().value(row).label == QStringLiteral("Before Replace All"))
+                if (vm.editor().sceneVersions().value(row).label == QStringLiteral("Before Replace All"))
                     list->setCurrentIndex(list->model()->index(row, 0));
             save(&history, QStringLiteral("desk-replace-all-version") + suffix);
         });

@@ -86,8 +86,8 @@ inline void saveRefusedSnapshot(QuilloryApp& app, MainWindow& window) {
         settle();
         VersionHistoryView* sheet = page->versionHistory();
         // A scene with a history, as one a writer has worked on.
-        if (sheet && vm.sceneVersions().isEmpty())
-            vm.createManualSnapshot(*vm.selectedScene(), QStringLiteral("First draft"));
+        if (sheet && vm.editor().sceneVersions().isEmpty())
+            vm.editor().createManualSnapshot(*vm.selectedScene(), QStringLiteral("First draft"));
         auto* snapshot =
             sheet ? sheet->findChild<QAbstractButton*>(QStringLiteral("saveSnapshotButton")) : nullptr;
         if (!snapshot) return skip(name + suffix + u'*', QStringLiteral("no version history"));

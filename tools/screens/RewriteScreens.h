@@ -58,7 +58,7 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
     }
     app.appearance().setPreference(AppearancePreference::light);
     // The library as it was for whatever comes after.
-    vm.abandonRewrite(*vm.selectedScene());
+    vm.editor().abandonRewrite(*vm.selectedScene());
     test::Internals::setRewriteFeedback(vm, std::nullopt);
     settle();
 }

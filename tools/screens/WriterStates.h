@@ -256,7 +256,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
     }
     const std::optional<Scene> scene = vm.selectedScene();
     if (!scene || !scene->id) return skip(QStringLiteral("history-*"), QStringLiteral("no scene selected"));
-    vm.createManualSnapshot(*scene, QStringLiteral("Before the storm chapter"));
+    vm.editor().createManualSnapshot(*scene, QStringLiteral("Before the storm chapter"));
     inLightAndDark(app, [&](const QString& suffix) {
         VersionHistoryView history(vm, *scene, &window);
         history.resize(900, 600);
@@ -611,9 +611,10 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
         stats->closeGoalEditor();
         PomodoroAlert alert(vm.editor(), &window);
         saveRaised(QStringLiteral("pomodoro-alert") + suffix, QStringLiteral("pomodoroAlert"), [&] {
-            vm.setPomodoroAlertMessage(QStringLiteral("Time for a short break! Stretch and rest your eyes."));
+            vm.editor().setPomodoroAlertMessage(
+                QStringLiteral("Time for a short break! Stretch and rest your eyes."));
         });
-        vm.setPomodoroAlertMessage(std::nullopt);
+        vm.editor().setPomodoroAlertMessage(std::nullopt);
     });
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
@@ -723,7 +724,7 @@ inline void saveLocationGenerate(QuilloryApp& app) {
 inline void saveCommentEditing(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     const std::optional<Scene> scene = vm.selectedScene();
-    if (!scene || vm.sceneComments().isEmpty())
+    if (!scene || vm.editor().sceneComments().isEmpty())
         return skip(QStringLiteral("scene-inspector-comment-*"), QStringLiteral("no scene with comments"));
     inLightAndDark(app, [&](const QString& suffix) {
         SceneInspectorView inspector(vm.editor(), *scene);
@@ -733,8 +734,8 @@ inline void saveCommentEditing(QuilloryApp& app) {
         auto* comments = inspector.findChild<SceneCommentsView*>();
         if (!comments)
             return skip(QStringLiteral("scene-inspector-comment-*") + suffix, QStringLiteral("no comments"));
-        SceneComment open = vm.sceneComments().constFirst();
-        for (const SceneComment& c : vm.sceneComments())
+        SceneComment open = vm.editor().sceneComments().constFirst();
+        for (const SceneComment& c : vm.editor().sceneComments())
             if (!c.isResolved) open = c;
         std::unique_ptr<QMenu> menu = comments->menuFor(open);
         QWidget* row = comments->findChild<QWidget*>(QStringLiteral("commentRow"));
@@ -770,7 +771,7 @@ inline void saveRewriteDiscard(QuilloryApp& app, MainWindow& window) {
                            if (button->isVisible()) return button->click();
                    });
     });
-    vm.abandonRewrite(*vm.selectedScene());
+    vm.editor().abandonRewrite(*vm.selectedScene());
     settle();
 }
 

@@ -957,24 +957,24 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
     settle();
     if (vm.selectedScene() && vm.selectedScene()->id) {
         const qint64 sceneId = *vm.selectedScene()->id;
-        vm.storeSceneDetails(sceneId,
-                             {.summary = QStringLiteral("The ferry docks; no one meets Ann."),
-                              .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
-                                                  QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
+        vm.editor().storeSceneDetails(
+            sceneId, {.summary = QStringLiteral("The ferry docks; no one meets Ann."),
+                      .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
+                                          QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
         const QString plain = decodePlainText(vm.selectedScene()->content);
         const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 4) {
             const QString open = words.at(1) + u' ' + words.at(2);
-            vm.addSceneComment(sceneId, {plain.indexOf(open), open.size()}, open,
-                               QStringLiteral("Sharper image?"));
+            vm.editor().addSceneComment(sceneId, {plain.indexOf(open), open.size()}, open,
+                                        QStringLiteral("Sharper image?"));
             const QString resolved = words.at(4);
-            vm.addSceneComment(sceneId, {plain.indexOf(resolved), resolved.size()}, resolved,
-                               QStringLiteral("Foreshadow the fire."));
-            for (const SceneComment& c : vm.sceneComments())
-                if (c.quotedText == resolved) vm.toggleSceneCommentResolved(c);
+            vm.editor().addSceneComment(sceneId, {plain.indexOf(resolved), resolved.size()}, resolved,
+                                        QStringLiteral("Foreshadow the fire."));
+            for (const SceneComment& c : vm.editor().sceneComments())
+                if (c.quotedText == resolved) vm.editor().toggleSceneCommentResolved(c);
         }
-        vm.addSceneComment(sceneId, {0, 16}, QStringLiteral("a line cut later"),
-                           QStringLiteral("Keep the rhythm."));
+        vm.editor().addSceneComment(sceneId, {0, 16}, QStringLiteral("a line cut later"),
+                                    QStringLiteral("Keep the rhythm."));
     }
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
@@ -1023,7 +1023,7 @@ namespace {
 void formattingBarPictures(QuilloryApp& app, SceneEditorView& editor) {
     ContentViewModel& vm = app.viewModel();
     FormattingBar& bar = editor.formattingBar();
-    const qint64 written = vm.todayWordsWritten();
+    const qint64 written = vm.editor().todayWordsWritten();
     const auto top = [&](const QString& name) {
         for (AppearancePreference appearance : {AppearancePreference::light, AppearancePreference::dark}) {
             app.appearance().setPreference(appearance);
@@ -1202,7 +1202,7 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     };
     commentOn(end - 75, end - 40);
     commentOn(end - 50, end - 20);
-    vm.toggleSceneCommentResolved(vm.sceneComments().constLast());
+    vm.editor().toggleSceneCommentResolved(vm.editor().sceneComments().constLast());
     vm.setShowSceneInspector(false);
     text->setTextCursor(cursor);
     lightAndDark(QStringLiteral("scene-editor-spelling"));

@@ -1,4 +1,5 @@
 #include "Views/Revisions/ManuscriptSearchView.h"
+#include "ViewModels/EditorArea.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -459,7 +460,7 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     column->addWidget(content_, 1);
     const auto open = [this](const QModelIndex& index) {
         // The sheet stays, so that one hit after another can be visited.
-        if (const SearchMatch* match = model_->matchAt(index)) viewModel_->navigateToMatch(*match);
+        if (const SearchMatch* match = model_->matchAt(index)) viewModel_->editor().navigateToMatch(*match);
     };
     connect(results_, &QTreeView::clicked, this, open);
     connect(results_, &QTreeView::activated, this, open);
@@ -525,8 +526,8 @@ void ManuscriptSearchView::scheduleSearch() {
 }
 
 void ManuscriptSearchView::runSearch() {
-    matches_ = viewModel_->searchManuscript(findField_->text(), caseSensitive_->isChecked(),
-                                            wholeWord_->isChecked());
+    matches_ = viewModel_->editor().searchManuscript(findField_->text(), caseSensitive_->isChecked(),
+                                                     wholeWord_->isChecked());
     model_->setMatches(matches_);
     // Chapters one by one: expandAll() would keep a persistent index for every hit as well.
     for (int row = 0, count = model_->rowCount(); row < count; ++row) results_->expand(model_->index(row, 0));
@@ -545,8 +546,8 @@ void ManuscriptSearchView::runReplaceAll() {
     qint64 count = 0;
     {
         MessageBar::Scope ownFailure;
-        count = viewModel_->replaceAllInManuscript(find, replace, caseSensitive_->isChecked(),
-                                                   wholeWord_->isChecked());
+        count = viewModel_->editor().replaceAllInManuscript(find, replace, caseSensitive_->isChecked(),
+                                                            wholeWord_->isChecked());
     }
     if (count < 1) {
         replacing_ = false;

@@ -1,4 +1,5 @@
 #include "Views/Revisions/VersionHistoryView.h"
+#include "ViewModels/EditorArea.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -260,7 +261,7 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
         connect(shortcut, &QShortcut::activated, this, &QDialog::accept);
     }
 
-    followFields(this, viewModel, {Field::sceneVersions}, [this] { refreshVersions(); });
+    followFields(this, viewModel.editor(), {EditorArea::Field::sceneVersions}, [this] { refreshVersions(); });
     followFields(this, viewModel, {Field::selectedScene}, [this] { refreshDiff(); });
     refreshVersions();
     refreshSelection();
@@ -272,7 +273,7 @@ void VersionHistoryView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
-    viewModel_->loadVersionHistory(scene_ && scene_->id ? *scene_->id : 0);
+    viewModel_->editor().loadVersionHistory(scene_ && scene_->id ? *scene_->id : 0);
 }
 
 void VersionHistoryView::setScene(std::optional<Scene> scene) {
@@ -291,8 +292,8 @@ QString VersionHistoryView::currentPlainText() const {
 }
 
 void VersionHistoryView::refreshVersions() {
-    versions_->setRecords(viewModel_->sceneVersions());
-    autoSaveNote_->setVisible(viewModel_->sceneVersions().isEmpty());
+    versions_->setRecords(viewModel_->editor().sceneVersions());
+    autoSaveNote_->setVisible(viewModel_->editor().sceneVersions().isEmpty());
     // The list's selection follows its row by id; the selected version itself stays as selected.
     if (selectedVersion_ && selectedVersion_->id) {
         const int row = versions_->rowOf(*selectedVersion_->id);
@@ -392,7 +393,7 @@ void VersionHistoryView::openSnapshotPrompt() {
         bool stored = false;
         {
             MessageBar::Scope ownFailure;
-            stored = viewModel_->createManualSnapshot(*scene, label);
+            stored = viewModel_->editor().createManualSnapshot(*scene, label);
         }
         // A scene not stored yet has nothing to keep: the prompt closes as after a save.
         if (stored || !scene->id) return prompt->accept();
@@ -422,7 +423,7 @@ void VersionHistoryView::restoreSelected() {
     bool restored = false;
     {
         MessageBar::Scope ownFailure;
-        restored = viewModel_->restoreVersion(*selectedVersion_, *scene);
+        restored = viewModel_->editor().restoreVersion(*selectedVersion_, *scene);
     }
     // Closed only once the version is the scene's text; otherwise the sheet says why and stays.
     if (restored) return accept();

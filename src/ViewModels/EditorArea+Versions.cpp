@@ -2,6 +2,7 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/SceneTexts.h"
 #include "ViewModels/Settled.h"
 
@@ -23,27 +24,27 @@ SceneVersion manualSnapshot(const Scene& scene, const std::optional<QString>& la
 
 }  // namespace
 
-void ContentViewModel::loadVersionHistory(qint64 sceneId) {
+void EditorArea::loadVersionHistory(qint64 sceneId) {
     QList<SceneVersion> versions;
     try {
-        versions = db_->fetchSceneVersions(sceneId);
+        versions = viewModel_.db_->fetchSceneVersions(sceneId);
     } catch (...) {
         versions.clear();
     }
     setSceneVersions(std::move(versions));
 }
 
-bool ContentViewModel::createManualSnapshot(const Scene& scene, const std::optional<QString>& label) {
+bool EditorArea::createManualSnapshot(const Scene& scene, const std::optional<QString>& label) {
     if (!scene.id) return false;
     // The snapshot keeps what the user sees: text typed but not yet stored is stored first, and the
     // stored text is kept, not the caller's copy, which can be older than the last save.
-    flushPendingEditorSave();
+    viewModel_.flushPendingEditorSave();
     try {
-        const std::optional<Scene> stored = db_->fetchScene(*scene.id);
+        const std::optional<Scene> stored = viewModel_.db_->fetchScene(*scene.id);
         if (!stored) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(*scene.id));
-        db_->saveSceneVersion(manualSnapshot(*stored, label, now()));
+        viewModel_.db_->saveSceneVersion(manualSnapshot(*stored, label, now()));
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to create snapshot: "));
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to create snapshot: "));
         return false;
     }
     loadVersionHistory(*scene.id);
@@ -51,42 +52,42 @@ bool ContentViewModel::createManualSnapshot(const Scene& scene, const std::optio
     return true;
 }
 
-bool ContentViewModel::restoreVersion(const SceneVersion& version, const Scene& scene) {
+bool EditorArea::restoreVersion(const SceneVersion& version, const Scene& scene) {
     if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
     // Another scene's version would overwrite this scene with a foreign text.
     if (version.sceneId != sceneId) return false;
     // Text typed but not yet stored belongs in the copy below, not dropped by the reload.
-    flushPendingEditorSave();
+    viewModel_.flushPendingEditorSave();
     try {
         // The copy keeps the text the restore overwrites, which is the stored one: the caller's
         // copy of the scene can be older than the last save.
-        const std::optional<Scene> current = db_->fetchScene(sceneId);
+        const std::optional<Scene> current = viewModel_.db_->fetchScene(sceneId);
         if (!current) throw DatabaseError::recordNotFound(QStringLiteral("Scene %1").arg(sceneId));
-        db_->saveSceneVersion(manualSnapshot(*current, QStringLiteral("Before restore"), now()));
+        viewModel_.db_->saveSceneVersion(manualSnapshot(*current, QStringLiteral("Before restore"), now()));
     } catch (...) {
-        recordFailure(QStringLiteral("❌ Failed to restore version: "));
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to restore version: "));
         return false;
     }
-    if (!saveSceneContent(sceneId, version.content)) {
+    if (!viewModel_.saveSceneContent(sceneId, version.content)) {
         // The save logged its failure; the history shows the copy that was kept.
         loadVersionHistory(sceneId);
         return false;
     }
     // The editor reloads from the selection when the token moves, so the selection holds the restored
     // text first; read before, the editor would show the old text and autosave it back.
-    adoptRowNow(sceneId);
-    setSceneContentReloadToken(QUuid::createUuid());
+    viewModel_.adoptRowNow(sceneId);
+    viewModel_.setSceneContentReloadToken(QUuid::createUuid());
     loadVersionHistory(sceneId);
     Log::line(QStringLiteral("✅ Restored version from ") + version.relativeTimeString(now()));
     return true;
 }
 
-void ContentViewModel::loadRewriteBaseline(const std::optional<Scene>& scene) {
+void EditorArea::loadRewriteBaseline(const std::optional<Scene>& scene) {
     std::optional<SceneVersion> baseline;
     if (scene && scene->rewriteBaselineVersionId) {
         try {
-            baseline = db_->fetchSceneVersion(*scene->rewriteBaselineVersionId);
+            baseline = viewModel_.db_->fetchSceneVersion(*scene->rewriteBaselineVersionId);
         } catch (...) {
             baseline.reset();
         }
@@ -94,20 +95,20 @@ void ContentViewModel::loadRewriteBaseline(const std::optional<Scene>& scene) {
     setRewriteBaseline(std::move(baseline));
 }
 
-void ContentViewModel::refreshScenesAfterRewrite(qint64 chapterId) {
+void EditorArea::refreshScenesAfterRewrite(qint64 chapterId) {
     try {
-        db_->updateWordCounts();
+        viewModel_.db_->updateWordCounts();
     } catch (...) {
     }
-    refreshScenes(chapterId);
+    viewModel_.refreshScenes(chapterId);
 }
 
-bool ContentViewModel::beginRewrite(const Scene& scene) {
+bool EditorArea::beginRewrite(const Scene& scene) {
     if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
     try {
         // A second start would freeze the half-done rewrite as the original and lose the way back.
-        const std::optional<Scene> current = db_->fetchScene(sceneId);
+        const std::optional<Scene> current = viewModel_.db_->fetchScene(sceneId);
         if (current && current->isRewriting()) {
             Log::line(
                 QStringLiteral("⚠️ Refusing to start a rewrite: scene %1 is already being rewritten")
@@ -119,17 +120,17 @@ bool ContentViewModel::beginRewrite(const Scene& scene) {
     }
     DatabaseManager::RewriteStart start;
     try {
-        start = db_->beginRewrite(sceneId);
+        start = viewModel_.db_->beginRewrite(sceneId);
     } catch (...) {
-        setError(std::current_exception());
+        viewModel_.setError(std::current_exception());
         return false;
     }
     // A save queued before the start would put the copy without the baseline back.
-    supersedeQueuedAdoptions(sceneId);
+    viewModel_.supersedeQueuedAdoptions(sceneId);
     setRewriteBaseline(start.baseline);
     setRewriteFeedback(std::nullopt);
     setRewriteFeedbackError(std::nullopt);
-    setSelectedScene(start.scene);
+    viewModel_.setSelectedScene(start.scene);
     refreshScenesAfterRewrite(start.scene.chapterId);
     loadVersionHistory(sceneId);
     Log::line(
@@ -137,57 +138,58 @@ bool ContentViewModel::beginRewrite(const Scene& scene) {
     return true;
 }
 
-bool ContentViewModel::finishRewrite(const Scene& scene) {
+bool EditorArea::finishRewrite(const Scene& scene) {
     if (!scene.id) return false;
     // The rewrite kept is the text on screen.
-    flushPendingEditorSave();
+    viewModel_.flushPendingEditorSave();
     Scene kept;
     try {
-        kept = db_->finishRewrite(*scene.id);
+        kept = viewModel_.db_->finishRewrite(*scene.id);
     } catch (...) {
-        setError(std::current_exception());
+        viewModel_.setError(std::current_exception());
         return false;
     }
-    supersedeQueuedAdoptions(*scene.id);
+    viewModel_.supersedeQueuedAdoptions(*scene.id);
     setRewriteBaseline(std::nullopt);
-    setSelectedScene(kept);
+    viewModel_.setSelectedScene(kept);
     refreshScenesAfterRewrite(kept.chapterId);
     loadVersionHistory(*scene.id);
     Log::line(QStringLiteral("✅ Rewrite kept as Draft %1").arg(kept.revisionNumber));
     return true;
 }
 
-bool ContentViewModel::abandonRewrite(const Scene& scene) {
+bool EditorArea::abandonRewrite(const Scene& scene) {
     if (!scene.id) return false;
     // Text typed into the rewrite but not yet stored belongs in the rewrite that is kept as a version.
-    flushPendingEditorSave();
+    viewModel_.flushPendingEditorSave();
     Scene restored;
     try {
-        restored = db_->abandonRewrite(*scene.id);
+        restored = viewModel_.db_->abandonRewrite(*scene.id);
     } catch (...) {
-        setError(std::current_exception());
+        viewModel_.setError(std::current_exception());
         return false;
     }
-    supersedeQueuedAdoptions(*scene.id);
+    viewModel_.supersedeQueuedAdoptions(*scene.id);
     // The text changed behind the save road: the next save measures its words from the original.
-    lastSavedWordCounts_.insert(*scene.id, restored.wordCount);
+    viewModel_.lastSavedWordCounts_.insert(*scene.id, restored.wordCount);
     setRewriteBaseline(std::nullopt);
     setRewriteFeedback(std::nullopt);
-    setSelectedScene(restored);
-    setSceneContentReloadToken(QUuid::createUuid());
+    viewModel_.setSelectedScene(restored);
+    viewModel_.setSceneContentReloadToken(QUuid::createUuid());
     refreshScenesAfterRewrite(restored.chapterId);
     loadVersionHistory(*scene.id);
     Log::line(QStringLiteral("✅ Rewrite abandoned — original restored"));
     return true;
 }
 
-void ContentViewModel::analyzeRewrite(const Scene& scene) {
+void EditorArea::analyzeRewrite(const Scene& scene) {
     if (!rewriteBaseline_) return;
     const QString original = decodePlainText(rewriteBaseline_->content);
     const QString revised = decodePlainText(scene.content);
     // The toggle would close a panel that already shows the feedback the user asks for.
     const auto showFeedback = [this] {
-        if (!showAIPanel_ || aiPanelMode_ != AIPanelMode::feedback) openAIPanel(AIPanelMode::feedback);
+        if (!viewModel_.showAIPanel_ || viewModel_.aiPanelMode_ != ContentViewModel::AIPanelMode::feedback)
+            viewModel_.openAIPanel(ContentViewModel::AIPanelMode::feedback);
     };
     if (revised.trimmed().isEmpty()) {
         setRewriteFeedbackError(
@@ -200,11 +202,12 @@ void ContentViewModel::analyzeRewrite(const Scene& scene) {
     setRewriteFeedback(std::nullopt);
     setRewriteFeedbackError(std::nullopt);
     QString context;
-    if (selectedManuscript_) {
-        context = QStringLiteral("Novel: ") + selectedManuscript_->title + QStringLiteral(" — ") +
-                  selectedManuscript_->genre + QStringLiteral(". ") + selectedManuscript_->description;
+    if (viewModel_.selectedManuscript_) {
+        context = QStringLiteral("Novel: ") + viewModel_.selectedManuscript_->title + QStringLiteral(" — ") +
+                  viewModel_.selectedManuscript_->genre + QStringLiteral(". ") +
+                  viewModel_.selectedManuscript_->description;
     }
-    whenSettled(this, ai().analyzeRewrite(scene.title, original, revised, context),
+    whenSettled(this, viewModel_.ai().analyzeRewrite(scene.title, original, revised, context),
                 [this](QFuture<AIService::RewriteFeedbackResponse> reply) {
                     try {
                         setRewriteFeedback(reply.result());

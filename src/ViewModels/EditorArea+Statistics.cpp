@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 
 #include "Database/DatabaseManager.h"
 namespace quillory {
@@ -13,27 +14,28 @@ constexpr qint64 kStreakHistoryDays = 400;
 
 }  // namespace
 
-void ContentViewModel::loadWritingStats() {
-    const std::optional<qint64> manuscriptId = selectedManuscript_ ? selectedManuscript_->id : std::nullopt;
+void EditorArea::loadWritingStats() {
+    const std::optional<qint64> manuscriptId =
+        viewModel_.selectedManuscript_ ? viewModel_.selectedManuscript_->id : std::nullopt;
     QList<WritingSession> week;
     try {
-        week = db_->fetchWritingSessions(manuscriptId, kWeekDays);
+        week = viewModel_.db_->fetchWritingSessions(manuscriptId, kWeekDays);
     } catch (...) {
         week.clear();
     }
     QList<WritingSession> history;
     try {
-        history = db_->fetchWritingSessions(manuscriptId, kStreakHistoryDays);
+        history = viewModel_.db_->fetchWritingSessions(manuscriptId, kStreakHistoryDays);
     } catch (...) {
         history = week;
     }
     std::optional<WritingSession> today;
     try {
-        today = db_->fetchTodaySession(manuscriptId);
+        today = viewModel_.db_->fetchTodaySession(manuscriptId);
     } catch (...) {
         today.reset();
     }
-    post([this, week = std::move(week), history = std::move(history), today = std::move(today)] {
+    viewModel_.post([this, week = std::move(week), history = std::move(history), today = std::move(today)] {
         setTodayWordsWritten(today ? today->wordsWritten : 0);
         setTodayWordsRevised(today ? today->wordsRevised : 0);
         setWeeklyStats(week);
@@ -41,7 +43,7 @@ void ContentViewModel::loadWritingStats() {
     });
 }
 
-qint64 ContentViewModel::computeStreak(const QList<WritingSession>& sessions) const {
+qint64 EditorArea::computeStreak(const QList<WritingSession>& sessions) const {
     QSet<QString> activeDays;
     for (const WritingSession& session : sessions)
         if (session.isActive()) activeDays.insert(session.date);
@@ -63,11 +65,11 @@ qint64 ContentViewModel::computeStreak(const QList<WritingSession>& sessions) co
     return streak;
 }
 
-TimerMode ContentViewModel::timerMode() const {
+TimerMode EditorArea::timerMode() const {
     return fromRaw<TimerMode>(timerModeRaw()).value_or(TimerMode::freeWrite);
 }
 
-qint64 ContentViewModel::pomodoroMinutes(PomodoroPhase phase) const {
+qint64 EditorArea::pomodoroMinutes(PomodoroPhase phase) const {
     // The settings offer these ranges; a damaged value outside them could make every tick end a phase.
     switch (phase) {
         case PomodoroPhase::writing:
@@ -80,7 +82,7 @@ qint64 ContentViewModel::pomodoroMinutes(PomodoroPhase phase) const {
     return 0;
 }
 
-void ContentViewModel::startPomodoro() {
+void EditorArea::startPomodoro() {
     setPomodoroRunning(true);
     setPomodoroPhase(PomodoroPhase::writing);
     setPomodoroSecondsRemaining(pomodoroMinutes(PomodoroPhase::writing) * 60);
@@ -88,21 +90,21 @@ void ContentViewModel::startPomodoro() {
     auto timer = std::make_unique<QTimer>(this);
     timer->setObjectName(QStringLiteral("pomodoroTimer"));
     timer->setInterval(1000);
-    timer->callOnTimeout(this, &ContentViewModel::tickPomodoro);
+    timer->callOnTimeout(this, &EditorArea::tickPomodoro);
     timer->start();
     pomodoroTimerCancellable_ = std::move(timer);
 }
 
-void ContentViewModel::stopPomodoro() {
+void EditorArea::stopPomodoro() {
     setPomodoroRunning(false);
     pomodoroTimerCancellable_.reset();
 }
 
-void ContentViewModel::skipPomodoroPhase() {
+void EditorArea::skipPomodoroPhase() {
     advancePomodoroPhase();
 }
 
-void ContentViewModel::tickPomodoro() {
+void EditorArea::tickPomodoro() {
     if (!pomodoroRunning_) return;
     if (pomodoroSecondsRemaining_ < 1) {
         advancePomodoroPhase();
@@ -111,7 +113,7 @@ void ContentViewModel::tickPomodoro() {
     setPomodoroSecondsRemaining(pomodoroSecondsRemaining_ - 1);
 }
 
-void ContentViewModel::advancePomodoroPhase() {
+void EditorArea::advancePomodoroPhase() {
     QString message;
     if (pomodoroPhase_ != PomodoroPhase::writing) {
         setPomodoroPhase(PomodoroPhase::writing);

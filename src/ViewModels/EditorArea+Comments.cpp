@@ -1,0 +1,121 @@
+#include "Database/DatabaseManager.h"
+#include "Platform/Log.h"
+#include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
+
+namespace quillory {
+
+void EditorArea::loadSceneComments(qint64 sceneId) {
+    QList<SceneComment> comments;
+    try {
+        comments = viewModel_.db_->fetchSceneComments(sceneId);
+    } catch (...) {
+        comments.clear();
+    }
+    setSceneComments(std::move(comments));
+}
+
+bool EditorArea::storeSceneComment(const SceneComment& comment, const QString& failurePrefix) {
+    try {
+        viewModel_.db_->saveSceneComment(comment);
+    } catch (...) {
+        // A lost note must not look stored; the list keeps showing what is stored.
+        viewModel_.recordFailure(failurePrefix);
+        return false;
+    }
+    loadSceneComments(comment.sceneId);
+    return true;
+}
+
+bool EditorArea::addSceneComment(qint64 sceneId, TextRange range, const QString& quoted,
+                                 const QString& body) {
+    SceneComment comment;
+    comment.sceneId = sceneId;
+    comment.rangeLocation = range.location;
+    comment.rangeLength = range.length;
+    comment.quotedText = quoted;
+    comment.body = body;
+    comment.isResolved = false;
+    comment.createdAt = comment.updatedAt = now();
+    return storeSceneComment(comment, QStringLiteral("❌ Failed to add comment: "));
+}
+
+bool EditorArea::updateSceneComment(const SceneComment& comment, const QString& body) {
+    SceneComment edited = comment;
+    edited.body = body;
+    return storeSceneComment(edited, QStringLiteral("❌ Failed to update comment: "));
+}
+
+bool EditorArea::toggleSceneCommentResolved(const SceneComment& comment) {
+    SceneComment toggled = comment;
+    toggled.isResolved = !comment.isResolved;
+    return storeSceneComment(toggled, QStringLiteral("❌ Failed to update comment: "));
+}
+
+bool EditorArea::deleteSceneComment(const SceneComment& comment) {
+    if (!comment.id) return false;
+    try {
+        viewModel_.db_->deleteSceneComment(*comment.id);
+    } catch (...) {
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to delete comment: "));
+        return false;
+    }
+    loadSceneComments(comment.sceneId);
+    return true;
+}
+
+bool EditorArea::storeSceneDetails(qint64 sceneId, const SceneDetailsEdit& edit) {
+    return viewModel_.updateSceneMetadata(sceneId, [&](Scene& s) {
+        if (edit.title) s.title = *edit.title;
+        if (edit.summary) s.summary = *edit.summary;
+        if (edit.purpose) s.purpose = *edit.purpose;
+        if (edit.conflict) s.conflict = *edit.conflict;
+        if (edit.notes) s.notes = *edit.notes;
+        if (edit.tags) s.tags = *edit.tags;
+        if (edit.storyDateLabel) s.storyDateLabel = *edit.storyDateLabel;
+    });
+}
+
+bool EditorArea::storeSceneStatus(qint64 sceneId, ContentStatus status) {
+    return viewModel_.updateSceneMetadata(sceneId, [status](Scene& s) { s.status = status; });
+}
+
+bool EditorArea::storeScenePOV(qint64 sceneId, std::optional<qint64> characterId) {
+    return viewModel_.updateSceneMetadata(sceneId,
+                                          [characterId](Scene& s) { s.povCharacterId = characterId; });
+}
+
+bool EditorArea::saveSceneNotes(qint64 sceneId, const QString& notes, const QStringList& tags,
+                                std::optional<qint64> povCharacterId, ContentStatus status) {
+    std::optional<Scene> stored;
+    try {
+        stored = viewModel_.db_->saveSceneNotes(sceneId, notes, tags, povCharacterId, status);
+    } catch (...) {
+        viewModel_.setError(std::current_exception());
+        return false;
+    }
+    if (!stored) return false;
+    viewModel_.post([this, scene = *stored] {
+        if (viewModel_.selectedScene_ && viewModel_.selectedScene_->id == scene.id)
+            viewModel_.setSelectedScene(scene);
+    });
+    return true;
+}
+
+bool EditorArea::saveChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags) {
+    std::optional<Chapter> stored;
+    try {
+        stored = viewModel_.db_->saveChapterNotes(chapterId, notes, tags);
+    } catch (...) {
+        viewModel_.setError(std::current_exception());
+        return false;
+    }
+    if (!stored) return false;
+    viewModel_.post([this, chapter = *stored] {
+        if (viewModel_.selectedChapter_ && viewModel_.selectedChapter_->id == chapter.id)
+            viewModel_.setSelectedChapter(chapter);
+    });
+    return true;
+}
+
+}  // namespace quillory
