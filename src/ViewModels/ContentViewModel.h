@@ -48,6 +48,7 @@
 #include "Services/AI/WritingAssistanceRequest.h"
 #include "Services/ExportDocument.h"
 #include "Services/ImportService.h"
+#include "ViewModels/AreaFields.h"
 #include "ViewModels/ErrorText.h"
 #include "ViewModels/POVCharacterStats.h"
 #include "ViewModels/SceneDetailsEdit.h"
@@ -169,11 +170,10 @@ class ContentViewModel : public QObject {
     using SceneEpochs = QMap<qint64, qint64>;
     using Clock = std::function<QDateTime()>;
 
-#define QUILLORY_FIELD_ENUM(type, name, ...) name,
 #define QUILLORY_FIELD_NONE(...)
     // The announced fields, in declaration order.
     enum class Field {
-        QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM, QUILLORY_FIELD_ENUM,
+        QUILLORY_CONTENT_FIELDS(QUILLORY_AREA_ENUM, QUILLORY_AREA_ENUM, QUILLORY_AREA_ENUM,
                                 QUILLORY_FIELD_NONE)
     };
     static QString fieldName(Field field);
@@ -197,16 +197,6 @@ class ContentViewModel : public QObject {
         return clock_();
     }
 
-#define QUILLORY_FIELD_GETTER(type, name, ...) \
-    const type& name() const {                 \
-        return name##_;                        \
-    }
-#define QUILLORY_FIELD_SETTER(type, name, setter, ...) \
-    void setter(type value) {                          \
-        name##_ = std::move(value);                    \
-        Q_EMIT changed(Field::name);                   \
-    }
-#define QUILLORY_FIELD_ACCESSORS(...) QUILLORY_FIELD_GETTER(__VA_ARGS__) QUILLORY_FIELD_SETTER(__VA_ARGS__)
 #define QUILLORY_PREFERENCE_ACCESSORS(type, name, setter, key, fallback) \
     type name() const {                                                  \
         return readPreference(QStringLiteral(key), type(fallback));      \
@@ -214,10 +204,8 @@ class ContentViewModel : public QObject {
     void setter(const type& value) {                                     \
         writePreference(QStringLiteral(key), value);                     \
     }
-    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_ACCESSORS, QUILLORY_FIELD_GETTER, QUILLORY_PREFERENCE_ACCESSORS,
+    QUILLORY_CONTENT_FIELDS(QUILLORY_AREA_ACCESSORS, QUILLORY_AREA_GETTER, QUILLORY_PREFERENCE_ACCESSORS,
                             QUILLORY_FIELD_NONE)
-#undef QUILLORY_FIELD_ACCESSORS
-#undef QUILLORY_FIELD_GETTER
 #undef QUILLORY_PREFERENCE_ACCESSORS
 
     qint64 currentSessionSeconds() const {
@@ -414,9 +402,8 @@ class ContentViewModel : public QObject {
     }
     AIService& ai() const;
 
-    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_FIELD_SETTER, QUILLORY_FIELD_NONE,
+    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_NONE, QUILLORY_AREA_SETTER, QUILLORY_FIELD_NONE,
                             QUILLORY_FIELD_NONE)
-#undef QUILLORY_FIELD_SETTER
 
     // Inside a catch block: stores the exception being handled in `error` and logs `prefix`
     // followed by its text.
@@ -585,15 +572,11 @@ class ContentViewModel : public QObject {
     // open scene was written elsewhere (another window on the library) and is kept as a version first.
     QHash<qint64, size_t> storedTextHashes_;
 
-#define QUILLORY_FIELD_MEMBER(type, name, setter, fallback) type name##_ = fallback;
 #define QUILLORY_PLAIN_MEMBER(type, name, fallback) type name##_ = fallback;
-    QUILLORY_CONTENT_FIELDS(QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_MEMBER, QUILLORY_FIELD_NONE,
+    QUILLORY_CONTENT_FIELDS(QUILLORY_AREA_MEMBER, QUILLORY_AREA_MEMBER, QUILLORY_FIELD_NONE,
                             QUILLORY_PLAIN_MEMBER)
-#undef QUILLORY_FIELD_MEMBER
 #undef QUILLORY_PLAIN_MEMBER
 };
-
-#undef QUILLORY_FIELD_ENUM
 
 QUILLORY_RAW_ENUM(ContentViewModel::MiddleSection,
                   {ContentViewModel::MiddleSection::chapters, QStringLiteral("chapters")},
