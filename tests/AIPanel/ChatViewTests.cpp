@@ -45,6 +45,8 @@ QString storedPicture() {
 TEST_F(ChatView, AQuestionAndItsReplyBecomeTwoTurnsWithTheListAtItsEnd) {
     EXPECT_TRUE(find<QWidget>("chatEmptyState")->isVisible());
     reply(QStringLiteral("<b>Raise</b> the stakes."));
+    // Held, so the checks below surely see the question in flight, however soon the server could answer.
+    server.hold();
     ask("  How is the pacing?\n");
     EXPECT_TRUE(chat()->isThinking());
     EXPECT_EQ(input()->toPlainText(), "");
@@ -59,6 +61,7 @@ TEST_F(ChatView, AQuestionAndItsReplyBecomeTwoTurnsWithTheListAtItsEnd) {
     EXPECT_EQ(input()->toPlainText(), "And the ending?");
     EXPECT_FALSE(find<QToolButton>("sendButton")->isEnabled());
 
+    server.release();
     ASSERT_TRUE(idle());
     drainEvents();
     EXPECT_EQ(turns(), QStringList({"you: How is the pacing?", "ai: <b>Raise</b> the stakes."}));
