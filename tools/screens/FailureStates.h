@@ -67,6 +67,7 @@ inline void saveWithSheets(QWidget& window, const QList<QWidget*>& sheets, const
     }
     painter.end();
     savePixmap(shot, name);
+    if (run().afterPicture) run().afterPicture(&window, name);
 }
 
 // "Save Snapshot" in the scene's version history, refused: the prompt stays over the history with the

@@ -64,6 +64,12 @@ struct Run {
         QString worstAt;
     };
     std::map<QString, Figures> measures;
+    // Told of each picture drawn of a widget, after its checks: a window-sized state is drawn again
+    // switched to the other appearance.
+    std::function<void(QWidget*, const QString&)> afterPicture;
+    QSet<QString> switchedStates;    // "<state>@<size>" drawn switched, each both ways
+    int switchedCompared = 0;        // switched pictures compared with the state opened fresh
+    QStringList switchedDiffering;   // those that differ, with the widgets whose pixels differ
 };
 
 inline Run& run() {
@@ -211,6 +217,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     savePixmap(shot, name);
     checkFit(widget, name);
     checkContrast(widget, shot, name);
+    if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 
 // The widget as it is at once, before the event loop runs again: for a state that lasts only until
@@ -339,6 +346,7 @@ inline int finish() {
     for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
+    for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -356,8 +364,12 @@ inline int finish() {
                         << state.unfit.size() << " fit problems; " << state.measured
                         << " texts and symbols measured, " << textsBelow << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
+                        << "; " << state.switchedStates.size() << " states drawn switched, "
+                        << state.switchedCompared << " switched pictures compared with fresh ones, "
+                        << state.switchedDiffering.size() << " differ"
                         << "; index: " << state.folder << "/index.html\n";
-    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.unreadable.isEmpty()
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.unreadable.isEmpty() &&
+                       state.switchedDiffering.isEmpty()
                ? 0
                : 1;
 }

@@ -49,6 +49,7 @@
 #include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
+#include "SwitchedPictures.h"
 #include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
@@ -1438,6 +1439,9 @@ int main(int argc, char** argv) {
     vm.loadInitialDataNow();  // makes the sample library
     addFixture(DatabaseManager::shared());
     MainWindow& window = app.mainWindow();
+    screens::run().afterPicture = [&app, &window](QWidget* widget, const QString& name) {
+        if (widget == &window) screens::compareSwitched(app, window, name);
+    };
     window.resize(1280, 820);
     app.show();
     settle(400);  // the first showing's load
