@@ -107,6 +107,12 @@ inline QString describe(const QWidget* widget) {
     return name;
 }
 
+inline void saveImage(const QImage& image, const QString& name) {
+    const QString folder = run().folder + QStringLiteral("/switched");
+    QDir().mkpath(folder);
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
 // Compares `switchedImage` (of `window`) with `freshImage`; a difference is listed with the widgets
 // whose pixels differ most.
 inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidget& window, const QString& name) {
@@ -148,6 +154,8 @@ inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidg
                          widgets.join(QStringLiteral(", "));
     run().switchedDiffering.append(line);
     QTextStream(stderr) << "switched " << line << '\n';
+    // The fresh picture beside the switched one, to look at both.
+    saveImage(freshImage, name + QStringLiteral("-fresh"));
 }
 
 // The fit and contrast checks of the window and of each sheet it raised, as for any picture.
@@ -162,11 +170,6 @@ inline void checkAll(QWidget& window, const QString& name) {
     }
 }
 
-inline void saveImage(const QImage& image, const QString& name) {
-    const QString folder = run().folder + QStringLiteral("/switched");
-    QDir().mkpath(folder);
-    image.save(folder + u'/' + name + QStringLiteral(".png"));
-}
 
 }  // namespace switched
 

@@ -23,6 +23,7 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/GalleryToolbar.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -35,24 +36,20 @@ QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
-void setBackground(QWidget* widget, const QColor& color) {
+void setBackground(QWidget* widget, const Theme::Color& color) {
     widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Base, color);
-    widget->setPalette(palette);
+    onAppearanceChange(widget, [widget, color] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color.color());
+        palette.setColor(QPalette::Base, color.color());
+        widget->setPalette(palette);
+    });
 }
 
 QPushButton* createCharacterButton(const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(
-        Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)), text, parent);
+    auto* button = new QPushButton(text, parent);
+    setThemedIcon(button, QStringLiteral("plus.circle.fill"),
+                  [] { return prominentLabel(Theme::Colors::gold); });
     button->setFont(Theme::systemFont(13, QFont::Medium));
     styleProminentButton(button, Theme::Colors::gold);
     return button;
@@ -67,7 +64,7 @@ const QString kSheetPlaceholder =
 CharacterGridView::CharacterGridView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("characterGridView"));
-    setBackground(this, Theme::Colors::paper.color());
+    setBackground(this, Theme::Colors::paper);
 
     QVBoxLayout* layout = galleryColumn(this, buildToolbar());
 
@@ -131,20 +128,22 @@ QWidget* CharacterGridView::buildEmptyState() {
     column->setSpacing(20);
     column->addStretch();
     auto* symbol = new QLabel(empty);
-    symbol->setPixmap(
-        Icons::tinted(QStringLiteral("person.2.slash"), withAlpha(Theme::Colors::sepia.color(), 0.25))
-            .pixmap(56, 56));
+    onAppearanceChange(symbol, [symbol] {
+        symbol->setPixmap(
+            Icons::tinted(QStringLiteral("person.2.slash"), withAlpha(Theme::Colors::sepia.color(), 0.25))
+                .pixmap(56, 56));
+    });
     column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("No Characters Yet"), empty);
     title->setFont(Theme::Typography::sectionTitle());
-    setTextColor(title, withAlpha(Theme::Colors::sepia.color(), 0.7));
+    tintText(title, Theme::Colors::sepia, 0.7);
     column->addWidget(title, 0, Qt::AlignHCenter);
     auto* line =
         new QLabel(QStringLiteral("Create your first character to start building your story."), empty);
     line->setFont(Theme::Typography::body());
     line->setAlignment(Qt::AlignCenter);
     line->setWordWrap(true);
-    setTextColor(line, Theme::Colors::text(Theme::Colors::inkDust).color());
+    tintText(line, Theme::Colors::text(Theme::Colors::inkDust));
     column->addWidget(line);
     auto* create = createCharacterButton(QStringLiteral("Create Character"), empty);
     create->setObjectName(QStringLiteral("createCharacter"));

@@ -51,8 +51,8 @@ QLabel* EmptyState::addText(const QString& text, const QFont& font, Tone tone, c
 QPushButton* EmptyState::addButton(const QString& title, QMargins inset, int marginAbove,
                                    const QString& objectName) {
     if (marginAbove > 0) column_->insertSpacing(column_->count() - 1, marginAbove);
-    auto* button = new QPushButton(Icons::tinted(QStringLiteral("plus"), prominentLabel(Theme::Colors::gold)),
-                                   title, this);
+    auto* button = new QPushButton(title, this);
+    setThemedIcon(button, QStringLiteral("plus"), [] { return prominentLabel(Theme::Colors::gold); });
     button->setObjectName(objectName);
     button->setAccessibleName(title);
     button->setFont(Theme::systemFont(13, QFont::Medium));
@@ -85,9 +85,8 @@ void EmptyState::applyColors() {
     }
     for (const auto& [button, inset] : std::as_const(buttons_)) {
         if (!button) continue;
-        styleProminentButton(button, Theme::Colors::gold);
-        button->setStyleSheet(
-            button->styleSheet() +
+        styleProminentButton(
+            button, Theme::Colors::gold,
             QStringLiteral("QAbstractButton { padding: %1px %2px; }").arg(inset.top()).arg(inset.left()));
     }
 }

@@ -27,8 +27,9 @@ void ThinScrollBar::install(QAbstractScrollArea* area, Qt::Orientations orientat
     }
 }
 
-void ThinScrollBar::setHandleColor(const QColor& color) {
+void ThinScrollBar::setHandleColor(const Theme::Color& color, double opacity) {
     handleColor_ = color;
+    handleOpacity_ = opacity;
     update();
 }
 
@@ -51,8 +52,8 @@ void ThinScrollBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     // The edge colour stands out from the page in both appearances; a hover deepens it.
-    QColor color = handleColor_.isValid() ? handleColor_ : Theme::Colors::edge.color();
-    if (handleColor_.isValid())
+    QColor color = handleColor_ ? handleColor_->color(handleOpacity_) : Theme::Colors::edge.color();
+    if (handleColor_)
         color.setAlphaF(hovered_ || isSliderDown() ? 0.9 : 0.6);
     else if (hovered_ || isSliderDown())
         color = Theme::Colors::sepia.color();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include <QScrollBar>
 
 class QAbstractScrollArea;
+
+#include "Views/Style/Theme.h"
 
 namespace quillory {
 
@@ -18,8 +22,9 @@ class ThinScrollBar : public QScrollBar {
     // Gives `area` thin as-needed bars in `orientations`; the others are turned off.
     static void install(QAbstractScrollArea* area, Qt::Orientations orientations);
 
-    // The handle's colour; unset, the palette's mid tone.
-    void setHandleColor(const QColor& color);
+    // The handle's colour at `opacity`, looked up as it is painted so it follows the appearance;
+    // unset, the edge colour.
+    void setHandleColor(const Theme::Color& color, double opacity);
 
     QSize sizeHint() const override;
 
@@ -30,7 +35,8 @@ class ThinScrollBar : public QScrollBar {
 
   private:
     bool hovered_ = false;
-    QColor handleColor_;
+    std::optional<Theme::Color> handleColor_;
+    double handleOpacity_ = 1;
 };
 
 }  // namespace quillory

@@ -198,7 +198,7 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     ThinScrollBar::install(scroll, Qt::Vertical);
-    static_cast<ThinScrollBar*>(scroll->verticalScrollBar())->setHandleColor(Theme::Colors::gold.color(0.55));
+    static_cast<ThinScrollBar*>(scroll->verticalScrollBar())->setHandleColor(Theme::Colors::gold, 0.55);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);

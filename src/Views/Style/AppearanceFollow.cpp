@@ -1,5 +1,6 @@
 #include "Views/Style/AppearanceFollow.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -32,6 +33,11 @@ class AppearanceFollower : public QObject {
     }
     ~AppearanceFollower() override { followers().erase(number_); }
 
+    void replace(std::function<void()> apply) {
+        apply_ = std::move(apply);
+        run();
+    }
+
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
     // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
     bool eventFilter(QObject*, QEvent* event) override {
@@ -63,6 +69,28 @@ class AppearanceFollower : public QObject {
 
 void onAppearanceChange(QWidget* widget, std::function<void()> apply) {
     new AppearanceFollower(widget, std::move(apply));
+}
+
+void onAppearanceChange(QWidget* widget, const char* role, std::function<void()> apply) {
+    const QString name = QStringLiteral("appearanceFollower:") + QLatin1String(role);
+    for (QObject* child : widget->children())
+        if (child->objectName() == name) {
+            static_cast<AppearanceFollower*>(child)->replace(std::move(apply));
+            return;
+        }
+    auto* follower = new AppearanceFollower(widget, std::move(apply));
+    follower->setObjectName(name);
+}
+
+void setThemedStyleSheet(QWidget* widget, std::function<QString()> build) {
+    onAppearanceChange(widget, "styleSheet",
+                       [widget, build = std::move(build)] { widget->setStyleSheet(build()); });
+}
+
+void setThemedIcon(QAbstractButton* button, const QString& symbol, std::function<QColor()> tint) {
+    onAppearanceChange(button, "icon", [button, symbol, tint = std::move(tint)] {
+        button->setIcon(Icons::tinted(symbol, tint()));
+    });
 }
 
 void followNewAppearance() {

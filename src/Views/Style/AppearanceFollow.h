@@ -5,6 +5,7 @@
 
 #include "Views/Style/Theme.h"
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -13,6 +14,13 @@ namespace quillory {
 // Runs `apply` now and again after every change of appearance (a new application palette), for
 // colours a widget keeps (palettes, pixmaps), until `widget` is gone.
 void onAppearanceChange(QWidget* widget, std::function<void()> apply);
+// The same, under `role`: a later call for the same widget and role replaces the earlier `apply`, so
+// code that restyles a widget on every change of its state keeps one follower, not one per change.
+void onAppearanceChange(QWidget* widget, const char* role, std::function<void()> apply);
+// The widget's style sheet, built by `build` now and again after every change of appearance.
+void setThemedStyleSheet(QWidget* widget, std::function<QString()> build);
+// The button's icon: `symbol` in the colour `tint` gives, now and after every change of appearance.
+void setThemedIcon(QAbstractButton* button, const QString& symbol, std::function<QColor()> tint);
 // After a new application palette: runs what `onAppearanceChange` registered for widgets Qt told
 // nothing (a widget with a style sheet of its own hears of no palette change).
 void followNewAppearance();
