@@ -18,6 +18,7 @@
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
 #include "Pictures.h"
+#include "Platform/BackgroundWork.h"
 #include "Views/Style/Appearance.h"
 
 namespace quillory::screens {
@@ -39,6 +40,12 @@ inline std::unique_ptr<MainWindow> freshWindow(QuilloryApp& app, QWidget& like) 
     window->resize(like.size());
     window->show();
     settle();
+    // What a page loads off the GUI thread (the timeline's dates, the point-of-view figures) is shown
+    // before the picture, in both windows alike.
+    for (int round = 0; round < 3 && BackgroundWork::pool()->activeThreadCount() > 0; ++round) {
+        BackgroundWork::waitForDone();
+        settle();
+    }
     const auto* from = like.findChild<QSplitter*>(QStringLiteral("columns"));
     auto* to = window->findChild<QSplitter*>(QStringLiteral("columns"));
     if (from && to && from->count() == to->count()) {
@@ -65,7 +72,8 @@ inline QImage drawn(QWidget& window) {
     QPainter painter(&shot);
     for (QWidget* sheet : raisedOver(window)) {
         const QPixmap part = sheet->grab();
-        painter.drawPixmap(QPoint((shot.width() - part.width()) / 2, (shot.height() - part.height()) / 2), part);
+        painter.drawPixmap(QPoint((shot.width() - part.width()) / 2, (shot.height() - part.height()) / 2),
+                           part);
     }
     painter.end();
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
@@ -98,7 +106,8 @@ inline QString describe(const QWidget* widget) {
     QString name = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty()) name += u' ' + widget->objectName();
     // A nameless part is told by the nearest named widget around it.
-    for (const QWidget* up = widget->parentWidget(); up && widget->objectName().isEmpty(); up = up->parentWidget())
+    for (const QWidget* up = widget->parentWidget(); up && widget->objectName().isEmpty();
+         up = up->parentWidget())
         if (!up->objectName().isEmpty()) {
             name += QStringLiteral(" in ") + QString::fromLatin1(up->metaObject()->className()) + u' ' +
                     up->objectName();
@@ -115,7 +124,8 @@ inline void saveImage(const QImage& image, const QString& name) {
 
 // Compares `switchedImage` (of `window`) with `freshImage`; a difference is listed with the widgets
 // whose pixels differ most.
-inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidget& window, const QString& name) {
+inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidget& window,
+                    const QString& name) {
     ++run().switchedCompared;
     if (switchedImage.size() != freshImage.size()) {
         run().switchedDiffering.append(name + QStringLiteral(": drawn at another size"));
@@ -129,8 +139,9 @@ inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidg
         const auto* b = reinterpret_cast<const QRgb*>(freshImage.constScanLine(y));
         for (int x = 0; x < switchedImage.width(); ++x) {
             if (a[x] == b[x]) continue;
-            const int apart = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
-                                        std::abs(qBlue(a[x]) - qBlue(b[x]))});
+            const int apart =
+                std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                          std::abs(qBlue(a[x]) - qBlue(b[x]))});
             if (apart <= kChannelNoise) continue;
             ++differing;
             box |= QRect(x, y, 1, 1);
@@ -145,12 +156,13 @@ inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidg
     QStringList widgets;
     for (std::size_t i = 0; i < most.size() && i < 4; ++i)
         widgets.append(describe(most[i].second) + QStringLiteral(" (%1 px)").arg(most[i].first * 16));
-    const QString line = name + QStringLiteral(": %1 pixels differ in %2,%3 %4×%5: ")
-                                    .arg(differing)
-                                    .arg(box.x())
-                                    .arg(box.y())
-                                    .arg(box.width())
-                                    .arg(box.height()) +
+    const QString line = name +
+                         QStringLiteral(": %1 pixels differ in %2,%3 %4×%5: ")
+                             .arg(differing)
+                             .arg(box.x())
+                             .arg(box.y())
+                             .arg(box.width())
+                             .arg(box.height()) +
                          widgets.join(QStringLiteral(", "));
     run().switchedDiffering.append(line);
     QTextStream(stderr) << "switched " << line << '\n';
@@ -170,7 +182,6 @@ inline void checkAll(QWidget& window, const QString& name) {
     }
 }
 
-
 }  // namespace switched
 
 // The state `original` shows, named `name` (its size suffix and appearance words are dropped): opened
@@ -184,15 +195,18 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
     const QString key = state + u'@' + sizeSuffix(original.size());
     if (run().switchedStates.contains(key)) return;
     run().switchedStates.insert(key);
-    
+
     const std::optional<AppearancePreference> stored = app.appearance().storedPreference();
     const ColorScheme first = Theme::currentScheme();
     const ColorScheme second = first == ColorScheme::light ? ColorScheme::dark : ColorScheme::light;
-    const QString there = state + sizeSuffix(original.size()) + u'-' + schemeName(first) + QStringLiteral("-to-") +
-                          schemeName(second);
-    const QString back = state + sizeSuffix(original.size()) + u'-' + schemeName(second) + QStringLiteral("-to-") +
-                         schemeName(first);
+    const QString there = state + sizeSuffix(original.size()) + u'-' + schemeName(first) +
+                          QStringLiteral("-to-") + schemeName(second);
+    const QString back = state + sizeSuffix(original.size()) + u'-' + schemeName(second) +
+                         QStringLiteral("-to-") + schemeName(first);
 
+    // A page that loads what it shows when first opened shows it from the second window on; the
+    // comparison is of colours, so both windows show the state as loaded.
+    freshWindow(app, original).reset();
     std::unique_ptr<MainWindow> openedFirst = freshWindow(app, original);
     const QImage freshFirst = drawn(*openedFirst);
     // Two changes in quick succession end as the last one.

@@ -190,7 +190,7 @@ GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& c
     create->setObjectName(createName);
     create->setAccessibleName(createTitle);
     create->setFont(Theme::systemFont(13, QFont::Medium));
-    create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
+    setThemedIcon(create, QStringLiteral("plus.circle.fill"), [] { return prominentLabel(Theme::Colors::gold); });
     styleProminentButton(create, Theme::Colors::gold);
     toolbar.row->addWidget(create);
 

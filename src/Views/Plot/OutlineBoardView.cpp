@@ -270,8 +270,10 @@ void OutlineBoardView::refresh() {
     generate_->setEnabled(!busy);
     generating_->setVisible(busy);
     generate_->setText(busy ? QString() : QStringLiteral("Auto-Generate"));
-    generate_->setIcon(busy ? QIcon()
-                            : Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::gold.color()));
+    if (busy)
+        onAppearanceChange(generate_, "icon", [this] { generate_->setIcon(QIcon()); });
+    else
+        setThemedIcon(generate_, QStringLiteral("sparkles"), [] { return Theme::Colors::gold.color(); });
 
     timeline_->addBeatButton()->setEnabled(stored);
     if (items.isEmpty()) {

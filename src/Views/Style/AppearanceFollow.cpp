@@ -1,6 +1,7 @@
 #include "Views/Style/AppearanceFollow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -94,6 +95,16 @@ void setThemedIcon(QAbstractButton* button, const QString& symbol, std::function
 }
 
 void followNewAppearance() {
+    // A widget with a style sheet of its own took the application palette when it was polished and
+    // keeps it (its placeholder, its selection, the colours its sheet leaves to the palette): polished
+    // again, it takes the new one. A sheet repolishes the widgets below it, so only the topmost.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->styleSheet().isEmpty()) continue;
+        bool below = false;
+        for (QWidget* up = widget->parentWidget(); up && !below; up = up->parentWidget())
+            below = !up->styleSheet().isEmpty();
+        if (!below) widget->setStyleSheet(widget->styleSheet());
+    }
     // Numbers only: applying may make or drop widgets, and their followers with them.
     std::vector<std::uint64_t> now;
     now.reserve(followers().size());

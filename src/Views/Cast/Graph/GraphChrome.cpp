@@ -12,6 +12,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ThinScrollBar.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -63,7 +64,9 @@ QFrame* verticalDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFixedHeight(20);
-    line->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    // A style sheet's palette() is read once; the role follows the application palette.
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
     return line;
 }
 
@@ -116,8 +119,10 @@ QWidget* makeLegend(QWidget* parent, qreal ratio) {
         dot->setFixedSize(8, 8);
         row->addWidget(dot);
         auto* symbol = new QLabel(entry);
-        symbol->setPixmap(Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color())
-                              .pixmap(QSize(10, 10), ratio));
+        onAppearanceChange(symbol, [symbol, type, ratio] {
+            symbol->setPixmap(Icons::tinted(icon(type), Theme::Colors::glyph(color(type)).color())
+                                  .pixmap(QSize(10, 10), ratio));
+        });
         row->addWidget(symbol);
         row->addWidget(secondaryLabel(toRaw(type), entry));
         typeRow->addWidget(entry);
