@@ -67,9 +67,10 @@ struct Run {
     // Told of each picture drawn of a widget, after its checks: a window-sized state is drawn again
     // switched to the other appearance.
     std::function<void(QWidget*, const QString&)> afterPicture;
-    QSet<QString> switchedStates;    // "<state>@<size>" drawn switched, each both ways
-    int switchedCompared = 0;        // switched pictures compared with the state opened fresh
-    QStringList switchedDiffering;   // those that differ, with the widgets whose pixels differ
+    QSet<QString> switchedStates;   // "<state>@<size>" drawn switched, each both ways
+    int switchedCompared = 0;       // switched pictures compared with the state opened fresh
+    int switchedSkipped = 0;        // window states a new window would not open as they are
+    QStringList switchedDiffering;  // those that differ, with the widgets whose pixels differ
 };
 
 inline Run& run() {
@@ -366,10 +367,11 @@ inline int finish() {
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
                         << "; " << state.switchedStates.size() << " states drawn switched, "
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
-                        << state.switchedDiffering.size() << " differ"
+                        << state.switchedDiffering.size() << " differ, " << state.switchedSkipped
+                        << " window states left out (no book or chapter chosen)"
                         << "; index: " << state.folder << "/index.html\n";
-    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.unreadable.isEmpty() &&
-                       state.switchedDiffering.isEmpty()
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() &&
+                   state.unreadable.isEmpty() && state.switchedDiffering.isEmpty()
                ? 0
                : 1;
 }

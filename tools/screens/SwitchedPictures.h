@@ -8,9 +8,11 @@
 // Both windows are new main windows on the one workspace, so their own state (scroll positions, hover,
 // typing) is the same: only what the workspace holds (the section, the record, the panel, the sheets
 // it raises) makes the state, and whatever else differs is a colour kept across the change.
+#include <QAbstractScrollArea>
 #include <QDialog>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "App/QuilloryApp.h"
 #include "Pictures.h"
 #include "Platform/BackgroundWork.h"
+#include "ViewModels/ContentViewModel.h"
 #include "Views/Style/Appearance.h"
 
 namespace quillory::screens {
@@ -55,6 +58,21 @@ inline std::unique_ptr<MainWindow> freshWindow(QuilloryApp& app, QWidget& like) 
     return window;
 }
 
+// Scroll positions are the window's own: `to` scrolls each list and page as `from` does.
+inline void scrollAlike(QWidget& from, QWidget& to) {
+    const QList<QAbstractScrollArea*> a = from.findChildren<QAbstractScrollArea*>();
+    const QList<QAbstractScrollArea*> b = to.findChildren<QAbstractScrollArea*>();
+    if (a.size() != b.size()) return;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        for (auto bar :
+             {&QAbstractScrollArea::verticalScrollBar, &QAbstractScrollArea::horizontalScrollBar}) {
+            QScrollBar* source = (a[i]->*bar)();
+            QScrollBar* target = (b[i]->*bar)();
+            if (source->maximum() == target->maximum()) target->setValue(source->value());
+        }
+    settle();
+}
+
 // The sheets and alerts the window raised, in the order it made them.
 inline QList<QWidget*> raisedOver(QWidget& window) {
     QList<QWidget*> raised;
@@ -65,6 +83,8 @@ inline QList<QWidget*> raisedOver(QWidget& window) {
 
 // The window with what it raised drawn over it, centred as a window-modal sheet opens.
 inline QImage drawn(QWidget& window) {
+    // Focus rings show in the active window only.
+    QApplication::setActiveWindow(&window);
     settle();
     InkAreas::setRecording(true);
     InkAreas::clear();
@@ -196,6 +216,14 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
     if (run().switchedStates.contains(key)) return;
     run().switchedStates.insert(key);
 
+    // With no book or chapter chosen, a new window opens the newest one: that state is not the
+    // workspace's alone, and opening a window would change what the later pictures show.
+    const ContentViewModel& vm = app.viewModel();
+    if (!vm.selectedManuscript() ||
+        (vm.middleSection() == ContentViewModel::MiddleSection::chapters && !vm.selectedChapter())) {
+        ++run().switchedSkipped;
+        return;
+    }
     const std::optional<AppearancePreference> stored = app.appearance().storedPreference();
     const ColorScheme first = Theme::currentScheme();
     const ColorScheme second = first == ColorScheme::light ? ColorScheme::dark : ColorScheme::light;
@@ -204,28 +232,31 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
     const QString back = state + sizeSuffix(original.size()) + u'-' + schemeName(second) +
                          QStringLiteral("-to-") + schemeName(first);
 
-    // A page that loads what it shows when first opened shows it from the second window on; the
-    // comparison is of colours, so both windows show the state as loaded.
-    freshWindow(app, original).reset();
+    // Each switched window is drawn beside a fresh one that is open at the same moment: what a page
+    // loads when it opens (the timeline, the figures of subplots and points of view) reaches both.
     std::unique_ptr<MainWindow> openedFirst = freshWindow(app, original);
-    const QImage freshFirst = drawn(*openedFirst);
     // Two changes in quick succession end as the last one.
     apply(app, second);
     apply(app, first);
     apply(app, second);
+    std::unique_ptr<MainWindow> openedSecond = freshWindow(app, original);
+    scrollAlike(*openedFirst, *openedSecond);
+    const QImage freshSecond = drawn(*openedSecond);
     const QImage switchedThere = drawn(*openedFirst);
     checkAll(*openedFirst, there);
-    std::unique_ptr<MainWindow> openedSecond = freshWindow(app, original);
-    const QImage freshSecond = drawn(*openedSecond);
     compare(switchedThere, freshSecond, *openedFirst, there);
     saveImage(switchedThere, there);
     openedFirst.reset();
 
     apply(app, first);
+    std::unique_ptr<MainWindow> openedAgain = freshWindow(app, original);
+    scrollAlike(*openedSecond, *openedAgain);
+    const QImage freshFirst = drawn(*openedAgain);
     const QImage switchedBack = drawn(*openedSecond);
     checkAll(*openedSecond, back);
     compare(switchedBack, freshFirst, *openedSecond, back);
     saveImage(switchedBack, back);
+    openedAgain.reset();
     openedSecond.reset();
 
     if (stored) app.appearance().setPreference(*stored);

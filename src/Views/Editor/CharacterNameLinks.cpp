@@ -10,6 +10,7 @@
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -38,6 +39,8 @@ CharacterNameLinks::CharacterNameLinks(RichTextEditor& editor, EditorArea* viewM
     connect(passTimer_, &QTimer::timeout, this, &CharacterNameLinks::runPass);
     // A renamed, added or deleted character changes what is marked.
     if (viewModel_) followFields(this, *viewModel_, {EditorArea::Field::characters}, [this] { schedule(); });
+    // The underline's grey is the page's.
+    onAppearanceChange(editor_.textView(), "nameLinks", [this] { schedule(); });
 }
 
 CharacterNameLinks::~CharacterNameLinks() {

@@ -12,6 +12,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SpellingMarks.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -328,13 +329,22 @@ void RichTextController::startMarks() {
         SharedSpellChecker::instance().load();
         return;
     }
+    const auto mark = [] {
+        QTextCharFormat format;
+        format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        format.setUnderlineColor(Theme::SystemColors::red.color());
+        return format;
+    };
     if (!marks_) {
-        QTextCharFormat mark;
-        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        mark.setUnderlineColor(Theme::SystemColors::red.color());
         // The editor's child: the marks go with the text view and highlighter they refer to.
-        marks_ = new SpellingMarks(editor_->layoutFormats(), *editor_->textView(), kSpellingFormatter, mark,
+        marks_ = new SpellingMarks(editor_->layoutFormats(), *editor_->textView(), kSpellingFormatter, mark(),
                                    editor_);
+        // The red is the page's: marked again after a change of appearance.
+        onAppearanceChange(editor_->textView(), "spellingMarks", [this, mark] {
+            if (!marks_) return;
+            marks_->setMark(mark());
+            remark();
+        });
     }
     checker->setNames(knownNames_);
     marks_->start([checker](const QString& text) { return checker->misspelledWords(text); });

@@ -31,6 +31,7 @@
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneInspectorView.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -256,6 +257,8 @@ SceneEditorView::SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* pa
     });
     followFields(this, viewModel, {Field::showSceneInspector}, [this] { refreshInspector(); });
     followFields(this, viewModel, {Field::sceneComments}, [this] { refreshCommentHighlights(); });
+    // The marks' washes are chosen for the page they lie on.
+    onAppearanceChange(editor_->textView(), "commentMarks", [this] { refreshCommentHighlights(); });
     followFields(this, viewModel, {Field::pendingCommentFocus}, [this] { focusPendingComment(); });
     followFields(this, viewModel, {Field::pendingHighlightRange}, [this] { selectPendingHighlight(); });
     // A search hit in another scene is asked for before this editor exists.

@@ -34,6 +34,8 @@ class SpellingMarks : public QObject {
 
     void start(Finder finder);
     void stop();
+    // The look of a mark from the next start on (a change of appearance).
+    void setMark(const QTextCharFormat& mark) { mark_ = mark; }
     bool isOn() const { return bool(finder_); }
     // Whether paragraphs of the shown text wait for an idle slice.
     bool isPending() const { return !next_.isNull(); }
