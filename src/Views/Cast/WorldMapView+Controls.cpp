@@ -113,8 +113,8 @@ QWidget* WorldMapView::buildPrompt() {
                     Theme::Typography::body(), {Theme::Colors::sepia}, QStringLiteral("promptText"));
     promptUpload_ = prompt->addButton(QStringLiteral("Upload Map Image"), QMargins(8, 16, 8, 16), 0,
                                       QStringLiteral("uploadMapImage"));
-    promptUpload_->setIcon(
-        Icons::tinted(QStringLiteral("photo.badge.plus"), prominentLabel(Theme::Colors::gold)));
+    setThemedIcon(promptUpload_, QStringLiteral("photo.badge.plus"),
+                  [] { return prominentLabel(Theme::Colors::gold); });
     connect(promptUpload_, &QPushButton::clicked, uploadButton_, &QPushButton::click);
     readyToPlace_ = prompt->addText({}, Theme::Typography::caption(), {Theme::Colors::sepia, 0.6},
                                     QStringLiteral("readyToPlace"));
@@ -204,8 +204,8 @@ void WorldMapView::refreshControls() {
         styleBorderedButton(uploadButton_, Theme::Colors::sepia);
     else
         styleProminentButton(uploadButton_, Theme::Colors::gold);
-    uploadButton_->setIcon(Icons::tinted(
-        QStringLiteral("photo"), map ? Theme::Colors::sepia.color() : prominentLabel(Theme::Colors::gold)));
+    setThemedIcon(uploadButton_, QStringLiteral("photo"),
+                  [map] { return map ? Theme::Colors::sepia.color() : prominentLabel(Theme::Colors::gold); });
     // Without a book a chosen map would have nowhere to live.
     const bool canUpload = manuscriptId_.has_value();
     const QString noBook = QStringLiteral("Select a manuscript to give it a world map");
@@ -226,9 +226,9 @@ void WorldMapView::refreshControls() {
         styleBorderedButton(placeButton_, Theme::Colors::sepia);
     placeButton_->setToolTip(placementMode_ ? QStringLiteral("Exit placement mode")
                                             : QStringLiteral("Enter placement mode to drop location pins"));
-    placeButton_->setIcon(
-        Icons::tinted(QStringLiteral("mappin.and.ellipse"),
-                      placementMode_ ? prominentLabel(Theme::Colors::gold) : Theme::Colors::sepia.color()));
+    setThemedIcon(placeButton_, QStringLiteral("mappin.and.ellipse"), [placing = placementMode_] {
+        return placing ? prominentLabel(Theme::Colors::gold) : Theme::Colors::sepia.color();
+    });
     const QString title = G::filterTitle(shownTypes_);
     const bool filtered = title == QStringLiteral("Filtered");
     filterButton_->setText(title);
@@ -236,10 +236,11 @@ void WorldMapView::refreshControls() {
         styleProminentButton(filterButton_, Theme::Colors::gold);
     else
         styleBorderedButton(filterButton_, Theme::Colors::sepia);
-    filterButton_->setIcon(
-        Icons::tinted(filtered ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
-                               : QStringLiteral("line.3.horizontal.decrease.circle"),
-                      filtered ? prominentLabel(Theme::Colors::gold) : Theme::Colors::sepia.color()));
+    setThemedIcon(
+        filterButton_,
+        filtered ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
+                 : QStringLiteral("line.3.horizontal.decrease.circle"),
+        [filtered] { return filtered ? prominentLabel(Theme::Colors::gold) : Theme::Colors::sepia.color(); });
 
     panel_->setVisible(placementMode_);
     const Location* chosen = selectedForPlacement_ ? find(*selectedForPlacement_) : nullptr;

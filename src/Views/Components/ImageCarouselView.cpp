@@ -230,8 +230,8 @@ void ImageCarouselView::rebuildStrip() {
         // White behind the symbol's cut-out cross, so it reads on any picture.
         deleteBadge_->setStyleSheet(QStringLiteral(
             "QToolButton { border: none; background: white; border-radius: 8px; margin: 1px; }"));
-        deleteBadge_->setIcon(
-            Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::red.color()));
+        setThemedIcon(deleteBadge_, QStringLiteral("xmark.circle.fill"),
+                      [] { return Theme::SystemColors::red.color(); });
         connect(deleteBadge_, &QToolButton::clicked, this, &ImageCarouselView::deleteSelected);
     }
     row->addStretch();
