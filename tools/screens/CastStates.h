@@ -115,9 +115,13 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
     auto* graph = window.findChild<RelationshipGraphView*>();
     const std::optional<qint64> focused = graph ? focusNode(*graph, vm) : std::nullopt;
     if (focused) {
+        run().arrangeFresh = [&vm, id = *focused](QWidget& fresh) {
+            if (auto* freshGraph = fresh.findChild<RelationshipGraphView*>()) focusNode(*freshGraph, vm, id);
+        };
         eachScheme([&](const QString& suffix) {
             saveAtWindowSizes(&window, QStringLiteral("relationships-focus-window") + suffix);
         });
+        run().arrangeFresh = nullptr;
         leaveFocus(*graph);
     } else {
         skip(QStringLiteral("relationships-focus-window-*"), QStringLiteral("no node to click"));

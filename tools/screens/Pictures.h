@@ -67,6 +67,9 @@ struct Run {
     // Told of each picture drawn of a widget, after its checks: a window-sized state is drawn again
     // switched to the other appearance.
     std::function<void(QWidget*, const QString&)> afterPicture;
+    // A state that is the window's own (a graph's focus, a map shown instead of the grid) is brought
+    // about in each fresh window by this, where set.
+    std::function<void(QWidget&)> arrangeFresh;
     QSet<QString> switchedStates;   // "<state>@<size>" drawn switched, each both ways
     int switchedCompared = 0;       // switched pictures compared with the state opened fresh
     int switchedSkipped = 0;        // window states a new window would not open as they are

@@ -22,6 +22,7 @@
 #include "Pictures.h"
 #include "Platform/BackgroundWork.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Editor/CharacterNameLinks.h"
 #include "Views/Style/Appearance.h"
 
 namespace quillory::screens {
@@ -47,6 +48,10 @@ inline std::unique_ptr<MainWindow> freshWindow(QuilloryApp& app, QWidget& like) 
     // before the picture, in both windows alike.
     for (int round = 0; round < 3 && BackgroundWork::pool()->activeThreadCount() > 0; ++round) {
         BackgroundWork::waitForDone();
+        settle();
+    }
+    if (run().arrangeFresh) {
+        run().arrangeFresh(*window);
         settle();
     }
     const auto* from = like.findChild<QSplitter*>(QStringLiteral("columns"));
@@ -85,6 +90,9 @@ inline QList<QWidget*> raisedOver(QWidget& window) {
 inline QImage drawn(QWidget& window) {
     // Focus rings show in the active window only.
     QApplication::setActiveWindow(&window);
+    settle();
+    // The names in a scene are marked a moment after a change; both windows are drawn marked.
+    for (CharacterNameLinks* names : window.findChildren<CharacterNameLinks*>()) names->runPass();
     settle();
     InkAreas::setRecording(true);
     InkAreas::clear();
