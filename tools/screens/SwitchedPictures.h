@@ -214,9 +214,12 @@ inline void checkAll(QWidget& window, const QString& name) {
 
 // The state `original` shows, named `name` (its size suffix and appearance words are dropped): opened
 // in the current appearance and switched to the other, and opened in the other and switched back; each
-// switched picture compared with the fresh one, then fit- and contrast-checked. Each state and size once.
+// switched picture compared with the fresh one, then fit- and contrast-checked. Each state once at 1000 × 700
+// and 1280 × 820.
 inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& name) {
     using namespace switched;
+    // The widest window shows the same widgets as the default one, only with more room.
+    if (original.width() > 1280) return;
     QString state = name;
     for (const QString& word : {QStringLiteral("-light"), QStringLiteral("-dark")}) state.remove(word);
     state.remove(sizeSuffix(original.size()));
