@@ -19,6 +19,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -74,10 +75,12 @@ class ModeBarButton : public QAbstractButton {
         const QPixmap symbol =
             Icons::tinted(quillory::icon(mode_), ink).pixmap(QSize(14, 14), devicePixelRatioF());
         painter.drawPixmap((width() - 14) / 2, 6, symbol);
+        InkAreas::note(painter, QRectF((width() - 14) / 2, 6, 14, 14), {});
         painter.setPen(ink);
         painter.setFont(Theme::systemFont(9));
-        painter.drawText(QRect(0, 6 + 14 + 3, width(), height() - 6 - 14 - 3),
-                         Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
+        const QRect titleArea(0, 6 + 14 + 3, width(), height() - 6 - 14 - 3);
+        painter.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
+        InkAreas::noteText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
     }
 
   private:

@@ -20,6 +20,7 @@
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -54,6 +55,9 @@ void drawAssistantAvatar(QPainter& painter, const QRectF& square, qreal ratio) {
                                  .pixmap(QSize(symbol, symbol), ratio);
     painter.drawPixmap(QPointF(square.center().x() - symbol / 2.0, square.center().y() - symbol / 2.0),
                        sparkles);
+    InkAreas::note(
+        painter,
+        QRectF(square.center().x() - symbol / 2.0, square.center().y() - symbol / 2.0, symbol, symbol), {});
 }
 
 // A bubble's outline: round corners but the one nearest the speaker.

@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
@@ -43,6 +44,8 @@ int drawTrailing(QPainter* painter, int right, const QRect& row, const QString& 
     painter->setPen(color);
     painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter | Qt::AlignRight,
                       text);
+    InkAreas::noteText(*painter, QRect(right - width, row.top(), width, row.height()),
+                       Qt::AlignVCenter | Qt::AlignRight, text);
     return right - width;
 }
 
@@ -52,6 +55,7 @@ void drawTitle(QPainter* painter, const QRect& rect, const QString& text, const 
     painter->setPen(color);
     const QString elided = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
     painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
+    InkAreas::noteText(*painter, rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }
 
 void drawPlus(QPainter* painter, const QRectF& box, const QColor& color, qreal stroke) {

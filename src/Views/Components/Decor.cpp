@@ -95,6 +95,7 @@ void Capsule::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(bounds, radius, radius);
     painter.setPen(textColor_ ? textColor_->color() : palette().color(QPalette::PlaceholderText));
     painter.drawText(rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
+    InkAreas::noteText(painter, rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
 }
 
 // --- RoundedPanel ---

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/InkAreas.h"
+
 namespace quillory {
 
 ProgressRing::ProgressRing(int diameter, int lineWidth, QWidget* parent)
@@ -67,6 +69,7 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     painter.setFont(font_);
     painter.setPen(arc);
     painter.drawText(QRectF(0, top, width(), metrics.height()), Qt::AlignCenter, text_);
+    InkAreas::noteText(painter, QRectF(0, top, width(), metrics.height()), Qt::AlignCenter, text_);
     if (checkmark_) {
         const double y = top + metrics.height() + spacing;
         const double x = width() / 2.0 - 5;

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/InkAreas.h"
+
 namespace quillory {
 
 WeeklyBarChart::WeeklyBarChart(QList<WritingSession> sessions, qint64 goal, QWidget* parent)
@@ -90,6 +92,8 @@ void WeeklyBarChart::paintEvent(QPaintEvent*) {
         painter.setPen(Theme::Colors::sepia.color(0.6));
         painter.drawText(QRectF(x, baseline + 4, column, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
                          days_[i].label);
+        InkAreas::noteText(painter, QRectF(x, baseline + 4, column, labelHeight),
+                           Qt::AlignHCenter | Qt::AlignTop, days_[i].label);
     }
 }
 

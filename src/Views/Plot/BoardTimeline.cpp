@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -195,6 +196,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         painter.drawEllipse(dot);
         Icons::tinted(icon(item_.type), Qt::white)
             .paint(&painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
+        InkAreas::note(painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)), {});
     } else {
         painter.setBrush(withOpacity(sepia, 0.2));
         if (sceneLineThrough(place_)) painter.drawRect(QRectF(kSceneInset + 16, 0, 2, height()));
@@ -234,6 +236,8 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     painter.setPen(sepia);
     painter.drawText(QRectF(right - levelWidth - 1, y, levelWidth + 1, titleMetrics.height()),
                      Qt::AlignVCenter | Qt::AlignRight, level);
+    InkAreas::noteText(painter, QRectF(right - levelWidth - 1, y, levelWidth + 1, titleMetrics.height()),
+                       Qt::AlignVCenter | Qt::AlignRight, level);
     const qreal dotSize = beat_ ? 7 : 6;
     const qreal dotLeft = right - levelWidth - 4 - dotSize;
     painter.setPen(Qt::NoPen);
@@ -244,6 +248,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     const QString title =
         titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, std::max<qreal>(0, dotLeft - 8 - left));
     painter.drawText(QPointF(left, y + titleMetrics.ascent()), title);
+    InkAreas::noteText(painter, QPointF(left, y + titleMetrics.ascent()), title);
     // Painted, so the tooltip follows what this paint could show.
     setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
     y += titleMetrics.height();
@@ -253,8 +258,9 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(fonts.synopsis);
         painter.setFont(fonts.synopsis);
         painter.setPen(beat_ ? sepia : withOpacity(sepia, 0.8));
-        painter.drawText(QPointF(left, y + metrics.ascent()),
-                         metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left));
+        const QString synopsis = metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left);
+        painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
+        InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);
         y += metrics.height();
     }
     if (povName_) {
@@ -264,10 +270,12 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         const int size = int(metrics.height() * 0.8);
         Icons::tinted(QStringLiteral("person"), dust)
             .paint(&painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size));
+        InkAreas::note(painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size), {});
         painter.setFont(fonts.pov);
         painter.setPen(dust);
-        painter.drawText(QPointF(left + size + 4, y + metrics.ascent()),
-                         metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4));
+        const QString pov = metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4);
+        painter.drawText(QPointF(left + size + 4, y + metrics.ascent()), pov);
+        InkAreas::noteText(painter, QPointF(left + size + 4, y + metrics.ascent()), pov);
     }
     paintFocus(painter, card, radius);
 }
@@ -316,6 +324,8 @@ void TensionStrip::paintEvent(QPaintEvent* event) {
             painter.setPen(label);
             painter.drawText(QRectF(barLeft - 6 - textWidth - 1, y, textWidth + 1, rowHeight),
                              Qt::AlignVCenter | Qt::AlignRight, text);
+            InkAreas::noteText(painter, QRectF(barLeft - 6 - textWidth - 1, y, textWidth + 1, rowHeight),
+                               Qt::AlignVCenter | Qt::AlignRight, text);
         }
         y += rowHeight;
     }

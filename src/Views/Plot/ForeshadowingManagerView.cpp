@@ -13,6 +13,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -93,6 +94,7 @@ class StatusBadge : public QWidget {
         painter.drawRoundedRect(rect(), 4, 4);
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, displayName(status_));
+        InkAreas::noteText(painter, rect(), Qt::AlignCenter, displayName(status_));
     }
 
   private:
@@ -131,8 +133,10 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
     const QFontMetrics captionMetrics(caption);
-    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
-                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8)));
+    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8));
+    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()), category);
+    InkAreas::noteText(*painter, QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
+                       category);
     const qreal middle = area.center().y();
     painter->setPen(Qt::NoPen);
     painter->setBrush(colorNamed(color(hint->status)));
@@ -141,6 +145,7 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QIcon mark = Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"),
                                          Theme::SystemColors::orange.color());
         mark.paint(painter, QRect(int(right + 14), int(middle - 7), 14, 14));
+        InkAreas::note(*painter, QRect(int(right + 14), int(middle - 7), 14, 14), {});
     }
     painter->restore();
 }
@@ -224,8 +229,10 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     const QFontMetrics captionMetrics(caption);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    painter->drawText(QPointF(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent()),
-                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width)));
+    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width));
+    const QPointF categoryAt(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent());
+    painter->drawText(categoryAt, category);
+    InkAreas::noteText(*painter, categoryAt, category);
 
     // "View" in the bordered style.
     const bool hovered = option.state & QStyle::State_MouseOver;
@@ -236,6 +243,7 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setFont(viewButtonFont());
     painter->setPen(sepia);
     painter->drawText(button, Qt::AlignCenter, tr("View"));
+    InkAreas::noteText(*painter, button, Qt::AlignCenter, tr("View"));
     painter->restore();
 }
 

@@ -18,6 +18,7 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
@@ -90,6 +91,7 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int symbol = 16;
     Icons::tinted(icon(entry->category), tone)
         .paint(painter, QRect(left + 1, int(area.center().y()) - symbol / 2, symbol, symbol));
+    InkAreas::note(*painter, QRect(left + 1, int(area.center().y()) - symbol / 2, symbol, symbol), {});
     const int textLeft = left + 18 + 12;
     const int textWidth = int(area.right()) - 10 - textLeft;
 
@@ -100,9 +102,11 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(Theme::Colors::ink.color());
     QString title = entry->title;
     title.replace(u'\n', u' ');
+    title = titleMetrics.elidedText(title, Qt::ElideRight, textWidth);
     painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(title, Qt::ElideRight, textWidth));
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    InkAreas::noteText(*painter, QRect(textLeft, top, textWidth, titleMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 
     const QFont caption2 = Theme::TextStyles::caption2();
     const QFontMetrics small(caption2);
@@ -113,11 +117,14 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     auto count = [&](const QString& eye, const QColor& eyeColor, qsizetype n) {
         if (n == 0) return;
         Icons::tinted(eye, eyeColor).paint(painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11));
+        InkAreas::note(*painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11), {});
         x += 11 + 2;
         painter->setPen(Theme::Colors::sepia.color());
         const QString number = QString::number(n);
         painter->drawText(QRect(x, lineTop, small.horizontalAdvance(number) + 1, lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, number);
+        InkAreas::noteText(*painter, QRect(x, lineTop, small.horizontalAdvance(number) + 1, lineHeight),
+                           Qt::AlignLeft | Qt::AlignVCenter, number);
         x += small.horizontalAdvance(number) + 6;
     };
     count(QStringLiteral("eye.fill"), Theme::SystemColors::green.color(), entry->knownByCharacterIds.size());
@@ -126,6 +133,8 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(tone);
     painter->drawText(QRect(x, lineTop, std::max(0, textLeft + textWidth - x), lineHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toRaw(entry->category));
+    InkAreas::noteText(*painter, QRect(x, lineTop, std::max(0, textLeft + textWidth - x), lineHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toRaw(entry->category));
     painter->restore();
 }
 

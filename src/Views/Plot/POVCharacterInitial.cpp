@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -26,6 +27,7 @@ void POVCharacterInitial::paint(QPainter& painter, const QRectF& circle, const Q
         painter.setFont(Theme::systemFont(0.45 * circle.height(), QFont::Bold));
         painter.setPen(color);
         painter.drawText(circle, Qt::AlignCenter, *letter);
+        InkAreas::noteText(painter, circle, Qt::AlignCenter, *letter);
     }
     painter.restore();
 }

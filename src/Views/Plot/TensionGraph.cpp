@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Style/Theme.h"
 
@@ -80,6 +81,8 @@ void TensionGraph::paintEvent(QPaintEvent* event) {
     const QRectF line(0, height() - metrics.height(), width(), metrics.height());
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tension \u2192"));
     painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, countText());
+    InkAreas::noteText(painter, line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tension \u2192"));
+    InkAreas::noteText(painter, line, Qt::AlignRight | Qt::AlignVCenter, countText());
 }
 
 bool TensionGraph::event(QEvent* event) {

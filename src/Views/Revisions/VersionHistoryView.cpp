@@ -1,5 +1,6 @@
 #include "Views/Revisions/VersionHistoryView.h"
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/InkAreas.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -98,6 +99,7 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->setFont(badgeFont());
     painter->setPen(version.isManualSnapshot ? QColor(Qt::white) : Theme::SystemColors::secondary.color());
     painter->drawText(capsule, Qt::AlignCenter, badge);
+    InkAreas::noteText(*painter, capsule, Qt::AlignCenter, badge);
     if (version.label) {
         const qreal labelLeft = capsule.right() + 6;
         painter->setFont(labelFont());
@@ -106,6 +108,8 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                       std::max<qreal>(0, left + width - labelLeft));
         painter->drawText(QRectF(labelLeft, y, left + width - labelLeft, firstLine),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        InkAreas::noteText(*painter, QRectF(labelLeft, y, left + width - labelLeft, firstLine),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     y += firstLine + kLineGap;
 
@@ -115,6 +119,8 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
     const qreal captionHeight = QFontMetricsF(caption).height();
     painter->drawText(QRectF(left, y, width, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       version.relativeTimeString(now_()));
+    InkAreas::noteText(*painter, QRectF(left, y, width, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       version.relativeTimeString(now_()));
     y += captionHeight + kLineGap;
 
     const QFont caption2 = Theme::TextStyles::caption2();
@@ -122,6 +128,8 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->setPen(Theme::Colors::inkDust.color());
     painter->drawText(QRectF(left, y, width, QFontMetricsF(caption2).height()),
                       Qt::AlignLeft | Qt::AlignVCenter, wordsText(version.wordCount));
+    InkAreas::noteText(*painter, QRectF(left, y, width, QFontMetricsF(caption2).height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, wordsText(version.wordCount));
     painter->restore();
 }
 

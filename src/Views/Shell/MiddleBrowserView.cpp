@@ -11,6 +11,7 @@
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/SubplotListView.h"
@@ -112,12 +113,15 @@ void ActiveModelFooter::paintEvent(QPaintEvent*) {
     const int iconSize = 11;
     const QRect icon(kFooterPadX, (height() - iconSize) / 2, iconSize, iconSize);
     Icons::tinted(symbol_, ink).paint(&painter, icon);
+    InkAreas::note(painter, icon, {});
     painter.setFont(font);
     painter.setPen(ink);
     const QRect text(icon.right() + 1 + kFooterSpacing, 0,
                      width() - icon.right() - kFooterSpacing - kFooterPadX, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
+    InkAreas::noteText(painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                       QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
 }
 
 // --- Browser ---
