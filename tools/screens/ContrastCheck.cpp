@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "Views/Components/InkAreas.h"
@@ -130,6 +131,22 @@ std::optional<double> inkAgainst(const QImage& picture, const QRect& pixels, QRg
         if (seen >= 3) break;
     }
     return contrast(ink, ground);
+}
+
+// The text of `pixels` drawn in `ink` against `ground`: the pixel nearest that colour, so a
+// highlight under part of a line is taken for neither the text nor its ground.
+double inkNear(const QImage& picture, const QRect& pixels, QRgb ground, const QColor& ink) {
+    QRgb nearest = ground;
+    int best = std::numeric_limits<int>::max();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int d = (qRed(p) - ink.red()) * (qRed(p) - ink.red()) +
+                          (qGreen(p) - ink.green()) * (qGreen(p) - ink.green()) +
+                          (qBlue(p) - ink.blue()) * (qBlue(p) - ink.blue());
+            if (d < best) best = d, nearest = p;
+        }
+    return contrast(nearest | 0xff000000u, ground);
 }
 
 std::optional<double> measured(const QImage& picture, const QRect& area) {
@@ -441,6 +458,7 @@ struct DocumentLine {
     QRect rect;
     QString text;
     bool large = false;
+    QColor ink;  // the colour its text is drawn in
 };
 
 template <typename View>
@@ -468,7 +486,16 @@ QList<DocumentLine> documentLines(View* view) {
             if (rect.height() * 2 < line.height()) continue;
             QTextCursor at(block);
             at.setPosition(block.position() + line.textStart() + 1);
-            lines.append({rect, text, isLarge(at.charFormat().font())});
+            const QTextCharFormat format = at.charFormat();
+            // Selected text is drawn in the selection's own text colour.
+            const QTextCursor selection = view->textCursor();
+            const bool selected = selection.hasSelection() && at.position() > selection.selectionStart() &&
+                                  at.position() <= selection.selectionEnd();
+            const QColor ink = selected ? view->palette().color(QPalette::HighlightedText)
+                               : format.foreground().style() != Qt::NoBrush
+                                   ? format.foreground().color()
+                                   : view->palette().color(QPalette::Text);
+            lines.append({rect, text, isLarge(format.font()), ink});
         }
     }
     return lines;
@@ -489,7 +516,7 @@ std::optional<QRect> hintArea(QWidget* widget, QString& hint) {
         for (QLabel* label : line->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
             if (label->isVisibleTo(line) && !label->text().isEmpty()) {
                 hint = label->text();
-                return label->geometry();
+                return line->hasFocus() ? label->geometry().adjusted(4, 0, 0, 0) : label->geometry();
             }
         if (line->placeholderText().isEmpty()) return std::nullopt;
         hint = line->placeholderText();
@@ -511,6 +538,8 @@ std::optional<QRect> hintArea(QWidget* widget, QString& hint) {
         area.setWidth(width);
         if (align & Qt::AlignHCenter) area.moveLeft(band.center().x() - width / 2);
         if (align & Qt::AlignRight) area.moveRight(band.right());
+        // The text cursor blinks in full ink where typing starts: the hint is read beside it.
+        if (line->hasFocus() && !(align & (Qt::AlignHCenter | Qt::AlignRight))) area.setLeft(area.left() + 4);
         return area & line->rect();
     }
     QWidget* port = nullptr;
@@ -519,7 +548,10 @@ std::optional<QRect> hintArea(QWidget* widget, QString& hint) {
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget); plain && plain->document()->isEmpty())
         hint = plain->placeholderText(), port = plain->viewport();
     if (!port || hint.isEmpty()) return std::nullopt;
-    return QRect(port->mapTo(widget, QPoint(0, 0)), port->size());
+    QRect area(port->mapTo(widget, QPoint(0, 0)), port->size());
+    // Beside the text cursor, which blinks in full ink where typing starts.
+    if (widget->hasFocus()) area.setLeft(area.left() + 8);
+    return area;
 }
 
 // Whether `label` is the hint another field lays over itself.
@@ -554,10 +586,17 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             // Painted text half under an overlay or a child is measured with their colours: left out.
             if (shown.isEmpty() || covered(widget, root, shown, true) || underChild(widget, painted.rect))
                 continue;
+            // Scrolled mostly out of its view, it is read once scrolled in, as a label is.
+            if (shown.height() * 2 < painted.rect.height()) continue;
             const std::optional<double> ratio = measured(picture, shown);
             if (!ratio) continue;
-            const double floor =
-                painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
+            // A separator of punctuation alone ("·") is no word to read: counted as exempt by design.
+            const bool separator =
+                !painted.text.isEmpty() && std::none_of(painted.text.cbegin(), painted.text.cend(),
+                                                        [](QChar c) { return c.isLetterOrNumber(); });
+            const double floor = separator                                 ? 0
+                                 : painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast
+                                                                           : Theme::kBodyTextContrast;
             readings.append({describe(widget), painted.text.left(40).simplified(), *ratio, floor,
                              QStringLiteral("painted")});
         }
@@ -565,12 +604,22 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         const auto readDocument = [&](const QList<DocumentLine>& lines, QWidget* port) {
             for (const DocumentLine& line : lines) {
                 const QRect shown = shownRect(port, root, line.rect);
-                if (shown.height() * 2 < line.rect.height() || covered(port, root, shown, true) ||
-                    underChild(port, line.rect))
+                // A line mostly out of its view (scrolled, or cut by the window's edge) is read once shown.
+                if (shown.height() * 2 < line.rect.height() || shown.width() * 2 < line.rect.width() ||
+                    covered(port, root, shown, true) || underChild(port, line.rect))
                     continue;
-                if (const std::optional<double> ratio = measured(picture, shown))
-                    readings.append({describe(widget), line.text.left(40).simplified(), *ratio,
-                                     line.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast,
+                // A separator line of punctuation alone ("#", "* * *") is no word to read.
+                const bool separator = std::none_of(line.text.cbegin(), line.text.cend(),
+                                                    [](QChar c) { return c.isLetterOrNumber(); });
+                const QRect pixels = toPixels(picture, shown);
+                const std::optional<QRgb> ground =
+                    pixels.width() >= 2 && pixels.height() >= 2 ? commonest(picture, pixels) : std::nullopt;
+                if (ground)
+                    readings.append({describe(widget), line.text.left(40).simplified(),
+                                     inkNear(picture, pixels, *ground, line.ink),
+                                     separator    ? 0
+                                     : line.large ? Theme::kGlyphContrast
+                                                  : Theme::kBodyTextContrast,
                                      QStringLiteral("document")});
             }
         };

@@ -39,6 +39,9 @@ QWidget* panelDivider() {
     return line;
 }
 
+// Nine-pixel titles draw fainter than their colour: their colour is held higher than the floor.
+constexpr double kSmallTextContrast = Theme::kBodyTextContrast * 2;
+
 // One tool of the mode bar: the symbol over the title, gold on a faint gold tile when chosen.
 class ModeBarButton : public QAbstractButton {
   public:
@@ -61,7 +64,12 @@ class ModeBarButton : public QAbstractButton {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool chosen = chosen_();
-        const QColor ink = chosen ? Theme::Colors::gold.color() : Theme::Colors::sepia.color(0.65);
+        // Gold on its faint gold tile when chosen, read against that tile; sepia otherwise.
+        const QColor bar = paintedOver(Theme::Colors::parchment.color(0.6), Theme::Colors::paper.color());
+        const QColor ink =
+            chosen ? Theme::readableOn(Theme::Colors::gold.color(),
+                                       paintedOver(Theme::Colors::gold.color(0.12), bar), kSmallTextContrast)
+                   : Theme::readableOn(Theme::Colors::sepia.color(), bar, kSmallTextContrast);
         if (chosen) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::Colors::gold.color(0.12));

@@ -65,7 +65,7 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont font = Theme::systemFont(10, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
         painter->setFont(font);
-        painter->setPen(Theme::Colors::sepia.color(0.6));
+        painter->setPen(Theme::Colors::text(Theme::Colors::sepia).color());
         painter->drawText(r.adjusted(12, 12, -12, -4), Qt::AlignLeft | Qt::AlignVCenter,
                           row->title.toUpper());
         InkAreas::noteText(*painter, r.adjusted(12, 12, -12, -4), Qt::AlignLeft | Qt::AlignVCenter,

@@ -124,7 +124,7 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             painter.drawRoundedRect(QRectF(x, middle - barHeight / 2.0, barWidth, barHeight), 1, 1);
         }
         if (e.status)
-            Icons::tinted(icon(*e.status), color(*e.status))
+            Icons::tinted(icon(*e.status), Theme::Colors::glyph(color(*e.status)).color())
                 .paint(&painter, QRect(int(right - 10), int(middle - 5), 10, 10));
         if (e.status) InkAreas::note(painter, QRectF(int(right - 10), int(middle - 5), 10, 10), {});
         top += rowHeight;

@@ -244,7 +244,11 @@ QPixmap RecordCard::symbolPixmap(const QString& symbol, const QColor& color, int
                         u'\x1e' + QString::number(ratio);
     auto found = symbols_.constFind(key);
     if (found != symbols_.constEnd()) return *found;
-    QPixmap pixmap = Icons::tinted(symbol, color).pixmap(QSize(size, size), ratio);
+    // A record's own colour (a size, a type) keeps its hue where it reads on the card.
+    // Its thin strokes draw fainter than their colour at these sizes: held to the text floor.
+    const QColor readable =
+        Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4);
+    QPixmap pixmap = Icons::tinted(symbol, readable).pixmap(QSize(size, size), ratio);
     symbols_.insert(key, pixmap);
     return pixmap;
 }
@@ -325,7 +329,8 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                               int width) {
         const QFontMetrics metrics(font);
         painter->setFont(font);
-        painter->setPen(color);
+        painter->setPen(
+            Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4));
         const QString line = metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
         painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         InkAreas::noteText(*painter, QRect(left, y, width, metrics.height()),

@@ -89,7 +89,9 @@ void WeeklyBarChart::paintEvent(QPaintEvent*) {
         QPainterPath path;
         path.addRoundedRect(QRectF(x, baseline - b.height, column, b.height), 3, 3);
         painter.fillPath(path, b.color.color(b.opacity));
-        painter.setPen(Theme::Colors::sepia.color(0.6));
+        // Nine-pixel labels draw fainter than their colour: held higher than the floor.
+        painter.setPen(Theme::readableOn(Theme::Colors::sepia.color(), Theme::Colors::parchment.color(),
+                                         Theme::kBodyTextContrast * 2));
         painter.drawText(QRectF(x, baseline + 4, column, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
                          days_[i].label);
         InkAreas::noteText(painter, QRectF(x, baseline + 4, column, labelHeight),

@@ -194,7 +194,8 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         const QRectF dot(4, lines.above, 26, 26);
         painter.setBrush(tension);
         painter.drawEllipse(dot);
-        Icons::tinted(icon(item_.type), Qt::white)
+        Icons::tinted(icon(item_.type),
+                      Theme::readableOn(Theme::Colors::textOn(tension), tension, Theme::kGlyphContrast * 2))
             .paint(&painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
         InkAreas::note(painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)), {});
     } else {
@@ -257,7 +258,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.synopsis);
         painter.setFont(fonts.synopsis);
-        painter.setPen(beat_ ? sepia : withOpacity(sepia, 0.8));
+        painter.setPen(sepia);
         const QString synopsis = metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left);
         painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
         InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);
@@ -266,7 +267,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     if (povName_) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.pov);
-        const QColor dust = Theme::Colors::inkDust.color();
+        const QColor dust = Theme::Colors::text(Theme::Colors::inkDust).color();
         const int size = int(metrics.height() * 0.8);
         Icons::tinted(QStringLiteral("person"), dust)
             .paint(&painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size));
@@ -306,7 +307,7 @@ void TensionStrip::paintEvent(QPaintEvent* event) {
     const QFont font = Theme::systemFont(9);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    const QColor label = Theme::Colors::sepia.color(0.6);
+    const QColor label = Theme::Colors::text(Theme::Colors::sepia).color();
     const int clipTop = event->rect().top(), clipBottom = event->rect().bottom();
     qreal y = 24;
     for (const auto& [item, beat] : cards_) {

@@ -90,9 +90,10 @@ class StatusBadge : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colorNamed(color(status_)));
+        const QColor fill = colorNamed(color(status_));
+        painter.setBrush(fill);
         painter.drawRoundedRect(rect(), 4, 4);
-        painter.setPen(Qt::white);
+        painter.setPen(Theme::Colors::labelOn(fill));
         painter.drawText(rect(), Qt::AlignCenter, displayName(status_));
         InkAreas::noteText(painter, rect(), Qt::AlignCenter, displayName(status_));
     }
@@ -129,7 +130,12 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont headline = Theme::TextStyles::headline();
     const qreal used =
         drawTextLines(painter, {left, area.top() + 7}, right - left - 8, hint->hintText, headline, 2);
-    painter->setPen(Theme::Colors::sepia.color());
+    const QColor rowGround =
+        option.state & QStyle::State_Selected
+            ? paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color())
+            : Theme::Colors::parchment.color();
+    painter->setPen(
+        Theme::readableOn(Theme::Colors::sepia.color(), rowGround, Theme::kBodyTextContrast + 0.4));
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
     const QFontMetrics captionMetrics(caption);
@@ -142,8 +148,9 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setBrush(colorNamed(color(hint->status)));
     painter->drawEllipse(QRectF(right, middle - 4, 8, 8));
     if (warn) {
-        const QIcon mark = Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"),
-                                         Theme::SystemColors::orange.color());
+        const QIcon mark = Icons::tinted(
+            QStringLiteral("exclamationmark.triangle.fill"),
+            Theme::readableOn(Theme::SystemColors::orange.color(), rowGround, Theme::kGlyphContrast + 0.3));
         mark.paint(painter, QRect(int(right + 14), int(middle - 7), 14, 14));
         InkAreas::note(*painter, QRect(int(right + 14), int(middle - 7), 14, 14), {});
     }

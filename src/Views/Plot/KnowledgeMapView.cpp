@@ -86,7 +86,13 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(option.rect).adjusted(6, 1, -6, -1);
     Decor::paintRowHighlight(painter, option, area);
-    const QColor tone = colorFromHex(color(entry->category));
+    // The category's hue, moved where it would not read on the row.
+    const QColor rowGround =
+        option.state & QStyle::State_Selected
+            ? paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color())
+            : Theme::Colors::parchment.color();
+    const QColor tone =
+        Theme::readableOn(colorFromHex(color(entry->category)), rowGround, Theme::kBodyTextContrast + 0.4);
     const int left = int(area.left()) + 10;
     const int symbol = 16;
     Icons::tinted(icon(entry->category), tone)
@@ -116,10 +122,12 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int x = textLeft;
     auto count = [&](const QString& eye, const QColor& eyeColor, qsizetype n) {
         if (n == 0) return;
-        Icons::tinted(eye, eyeColor).paint(painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11));
+        Icons::tinted(eye, Theme::readableOn(eyeColor, rowGround, Theme::kGlyphContrast + 0.3))
+            .paint(painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11));
         InkAreas::note(*painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11), {});
         x += 11 + 2;
-        painter->setPen(Theme::Colors::sepia.color());
+        painter->setPen(
+            Theme::readableOn(Theme::Colors::sepia.color(), rowGround, Theme::kBodyTextContrast + 0.4));
         const QString number = QString::number(n);
         painter->drawText(QRect(x, lineTop, small.horizontalAdvance(number) + 1, lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, number);

@@ -112,7 +112,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     // The position in the book.
     painter->setFont(caption);
-    painter->setPen(Theme::Colors::sepia.color(0.6));
+    painter->setPen(Theme::Colors::text(Theme::Colors::sepia).color());
     painter->drawText(QRect(x, rect.top(), kNumberWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
                       QString::number(row->index + 1));
     InkAreas::noteText(*painter, QRect(x, rect.top(), kNumberWidth, rect.height()),
@@ -200,7 +200,8 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawText(QRect(nameX, lineTop, separatorWidth, captionMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, separator);
         nameX += separatorWidth;
-        painter->setPen(povColor(*row->characterName));
+        painter->setPen(Theme::readableOn(povColor(*row->characterName), Theme::Colors::parchment.color(),
+                                          Theme::kBodyTextContrast + 0.4));
         name = captionMetrics.elidedText(name, Qt::ElideRight, nameWidth);
         painter->drawText(QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);

@@ -151,7 +151,11 @@ qreal arcChip(QPainter* painter, qreal right, qreal middle, ArcPosition position
 qreal counts(QPainter* painter, QPointF topLeft, const SubplotAnalytics& analytics, qreal gap) {
     const QFont caption = Theme::TextStyles::caption();
     const QFontMetricsF metrics(caption);
-    const QColor sepia = Theme::Colors::sepia.color();
+    // Read also on a chosen row's gold.
+    const QColor sepia =
+        Theme::readableOn(Theme::Colors::sepia.color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4);
     painter->save();
     painter->setFont(caption);
     painter->setPen(sepia);

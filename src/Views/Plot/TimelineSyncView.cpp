@@ -160,7 +160,7 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     const int header = headerHeight();
     const int symbol = QFontMetrics(caption).height();
     int x = kBoxInset;
-    Icons::tinted(QStringLiteral("clock"), Theme::Colors::gold.color())
+    Icons::tinted(QStringLiteral("clock"), Theme::Colors::glyph(Theme::Colors::gold).color())
         .paint(&painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol));
     InkAreas::note(painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol), {});
     x += symbol + 8;
@@ -201,7 +201,9 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
         QString name;
         if (c.characterName) {
             POVCharacterInitial::paint(painter, badge, *c.characterName);
-            painter.setPen(povColor(*c.characterName));
+            painter.setPen(Theme::readableOn(povColor(*c.characterName),
+                                             paintedOver(tint, Theme::Colors::parchment.color()),
+                                             Theme::kBodyTextContrast + 0.4));
             name = *c.characterName;
         } else {
             // The question-mark circle, drawn to the badge's size.
@@ -306,7 +308,10 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
         painter.drawRoundedRect(QRectF(card), 8, 8);
         const QRect inner = card.adjusted(kIssueSide, kIssueSide, -kIssueSide, -kIssueSide);
         painter.setFont(labelFont);
-        painter.setPen(Theme::Colors::gold.color());
+        painter.setPen(Theme::readableOn(
+            Theme::Colors::gold.color(),
+            paintedOver(Theme::SystemColors::orange.color(0.08), Theme::Colors::parchment.color()),
+            Theme::kBodyTextContrast + 0.4));
         painter.drawText(QRect(inner.left(), inner.top(), inner.width(), labelHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));

@@ -97,7 +97,10 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                : Theme::SystemColors::secondary.color(0.15));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(badgeFont());
-    painter->setPen(version.isManualSnapshot ? QColor(Qt::white) : Theme::SystemColors::secondary.color());
+    painter->setPen(version.isManualSnapshot
+                        ? Theme::Colors::labelOn(
+                              paintedOver(Theme::Colors::gold.color(0.85), Theme::Colors::paper.color()))
+                        : Theme::SystemColors::secondary.color());
     painter->drawText(capsule, Qt::AlignCenter, badge);
     InkAreas::noteText(*painter, capsule, Qt::AlignCenter, badge);
     if (version.label) {
@@ -115,7 +118,10 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
-    painter->setPen(Theme::SystemColors::secondary.color());
+    painter->setPen(
+        Theme::readableOn(Theme::SystemColors::secondary.color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4));
     const qreal captionHeight = QFontMetricsF(caption).height();
     painter->drawText(QRectF(left, y, width, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       version.relativeTimeString(now_()));
@@ -125,7 +131,10 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
 
     const QFont caption2 = Theme::TextStyles::caption2();
     painter->setFont(caption2);
-    painter->setPen(Theme::Colors::inkDust.color());
+    painter->setPen(
+        Theme::readableOn(Theme::Colors::text(Theme::Colors::inkDust).color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4));
     painter->drawText(QRectF(left, y, width, QFontMetricsF(caption2).height()),
                       Qt::AlignLeft | Qt::AlignVCenter, wordsText(version.wordCount));
     InkAreas::noteText(*painter, QRectF(left, y, width, QFontMetricsF(caption2).height()),

@@ -86,7 +86,9 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
 
     const QRect inner = rect().marginsRemoved(QMargins(12, 12, 12, 12));
     const QRect symbol(inner.left() + 4, inner.center().y() - 10, 20, 20);
-    Icons::tinted(systemImage(format_), isSelected_ ? gold : secondary.color()).paint(&painter, symbol);
+    Icons::tinted(systemImage(format_),
+                  isSelected_ ? Theme::Colors::glyph(Theme::Colors::gold).color() : secondary.color())
+        .paint(&painter, symbol);
     InkAreas::note(painter, symbol, {});
     int right = inner.right();
     if (isSelected_) {

@@ -108,7 +108,7 @@ void ActiveModelFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), withOpacity(Theme::Colors::parchment, 0.85));
     if (text_.isEmpty()) return;
-    const QColor ink = withOpacity(Theme::Colors::sepia, 0.55);
+    const QColor ink = Theme::Colors::text(Theme::Colors::sepia);
     const QFont font = footerFont();
     const int iconSize = 11;
     const QRect icon(kFooterPadX, (height() - iconSize) / 2, iconSize, iconSize);

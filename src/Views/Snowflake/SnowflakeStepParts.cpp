@@ -202,7 +202,7 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
     for (const RowLine* line : {&top, &bottom}) {
         const QFontMetrics metrics(line->font);
         painter->setFont(line->font);
-        painter->setPen(line->color.color());
+        painter->setPen(Theme::Colors::text(line->color).color());
         const QString text = QString(line->text).replace(u'\n', u' ');
         painter->drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
                           metrics.elidedText(text, Qt::ElideRight, area.width()));

@@ -338,6 +338,7 @@ void embolden(QImage& image) {
 // sixteenth of it wide: at small sizes they cover no pixel whole and fill in, most of all once the
 // strokes are thickened. They are widened to this many pixels instead.
 constexpr double kCutOutWidth = 1.5;
+constexpr int kSmallestCarved = 10;
 // Drawn this many times larger to find the cut-outs.
 constexpr int kFinerBy = 8;
 
@@ -346,7 +347,8 @@ constexpr int kFinerBy = 8;
 void widenCutOuts(QImage& image, QSvgRenderer& source, const QRectF& square) {
     const int side = int(square.width());
     const double widen = (kCutOutWidth - side / 16.0) / 2 * kFinerBy;
-    if (widen <= 0) return;
+    // Below ten pixels a widened cut-out would eat the symbol itself: it stays a solid mark there.
+    if (widen <= 0 || side < kSmallestCarved) return;
     const QSize fineSize = image.size() * kFinerBy;
     QImage fine(fineSize, QImage::Format_Alpha8);
     fine.fill(0);
