@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "Views/Components/Decor.h"
 #include "Views/Style/Icons.h"
@@ -164,6 +165,91 @@ TEST_F(Icons_, TheApplicationsPictureIsDrawnInItsOwnColours) {
             expected)
             << px;
     }
+}
+
+namespace {
+
+// The marks enclosed by a filled symbol (a plus, a tick, an "!" cut out of a disc or a triangle),
+// found where it is drawn large: each a set of uncovered pixels no uncovered path from the edge
+// reaches, bigger than a speck.
+QList<QList<QPoint>> innerMarks(const QImage& large) {
+    const int w = large.width(), h = large.height();
+    // -2 inked, -1 open and enclosed, else the mark it belongs to; 0 is the outside.
+    std::vector<int> kind(size_t(w) * h, -1);
+    QList<QPoint> open;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(large.pixel(x, y)) >= 128)
+                kind[size_t(y) * w + x] = -2;
+            else if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                kind[size_t(y) * w + x] = 0, open << QPoint(x, y);
+        }
+    QList<QList<QPoint>> marks;
+    const auto spread = [&](QList<QPoint> stack, int label, QList<QPoint>* into) {
+        while (!stack.isEmpty()) {
+            const QPoint at = stack.takeLast();
+            if (into) *into << at;
+            for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint next = at + step;
+                if (next.x() < 0 || next.y() < 0 || next.x() >= w || next.y() >= h) continue;
+                int& k = kind[size_t(next.y()) * w + next.x()];
+                if (k != -1) continue;
+                k = label;
+                stack << next;
+            }
+        }
+    };
+    spread(open, 0, nullptr);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (kind[size_t(y) * w + x] != -1) continue;
+            kind[size_t(y) * w + x] = int(marks.size()) + 1;
+            QList<QPoint> mark;
+            spread({QPoint(x, y)}, int(marks.size()) + 1, &mark);
+            if (mark.size() >= w * h / 400) marks << mark;
+        }
+    return marks;
+}
+
+}  // namespace
+
+// Every filled symbol with an inner mark, at 10, 12, 14 and 16 px in both appearances, still shows
+// each mark: the clearest of its pixels, over the page, stands apart from the symbol's ink at the
+// symbol floor, so a status is never told by a plain disc.
+TEST_F(Icons_, SmallFilledSymbolsKeepTheirInnerMarks) {
+    constexpr int kLarge = 128;
+    int checked = 0;
+    for (const Icons::Entry& entry : Icons::table()) {
+        if (!QByteArray(entry.file).startsWith("fill/")) continue;
+        const QString symbol = QString::fromLatin1(entry.symbol);
+        const QList<QList<QPoint>> marks = innerMarks(draw(Icons::icon(symbol), kLarge));
+        if (marks.isEmpty()) continue;
+        ++checked;
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            Theme::setCurrentScheme(scheme);
+            Icons::setScheme(scheme);
+            const QColor ink = Theme::Colors::ink.color(), page = Theme::Colors::paper.color();
+            for (const int px : {10, 12, 14, 16}) {
+                const QImage small = draw(Icons::icon(symbol), px);
+                for (qsizetype m = 0; m < marks.size(); ++m) {
+                    double clearest = 1;
+                    for (const QPoint& at : marks[m]) {
+                        const double alpha = qAlpha(small.pixel(at * px / kLarge)) / 255.0;
+                        const QColor shown =
+                            QColor::fromRgbF(float(ink.redF() * alpha + page.redF() * (1 - alpha)),
+                                             float(ink.greenF() * alpha + page.greenF() * (1 - alpha)),
+                                             float(ink.blueF() * alpha + page.blueF() * (1 - alpha)));
+                        clearest = std::max(clearest, Theme::contrastRatio(shown, ink));
+                    }
+                    EXPECT_GE(clearest, Theme::kGlyphContrast)
+                        << entry.symbol << " at " << px << " px, "
+                        << (scheme == ColorScheme::light ? "light" : "dark") << ": mark " << m
+                        << " filled in";
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 10);  // the status symbols, plus, minus, warning and the like
 }
 
 // A segment draws its symbol beside its text, named or set with setIcon.

@@ -194,6 +194,15 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         save(&panel, QStringLiteral("ai-panel-assistant-empty") + suffix);
         auto* assistant = qobject_cast<AIAssistantView*>(panel.body());
+        // The place to develop, its field empty: its hint against the writer's typing.
+        if (auto* tile = panel.findChild<QAbstractButton*>(QStringLiteral("modeButton_location"))) {
+            tile->click();
+            settle(100);
+            save(&panel, QStringLiteral("ai-panel-assistant-location") + suffix);
+            if (auto* back = panel.findChild<QAbstractButton*>(QStringLiteral("modeButton_polish")))
+                back->click();
+            settle(100);
+        }
         server.hold();
         assistant->analyzeContent();
         waitUntil([&] { return server.hasHeldRequest(); });

@@ -16,16 +16,21 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "Views/Components/InkAreas.h"
 #include "Views/Editor/EditorPreferencesPanel.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory::screens {
@@ -126,6 +131,22 @@ std::optional<double> inkAgainst(const QImage& picture, const QRect& pixels, QRg
         if (seen >= 3) break;
     }
     return contrast(ink, ground);
+}
+
+// The text of `pixels` drawn in `ink` against `ground`: the pixel nearest that colour, so a
+// highlight under part of a line is taken for neither the text nor its ground.
+double inkNear(const QImage& picture, const QRect& pixels, QRgb ground, const QColor& ink) {
+    QRgb nearest = ground;
+    int best = std::numeric_limits<int>::max();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            const int d = (qRed(p) - ink.red()) * (qRed(p) - ink.red()) +
+                          (qGreen(p) - ink.green()) * (qGreen(p) - ink.green()) +
+                          (qBlue(p) - ink.blue()) * (qBlue(p) - ink.blue());
+            if (d < best) best = d, nearest = p;
+        }
+    return contrast(nearest | 0xff000000u, ground);
 }
 
 std::optional<double> measured(const QImage& picture, const QRect& area) {
@@ -429,6 +450,114 @@ std::optional<QRect> textArea(QWidget* widget, QString& text, bool& symbolOnly) 
     return std::nullopt;
 }
 
+// --- Documents ---
+
+// Every shown line of the document of a rich or plain text view, in the view's viewport coordinates,
+// with whether it is drawn large (its first character's font).
+struct DocumentLine {
+    QRect rect;
+    QString text;
+    bool large = false;
+    QColor ink;  // the colour its text is drawn in
+};
+
+template <typename View>
+QList<DocumentLine> documentLines(View* view) {
+    QList<DocumentLine> lines;
+    QTextDocument* document = view->document();
+    const QRect port = view->viewport()->rect();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!block.isVisible() || !layout || layout->lineCount() == 0) continue;
+        QTextCursor start(block);
+        const QRect first = view->cursorRect(start);
+        if (first.top() > port.bottom()) break;
+        // The layout's origin in the viewport, from where its first line's cursor is drawn.
+        const QTextLine top = layout->lineAt(0);
+        const QPointF origin(first.left() - top.cursorToX(0), first.top() - top.y());
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString text = block.text()
+                                     .mid(line.textStart(), line.textLength())
+                                     .trimmed()
+                                     .remove(QChar::ObjectReplacementCharacter);
+            if (text.isEmpty() || line.naturalTextWidth() < 2) continue;
+            const QRect rect = line.naturalTextRect().translated(origin).toAlignedRect() & port;
+            if (rect.height() * 2 < line.height()) continue;
+            QTextCursor at(block);
+            at.setPosition(block.position() + line.textStart() + 1);
+            const QTextCharFormat format = at.charFormat();
+            // Selected text is drawn in the selection's own text colour.
+            const QTextCursor selection = view->textCursor();
+            const bool selected = selection.hasSelection() && at.position() > selection.selectionStart() &&
+                                  at.position() <= selection.selectionEnd();
+            const QColor ink = selected ? view->palette().color(QPalette::HighlightedText)
+                               : format.foreground().style() != Qt::NoBrush
+                                   ? format.foreground().color()
+                                   : view->palette().color(QPalette::Text);
+            lines.append({rect, text, isLarge(format.font()), ink});
+        }
+    }
+    return lines;
+}
+
+// --- Placeholders and hints ---
+
+// A hint reads as one when typed text in the same field stands out from the ground at least this
+// many times more than the hint does: the step that tells a disabled control from an enabled one,
+// so an empty field is never taken for a filled one.
+constexpr double kHintFainter = 1.5;
+
+// Where the field's hint shows while it is empty, in its coordinates: its placeholder, or a label
+// laid in it as a hint (a hint wrapped onto several lines). Nothing when it shows none.
+std::optional<QRect> hintArea(QWidget* widget, QString& hint) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (!line->text().isEmpty()) return std::nullopt;
+        for (QLabel* label : line->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->isVisibleTo(line) && !label->text().isEmpty()) {
+                hint = label->text();
+                return line->hasFocus() ? label->geometry().adjusted(4, 0, 0, 0) : label->geometry();
+            }
+        if (line->placeholderText().isEmpty()) return std::nullopt;
+        hint = line->placeholderText();
+        // The line the text sits on, inside the frame and clear of the field's own buttons.
+        const QMargins margins = line->textMargins();
+        const int lineHeight = line->fontMetrics().height();
+        QRect band(3 + margins.left(), (line->height() - lineHeight) / 2,
+                   line->width() - 6 - margins.left() - margins.right(), lineHeight);
+        for (QWidget* side : line->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!side->isVisibleTo(line) || !side->geometry().intersects(band)) continue;
+            if (side->geometry().center().x() < band.center().x())
+                band.setLeft(side->geometry().right() + 1);
+            else
+                band.setRight(side->geometry().left() - 1);
+        }
+        const int width = std::min(band.width(), line->fontMetrics().horizontalAdvance(hint) + 4);
+        const Qt::Alignment align = QStyle::visualAlignment(line->layoutDirection(), line->alignment());
+        QRect area = band;
+        area.setWidth(width);
+        if (align & Qt::AlignHCenter) area.moveLeft(band.center().x() - width / 2);
+        if (align & Qt::AlignRight) area.moveRight(band.right());
+        // The text cursor blinks in full ink where typing starts: the hint is read beside it.
+        if (line->hasFocus() && !(align & (Qt::AlignHCenter | Qt::AlignRight))) area.setLeft(area.left() + 4);
+        return area & line->rect();
+    }
+    QWidget* port = nullptr;
+    if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && rich->document()->isEmpty())
+        hint = rich->placeholderText(), port = rich->viewport();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget); plain && plain->document()->isEmpty())
+        hint = plain->placeholderText(), port = plain->viewport();
+    if (!port || hint.isEmpty()) return std::nullopt;
+    QRect area(port->mapTo(widget, QPoint(0, 0)), port->size());
+    // Beside the text cursor, which blinks in full ink where typing starts.
+    if (widget->hasFocus()) area.setLeft(area.left() + 8);
+    return area;
+}
+
+// Whether `label` is the hint another field lays over itself.
+bool isHintLabel(const QWidget* label) {
+    return qobject_cast<const QLabel*>(label) && qobject_cast<const QLineEdit*>(label->parentWidget());
+}
 }  // namespace
 
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
@@ -457,12 +586,63 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             // Painted text half under an overlay or a child is measured with their colours: left out.
             if (shown.isEmpty() || covered(widget, root, shown, true) || underChild(widget, painted.rect))
                 continue;
+            // Scrolled mostly out of its view, it is read once scrolled in, as a label is.
+            if (shown.height() * 2 < painted.rect.height()) continue;
             const std::optional<double> ratio = measured(picture, shown);
             if (!ratio) continue;
-            const double floor =
-                painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast : Theme::kBodyTextContrast;
-            readings.append({describe(widget) + QStringLiteral(" (painted)"),
-                             painted.text.left(40).simplified(), *ratio, floor, QStringLiteral("text")});
+            // A separator of punctuation alone ("·") is no word to read: counted as exempt by design.
+            const bool separator =
+                !painted.text.isEmpty() && std::none_of(painted.text.cbegin(), painted.text.cend(),
+                                                        [](QChar c) { return c.isLetterOrNumber(); });
+            const double floor = separator                                 ? 0
+                                 : painted.text.isEmpty() || painted.large ? Theme::kGlyphContrast
+                                                                           : Theme::kBodyTextContrast;
+            readings.append({describe(widget), painted.text.left(40).simplified(), *ratio, floor,
+                             QStringLiteral("painted")});
+        }
+        // Each shown line of a document, against the ground it is drawn on.
+        const auto readDocument = [&](const QList<DocumentLine>& lines, QWidget* port) {
+            for (const DocumentLine& line : lines) {
+                const QRect shown = shownRect(port, root, line.rect);
+                // A line mostly out of its view (scrolled, or cut by the window's edge) is read once shown.
+                if (shown.height() * 2 < line.rect.height() || shown.width() * 2 < line.rect.width() ||
+                    covered(port, root, shown, true) || underChild(port, line.rect))
+                    continue;
+                // A separator line of punctuation alone ("#", "* * *") is no word to read.
+                const bool separator = std::none_of(line.text.cbegin(), line.text.cend(),
+                                                    [](QChar c) { return c.isLetterOrNumber(); });
+                const QRect pixels = toPixels(picture, shown);
+                const std::optional<QRgb> ground =
+                    pixels.width() >= 2 && pixels.height() >= 2 ? commonest(picture, pixels) : std::nullopt;
+                if (ground)
+                    readings.append({describe(widget), line.text.left(40).simplified(),
+                                     inkNear(picture, pixels, *ground, line.ink),
+                                     separator    ? 0
+                                     : line.large ? Theme::kGlyphContrast
+                                                  : Theme::kBodyTextContrast,
+                                     QStringLiteral("document")});
+            }
+        };
+        if (auto* rich = qobject_cast<QTextEdit*>(widget))
+            readDocument(documentLines(rich), rich->viewport());
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+            readDocument(documentLines(plain), plain->viewport());
+        // A hint at the body floor, and fainter than what is typed there (its text colour).
+        if (QString hint; const std::optional<QRect> area = hintArea(widget, hint)) {
+            const QRect shown = shownRect(widget, root, *area);
+            const QRect pixels = toPixels(picture, shown);
+            const std::optional<QRgb> ground =
+                pixels.width() >= 2 && pixels.height() >= 2 ? commonest(picture, pixels) : std::nullopt;
+            if (ground && shown.height() * 2 >= area->height() && !covered(widget, root, shown, true)) {
+                if (const std::optional<double> ratio = inkAgainst(picture, pixels, *ground)) {
+                    readings.append({describe(widget), hint.left(40).simplified(), *ratio,
+                                     Theme::kBodyTextContrast, QStringLiteral("placeholder")});
+                    const QColor typed = widget->palette().color(QPalette::Text);
+                    readings.append({describe(widget), hint.left(40).simplified(),
+                                     contrast(paintedOver(typed, QColor(*ground)).rgb(), *ground) / *ratio,
+                                     kHintFainter, QStringLiteral("hint")});
+                }
+            }
         }
         // A field scrolled mostly out of its view is read once scrolled in, as a row of text is.
         if (isField(widget) && whole.height() * 2 >= widget->height() &&
@@ -508,6 +688,7 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
                 }
             }
         }
+        if (isHintLabel(widget)) continue;
         QString text;
         bool symbolOnly = false;
         const std::optional<QRect> area = textArea(widget, text, symbolOnly);

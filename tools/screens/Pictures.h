@@ -367,8 +367,14 @@ inline int finish() {
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
                         << state.unfit.size() << " fit problems; " << state.measured
                         << " texts and symbols measured, " << textsBelow << " below their contrast floor"
-                        << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt)
-                        << "; " << state.switchedStates.size() << " states drawn switched, "
+                        << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt);
+    for (const char* drawn : {"painted", "document", "placeholder", "hint"}) {
+        const auto found = state.measures.find(QString::fromLatin1(drawn));
+        const Run::Figures figures = found == state.measures.end() ? Run::Figures() : found->second;
+        QTextStream(stdout) << "; " << drawn << ' ' << figures.measured << " measured, " << figures.below
+                            << " below";
+    }
+    QTextStream(stdout) << "; " << state.switchedStates.size() << " states drawn switched, "
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
                         << state.switchedDiffering.size() << " differ, " << state.switchedSkipped
                         << " window states left out (no book or chapter chosen)"

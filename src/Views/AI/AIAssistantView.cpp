@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -109,6 +110,7 @@ void ModeButton::paintEvent(QPaintEvent*) {
         Icons::tinted(icon_, selected_ ? onLeather : Theme::Colors::glyph(Theme::Colors::slate).color())
             .pixmap(QSize(16, 16), devicePixelRatioF());
     painter.drawPixmap(kTilePadX + (kIconColumn - 16) / 2, (height() - 16) / 2, symbol);
+    InkAreas::note(painter, QRectF(kTilePadX + (kIconColumn - 16) / 2, (height() - 16) / 2, 16, 16), {});
 
     const int textLeft = kTilePadX + kIconColumn + kTileSpacing;
     const int textWidth = width() - textLeft - kTilePadX;
@@ -119,13 +121,17 @@ void ModeButton::paintEvent(QPaintEvent*) {
     const int top = (height() - titleHeight - 3 - descriptionHeight) / 2;
     painter.setFont(titleFont);
     painter.setPen(selected_ ? onLeather : Theme::Colors::ink.color());
-    painter.drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(titleFont).elidedText(title_, Qt::ElideRight, textWidth));
+    const QString title = QFontMetrics(titleFont).elidedText(title_, Qt::ElideRight, textWidth);
+    painter.drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+    InkAreas::noteText(painter, QRect(textLeft, top, textWidth, titleHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setFont(descriptionFont);
     painter.setPen(selected_ ? Theme::Colors::inkOnLeather.color(0.75) : Theme::Colors::sepia.color());
-    painter.drawText(QRect(textLeft, top + titleHeight + 3, textWidth, descriptionHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(descriptionFont).elidedText(description_, Qt::ElideRight, textWidth));
+    const QString description =
+        QFontMetrics(descriptionFont).elidedText(description_, Qt::ElideRight, textWidth);
+    const QRect descriptionArea(textLeft, top + titleHeight + 3, textWidth, descriptionHeight);
+    painter.drawText(descriptionArea, Qt::AlignLeft | Qt::AlignVCenter, description);
+    InkAreas::noteText(painter, descriptionArea, Qt::AlignLeft | Qt::AlignVCenter, description);
 }
 
 // --- AIAssistantView ---

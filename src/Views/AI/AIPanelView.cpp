@@ -19,6 +19,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/Placeholder.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -37,6 +38,9 @@ QWidget* panelDivider() {
     line->setFixedHeight(1);
     return line;
 }
+
+// Nine-pixel titles draw fainter than their colour: their colour is held higher than the floor.
+constexpr double kSmallTextContrast = Theme::kBodyTextContrast * 2;
 
 // One tool of the mode bar: the symbol over the title, gold on a faint gold tile when chosen.
 class ModeBarButton : public QAbstractButton {
@@ -60,7 +64,12 @@ class ModeBarButton : public QAbstractButton {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool chosen = chosen_();
-        const QColor ink = chosen ? Theme::Colors::gold.color() : Theme::Colors::sepia.color(0.65);
+        // Gold on its faint gold tile when chosen, read against that tile; sepia otherwise.
+        const QColor bar = paintedOver(Theme::Colors::parchment.color(0.6), Theme::Colors::paper.color());
+        const QColor ink =
+            chosen ? Theme::readableOn(Theme::Colors::gold.color(),
+                                       paintedOver(Theme::Colors::gold.color(0.12), bar), kSmallTextContrast)
+                   : Theme::readableOn(Theme::Colors::sepia.color(), bar, kSmallTextContrast);
         if (chosen) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::Colors::gold.color(0.12));
@@ -74,10 +83,12 @@ class ModeBarButton : public QAbstractButton {
         const QPixmap symbol =
             Icons::tinted(quillory::icon(mode_), ink).pixmap(QSize(14, 14), devicePixelRatioF());
         painter.drawPixmap((width() - 14) / 2, 6, symbol);
+        InkAreas::note(painter, QRectF((width() - 14) / 2, 6, 14, 14), {});
         painter.setPen(ink);
         painter.setFont(Theme::systemFont(9));
-        painter.drawText(QRect(0, 6 + 14 + 3, width(), height() - 6 - 14 - 3),
-                         Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
+        const QRect titleArea(0, 6 + 14 + 3, width(), height() - 6 - 14 - 3);
+        painter.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
+        InkAreas::noteText(painter, titleArea, Qt::AlignHCenter | Qt::AlignTop, quillory::title(mode_));
     }
 
   private:

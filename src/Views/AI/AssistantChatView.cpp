@@ -20,6 +20,7 @@
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -50,10 +51,15 @@ void drawAssistantAvatar(QPainter& painter, const QRectF& square, qreal ratio) {
     painter.setBrush(glow);
     painter.drawEllipse(square);
     const int symbol = std::max(8, int(square.width() * 0.55));
-    const QPixmap sparkles = Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::inkOnLeather.color())
-                                 .pixmap(QSize(symbol, symbol), ratio);
+    // The glow is the same in both appearances; dark leather reads on its gold middle.
+    const QPixmap sparkles =
+        Icons::tinted(QStringLiteral("sparkles"), Theme::Colors::leather.resolved(ColorScheme::light))
+            .pixmap(QSize(symbol, symbol), ratio);
     painter.drawPixmap(QPointF(square.center().x() - symbol / 2.0, square.center().y() - symbol / 2.0),
                        sparkles);
+    InkAreas::note(
+        painter,
+        QRectF(square.center().x() - symbol / 2.0, square.center().y() - symbol / 2.0, symbol, symbol), {});
 }
 
 // A bubble's outline: round corners but the one nearest the speaker.

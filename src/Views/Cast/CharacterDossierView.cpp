@@ -14,6 +14,7 @@
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RecordPage.h"
 #include "Views/Components/RoundedOutline.h"
@@ -59,6 +60,7 @@ class TraitChip : public QWidget {
         painter.drawPath(capsule);
         painter.setPen(Theme::Colors::sepia.color());
         painter.drawText(rect(), Qt::AlignCenter, text_);
+        InkAreas::noteText(painter, rect(), Qt::AlignCenter, text_);
     }
 
   private:
@@ -138,6 +140,7 @@ QWidget* CharacterDossierView::buildPortrait() {
             painter.setFont(Theme::serifFont(72, QFont::Bold));
             painter.setPen(Theme::Colors::ink.color(0.65));
             painter.drawText(area, Qt::AlignCenter, initials);
+            InkAreas::noteText(painter, area, Qt::AlignCenter, initials);
         });
         picture->setAccessibleName(initials);
         connect(picture, &PictureView::clicked, this, &CharacterDossierView::enlarge);

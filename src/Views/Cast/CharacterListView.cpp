@@ -13,6 +13,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -40,9 +41,10 @@ class CharacterRow : public QStyledItemDelegate {
         painter->setFont(font);
         painter->setPen(QColor(Theme::Colors::ink));
         const QRect text = option.rect.adjusted(14, 0, -14, 0);
-        painter->drawText(
-            text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        const QString name =
+            QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
+        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
+        InkAreas::noteText(*painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
         painter->restore();
     }
 

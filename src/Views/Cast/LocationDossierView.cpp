@@ -13,6 +13,7 @@
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RecordPage.h"
@@ -46,6 +47,7 @@ class EnlargeBadge : public QWidget {
         painter.fillPath(shape, Theme::Colors::paper.color(0.7));
         Icons::tinted(QStringLiteral("arrow.up.left.and.arrow.down.right"), Theme::Colors::ink.color())
             .paint(&painter, rect().adjusted(5, 5, -5, -5));
+        InkAreas::note(painter, rect().adjusted(5, 5, -5, -5), {});
     }
 };
 
@@ -138,6 +140,7 @@ QWidget* LocationDossierView::buildPicture() {
             QRect mark(0, 0, 72, 72);
             mark.moveCenter(area.center());
             Icons::tinted(symbol, Theme::Colors::ink.color(0.55)).paint(&painter, mark);
+            InkAreas::note(painter, mark, {});
         });
         single_->setAccessibleName(l.name);
         connect(single_, &PictureView::clicked, this, &LocationDossierView::enlarge);

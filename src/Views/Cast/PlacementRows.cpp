@@ -5,6 +5,7 @@
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/MapGeometry.h"
 #include "Views/Cast/MapPins.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -64,9 +65,11 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QFont font = Theme::systemFont(10, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
         painter->setFont(font);
-        painter->setPen(Theme::Colors::sepia.color(0.6));
+        painter->setPen(Theme::Colors::text(Theme::Colors::sepia).color());
         painter->drawText(r.adjusted(12, 12, -12, -4), Qt::AlignLeft | Qt::AlignVCenter,
                           row->title.toUpper());
+        InkAreas::noteText(*painter, r.adjusted(12, 12, -12, -4), Qt::AlignLeft | Qt::AlignVCenter,
+                           row->title.toUpper());
         painter->restore();
         return;
     }
@@ -95,6 +98,8 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                                         right - dot.right() - 8);
     painter->drawText(QRectF(dot.right() + 8, r.top(), right - dot.right() - 8, r.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    InkAreas::noteText(*painter, QRectF(dot.right() + 8, r.top(), right - dot.right() - 8, r.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     if (row->placed)
         drawSymbol(painter, QRectF(r.right() - 12 - 13, r.center().y() - 6.5, 13, 13),
                    QStringLiteral("checkmark.circle.fill"),

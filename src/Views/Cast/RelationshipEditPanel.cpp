@@ -19,6 +19,7 @@
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -95,10 +96,11 @@ class ChoiceButton : public QAbstractButton {
         const QRect symbol(left, inner.top() + (inner.height() - look_.symbolSize) / 2, look_.symbolSize,
                            look_.symbolSize);
         Icons::tinted(look_.symbol, ink).paint(&painter, symbol);
+        InkAreas::note(painter, symbol, {});
         painter.setPen(ink);
-        painter.drawText(
-            QRect(symbol.right() + 7, inner.top(), inner.right() - symbol.right() - 6, inner.height()),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, look_.text);
+        const QRect text(symbol.right() + 7, inner.top(), inner.right() - symbol.right() - 6, inner.height());
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, look_.text);
+        InkAreas::noteText(painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, look_.text);
     }
 
   private:

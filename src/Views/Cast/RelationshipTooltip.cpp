@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -104,13 +105,16 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             const QColor tint = color(*e.type);
             Icons::tinted(icon(*e.type), Theme::Colors::glyph(tint).color())
                 .paint(&painter, QRect(int(left), int(middle - 5.5), 11, 11));
+            InkAreas::note(painter, QRectF(int(left), int(middle - 5.5), 11, 11), {});
             painter.setPen(Theme::Colors::text(tint).color());
             painter.setFont(typeFont());
-            painter.drawText(
-                QRectF(left + 17, top, right - left - 17 - meterWidth - 22, rowHeight),
-                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+            const QRectF typeArea(left + 17, top, right - left - 17 - meterWidth - 22, rowHeight);
+            const QString typeText =
                 QFontMetrics(typeFont())
-                    .elidedText(toRaw(*e.type), Qt::ElideRight, int(right - left - 17 - meterWidth - 22)));
+                    .elidedText(toRaw(*e.type), Qt::ElideRight, int(right - left - 17 - meterWidth - 22));
+            painter.drawText(typeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, typeText);
+            InkAreas::noteText(painter, typeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                               typeText);
         }
         const double statusWidth = e.status ? 16 : 0;
         double x = right - statusWidth - meterWidth;
@@ -120,8 +124,9 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             painter.drawRoundedRect(QRectF(x, middle - barHeight / 2.0, barWidth, barHeight), 1, 1);
         }
         if (e.status)
-            Icons::tinted(icon(*e.status), color(*e.status))
+            Icons::tinted(icon(*e.status), Theme::Colors::glyph(color(*e.status)).color())
                 .paint(&painter, QRect(int(right - 10), int(middle - 5), 10, 10));
+        if (e.status) InkAreas::note(painter, QRectF(int(right - 10), int(middle - 5), 10, 10), {});
         top += rowHeight;
         if (!e.description.isEmpty()) {
             top += 2;
@@ -130,9 +135,10 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             line.replace(u'\n', u' ');
             painter.setPen(Theme::SystemColors::secondary.color());
             painter.setFont(descriptionFont());
-            painter.drawText(QRectF(left, top, right - left, metrics.height()),
-                             Qt::AlignLeft | Qt::TextSingleLine,
-                             metrics.elidedText(line, Qt::ElideRight, int(right - left)));
+            const QRectF lineArea(left, top, right - left, metrics.height());
+            line = metrics.elidedText(line, Qt::ElideRight, int(right - left));
+            painter.drawText(lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
+            InkAreas::noteText(painter, lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
             top += metrics.height();
         }
     }

@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
@@ -43,6 +44,8 @@ int drawTrailing(QPainter* painter, int right, const QRect& row, const QString& 
     painter->setPen(color);
     painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter | Qt::AlignRight,
                       text);
+    InkAreas::noteText(*painter, QRect(right - width, row.top(), width, row.height()),
+                       Qt::AlignVCenter | Qt::AlignRight, text);
     return right - width;
 }
 
@@ -52,6 +55,7 @@ void drawTitle(QPainter* painter, const QRect& rect, const QString& text, const 
     painter->setPen(color);
     const QString elided = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
     painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
+    InkAreas::noteText(*painter, rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }
 
 void drawPlus(QPainter* painter, const QRectF& box, const QColor& color, qreal stroke) {
@@ -210,9 +214,15 @@ void SceneRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     if (!(option.state & QStyle::State_Editing)) {
         int right = rect.right() - kTrailing;
+        // Read on the selection's gold where it lies under the row.
+        const QColor ground =
+            selected ? paintedOver(withOpacity(Theme::Colors::gold, 0.15), Theme::Colors::parchment.color())
+                     : Theme::Colors::parchment.color();
         if (scene.wordCount >= 1)
             right = drawTrailing(painter, right, rect, QString::number(scene.wordCount) + u'w',
-                                 Theme::systemFont(10), Theme::Colors::text(Theme::Colors::inkDust)) -
+                                 Theme::systemFont(10),
+                                 Theme::readableOn(Theme::Colors::text(Theme::Colors::inkDust), ground,
+                                                   Theme::kBodyTextContrast + 0.4)) -
                     4;
         const bool cut = scene.status == ContentStatus::cut;
         QFont font = Theme::systemFont(11, selected ? QFont::DemiBold : QFont::Normal);
@@ -220,7 +230,9 @@ void SceneRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         QRect title = titleRect(rect);
         title.setRight(right - 1);
         drawTitle(painter, title, row->title, font,
-                  cut ? QColor(Theme::Colors::inkDust) : withOpacity(Theme::Colors::ink, 0.85));
+                  cut ? Theme::readableOn(Theme::Colors::text(Theme::Colors::inkDust), ground,
+                                          Theme::kBodyTextContrast + 0.4)
+                      : withOpacity(Theme::Colors::ink, 0.85));
     }
     painter->restore();
 }
@@ -263,8 +275,8 @@ void ChapterListDelegate::paintAddRow(QPainter* painter, const QStyleOptionViewI
                                       const QModelIndex& index) const {
     const bool addScene = model(index)->kindOf(index) == Kind::addScene;
     const QFont font = Theme::systemFont(addScene ? 11 : 12);
-    const QColor color =
-        addScene ? withOpacity(Theme::Colors::sepia, 0.7) : QColor(Theme::Colors::text(Theme::Colors::gold));
+    const QColor color = addScene ? QColor(Theme::Colors::text(Theme::Colors::sepia))
+                                  : QColor(Theme::Colors::text(Theme::Colors::gold));
     const int left = option.rect.left() + kLeading + (addScene ? SceneRowView::indent : 0);
     const int size = QFontMetrics(font).ascent() - 2;
     painter->save();

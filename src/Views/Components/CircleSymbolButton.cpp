@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -39,9 +40,11 @@ void CircleSymbolButton::paintEvent(QPaintEvent*) {
         const QRectF cross = QRectF(square).adjusted(2, 2, -2, -2);
         painter.drawLine(cross.topLeft(), cross.bottomRight());
         painter.drawLine(cross.topRight(), cross.bottomLeft());
+        InkAreas::note(painter, square, {});
         return;
     }
     Icons::tinted(symbol_, Qt::white).paint(&painter, square);
+    InkAreas::note(painter, square, {});
 }
 
 }  // namespace quillory

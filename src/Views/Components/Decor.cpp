@@ -11,6 +11,7 @@
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory::Decor {
@@ -93,8 +94,15 @@ void Capsule::paintEvent(QPaintEvent*) {
     const QRectF bounds = rect();
     const double radius = bounds.height() / 2;
     painter.drawRoundedRect(bounds, radius, radius);
-    painter.setPen(textColor_ ? textColor_->color() : palette().color(QPalette::PlaceholderText));
+    // The text keeps its hue where it reads on the capsule's own tint.
+    // Capsules sit on paper or parchment: the text reads on the tint over either.
+    QColor ink = textColor_ ? textColor_->color() : palette().color(QPalette::PlaceholderText);
+    for (const Theme::Color& page : {Theme::Colors::paper, Theme::Colors::parchment})
+        ink = Theme::readableOn(ink, paintedOver(withOpacity(fill_.color(), opacity_), page.color()),
+                                Theme::kBodyTextContrast + 0.6);
+    painter.setPen(ink);
     painter.drawText(rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
+    InkAreas::noteText(painter, rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
 }
 
 // --- RoundedPanel ---

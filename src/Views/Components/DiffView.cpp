@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
@@ -232,6 +233,8 @@ void DiffColumnHeader::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::SystemColors::secondary.color());
     painter.drawText(left, Qt::AlignCenter, leftTitle_);
     painter.drawText(right.adjusted(0, 0, -trailingInset_, 0), Qt::AlignCenter, rightTitle_);
+    InkAreas::noteText(painter, left, Qt::AlignCenter, leftTitle_);
+    InkAreas::noteText(painter, right.adjusted(0, 0, -trailingInset_, 0), Qt::AlignCenter, rightTitle_);
 }
 
 }  // namespace quillory

@@ -13,6 +13,7 @@
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CircleSymbolButton.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -64,6 +65,7 @@ class AddTile : public QToolButton {
         QRect square(0, 0, 17, 17);
         square.moveCenter(rect().center());
         Icons::tinted(QStringLiteral("plus"), withOpacity(secondary, 0.7)).paint(&painter, square);
+        InkAreas::note(painter, square, {});
     }
 };
 
@@ -97,6 +99,7 @@ ImageCarouselView::ImageCarouselView(const QStringList& images, int selection, b
         mark.moveCenter(area.center());
         Icons::tinted(QStringLiteral("exclamationmark.triangle"), Theme::SystemColors::secondary.color(0.5))
             .paint(&painter, mark);
+        InkAreas::note(painter, mark, {});
     });
     connect(picture_, &PictureView::clicked, this, &ImageCarouselView::pictureClicked);
 

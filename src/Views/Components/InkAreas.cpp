@@ -45,6 +45,20 @@ void note(QPainter& painter, const QRectF& rect, const QString& text) {
     notes()[widget].append({shown, text, large});
 }
 
+void noteText(QPainter& painter, const QRectF& rect, int flags, const QString& text) {
+    if (!recording() || text.trimmed().isEmpty()) return;
+    note(painter, painter.boundingRect(rect, flags, text) & rect, text);
+}
+
+void noteText(QPainter& painter, const QPointF& baseline, const QString& text) {
+    if (!recording() || text.trimmed().isEmpty()) return;
+    const QFontMetricsF metrics(painter.font());
+    note(painter,
+         QRectF(baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+                metrics.height()),
+         text);
+}
+
 void cover(QPainter& painter, const QRectF& rect) {
     if (!recording()) return;
     const auto* widget = dynamic_cast<const QWidget*>(painter.device());

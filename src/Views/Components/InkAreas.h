@@ -36,6 +36,10 @@ void setRecording(bool on);
 // draws on an image or a pixmap (a kept picture: note where that picture is copied instead).
 // The text's size is read from the painter's font and scale.
 void note(QPainter& painter, const QRectF& rect, const QString& text);
+// The same for a text drawn with `QPainter::drawText(rect, flags, text)`: the part of `rect` it takes.
+void noteText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+// The same for a text drawn with `QPainter::drawText(baseline, text)` in the painter's font.
+void noteText(QPainter& painter, const QPointF& baseline, const QString& text);
 // Paints over `rect` (painter coordinates) opaquely, a node over a ring's label: the notes made
 // before that it meets no longer show as noted.
 void cover(QPainter& painter, const QRectF& rect);

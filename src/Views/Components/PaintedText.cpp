@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include "Views/Components/InkAreas.h"
+
 namespace quillory {
 
 namespace {
@@ -71,10 +73,12 @@ void PaintedText::paintEvent(QPaintEvent*) {
     painter.setPen(color_());
     // Untrusted titles are drawn as they are: one line, never markup.
     const QString line = oneLine(text_);
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                     isElided() ? fontMetrics().elidedText(line, Qt::ElideRight, width()) : line);
+    const QString shown = isElided() ? fontMetrics().elidedText(line, Qt::ElideRight, width()) : line;
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    InkAreas::noteText(painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 }  // namespace quillory
 
+#include "Views/Components/InkAreas.h"
 #include "moc_PaintedText.cpp"

@@ -4,6 +4,9 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/InkAreas.h"
+#include "Views/Style/Theme.h"
+
 namespace quillory {
 
 ProgressRing::ProgressRing(int diameter, int lineWidth, QWidget* parent)
@@ -65,8 +68,10 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     const double total = metrics.height() + spacing + checkHeight;
     const double top = (height() - total) / 2;
     painter.setFont(font_);
-    painter.setPen(arc);
+    // The figure keeps the arc's hue where it reads on the page.
+    painter.setPen(Theme::readableOn(arc, palette().color(QPalette::Window), Theme::kBodyTextContrast + 0.4));
     painter.drawText(QRectF(0, top, width(), metrics.height()), Qt::AlignCenter, text_);
+    InkAreas::noteText(painter, QRectF(0, top, width(), metrics.height()), Qt::AlignCenter, text_);
     if (checkmark_) {
         const double y = top + metrics.height() + spacing;
         const double x = width() / 2.0 - 5;

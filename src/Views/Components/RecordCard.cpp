@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/Icons.h"
 
@@ -215,6 +216,14 @@ void RecordCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             .arg(int(selected) | int(focused) << 1 | int(Theme::currentScheme()) << 2)
                             .arg(ratio)
                             .arg(accent_.color().rgba());
+    // A check of the picture draws afresh, so the card's notes land on the view.
+    if (InkAreas::recording()) {
+        painter->save();
+        painter->translate(option.rect.topLeft());
+        paintCard(painter, QRect(QPoint(0, 0), option.rect.size()), *content, selected, focused);
+        painter->restore();
+        return;
+    }
     if (const QPixmap* drawn = pixmaps_.object(key)) {
         painter->drawPixmap(option.rect.topLeft(), *drawn);
         return;
@@ -235,7 +244,11 @@ QPixmap RecordCard::symbolPixmap(const QString& symbol, const QColor& color, int
                         u'\x1e' + QString::number(ratio);
     auto found = symbols_.constFind(key);
     if (found != symbols_.constEnd()) return *found;
-    QPixmap pixmap = Icons::tinted(symbol, color).pixmap(QSize(size, size), ratio);
+    // A record's own colour (a size, a type) keeps its hue where it reads on the card.
+    // Its thin strokes draw fainter than their colour at these sizes: held to the text floor.
+    const QColor readable =
+        Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4);
+    QPixmap pixmap = Icons::tinted(symbol, readable).pixmap(QSize(size, size), ratio);
     symbols_.insert(key, pixmap);
     return pixmap;
 }
@@ -265,6 +278,9 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
     const QColor symbolColor = selected ? gold : content.symbolColor.color();
     painter->drawPixmap(QPoint(inner.left(), inner.top() + (headerHeight - symbolSize) / 2),
                         symbolPixmap(content.symbol, symbolColor, symbolSize, ratio));
+    InkAreas::note(
+        *painter, QRectF(inner.left(), inner.top() + (headerHeight - symbolSize) / 2, symbolSize, symbolSize),
+        {});
     const int textLeft = inner.left() + symbolSize + kSymbolGap;
     int textWidth = inner.right() + 1 - textLeft;
     if (content.dot) {
@@ -296,14 +312,16 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             const int size = smallSymbolSize(font);
             painter->drawPixmap(QPoint(left, area.top() + (area.height() - size) / 2),
                                 symbolPixmap(badge.symbol, Theme::Colors::ink.color(), size, ratio));
+            InkAreas::note(*painter, QRectF(left, area.top() + (area.height() - size) / 2, size, size), {});
             left += small;
         }
         painter->setFont(font);
         painter->setPen(Theme::Colors::ink.color());
-        painter->drawText(
-            QRect(left, area.top() + kHeaderBadgePadY, textRoom, metrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom));
+        const QString badgeText =
+            metrics.elidedText(QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom);
+        const QRect badgeArea(left, area.top() + kHeaderBadgePadY, textRoom, metrics.height());
+        painter->drawText(badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
+        InkAreas::noteText(*painter, badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
         textWidth = std::max(0, area.left() - kSymbolGap - textLeft);
     }
     int y = inner.top() + (headerHeight - titleBlockHeight(content, textWidth)) / 2;
@@ -311,9 +329,12 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                               int width) {
         const QFontMetrics metrics(font);
         painter->setFont(font);
-        painter->setPen(color);
-        painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width));
+        painter->setPen(
+            Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4));
+        const QString line = metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
+        painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
+        InkAreas::noteText(*painter, QRect(left, y, width, metrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, line);
         y += metrics.height();
     };
     const auto drawHeader = [&](const QString& text, const QFont& font, const QColor& color) {
@@ -390,6 +411,8 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                     const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
                     painter->drawPixmap(QPoint(left, textTop + (metrics.height() - small) / 2),
                                         symbolPixmap(part.symbol, color, small, ratio));
+                    InkAreas::note(*painter,
+                                   QRectF(left, textTop + (metrics.height() - small) / 2, small, small), {});
                     left += small + kLabelGap;
                 }
                 const int pad = isBadge ? kLabelBadgePadX : 0;
@@ -418,6 +441,8 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
             painter->drawPixmap(QPoint(inner.left(), y + (metrics.height() - small) / 2),
                                 symbolPixmap(part.symbol, color, small, ratio));
+            InkAreas::note(*painter, QRectF(inner.left(), y + (metrics.height() - small) / 2, small, small),
+                           {});
         }
         painter->setPen(ink);
         y += int(std::lround(drawTextLines(painter, QPointF(inner.left() + indent, y), inner.width() - indent,

@@ -72,9 +72,14 @@ void WrappedHintField::changeEvent(QEvent* event) {
 }
 
 void WrappedHintField::colorHint() {
+    // The field's own hint colour, as Qt draws a placeholder: never the text colour a style sheet
+    // or an ancestor hands down to labels.
     QPalette palette = hint_->palette();
-    palette.setColor(QPalette::WindowText, this->palette().color(QPalette::PlaceholderText));
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto role : {QPalette::WindowText, QPalette::PlaceholderText})
+            palette.setColor(group, role, this->palette().color(group, QPalette::PlaceholderText));
     hint_->setPalette(palette);
+    hint_->setForegroundRole(QPalette::PlaceholderText);
 }
 
 }  // namespace quillory

@@ -12,6 +12,7 @@
 
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -41,6 +42,7 @@ class Portrait : public PictureView {
             painter.setPen(Theme::Colors::ink.color(0.6));
             painter.setFont(Theme::serifFont(18, QFont::Bold));
             painter.drawText(area, Qt::AlignCenter, initials_);
+            InkAreas::noteText(painter, area, Qt::AlignCenter, initials_);
         });
     }
     const QString& initials() const { return initials_; }

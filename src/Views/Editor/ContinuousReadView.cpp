@@ -272,7 +272,7 @@ void ContinuousReadView::rebuild(bool force) {
     title.setForeground(Colors::ink.color());
     QTextCharFormat separator;
     separator.setFont(Theme::serifFont(13));
-    separator.setForeground(Colors::inkDust.color());
+    separator.setForeground(Colors::text(Colors::inkDust).color());
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     centred.setTopMargin(12);

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/InkAreas.h"
+
 namespace quillory {
 
 WeeklyBarChart::WeeklyBarChart(QList<WritingSession> sessions, qint64 goal, QWidget* parent)
@@ -87,9 +89,13 @@ void WeeklyBarChart::paintEvent(QPaintEvent*) {
         QPainterPath path;
         path.addRoundedRect(QRectF(x, baseline - b.height, column, b.height), 3, 3);
         painter.fillPath(path, b.color.color(b.opacity));
-        painter.setPen(Theme::Colors::sepia.color(0.6));
+        // Nine-pixel labels draw fainter than their colour: held higher than the floor.
+        painter.setPen(Theme::readableOn(Theme::Colors::sepia.color(), Theme::Colors::parchment.color(),
+                                         Theme::kBodyTextContrast * 2));
         painter.drawText(QRectF(x, baseline + 4, column, labelHeight), Qt::AlignHCenter | Qt::AlignTop,
                          days_[i].label);
+        InkAreas::noteText(painter, QRectF(x, baseline + 4, column, labelHeight),
+                           Qt::AlignHCenter | Qt::AlignTop, days_[i].label);
     }
 }
 

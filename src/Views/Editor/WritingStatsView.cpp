@@ -408,9 +408,9 @@ void WritingStatsView::refreshStreak() {
     streak_->setText(QString::number(streak));
     // Colours are read when painted, so they follow the appearance.
     if (streak >= 1) {
-        streak_->setColor([] { return Theme::Colors::gold.color(); });
+        streak_->setColor([] { return Theme::Colors::glyph(Theme::Colors::gold).color(); });
     } else {
-        streak_->setColor([] { return Theme::Colors::sepia.color(0.4); });
+        streak_->setColor([] { return Theme::Colors::glyph(Theme::Colors::inkDust).color(); });
     }
     if (streak >= 7) {
         streakMessage_->setColor([] { return Theme::Colors::text(Theme::Colors::forest).color(); });

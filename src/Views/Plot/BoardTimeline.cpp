@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -193,8 +194,10 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         const QRectF dot(4, lines.above, 26, 26);
         painter.setBrush(tension);
         painter.drawEllipse(dot);
-        Icons::tinted(icon(item_.type), Qt::white)
+        Icons::tinted(icon(item_.type),
+                      Theme::readableOn(Theme::Colors::textOn(tension), tension, Theme::kGlyphContrast * 2))
             .paint(&painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
+        InkAreas::note(painter, QRectF(dot.center() - QPointF(6, 6), QSizeF(12, 12)), {});
     } else {
         painter.setBrush(withOpacity(sepia, 0.2));
         if (sceneLineThrough(place_)) painter.drawRect(QRectF(kSceneInset + 16, 0, 2, height()));
@@ -234,6 +237,8 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     painter.setPen(sepia);
     painter.drawText(QRectF(right - levelWidth - 1, y, levelWidth + 1, titleMetrics.height()),
                      Qt::AlignVCenter | Qt::AlignRight, level);
+    InkAreas::noteText(painter, QRectF(right - levelWidth - 1, y, levelWidth + 1, titleMetrics.height()),
+                       Qt::AlignVCenter | Qt::AlignRight, level);
     const qreal dotSize = beat_ ? 7 : 6;
     const qreal dotLeft = right - levelWidth - 4 - dotSize;
     painter.setPen(Qt::NoPen);
@@ -244,6 +249,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     const QString title =
         titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, std::max<qreal>(0, dotLeft - 8 - left));
     painter.drawText(QPointF(left, y + titleMetrics.ascent()), title);
+    InkAreas::noteText(painter, QPointF(left, y + titleMetrics.ascent()), title);
     // Painted, so the tooltip follows what this paint could show.
     setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
     y += titleMetrics.height();
@@ -252,22 +258,25 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.synopsis);
         painter.setFont(fonts.synopsis);
-        painter.setPen(beat_ ? sepia : withOpacity(sepia, 0.8));
-        painter.drawText(QPointF(left, y + metrics.ascent()),
-                         metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left));
+        painter.setPen(sepia);
+        const QString synopsis = metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left);
+        painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
+        InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);
         y += metrics.height();
     }
     if (povName_) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.pov);
-        const QColor dust = Theme::Colors::inkDust.color();
+        const QColor dust = Theme::Colors::text(Theme::Colors::inkDust).color();
         const int size = int(metrics.height() * 0.8);
         Icons::tinted(QStringLiteral("person"), dust)
             .paint(&painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size));
+        InkAreas::note(painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size), {});
         painter.setFont(fonts.pov);
         painter.setPen(dust);
-        painter.drawText(QPointF(left + size + 4, y + metrics.ascent()),
-                         metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4));
+        const QString pov = metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4);
+        painter.drawText(QPointF(left + size + 4, y + metrics.ascent()), pov);
+        InkAreas::noteText(painter, QPointF(left + size + 4, y + metrics.ascent()), pov);
     }
     paintFocus(painter, card, radius);
 }
@@ -298,7 +307,7 @@ void TensionStrip::paintEvent(QPaintEvent* event) {
     const QFont font = Theme::systemFont(9);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    const QColor label = Theme::Colors::sepia.color(0.6);
+    const QColor label = Theme::Colors::text(Theme::Colors::sepia).color();
     const int clipTop = event->rect().top(), clipBottom = event->rect().bottom();
     qreal y = 24;
     for (const auto& [item, beat] : cards_) {
@@ -316,6 +325,8 @@ void TensionStrip::paintEvent(QPaintEvent* event) {
             painter.setPen(label);
             painter.drawText(QRectF(barLeft - 6 - textWidth - 1, y, textWidth + 1, rowHeight),
                              Qt::AlignVCenter | Qt::AlignRight, text);
+            InkAreas::noteText(painter, QRectF(barLeft - 6 - textWidth - 1, y, textWidth + 1, rowHeight),
+                               Qt::AlignVCenter | Qt::AlignRight, text);
         }
         y += rowHeight;
     }

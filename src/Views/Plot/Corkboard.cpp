@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
@@ -129,14 +130,24 @@ void BeatCard::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(withOpacity(Theme::SystemColors::gray.color(), 0.15), 1));
     }
     painter.drawRoundedRect(area, 8, 8);
+    // What the card's marks and texts are drawn on, to keep the tension's hue where it reads.
+    const QColor cardFill = painter.brush().color();
+    const auto readable = [&](QColor ink, double tint, double floor) {
+        for (const Theme::Color& page : {Theme::Colors::paper, Theme::Colors::parchment})
+            ink = Theme::readableOn(
+                ink, paintedOver(withOpacity(tension, tint), paintedOver(cardFill, page.color())),
+                floor + 0.1);
+        return ink;
+    };
 
     // Type badge.
     const QRectF badge(kPadX, kPadY, kBadge, kBadge);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(tension, 0.15));
     painter.drawRoundedRect(badge, 5, 5);
-    Icons::tinted(icon(item_.type), tension)
+    Icons::tinted(icon(item_.type), readable(tension, 0.15, Theme::kGlyphContrast))
         .paint(&painter, QRectF(badge.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
+    InkAreas::note(painter, QRectF(badge.center() - QPointF(6, 6), QSizeF(12, 12)), {});
 
     // From the right: count chip, tension badge (left of the Add Scene button).
     qreal right = addScene_->geometry().left() - 10;
@@ -150,8 +161,10 @@ void BeatCard::paintEvent(QPaintEvent*) {
         painter.setBrush(Theme::Colors::vellum.color());
         painter.drawRoundedRect(chip, 8, 8);
         painter.setFont(font);
-        painter.setPen(withOpacity(Theme::Colors::sepia.color(), 0.7));
+        painter.setPen(Theme::readableOn(Theme::Colors::sepia.color(), Theme::Colors::vellum.color(),
+                                         Theme::kBodyTextContrast + 0.4));
         painter.drawText(chip, Qt::AlignCenter, text);
+        InkAreas::noteText(painter, chip, Qt::AlignCenter, text);
         painter.setPen(Qt::NoPen);
         right = chip.left() - 10;
     }
@@ -167,10 +180,12 @@ void BeatCard::paintEvent(QPaintEvent*) {
         painter.setBrush(tension);
         painter.drawEllipse(QRectF(pill.left() + 8, mid - 3, 6, 6));
         painter.setFont(font);
-        painter.setPen(tension);
-        painter.drawText(
-            QRectF(pill.left() + 8 + 6 + 4, pill.top(), metrics.horizontalAdvance(text) + 1, pill.height()),
-            Qt::AlignVCenter | Qt::AlignLeft, text);
+        // Ten-pixel text draws fainter than its colour: held higher than the floor.
+        painter.setPen(readable(tension, 0.1, Theme::kBodyTextContrast * 1.5));
+        const QRectF level(pill.left() + 8 + 6 + 4, pill.top(), metrics.horizontalAdvance(text) + 1,
+                           pill.height());
+        painter.drawText(level, Qt::AlignVCenter | Qt::AlignLeft, text);
+        InkAreas::noteText(painter, level, Qt::AlignVCenter | Qt::AlignLeft, text);
         right = pill.left() - 10;
     }
 
@@ -192,16 +207,19 @@ void BeatCard::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont);
     painter.setPen(Theme::Colors::ink.color());
     painter.drawText(QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
+    InkAreas::noteText(painter, QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
     if (povWidth > 0) {
         left += titleMetrics.horizontalAdvance(title) + 10;
         const QColor dust = Theme::Colors::inkDust.color();
         Icons::tinted(QStringLiteral("person.fill"), dust)
             .paint(&painter, QRect(int(left), int(mid - 5), 10, 10));
+        InkAreas::note(painter, QRect(int(left), int(mid - 5), 10, 10), {});
         const QFontMetricsF metrics(povFont);
         painter.setFont(povFont);
         painter.setPen(dust);
-        painter.drawText(QPointF(left + 14, mid + metrics.ascent() / 2 - 1),
-                         metrics.elidedText(pov, Qt::ElideRight, povWidth - 14));
+        const QString shown = metrics.elidedText(pov, Qt::ElideRight, povWidth - 14);
+        painter.drawText(QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
+        InkAreas::noteText(painter, QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
     }
 
     if (!item_.synopsis.isEmpty()) {
@@ -249,20 +267,20 @@ void AddTile::paintEvent(QPaintEvent*) {
         const QFont font = Theme::systemFont(10);
         const QFontMetricsF metrics(font);
         const qreal top = area.center().y() - (22 + 6 + metrics.height()) / 2;
-        painter.setOpacity(0.6);
-        Icons::tinted(QStringLiteral("plus.circle"), gold)
+        Icons::tinted(QStringLiteral("plus.circle"), Theme::Colors::glyph(Theme::Colors::gold).color())
             .paint(&painter, QRect(int(area.center().x() - 11), int(top), 22, 22));
         painter.setOpacity(1);
+        InkAreas::note(painter, QRect(int(area.center().x() - 11), int(top), 22, 22), {});
         painter.setFont(font);
         painter.setPen(sepia);
         painter.drawText(QRectF(area.left(), top + 28, area.width(), metrics.height()), Qt::AlignCenter,
                          text());
     } else {
         const QFont font = Theme::systemFont(12);
-        painter.setOpacity(0.7);
-        Icons::tinted(QStringLiteral("plus.circle"), gold)
+        Icons::tinted(QStringLiteral("plus.circle"), Theme::Colors::glyph(Theme::Colors::gold).color())
             .paint(&painter, QRect(14, int(area.center().y() - 7.5), 15, 15));
         painter.setOpacity(1);
+        InkAreas::note(painter, QRect(14, int(area.center().y() - 7.5), 15, 15), {});
         painter.setFont(font);
         painter.setPen(sepia);
         painter.drawText(QRectF(14 + 15 + 8, 0, width() - 37, height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -13,6 +13,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -89,10 +90,12 @@ class StatusBadge : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colorNamed(color(status_)));
+        const QColor fill = colorNamed(color(status_));
+        painter.setBrush(fill);
         painter.drawRoundedRect(rect(), 4, 4);
-        painter.setPen(Qt::white);
+        painter.setPen(Theme::Colors::labelOn(fill));
         painter.drawText(rect(), Qt::AlignCenter, displayName(status_));
+        InkAreas::noteText(painter, rect(), Qt::AlignCenter, displayName(status_));
     }
 
   private:
@@ -127,20 +130,29 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont headline = Theme::TextStyles::headline();
     const qreal used =
         drawTextLines(painter, {left, area.top() + 7}, right - left - 8, hint->hintText, headline, 2);
-    painter->setPen(Theme::Colors::sepia.color());
+    const QColor rowGround =
+        option.state & QStyle::State_Selected
+            ? paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color())
+            : Theme::Colors::parchment.color();
+    painter->setPen(
+        Theme::readableOn(Theme::Colors::sepia.color(), rowGround, Theme::kBodyTextContrast + 0.4));
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
     const QFontMetrics captionMetrics(caption);
-    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
-                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8)));
+    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8));
+    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()), category);
+    InkAreas::noteText(*painter, QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
+                       category);
     const qreal middle = area.center().y();
     painter->setPen(Qt::NoPen);
     painter->setBrush(colorNamed(color(hint->status)));
     painter->drawEllipse(QRectF(right, middle - 4, 8, 8));
     if (warn) {
-        const QIcon mark = Icons::tinted(QStringLiteral("exclamationmark.triangle.fill"),
-                                         Theme::SystemColors::orange.color());
+        const QIcon mark = Icons::tinted(
+            QStringLiteral("exclamationmark.triangle.fill"),
+            Theme::readableOn(Theme::SystemColors::orange.color(), rowGround, Theme::kGlyphContrast + 0.3));
         mark.paint(painter, QRect(int(right + 14), int(middle - 7), 14, 14));
+        InkAreas::note(*painter, QRect(int(right + 14), int(middle - 7), 14, 14), {});
     }
     painter->restore();
 }
@@ -224,8 +236,10 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     const QFontMetrics captionMetrics(caption);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    painter->drawText(QPointF(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent()),
-                      captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width)));
+    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width));
+    const QPointF categoryAt(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent());
+    painter->drawText(categoryAt, category);
+    InkAreas::noteText(*painter, categoryAt, category);
 
     // "View" in the bordered style.
     const bool hovered = option.state & QStyle::State_MouseOver;
@@ -236,6 +250,7 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     painter->setFont(viewButtonFont());
     painter->setPen(sepia);
     painter->drawText(button, Qt::AlignCenter, tr("View"));
+    InkAreas::noteText(*painter, button, Qt::AlignCenter, tr("View"));
     painter->restore();
 }
 

@@ -18,6 +18,7 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
@@ -85,11 +86,18 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(option.rect).adjusted(6, 1, -6, -1);
     Decor::paintRowHighlight(painter, option, area);
-    const QColor tone = colorFromHex(color(entry->category));
+    // The category's hue, moved where it would not read on the row.
+    const QColor rowGround =
+        option.state & QStyle::State_Selected
+            ? paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color())
+            : Theme::Colors::parchment.color();
+    const QColor tone =
+        Theme::readableOn(colorFromHex(color(entry->category)), rowGround, Theme::kBodyTextContrast + 0.4);
     const int left = int(area.left()) + 10;
     const int symbol = 16;
     Icons::tinted(icon(entry->category), tone)
         .paint(painter, QRect(left + 1, int(area.center().y()) - symbol / 2, symbol, symbol));
+    InkAreas::note(*painter, QRect(left + 1, int(area.center().y()) - symbol / 2, symbol, symbol), {});
     const int textLeft = left + 18 + 12;
     const int textWidth = int(area.right()) - 10 - textLeft;
 
@@ -100,9 +108,11 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(Theme::Colors::ink.color());
     QString title = entry->title;
     title.replace(u'\n', u' ');
+    title = titleMetrics.elidedText(title, Qt::ElideRight, textWidth);
     painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(title, Qt::ElideRight, textWidth));
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    InkAreas::noteText(*painter, QRect(textLeft, top, textWidth, titleMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 
     const QFont caption2 = Theme::TextStyles::caption2();
     const QFontMetrics small(caption2);
@@ -112,12 +122,17 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int x = textLeft;
     auto count = [&](const QString& eye, const QColor& eyeColor, qsizetype n) {
         if (n == 0) return;
-        Icons::tinted(eye, eyeColor).paint(painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11));
+        Icons::tinted(eye, Theme::readableOn(eyeColor, rowGround, Theme::kGlyphContrast + 0.3))
+            .paint(painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11));
+        InkAreas::note(*painter, QRect(x, lineTop + (lineHeight - 11) / 2, 11, 11), {});
         x += 11 + 2;
-        painter->setPen(Theme::Colors::sepia.color());
+        painter->setPen(
+            Theme::readableOn(Theme::Colors::sepia.color(), rowGround, Theme::kBodyTextContrast + 0.4));
         const QString number = QString::number(n);
         painter->drawText(QRect(x, lineTop, small.horizontalAdvance(number) + 1, lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, number);
+        InkAreas::noteText(*painter, QRect(x, lineTop, small.horizontalAdvance(number) + 1, lineHeight),
+                           Qt::AlignLeft | Qt::AlignVCenter, number);
         x += small.horizontalAdvance(number) + 6;
     };
     count(QStringLiteral("eye.fill"), Theme::SystemColors::green.color(), entry->knownByCharacterIds.size());
@@ -126,6 +141,8 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(tone);
     painter->drawText(QRect(x, lineTop, std::max(0, textLeft + textWidth - x), lineHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toRaw(entry->category));
+    InkAreas::noteText(*painter, QRect(x, lineTop, std::max(0, textLeft + textWidth - x), lineHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, toRaw(entry->category));
     painter->restore();
 }
 

@@ -11,6 +11,7 @@
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Plot/TensionGraph.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -199,6 +200,7 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     x += 6 + 6;
     Icons::tinted(icon(card->type), Theme::Colors::sepia.color())
         .paint(painter, QRect(int(x), int(mid - 5), 10, 10));
+    InkAreas::note(*painter, QRect(int(x), int(mid - 5), 10, 10), {});
     x += 12 + 6;
 
     const QFont titleFont = beat ? Theme::systemFont(12, QFont::Medium) : Theme::systemFont(11);
@@ -211,13 +213,16 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     title.replace(u'\n', u' ');
     painter->setFont(titleFont);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(QPointF(x, y + titleMetrics.ascent()),
-                      titleMetrics.elidedText(title, Qt::ElideRight, rect.right() - x - 4));
+    title = titleMetrics.elidedText(title, Qt::ElideRight, rect.right() - x - 4);
+    painter->drawText(QPointF(x, y + titleMetrics.ascent()), title);
+    InkAreas::noteText(*painter, QPointF(x, y + titleMetrics.ascent()), title);
     if (card->linkedChapterId) {
         y += titleMetrics.height() + 1;
         painter->setFont(linkFont);
         painter->setPen(Theme::Colors::text(Theme::Colors::forest).color());
         painter->drawText(QPointF(x, y + linkMetrics.ascent()), QStringLiteral("Linked to chapter"));
+        InkAreas::noteText(*painter, QPointF(x, y + linkMetrics.ascent()),
+                           QStringLiteral("Linked to chapter"));
     }
     painter->restore();
 }

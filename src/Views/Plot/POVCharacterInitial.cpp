@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -24,8 +25,14 @@ void POVCharacterInitial::paint(QPainter& painter, const QRectF& circle, const Q
     painter.drawEllipse(circle);
     if (const std::optional<QString> letter = badgeLetter(name)) {
         painter.setFont(Theme::systemFont(0.45 * circle.height(), QFont::Bold));
-        painter.setPen(color);
+        // The letter keeps the name's hue, moved until it reads on its own disc.
+        QColor ink = color;
+        for (const Theme::Color& page : {Theme::Colors::paper, Theme::Colors::parchment})
+            ink = Theme::readableOn(ink, paintedOver(withOpacity(color, 0.25), page.color()),
+                                    Theme::kBodyTextContrast + 0.6);
+        painter.setPen(ink);
         painter.drawText(circle, Qt::AlignCenter, *letter);
+        InkAreas::noteText(painter, circle, Qt::AlignCenter, *letter);
     }
     painter.restore();
 }

@@ -13,6 +13,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
@@ -111,9 +112,11 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     // The position in the book.
     painter->setFont(caption);
-    painter->setPen(Theme::Colors::sepia.color(0.6));
+    painter->setPen(Theme::Colors::text(Theme::Colors::sepia).color());
     painter->drawText(QRect(x, rect.top(), kNumberWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
                       QString::number(row->index + 1));
+    InkAreas::noteText(*painter, QRect(x, rect.top(), kNumberWidth, rect.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, QString::number(row->index + 1));
     x += kNumberWidth + kSpacing;
 
     // The point-of-view badge.
@@ -127,6 +130,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setFont(bold(caption));
         painter->setPen(Theme::Colors::sepia.color());
         painter->drawText(badge, Qt::AlignCenter, QStringLiteral("?"));
+        InkAreas::noteText(*painter, badge, Qt::AlignCenter, QStringLiteral("?"));
     }
     x += kBadge + kSpacing;
 
@@ -148,6 +152,8 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(Theme::Colors::sepia.color());
     painter->drawText(QRect(right - wordsWidth, trailingTop, wordsWidth, captionMetrics.height()),
                       Qt::AlignRight | Qt::AlignVCenter, words);
+    InkAreas::noteText(*painter, QRect(right - wordsWidth, trailingTop, wordsWidth, captionMetrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, words);
     if (conflict)
         paintPOVMark(*painter,
                      QRectF(right - boltSize, trailingTop + captionMetrics.height() + 2, boltSize, boltSize),
@@ -162,9 +168,11 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int top = midY - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(Theme::Colors::ink.color());
+    const QString title = titleMetrics.elidedText(oneLine(row->scene.title), Qt::ElideRight, width);
     painter->drawText(QRect(x, top, width, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(oneLine(row->scene.title), Qt::ElideRight, width));
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    InkAreas::noteText(*painter, QRect(x, top, width, titleMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     const int lineTop = top + titleMetrics.height() + 2;
     const QString chapter = oneLine(row->chapter.title);
     int chapterWidth = width;
@@ -184,16 +192,21 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(Theme::Colors::sepia.color());
     painter->drawText(QRect(x, lineTop, chapterWidth, captionMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownChapter);
+    InkAreas::noteText(*painter, QRect(x, lineTop, chapterWidth, captionMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownChapter);
     if (row->characterName) {
         int nameX = x + captionMetrics.horizontalAdvance(shownChapter);
         painter->setPen(Theme::Colors::sepia.color(0.5));
         painter->drawText(QRect(nameX, lineTop, separatorWidth, captionMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, separator);
         nameX += separatorWidth;
-        painter->setPen(povColor(*row->characterName));
+        painter->setPen(Theme::readableOn(povColor(*row->characterName), Theme::Colors::parchment.color(),
+                                          Theme::kBodyTextContrast + 0.4));
+        name = captionMetrics.elidedText(name, Qt::ElideRight, nameWidth);
         painter->drawText(QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          captionMetrics.elidedText(name, Qt::ElideRight, nameWidth));
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+        InkAreas::noteText(*painter, QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
 
     // A hairline under the row, from its text on.

@@ -143,6 +143,7 @@ qreal arcChip(QPainter* painter, qreal right, qreal middle, ArcPosition position
     painter->setFont(caption);
     painter->setPen(Theme::Colors::ink.color());
     painter->drawText(chip, Qt::AlignCenter, toRaw(position));
+    InkAreas::noteText(*painter, chip, Qt::AlignCenter, toRaw(position));
     painter->restore();
     return chip.left();
 }
@@ -150,7 +151,11 @@ qreal arcChip(QPainter* painter, qreal right, qreal middle, ArcPosition position
 qreal counts(QPainter* painter, QPointF topLeft, const SubplotAnalytics& analytics, qreal gap) {
     const QFont caption = Theme::TextStyles::caption();
     const QFontMetricsF metrics(caption);
-    const QColor sepia = Theme::Colors::sepia.color();
+    // Read also on a chosen row's gold.
+    const QColor sepia =
+        Theme::readableOn(Theme::Colors::sepia.color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4);
     painter->save();
     painter->setFont(caption);
     painter->setPen(sepia);
@@ -159,8 +164,10 @@ qreal counts(QPainter* painter, QPointF topLeft, const SubplotAnalytics& analyti
     const auto item = [&](const QString& symbol, const QString& text) {
         Icons::tinted(symbol, sepia)
             .paint(painter, QRect(int(x), int(symbolTop), kCountSymbol, kCountSymbol));
+        InkAreas::note(*painter, QRect(int(x), int(symbolTop), kCountSymbol, kCountSymbol), {});
         x += kCountSymbol + 4;
         painter->drawText(QPointF(x, topLeft.y() + metrics.ascent()), text);
+        InkAreas::noteText(*painter, QPointF(x, topLeft.y() + metrics.ascent()), text);
         x += metrics.horizontalAdvance(text);
     };
     item(QStringLiteral("film"), QObject::tr("%1 scenes").arg(analytics.sceneCount));
@@ -283,6 +290,9 @@ void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawText(
         QPointF(textLeft, top + headlineMetrics.ascent()),
         headlineMetrics.elidedText(subplot->name, Qt::ElideRight, std::max<qreal>(0, right - textLeft)));
+    InkAreas::noteText(
+        *painter, QPointF(textLeft, top + headlineMetrics.ascent()),
+        headlineMetrics.elidedText(subplot->name, Qt::ElideRight, std::max<qreal>(0, right - textLeft)));
     if (entry) {
         painter->setClipRect(
             QRectF(textLeft, area.top(), std::max<qreal>(0, right - textLeft), area.height()));
@@ -338,11 +348,19 @@ void SubplotAnalyticsRow::paintEvent(QPaintEvent*) {
     painter.drawText(
         QPointF(area.right() - figuresWidth, middle - captionMetrics.height() / 2 + captionMetrics.ascent()),
         figures);
+    InkAreas::noteText(
+        painter,
+        QPointF(area.right() - figuresWidth, middle - captionMetrics.height() / 2 + captionMetrics.ascent()),
+        figures);
     const qreal nameLeft = area.left() + 10 + 8;
     painter.setFont(headline);
     painter.setPen(Theme::Colors::ink.color());
     painter.drawText(
         QPointF(nameLeft, area.top() + headlineMetrics.ascent()),
+        headlineMetrics.elidedText(analytics_.subplot.name, Qt::ElideRight,
+                                   std::max<qreal>(0, area.right() - figuresWidth - 8 - nameLeft)));
+    InkAreas::noteText(
+        painter, QPointF(nameLeft, area.top() + headlineMetrics.ascent()),
         headlineMetrics.elidedText(analytics_.subplot.name, Qt::ElideRight,
                                    std::max<qreal>(0, area.right() - figuresWidth - 8 - nameLeft)));
 
@@ -353,6 +371,8 @@ void SubplotAnalyticsRow::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::Colors::sepia.color());
     painter.drawText(QPointF(area.left(), barTop + kBalanceBar + 8 + captionMetrics.ascent()),
                      toRaw(analytics_.subplot.arcPosition));
+    InkAreas::noteText(painter, QPointF(area.left(), barTop + kBalanceBar + 8 + captionMetrics.ascent()),
+                       toRaw(analytics_.subplot.arcPosition));
 }
 
 SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void()> onSelect, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Style/Theme.h"
 
@@ -76,10 +77,24 @@ void TensionGraph::paintEvent(QPaintEvent* event) {
     const QFont font = Theme::systemFont(9);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    painter.setPen(Theme::Colors::inkDust.color());
     const QRectF line(0, height() - metrics.height(), width(), metrics.height());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tension \u2192"));
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, countText());
+    // Nine-pixel labels draw fainter than their colour: held higher than the floor.
+    // The labels lie over the bars on a plate of the graph's ground, so a bar never takes their contrast.
+    const QColor plate = Theme::Colors::vellum.color();
+    for (const auto& [align, text] : {std::pair{Qt::AlignLeft, QStringLiteral("Tension \u2192")},
+                                      std::pair{Qt::AlignRight, countText()}}) {
+        const qreal advance = metrics.horizontalAdvance(text) + 4;
+        const QRectF taken(align == Qt::AlignLeft ? 0 : width() - advance, line.top(), advance,
+                           line.height());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(plate);
+        painter.drawRoundedRect(taken & QRectF(rect()), 3, 3);
+        painter.setPen(Theme::readableOn(Theme::Colors::text(Theme::Colors::inkDust), plate,
+                                         Theme::kBodyTextContrast * 2));
+        painter.drawText(line, align | Qt::AlignVCenter, text);
+    }
+    InkAreas::noteText(painter, line, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tension \u2192"));
+    InkAreas::noteText(painter, line, Qt::AlignRight | Qt::AlignVCenter, countText());
 }
 
 bool TensionGraph::event(QEvent* event) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/OutlineArea.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -71,6 +72,8 @@ void AddSceneButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.drawText(QRect(x + symbol + 4, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
+    InkAreas::noteText(painter, QRect(x + symbol + 4, 0, textWidth + 2, height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 // --- TimelineColumnView ---
@@ -175,12 +178,17 @@ void TimelineColumnView::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::Colors::gold.color());
     const qreal baseline = capsule.top() + 2 + badgeMetrics.ascent();
     painter.drawText(QPointF(capsule.left() + 6, baseline), badgeLabel);
+    InkAreas::noteText(painter, QPointF(capsule.left() + 6, baseline), badgeLabel);
     const QFont words = Theme::systemFont(10);
     painter.setFont(words);
     painter.setPen(withOpacity(Theme::Colors::sepia, 0.7));
     const qreal wordsLeft = capsule.right() + 6;
     painter.drawText(
         QPointF(wordsLeft, baseline),
+        QFontMetricsF(words).elidedText(wordsText(column_.chapter), Qt::ElideRight,
+                                        std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
+    InkAreas::noteText(
+        painter, QPointF(wordsLeft, baseline),
         QFontMetricsF(words).elidedText(wordsText(column_.chapter), Qt::ElideRight,
                                         std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
 

@@ -13,6 +13,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/POVCharacterInitial.h"
@@ -159,8 +160,9 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     const int header = headerHeight();
     const int symbol = QFontMetrics(caption).height();
     int x = kBoxInset;
-    Icons::tinted(QStringLiteral("clock"), Theme::Colors::gold.color())
+    Icons::tinted(QStringLiteral("clock"), Theme::Colors::glyph(Theme::Colors::gold).color())
         .paint(&painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol));
+    InkAreas::note(painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol), {});
     x += symbol + 8;
     painter.setFont(headline);
     painter.setPen(Theme::Colors::ink.color());
@@ -169,6 +171,8 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     const QString shown = headlineMetrics.elidedText(label_, Qt::ElideRight, std::max(0, labelRoom));
     painter.drawText(QRect(x, headerTop, labelRoom, header),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    InkAreas::noteText(painter, QRect(x, headerTop, labelRoom, header),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     if (hasIssue_) {
         x += headlineMetrics.horizontalAdvance(shown) + 8;
         paintPOVMark(painter, QRectF(x, headerTop + (header - symbol) / 2.0, symbol, symbol),
@@ -197,7 +201,9 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
         QString name;
         if (c.characterName) {
             POVCharacterInitial::paint(painter, badge, *c.characterName);
-            painter.setPen(povColor(*c.characterName));
+            painter.setPen(Theme::readableOn(povColor(*c.characterName),
+                                             paintedOver(tint, Theme::Colors::parchment.color()),
+                                             Theme::kBodyTextContrast + 0.4));
             name = *c.characterName;
         } else {
             // The question-mark circle, drawn to the badge's size.
@@ -209,12 +215,17 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
             mark.setPixelSize(std::max(8, int(ring.height() * 0.75)));
             painter.setFont(mark);
             painter.drawText(ring, Qt::AlignCenter, QStringLiteral("?"));
+            InkAreas::noteText(painter, ring, Qt::AlignCenter, QStringLiteral("?"));
             name = unknownPOVName();
         }
         painter.setFont(captionBold);
         const int nameLeft = left + kBadge + 6;
         painter.drawText(
             QRect(nameLeft, rowTop, card.right() - kCardInset - nameLeft, kBadge),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            captionBoldMetrics.elidedText(name, Qt::ElideRight, card.right() - kCardInset - nameLeft));
+        InkAreas::noteText(
+            painter, QRect(nameLeft, rowTop, card.right() - kCardInset - nameLeft, kBadge),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             captionBoldMetrics.elidedText(name, Qt::ElideRight, card.right() - kCardInset - nameLeft));
         const int titleTop = rowTop + kBadge + 6;
@@ -227,6 +238,9 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
         painter.drawText(QRect(left, chapterTop, textWidth, caption2Metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          caption2Metrics.elidedText(c.chapterTitle, Qt::ElideRight, textWidth));
+        InkAreas::noteText(painter, QRect(left, chapterTop, textWidth, caption2Metrics.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           caption2Metrics.elidedText(c.chapterTitle, Qt::ElideRight, textWidth));
     }
 }
 
@@ -294,14 +308,22 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
         painter.drawRoundedRect(QRectF(card), 8, 8);
         const QRect inner = card.adjusted(kIssueSide, kIssueSide, -kIssueSide, -kIssueSide);
         painter.setFont(labelFont);
-        painter.setPen(Theme::Colors::gold.color());
+        painter.setPen(Theme::readableOn(
+            Theme::Colors::gold.color(),
+            paintedOver(Theme::SystemColors::orange.color(0.08), Theme::Colors::parchment.color()),
+            Theme::kBodyTextContrast + 0.4));
         painter.drawText(QRect(inner.left(), inner.top(), inner.width(), labelHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
+        InkAreas::noteText(painter, QRect(inner.left(), inner.top(), inner.width(), labelHeight),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
         painter.setFont(textFont);
         painter.setPen(Theme::Colors::text(Theme::SystemColors::orange).color());
         painter.drawText(inner.adjusted(0, labelHeight + 4, 0, 0),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
+        InkAreas::noteText(painter, inner.adjusted(0, labelHeight + 4, 0, 0),
+                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
     }
 }
 

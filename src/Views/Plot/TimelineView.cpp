@@ -16,6 +16,7 @@
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Plot/TimelineColumnView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -105,6 +106,7 @@ class PageButton : public QAbstractButton {
                 p.drawPixmap(QPointF(circle.center().x() - size / 2.0, circle.center().y() - size / 2.0),
                              Icons::tinted(symbol_, ink).pixmap(QSize(size, size), ratio));
             }));
+        InkAreas::note(painter, QRectF(4 + 22 - 9, 2 + 22 - 9, 18, 18), {});
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/InkAreas.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -260,6 +261,9 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           QFontMetrics(headerFont())
                               .elidedText(group->chapterTitle.toUpper(), Qt::ElideRight, text.width()));
+        InkAreas::noteText(*painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                           QFontMetrics(headerFont())
+                               .elidedText(group->chapterTitle.toUpper(), Qt::ElideRight, text.width()));
         painter->restore();
         return;
     }
@@ -274,6 +278,9 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawText(QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       titleMetrics.elidedText(match->sceneTitle, Qt::ElideRight, width));
+    InkAreas::noteText(*painter, QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       titleMetrics.elidedText(match->sceneTitle, Qt::ElideRight, width));
     y += titleMetrics.height() + kRowGap;
 
     // The snippet as plain text in at most two lines, the hit bold and gold.
@@ -317,6 +324,9 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setFont(snippetFont());
         painter->drawText(
             QPointF(origin.x() + last.naturalTextWidth(), origin.y() + last.y() + last.ascent()),
+            QStringLiteral("…"));
+        InkAreas::noteText(
+            *painter, QPointF(origin.x() + last.naturalTextWidth(), origin.y() + last.y() + last.ascent()),
             QStringLiteral("…"));
     }
     // The divider under the hit, indented.

@@ -1,5 +1,6 @@
 #include "Views/Revisions/VersionHistoryView.h"
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/InkAreas.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -96,8 +97,12 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                : Theme::SystemColors::secondary.color(0.15));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(badgeFont());
-    painter->setPen(version.isManualSnapshot ? QColor(Qt::white) : Theme::SystemColors::secondary.color());
+    painter->setPen(version.isManualSnapshot
+                        ? Theme::Colors::labelOn(
+                              paintedOver(Theme::Colors::gold.color(0.85), Theme::Colors::paper.color()))
+                        : Theme::SystemColors::secondary.color());
     painter->drawText(capsule, Qt::AlignCenter, badge);
+    InkAreas::noteText(*painter, capsule, Qt::AlignCenter, badge);
     if (version.label) {
         const qreal labelLeft = capsule.right() + 6;
         painter->setFont(labelFont());
@@ -106,22 +111,34 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                       std::max<qreal>(0, left + width - labelLeft));
         painter->drawText(QRectF(labelLeft, y, left + width - labelLeft, firstLine),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        InkAreas::noteText(*painter, QRectF(labelLeft, y, left + width - labelLeft, firstLine),
+                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     }
     y += firstLine + kLineGap;
 
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
-    painter->setPen(Theme::SystemColors::secondary.color());
+    painter->setPen(
+        Theme::readableOn(Theme::SystemColors::secondary.color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4));
     const qreal captionHeight = QFontMetricsF(caption).height();
     painter->drawText(QRectF(left, y, width, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       version.relativeTimeString(now_()));
+    InkAreas::noteText(*painter, QRectF(left, y, width, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       version.relativeTimeString(now_()));
     y += captionHeight + kLineGap;
 
     const QFont caption2 = Theme::TextStyles::caption2();
     painter->setFont(caption2);
-    painter->setPen(Theme::Colors::inkDust.color());
+    painter->setPen(
+        Theme::readableOn(Theme::Colors::text(Theme::Colors::inkDust).color(),
+                          paintedOver(Theme::Colors::gold.color(0.25), Theme::Colors::parchment.color()),
+                          Theme::kBodyTextContrast + 0.4));
     painter->drawText(QRectF(left, y, width, QFontMetricsF(caption2).height()),
                       Qt::AlignLeft | Qt::AlignVCenter, wordsText(version.wordCount));
+    InkAreas::noteText(*painter, QRectF(left, y, width, QFontMetricsF(caption2).height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, wordsText(version.wordCount));
     painter->restore();
 }
 

@@ -15,6 +15,7 @@
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/FeatureRow.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -133,11 +134,15 @@ class TwoLineDelegate : public QStyledItemDelegate {
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(area.adjusted(0, 0, 0, -(area.height() - nameHeight)),
                           Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+        InkAreas::noteText(*painter, area.adjusted(0, 0, 0, -(area.height() - nameHeight)),
+                           Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
         painter->setFont(descriptionFont);
         painter->setPen(
             option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         painter->drawText(area.adjusted(0, nameHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                           index.data(kDescriptionRole).toString());
+        InkAreas::noteText(*painter, area.adjusted(0, nameHeight, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                           index.data(kDescriptionRole).toString());
         painter->restore();
     }
 

@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Shell/ExportPrompts.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -85,7 +86,10 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
 
     const QRect inner = rect().marginsRemoved(QMargins(12, 12, 12, 12));
     const QRect symbol(inner.left() + 4, inner.center().y() - 10, 20, 20);
-    Icons::tinted(systemImage(format_), isSelected_ ? gold : secondary.color()).paint(&painter, symbol);
+    Icons::tinted(systemImage(format_),
+                  isSelected_ ? Theme::Colors::glyph(Theme::Colors::gold).color() : secondary.color())
+        .paint(&painter, symbol);
+    InkAreas::note(painter, symbol, {});
     int right = inner.right();
     if (isSelected_) {
         const QRect check(inner.right() - 17, inner.center().y() - 9, 18, 18);
@@ -96,6 +100,7 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::Colors::ink.color());
     const QRect text(inner.left() + 28 + 12, inner.top(), right - inner.left() - 40, inner.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, toRaw(format_));
+    InkAreas::noteText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, toRaw(format_));
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(withOpacity(gold, 0.8), 1, Qt::DotLine));

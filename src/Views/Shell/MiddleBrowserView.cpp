@@ -11,6 +11,7 @@
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/SubplotListView.h"
@@ -107,17 +108,20 @@ void ActiveModelFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), withOpacity(Theme::Colors::parchment, 0.85));
     if (text_.isEmpty()) return;
-    const QColor ink = withOpacity(Theme::Colors::sepia, 0.55);
+    const QColor ink = Theme::Colors::text(Theme::Colors::sepia);
     const QFont font = footerFont();
     const int iconSize = 11;
     const QRect icon(kFooterPadX, (height() - iconSize) / 2, iconSize, iconSize);
     Icons::tinted(symbol_, ink).paint(&painter, icon);
+    InkAreas::note(painter, icon, {});
     painter.setFont(font);
     painter.setPen(ink);
     const QRect text(icon.right() + 1 + kFooterSpacing, 0,
                      width() - icon.right() - kFooterSpacing - kFooterPadX, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
+    InkAreas::noteText(painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                       QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
 }
 
 // --- Browser ---

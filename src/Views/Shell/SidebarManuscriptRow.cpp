@@ -110,10 +110,9 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     status_->setObjectName(QStringLiteral("status"));
     status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* dot = new PaintedText(QStringLiteral("\u00B7"), Theme::systemFont(10),
-                                [] { return Theme::Colors::sepiaOnLeather.color(0.45); });
+                                [] { return Theme::Colors::sepiaOnLeather.color(); });
     dot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    words_ =
-        new PaintedText({}, Theme::systemFont(10), [] { return Theme::Colors::sepiaOnLeather.color(0.65); });
+    words_ = new PaintedText({}, Theme::systemFont(10), [] { return Theme::Colors::sepiaOnLeather.color(); });
     words_->setObjectName(QStringLiteral("words"));
     meta->addWidget(status_);
     meta->addWidget(dot);

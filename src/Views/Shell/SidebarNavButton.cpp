@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -88,6 +89,7 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     const QRect iconRect(kPadX + (kIconFrame - kIconSize) / 2, (height() - kIconSize) / 2, kIconSize,
                          kIconSize);
     Icons::tinted(icon_, iconColor).paint(&painter, iconRect);
+    InkAreas::note(painter, iconRect, {});
 
     painter.setFont(titleFont());
     painter.setPen(selected_ ? Theme::Colors::inkOnLeather.color() : Theme::Colors::sepiaOnLeather.color());
@@ -95,6 +97,8 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     const QRect textRect(textX, 0, std::max(0, width() - textX - kPadX), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
+    InkAreas::noteText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                       painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
 }
 
 void SidebarNavButton::enterEvent(QEnterEvent* event) {

@@ -21,6 +21,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -50,6 +51,7 @@ class PovDelegate : public QStyledItemDelegate {
         QStyledItemDelegate::paint(painter, text, index);
         const QRect arrow(option.rect.right() - arrowWidth + 4, option.rect.center().y() - 5, 10, 10);
         Icons::tinted(QStringLiteral("chevron.down"), Theme::Colors::inkDust.color()).paint(painter, arrow);
+        InkAreas::note(*painter, arrow, {});
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,

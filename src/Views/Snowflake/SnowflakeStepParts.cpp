@@ -15,6 +15,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
@@ -201,10 +202,12 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
     for (const RowLine* line : {&top, &bottom}) {
         const QFontMetrics metrics(line->font);
         painter->setFont(line->font);
-        painter->setPen(line->color.color());
+        painter->setPen(Theme::Colors::text(line->color).color());
         const QString text = QString(line->text).replace(u'\n', u' ');
         painter->drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
                           metrics.elidedText(text, Qt::ElideRight, area.width()));
+        InkAreas::noteText(*painter, QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
+                           metrics.elidedText(text, Qt::ElideRight, area.width()));
         y += metrics.height() + 2;
     }
     painter->restore();

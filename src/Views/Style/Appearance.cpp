@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QIconEngine>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -299,12 +300,62 @@ QStyle* Appearance::makeStyle() {
     return new ThemedStyle;
 }
 
+// --- Hints ---
+
+// A hint reads at the body floor on its field's ground and stays dust, far fainter than typed ink.
+// A style sheet that sets a field's text colour makes Qt 6.4 draw the hint in that colour at half
+// alpha, so every text field takes it here again whenever its palette is set.
+class HintColours : public QObject {
+  public:
+    using QObject::QObject;
+
+    static QColor hintOn(const QPalette& palette, ColorScheme scheme) {
+        QColor hint = Theme::Colors::text(Theme::Colors::inkDust).resolved(scheme);
+        const QBrush base = palette.brush(QPalette::Active, QPalette::Base);
+        const bool own = base.style() == Qt::SolidPattern && base.color().alpha() == 255;
+        // A field without a ground of its own (a style sheet's transparent background) shows a
+        // page's, or a white bubble's in light.
+        QList<QColor> grounds = {base.color()};
+        if (!own)
+            grounds = {Theme::Colors::paper.resolved(scheme), Theme::Colors::parchment.resolved(scheme),
+                       Theme::Colors::vellum.resolved(scheme), QColor(Qt::white)};
+        // Drawn small and smoothed, a hint shows fainter than its colour: held above the floor.
+        for (const QColor& under : std::as_const(grounds))
+            if (own || (Theme::relativeLuminance(under) > 0.5) == (scheme == ColorScheme::light))
+                hint = Theme::readableOn(hint, under, Theme::kBodyTextContrast + 1);
+        return hint;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::PaletteChange && type != QEvent::Polish && type != QEvent::StyleChange &&
+            type != QEvent::ApplicationPaletteChange)
+            return false;
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (!field || !(qobject_cast<QLineEdit*>(field) || qobject_cast<QTextEdit*>(field) ||
+                        qobject_cast<QPlainTextEdit*>(field)))
+            return false;
+        QPalette palette = field->palette();
+        const QColor hint = hintOn(palette, Theme::currentScheme());
+        bool same = true;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            same = same && palette.color(group, QPalette::PlaceholderText) == hint;
+        if (same) return false;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::PlaceholderText, hint);
+        field->setPalette(palette);
+        return false;
+    }
+};
+
 // --- Appearance ---
 
 Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent)
     : QObject(parent), system_(std::move(system)) {
     if (!system_) system_ = std::make_unique<DesktopPortalAppearance>();
     connect(system_.get(), &SystemAppearance::changed, this, &Appearance::refresh);
+    qApp->installEventFilter(new HintColours(this));
     // Palettes take effect only under a style that paints with them.
     if (!dynamic_cast<ThemedStyle*>(QApplication::style())) QApplication::setStyle(makeStyle());
     preference_ = storedPreference();
@@ -375,7 +426,7 @@ QPalette Appearance::palette(ColorScheme scheme) {
         p.setColor(group, QPalette::AlternateBase, c(C::parchment));
         p.setColor(group, QPalette::ToolTipBase, c(C::vellum));
         p.setColor(group, QPalette::ToolTipText, c(C::ink));
-        p.setColor(group, QPalette::PlaceholderText, c(C::text(C::inkDust)));
+        p.setColor(group, QPalette::PlaceholderText, HintColours::hintOn(p, scheme));
         p.setColor(group, QPalette::Highlight, disabled ? c(C::inkDust) : c(C::gold));
         p.setColor(group, QPalette::HighlightedText, c(C::leather));
         p.setColor(group, QPalette::Link, c(Theme::SystemColors::blue));

@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace quillory::Icons {
 
@@ -332,6 +334,81 @@ void embolden(QImage& image) {
     }
 }
 
+// The marks cut out of a filled symbol (a plus, a tick, an "!" out of a disc or a triangle) are a
+// sixteenth of it wide: at small sizes they cover no pixel whole and fill in, most of all once the
+// strokes are thickened. They are widened to this many pixels instead.
+constexpr double kCutOutWidth = 1.5;
+constexpr int kSmallestCarved = 10;
+// Drawn this many times larger to find the cut-outs.
+constexpr int kFinerBy = 8;
+
+// Clears the cut-outs of the filled symbol drawn in `image` (`source` drawn in `square`), widened
+// to `kCutOutWidth`: the uncovered parts, drawn finer, that no uncovered path from the edge reaches.
+void widenCutOuts(QImage& image, QSvgRenderer& source, const QRectF& square) {
+    const int side = int(square.width());
+    const double widen = (kCutOutWidth - side / 16.0) / 2 * kFinerBy;
+    // Below ten pixels a widened cut-out would eat the symbol itself: it stays a solid mark there.
+    if (widen <= 0 || side < kSmallestCarved) return;
+    const QSize fineSize = image.size() * kFinerBy;
+    QImage fine(fineSize, QImage::Format_Alpha8);
+    fine.fill(0);
+    {
+        QPainter p(&fine);
+        p.setRenderHint(QPainter::Antialiasing);
+        source.render(&p, QRectF(square.topLeft() * kFinerBy, square.size() * kFinerBy));
+    }
+    const int w = fineSize.width(), h = fineSize.height();
+    // 0: inked, 1: open and reached from the edge, 2: open and enclosed (a cut-out).
+    std::vector<uchar> kind(size_t(w) * h, 2);
+    std::vector<int> open;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool inked = fine.constScanLine(y)[x] >= 128;
+            if (inked) kind[size_t(y) * w + x] = 0;
+            if (!inked && (x == 0 || y == 0 || x == w - 1 || y == h - 1)) {
+                kind[size_t(y) * w + x] = 1;
+                open.push_back(y * w + x);
+            }
+        }
+    while (!open.empty()) {
+        const int at = open.back();
+        open.pop_back();
+        const int x = at % w, y = at / w;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || kind[size_t(ny) * w + nx] != 2) continue;
+            kind[size_t(ny) * w + nx] = 1;
+            open.push_back(ny * w + nx);
+        }
+    }
+    // Every fine pixel within `widen` of a cut-out is cleared; each pixel keeps the share left.
+    const int reach = int(std::ceil(widen));
+    std::vector<int> cleared(size_t(image.width()) * image.height(), 0);
+    bool any = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < w && ny < h && dx * dx + dy * dy <= widen * widen &&
+                           kind[size_t(ny) * w + nx] == 2;
+                }
+            if (!near) continue;
+            any = true;
+            ++cleared[size_t(y / kFinerBy) * image.width() + x / kFinerBy];
+        }
+    if (!any) return;
+    constexpr int whole = kFinerBy * kFinerBy;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int kept = whole - cleared[size_t(y) * image.width() + x];
+            line[x] = qPremultiply(qRgba(0, 0, 0, qAlpha(line[x]) * kept / whole));
+        }
+    }
+}
+
 // One SVG in one colour: `currentColor` becomes the tint, or the ink of the appearance at paint time.
 class SvgEngine : public QIconEngine {
   public:
@@ -367,7 +444,11 @@ class SvgEngine : public QIconEngine {
                 // Drawn once as it is, then every drawn pixel takes the colour, keeping its coverage.
                 source.renderer->render(&p, square);
                 p.end();
-                if (side <= kSmallSide) embolden(image);
+                if (side <= kSmallSide) {
+                    embolden(image);
+                    if (path_.contains(QLatin1String("/fill/")))
+                        widenCutOuts(image, *source.renderer, square);
+                }
                 QPainter tint(&image);
                 tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 tint.fillRect(image.rect(), color);

@@ -327,7 +327,6 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     search_->setAccessibleName(QStringLiteral("Search lore"));
     search_->setPlaceholderText(QStringLiteral("Search lore..."));
     search_->setFrame(false);
-    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     searchRow->addWidget(search_, 1);
     row->addWidget(searchBox, 1);
     row->addStretch();

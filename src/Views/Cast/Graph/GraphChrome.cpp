@@ -10,6 +10,7 @@
 #include "Models/Relationship.h"
 #include "Views/Cast/Graph/PairGroups.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -88,6 +89,7 @@ void Readout::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::SystemColors::secondary.color());
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    InkAreas::noteText(painter, rect(), Qt::AlignCenter, text());
 }
 
 QWidget* makeLegend(QWidget* parent, qreal ratio) {
