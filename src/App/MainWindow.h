@@ -40,6 +40,9 @@ class MainWindow : public QMainWindow {
     MessageBar& messageBar() const { return *messageBar_; }
     // The load of the library that the first showing started; settled once it is shown.
     QFuture<void> initialLoad() const { return initialLoad_; }
+    // A window opened on a workspace that is loaded already shows it as it stands: its first showing
+    // loads nothing, so the books, chapter and scene chosen stay chosen.
+    void showLoadedWorkspace() { shownBefore_ = true; }
 
     // Whether the section lists its records in a middle column.
     static bool isThreeColumnLayout(MiddleSection section);

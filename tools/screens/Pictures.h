@@ -72,7 +72,6 @@ struct Run {
     std::function<void(QWidget&)> arrangeFresh;
     QSet<QString> switchedStates;   // "<state>@<size>" drawn switched, each both ways
     int switchedCompared = 0;       // switched pictures compared with the state opened fresh
-    int switchedSkipped = 0;        // window states a new window would not open as they are
     QStringList switchedDiffering;  // those that differ, with the widgets whose pixels differ
 };
 
@@ -376,8 +375,7 @@ inline int finish() {
     }
     QTextStream(stdout) << "; " << state.switchedStates.size() << " states drawn switched, "
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
-                        << state.switchedDiffering.size() << " differ, " << state.switchedSkipped
-                        << " window states left out (no book or chapter chosen)"
+                        << state.switchedDiffering.size() << " differ"
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty()

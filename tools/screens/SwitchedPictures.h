@@ -41,6 +41,7 @@ inline void apply(QuilloryApp& app, ColorScheme scheme) {
 // A new main window on the workspace, at `like`'s size with its columns as wide, shown and settled.
 inline std::unique_ptr<MainWindow> freshWindow(QuilloryApp& app, QWidget& like) {
     auto window = std::make_unique<MainWindow>(app.viewModel());
+    window->showLoadedWorkspace();
     window->resize(like.size());
     window->show();
     settle();
@@ -227,14 +228,6 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
     if (run().switchedStates.contains(key)) return;
     run().switchedStates.insert(key);
 
-    // With no book or chapter chosen, a new window opens the newest one: that state is not the
-    // workspace's alone, and opening a window would change what the later pictures show.
-    const ContentViewModel& vm = app.viewModel();
-    if (!vm.selectedManuscript() ||
-        (vm.middleSection() == ContentViewModel::MiddleSection::chapters && !vm.selectedChapter())) {
-        ++run().switchedSkipped;
-        return;
-    }
     const std::optional<AppearancePreference> stored = app.appearance().storedPreference();
     const ColorScheme first = Theme::currentScheme();
     const ColorScheme second = first == ColorScheme::light ? ColorScheme::dark : ColorScheme::light;
@@ -271,6 +264,7 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
     openedSecond.reset();
 
     if (stored) app.appearance().setPreference(*stored);
+    QApplication::setActiveWindow(original.window());
     settle();
 }
 
