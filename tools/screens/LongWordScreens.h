@@ -15,6 +15,8 @@
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "ViewModels/WorldArea.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/World/WorldLoreView.h"
 #include "WriterStates.h"
 
@@ -48,12 +50,13 @@ inline QString prose() {
 using Section = ContentViewModel::MiddleSection;
 
 // Makes the records (the first carries all three, the others one each), selects the first in
-// `section`, draws the window at each size, then removes them.
+// `section`, draws the window at each size and hands the first to `more`, then removes them.
 template <class R>
 void saveRecords(QuilloryApp& app, QWidget& window, Section section, const QString& name,
                  const std::function<std::optional<R>(const QString&)>& create,
                  const std::function<void(const std::optional<R>&)>& select,
-                 const std::function<void(const R&)>& remove) {
+                 const std::function<void(const R&)>& remove,
+                 const std::function<void(const R&)>& more = {}) {
     ContentViewModel& vm = app.viewModel();
     vm.setMiddleSection(section);
     QList<R> made;
@@ -63,6 +66,7 @@ void saveRecords(QuilloryApp& app, QWidget& window, Section section, const QStri
     select(made.constFirst());
     settle();
     saveAtWindowSizes(&window, QStringLiteral("long-words-") + name);
+    if (more) more(made.constFirst());
     select(std::nullopt);
     for (const R& record : std::as_const(made)) remove(record);
     vm.setMiddleSection(Section::chapters);
@@ -239,7 +243,15 @@ inline void saveThreads(QuilloryApp& app, QWidget& window) {
             return threads.saveForeshadowing(hint);
         },
         [&](const std::optional<Foreshadowing>& r) { threads.selectForeshadowing(r); },
-        [&](const Foreshadowing& r) { threads.deleteForeshadowing(r); });
+        [&](const Foreshadowing& r) { threads.deleteForeshadowing(r); },
+        [&](const Foreshadowing& r) {
+            auto* manager = window.findChild<ForeshadowingManagerView*>();
+            if (!manager)
+                return skip(QStringLiteral("long-words-sheet-hint-payoff"), QStringLiteral("no manager"));
+            ForeshadowingPayoffSheet payoff(threads, r, manager);
+            payoff.show();
+            savePicture(&payoff, QStringLiteral("long-words-sheet-hint-payoff"));
+        });
 }
 
 // The first characters and locations renamed (the first with all three): each gallery, then the
