@@ -41,11 +41,11 @@ namespace {
 
 // A wrapping label whose minimum is one line: its height comes from the width it is given (a
 // wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
-// It is laid out, drawn, selected and copied from a document of its own, which a plain label's
-// is not: the document breaks a word wider than the line where the line ends (a label never does) and
-// draws extra line spacing, the copy is the text as given, and a selectable label lays a long text
-// out several times before its first paint. Its heights are kept per width, as a page asks for them
-// several times while it opens.
+// It lays out, draws, selects and copies its text through a document of its own rather than the
+// label's: the document breaks a word wider than the line where the line ends (a label never breaks a
+// word) and draws extra line spacing, a copy gives the text as given, and a selectable label would lay
+// a long text out several times before its first paint. Its heights are kept per width, as a page asks
+// for them several times while it opens.
 class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
