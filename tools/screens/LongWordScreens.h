@@ -5,6 +5,8 @@
 // record carrying all three, beside records carrying one each where the screen lists them. What a
 // screen adds it removes again; renamed characters and locations get their names back.
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
 
 #include "App/QuilloryApp.h"
@@ -219,16 +221,36 @@ inline void saveThreads(QuilloryApp& app, QWidget& window) {
     const QList<OutlineArea::TimelineItem> items = vm.outline().timelineItems();
     if (items.isEmpty() || !vm.selectedManuscript() || !vm.selectedManuscript()->id)
         return skip(QStringLiteral("long-words-subplot, long-words-hint"), QStringLiteral("no scenes"));
+    // The subplot's characters carry long names too; they get theirs back afterwards.
+    const QList<Character> involved = vm.cast().characters().mid(0, 2);
     QList<qint64> cast;
-    for (const Character& character : vm.cast().characters().mid(0, 2))
-        if (character.id) cast.append(*character.id);
+    for (qsizetype i = 0; i < involved.size(); ++i) {
+        Character renamed = involved.at(i);
+        renamed.name = i == 0 ? allThree() : twenty();
+        vm.cast().updateCharacter(renamed);
+        if (renamed.id) cast.append(*renamed.id);
+    }
     saveRecords<Subplot>(
         app, window, Section::subplots, QStringLiteral("subplot"),
         [&](const QString& name) {
             return threads.createSubplot(name, prose(), QStringLiteral("#2563EB"), cast);
         },
         [&](const std::optional<Subplot>& r) { threads.setSelectedSubplot(r); },
-        [&](const Subplot& r) { threads.deleteSubplot(r); });
+        [&](const Subplot& r) { threads.deleteSubplot(r); },
+        [&](const Subplot&) {
+            // The characters' chips, at the foot of the detail at the smallest window.
+            auto* pane = window.findChild<QScrollArea*>(QStringLiteral("subplotRightPane"));
+            if (!pane) return skip(QStringLiteral("long-words-subplot-chips"), QStringLiteral("no detail"));
+            const QSize before = window.size();
+            window.resize(windowSizes().constFirst());
+            settle();
+            QScrollBar* bar = pane->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            savePicture(&window, QStringLiteral("long-words-subplot-chips") + sizeSuffix(window.size()));
+            window.resize(before);
+            settle();
+        });
+    for (const Character& character : involved) vm.cast().updateCharacter(character);
     saveRecords<Foreshadowing>(
         app, window, Section::foreshadowing, QStringLiteral("hint"),
         [&](const QString& text) {
