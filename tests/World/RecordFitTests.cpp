@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,7 +33,9 @@ TEST(RecordCardLabels, EachKeepsItsWholeTextUntilTheRowRunsShortThenTheLongestGi
 }
 
 // What the writer selects and copies from a page is the text as stored: a word too long for a line
-// breaks on the screen only, and no-break spaces and line breaks come back as they were.
+// breaks on the screen only, and no-break spaces and line breaks come back as they were. The keys
+// reach the text that has the keyboard, not the window's menu commands of the same keys (which act
+// on text fields only).
 class RecordPageCopy : public test::World {};
 
 TEST_F(RecordPageCopy, CopiedTextEqualsTheStoredText) {
@@ -46,8 +49,17 @@ TEST_F(RecordPageCopy, CopiedTextEqualsTheStoredText) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::magicSystems);
     vm.world().setSelectedMagicSystem(system);
     EditorView detail(vm);
+    int menuCommands = 0;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::SelectAll}) {
+        auto* command = new QAction(&detail);
+        command->setShortcut(key);
+        QObject::connect(command, &QAction::triggered, [&menuCommands] { ++menuCommands; });
+        detail.addAction(command);
+    }
     detail.resize(360, 700);
     detail.show();
+    detail.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&detail));
     settle();
     for (const QString& stored : {system.name, system.description}) {
         QLabel* shown = nullptr;
@@ -56,9 +68,11 @@ TEST_F(RecordPageCopy, CopiedTextEqualsTheStoredText) {
         ASSERT_TRUE(shown) << stored.toStdString();
         // Broken over lines rather than cut or widening the page.
         EXPECT_GT(shown->height(), 2 * shown->fontMetrics().height()) << stored.toStdString();
+        shown->setFocus();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(shown, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), stored);
     }
+    EXPECT_EQ(menuCommands, 0);
 }

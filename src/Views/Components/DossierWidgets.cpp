@@ -97,6 +97,18 @@ class ParagraphLabel : public QLabel {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        // Copy and Select All act on this text while it has the keyboard: the window's commands of the
+        // same keys act on text fields only.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLabel::event(event);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) updateGeometry();
