@@ -1,8 +1,10 @@
 #include <QDialog>
+#include <QLabel>
 
 #include "App/MainWindow.h"
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
+#include "Views/Components/DossierWidgets.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -140,4 +142,31 @@ TEST_F(FitTest, EveryScreenFitsAtTheThreeSizes) {
     }
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n"
                                     << problems.join(u'\n').toStdString();
+}
+
+// A page text breaks a word longer than its line where the line ends: it fits while it is as tall as
+// the broken word needs; a plain wrapping label never breaks the word, so the same word is cut there.
+TEST(FitCheck, APageTextNeedsOnlyTheHeightOfItsBrokenWord) {
+    const QString word(40, u'W');
+    QWidget page;
+    page.resize(400, 400);
+    QLabel* broken = paragraphLabel(word, Theme::Typography::body(), Theme::Colors::ink, 1, &page);
+    auto* plain = new QLabel(word, &page);
+    plain->setWordWrap(true);
+    const int tall = broken->heightForWidth(120);
+    const int oneLine = broken->fontMetrics().height();
+    ASSERT_GT(tall, 2 * oneLine);
+    const struct {
+        QLabel* label;
+        int height;
+        bool fits;
+    } cases[] = {{broken, tall, true}, {broken, oneLine, false}, {plain, tall, false}};
+    page.show();
+    for (const auto& c : cases) {
+        broken->setVisible(c.label == broken);
+        plain->setVisible(c.label == plain);
+        c.label->setGeometry(0, 0, 120, c.height);
+        EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits)
+            << c.height << " " << fitProblems(&page).join(u'\n').toStdString();
+    }
 }

@@ -579,24 +579,35 @@ QString longParagraphs() {
 }
 }  // namespace
 
-// A long text is drawn from a document of its own; it must look as a selectable wrapping label's does.
-TEST(ParagraphLabel, ALongTextDrawsAsAPlainWrappingLabelDoes) {
-    const QString text = longParagraphs();
-    std::unique_ptr<QLabel> label(
-        paragraphLabel(text, Theme::Typography::body(), Theme::Colors::ink, 1, nullptr));
-    QLabel reference(text);
-    reference.setTextFormat(Qt::PlainText);
-    reference.setFont(label->font());
-    reference.setPalette(label->palette());
-    reference.setWordWrap(true);
-    reference.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel* shown : {label.get(), &reference}) {
-        shown->setContentsMargins(3, 5, 7, 2);
-        shown->resize(420, shown->heightForWidth(420));
+// Every text is drawn from a document of its own; where no word is wider than a line it must look as
+// a selectable wrapping label's does, aligned as the label is.
+TEST(ParagraphLabel, ATextDrawsAsAPlainWrappingLabelDoes) {
+    const struct {
+        QString text;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {longParagraphs(), Qt::AlignLeft | Qt::AlignTop},
+        {QStringLiteral("Outer Rim picket line, sector nine"), Qt::AlignRight | Qt::AlignTop},
+        {QStringLiteral("Lighthouse keeper"), Qt::AlignLeft | Qt::AlignTop},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QLabel> label(
+            paragraphLabel(c.text, Theme::Typography::body(), Theme::Colors::ink, 1, nullptr));
+        label->setAlignment(c.alignment);
+        QLabel reference(c.text);
+        reference.setTextFormat(Qt::PlainText);
+        reference.setFont(label->font());
+        reference.setPalette(label->palette());
+        reference.setWordWrap(true);
+        reference.setAlignment(c.alignment);
+        reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        for (QLabel* shown : {label.get(), &reference}) {
+            shown->setContentsMargins(3, 5, 7, 2);
+            shown->resize(420, shown->heightForWidth(420));
+        }
+        ASSERT_EQ(label->size(), reference.size()) << c.text.left(20).toStdString();
+        EXPECT_EQ(label->grab().toImage(), reference.grab().toImage()) << c.text.left(20).toStdString();
     }
-    ASSERT_EQ(label->size(), reference.size());
-    EXPECT_EQ(label->grab().toImage(), reference.grab().toImage());
 }
 
 TEST(ParagraphLabel, ALongTextIsSelectedAndCopiedWithTheMouseAndKeys) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "Support/QtPrinters.h"
 #include "Support/TestSupport.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 
 using namespace quillory;
@@ -55,6 +57,34 @@ TEST(FlowLayout, PlacesWidgetsFromTheBoundsOrigin) {
     EXPECT_TRUE(layout->hasHeightForWidth());
     EXPECT_EQ(layout->heightForWidth(70), 36);
     EXPECT_EQ(layout->heightForWidth(200), 16);
+}
+
+// A chip longer than its row (a character named by a web address) is narrowed to the row and grows in
+// height to hold its text; given room again, it is one line as before. Its neighbour keeps its line.
+TEST(FlowLayout, ANarrowedCapsuleWrapsItsTextAndGrows) {
+    QWidget box;
+    auto* layout = new FlowLayout(8, &box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QString name = QStringLiteral("https://archive.example.org/records/thelanternkeeperscompact");
+    auto* wide = new Decor::Capsule(name, Theme::Colors::gold, 0.2, {12, 6, 12, 6});
+    auto* narrow = new Decor::Capsule(QStringLiteral("Wren"), Theme::Colors::gold, 0.2, {12, 6, 12, 6});
+    layout->addWidget(wide);
+    layout->addWidget(narrow);
+    const int oneLine = QFontMetrics(wide->font()).height() + 12;
+    const auto shownAt = [&](int width) {
+        box.resize(width, 400);
+        box.show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    shownAt(160);
+    EXPECT_EQ(wide->width(), 160);
+    EXPECT_GE(wide->height(), 2 * oneLine - 12);
+    EXPECT_EQ(wide->text(), name);
+    EXPECT_EQ(narrow->height(), oneLine);
+    EXPECT_GE(narrow->y(), wide->geometry().bottom());
+    shownAt(2000);
+    EXPECT_EQ(wide->size(), wide->sizeHint());
+    EXPECT_EQ(wide->height(), oneLine);
 }
 
 }  // namespace

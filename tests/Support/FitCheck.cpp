@@ -82,6 +82,17 @@ std::optional<QString> labelProblem(const QLabel* label) {
         if (label->wordWrap()) document.setTextWidth(inside.width());
         need = document.size().toSize();
         if (label->wordWrap()) need.setWidth(int(document.idealWidth()));
+    } else if (label->wordWrap() && label->property("breaksLongWords").toBool()) {
+        // Breaks a word wider than its line where the line ends, as a document does.
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        document.setPlainText(plain);
+        document.setTextWidth(std::max(1, inside.width()));
+        need = QSize(int(document.idealWidth()), int(document.size().height()));
     } else {
         need = needed(label->fontMetrics(), plain, inside.width(), label->wordWrap());
     }

@@ -9,7 +9,8 @@ namespace quillory::test {
 
 // Walks the shown widgets under `root` and describes, one line each:
 // - a label, button or line edit (its placeholder while empty) whose text does not fit its rectangle,
-//   unless the text is cut short on purpose ("…") with the whole text in the tooltip;
+//   unless the text is cut short on purpose ("…") with the whole text in the tooltip; a wrapping label
+//   with the property "breaksLongWords" breaks a word wider than its line and needs only the height;
 // - a combo box whose chosen item does not fit its field;
 // - a widget cut off by an ancestor that offers no visible scroll bar to reach the rest;
 // - a page (a resizable scroll area's content) wider than its column, unless it scrolls across on

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+
 #include "Support/QtPrinters.h"
 #include "Views/Components/RecordCard.h"
-#include "Views/Components/RecordPage.h"
+#include "Views/Shell/EditorView.h"
+#include "World/WorldFixture.h"
 
 using namespace quillory;
 
@@ -25,27 +32,47 @@ TEST(RecordCardLabels, EachKeepsItsWholeTextUntilTheRowRunsShortThenTheLongestGi
     for (const Case& c : cases) EXPECT_EQ(RecordCard::fairShares(c.wants, c.room), c.shares) << c.room;
 }
 
-TEST(RecordPageText, OnlyARunTooLongForAnyLineGetsBreakChances) {
-    const QChar zw(0x200B);
-    const QString unbroken = QString(QStringLiteral("Saltmarrow")).repeated(3);  // 30 letters
-    const QString shown = breakableText(unbroken);
-    EXPECT_EQ(QString(shown).remove(zw), unbroken);
-    EXPECT_EQ(shown.count(zw), 7);  // after every fourth letter, none at the end
-    EXPECT_FALSE(shown.endsWith(zw));
+// What the writer selects and copies from a page is the text as stored: a word too long for a line
+// breaks on the screen only, and no-break spaces and line breaks come back as they were. The keys
+// reach the text that has the keyboard, not the window's menu commands of the same keys (which act
+// on text fields only).
+class RecordPageCopy : public test::World {};
 
-    const QString cases[] = {
-        QStringLiteral("The Salt Guild of Brill and the Narrows"),
-        QStringLiteral("Twenty-three-letter-words-joined-by-hyphens"),
-        QStringLiteral("מסדר האור האחרון"),
-        QString(),
-    };
-    for (const QString& text : cases) EXPECT_EQ(breakableText(text), text);
-
-    // A pair of surrogates and a letter with its accent stay whole.
-    const QString emoji = QString(QStringLiteral("a🔥")).repeated(12);
-    for (qsizetype i = 1; i < breakableText(emoji).size(); ++i)
-        EXPECT_FALSE(breakableText(emoji).at(i).isLowSurrogate() && breakableText(emoji).at(i - 1) == zw);
-    const QString accented = QString(QStringLiteral("e\u0301")).repeated(14);
-    for (qsizetype i = 1; i < breakableText(accented).size(); ++i)
-        EXPECT_FALSE(breakableText(accented).at(i).isMark() && breakableText(accented).at(i - 1) == zw);
+TEST_F(RecordPageCopy, CopiedTextEqualsTheStoredText) {
+    const QString word = QStringLiteral("Harbourmasterslanternkeepersguildarchive");
+    const QString address =
+        QStringLiteral("https://archive.example.org/records/thelanternkeeperscompact?page=12");
+    const MagicSystem system =
+        storedSystem(word + u' ' + address, QString(),
+                     QStringLiteral("Kept by the\u00A0Counterrevolutionary scribes.\nSee ") + address);
+    load();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::magicSystems);
+    vm.world().setSelectedMagicSystem(system);
+    EditorView detail(vm);
+    int menuCommands = 0;
+    for (const QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::SelectAll}) {
+        auto* command = new QAction(&detail);
+        command->setShortcut(key);
+        QObject::connect(command, &QAction::triggered, [&menuCommands] { ++menuCommands; });
+        detail.addAction(command);
+    }
+    detail.resize(360, 700);
+    detail.show();
+    detail.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&detail));
+    settle();
+    for (const QString& stored : {system.name, system.description}) {
+        QLabel* shown = nullptr;
+        for (QLabel* label : detail.findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == stored) shown = label;
+        ASSERT_TRUE(shown) << stored.toStdString();
+        // Broken over lines rather than cut or widening the page.
+        EXPECT_GT(shown->height(), 2 * shown->fontMetrics().height()) << stored.toStdString();
+        shown->setFocus();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(shown, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(shown, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), stored);
+    }
+    EXPECT_EQ(menuCommands, 0);
 }

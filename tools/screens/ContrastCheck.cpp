@@ -583,8 +583,10 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         // Texts and symbols painted without a widget of their own, measured like labels.
         for (const InkAreas::Area& painted : InkAreas::of(widget)) {
             const QRect shown = shownRect(widget, root, painted.rect);
-            // Painted text half under an overlay or a child is measured with their colours: left out.
-            if (shown.isEmpty() || covered(widget, root, shown, true) || underChild(widget, painted.rect))
+            // Painted text half under an overlay or a child is measured with their colours: left out; so is
+            // text scrolled mostly out of view, read once scrolled in.
+            if (shown.isEmpty() || shown.height() * 2 < painted.rect.height() ||
+                covered(widget, root, shown, true) || underChild(widget, painted.rect))
                 continue;
             // Scrolled mostly out of its view, it is read once scrolled in, as a label is.
             if (shown.height() * 2 < painted.rect.height()) continue;

@@ -34,6 +34,7 @@
 #include "DeskScreens.h"
 #include "FailureStates.h"
 #include "LocationScreens.h"
+#include "LongWordScreens.h"
 #include "LoreScreens.h"
 #include "MapStateScreens.h"
 #include "OutlineAIScreens.h"
@@ -1735,5 +1736,6 @@ int main(int argc, char** argv) {
                   [&] { screens::saveCastInWindow(app, window); });
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
+    screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
     return screens::finish();
 }

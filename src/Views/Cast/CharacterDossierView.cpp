@@ -16,7 +16,6 @@
 #include "Views/Components/ImageCarouselView.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PictureView.h"
-#include "Views/Components/RecordPage.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -158,11 +157,9 @@ QWidget* CharacterDossierView::buildHero() {
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
     // A name without spaces breaks where it must rather than widen the page.
-    auto* name =
-        tintedLabel(breakableText(c.name), Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    QLabel* name = paragraphLabel(c.name, Theme::Typography::displayTitle(), Theme::Colors::ink, 1, hero);
     name->setObjectName(QStringLiteral("dossierName"));
     name->setAccessibleName(c.name);
-    name->setWordWrap(true);
     facts->addWidget(name);
     if (c.characterRole) {
         auto* role =

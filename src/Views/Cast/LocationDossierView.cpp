@@ -16,7 +16,6 @@
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/PictureView.h"
-#include "Views/Components/RecordPage.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -169,11 +168,9 @@ QWidget* LocationDossierView::buildHero() {
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
     // A name without spaces breaks where it must rather than widen the page.
-    auto* name =
-        tintedLabel(breakableText(l.name), Theme::Typography::displayTitle(), Theme::Colors::ink, hero);
+    QLabel* name = paragraphLabel(l.name, Theme::Typography::displayTitle(), Theme::Colors::ink, 1, hero);
     name->setObjectName(QStringLiteral("dossierName"));
     name->setAccessibleName(l.name);
-    name->setWordWrap(true);
     facts->addWidget(name);
     if (l.locationType) {
         const LocationType type = *l.locationType;

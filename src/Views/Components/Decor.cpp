@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
@@ -21,6 +23,8 @@ QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
 }
+// More lines than any capsule's text takes.
+constexpr int kMostLines = 100;
 }  // namespace
 
 // --- SymbolView ---
@@ -66,7 +70,9 @@ void SymbolView::paintEvent(QPaintEvent*) {
 
 Capsule::Capsule(const QString& text, Theme::Color fill, double opacity, QMargins padding, QWidget* parent)
     : QWidget(parent), text_(text), fill_(fill), opacity_(opacity), padding_(padding) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void Capsule::setText(const QString& text) {
@@ -81,9 +87,28 @@ void Capsule::setTextColor(std::optional<Theme::Color> color) {
     update();
 }
 
-QSize Capsule::sizeHint() const {
+QSize Capsule::oneLine() const {
     const QFontMetrics metrics(font());
     return QSize(metrics.horizontalAdvance(text_), metrics.height()).grownBy(padding_);
+}
+
+// One line wide; as tall as the text needs at the width given (a fixed size is kept to its hint).
+QSize Capsule::sizeHint() const {
+    const QSize line = oneLine();
+    return {line.width(), width() > 0 ? heightForWidth(width()) : line.height()};
+}
+
+void Capsule::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+}
+
+int Capsule::heightForWidth(int width) const {
+    const QSize line = oneLine();
+    if (width >= line.width()) return line.height();
+    const int inside = std::max(1, width - padding_.left() - padding_.right());
+    const int lines = std::max(1, textLineCount(text_, font(), inside, kMostLines));
+    return lines * QFontMetrics(font()).height() + padding_.top() + padding_.bottom();
 }
 
 void Capsule::paintEvent(QPaintEvent*) {
@@ -92,7 +117,8 @@ void Capsule::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(fill_.color(), opacity_));
     const QRectF bounds = rect();
-    const double radius = bounds.height() / 2;
+    // Wrapped over several lines it keeps the corners of one line.
+    const double radius = std::min<double>(bounds.height(), oneLine().height()) / 2;
     painter.drawRoundedRect(bounds, radius, radius);
     // The text keeps its hue where it reads on the capsule's own tint.
     // Capsules sit on paper or parchment: the text reads on the tint over either.
@@ -101,8 +127,13 @@ void Capsule::paintEvent(QPaintEvent*) {
         ink = Theme::readableOn(ink, paintedOver(withOpacity(fill_.color(), opacity_), page.color()),
                                 Theme::kBodyTextContrast + 0.6);
     painter.setPen(ink);
-    painter.drawText(rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
-    InkAreas::noteText(painter, rect().marginsRemoved(padding_), Qt::AlignCenter, text_);
+    const QRect inside = rect().marginsRemoved(padding_);
+    if (width() >= oneLine().width()) {
+        painter.drawText(inside, Qt::AlignCenter, text_);
+        InkAreas::noteText(painter, inside, Qt::AlignCenter, text_);
+        return;
+    }
+    drawTextLines(&painter, inside.topLeft(), inside.width(), text_, font(), kMostLines, Qt::AlignHCenter);
 }
 
 // --- RoundedPanel ---

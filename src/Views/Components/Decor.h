@@ -43,6 +43,8 @@ class SymbolView : public QWidget {
 };
 
 // A short text on a capsule of `fill` at `opacity`; the text in `textColor`, else the palette's.
+// Given less than its one line (a flow narrows it to its row), the text wraps, breaking a word too
+// long for a line, and the capsule grows in height.
 class Capsule : public QWidget {
     Q_OBJECT
 
@@ -54,11 +56,16 @@ class Capsule : public QWidget {
     void setTextColor(std::optional<Theme::Color> color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    int heightForWidth(int width) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The text on one line with the padding around it.
+    QSize oneLine() const;
+
     QString text_;
     Theme::Color fill_;
     double opacity_;

@@ -16,7 +16,6 @@
 #include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -42,10 +41,11 @@ namespace {
 
 // A wrapping label whose minimum is one line: its height comes from the width it is given (a
 // wrapping label's own minimum is its height at the narrowest width, which leaves gaps on a page).
-// A long text, or one with extra line spacing (which a label cannot draw), is laid out, drawn and
-// selected from a document of its own: a selectable label lays all of it out several times before its
-// first paint. Its heights are kept per width, as a page
-// asks for them several times while it opens.
+// It lays out, draws, selects and copies its text through a document of its own rather than the
+// label's: the document breaks a word wider than the line where the line ends (a label never breaks a
+// word) and draws extra line spacing, a copy gives the text as given, and a selectable label would lay
+// a long text out several times before its first paint. Its heights are kept per width, as a page asks
+// for them several times while it opens.
 class ParagraphLabel : public QLabel {
   public:
     using QLabel::QLabel;
@@ -58,15 +58,20 @@ class ParagraphLabel : public QLabel {
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
     // Once laid out, the height its text needs at its width.
     QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        const int margins = contentsMargins().left() + contentsMargins().right();
+        // The lines a wrapping label tries first, about 80 characters wide.
+        const int hintWidth = std::min(metrics.averageCharWidth() * 80, maximumWidth() - margins);
         if (!isLong()) {
             QSize hint = QLabel::sizeHint();
+            // A word longer than those lines breaks rather than asks for its width.
+            if (hint.width() > hintWidth + margins) {
+                hint.setWidth(hintWidth + margins);
+                hint.setHeight(heightForWidth(hint.width()));
+            }
             if (width() > 0) hint.setHeight(heightForWidth(width()));
             return hint;
         }
-        // A long text fills the lines a wrapping label tries first, about 80 characters wide.
-        const QFontMetrics metrics = fontMetrics();
-        const int margins = contentsMargins().left() + contentsMargins().right();
-        const int hintWidth = std::min(metrics.averageCharWidth() * 80, maximumWidth() - margins);
         const int height = testAttribute(Qt::WA_Resized)
                                ? heightForWidth(width())
                                : int(text().size() / 80 + 1) * metrics.lineSpacing() +
@@ -74,7 +79,6 @@ class ParagraphLabel : public QLabel {
         return {hintWidth + margins, height};
     }
     int heightForWidth(int width) const override {
-        if (!isLong()) return QLabel::heightForWidth(width);
         const QMargins margins = contentsMargins();
         const QFont shown = font();
         auto& kept = measures();
@@ -93,12 +97,23 @@ class ParagraphLabel : public QLabel {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        // Copy and Select All act on this text while it has the keyboard: the window's commands of the
+        // same keys act on text fields only.
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLabel::event(event);
+    }
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         if (event->size().width() != event->oldSize().width()) updateGeometry();
     }
     void paintEvent(QPaintEvent* event) override {
-        if (!isLong()) return QLabel::paintEvent(event);
         QPainter painter(this);
         const QRect area = contentsRect();
         QTextDocument& document = laidOut(area.width());
@@ -119,7 +134,6 @@ class ParagraphLabel : public QLabel {
         document.documentLayout()->draw(&painter, context);
     }
     void mousePressEvent(QMouseEvent* event) override {
-        if (!isLong()) return QLabel::mousePressEvent(event);
         if (event->button() != Qt::LeftButton) return event->ignore();
         const int at = positionAt(event->position());
         if (!(event->modifiers() & Qt::ShiftModifier) || selection_.isNull())
@@ -129,18 +143,15 @@ class ParagraphLabel : public QLabel {
         update();
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (!isLong()) return QLabel::mouseMoveEvent(event);
         if (!(event->buttons() & Qt::LeftButton) || selection_.isNull()) return;
         selection_.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
         update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (!isLong()) return QLabel::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton && selection_.hasSelection())
             copySelection(QClipboard::Selection);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        if (!isLong()) return QLabel::mouseDoubleClickEvent(event);
         if (event->button() != Qt::LeftButton) return;
         const int at = positionAt(event->position());
         selection_ = QTextCursor(document_.get());
@@ -149,7 +160,6 @@ class ParagraphLabel : public QLabel {
         update();
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (!isLong()) return QLabel::keyPressEvent(event);
         if (event->matches(QKeySequence::Copy)) {
             copySelection(QClipboard::Clipboard);
         } else if (event->matches(QKeySequence::SelectAll)) {
@@ -159,7 +169,6 @@ class ParagraphLabel : public QLabel {
         }
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        if (!isLong()) return QLabel::contextMenuEvent(event);
         QMenu menu(this);
         QAction* copy =
             menu.addAction(QStringLiteral("Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
@@ -169,21 +178,20 @@ class ParagraphLabel : public QLabel {
             ->setShortcut(QKeySequence::SelectAll);
         menu.exec(event->globalPos());
     }
-    void focusInEvent(QFocusEvent* event) override {
-        if (!isLong()) return QLabel::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        if (!isLong()) return QLabel::focusOutEvent(event);
-        update();
-    }
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
 
   private:
     static constexpr qsizetype kLongText = 2000;
     bool isLong() const { return lineSpacing_ > 0 || text().size() >= kLongText; }
 
     bool isStale() const {
-        return !document_ || documentText_ != text() || document_->defaultFont() != font();
+        return !document_ || documentText_ != text() || document_->defaultFont() != font() ||
+               document_->defaultTextOption().alignment() != shownAlignment();
+    }
+    Qt::Alignment shownAlignment() const {
+        const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
+        return (across ? across : Qt::AlignLeft) | Qt::AlignTop;
     }
     // The text laid out `width` wide; a new text or font starts a new document (and drops the selection).
     QTextDocument& laidOut(int width) const {
@@ -194,8 +202,8 @@ class ParagraphLabel : public QLabel {
             document_->setDefaultFont(font());
             // The document's own option reads each paragraph's direction from its text.
             QTextOption option = document_->defaultTextOption();
-            option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            option.setWrapMode(QTextOption::WordWrap);
+            option.setAlignment(shownAlignment());
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             document_->setDefaultTextOption(option);
             // A null page size keeps the document from laying out before its blocks keep their shapes.
             document_->setPageSize(QSizeF(0, 0));
@@ -230,7 +238,10 @@ class ParagraphLabel : public QLabel {
         if (isStale() || !selection_.hasSelection() ||
             (mode == QClipboard::Selection && !clipboard->supportsSelection()))
             return;
-        clipboard->setText(selection_.selection().toPlainText(), mode);
+        // The text as given: a plain-text copy would turn no-break spaces into spaces.
+        QString copied = selection_.selectedText();
+        copied.replace(QChar::ParagraphSeparator, u'\n');
+        clipboard->setText(copied, mode);
     }
 
     int lineSpacing_ = 0;
@@ -265,7 +276,12 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Its height follows its width (a label's own policy says so only after its next text).
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    // For the fit check: a word wider than the label is broken on purpose, not cut.
+    label->setProperty("breaksLongWords", true);
     return label;
 }
 
@@ -383,7 +399,8 @@ InfoBadge::InfoBadge(const QString& icon, const QString& text, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     row->addWidget(new Decor::SymbolView(icon, Theme::Colors::gold, 11, this), 0, Qt::AlignVCenter);
-    text_ = tintedLabel(text, Theme::systemFont(13), Theme::Colors::sepia, this);
+    // A fact longer than the row (an address as occupation) wraps under itself.
+    text_ = paragraphLabel(text, Theme::systemFont(13), Theme::Colors::sepia, 1, this);
     row->addWidget(text_, 0, Qt::AlignVCenter);
 }
 

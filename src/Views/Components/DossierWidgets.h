@@ -64,7 +64,8 @@ class InfoCard : public QWidget {
 };
 
 // A wrapping plain-text paragraph in `font` and `color` with extra line spacing, as the pages show
-// their texts (never rich text).
+// their texts (never rich text). A word wider than a line breaks where the line ends, and what the
+// writer selects and copies is the text as given.
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent);
 // Puts `spacing` pixels between the lines of a paragraphLabel.

@@ -8,6 +8,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -17,9 +18,6 @@ namespace quillory {
 namespace {
 
 constexpr int kBoxPadding = 10;
-// Longer than any word of a language; shorter than a line of the narrowest page.
-constexpr int kLongestWord = 24;
-constexpr int kBreakEvery = 4;
 
 }  // namespace
 
@@ -91,34 +89,8 @@ QString PageBox::title() const {
     return title_->text();
 }
 
-QString breakableText(const QString& text) {
-    const auto breaksHere = [&text](qsizetype i) { return text.at(i).isSpace() || text.at(i) == u'-'; };
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && !breaksHere(end)) ++end;
-        const bool tooLong = end - start >= kLongestWord;
-        for (qsizetype i = start; i < end; ++i) {
-            out.append(text.at(i));
-            // Never inside a letter: not before the low half of a pair nor before a combining mark.
-            const bool letterEnds =
-                i + 1 < end && !text.at(i + 1).isLowSurrogate() && !text.at(i + 1).isMark();
-            if (tooLong && letterEnds && (i + 1 - start) % kBreakEvery == 0) out.append(QChar(0x200B));
-        }
-        if (end < text.size()) out.append(text.at(end));
-        start = end + 1;
-    }
-    return out;
-}
-
 QLabel* pageText(const QString& text, const QFont& font, Theme::Color color, QWidget* parent) {
-    QLabel* label = paragraphLabel(breakableText(text), font, color, 1, parent);
-    // A page scrolls by the heights its texts need at its width, not by one line each.
-    QSizePolicy policy = label->sizePolicy();
-    policy.setHeightForWidth(true);
-    label->setSizePolicy(policy);
-    return label;
+    return paragraphLabel(text, font, color, 1, parent);
 }
 
 QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& font, Theme::Color color,
@@ -170,13 +142,14 @@ QWidget* recordHeading(const RecordHeading& heading) {
         stack->addLayout(row);
     }
     if (!heading.labels.isEmpty()) {
-        auto* labels = new QHBoxLayout;
-        labels->setSpacing(16);
+        // A label longer than the row goes on a row of its own, rather than squeezing its neighbours.
+        auto* labels = new QWidget(widget);
+        auto* flow = new FlowLayout(16, labels);
+        flow->setContentsMargins(0, 0, 0, 0);
         for (const RecordHeading::Label& label : heading.labels)
-            labels->addWidget(symbolLabel(label.symbol, label.text, Theme::TextStyles::subheadline(),
-                                          Theme::SystemColors::secondary, widget));
-        labels->addStretch();
-        stack->addLayout(labels);
+            flow->addWidget(symbolLabel(label.symbol, label.text, Theme::TextStyles::subheadline(),
+                                        Theme::SystemColors::secondary, labels));
+        stack->addWidget(labels);
     }
     return widget;
 }

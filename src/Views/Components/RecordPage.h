@@ -53,9 +53,6 @@ class PageBox : public QWidget {
     QWidget* content_;
 };
 
-// `text` with a break chance (an invisible zero-width space) every few letters of a run too long for
-// any line, such as a name pasted without spaces; shorter words are left whole.
-QString breakableText(const QString& text);
 // A page's wrapping text in `font` and `color`: its height follows its width, and a run too long for a
 // line breaks where it must instead of widening the page.
 QLabel* pageText(const QString& text, const QFont& font, Theme::Color color, QWidget* parent = nullptr);
@@ -65,8 +62,8 @@ QWidget* symbolLabel(const QString& symbol, const QString& text, const QFont& fo
                      QWidget* parent = nullptr);
 
 // The top of a record page: the kind's symbol, if it has one, before the name and the line under it
-// (a species, a title), then a row of symbol labels when there are any. Without a symbol the name
-// stands alone and its line is smaller.
+// (a species, a title), then the symbol labels when there are any, wrapping into rows. Without a symbol the
+// name stands alone and its line is smaller.
 struct RecordHeading {
     struct Label {
         QString symbol;

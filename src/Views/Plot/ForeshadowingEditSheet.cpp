@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/ThreadsArea.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Components/SheetKit.h"
@@ -136,11 +137,7 @@ ForeshadowingPayoffSheet::ForeshadowingPayoffSheet(ThreadsArea& viewModel, Fores
     auto* column = new QVBoxLayout(this);
     column->setSpacing(16);
     column->addWidget(sheetTitle(tr("Mark as Paid Off"), this));
-    auto* hintLine = new QLabel(hint_.hintText, this);
-    hintLine->setTextFormat(Qt::PlainText);
-    hintLine->setWordWrap(true);
-    tintText(hintLine, Theme::Colors::sepia);
-    column->addWidget(hintLine);
+    column->addWidget(paragraphLabel(hint_.hintText, font(), Theme::Colors::sepia, 1, this));
 
     auto* form = new QFormLayout;
     const QList<ThreadsArea::TimelineItem>& items = viewModel.timelineItems();

@@ -13,6 +13,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
@@ -167,14 +168,13 @@ SceneInfoCard::SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
-    auto* chapterLine = label(tr("Chapter %1: %2").arg(chapter.chapterOrder).arg(chapter.title),
-                              bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, panel);
+    auto* chapterLine = paragraphLabel(tr("Chapter %1: %2").arg(chapter.chapterOrder).arg(chapter.title),
+                                       bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, 1, panel);
     chapterLine->setObjectName(QStringLiteral("sceneInfoChapter"));
-    chapterLine->setWordWrap(true);
     column->addWidget(chapterLine);
-    auto* sceneLine = label(scene.title, Theme::TextStyles::caption(), Theme::Colors::sepia, panel);
+    auto* sceneLine =
+        paragraphLabel(scene.title, Theme::TextStyles::caption(), Theme::Colors::sepia, 1, panel);
     sceneLine->setObjectName(QStringLiteral("sceneInfoScene"));
-    sceneLine->setWordWrap(true);
     column->addWidget(sceneLine);
     outer->addWidget(panel);
 }
@@ -348,9 +348,10 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new StatusBadge(hint.status, page), 0, Qt::AlignVCenter);
-    auto* title = label(hint.hintText, bold(Theme::TextStyles::title()), Theme::Colors::ink, page);
+    // A word too long for the pane breaks, so the badge and "Edit" keep their room.
+    auto* title =
+        paragraphLabel(hint.hintText, bold(Theme::TextStyles::title()), Theme::Colors::ink, 1, page);
     title->setObjectName(QStringLiteral("detailHintText"));
-    title->setWordWrap(true);
     top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editHint"));
@@ -420,10 +421,8 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
     if (QWidget* extra = setupToPayoff(hint)) column->addWidget(extra);
 
     if (!hint.notes.isEmpty()) {
-        auto* notes = label(hint.notes, Theme::TextStyles::body(), Theme::Colors::ink, nullptr);
+        auto* notes = paragraphLabel(hint.notes, Theme::TextStyles::body(), Theme::Colors::ink, 1, nullptr);
         notes->setObjectName(QStringLiteral("detailNotes"));
-        notes->setWordWrap(true);
-        notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto* stack = new QVBoxLayout;
         stack->setSpacing(8);
         stack->addWidget(heading(tr("Notes"), page));

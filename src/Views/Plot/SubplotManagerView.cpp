@@ -12,6 +12,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/InkAreas.h"
@@ -455,9 +456,8 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
     auto* top = new QHBoxLayout;
     top->addWidget(new SubplotDot(subplot.color, 16, page), 0, Qt::AlignVCenter);
     // A long name wraps, so "Edit" stays in view and the whole name is read.
-    auto* title = label(subplot.name, bold(Theme::TextStyles::title()), Theme::Colors::ink, page);
+    auto* title = paragraphLabel(subplot.name, bold(Theme::TextStyles::title()), Theme::Colors::ink, 1, page);
     title->setObjectName(QStringLiteral("detailName"));
-    title->setWordWrap(true);
     top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editSubplot"));
@@ -480,10 +480,9 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
 
     if (!subplot.description.isEmpty()) {
         QVBoxLayout* stack = section(tr("Description"), QStringLiteral("descriptionSection"), 8);
-        auto* text = label(subplot.description, Theme::TextStyles::body(), Theme::Colors::ink, page);
+        auto* text =
+            paragraphLabel(subplot.description, Theme::TextStyles::body(), Theme::Colors::ink, 1, page);
         text->setObjectName(QStringLiteral("detailDescription"));
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         stack->addWidget(text);
     }
 
@@ -557,11 +556,10 @@ QWidget* SubplotManagerView::statistics(const Subplot& subplot, const SubplotAna
     stack->addLayout(figures);
     if (analytics.sceneCount == 0) {
         // The counts come from scene tags; say so where they read 0.
-        auto* hint =
-            label(tr("Tag scenes “%1” in the scene inspector to count them.").arg(subplot.name.trimmed()),
-                  Theme::TextStyles::caption(), Theme::Colors::sepia, box);
+        auto* hint = paragraphLabel(
+            tr("Tag scenes “%1” in the scene inspector to count them.").arg(subplot.name.trimmed()),
+            Theme::TextStyles::caption(), Theme::Colors::sepia, 1, box);
         hint->setObjectName(QStringLiteral("tagHint"));
-        hint->setWordWrap(true);
         stack->addWidget(hint);
     }
     if (analytics.needsAttention())
