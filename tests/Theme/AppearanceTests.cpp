@@ -183,6 +183,46 @@ TEST(Appearance, TheLaterOfTwoFollowersOfOneWidgetIsKeptAfterASwitch) {
     }
 }
 
+// What a screen styles once (a bordered button, restyled as its state changes; a field with a style
+// sheet of its own; a themed icon) is drawn after a switch as if made in the new appearance, and a
+// widget restyled many times keeps one follower.
+TEST(Appearance, StyledOnceFollowsEverySwitch) {
+    store(std::nullopt);
+    Appearance appearance{std::make_unique<FakeSystemAppearance>(ColorScheme::light)};
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Place Markers"), &window);
+    for (int i = 0; i < 5; ++i)
+        styleBorderedButton(button, i % 2 ? Theme::Colors::gold : Theme::Colors::sepia);
+    setThemedIcon(button, QStringLiteral("mappin.and.ellipse"), [] { return Theme::Colors::sepia.color(); });
+    auto* field = new QLineEdit(&window);
+    field->setPlaceholderText(QStringLiteral("Search lore..."));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    const auto named = [](const Theme::Color& color, ColorScheme scheme) {
+        return color.resolved(scheme).name(QColor::HexRgb).mid(1);
+    };
+    const QImage lightIcon = button->icon().pixmap(16, 16).toImage();
+
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light, ColorScheme::dark}) {
+        appearance.setPreference(scheme == ColorScheme::dark ? AppearancePreference::dark
+                                                             : AppearancePreference::light);
+        QCoreApplication::sendPostedEvents();
+        // The last style asked for (sepia), in this appearance's colours.
+        EXPECT_TRUE(button->styleSheet().contains(named(Theme::Colors::sepia, scheme), Qt::CaseInsensitive))
+            << button->styleSheet().toStdString();
+        QLineEdit fresh(&window);
+        fresh.setStyleSheet(field->styleSheet());
+        fresh.show();
+        QCoreApplication::sendPostedEvents();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::PlaceholderText, QPalette::Highlight})
+            EXPECT_EQ(field->palette().color(role), fresh.palette().color(role)) << role;
+        EXPECT_EQ(field->palette().color(QPalette::Text), Theme::Colors::ink.resolved(scheme));
+        EXPECT_EQ(button->icon().pixmap(16, 16).toImage() == lightIcon, scheme == ColorScheme::light);
+    }
+    EXPECT_EQ(button->findChildren<QObject*>(QStringLiteral("appearanceFollower:styleSheet")).size(), 1);
+}
+
 // The menu bar's overflow arrows are made when first drawn, as Fusion draws them; an arrow whose
 // style is gone draws nothing.
 TEST(Appearance, OverflowArrowsAreFusionsOwnMadeWhenFirstDrawn) {

@@ -13,6 +13,7 @@
 #include "App/QuilloryApp.h"
 #include "LocationScreens.h"
 #include "Pictures.h"
+#include "Platform/ImageStore.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/LocationGridView.h"
@@ -108,6 +109,36 @@ inline void saveCastInWindow(QuilloryApp& app, MainWindow& window) {
     eachScheme([&](const QString& suffix) {
         saveAtWindowSizes(&window, QStringLiteral("locations-dossier-window") + suffix);
     });
+
+    // The locations on the book's world map, its toolbar over it; each fresh window shows the map too.
+    vm.cast().setSelectedLocationId(std::nullopt);
+    if (vm.selectedManuscript() && vm.selectedManuscript()->id &&
+        ImageStore::readWorldMap(*vm.selectedManuscript()->id).isNull()) {
+        const QString file = paintedWorldMap();
+        ImageStore::storeWorldMap(*vm.selectedManuscript()->id, file);
+        QFile::remove(file);
+    }
+    settle();
+    const auto onMap = [](QWidget& in) {
+        auto* gallery = in.findChild<LocationGridView*>();
+        if (!gallery) return false;
+        gallery->setViewMode(LocationViewMode::map);
+        waitForMap(*gallery->map());
+        settle();
+        return gallery->map()->hasMap();
+    };
+    if (onMap(window)) {
+        run().arrangeFresh = [&onMap](QWidget& fresh) { onMap(fresh); };
+        eachScheme([&](const QString& suffix) {
+            saveAtWindowSizes(&window, QStringLiteral("locations-map-window") + suffix);
+        });
+        run().arrangeFresh = nullptr;
+    } else {
+        skip(QStringLiteral("locations-map-window-*"), QStringLiteral("no world map stored"));
+    }
+    if (auto* gallery = window.findChild<LocationGridView*>()) gallery->setViewMode(LocationViewMode::grid);
+    vm.cast().setSelectedLocationId(place.id);
+    settle();
 
     // A character focused in the relationships section.
     vm.setMiddleSection(Section::relationships);
