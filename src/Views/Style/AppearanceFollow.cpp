@@ -40,29 +40,39 @@ class AppearanceFollower : public QObject {
     }
 
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
-    // application palette as a PaletteChange. Applying may set the widget's palette again: no echo.
-    bool eventFilter(QObject*, QEvent* event) override {
+    // application palette as a PaletteChange. A new appearance is left to `followNewAppearance`, which
+    // runs every follower once, in the order made. Any other new palette runs the widget's followers
+    // in that order, by its first follower; what applying sets again is no news.
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::ApplicationPaletteChange || type == QEvent::PaletteChange) && !applying_) run();
+        if (type != QEvent::ApplicationPaletteChange && type != QEvent::PaletteChange) return false;
+        if (quiet > 0 || applied_ != Theme::currentScheme()) return false;
+        QList<AppearanceFollower*> mine;
+        for (QObject* child : watched->children())
+            if (auto* follower = dynamic_cast<AppearanceFollower*>(child)) mine.append(follower);
+        if (mine.value(0) != this) return false;
+        for (AppearanceFollower* follower : mine) follower->run();
         return false;
     }
 
-    // For widgets the palette change did not reach.
+    // After a new appearance: each follower not yet applied in it.
     void catchUp() {
-        if (applied_ != Theme::currentScheme() && !applying_) run();
+        if (applied_ != Theme::currentScheme()) run();
     }
+
+    // Raised while followers apply and while widgets are polished anew: their palette events are echoes.
+    static inline int quiet = 0;
 
   private:
     void run() {
-        applying_ = true;
+        ++quiet;
         applied_ = Theme::currentScheme();
         apply_();
-        applying_ = false;
+        --quiet;
     }
 
     std::function<void()> apply_;
     std::uint64_t number_;
-    bool applying_ = false;
     ColorScheme applied_ = ColorScheme::light;
 };
 
@@ -98,6 +108,7 @@ void followNewAppearance() {
     // A widget with a style sheet of its own took the application palette when it was polished and
     // keeps it (its placeholder, its selection, the colours its sheet leaves to the palette): polished
     // again, it takes the new one. A sheet repolishes the widgets below it, so only the topmost.
+    ++AppearanceFollower::quiet;
     for (QWidget* widget : QApplication::allWidgets()) {
         if (widget->styleSheet().isEmpty()) continue;
         bool below = false;
@@ -105,6 +116,7 @@ void followNewAppearance() {
             below = !up->styleSheet().isEmpty();
         if (!below) widget->setStyleSheet(widget->styleSheet());
     }
+    --AppearanceFollower::quiet;
     // Numbers only: applying may make or drop widgets, and their followers with them.
     std::vector<std::uint64_t> now;
     now.reserve(followers().size());
