@@ -238,29 +238,26 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
 
     // Each switched window is drawn beside a fresh one that is open at the same moment: what a page
     // loads when it opens (the timeline, the figures of subplots and points of view) reaches both.
+    // Returns the fresh window.
+    const auto compareWithFresh = [&](MainWindow& switchedWindow, const QString& picture) {
+        std::unique_ptr<MainWindow> fresh = freshWindow(app, original);
+        scrollAlike(switchedWindow, *fresh);
+        const QImage freshImage = drawn(*fresh);
+        const QImage switchedImage = drawn(switchedWindow);
+        checkAll(switchedWindow, picture);
+        compare(switchedImage, freshImage, switchedWindow, picture);
+        saveImage(switchedImage, picture);
+        return fresh;
+    };
     std::unique_ptr<MainWindow> openedFirst = freshWindow(app, original);
     // Two changes in quick succession end as the last one.
     apply(app, second);
     apply(app, first);
     apply(app, second);
-    std::unique_ptr<MainWindow> openedSecond = freshWindow(app, original);
-    scrollAlike(*openedFirst, *openedSecond);
-    const QImage freshSecond = drawn(*openedSecond);
-    const QImage switchedThere = drawn(*openedFirst);
-    checkAll(*openedFirst, there);
-    compare(switchedThere, freshSecond, *openedFirst, there);
-    saveImage(switchedThere, there);
+    std::unique_ptr<MainWindow> openedSecond = compareWithFresh(*openedFirst, there);
     openedFirst.reset();
-
     apply(app, first);
-    std::unique_ptr<MainWindow> openedAgain = freshWindow(app, original);
-    scrollAlike(*openedSecond, *openedAgain);
-    const QImage freshFirst = drawn(*openedAgain);
-    const QImage switchedBack = drawn(*openedSecond);
-    checkAll(*openedSecond, back);
-    compare(switchedBack, freshFirst, *openedSecond, back);
-    saveImage(switchedBack, back);
-    openedAgain.reset();
+    compareWithFresh(*openedSecond, back);
     openedSecond.reset();
 
     if (stored) app.appearance().setPreference(*stored);
