@@ -144,7 +144,7 @@ QString portrait(const QColor& color) {
     painter.drawEllipse(QPoint(300, 300), 150, 180);
     painter.drawEllipse(QPoint(300, 800), 280, 300);
     painter.end();
-    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-portrait.png"));
+    const QString file = QDir::home().filePath(QStringLiteral("quillory-screens-portrait.png"));
     image.save(file);
     auto stored = ImageStore::importPicture(file);
     QFile::remove(file);
@@ -929,7 +929,7 @@ QString landscape(const QColor& sky, const QColor& land) {
     painter.drawRect(820, 330, 50, 200);
     painter.drawPolygon(QPolygon({QPoint(810, 335), QPoint(845, 280), QPoint(880, 335)}));
     painter.end();
-    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-landscape.png"));
+    const QString file = QDir::home().filePath(QStringLiteral("quillory-screens-landscape.png"));
     image.save(file);
     auto stored = ImageStore::importPicture(file);
     QFile::remove(file);
@@ -1423,7 +1423,17 @@ void saveWindowAndSections(QuilloryApp& app, MainWindow& window) {
     for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
         if (section == ContentViewModel::MiddleSection::chapters) continue;
         vm.setMiddleSection(section);
-        screens::saveAtWindowSizes(&window, QStringLiteral("section-") + toRaw(section));
+        // Portraits load after a paint asks for them, at each size: every run shows them, none a monogram.
+        const QSize size = window.size();
+        for (const QSize& at : screens::windowSizes()) {
+            window.resize(at);
+            window.grab();
+            PortraitCache::shared().waitForIdle();
+            screens::savePicture(&window,
+                                 QStringLiteral("section-") + toRaw(section) + screens::sizeSuffix(at));
+        }
+        window.resize(size);
+        settle();
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
@@ -1485,6 +1495,7 @@ void saveSidebar(QuilloryApp& app) {
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-screens-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
+    // The fixtures' files live in this run's own home too: two runs at once never share one.
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
