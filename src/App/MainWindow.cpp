@@ -281,6 +281,8 @@ void MainWindow::refreshFace() {
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         QCoreApplication::sendPostedEvents(bar, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The sidebar places its list once it has its height: the picture shows the list where it stays.
+    if (sidebar_) QCoreApplication::sendPostedEvents(sidebar_, QEvent::MetaCall);
     faceFade_->crossFade(going, this, Motion::easeInOut(0.2));
 }
 

@@ -163,7 +163,8 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
 
 QAction* QuilloryCommands::add(Command command, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
-    auto* action = new QAction(text, window_);
+    // Menus show the text as written: an "&" in it is a character, not a mnemonic.
+    auto* action = new QAction(QString(text).replace(u'&', QStringLiteral("&&")), window_);
     action->setObjectName(commandName(command));
     action->setShortcut(shortcut);
     if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });

@@ -6,7 +6,9 @@ namespace quillory {
 
 namespace {
 
-const QString kVersionsOfScene = QStringLiteral(R"(WHERE "scene_id" = ? ORDER BY "created_at" DESC)");
+// Newest first; of versions stamped in one millisecond, the one stored last.
+const QString kVersionsOfScene =
+    QStringLiteral(R"(WHERE "scene_id" = ? ORDER BY "created_at" DESC, "id" DESC)");
 
 Scene storedScene(Database& db, qint64 sceneId) {
     if (auto scene = fetchOne<Scene>(db, sceneId)) return *scene;
@@ -78,9 +80,10 @@ void DatabaseManager::pruneOldAutoSaves(qint64 sceneId, qint64 keepCount) {
     // Only ids are read: the surplus is found by the same filter and order, without the texts.
     queue().write([&](Database& db) {
         db.execute(
-            QStringLiteral(R"(DELETE FROM "scene_versions" WHERE "id" IN (SELECT "id" FROM "scene_versions" )"
-                           R"(WHERE "scene_id" = ? AND "is_manual_snapshot" = 0 ORDER BY "created_at" DESC )"
-                           R"(LIMIT -1 OFFSET ?))"),
+            QStringLiteral(
+                R"(DELETE FROM "scene_versions" WHERE "id" IN (SELECT "id" FROM "scene_versions" )"
+                R"(WHERE "scene_id" = ? AND "is_manual_snapshot" = 0 ORDER BY "created_at" DESC, "id" DESC )"
+                R"(LIMIT -1 OFFSET ?))"),
             {sceneId, std::max<qint64>(keepCount, 0)});
     });
 }

@@ -169,7 +169,9 @@ void DatabaseManager::deletePlanet(qint64 id) {
 QList<Foreshadowing> DatabaseManager::fetchForeshadowing(qint64 manuscriptId) {
     return queue().read([&](Database& db) {
         return fetchAll<Foreshadowing>(
-            db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"created_at\" DESC"), {manuscriptId});
+            // Of hints stamped in one millisecond, the one stored last comes first.
+            db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"created_at\" DESC, \"id\" DESC"),
+            {manuscriptId});
     });
 }
 
@@ -193,7 +195,8 @@ QList<Foreshadowing> DatabaseManager::getUnpaidForeshadowing(qint64 manuscriptId
 QList<POVKnowledgeEntry> DatabaseManager::fetchPOVKnowledgeEntries(qint64 manuscriptId) {
     return queue().read([&](Database& db) {
         return fetchAll<POVKnowledgeEntry>(
-            db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"created_at\""), {manuscriptId});
+            db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"created_at\", \"id\""),
+            {manuscriptId});
     });
 }
 

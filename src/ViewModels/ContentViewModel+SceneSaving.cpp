@@ -54,7 +54,7 @@ std::optional<ContentViewModel::SceneSaveStep> ContentViewModel::storeSceneConte
     SceneSaveStep step;
     Scene scene = std::move(*row);
     step.textChanged = scene.content != content;
-    keepTextWrittenElsewhere(scene);
+    const bool keptTheirs = keepTextWrittenElsewhere(scene);
     storedTextHashes_.insert(sceneId, qHash(content));
     const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
     scene.content = content;
@@ -78,7 +78,7 @@ std::optional<ContentViewModel::SceneSaveStep> ContentViewModel::storeSceneConte
         } catch (const std::exception&) {
         }
     }
-    saveVersionIfNeeded(sceneId, content, step.stored.wordCount);
+    saveVersionIfNeeded(sceneId, content, step.stored.wordCount, keptTheirs);
     return step;
 }
 
@@ -153,18 +153,18 @@ void ContentViewModel::pauseWritingTimer() {
     lastActivityAt_.reset();
 }
 
-void ContentViewModel::keepTextWrittenElsewhere(const Scene& stored) {
+bool ContentViewModel::keepTextWrittenElsewhere(const Scene& stored) {
     const auto known = storedTextHashes_.constFind(*stored.id);
     const bool ours = known != storedTextHashes_.cend() && *known == qHash(stored.content);
     const bool open =
         selectedScene_ && selectedScene_->id == stored.id && selectedScene_->content == stored.content;
-    if (ours || open || stored.content.isEmpty()) return;
+    if (ours || open || stored.content.isEmpty()) return false;
     std::optional<SceneVersion> latest;
     try {
         latest = db_->fetchLatestSceneVersion(*stored.id);
     } catch (...) {
     }
-    if (latest && latest->content == stored.content) return;
+    if (latest && latest->content == stored.content) return false;
     SceneVersion version;
     version.sceneId = *stored.id;
     version.content = stored.content;
@@ -175,11 +175,14 @@ void ContentViewModel::keepTextWrittenElsewhere(const Scene& stored) {
     try {
         db_->saveSceneVersion(version);
         Log::line(QStringLiteral("Scene text changed in another window kept as a version"));
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
 }
 
-void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount) {
+void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount,
+                                           bool afterTheirs) {
     std::optional<SceneVersion> latest;
     try {
         latest = db_->fetchLatestSceneVersion(sceneId);
@@ -189,7 +192,9 @@ void ContentViewModel::saveVersionIfNeeded(qint64 sceneId, const QString& conten
     if (latest) {
         if (latest->content == content) return;
         const double age = double(latest->createdAt.msecsTo(moment)) / 1000.0;
-        if (!latest->isManualSnapshot && age < kAutoVersionInterval) return;
+        // Another window's text just kept is no version of this writer's: theirs goes in beside it,
+        // so the newest version is the scene as stored.
+        if (!latest->isManualSnapshot && age < kAutoVersionInterval && !afterTheirs) return;
     }
     SceneVersion version;
     version.sceneId = sceneId;

@@ -490,9 +490,11 @@ class ContentViewModel : public QObject {
     void rollBackWritingClock(const WritingClock& clock);
     void recordWritingActivity(qint64 wordsAdded, qint64 wordsCut);
     qint64 accrueWritingTime();
-    void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount);
-    // Keeps `stored` as a version when its text is not what this window stored or has open.
-    void keepTextWrittenElsewhere(const Scene& stored);
+    // `afterTheirs`: a version of text written elsewhere was just kept; this text is kept beside it.
+    void saveVersionIfNeeded(qint64 sceneId, const QString& content, qint64 wordCount, bool afterTheirs);
+    // Keeps `stored` as a version when its text is not what this window stored or has open; true when
+    // it kept one.
+    bool keepTextWrittenElsewhere(const Scene& stored);
 
     // Applies `change` to the stored scene and stores it; a missing scene is ignored.
     bool updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change);

@@ -237,6 +237,17 @@ bool WorldArea::deleteWorldItem(const WorldItem& item) {
     return false;
 }
 
+void WorldArea::reportLoreEditsNotStored(const WorldItem& item, bool entryOpen) {
+    QStringList said = {QStringLiteral("Your changes to \"%1\" were not stored.").arg(item.name)};
+    if (const QString reason = errorText(viewModel_.error()); !reason.isEmpty())
+        said.append(reason.endsWith(u'.') ? reason : reason + u'.');
+    said.append(entryOpen ? QStringLiteral("The entry stays open with them: save it again once the library "
+                                           "can be written.")
+                          : QStringLiteral("They are kept until you open the World Bible again: save them "
+                                           "there once the library can be written."));
+    viewModel_.setError(std::make_exception_ptr(FormNotStoredError(said.join(u' '))));
+}
+
 }  // namespace quillory
 
 #include "moc_WorldArea.cpp"

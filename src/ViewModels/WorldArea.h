@@ -81,6 +81,9 @@ class WorldArea : public QObject {
                                                  const QString& content);
     // The entry leaves the list only once its row is gone; a failed delete raises an alert.
     bool deleteWorldItem(const WorldItem& item);
+    // An entry's typed changes were refused by the last updateWorldItemText: says which entry and where
+    // the typing waits, on its open page (`entryOpen`) or held until the bible opens again.
+    void reportLoreEditsNotStored(const WorldItem& item, bool entryOpen);
     std::optional<Technology> createTechnology(const QString& name, const QString& category);
     // The designation and the system name typed in the create sheets are stored with the record.
     std::optional<Starship> createStarship(const QString& name, const QString& shipClass,

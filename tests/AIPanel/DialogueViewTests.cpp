@@ -124,8 +124,11 @@ TEST_F(DialogueView, AnalysisStoresTheVoiceInTheCharacter) {
     find<QPlainTextEdit>("sampleText")->setPlainText(QStringLiteral("\"Row, Tom.\""));
     reply(QStringLiteral(
         R"({"analysis": "Clipped.", "consistency_score": 0.9, "voice_traits": ["terse", "brave", "blunt"], "suggestions": []})"));
+    // Held, so the reply cannot come back within the click's turn of events.
+    server.hold();
     click("analyzeVoiceButton");
     EXPECT_TRUE(view()->isAnalyzing());
+    server.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->isAnalyzing(); }, 10000));
     drainEvents();
     EXPECT_TRUE(find<QPlainTextEdit>("sampleText")->toPlainText().isEmpty());

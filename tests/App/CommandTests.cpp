@@ -11,13 +11,27 @@ using namespace quillory::test;
 
 using CommandTest = ShellTest;
 
+namespace {
+
+// A menu item's text as the menu draws it: "&&" is one "&", a lone "&" marks the next letter.
+QString drawn(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size()) break;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST_F(CommandTest, MenusHoldTheCommandsInOrderWithTheirKeys) {
     QStringList shown;
     for (QAction* menuAction : window().menuBar()->actions()) {
-        shown.append(QStringLiteral("# ") + menuAction->text());
+        shown.append(QStringLiteral("# ") + drawn(menuAction->text()));
         for (QAction* item : menuAction->menu()->actions())
             shown.append(item->isSeparator() ? QStringLiteral("--")
-                                             : item->text() + u'|' + item->shortcut().toString());
+                                             : drawn(item->text()) + u'|' + item->shortcut().toString());
     }
     const QStringList expected = {
         "# File",

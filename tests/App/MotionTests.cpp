@@ -243,6 +243,33 @@ TEST_F(ShellMotion, FocusModeCrossFadesBothWays) {
     EXPECT_FALSE(fade->isVisible());
 }
 
+// The picture the fade ends on is the sidebar as it stays: a list that scrolls once laid out would
+// jump when the fade uncovers it.
+TEST_F(ShellMotion, LeavingFocusModeFadesIntoTheSidebarAsItStays) {
+    for (const char* title : {"Alder", "Birch", "Cedar", "Damson"}) addBook(QString::fromLatin1(title));
+    const QList<Scene> scenes = addBook(QStringLiteral("Book"));
+    showLoaded();
+    for (const QSize& size : {QSize(1000, 700), QSize(1280, 820)}) {
+        SCOPED_TRACE(size.height());
+        window().resize(size);
+        vm().selectScene(scenes.first());
+        vm().setIsFocusMode(true);
+        drainEvents();
+        MotionDriver motion;
+        vm().setIsFocusMode(false);
+        drainEvents();
+        MovingPictures* fade = window().faceFade();
+        ASSERT_TRUE(fade->isPlaying());
+        auto* sidebar = window().findChild<LiterarySidebarView*>();
+        const QRect place(sidebar->mapTo(&window(), QPoint()), sidebar->size());
+        const QImage fading =
+            fade->current().first().picture.toImage().copy(place).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = sidebar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(fading == shown);
+        MotionDriver::advance(&window(), 300);
+    }
+}
+
 TEST_F(ShellMotion, AWindowResizedWhileFocusModeFadesGoesOnAndLandsAsAJumpWould) {
     const QList<Scene> scenes = addBook(QStringLiteral("Book"));
     showLoaded();

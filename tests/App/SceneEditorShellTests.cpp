@@ -1,3 +1,7 @@
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -61,6 +65,36 @@ TEST_F(ShellSceneEditor, TypingThatCannotBeStoredHoldsTheWindowOpenUntilTheWrite
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content),
               QStringLiteral("Kept Stored words."));
+}
+
+// Ctrl+Alt+C on a passage of a long scene: the new note opens for writing below the scene's fields,
+// and the inspector shows all of it with its Save and Cancel, at the smallest and the default size.
+TEST_F(ShellSceneEditor, ANewCommentShowsItsWholeNoteWithItsButtons) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    auto* editor = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(editor);
+    for (const QSize& size : {QSize(1000, 700), QSize(1280, 820)}) {
+        SCOPED_TRACE(size.height());
+        window().resize(size);
+        vm().setShowSceneInspector(false);
+        drainEvents();
+        QTextCursor passage(editor->editor()->textView()->document());
+        passage.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        editor->editor()->textView()->setTextCursor(passage);
+        press(editor->editor()->textView(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        auto* scroll = window().findChild<QScrollArea*>(QStringLiteral("inspectorScroll"));
+        auto* note = window().findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+        ASSERT_TRUE(scroll && note);
+        EXPECT_EQ(QApplication::focusWidget(), note);
+        for (QWidget* part : {static_cast<QWidget*>(note), window().findChild<QWidget*>("saveNoteButton"),
+                              window().findChild<QWidget*>("cancelNoteButton")}) {
+            const QRect place(part->mapTo(scroll->viewport(), QPoint()), part->size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(place)) << part->objectName().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 
 #include "SnowflakeFixture.h"
@@ -198,6 +199,43 @@ TEST_F(Steps, ACharacterReplyLandsOnItsCharacterAndKeepsTypingElsewhere) {
     EXPECT_EQ(text->rawText(), "B typed");
     clickRow(view.list(), 0);
     EXPECT_EQ(text->rawText(), "\n\n--- AI Drafted POV ---\nA's story");
+}
+
+// A refused brainstorm on a sheet scrolled down to its button: the error shows under the button, in
+// view, and no field changes its height (a wrapped error line once made them all taller).
+TEST_F(Steps, AFailedBrainstormShowsItsErrorWhereThePressWasAndMovesNoField) {
+    character("A");
+    for (const QSize& size : {QSize(700, 520), QSize(1100, 680)}) {
+        SCOPED_TRACE(size.height());
+        auto& view =
+            show(new SnowflakeCharacterStepView(model.snowflakePlanner(), CharacterStep::summary, stored()));
+        view.resize(size);
+        QCoreApplication::processEvents();
+        auto* sheet = find<QScrollArea>("characterSheet");
+        auto* button = find<QPushButton>("aiButton");
+        sheet->ensureWidgetVisible(button);
+        const auto heights = [&] {
+            QList<int> all;
+            for (PlanTextEdit* field : sheet->widget()->findChildren<PlanTextEdit*>())
+                all.append(field->height());
+            return all;
+        };
+        const QList<int> before = heights();
+        ASSERT_EQ(before.size(), 5);
+        failAI();
+        button->click();
+        ASSERT_TRUE(waitUntilIdle());
+        auto* error = find<QLabel>("aiError");
+        const auto inView = [&](QWidget* part) {
+            return sheet->viewport()->rect().contains(
+                QRect(part->mapTo(sheet->viewport(), QPoint()), part->size()));
+        };
+        drainEvents();  // laid out, and scrolled where the step scrolls
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_TRUE(inView(error));
+        EXPECT_TRUE(inView(button));
+        EXPECT_EQ(heights(), before);
+    }
 }
 
 TEST_F(Steps, TheSceneSpreadsheetStoresCellsMovesRowsAndAsksBeforeDeletingText) {

@@ -88,6 +88,12 @@ TEST_F(HistoryStorage, PruningDeletesOnlyTheOldestSurplusAutomaticVersions) {
     const QList<SceneVersion> left = db.fetchSceneVersions(*s.id);
     EXPECT_EQ(idsOf(left), idsOf(snapshots + automatic.mid(1)));
     EXPECT_EQ(left.first(), automatic.last());  // newest first
+    // Of versions stamped in one millisecond, the one stored last is the newest and stays.
+    const SceneVersion twin = version(s, false, 1000);
+    EXPECT_EQ(db.fetchSceneVersions(*s.id).first(), twin);
+    EXPECT_EQ(db.fetchLatestSceneVersion(*s.id), twin);
+    db.pruneOldAutoSaves(*s.id, 50);
+    EXPECT_EQ(idsOf(db.fetchSceneVersions(*s.id)), idsOf(snapshots + automatic.mid(2) + QList{twin}));
     EXPECT_EQ(idsOf(db.fetchSceneVersions(*other.id)), idsOf(othersVersions));
 
     db.pruneOldAutoSaves(*other.id, -1);  // counts as 0: every automatic version goes

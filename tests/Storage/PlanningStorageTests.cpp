@@ -258,21 +258,23 @@ TEST_F(PlanningStorage, OnlyAPlantedHintWithoutPayoffIsUnpaid) {
     EXPECT_EQ(unpaid, (QStringList{answered.hintText, open.hintText}));
 }
 
+// Of two stamped in the same millisecond, the one stored later counts as the newer.
 TEST_F(PlanningStorage, HintsComeNewestFirstAndKnowledgeOldestFirst) {
     const QDateTime t0(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc());
-    for (int day : {1, 0, 2}) {
+    const std::pair<int, const char*> made[] = {{1, "1"}, {2, "2"}, {0, "0"}, {2, "2 later"}};
+    for (const auto& [day, title] : made) {
         db.saveForeshadowing({.manuscriptId = manuscript,
                               .setupSceneId = setupScene,
-                              .hintText = QString::number(day),
+                              .hintText = QString::fromLatin1(title),
                               .createdAt = t0.addDays(day)});
         db.savePOVKnowledgeEntry(
-            {.manuscriptId = manuscript, .title = QString::number(day), .createdAt = t0.addDays(day)});
+            {.manuscriptId = manuscript, .title = QString::fromLatin1(title), .createdAt = t0.addDays(day)});
     }
     QStringList hints, entries;
     for (const Foreshadowing& h : db.fetchForeshadowing(manuscript)) hints << h.hintText;
     for (const POVKnowledgeEntry& e : db.fetchPOVKnowledgeEntries(manuscript)) entries << e.title;
-    EXPECT_EQ(hints, (QStringList{"2", "1", "0"}));
-    EXPECT_EQ(entries, (QStringList{"0", "1", "2"}));
+    EXPECT_EQ(hints, (QStringList{"2 later", "2", "1", "0"}));
+    EXPECT_EQ(entries, (QStringList{"0", "1", "2", "2 later"}));
     EXPECT_TRUE(db.fetchForeshadowing(otherManuscript).isEmpty());
     EXPECT_TRUE(db.fetchPOVKnowledgeEntries(otherManuscript).isEmpty());
 }

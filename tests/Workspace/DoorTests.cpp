@@ -343,11 +343,14 @@ TEST_F(Door, SwitchingOrHidingTheBookLeavesNothingOfTheOldOne) {
 // editor never shows (or drafts into) the old book's scene under the new one.
 TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) {
     const Manuscript other = manuscript("Other");
-    const Chapter older = chapter(other, 1, "2010-01-01 00:00:00.000");
+    const Chapter older = chapter(other, 1);
     scene(older, 1, "2012-01-01 00:00:00.000");
-    const Chapter newer = chapter(other, 2, "2011-01-01 00:00:00.000");
+    const Chapter newer = chapter(other, 2);
     scene(newer, 1, "2010-06-01 00:00:00.000");
     const Scene newest = scene(newer, 2, "2011-06-01 00:00:00.000");
+    // A scene's save stamps its chapter with the current time: the chapters' stamps are set after.
+    stamp("chapters", *older.id, "2010-01-01 00:00:00.000");
+    stamp("chapters", *newer.id, "2011-01-01 00:00:00.000");
     OutlineItem card;
     card.manuscriptId = *other.id;
     card.title = "Other's beat";

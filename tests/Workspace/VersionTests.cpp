@@ -77,6 +77,8 @@ TEST_F(Versions, ASaveOverTextStoredElsewhereKeepsThatTextAsAVersionFirst) {
     EXPECT_EQ(db.fetchScene(*s.id)->content, "Mine first. Mine again.");
     EXPECT_TRUE(versionTexts().contains(QStringLiteral("Mine first. Theirs last.")))
         << versionTexts().join(u'|').toStdString();
+    // Kept in the same moment, the writer's own text is the newest version: history and scene agree.
+    EXPECT_EQ(history().first().content, "Mine first. Mine again.");
 
     const qsizetype kept = history().size();
     clock = clock.addSecs(10);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "Support/MotionDriver.h"
+#include "ViewModels/SceneEditSession.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -305,6 +306,40 @@ TEST_F(LoreDossier, TypingTheLibraryRefusedWhenTheSectionWentComesBackWithThePag
     settle();
     EXPECT_EQ(stored("definition"), "refused on leaving");
     EXPECT_EQ(stored("content"), "still here");
+}
+
+// A store refused as the writer leaves names the entry and says where its typing waits: in the bar as
+// in the quit question, which adds what closing does (never the scene editor's Ctrl+S).
+TEST_F(LoreDossier, ARefusedStoreOnLeavingNamesTheEntryAndWhereItsTypingWaits) {
+    const QString open = "The entry stays open with them: save it again once the library can be written.";
+    const QString held =
+        "They are kept until you open the World Bible again: save them there once the library can be "
+        "written.";
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        QString where;
+    } ways[] = {
+        {"quit with the page open", [&] { vm.flushPendingEditorSave(); }, open},
+        {"another section", [&] { view.reset(); }, held},
+        {"quit after the section went", [&] { vm.flushPendingEditorSave(); }, held},
+    };
+    refuseWrites("world_items");
+    edit("cannot be stored", "kept");
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        Internals::setError(vm, nullptr);
+        w.leave();
+        settle();
+        const QString said = errorText(vm.error());
+        EXPECT_TRUE(said.startsWith("Your changes to \"<b>Tides</b> 🌊\" were not stored. "))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("refused")) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(w.where)) << said.toStdString();
+        EXPECT_EQ(barFailureText(vm.failureLead(), vm.error()), said);
+        EXPECT_EQ(SceneEditSession::failureText(vm.error()), said + " Closing now discards these changes.");
+    }
+    EXPECT_EQ(stored("definition"), "The sea's turning");
 }
 
 TEST_F(LoreDossier, AnEntryWithWritingAsksBeforeItGoesAndAFreshOneGoesAtOnce) {

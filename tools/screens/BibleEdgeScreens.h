@@ -59,7 +59,7 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
         // A strip is no map: the bar says why and the old map stays.
         gallery->setViewMode(LocationViewMode::map);
         WorldMapView* map = gallery->map();
-        const QString strip = QDir::temp().filePath(QStringLiteral("quillory-screens-strip.png"));
+        const QString strip = QDir::home().filePath(QStringLiteral("quillory-screens-strip.png"));
         QImage(1, 100000, QImage::Format_Grayscale8).save(strip);
         map->chooseMapFile(strip);
         QElapsedTimer timer;

@@ -37,7 +37,7 @@ inline QString paintedWorldMap() {
     painter.setPen(QPen(QColor(80, 120, 150), 10));
     painter.drawLine(QPoint(420, 300), QPoint(760, 900));
     painter.end();
-    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-world-map.png"));
+    const QString file = QDir::home().filePath(QStringLiteral("quillory-screens-world-map.png"));
     image.save(file);
     return file;
 }

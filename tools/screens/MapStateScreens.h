@@ -78,9 +78,9 @@ inline void savePictureImport(QuilloryApp& app) {
     const Location place = vm.cast().locations().constFirst();
     QImage photo(800, 600, QImage::Format_RGB32);
     photo.fill(QColor(120, 140, 110));
-    const QString picture = QDir::temp().filePath(QStringLiteral("quillory-screens-photo.png"));
+    const QString picture = QDir::home().filePath(QStringLiteral("quillory-screens-photo.png"));
     photo.save(picture);
-    const QString notPicture = QDir::temp().filePath(QStringLiteral("quillory-screens-notes.png"));
+    const QString notPicture = QDir::home().filePath(QStringLiteral("quillory-screens-notes.png"));
     {
         QFile file(notPicture);
         if (file.open(QIODevice::WriteOnly)) file.write("these are notes, not a picture");

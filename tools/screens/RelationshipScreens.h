@@ -9,11 +9,13 @@
 
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "Models/Timestamp.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipGraphView.h"
 
+#include <QThread>
 #include <functional>
 
 namespace quillory::screens {
@@ -27,8 +29,12 @@ inline void saveRelationshipEditing(QuilloryApp& app,
                                QStringLiteral("Odd Jens"),        QStringLiteral("Widow Carrow"),
                                QStringLiteral("Pell & Daughter"), QStringLiteral("Sister Agathe")};
     for (const QString& name : extra)
-        if (vm.cast().characters().size() < 9)
+        if (vm.cast().characters().size() < 9) {
             vm.cast().createNewCharacter(name, QStringLiteral("A face on the quay."));
+            // Each a millisecond after the one before: "Recently Added" lists them in one order.
+            const QDateTime made = Timestamp::now();
+            while (Timestamp::now() <= made) QThread::yieldCurrentThread();
+        }
     const QList<Character> people = vm.cast().characters();
     if (people.size() < 8 || vm.cast().relationships().isEmpty()) return;
 

@@ -55,10 +55,7 @@ inline void saveSnowflakeAI(QuilloryApp& app) {
             server.release();
             auto* error = view.findChild<QLabel*>(QStringLiteral("aiError"));
             waitUntil([&] { return error && error->isVisible(); });
-            if (sheet && error) {
-                settle();
-                sheet->ensureWidgetVisible(error);
-            }
+            settle();
             savePicture(&view, name + QStringLiteral("-error") + suffix);
         }
     }

@@ -2,9 +2,11 @@
 
 // The Snowflake planner's pictures: the introduction with its plans, and every step of
 // a plan with every field filled in, at the three window sizes, light and dark.
+#include <QThread>
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Models/Timestamp.h"
 #include "Pictures.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
@@ -22,6 +24,9 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         p.title = QStringLiteral("The Salt Orchard");
         p.currentStep = 4;
     });
+    // The other plan is stored in a later millisecond, so the introduction lists the two in one order.
+    const QDateTime olderStored = Timestamp::now();
+    while (Timestamp::now() <= olderStored) QThread::yieldCurrentThread();
     const qint64 id = *plan->id;
     planner.updateProject(id, [](SnowflakeProject& p) {
         p.title = QStringLiteral("The Lighthouse Keeper");

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Database/Database.h"
 #include "Database/DatabaseManager.h"
+#include "Models/Timestamp.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Plot/SubplotEditSheet.h"
@@ -20,6 +22,14 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     DatabaseManager& db = DatabaseManager::shared();
     vm.outline().loadTimeline();
     if (vm.outline().timelineItems().isEmpty() || !vm.selectedManuscript()) return;
+    // Saved within a millisecond or two, these scenes would tie on their stamps and the book would open
+    // another in each run: once all are saved, each save is stamped a millisecond after the one before.
+    QList<qint64> saved;
+    const auto store = [&](const Scene& scene) {
+        const qint64 id = *db.saveScene(scene).id;
+        saved.removeAll(id);
+        saved.append(id);
+    };
     // Enough scenes for a subplot to be quiet for six of them.
     const Chapter last = vm.outline().timelineItems().constLast().chapter;
     for (qsizetype n = vm.outline().timelineItems().size(); n < 10; ++n) {
@@ -29,7 +39,7 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         scene.title = QStringLiteral("Night watch %1").arg(n + 1);
         scene.content =
             QStringLiteral("The lamp burned low while the keeper wrote in the log.").repeated(int(n % 4 + 1));
-        db.saveScene(scene);
+        store(scene);
     }
     vm.outline().loadTimeline();
     const QList<OutlineArea::TimelineItem> items = vm.outline().timelineItems();
@@ -38,13 +48,19 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         std::optional<Scene> scene = db.fetchScene(*items.at(position).scene.id);
         if (!scene) return;
         scene->tags.append(name);
-        db.saveScene(*scene);
+        store(*scene);
     };
     tag(items.size() - 7, QStringLiteral("The Missing Ledger"));
     tag(0, QStringLiteral("the missing ledger"));
     for (qsizetype i = 1; i < items.size(); i += 2) tag(i, QStringLiteral("Mara and Tomas"));
     tag(2, QStringLiteral("Old Debts"));
     tag(items.size() - 1, QStringLiteral("Old Debts"));
+    const QDateTime stamped = Timestamp::now().addMSecs(-saved.size());
+    db.queue().write([&](Database& d) {
+        for (qsizetype k = 0; k < saved.size(); ++k)
+            d.execute(QStringLiteral(R"(UPDATE "scenes" SET "updated_at" = ? WHERE "id" = ?)"),
+                      {Timestamp::format(stamped.addMSecs(k)), saved.at(k)});
+    });
 
     QList<qint64> cast;
     for (const Character& character : vm.cast().characters().mid(0, 3))

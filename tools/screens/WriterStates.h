@@ -381,6 +381,7 @@ inline void saveEmptyStates(QuilloryApp& app) {
 inline void saveNoBookSections(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     const std::optional<Manuscript> book = vm.selectedManuscript();
+    const std::optional<Scene> scene = vm.selectedScene();
     vm.selectManuscript(std::nullopt);
     for (const auto section :
          {ContentViewModel::MiddleSection::magicSystems, ContentViewModel::MiddleSection::planets}) {
@@ -392,6 +393,10 @@ inline void saveNoBookSections(QuilloryApp& app, MainWindow& window) {
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     if (book) vm.openManuscript(*book);
+    // The scene that was open, not the newest: scenes stored in one millisecond tie on their stamps.
+    if (scene)
+        for (const Scene& stored : vm.scenes(scene->chapterId))
+            if (stored.id == scene->id) vm.selectScene(stored);
     settle();
 }
 

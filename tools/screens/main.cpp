@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -145,11 +146,35 @@ QString portrait(const QColor& color) {
     painter.drawEllipse(QPoint(300, 300), 150, 180);
     painter.drawEllipse(QPoint(300, 800), 280, 300);
     painter.end();
-    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-portrait.png"));
+    const QString file = QDir::home().filePath(QStringLiteral("quillory-screens-portrait.png"));
     image.save(file);
     auto stored = ImageStore::importPicture(file);
     QFile::remove(file);
     return stored.name.value_or(QString());
+}
+
+// Rows stored within one millisecond tie on their stamps, and which of them counts as the newest
+// changed from run to run: every row gets its own, in the order stored (the last stored is the
+// newest), and `latestScene` was the last written, so every run opens it.
+void distinctStamps(DatabaseManager& db, qint64 latestScene) {
+    const QDateTime base = Timestamp::now().addSecs(-20);
+    db.queue().write([&](Database& d) {
+        QStringList tables;
+        const auto names = d.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+        while (names->executeStep()) tables.append(QString::fromStdString(names->getColumn(0).getString()));
+        for (const QString& table : tables)
+            for (const char* column : {"created_at", "updated_at"}) {
+                if (!d.columnsOf(table).contains(QLatin1String(column))) continue;
+                d.execute(
+                    QStringLiteral("UPDATE %1 SET %2 = strftime('%Y-%m-%d %H:%M:%f', ?, '+' || (\"id\" / "
+                                   "1000.0) || ' seconds')")
+                        .arg(Database::quoted(table), Database::quoted(QLatin1String(column))),
+                    {Timestamp::format(base)});
+            }
+        d.execute(QStringLiteral(R"(UPDATE "scenes" SET "updated_at" = ? WHERE "id" = ?)"),
+                  {Timestamp::format(base.addSecs(15)), latestScene});
+    });
 }
 
 // A book with a scene in every status and a comment, a hidden book, a science-fiction book and a
@@ -189,6 +214,7 @@ void addFixture(DatabaseManager& db) {
     };
     qint64 order = 1;
     qint64 firstScene = 0;
+    qint64 thirdScene = 0;
     for (ContentStatus status : allCases<ContentStatus>()) {
         Scene scene;
         scene.chapterId = *chapter.id;
@@ -198,6 +224,7 @@ void addFixture(DatabaseManager& db) {
         scene.status = status;
         scene = db.saveScene(scene);
         if (order == 1) firstScene = *scene.id;
+        if (order == 3) thirdScene = *scene.id;
         ++order;
     }
     SceneComment comment;
@@ -234,8 +261,7 @@ void addFixture(DatabaseManager& db) {
         if (person.portrait.isValid()) c.image = portrait(person.portrait);
         db.saveCharacter(c);
     }
-    book.updatedAt = Timestamp::now().addSecs(60);
-    db.saveManuscript(book);
+    distinctStamps(db, thirdScene);
 }
 
 // The middle column close up: the chapters with a header hovered (light and dark), the placeholder
@@ -282,6 +308,35 @@ void saveMiddleColumn(QuilloryApp& app, MainWindow& window) {
     vm.cast().setRelationshipShowGroups(false);
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
+
+// The last row of every table when made: `drop` deletes every row stored since.
+class LibraryMark {
+  public:
+    explicit LibraryMark(DatabaseManager& db) : db_(db) {
+        db_.queue().read([this](Database& d) {
+            const auto names = d.prepare(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+            while (names->executeStep()) {
+                const QString table = QString::fromStdString(names->getColumn(0).getString());
+                const SqlValue last =
+                    d.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(Database::quoted(table)));
+                last_.insert(table, std::holds_alternative<qint64>(last) ? std::get<qint64>(last) : 0);
+            }
+        });
+    }
+    void drop() const {
+        db_.queue().write([this](Database& d) {
+            d.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            for (auto it = last_.cbegin(); it != last_.cend(); ++it)
+                d.execute(QStringLiteral("DELETE FROM %1 WHERE rowid > ?").arg(Database::quoted(it.key())),
+                          {it.value()});
+        });
+    }
+
+  private:
+    DatabaseManager& db_;
+    QHash<QString, qint64> last_;
+};
 
 // An export folder as a library export writes it: `_raw/quillory.db` with two books and a cast, and
 // `_raw/Images`; `newer` marks it as written by a later version.
@@ -876,7 +931,7 @@ QString landscape(const QColor& sky, const QColor& land) {
     painter.drawRect(820, 330, 50, 200);
     painter.drawPolygon(QPolygon({QPoint(810, 335), QPoint(845, 280), QPoint(880, 335)}));
     painter.end();
-    const QString file = QDir::temp().filePath(QStringLiteral("quillory-screens-landscape.png"));
+    const QString file = QDir::home().filePath(QStringLiteral("quillory-screens-landscape.png"));
     image.save(file);
     auto stored = ImageStore::importPicture(file);
     QFile::remove(file);
@@ -996,6 +1051,18 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
                                  screens::sizeSuffix(inspector.size()));
         }
     }
+    // Reading the sample book, whose chapter has a title: the app-wide sheets read the fixture's book.
+    const std::optional<Manuscript> writing = vm.selectedManuscript();
+    const std::optional<Scene> open = vm.selectedScene();
+    screens::chooseBook(app, QStringLiteral("The Dragon's Quest"));
+    const auto back = qScopeGuard([&] {
+        if (const auto book =
+                writing ? DatabaseManager::shared().fetchManuscript(*writing->id) : std::nullopt)
+            vm.openManuscript(*book);
+        if (const auto scene = open ? DatabaseManager::shared().fetchScene(*open->id) : std::nullopt)
+            vm.selectScene(*scene);
+        settle();
+    });
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -1248,6 +1315,8 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
     for (QAction* action : editor->toolbarActions())
         if (action->objectName() == QStringLiteral("rewriteAction")) action->trigger();
     save(&window, QStringLiteral("scene-editor-rewrite"));
+    if (vm.selectedScene()) vm.editor().abandonRewrite(*vm.selectedScene());
+    settle();
 }
 
 // The relationship graph: role rings with portraits (light and dark), faction clusters coloured by
@@ -1356,7 +1425,17 @@ void saveWindowAndSections(QuilloryApp& app, MainWindow& window) {
     for (ContentViewModel::MiddleSection section : allCases<ContentViewModel::MiddleSection>()) {
         if (section == ContentViewModel::MiddleSection::chapters) continue;
         vm.setMiddleSection(section);
-        screens::saveAtWindowSizes(&window, QStringLiteral("section-") + toRaw(section));
+        // Portraits load after a paint asks for them, at each size: every run shows them, none a monogram.
+        const QSize size = window.size();
+        for (const QSize& at : screens::windowSizes()) {
+            window.resize(at);
+            window.grab();
+            PortraitCache::shared().waitForIdle();
+            screens::savePicture(&window,
+                                 QStringLiteral("section-") + toRaw(section) + screens::sizeSuffix(at));
+        }
+        window.resize(size);
+        settle();
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
@@ -1418,6 +1497,7 @@ void saveSidebar(QuilloryApp& app) {
 int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quillory-screens-XXXXXX"));
     const QByteArray root = home.path().toUtf8();
+    // The fixtures' files live in this run's own home too: two runs at once never share one.
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/data");
     qputenv("XDG_CONFIG_HOME", root + "/config");
@@ -1599,6 +1679,20 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Sidebar"), [&] { saveSidebar(app); });
     QTemporaryDir exports;
     screens::area(QStringLiteral("Import and export"), [&] {
+        // The imports (one per appearance) are taken out again, and the writer's place restored.
+        const LibraryMark mark(DatabaseManager::shared());
+        const std::optional<Manuscript> book = vm.selectedManuscript();
+        const std::optional<Scene> scene = vm.selectedScene();
+        const auto restore = qScopeGuard([&] {
+            mark.drop();
+            vm.loadInitialDataNow();
+            if (const auto stored =
+                    book ? DatabaseManager::shared().fetchManuscript(*book->id) : std::nullopt)
+                vm.openManuscript(*stored);
+            if (const auto stored = scene ? DatabaseManager::shared().fetchScene(*scene->id) : std::nullopt)
+                vm.selectScene(*stored);
+            settle();
+        });
         writeExport(exports.filePath(QStringLiteral("Harbour Export")), false);
         writeExport(exports.filePath(QStringLiteral("Newer Export")), true);
         QDir().mkpath(exports.filePath(QStringLiteral("Not An Export")));
@@ -1714,7 +1808,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewrite(app, window, saver, settler); });
     screens::area(QStringLiteral("Rewrite"), [&] { screens::saveRewriteDiscard(app, window); });
     screens::area(QStringLiteral("Chapter list"), [&] {
-        screens::chooseBook(app, QStringLiteral("The Lantern Keeper"));  // the import chose another
+        screens::chooseBook(app, QStringLiteral("The Lantern Keeper"));
         screens::saveChapterListStates(app, window);
     });
     screens::area(QStringLiteral("Questions"), [&] { screens::saveQuestions(app, window); });

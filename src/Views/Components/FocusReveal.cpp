@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace quillory {
@@ -17,6 +18,26 @@ void revealFocusedWidgets(QScrollArea* area, int margin) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             area->ensureWidgetVisible(field, margin, margin);
         });
+    });
+}
+
+void revealWhole(QWidget* part, int margin) {
+    // After the focus reveal of a field inside `part`, which shows the caret's line only.
+    QTimer::singleShot(0, part, [part, margin] {
+        QScrollArea* area = nullptr;
+        for (QWidget* w = part->parentWidget(); w && !area; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w);
+                scroll && scroll->widget() && scroll->widget()->isAncestorOf(part))
+                area = scroll;
+        if (!area || !part->isVisible()) return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect place(part->mapTo(area->widget(), QPoint()), part->size());
+        QScrollBar* bar = area->verticalScrollBar();
+        const int view = area->viewport()->height();
+        int value = bar->value();
+        if (place.bottom() + margin >= value + view) value = place.bottom() + margin - view + 1;
+        if (place.top() - margin < value) value = place.top() - margin;
+        bar->setValue(value);
     });
 }
 

@@ -48,9 +48,16 @@ QImage PortraitCache::portrait(const QString& name, const QSize& size) {
     }
     pending_.insert(key);
     ++decodes_;
+    // Kept after this call returns, also when the decode was done before it did: the caller gets a
+    // null picture now and portraitReady later, never inside its own paint.
     whenSettled(this, QtConcurrent::run(&pool_, &ImageStore::readPicture, name, size),
                 [this, key, name, storeChange](QFuture<QImage> done) {
-                    finish(key, name, done.result(), storeChange);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, key, name, storeChange, image = done.result()] {
+                            finish(key, name, image, storeChange);
+                        },
+                        Qt::QueuedConnection);
                 });
     return {};
 }

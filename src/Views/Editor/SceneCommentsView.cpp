@@ -16,6 +16,7 @@
 
 #include "ViewModels/EditorArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -245,6 +246,12 @@ void SceneCommentsView::editPending() {
         if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
             note->setFocus(Qt::OtherFocusReason);
             note->moveCursor(QTextCursor::End);
+            // The whole note with its Save and Cancel, not only the caret's line; after the rebuild
+            // the new comment has asked for, which makes the note's row anew.
+            QTimer::singleShot(0, this, [this] {
+                if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")))
+                    revealWhole(note->parentWidget());
+            });
         }
         return;
     }

@@ -223,8 +223,9 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
                                           Theme::Colors::text(Theme::Colors::inkDust), panel);
             group->addWidget(caption);
             auto* editor = new PlanTextEdit(QString::fromLatin1(objectName));
-            editor->setMinimumHeight(80);
-            editor->setMaximumHeight(120);
+            // One height whatever the sheet holds: a wrapped error line under the button makes the
+            // sheet lay out at its fields' preferred heights, which moved every field down.
+            editor->setFixedHeight(80);
             connect(editor, &PlanTextEdit::edited, this,
                     [this, field = field, editor] { edited(field, editor->rawText()); });
             connect(editor, &PlanTextEdit::focusLost, edit_, &PlanEdit::flush);

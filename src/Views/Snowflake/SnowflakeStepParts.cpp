@@ -15,6 +15,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/FocusReveal.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -278,6 +279,8 @@ void showError(QLabel* line, const std::exception_ptr& error) {
     if (isAbandoned(error)) return;
     line->setText(QStringLiteral("Error: ") + errorText(error));
     line->show();
+    // Under the button just pressed, also where the step scrolls.
+    revealWhole(line);
 }
 
 QString outlineStyle(const QString& widgetClass, const QString& background) {

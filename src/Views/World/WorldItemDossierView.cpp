@@ -184,7 +184,10 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     setEditing(false);
     // Quitting stores the typing; a failure reaches the quit question.
     connect(
-        &viewModel_, &WorldArea::pendingSaveFlushRequested, this, [this] { storeEdits(); },
+        &viewModel_, &WorldArea::pendingSaveFlushRequested, this,
+        [this] {
+            if (!storeEdits()) viewModel_.reportLoreEditsNotStored(item_, true);
+        },
         Qt::DirectConnection);
 }
 

@@ -278,7 +278,10 @@ class UnstoredLoreEdits : public QObject {
         connect(
             &area_, &WorldArea::pendingSaveFlushRequested, this,
             [this] {
-                if (area_.updateWorldItemText(this->item, this->definition, this->content)) deleteLater();
+                if (area_.updateWorldItemText(this->item, this->definition, this->content))
+                    deleteLater();
+                else
+                    area_.reportLoreEditsNotStored(this->item, false);
             },
             Qt::DirectConnection);
     }
@@ -424,9 +427,11 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
 
 WorldLoreView::~WorldLoreView() {
     // Typing the library refused stays with the world rather than going with the page.
-    if (dossier_ && !dossier_->storeEdits())
+    if (dossier_ && !dossier_->storeEdits()) {
+        viewModel_.reportLoreEditsNotStored(dossier_->item(), false);
         new UnstoredLoreEdits(viewModel_, dossier_->item(), dossier_->definitionField()->text(),
                               dossier_->contentField()->toPlainText(), dossier_->errorText());
+    }
 }
 
 void WorldLoreView::openEntry(const WorldItem& item) {
