@@ -484,18 +484,45 @@ QList<DocumentLine> documentLines(View* view) {
             if (text.isEmpty() || line.naturalTextWidth() < 2) continue;
             const QRect rect = line.naturalTextRect().translated(origin).toAlignedRect() & port;
             if (rect.height() * 2 < line.height()) continue;
-            QTextCursor at(block);
-            at.setPosition(block.position() + line.textStart() + 1);
-            const QTextCharFormat format = at.charFormat();
-            // Selected text is drawn in the selection's own text colour.
+            // Selected text is drawn in the selection's own text colour on the selection: a line the
+            // selection crosses is read piece by piece, each on its own ground.
             const QTextCursor selection = view->textCursor();
-            const bool selected = selection.hasSelection() && at.position() > selection.selectionStart() &&
-                                  at.position() <= selection.selectionEnd();
-            const QColor ink = selected ? view->palette().color(QPalette::HighlightedText)
-                               : format.foreground().style() != Qt::NoBrush
-                                   ? format.foreground().color()
-                                   : view->palette().color(QPalette::Text);
-            lines.append({rect, text, isLarge(format.font()), ink});
+            const int lineStart = block.position() + line.textStart();
+            const int lineEnd = lineStart + line.textLength();
+            QList<int> cuts{lineStart};
+            if (selection.hasSelection())
+                for (int cut : {selection.selectionStart(), selection.selectionEnd()})
+                    if (cut > lineStart && cut < lineEnd) cuts.append(cut);
+            cuts.append(lineEnd);
+            for (qsizetype piece = 0; piece + 1 < cuts.size(); ++piece) {
+                const int from = cuts[piece];
+                const int to = cuts[piece + 1];
+                const QString words = block.text()
+                                          .mid(from - block.position(), to - from)
+                                          .trimmed()
+                                          .remove(QChar::ObjectReplacementCharacter);
+                if (words.isEmpty()) continue;
+                QRect part = rect;
+                if (cuts.size() > 2) {
+                    const qreal left = origin.x() + line.cursorToX(from - block.position());
+                    const qreal right = origin.x() + line.cursorToX(to - block.position());
+                    part = QRectF(QPointF(std::min(left, right), rect.top()),
+                                  QPointF(std::max(left, right), rect.bottom() + 1))
+                               .toAlignedRect() &
+                           rect;
+                    if (part.width() < 4) continue;
+                }
+                QTextCursor at(block);
+                at.setPosition(from + 1);
+                const QTextCharFormat format = at.charFormat();
+                const bool selected = selection.hasSelection() && from >= selection.selectionStart() &&
+                                      to <= selection.selectionEnd();
+                const QColor ink = selected ? view->palette().color(QPalette::HighlightedText)
+                                   : format.foreground().style() != Qt::NoBrush
+                                       ? format.foreground().color()
+                                       : view->palette().color(QPalette::Text);
+                lines.append({part, cuts.size() > 2 ? words : text, isLarge(format.font()), ink});
+            }
         }
     }
     return lines;
