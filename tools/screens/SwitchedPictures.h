@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -151,10 +152,25 @@ inline void saveImage(const QImage& image, const QString& name) {
     image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
+// Labels whose words differ between the two windows (a clock that ticked between them): their
+// pixels tell nothing of colours, so they are left out.
+inline QList<QRect> changedWords(QWidget& a, QWidget& b) {
+    QList<QRect> moving;
+    const QList<QLabel*> left = a.findChildren<QLabel*>();
+    const QList<QLabel*> right = b.findChildren<QLabel*>();
+    if (left.size() != right.size()) return moving;
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        if (!left[i]->isVisible() || left[i]->text() == right[i]->text()) continue;
+        for (QLabel* label : {left[i], right[i]})
+            moving.append(QRect(label->mapTo(label->window(), QPoint(0, 0)), label->size()));
+    }
+    return moving;
+}
+
 // Compares `switchedImage` (of `window`) with `freshImage`; a difference is listed with the widgets
 // whose pixels differ most.
 inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidget& window,
-                    const QString& name) {
+                    const QString& name, const QList<QRect>& moving = {}) {
     ++run().switchedCompared;
     if (switchedImage.size() != freshImage.size()) {
         run().switchedDiffering.append(name + QStringLiteral(": drawn at another size"));
@@ -172,6 +188,8 @@ inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidg
                 std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
                           std::abs(qBlue(a[x]) - qBlue(b[x]))});
             if (apart <= kChannelNoise) continue;
+            if (std::any_of(moving.cbegin(), moving.cend(), [&](const QRect& r) { return r.contains(x, y); }))
+                continue;
             ++differing;
             box |= QRect(x, y, 1, 1);
             // Sampled: naming the widgets needs no more than every fourth pixel of every fourth row.
@@ -245,7 +263,7 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
         const QImage freshImage = drawn(*fresh);
         const QImage switchedImage = drawn(switchedWindow);
         checkAll(switchedWindow, picture);
-        compare(switchedImage, freshImage, switchedWindow, picture);
+        compare(switchedImage, freshImage, switchedWindow, picture, changedWords(switchedWindow, *fresh));
         saveImage(switchedImage, picture);
         return fresh;
     };

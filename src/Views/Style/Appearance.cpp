@@ -401,6 +401,7 @@ ColorScheme Appearance::resolve(std::optional<AppearancePreference> preference) 
 }
 
 void Appearance::apply() {
+    beginNewAppearance();
     Theme::setCurrentScheme(scheme_);
     Icons::setScheme(scheme_);
     QApplication::setPalette(palette(scheme_));

@@ -40,13 +40,14 @@ class AppearanceFollower : public QObject {
     }
 
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
-    // application palette as a PaletteChange. A new appearance is left to `followNewAppearance`, which
-    // runs every follower once, in the order made. Any other new palette runs the widget's followers
+    // application palette as a PaletteChange. A new appearance announced by `beginNewAppearance` is left
+    // to `followNewAppearance`, which runs every follower once, in the order made. Any other new palette runs the widget's followers
     // in that order, by its first follower; what applying sets again is no news.
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type != QEvent::ApplicationPaletteChange && type != QEvent::PaletteChange) return false;
-        if (quiet > 0 || applied_ != Theme::currentScheme()) return false;
+        if (quiet > 0) return false;
+        if (applied_ != Theme::currentScheme() && changing) return false;
         QList<AppearanceFollower*> mine;
         for (QObject* child : watched->children())
             if (auto* follower = dynamic_cast<AppearanceFollower*>(child)) mine.append(follower);
@@ -62,6 +63,8 @@ class AppearanceFollower : public QObject {
 
     // Raised while followers apply and while widgets are polished anew: their palette events are echoes.
     static inline int quiet = 0;
+    // Between `beginNewAppearance` and `followNewAppearance`.
+    static inline bool changing = false;
 
   private:
     void run() {
@@ -104,6 +107,10 @@ void setThemedIcon(QAbstractButton* button, const QString& symbol, std::function
     });
 }
 
+void beginNewAppearance() {
+    AppearanceFollower::changing = true;
+}
+
 void followNewAppearance() {
     // A widget with a style sheet of its own took the application palette when it was polished and
     // keeps it (its placeholder, its selection, the colours its sheet leaves to the palette): polished
@@ -125,6 +132,7 @@ void followNewAppearance() {
         const auto it = followers().find(number);
         if (it != followers().end()) it->second->catchUp();
     }
+    AppearanceFollower::changing = false;
 }
 
 QColor withOpacity(QColor color, double opacity) {

@@ -21,6 +21,8 @@ void onAppearanceChange(QWidget* widget, const char* role, std::function<void()>
 void setThemedStyleSheet(QWidget* widget, std::function<QString()> build);
 // The button's icon: `symbol` in the colour `tint` gives, now and after every change of appearance.
 void setThemedIcon(QAbstractButton* button, const QString& symbol, std::function<QColor()> tint);
+// Before the scheme and the application palette change: the followers wait for `followNewAppearance`.
+void beginNewAppearance();
 // After a new application palette: runs what `onAppearanceChange` registered for widgets Qt told
 // nothing (a widget with a style sheet of its own hears of no palette change).
 void followNewAppearance();
