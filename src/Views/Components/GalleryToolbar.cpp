@@ -190,7 +190,8 @@ GalleryActions addGalleryActions(const GalleryToolbar& toolbar, const QString& c
     create->setObjectName(createName);
     create->setAccessibleName(createTitle);
     create->setFont(Theme::systemFont(13, QFont::Medium));
-    setThemedIcon(create, QStringLiteral("plus.circle.fill"), [] { return prominentLabel(Theme::Colors::gold); });
+    setThemedIcon(create, QStringLiteral("plus.circle.fill"),
+                  [] { return prominentLabel(Theme::Colors::gold); });
     styleProminentButton(create, Theme::Colors::gold);
     toolbar.row->addWidget(create);
 

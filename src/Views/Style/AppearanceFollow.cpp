@@ -41,8 +41,8 @@ class AppearanceFollower : public QObject {
 
     // Qt sends ApplicationPaletteChange to windows only; a widget inside a window hears of the new
     // application palette as a PaletteChange. A new appearance announced by `beginNewAppearance` is left
-    // to `followNewAppearance`, which runs every follower once, in the order made. Any other new palette runs the widget's followers
-    // in that order, by its first follower; what applying sets again is no news.
+    // to `followNewAppearance`, which runs every follower once, in the order made. Any other new palette runs
+    // the widget's followers in that order, by its first follower; what applying sets again is no news.
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type != QEvent::ApplicationPaletteChange && type != QEvent::PaletteChange) return false;
