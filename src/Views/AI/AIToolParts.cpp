@@ -87,14 +87,14 @@ QPushButton* button(const QString& text, const QString& objectName) {
 QPushButton* prominentButton(const QString& text, const QString& objectName, Theme::Color tint) {
     QPushButton* b = button(text, objectName);
     b->setFont(Theme::systemFont(13, QFont::DemiBold));
-    onAppearanceChange(b, [b, tint] { styleProminentButton(b, tint); });
+    styleProminentButton(b, tint);
     return b;
 }
 
 QPushButton* borderedButton(const QString& text, const QString& objectName, Theme::Color tint) {
     QPushButton* b = button(text, objectName);
     b->setFont(Theme::systemFont(12));
-    onAppearanceChange(b, [b, tint] { styleBorderedButton(b, tint); });
+    styleBorderedButton(b, tint);
     return b;
 }
 

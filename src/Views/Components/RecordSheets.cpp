@@ -143,7 +143,7 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
     save_->setObjectName(QStringLiteral("saveEdit"));
     save_->setToolTip(QStringLiteral("Save (Ctrl+Return)"));
     save_->setAutoDefault(false);
-    onAppearanceChange(save_, [this] { styleProminentButton(save_, Theme::Colors::gold); });
+    styleProminentButton(save_, Theme::Colors::gold);
     connect(save_, &QPushButton::clicked, this, [this] {
         if (save_->isEnabled()) Q_EMIT saveRequested();
     });

@@ -248,7 +248,7 @@ QWidget* WritingStatsView::buildGoalCard() {
     save->setFont(Theme::systemFont(11));
     save->setAutoDefault(false);
     save->setCursor(Qt::PointingHandCursor);
-    onAppearanceChange(save, [save] { styleProminentButton(save, Theme::Colors::gold); });
+    styleProminentButton(save, Theme::Colors::gold);
     connect(save, &QPushButton::clicked, this, [this] { saveGoal(); });
     editRow->addWidget(goalField_);
     editRow->addWidget(save);

@@ -110,12 +110,11 @@ AISheet::AISheet(const Texts& texts, QSize size, QWidget* parent) : QDialog(pare
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         regenerate_ = sheetButton(QStringLiteral("Regenerate"), "regenerate");
-        onAppearanceChange(regenerate_, [this] { styleBorderedButton(regenerate_, Theme::Colors::sepia); });
+        styleBorderedButton(regenerate_, Theme::Colors::sepia);
         connect(regenerate_, &QPushButton::clicked, this, &AISheet::generateRequested);
         buttons->addWidget(regenerate_);
         auto* doneButton = sheetButton(QStringLiteral("Done"), "done");
-        onAppearanceChange(doneButton,
-                           [doneButton] { styleProminentButton(doneButton, Theme::Colors::gold); });
+        styleProminentButton(doneButton, Theme::Colors::gold);
         connect(doneButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
         buttons->addWidget(doneButton);
         resultBox->addLayout(buttons);

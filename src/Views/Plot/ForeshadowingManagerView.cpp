@@ -355,7 +355,7 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
     top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editHint"));
-    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::sepia); });
+    styleBorderedButton(edit, Theme::Colors::sepia);
     connect(edit, &QPushButton::clicked, this, [this, hint] { openEditSheet(hint); });
     top->addWidget(edit, 0, Qt::AlignVCenter);
     column->addLayout(top);

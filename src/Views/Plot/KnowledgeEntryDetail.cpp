@@ -90,7 +90,7 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     header->addLayout(names, 1);
     auto* edit = new QPushButton(QStringLiteral("Edit"), this);
     edit->setObjectName(QStringLiteral("editEntry"));
-    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::sepia); });
+    styleBorderedButton(edit, Theme::Colors::sepia);
     connect(edit, &QPushButton::clicked, this, [onEdit = std::move(onEdit)] { onEdit(); });
     header->addWidget(edit, 0, Qt::AlignTop);
     column->addLayout(header);

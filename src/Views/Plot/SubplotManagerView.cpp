@@ -399,7 +399,7 @@ SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void
     auto* view = new QPushButton(tr("View"), this);
     view->setObjectName(QStringLiteral("viewSubplot"));
     view->setAccessibleName(tr("View %1").arg(analytics.subplot.name));
-    onAppearanceChange(view, [view] { styleBorderedButton(view, Theme::Colors::sepia); });
+    styleBorderedButton(view, Theme::Colors::sepia);
     connect(view, &QPushButton::clicked, this, [onSelect = std::move(onSelect)] { onSelect(); });
     row->addWidget(view, 0, Qt::AlignVCenter);
 }
@@ -462,7 +462,7 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editSubplot"));
     edit->setAccessibleName(tr("Edit subplot"));
-    onAppearanceChange(edit, [edit] { styleBorderedButton(edit, Theme::Colors::sepia); });
+    styleBorderedButton(edit, Theme::Colors::sepia);
     connect(edit, &QPushButton::clicked, this, [this, subplot] { openEditSheet(subplot); });
     top->addWidget(edit, 0, Qt::AlignVCenter);
     column->addLayout(top);

@@ -431,12 +431,12 @@ void TimelineSceneCard::buildPopover() {
     auto* clear = new QPushButton(QStringLiteral("Clear"), popover);
     clear->setObjectName(QStringLiteral("clearStoryDate"));
     clear->setAutoDefault(false);
-    onAppearanceChange(clear, [clear] { styleBorderedButton(clear, Theme::Colors::sepia); });
+    styleBorderedButton(clear, Theme::Colors::sepia);
     saveButton_ = new QPushButton(QStringLiteral("Save"), popover);
     saveButton_->setObjectName(QStringLiteral("saveStoryDate"));
     saveButton_->setAutoDefault(false);
     QPushButton* save = saveButton_;
-    onAppearanceChange(save, [save] { styleProminentButton(save, Theme::Colors::gold); });
+    styleProminentButton(save, Theme::Colors::gold);
     buttons->addWidget(clear);
     buttons->addStretch();
     buttons->addWidget(saveButton_);

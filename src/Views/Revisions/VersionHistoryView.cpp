@@ -260,8 +260,7 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     footerRow->addStretch(1);
     restoreButton_ =
         SheetParts::button(QStringLiteral("Restore This Version"), QStringLiteral("restoreButton"));
-    onAppearanceChange(restoreButton_,
-                       [this] { styleProminentButton(restoreButton_, Theme::Colors::burgundy); });
+    styleProminentButton(restoreButton_, Theme::Colors::burgundy);
     connect(restoreButton_, &QPushButton::clicked, this, &VersionHistoryView::openRestoreConfirm);
     footerRow->addWidget(restoreButton_);
     QPushButton* done = SheetParts::button(QStringLiteral("Done"), QStringLiteral("doneButton"));

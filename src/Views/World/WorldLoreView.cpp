@@ -243,7 +243,7 @@ CreateWorldItemSheet::CreateWorldItemSheet(WorldArea& viewModel, QWidget* parent
     create_ = buttonRow(this, column, QStringLiteral("Create"), QStringLiteral("create"));
     create_->setAutoDefault(false);
     create_->setDefault(false);
-    onAppearanceChange(create_, [this] { styleProminentButton(create_, Theme::Colors::gold); });
+    styleProminentButton(create_, Theme::Colors::gold);
     create_->setEnabled(false);
     connect(name_, &QLineEdit::textChanged, this, [this] { create_->setEnabled(!name_->text().isEmpty()); });
     connect(create_, &QPushButton::clicked, this, [this] {
