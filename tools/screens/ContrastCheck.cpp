@@ -10,9 +10,15 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
@@ -20,10 +26,12 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextStream>
 #include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -32,6 +40,7 @@
 #include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
+#include "Views/World/FactionDetailView.h"
 
 namespace quillory::screens {
 
@@ -585,12 +594,433 @@ std::optional<QRect> hintArea(QWidget* widget, QString& hint) {
 bool isHintLabel(const QWidget* label) {
     return qobject_cast<const QLabel*>(label) && qobject_cast<const QLineEdit*>(label->parentWidget());
 }
+
+// --- What the paint engine was asked to draw ---
+
+// One text item, symbol or opaque fill drawn while `root` was rendered once more, in root
+// coordinates, in the order drawn.
+struct Drawn {
+    enum Kind { text, symbol, fill } kind = text;
+    const QWidget* by = nullptr;  // the widget whose painting drew it
+    QRect rect;                   // as shown: cut by the clip
+    QRect whole;                  // as drawn
+    QPainterPath shape;           // a fill's outline
+    QString words;
+    QColor ink;  // a text's pen, a shape's fill (or its outline when it has none)
+    bool large = false;
+    bool opaque = false;  // a fill that hides what lies under it
+    bool filled = false;  // a fill or a picture, seen through or not
+};
+
+// A paint engine that draws nothing and keeps every text item, every small pixmap or image (a
+// symbol) and every opaque fill it is asked for, each with the widget that painted it.
+class RecordingEngine : public QPaintEngine {
+  public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        const QString words = item.text();
+        if (words.trimmed().isEmpty() || !visibleInk()) return;
+        const QRectF local(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+        const QTransform& transform = state->transform();
+        const double scale = std::sqrt(std::abs(transform.determinant()));
+        const double pixels = QFontInfo(item.font()).pixelSize() * scale;
+        QColor ink = painter()->pen().color();
+        ink.setAlphaF(float(ink.alphaF() * painter()->opacity()));
+        add({Drawn::text,
+             nullptr,
+             {},
+             {},
+             {},
+             words,
+             ink,
+             pixels >= 18 || (pixels >= 14 && item.font().weight() >= QFont::Bold)},
+            local);
+    }
+
+    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
+        // Only a small picture, a symbol, is looked into.
+        const QRectF shown = state->transform().mapRect(rect);
+        const bool small = shown.width() <= 48 && shown.height() <= 48;
+        drawnPicture(rect, pixmap.hasAlphaChannel(), small ? pixmap.toImage() : QImage(),
+                     source.toAlignedRect());
+    }
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags) override {
+        drawnPicture(rect, image.hasAlphaChannel(), image, source.toAlignedRect());
+    }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) {
+            QPainterPath path;
+            path.addRect(rects[i]);
+            drawPath(path);
+        }
+    }
+    void drawRects(const QRect* rects, int count) override {
+        for (int i = 0; i < count; ++i) drawRects(std::array{QRectF(rects[i])}.data(), 1);
+    }
+    void drawEllipse(const QRectF& rect) override {
+        QPainterPath path;
+        path.addEllipse(rect);
+        drawPath(path);
+    }
+    void drawEllipse(const QRect& rect) override { drawEllipse(QRectF(rect)); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (mode == PolylineMode) return;
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        drawPath(path);
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        QList<QPointF> each;
+        for (int i = 0; i < count; ++i) each.append(points[i]);
+        drawPolygon(each.constData(), count, mode);
+    }
+    // A shape filled or outlined: kept as a part of a meter, and as a cover when its fill is opaque.
+    void drawPath(const QPainterPath& path) override {
+        const QBrush brush = painter()->brush();
+        const bool filled = brush.style() == Qt::SolidPattern && brush.color().alpha() > 0;
+        if (!filled && painter()->pen().style() == Qt::NoPen) return;
+        const QPainter::CompositionMode mode = painter()->compositionMode();
+        Drawn shape{Drawn::fill,
+                    nullptr,
+                    {},
+                    {},
+                    state->transform().map(path),
+                    {},
+                    filled ? brush.color() : painter()->pen().color(),
+                    false};
+        shape.filled = filled;
+        shape.opaque =
+            filled && brush.color().alpha() == 255 && painter()->opacity() >= 1 &&
+            (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source);
+        add(std::move(shape), path.boundingRect());
+    }
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+
+    QList<Drawn> drawn;
+
+  private:
+    // A painting faded to a trace on purpose (a node a filter sets aside) reads as out of play.
+    bool visibleInk() const {
+        const QPen pen = painter()->pen();
+        return pen.style() != Qt::NoPen && pen.color().alpha() > 0 && painter()->opacity() >= 0.5;
+    }
+
+    // Small pictures are symbols; a larger one without see-through parts covers what lies under it.
+    void drawnPicture(const QRectF& rect, bool seeThrough, const QImage& image, const QRect& source) {
+        if (painter()->opacity() < 0.5) return;
+        const QRectF shown = state->transform().mapRect(rect);
+        if (shown.width() <= 48 && shown.height() <= 48) {
+            // A shadow or a glow is a faint wash, no symbol: a symbol has strokes of full ink.
+            if (seeThrough && !hasStrokes(image, source)) return;
+            add({Drawn::symbol, nullptr, {}, {}, {}, {}, {}, false}, rect);
+        } else {
+            QPainterPath path;
+            path.addRect(rect);
+            add({Drawn::fill,
+                 nullptr,
+                 {},
+                 {},
+                 state->transform().map(path),
+                 {},
+                 {},
+                 false,
+                 !seeThrough && painter()->opacity() >= 1,
+                 true},
+                rect);
+        }
+    }
+
+    static bool hasStrokes(const QImage& image, const QRect& source) {
+        const QRect part = source & image.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (qAlpha(image.pixel(x, y)) >= 128) return true;
+        return false;
+    }
+
+    void add(Drawn item, const QRectF& local) {
+        item.by = dynamic_cast<const QWidget*>(painter()->device());
+        if (!item.by) return;
+        const QTransform& transform = state->transform();
+        item.whole = transform.mapRect(local).toAlignedRect();
+        QRect clip = item.whole;
+        if (!systemClip().isEmpty()) clip &= systemClip().boundingRect();
+        // A clip that leaves out part of a line (the selected words, drawn again in their own ink) is
+        // read as the shown part.
+        if (painter()->hasClipping() && !clip.isEmpty())
+            clip = (transform.map(painter()->clipRegion()) & clip).boundingRect();
+        item.rect = clip;
+        if (item.rect.isEmpty()) return;
+        drawn.append(std::move(item));
+    }
+};
+
+// Text items drawn one after another on one line in one ink by one painting (a word in small capitals,
+// a run in another script) read as one text.
+QList<Drawn> joinedRuns(QList<Drawn> drawn) {
+    QList<Drawn> joined;
+    for (Drawn& item : drawn) {
+        if (!joined.isEmpty()) {
+            Drawn& last = joined.last();
+            const QRect both = last.whole & item.whole.adjusted(-3, 0, 3, 0);
+            if (item.kind == Drawn::text && last.kind == Drawn::text && last.by == item.by &&
+                last.ink == item.ink && both.width() > 0 &&
+                both.height() * 2 >= std::min(last.whole.height(), item.whole.height())) {
+                last.words += item.words;
+                last.whole |= item.whole;
+                last.rect |= item.rect;
+                last.large = last.large && item.large;
+                continue;
+            }
+        }
+        joined.append(std::move(item));
+    }
+    return joined;
+}
+
+// A device to render into that draws nothing: only its engine's record is kept.
+class RecordingDevice : public QPaintDevice {
+  public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    ~RecordingDevice() override = default;
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QList<Drawn>& drawn() { return engine_.drawn; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmWidthMM:
+                return size_.width() * 254 / 960;
+            case PdmHeightMM:
+                return size_.height() * 254 / 960;
+            case PdmNumColors:
+                return std::numeric_limits<int>::max();
+            case PdmDepth:
+                return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+  private:
+    QSize size_;
+    mutable RecordingEngine engine_;
+};
+
+// Everything `root` and its children draw, in the order drawn, with any painted picture of itself
+// drawn afresh (recording() holds while the check runs).
+QList<Drawn> recordDrawing(QWidget* root) {
+    RecordingDevice device(root->size());
+    root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    return joinedRuns(std::move(device.drawn()));
+}
+
+// Whether a fill drawn after `item` lies over it, over its middle or over either end of its line:
+// an opaque one, or any fill or picture of the same painting (a selection drawn over a line, which
+// draws the line again; a portrait over the initials it stands in for).
+bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
+    const QRectF r = drawn.at(item).rect;
+    const QWidget* by = drawn.at(item).by;
+    const std::array points{r.center(), QPointF(r.left() + r.width() / 6, r.center().y()),
+                            QPointF(r.right() - r.width() / 6, r.center().y())};
+    for (qsizetype i = item + 1; i < drawn.size(); ++i) {
+        const Drawn& over = drawn.at(i);
+        if (!(over.opaque || (over.filled && over.by == by)) || !over.rect.intersects(drawn.at(item).rect))
+            continue;
+        for (const QPointF& point : points)
+            if (over.rect.contains(point.toPoint()) && over.shape.contains(point)) return true;
+    }
+    return false;
+}
+
+// Whether `widget`'s own reading already measures what it draws: a label's or button's text or
+// symbol, a document view's lines and hint, an empty field's placeholder.
+bool readElsewhere(const QWidget* widget) {
+    // Qt's own, drawn by the style; one of this application's paints itself and is read here too.
+    const bool qtOwn = !QByteArray(widget->metaObject()->className()).contains("::");
+    if (qtOwn && (qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget)))
+        return true;
+    if (const QWidget* parent = widget->parentWidget();
+        parent && (qobject_cast<const QTextEdit*>(parent) || qobject_cast<const QPlainTextEdit*>(parent)))
+        return true;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return line->text().isEmpty();
+    return false;
+}
+
+// --- Control parts ---
+
+// The ground around a control: the commonest colour in a ring of three pixels outside it.
+std::optional<QRgb> groundAround(const QImage& picture, const QRect& placed) {
+    return commonest(picture, toPixels(picture, placed.adjusted(-3, -3, 3, 3)), toPixels(picture, placed));
+}
+
+// A slider's handle, and its groove on each side of the handle, against the ground around the slider.
+void readSlider(QList<ContrastReading>& readings, const QImage& picture, QSlider* slider, QWidget* root,
+                const QString& name) {
+    const QRect placed(slider->mapTo(root, QPoint(0, 0)), slider->size());
+    if (shownRect(slider, root, slider->rect()) != placed || covered(slider, root, placed, true)) return;
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+                            ? slider->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.tickPosition = slider->tickPosition();
+    if (slider->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    QStyle* style = slider->style();
+    const QRect handle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect groove = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+    const std::optional<QRgb> ground = groundAround(picture, placed);
+    if (!ground) return;
+    const auto read = [&](const QRect& part, const QString& what) {
+        const QRect pixels = toPixels(picture, part.translated(placed.topLeft()));
+        if (pixels.width() < 4 || pixels.height() < 4) return;
+        readings.append({name, what, inkAgainst(picture, pixels, *ground).value_or(1), Theme::kGlyphContrast,
+                         QStringLiteral("control part")});
+    };
+    read(handle, QStringLiteral("slider handle"));
+    const bool horizontal = slider->orientation() == Qt::Horizontal;
+    const QRect before =
+        horizontal ? QRect(QPoint(groove.left(), groove.top()), QPoint(handle.left() - 2, groove.bottom()))
+                   : QRect(QPoint(groove.left(), groove.top()), QPoint(groove.right(), handle.top() - 2));
+    const QRect after = horizontal ? QRect(QPoint(handle.right() + 2, groove.top()), groove.bottomRight())
+                                   : QRect(QPoint(groove.left(), handle.bottom() + 2), groove.bottomRight());
+    for (const QRect& side : {before, after})
+        if ((horizontal ? side.width() : side.height()) >= 8) read(side, QStringLiteral("slider groove"));
+}
+
+// A meter drawn as parts (a rating bar's segments): each part against the ground around the meter, by
+// its fill or its outline, and the inside of a part of one colour against one of the other (a filled
+// segment against an empty one), which tells the rating.
+void readMeter(QList<ContrastReading>& readings, const QImage& picture, const QWidget* meter,
+               const QList<Drawn>& drawn, const QWidget* root, const QString& name) {
+    const QRect placed(meter->mapTo(root, QPoint(0, 0)), meter->size());
+    if (shownRect(meter, root, meter->rect()) != placed || covered(meter, root, placed, true)) return;
+    const std::optional<QRgb> ground = groundAround(picture, placed);
+    if (!ground) return;
+    QList<std::pair<QColor, QRect>> firstOf;  // one part of each colour
+    for (const Drawn& part : drawn) {
+        if (part.by != meter || part.kind != Drawn::fill || part.rect != part.whole) continue;
+        const QRect pixels = toPixels(picture, part.rect.adjusted(-1, -1, 1, 1));
+        if (pixels.width() < 4 || pixels.height() < 4) continue;
+        readings.append({name, QStringLiteral("part"), inkAgainst(picture, pixels, *ground).value_or(1),
+                         Theme::kGlyphContrast, QStringLiteral("control part")});
+        if (std::none_of(firstOf.cbegin(), firstOf.cend(),
+                         [&](const auto& seen) { return seen.first == part.ink; }))
+            firstOf.append({part.ink, part.rect});
+    }
+    if (firstOf.size() != 2) return;
+    const auto fillOf = [&](const QRect& part) {
+        return commonest(picture, toPixels(picture, part.adjusted(2, 2, -2, -2)));
+    };
+    const std::optional<QRgb> first = fillOf(firstOf.at(0).second);
+    const std::optional<QRgb> second = fillOf(firstOf.at(1).second);
+    if (!first || !second) return;
+    const double apart = contrast(*first, *second);
+    readings.append({name, QStringLiteral("filled against empty"), apart, Theme::kGlyphContrast,
+                     QStringLiteral("control part")});
+}
 }  // namespace
 
 QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     QList<ContrastReading> readings;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
+    // The grab's notes, kept before the drawing is recorded once more (which notes again).
+    QHash<const QWidget*, QList<InkAreas::Area>> notes;
+    for (const QWidget* widget : std::as_const(widgets))
+        if (QList<InkAreas::Area> of = InkAreas::of(widget); !of.isEmpty())
+            notes.insert(widget, std::move(of));
+    const QList<Drawn> drawn = recordDrawing(root);
+    // A note is measured from what the engine drew in it; one where the engine drew no text or
+    // symbol (a symbol drawn as strokes) is measured as noted.
+    QHash<const QWidget*, QSet<qsizetype>> matched;
+    const auto noteOf = [&](const Drawn& item) -> std::optional<qsizetype> {
+        const auto found = notes.constFind(item.by);
+        if (found == notes.cend()) return std::nullopt;
+        const QPoint centre = item.by->mapFrom(root, item.whole.center());
+        for (qsizetype i = 0; i < found->size(); ++i)
+            if (found->at(i).rect.contains(centre)) return i;
+        return std::nullopt;
+    };
+    for (const Drawn& item : drawn)
+        if (item.kind != Drawn::fill)
+            if (const std::optional<qsizetype> note = noteOf(item)) matched[item.by].insert(*note);
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn& item = drawn.at(i);
+        if (item.kind == Drawn::fill || !item.by->isEnabled() || item.by->window() != root->window() ||
+            readElsewhere(item.by))
+            continue;
+        const QRect shown = item.rect & root->rect();
+        // Mostly out of its view (scrolled, cut by an edge): read once shown.
+        if (shown.height() * 2 < item.whole.height() || shown.width() < 3 || coveredLater(drawn, i) ||
+            covered(item.by, root, shown))
+            continue;
+        const QString measure = noteOf(item) ? QStringLiteral("painted") : QStringLiteral("recorded");
+        const QRect pixels = toPixels(picture, shown);
+        if (item.kind == Drawn::symbol) {
+            if (const std::optional<double> ratio = measured(picture, shown)) {
+                if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_DRAWN"))
+                    QTextStream(stderr)
+                        << "drawn symbol " << describe(item.by) << " at " << shown.x() << ',' << shown.y()
+                        << ' ' << shown.width() << 'x' << shown.height() << ": " << *ratio << '\n';
+                readings.append({describe(item.by), QString(), *ratio, Theme::kGlyphContrast, measure});
+            }
+            continue;
+        }
+        if (colourPicture(item.words) || pixels.width() < 2 || pixels.height() < 2) continue;
+        std::optional<QRgb> ground = commonest(picture, pixels);
+        // Large letters on a shaded ground cover more of their box than any one shade: the ground is
+        // then read around them.
+        if (ground && contrast(paintedOver(item.ink, QColor(*ground)).rgb(), *ground) < 1.1)
+            ground = commonest(picture, toPixels(picture, shown.adjusted(-2, -2, 2, 2)), pixels);
+        if (!ground) continue;
+        // A separator of punctuation alone ("·") is no word to read: counted as exempt by design.
+        const bool separator = std::none_of(item.words.cbegin(), item.words.cend(),
+                                            [](QChar c) { return c.isLetterOrNumber(); });
+        if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_DRAWN"))
+            QTextStream(stderr) << "drawn " << describe(item.by) << " \"" << item.words << "\" at "
+                                << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x'
+                                << shown.height() << " ink " << item.ink.name(QColor::HexArgb) << " on "
+                                << QColor(*ground).name() << '\n';
+        readings.append({describe(item.by), item.words.left(40).simplified(),
+                         inkNear(picture, pixels, *ground, paintedOver(item.ink, QColor(*ground))),
+                         separator    ? 0
+                         : item.large ? Theme::kGlyphContrast
+                                      : Theme::kBodyTextContrast,
+                         measure});
+    }
     QList<std::pair<QWidget*, QRect>> disabled;
     for (QWidget* widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(root) && widget != root) continue;
@@ -608,7 +1038,11 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             continue;
         }
         // Texts and symbols painted without a widget of their own, measured like labels.
-        for (const InkAreas::Area& painted : InkAreas::of(widget)) {
+        const QList<InkAreas::Area> noted = notes.value(widget);
+        const QSet<qsizetype> read = matched.value(widget);
+        for (qsizetype i = 0; i < noted.size(); ++i) {
+            if (read.contains(i)) continue;
+            const InkAreas::Area& painted = noted.at(i);
             const QRect shown = shownRect(widget, root, painted.rect);
             // Painted text half under an overlay or a child is measured with their colours: left out; so is
             // text scrolled mostly out of view, read once scrolled in.
@@ -684,6 +1118,10 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
                                  QStringLiteral("field edge")});
             }
         }
+        if (auto* slider = qobject_cast<QSlider*>(widget))
+            readSlider(readings, picture, slider, root, describe(widget));
+        if (qobject_cast<RatingBar*>(widget))
+            readMeter(readings, picture, widget, drawn, root, describe(widget));
         if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
             if (const std::optional<BarReading> reading = barReading(picture, bar, root)) {
                 if (reading->standsOut < 1)
