@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -857,6 +858,16 @@ bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
     return false;
 }
 
+// Whether `widget` is faded to a trace on purpose by an effect on it or on its column (chrome that
+// focus mode hides until the pointer comes near).
+bool fadedOut(const QWidget* widget, const QWidget* root) {
+    for (const QWidget* w = widget; w; w = w == root ? nullptr : w->parentWidget())
+        if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+            fade && fade->isEnabled() && fade->opacity() < 0.5)
+            return true;
+    return false;
+}
+
 // Whether `widget`'s own reading already measures what it draws: a label's or button's text or
 // symbol, a document view's lines and hint, an empty field's placeholder.
 bool readElsewhere(const QWidget* widget) {
@@ -980,7 +991,7 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const Drawn& item = drawn.at(i);
         if (item.kind == Drawn::fill || !item.by->isEnabled() || item.by->window() != root->window() ||
-            readElsewhere(item.by))
+            readElsewhere(item.by) || fadedOut(item.by, root))
             continue;
         const QRect shown = item.rect & root->rect();
         // Mostly out of its view (scrolled, cut by an edge): read once shown.

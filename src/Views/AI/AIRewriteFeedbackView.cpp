@@ -211,8 +211,8 @@ QWidget* AIRewriteFeedbackView::emptyState() const {
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 12, 0, 12);
     stack->setSpacing(8);
-    auto* symbol = new Decor::SymbolView(QStringLiteral("text.magnifyingglass"), Colors::gold, 20);
-    symbol->setOpacity(0.6);
+    auto* symbol =
+        new Decor::SymbolView(QStringLiteral("text.magnifyingglass"), Colors::glyph(Colors::gold), 20);
     stack->addWidget(symbol);
     stack->addWidget(tintedLabel(QStringLiteral("Rewrite feedback"), Theme::serifFont(13, QFont::DemiBold),
                                  Colors::ink, nullptr));

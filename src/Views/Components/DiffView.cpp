@@ -47,9 +47,14 @@ int cellWidthOf(int rowWidth) {
     return std::max(0, (rowWidth - kSeparator) / 2);
 }
 
-QColor textColor(SideBySideRow::Kind kind, bool left) {
-    if (kind == SideBySideRow::Kind::removed && left) return Theme::SystemColors::red.color(0.85);
-    if (kind == SideBySideRow::Kind::added && !left) return Theme::SystemColors::green.color(0.85);
+// A changed line in the variant of its colour that reads as text on the cell's tint (`surface`).
+QColor textColor(SideBySideRow::Kind kind, bool left, const QColor& surface) {
+    if (kind == SideBySideRow::Kind::removed && left)
+        return Theme::readableOn(Theme::Colors::text(Theme::SystemColors::red), surface,
+                                 Theme::kBodyTextContrast);
+    if (kind == SideBySideRow::Kind::added && !left)
+        return Theme::readableOn(Theme::Colors::text(Theme::SystemColors::green), surface,
+                                 Theme::kBodyTextContrast);
     return Theme::SystemColors::primary.color();
 }
 
@@ -111,10 +116,11 @@ class DiffRowDelegate : public QStyledItemDelegate {
         const QRect left(r.left(), r.top(), cell, r.height() - 1);
         const QRect right(r.left() + cell + kSeparator, r.top(), r.width() - cell - kSeparator,
                           r.height() - 1);
-        paintCell(painter, left, row, true);
+        const QColor base = list_.viewport()->palette().color(list_.viewport()->backgroundRole());
+        paintCell(painter, left, row, true, base);
         painter->fillRect(QRect(left.right() + 1, r.top(), kSeparator, r.height() - 1),
                           Theme::SystemColors::secondary.color(0.2));
-        paintCell(painter, right, row, false);
+        paintCell(painter, right, row, false, base);
         // The divider under each row, as a list draws it.
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1),
                           Theme::SystemColors::secondary.color(0.3 * 0.4));
@@ -122,7 +128,8 @@ class DiffRowDelegate : public QStyledItemDelegate {
     }
 
   private:
-    static void paintCell(QPainter* painter, const QRect& rect, const SideBySideRow& row, bool left) {
+    static void paintCell(QPainter* painter, const QRect& rect, const SideBySideRow& row, bool left,
+                          const QColor& base) {
         const QColor background = cellBackground(row.kind, left);
         if (background.alpha() > 0) painter->fillRect(rect, background);
         if (!cellShowsText(row.kind, left)) return;
@@ -130,7 +137,7 @@ class DiffRowDelegate : public QStyledItemDelegate {
         if (text.isEmpty()) return;
         QTextLayout layout(text, DiffView::cellFont(), painter->device());
         layOut(layout, rect.width() - 2 * kCellMarginX);
-        painter->setPen(textColor(row.kind, left));
+        painter->setPen(textColor(row.kind, left, paintedOver(background, base)));
         layout.draw(painter, QPointF(rect.left() + kCellMarginX, rect.top() + kCellMarginY));
     }
 

@@ -179,7 +179,7 @@ void ThemeSwatchView::paintEvent(QPaintEvent*) {
     const QRect fallbackCell(kMargin, y + iconRows * kCell, kIcon, kIcon);
     Icons::icon(QStringLiteral("no.such.symbol")).paint(&p, fallbackCell);
     p.setFont(Theme::Typography::caption());
-    p.setPen(Theme::Colors::inkDust.color());
+    p.setPen(Theme::Colors::text(Theme::Colors::inkDust).color());
     p.drawText(fallbackCell.right() + 8, fallbackCell.center().y() + p.fontMetrics().ascent() / 2,
                QStringLiteral("missing symbol"));
 }

@@ -129,7 +129,7 @@ bool WritingTimerView::isFlashing() const {
 
 void WritingTimerView::refresh() {
     const bool running = vm_->isRunning();
-    icon_->setColor(running ? Theme::Colors::gold : Theme::Colors::sepia);
+    icon_->setColor(running ? Theme::Colors::glyph(Theme::Colors::gold) : Theme::Colors::sepia);
     icon_->setOpacity(running ? 1.0 : 0.6);
     QPalette palette = time_->palette();
     palette.setColor(QPalette::WindowText,

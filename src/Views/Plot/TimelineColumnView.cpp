@@ -175,13 +175,19 @@ void TimelineColumnView::paintEvent(QPaintEvent*) {
     painter.setBrush(withOpacity(Theme::Colors::gold, 0.12));
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter.setFont(badge);
-    painter.setPen(Theme::Colors::gold.color());
+    // Gold itself is too pale to read on its own capsule: its text variant, darkened further for the
+    // capsule's tint where needed.
+    const QColor capsuleGround =
+        paintedOver(withOpacity(Theme::Colors::gold, 0.12),
+                    paintedOver(withOpacity(Theme::Colors::leather, 0.05), Theme::Colors::paper.color()));
+    painter.setPen(
+        Theme::readableOn(Theme::Colors::text(Theme::Colors::gold), capsuleGround, Theme::kBodyTextContrast));
     const qreal baseline = capsule.top() + 2 + badgeMetrics.ascent();
     painter.drawText(QPointF(capsule.left() + 6, baseline), badgeLabel);
     InkAreas::noteText(painter, QPointF(capsule.left() + 6, baseline), badgeLabel);
     const QFont words = Theme::systemFont(10);
     painter.setFont(words);
-    painter.setPen(withOpacity(Theme::Colors::sepia, 0.7));
+    painter.setPen(Theme::Colors::sepia.color());
     const qreal wordsLeft = capsule.right() + 6;
     painter.drawText(
         QPointF(wordsLeft, baseline),

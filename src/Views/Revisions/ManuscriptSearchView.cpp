@@ -295,7 +295,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         hit.start = int(parts.before.size());
         hit.length = int(parts.hit.size());
         hit.format.setFontWeight(QFont::Bold);
-        hit.format.setForeground(Theme::Colors::gold.color());
+        hit.format.setForeground(Theme::Colors::text(Theme::Colors::gold).color());
         layout.setFormats({hit});
     }
     const QFontMetricsF snippetMetrics(snippetFont());

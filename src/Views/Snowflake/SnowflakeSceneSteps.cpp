@@ -182,8 +182,9 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
             if (role == Qt::DisplayRole)
                 return scene->whatHappens.isEmpty() ? QStringLiteral("What happens?") : scene->whatHappens;
             if (role == Qt::EditRole) return scene->whatHappens;
+            // A hint: dust, yet at the body floor.
             if (role == Qt::ForegroundRole && scene->whatHappens.isEmpty())
-                return Theme::Colors::inkDust.color(0.7);
+                return Theme::Colors::text(Theme::Colors::inkDust).color();
             if (role == Qt::FontRole) return Theme::Typography::body();
             break;
         case pages:

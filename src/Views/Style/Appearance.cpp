@@ -199,6 +199,11 @@ class ThemedStyle : public QProxyStyle {
     // over it.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
+        if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+            control == CC_Slider && slider) {
+            drawSlider(slider, painter, widget);
+            return;
+        }
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
             control == CC_ScrollBar && bar) {
@@ -220,8 +225,24 @@ class ThemedStyle : public QProxyStyle {
         const QRect groove = subControlRect(CC_ScrollBar, bar, SC_ScrollBarGroove, widget);
         painter->save();
         painter->fillRect(groove, Theme::Colors::paper.color());
+        // Fusion's step arrows take a faint shade of the widget's text, stale after a change of
+        // appearance: drawn again on the page from the ink, which Fusion softens.
+        const bool vertical = bar->orientation == Qt::Vertical;
+        for (const auto& [part, arrow] :
+             {std::pair{SC_ScrollBarSubLine, vertical ? PE_IndicatorArrowUp : PE_IndicatorArrowLeft},
+              std::pair{SC_ScrollBarAddLine, vertical ? PE_IndicatorArrowDown : PE_IndicatorArrowRight}}) {
+            const QRect button = subControlRect(CC_ScrollBar, bar, part, widget);
+            if (button.isEmpty()) continue;
+            painter->fillRect(button, Theme::Colors::paper.color());
+            QStyleOption option = *bar;
+            option.rect = button;
+            QColor ink = Theme::Colors::ink.color();
+            if (!(bar->state & State_Enabled)) ink.setAlphaF(0.45f);
+            option.palette.setColor(QPalette::WindowText, ink);
+            option.palette.setColor(QPalette::ButtonText, ink);
+            QProxyStyle::drawPrimitive(arrow, &option, painter, widget);
+        }
         if (bar->maximum > bar->minimum) {
-            const bool vertical = bar->orientation == Qt::Vertical;
             const QRectF handle =
                 QRectF(subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget))
                     .adjusted(vertical ? 2 : 0, vertical ? 0 : 2, vertical ? -2 : 0, vertical ? 0 : -2);
@@ -231,6 +252,58 @@ class ThemedStyle : public QProxyStyle {
             painter->setPen(Qt::NoPen);
             painter->setBrush(active ? Theme::Colors::sepia.color() : edgeColor(bar));
             painter->drawRoundedRect(handle, 3, 3);
+        }
+        painter->restore();
+    }
+
+    // Fusion's groove and handle are shades of the window colour, faint on the page in either
+    // appearance: the groove in the edge colour, the part up to the handle in the slider's tint as a
+    // glyph, the handle a field-coloured knob ringed in the edge colour.
+    void drawSlider(const QStyleOptionSlider* slider, QPainter* painter, const QWidget* widget) const {
+        const QRect groove = subControlRect(CC_Slider, slider, SC_SliderGroove, widget);
+        const QRect handle = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
+        const bool horizontal = slider->orientation == Qt::Horizontal;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        if (slider->subControls & SC_SliderGroove) {
+            constexpr double kTrack = 4;
+            const QRectF track =
+                horizontal
+                    ? QRectF(groove.left(), groove.center().y() - kTrack / 2 + 0.5, groove.width(), kTrack)
+                    : QRectF(groove.center().x() - kTrack / 2 + 0.5, groove.top(), kTrack, groove.height());
+            painter->setBrush(edgeColor(slider));
+            painter->drawRoundedRect(track, kTrack / 2, kTrack / 2);
+            // The filled part runs from the start the value counts from to the handle.
+            QRectF filled = track;
+            const bool fromEnd = horizontal ? slider->upsideDown : !slider->upsideDown;
+            if (horizontal) {
+                if (fromEnd)
+                    filled.setLeft(handle.center().x());
+                else
+                    filled.setRight(handle.center().x());
+            } else if (fromEnd) {
+                filled.setTop(handle.center().y());
+            } else {
+                filled.setBottom(handle.center().y());
+            }
+            QColor tint = Theme::Colors::glyph(paintedOver(slider->palette.color(QPalette::Highlight),
+                                                           slider->palette.color(QPalette::Window)))
+                              .color();
+            if (!(slider->state & State_Enabled)) tint.setAlphaF(0.45f);
+            painter->setBrush(tint);
+            painter->drawRoundedRect(filled, kTrack / 2, kTrack / 2);
+        }
+        if (slider->subControls & SC_SliderHandle) {
+            const double side = std::min(handle.width(), handle.height()) - 2;
+            const QRectF knob(QPointF(handle.center()) - QPointF(side / 2 - 0.5, side / 2 - 0.5),
+                              QSizeF(side, side));
+            const bool focused = (slider->state & State_HasFocus) && (slider->state & State_Enabled);
+            painter->setBrush(slider->palette.color(QPalette::Base));
+            painter->setPen(
+                QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(slider),
+                     focused ? 2 : 1.5));
+            painter->drawEllipse(knob.adjusted(0.75, 0.75, -0.75, -0.75));
         }
         painter->restore();
     }

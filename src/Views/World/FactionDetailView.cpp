@@ -59,11 +59,23 @@ QSize RatingBar::sizeHint() const {
     return {kSegments * kSegmentWidth + (kSegments - 1) * kSegmentGap, kSegmentHeight};
 }
 
+// The filled segments are the mark that tells the rating: the tint as a glyph (yellow is too pale
+// to read on paper); an empty segment is an outline in the edge colour around the page.
 void RatingBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    for (int i = 0; i < kSegments; ++i)
-        painter.fillRect(QRect(i * (kSegmentWidth + kSegmentGap), 0, kSegmentWidth, kSegmentHeight),
-                         i < rating_ ? fill_.color() : Theme::SystemColors::gray.color(0.3));
+    const QColor filled = Theme::Colors::glyph(fill_).color();
+    for (int i = 0; i < kSegments; ++i) {
+        const QRectF segment(i * (kSegmentWidth + kSegmentGap), 0, kSegmentWidth, kSegmentHeight);
+        if (i < rating_) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(filled);
+            painter.drawRect(segment);
+        } else {
+            painter.setPen(QPen(Theme::Colors::edge.color(), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(segment.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
 }
 
 // --- Edit form ---
