@@ -21,7 +21,7 @@ struct SceneVersion {
     QDateTime createdAt = Timestamp::now();
 
     // "Just now", "N minute(s) ago", "N hour(s) ago", then the local date and time.
-    QString relativeTimeString(const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
+    QString relativeTimeString(const QDateTime& now = Timestamp::now()) const;
 
     static auto columns() {
         return std::make_tuple(column("id", &SceneVersion::id), column("scene_id", &SceneVersion::sceneId),

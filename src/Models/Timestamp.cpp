@@ -1,9 +1,26 @@
 #include "Models/Timestamp.h"
 
 #include <QTimeZone>
+#include <atomic>
 #include <cstdio>
 
 namespace quillory::Timestamp {
+
+namespace {
+// Records are also made on the import's worker thread.
+std::atomic<bool> pinned{false};
+std::atomic<qint64> nextPinnedMs{0};
+}  // namespace
+
+QDateTime now() {
+    if (!pinned.load(std::memory_order_acquire)) return QDateTime::currentDateTimeUtc();
+    return QDateTime::fromMSecsSinceEpoch(nextPinnedMs.fetch_add(1), QTimeZone::utc());
+}
+
+void pin(std::optional<QDateTime> start) {
+    if (start) nextPinnedMs.store(start->toMSecsSinceEpoch());
+    pinned.store(start.has_value(), std::memory_order_release);
+}
 
 QString format(const QDateTime& instant) {
     const QDateTime utc = instant.toUTC();

@@ -13,9 +13,12 @@ QString format(const QDateTime& instant);
 // (all UTC); also a "T" between date and time and one to three fraction digits.
 std::optional<QDateTime> parse(QStringView text);
 
-// Records' "now": UTC, millisecond precision.
-inline QDateTime now() {
-    return QDateTime::currentDateTimeUtc();
-}
+// Records' "now", and the time every screen shows: UTC, millisecond precision.
+QDateTime now();
+
+// Pins `now()` to `start`, then one millisecond later at each reading, so a run that reads the
+// clock in the same order stamps and shows the same times on any machine at any load (pictures);
+// nullopt follows the system clock again.
+void pin(std::optional<QDateTime> start);
 
 }  // namespace quillory::Timestamp

@@ -14,7 +14,7 @@ ContentViewModel::ContentViewModel() : ContentViewModel(DatabaseManager::shared(
 
 ContentViewModel::ContentViewModel(DatabaseManager& db, AIService* ai, Clock clock, QObject* parent)
     : QObject(parent), db_(&db), ai_(ai), world_(makeWorldArea()), clock_(std::move(clock)) {
-    if (!clock_) clock_ = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!clock_) clock_ = [] { return Timestamp::now(); };
     // A preference announces itself however it was changed: through a setter here, in Settings or
     // by another screen.
     connect(&UserDefaults::standard().notifier(), &UserDefaultsNotifier::changed, this,

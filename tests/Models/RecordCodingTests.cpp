@@ -89,6 +89,23 @@ TEST(Timestamp, ParsesStoredAndShorterForms) {
     }
 }
 
+// A pinned clock reads the same times in the same order on any machine, still one apart so records
+// made in a row keep their order; unpinned, it is the system's again.
+TEST(Timestamp, PinnedClockMovesOnlyAsItIsRead) {
+    const QDateTime start(QDate(2024, 3, 10), QTime(10, 0), QTimeZone::utc());
+    Timestamp::pin(start);
+    const QDateTime first = Timestamp::now();
+    const QDateTime second = Timestamp::now();
+    Scene scene;
+    Timestamp::pin(std::nullopt);
+    EXPECT_EQ(first, start);
+    EXPECT_EQ(first.msecsTo(second), 1);
+    EXPECT_EQ(second.msecsTo(scene.createdAt), 1);
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    EXPECT_LE(before.msecsTo(Timestamp::now()), 1000);
+    EXPECT_GE(before.msecsTo(Timestamp::now()), 0);
+}
+
 TEST(Json, StandardForm) {
     struct Case {
         QJsonValue value;

@@ -11,7 +11,6 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -112,9 +111,6 @@ inline QImage drawn(QWidget& window) {
 // Two channels further apart than this make a pixel differ: the same state drawn twice by one build
 // comes out identical, so this only absorbs rounding in a blend.
 constexpr int kChannelNoise = 6;
-// A run of differing pixels smaller than this is something that moves (a caret, a spinner's turn),
-// not a colour kept.
-constexpr int kMovingPixels = 40;
 
 // The widget drawn at `point` of `window`, or of the sheet drawn over it there.
 inline QWidget* drawnAt(QWidget& window, const QPoint& point) {
@@ -152,25 +148,10 @@ inline void saveImage(const QImage& image, const QString& name) {
     image.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
-// Labels whose words differ between the two windows (a clock that ticked between them): their
-// pixels tell nothing of colours, so they are left out.
-inline QList<QRect> changedWords(QWidget& a, QWidget& b) {
-    QList<QRect> moving;
-    const QList<QLabel*> left = a.findChildren<QLabel*>();
-    const QList<QLabel*> right = b.findChildren<QLabel*>();
-    if (left.size() != right.size()) return moving;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        if (!left[i]->isVisible() || left[i]->text() == right[i]->text()) continue;
-        for (QLabel* label : {left[i], right[i]})
-            moving.append(QRect(label->mapTo(label->window(), QPoint(0, 0)), label->size()));
-    }
-    return moving;
-}
-
 // Compares `switchedImage` (of `window`) with `freshImage`; a difference is listed with the widgets
 // whose pixels differ most.
 inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidget& window,
-                    const QString& name, const QList<QRect>& moving = {}) {
+                    const QString& name) {
     ++run().switchedCompared;
     if (switchedImage.size() != freshImage.size()) {
         run().switchedDiffering.append(name + QStringLiteral(": drawn at another size"));
@@ -188,15 +169,14 @@ inline void compare(const QImage& switchedImage, const QImage& freshImage, QWidg
                 std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
                           std::abs(qBlue(a[x]) - qBlue(b[x]))});
             if (apart <= kChannelNoise) continue;
-            if (std::any_of(moving.cbegin(), moving.cend(), [&](const QRect& r) { return r.contains(x, y); }))
-                continue;
             ++differing;
             box |= QRect(x, y, 1, 1);
             // Sampled: naming the widgets needs no more than every fourth pixel of every fourth row.
             if (x % 4 == 0 && y % 4 == 0) ++byWidget[drawnAt(window, QPoint(x, y))];
         }
     }
-    if (differing < kMovingPixels) return;
+    // Every clock a picture shows is held, so even a few pixels are a colour kept.
+    if (differing == 0) return;
     std::vector<std::pair<int, QWidget*>> most;
     for (const auto& [widget, count] : byWidget) most.emplace_back(count, widget);
     std::sort(most.begin(), most.end(), [](const auto& l, const auto& r) { return l.first > r.first; });
@@ -263,7 +243,7 @@ inline void compareSwitched(QuilloryApp& app, QWidget& original, const QString& 
         const QImage freshImage = drawn(*fresh);
         const QImage switchedImage = drawn(switchedWindow);
         checkAll(switchedWindow, picture);
-        compare(switchedImage, freshImage, switchedWindow, picture, changedWords(switchedWindow, *fresh));
+        compare(switchedImage, freshImage, switchedWindow, picture);
         saveImage(switchedImage, picture);
         return fresh;
     };

@@ -48,6 +48,7 @@
 #include "RevisionScreens.h"
 #include "RewriteScreens.h"
 #include "SciFiScreens.h"
+#include "SheetSwitching.h"
 #include "SnowflakeAIScreens.h"
 #include "SnowflakeScreens.h"
 #include "SubplotScreens.h"
@@ -759,6 +760,14 @@ void savePOVManager(QuilloryApp& app) {
         }
     }
     app.appearance().setPreference(AppearancePreference::light);
+    screens::compareSwitchedPart(app, screens::madePart(
+                                          QStringLiteral("pov-knowledge-detail"),
+                                          [&model] {
+                                              auto* view = new POVManagerView(model.threads());
+                                              view->setSelectedTab(POVTab::knowledge);
+                                              return view;
+                                          },
+                                          QSize(1180, 900)));
     model.selectManuscript(std::nullopt);
     POVManagerView empty(model.threads());
     empty.resize(1000, 640);
@@ -1507,6 +1516,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     Motion::setReduced(true);  // pictures show where each change ends
+    // Every clock a picture shows stands still or moves only as the run reads it: the same state draws
+    // the same pixels on any machine at any load.
+    Timestamp::pin(QDateTime(QDate::currentDate(), QTime(10, 0)).toUTC());
+    Motion::setHeld(true);
+    QApplication::setCursorFlashTime(0);
     screens::run().folder =
         QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens")).absolutePath();
     QDir().mkpath(screens::run().folder);
@@ -1831,5 +1845,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
+    screens::area(QStringLiteral("Switched sheets, windows and menus"),
+                  [&] { screens::saveSwitchedParts(app); });
     return screens::finish();
 }

@@ -138,7 +138,7 @@ struct ChatMessage {
 
     // A new turn with a fresh identity, stamped now.
     static ChatMessage make(Role role, const QString& content) {
-        return ChatMessage{QUuid::createUuid(), role, content, QDateTime::currentDateTimeUtc()};
+        return ChatMessage{QUuid::createUuid(), role, content, Timestamp::now()};
     }
     bool operator==(const ChatMessage&) const = default;
 };

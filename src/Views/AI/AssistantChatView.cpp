@@ -230,7 +230,7 @@ void ThinkingIndicator::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     phase_ = 0;
     liftDots(false);
-    if (!Motion::Clock::isManual()) timer_.start();
+    if (!Motion::Clock::isManual() && !Motion::held()) timer_.start();
 }
 
 void ThinkingIndicator::hideEvent(QHideEvent* event) {

@@ -193,8 +193,8 @@ QLayout* RelationshipEditPanel::buildHeader() {
     close->setObjectName(QStringLiteral("closePanel"));
     close->setAccessibleName(tr("Close"));
     close->setFlat(true);
-    close->setIcon(
-        Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
+    setThemedIcon(close, QStringLiteral("xmark.circle.fill"),
+                  [] { return Theme::SystemColors::secondary.color(); });
     close->setIconSize(QSize(20, 20));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -454,10 +454,13 @@ void RelationshipEditPanel::refresh() {
         const QString name = characterName(id);
         button->setText(button->fontMetrics().elidedText(name.simplified(), Qt::ElideRight, 200));
         button->setToolTip(name == noCharacter ? QString() : name);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, name == noCharacter ? Theme::SystemColors::secondary.color()
-                                                                   : Theme::SystemColors::primary.color());
-        button->setPalette(palette);
+        const bool none = name == noCharacter;
+        onAppearanceChange(button, "nameInk", [button, none] {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, none ? Theme::SystemColors::secondary.color()
+                                                        : Theme::SystemColors::primary.color());
+            button->setPalette(palette);
+        });
     }
     const QList<RelationshipType> types = allCases<RelationshipType>();
     for (qsizetype i = 0; i < typeButtons_.size(); ++i) typeButtons_[i]->setChecked(types[i] == type_);
@@ -465,11 +468,14 @@ void RelationshipEditPanel::refresh() {
     for (qsizetype i = 0; i < statusButtons_.size(); ++i)
         statusButtons_[i]->setChecked(statuses[i] == status_);
     intensityValue_->setText(QString::number(qint64(std::trunc(intensity_))) + QStringLiteral("/10"));
-    QPalette valuePalette = intensityValue_->palette();
-    valuePalette.setColor(QPalette::WindowText, Theme::Colors::text(color(type_)).color());
-    intensityValue_->setPalette(valuePalette);
+    const QColor tone = color(type_);
+    onAppearanceChange(intensityValue_, "typeInk", [this, tone] {
+        QPalette valuePalette = intensityValue_->palette();
+        valuePalette.setColor(QPalette::WindowText, Theme::Colors::text(tone).color());
+        intensityValue_->setPalette(valuePalette);
+    });
     QPalette sliderPalette = slider_->palette();
-    sliderPalette.setColor(QPalette::Highlight, color(type_));
+    sliderPalette.setColor(QPalette::Highlight, tone);
     slider_->setPalette(sliderPalette);
     preview_->update();
     primary_->setEnabled(canSave());

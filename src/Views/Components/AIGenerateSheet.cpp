@@ -21,10 +21,7 @@ AIGenerateSheet::AIGenerateSheet(const QString& title, const QString& placeholde
     setObjectName(QStringLiteral("aiGenerateSheet"));
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-    setPalette(palette);
+    fillBackground(this, Theme::Colors::paper);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
@@ -37,9 +34,7 @@ AIGenerateSheet::AIGenerateSheet(const QString& title, const QString& placeholde
 
     auto* heading = new QLabel(title, this);
     heading->setFont(Theme::Typography::sectionTitle());
-    QPalette ink = heading->palette();
-    ink.setColor(QPalette::WindowText, Theme::Colors::ink.color());
-    heading->setPalette(ink);
+    tintText(heading, Theme::Colors::ink);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
 
     field_ = new QLineEdit(prompt, this);

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "Views/Components/Motion.h"
+
 namespace quillory {
 
 BusyIndicator::BusyIndicator(int size, QWidget* parent) : QWidget(parent), size_(size) {
@@ -36,7 +38,7 @@ void BusyIndicator::paintEvent(QPaintEvent*) {
 
 // Turns only while shown, so a hidden indicator costs nothing.
 void BusyIndicator::showEvent(QShowEvent*) {
-    timer_.start();
+    if (!Motion::held()) timer_.start();
 }
 
 void BusyIndicator::hideEvent(QHideEvent*) {

@@ -155,6 +155,18 @@ void setReduced(std::optional<bool> reduce) {
     override() = reduce;
 }
 
+namespace {
+bool heldStill = false;
+}  // namespace
+
+bool held() {
+    return heldStill;
+}
+
+void setHeld(bool hold) {
+    heldStill = hold;
+}
+
 // --- Clock ---
 
 namespace {

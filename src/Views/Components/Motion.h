@@ -59,6 +59,10 @@ inline Curve standard() {
 bool reduced();
 // Fixes the answer of `reduced()`; nullopt follows the desktop again.
 void setReduced(std::optional<bool> reduce);
+// Whether what turns without end (a spinner, the thinking dots) stands at its first step: the same
+// state then draws the same pixels however long it is shown (pictures).
+bool held();
+void setHeld(bool hold);
 
 class Animation;
 

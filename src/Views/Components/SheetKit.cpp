@@ -88,10 +88,7 @@ QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& tit
     sheet->setObjectName(objectName);
     sheet->setWindowTitle(title);
     sheet->setAccessibleName(title);
-    sheet->setAutoFillBackground(true);
-    QPalette palette = sheet->palette();
-    palette.setColor(QPalette::Window, Theme::Colors::paper.color());
-    sheet->setPalette(palette);
+    fillBackground(sheet, Theme::Colors::paper);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -112,9 +109,7 @@ QLabel* label(const QString& text, const QFont& font, const Theme::Color& color,
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setWordWrap(wrap);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color.color());
-    label->setPalette(palette);
+    tintText(label, color);
     return label;
 }
 

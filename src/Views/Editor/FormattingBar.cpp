@@ -14,6 +14,7 @@
 #include "Views/Editor/RichTextController.h"
 #include "Views/Editor/SessionProgressView.h"
 #include "Views/Editor/WritingTimerView.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -76,6 +77,14 @@ FormattingBar::FormattingBar(EditorArea& viewModel, RichTextController& controll
                                  QStringLiteral("More formatting"), group);
     more_ = new QMenu(moreButton);
     more_->setObjectName(QStringLiteral("moreFormattingMenu"));
+    // The section headers are disabled items, and the menu has no other: they read as captions.
+    onAppearanceChange(more_, [this] {
+        QPalette palette = more_->palette();
+        const QColor caption = Theme::Colors::text(Theme::Colors::sepia).color();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, caption);
+        more_->setPalette(palette);
+    });
     buildMenu();
     moreButton->setMenu(more_);
     moreButton->setPopupMode(QToolButton::InstantPopup);

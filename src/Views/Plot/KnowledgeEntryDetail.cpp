@@ -71,8 +71,10 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     header->setSpacing(12);
     auto* symbol = new QLabel(this);
     const int symbolSize = QFontMetrics(Theme::TextStyles::title2()).height();
-    symbol->setPixmap(Icons::tinted(icon(entry.category), Theme::Colors::glyph(tone).color())
-                          .pixmap(symbolSize, symbolSize));
+    onAppearanceChange(symbol, [symbol, tone, symbolSize, name = icon(entry.category)] {
+        symbol->setPixmap(
+            Icons::tinted(name, Theme::Colors::glyph(tone).color()).pixmap(symbolSize, symbolSize));
+    });
     header->addWidget(symbol, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -83,9 +85,7 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     auto* category = new QLabel(toRaw(entry.category), this);
     category->setObjectName(QStringLiteral("entryCategory"));
     category->setFont(Theme::TextStyles::caption());
-    QPalette palette = category->palette();
-    palette.setColor(QPalette::WindowText, Theme::Colors::text(tone).color());
-    category->setPalette(palette);
+    tintText(category, Theme::Colors::text(tone));
     names->addWidget(category);
     header->addLayout(names, 1);
     auto* edit = new QPushButton(QStringLiteral("Edit"), this);

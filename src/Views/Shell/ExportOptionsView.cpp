@@ -123,7 +123,7 @@ ExportOptionsView::ExportOptionsView(ContentViewModel& viewModel, QWidget* paren
     closeButton->setObjectName(QStringLiteral("closeButton"));
     closeButton->setAccessibleName(QStringLiteral("Close"));
     closeButton->setAutoRaise(true);
-    closeButton->setIcon(Icons::tinted(QStringLiteral("xmark.circle.fill"), secondary.color()));
+    setThemedIcon(closeButton, QStringLiteral("xmark.circle.fill"), [] { return secondary.color(); });
     closeButton->setIconSize(QSize(18, 18));
     headerRow->addWidget(closeButton);
 

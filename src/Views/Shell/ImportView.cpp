@@ -191,9 +191,7 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
         "that already exist by name are reused rather than duplicated.</p>"));
     instruction->setWordWrap(true);
     instruction->setFont(Theme::systemFont(12));
-    QPalette sepia = instruction->palette();
-    sepia.setColor(QPalette::WindowText, Theme::Colors::sepia.color());
-    instruction->setPalette(sepia);
+    tintText(instruction, Theme::Colors::sepia);
     chooseColumn->addWidget(instruction);
     chooseColumn->addSpacing(4);
     QPushButton* choose = SheetParts::button(QStringLiteral("Choose…"), QStringLiteral("choose"));
@@ -212,9 +210,7 @@ ImportView::ImportView(ContentViewModel& viewModel, QWidget* parent)
     previewColumn->addWidget(paneTitle(QStringLiteral("Ready to import"), Theme::Colors::ink));
     auto* path = new PathLabel;
     path->setObjectName(QStringLiteral("pickedPath"));
-    QPalette dust = path->palette();
-    dust.setColor(QPalette::WindowText, Theme::Colors::text(Theme::Colors::inkDust).color());
-    path->setPalette(dust);
+    tintText(path, Theme::Colors::text(Theme::Colors::inkDust));
     pickedPath_ = path;
     previewColumn->addWidget(pickedPath_);
     newerWarning_ = SheetParts::symbolLine(QStringLiteral("exclamationmark.triangle.fill"), orange,
