@@ -7,10 +7,14 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStringList>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 namespace quillory::screens {
 
@@ -44,11 +48,25 @@ inline QStringList misshownNames(QWidget* widget, const QStringList& names) {
                                      holder->objectName(), shown, name));
         }
     };
+    std::function<void(const QMenu*)> compareMenu = [&](const QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (!action->isVisible() || action->isSeparator()) continue;
+            compare(action, action->text());
+            if (action->menu()) compareMenu(action->menu());
+        }
+    };
     QList<QWidget*> widgets = widget->findChildren<QWidget*>();
     widgets.prepend(widget);
     for (QWidget* shownWidget : widgets) {
         if (!shownWidget->isVisibleTo(widget) && shownWidget != widget) continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(shownWidget)) compare(button, button->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(shownWidget)) {
+            compare(button, button->text());
+            // A button's menu shows when pressed: its items are the button's texts too.
+            QMenu* menu = nullptr;
+            if (auto* tool = qobject_cast<QToolButton*>(button)) menu = tool->menu();
+            if (auto* push = qobject_cast<QPushButton*>(button)) menu = push->menu();
+            if (menu) compareMenu(menu);
+        }
         if (auto* tabs = qobject_cast<QTabBar*>(shownWidget))
             for (int i = 0; i < tabs->count(); ++i) compare(tabs, tabs->tabText(i));
         if (qobject_cast<QMenu*>(shownWidget) || qobject_cast<QMenuBar*>(shownWidget) ||

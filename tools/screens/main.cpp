@@ -1246,6 +1246,9 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
         return;
     }
     if (!vm.cast().characters().isEmpty()) editor->savePOV(vm.cast().characters().first().id);
+    // The realistic library's viewpoint is the name a button or menu most easily shows wrong.
+    for (const Character& c : vm.cast().characters())
+        if (screens::realisticLibrary() && c.name == QStringLiteral("Mr & Mrs Quayle")) editor->savePOV(c.id);
     HoverableTextView* text = editor->editor()->textView();
     QTextCursor cursor(text->document());
     cursor.movePosition(QTextCursor::NextWord);
