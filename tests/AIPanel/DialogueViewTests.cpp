@@ -49,6 +49,20 @@ class DialogueView : public AIPanelTest {
 
 }  // namespace
 
+// A name wrapping onto three lines of its toggle shows whole: the toggle grows to the lines it needs.
+TEST_F(DialogueView, AToggleGrowsToItsWrappedName) {
+    Character lord = maraCharacter;
+    lord.id = *maraCharacter.id + 100;
+    lord.name = QStringLiteral("Old Salt & Pepper\nthe Second of His Name, Harbourmaster of the Sable Coast");
+    Internals::setCharacters(model, {maraCharacter, lord});
+    drainEvents();
+    QPushButton* toggle = participant(lord);
+    ASSERT_TRUE(toggle);
+    auto* name = toggle->findChild<QLabel*>("participantName");
+    ASSERT_GT(name->heightForWidth(name->width()), 2 * name->fontMetrics().height());
+    EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+}
+
 TEST_F(DialogueView, GenerateScriptNeedsAParticipantAndATopic) {
     // The name reads as written: no "&" taken for a shortcut.
     EXPECT_EQ(participant(tomChar)->findChild<QLabel*>("participantName")->text(), "Tom & Co");

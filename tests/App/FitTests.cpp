@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 
@@ -5,6 +6,7 @@
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ScenePicker.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -168,5 +170,32 @@ TEST(FitCheck, APageTextNeedsOnlyTheHeightOfItsBrokenWord) {
         c.label->setGeometry(0, 0, 120, c.height);
         EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits)
             << c.height << " " << fitProblems(&page).join(u'\n').toStdString();
+    }
+}
+
+// A scene picker narrower than its chosen title cuts it short itself and shows it whole on hover: it
+// fits; a plain combo box with the same title, or a picker whose hover text was taken away, is cut.
+TEST(FitCheck, AScenePickerCutsALongTitleShortWithTheWholeOnHover) {
+    SceneWithChapter item;
+    item.chapter.title = QStringLiteral("The Winter the Relief Ship Never Came Round Sallow Point");
+    item.scene.id = 7;
+    item.scene.title = QStringLiteral("Mara refuses the smugglers at the lamp room door");
+    QWidget page;
+    page.resize(400, 100);
+    auto* picker = new ScenePicker({item}, std::nullopt, &page);
+    auto* plain = new QComboBox(&page);
+    plain->addItem(picker->currentText());
+    page.show();
+    const struct {
+        QComboBox* combo;
+        bool keepsHover;
+        bool fits;
+    } cases[] = {{picker, true, true}, {picker, false, false}, {plain, true, false}};
+    for (const auto& c : cases) {
+        picker->setVisible(c.combo == picker);
+        plain->setVisible(c.combo == plain);
+        c.combo->setGeometry(0, 0, 200, 30);
+        if (c.combo == picker && !c.keepsHover) picker->setToolTip(QString());
+        EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits) << fitProblems(&page).join(u'\n').toStdString();
     }
 }

@@ -176,6 +176,18 @@ TEST_F(LocationScreens, DescriptionKeepsLinesAndLoadsNothing) {
     EXPECT_FALSE(text->toHtml().contains(QStringLiteral("script")));
 }
 
+// A description fitted to a new width shows all of it: its viewport takes the new height too.
+TEST(LocationDescription, ItsViewportFollowsTheHeightFittedToEachWidth) {
+    MarkdownView text(true);
+    text.setMarkdownText(QStringLiteral("The bells of the sea-gate ring at every tide. ").repeated(12));
+    text.resize(600, 10);
+    text.show();
+    for (int width : {600, 250, 600, 400}) {
+        text.resize(width, text.height());
+        EXPECT_EQ(text.viewport()->size(), text.size()) << width;
+    }
+}
+
 TEST_F(LocationScreens, PicturesOpenFullScreenOnTheCarouselsSelection) {
     const QStringList three{storedPicture(QStringLiteral("one.png"), Qt::red),
                             storedPicture(QStringLiteral("two.png"), Qt::green),

@@ -307,6 +307,9 @@ TEST_F(Sidebar, ALongTitleStaysOnOneLineCutShortAtItsEnd) {
     EXPECT_TRUE(row(longTitle)->findChild<PaintedText*>("title")->isElided());
     EXPECT_FALSE(row("Short")->findChild<PaintedText*>("title")->isElided());
     EXPECT_EQ(row(longTitle)->height(), row("Short")->height());
+    // The whole title shows on hover, only where it was cut.
+    EXPECT_EQ(row(longTitle)->findChild<PaintedText*>("title")->toolTip(), longTitle);
+    EXPECT_TRUE(row("Short")->findChild<PaintedText*>("title")->toolTip().isEmpty());
 }
 
 // A title measures itself once per text and font: a new text or a new font is measured anew.
@@ -323,6 +326,11 @@ TEST(PaintedTextSize, FollowsItsTextAndItsFont) {
     EXPECT_GT(text.sizeHint().width(), longWidth);
     text.setText(QStringLiteral("Short"));
     EXPECT_GT(text.sizeHint().width(), shortWidth);
+    EXPECT_TRUE(text.toolTip().isEmpty());
+    // A tooltip its owner gave stays, cut or not.
+    text.setToolTip(QStringLiteral("Chapter One"));
+    text.setText(QStringLiteral("A much longer title than the first one"));
+    EXPECT_EQ(text.toolTip(), QStringLiteral("Chapter One"));
 }
 
 // The default window with a long shelf: the sections run past the sidebar's height, a scroll bar

@@ -150,6 +150,9 @@ std::optional<QString> lineEditProblem(const QLineEdit* edit) {
 
 std::optional<QString> comboProblem(const QComboBox* combo) {
     if (combo->isEditable() || combo->currentText().isEmpty()) return std::nullopt;
+    // A picker that cuts its choice short itself ("…") and shows it whole on hover.
+    if (combo->property("elidesChoice").toBool() && combo->toolTip() == combo->currentText())
+        return std::nullopt;
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = false;

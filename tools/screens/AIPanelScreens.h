@@ -20,6 +20,7 @@
 #include "Database/DatabaseManager.h"
 #include "Pictures.h"
 #include "Platform/KeychainStore.h"
+#include "RealisticLibrary.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/CastArea.h"
@@ -124,8 +125,9 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         setAppearance(dark);
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         CannedReplies server({
-            QStringLiteral("Maren's silence with Tobiah reads as stubbornness now. Let her answer him once — "
-                           "one line about her father — and the quiet after it will carry twice the weight."),
+            writtenProse(QStringLiteral(
+                "Maren's silence with Tobiah reads as stubbornness now. Let her answer him once — one line "
+                "about her father — and the quiet after it will carry twice the weight.")),
             QStringLiteral(
                 "## Polished passage\n\nThe lamp had not gone out in *ninety* years, and Maren did "
                 "not mean to be the one who let it.\n\n### What changed\n\n- **Tighter rhythm:** "
@@ -171,7 +173,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         save(&panel, QStringLiteral("ai-panel-chat-empty") + suffix);
         auto* input = panel.findChild<QPlainTextEdit*>(QStringLiteral("chatInput"));
-        input->setPlainText(QStringLiteral("Is the quiet between Maren and Tobiah working?"));
+        input->setPlainText(writtenProse(QStringLiteral("Is the quiet between Maren and Tobiah working?")));
         server.hold();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(input, &enter);
@@ -219,9 +221,10 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         if (auto* prompt = panel.findChild<QWidget*>(QStringLiteral("authorPrompt"))) {
             if (auto* line = qobject_cast<QLineEdit*>(prompt))
-                line->setText(QStringLiteral("Keep it quiet; end on the lamp."));
+                line->setText(writtenTitle(QStringLiteral("Keep it quiet; end on the lamp.")));
             else if (auto* text = qobject_cast<QPlainTextEdit*>(prompt))
-                text->setPlainText(QStringLiteral("Maren finds the torn page and hides it from Tobiah."));
+                text->setPlainText(
+                    writtenProse(QStringLiteral("Maren finds the torn page and hides it from Tobiah.")));
         }
         settle(50);
         save(&panel, QStringLiteral("ai-panel-draft") + suffix);
@@ -297,7 +300,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
             if (const auto id = vm.cast().characters()[i].id)
                 panel.findChild<QPushButton*>(QStringLiteral("participant_%1").arg(*id))->click();
         panel.findChild<QPlainTextEdit*>(QStringLiteral("topic"))
-            ->setPlainText(QStringLiteral("Whether the lamp should stay lit"));
+            ->setPlainText(writtenTitle(QStringLiteral("Whether the lamp should stay lit")));
         settle(50);
         save(&panel, QStringLiteral("ai-panel-dialogue-empty") + suffix);
         server.hold();

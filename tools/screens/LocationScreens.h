@@ -12,6 +12,7 @@
 
 #include "App/QuilloryApp.h"
 #include "Platform/ImageStore.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/MapPins.h"
@@ -93,8 +94,8 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
          std::nullopt},
     };
     for (const auto& p : places) {
-        std::optional<Location> l =
-            vm.cast().createNewLocation(QString::fromUtf8(p.name), QString::fromUtf8(p.description));
+        std::optional<Location> l = vm.cast().createNewLocation(
+            writtenName(QString::fromUtf8(p.name)), writtenProse(QString::fromUtf8(p.description)));
         if (!l) continue;
         l->locationType = p.type;
         l->mapX = p.x;
@@ -128,9 +129,9 @@ inline void saveLocationGallery(QuilloryApp& app, const std::function<void(QWidg
 
         map->setPlacementMode(true);
         for (const Location& l : vm.cast().locations())
-            if (l.name == QStringLiteral("<b>Smugglers'</b> Cove")) map->selectForPlacement(*l.id);
+            if (holds(l.name, QStringLiteral("<b>Smugglers'</b> Cove"))) map->selectForPlacement(*l.id);
         for (const Location& l : vm.cast().locations())
-            if (l.name == QStringLiteral("Harbour of Sallow"))
+            if (holds(l.name, QStringLiteral("Harbour of Sallow")))
                 if (const auto at = map->pinPoint(*l.id)) {
                     QMouseEvent move(QEvent::MouseMove, *at, map->canvas()->mapToGlobal(*at), Qt::NoButton,
                                      Qt::NoButton, {});

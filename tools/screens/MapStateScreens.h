@@ -11,6 +11,7 @@
 #include "App/QuilloryApp.h"
 #include "LocationScreens.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Cast/WorldMapView.h"
@@ -22,7 +23,7 @@ inline void saveMapStates(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     std::optional<qint64> harbour;
     for (const Location& l : vm.cast().locations())
-        if (l.name == QStringLiteral("Harbour of Sallow")) harbour = l.id;
+        if (holds(l.name, QStringLiteral("Harbour of Sallow"))) harbour = l.id;
     if (!harbour) return skip(QStringLiteral("locations-map-*"), QStringLiteral("no pinned place"));
     for (const bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);

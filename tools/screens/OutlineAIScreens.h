@@ -7,6 +7,7 @@
 #include "App/QuilloryApp.h"
 #include "FakeAI.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Plot/AISheet.h"
 #include "Views/Plot/OutlineBoardView.h"
@@ -26,7 +27,7 @@ inline void saveOutlineAI(QuilloryApp& app) {
     ContentViewModel& vm = *ai.vm;
     std::optional<Manuscript> book;
     for (const Manuscript& m : vm.manuscripts())
-        if (m.title == QStringLiteral("Starfall Drift")) book = m;
+        if (holds(m.title, QStringLiteral("Starfall Drift"))) book = m;
     if (!book) return skip(QStringLiteral("sheet-outline-*-ai"), QStringLiteral("no science-fiction book"));
     vm.selectManuscript(book);
     vm.outline().clearAllOutlineItems();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTextStream>
@@ -21,16 +22,11 @@
 #include <map>
 
 #include "ContrastCheck.h"
+#include "ShownNames.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/InkAreas.h"
 
 namespace quillory::screens {
-
-// The three window sizes every window-sized picture is drawn at.
-inline const QList<QSize>& windowSizes() {
-    static const QList<QSize> sizes = {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)};
-    return sizes;
-}
 
 // "-1280x820"
 inline QString sizeSuffix(const QSize& size) {
@@ -73,11 +69,30 @@ struct Run {
     QSet<QString> switchedStates;   // "<state>@<size>" drawn switched, each both ways
     int switchedCompared = 0;       // switched pictures compared with the state opened fresh
     QStringList switchedDiffering;  // those that differ, with the widgets whose pixels differ
+    // The library drawn on, named in the summary; the window sizes and appearances drawn: the realistic
+    // library's run leaves out what its texts cannot change.
+    QString library;
+    QList<QSize> windowSizes = {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)};
+    bool drawsDark = true;
+    // The stored names holding an "&", and the shown texts that hold one of them otherwise.
+    std::function<QStringList()> storedNames;
+    QList<std::pair<QString, QString>> misnamed;  // picture, what it shows for which name
 };
 
 inline Run& run() {
     static Run state;
     return state;
+}
+
+// The window sizes every window-sized picture is drawn at.
+inline const QList<QSize>& windowSizes() {
+    return run().windowSizes;
+}
+
+// Whether the run draws the picture `name`: a dark one only where the run draws both appearances.
+inline bool draws(const QString& name) {
+    static const QRegularExpression dark(QStringLiteral("(^|-)dark(-|$)"));
+    return run().drawsDark || !dark.match(name).hasMatch();
 }
 
 // A picture that could not be made: said now, and again at the end, which then fails.
@@ -150,6 +165,7 @@ bool settleUntil(Done done, int milliseconds = 20000) {
 // Writes a drawn picture under `name`, in the current area.
 inline void savePixmap(const QPixmap& shot, const QString& name) {
     Run& state = run();
+    if (!draws(name)) return;
     if (state.names.contains(name)) {
         skip(name, QStringLiteral("a second picture under the same name"));
         return;
@@ -206,8 +222,19 @@ inline void checkContrast(QWidget* widget, const QPixmap& shot, const QString& n
     }
 }
 
+// Each button, menu, tab and action text holding a stored name against the name; the ones that show it
+// otherwise are said now and again at the end, which then fails.
+inline void checkNames(QWidget* widget, const QString& name) {
+    if (!run().storedNames) return;
+    for (const QString& problem : misshownNames(widget, run().storedNames())) {
+        run().misnamed.append({name, problem});
+        QTextStream(stderr) << "misnamed " << name << ": " << problem << '\n';
+    }
+}
+
 // The widget as shown once the event loop is idle.
 inline void savePicture(QWidget* widget, const QString& name) {
+    if (!draws(name)) return;
     if (!widget) {
         skip(name, QStringLiteral("the screen was not there"));
         return;
@@ -219,6 +246,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);
+    checkNames(widget, name);
     checkContrast(widget, shot, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
@@ -227,6 +255,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
 // work on another thread reports back (an import, an export), whose answer arrives as an event.
 // Only layouts and polish are brought up to date.
 inline void savePictureNow(QWidget* widget, const QString& name) {
+    if (!draws(name)) return;
     if (!widget) {
         skip(name, QStringLiteral("the screen was not there"));
         return;
@@ -238,6 +267,7 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
     checkFit(widget, name);
+    checkNames(widget, name);
     checkContrast(widget, shot, name);
 }
 
@@ -350,6 +380,7 @@ inline int finish() {
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
     for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
+    for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -362,9 +393,11 @@ inline int finish() {
                     : QString())
             << '\n';
     }
-    QTextStream(stdout) << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
+    QTextStream(stdout) << (state.library.isEmpty() ? QString() : state.library + QStringLiteral(": "))
+                        << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
-                        << state.unfit.size() << " fit problems; " << state.measured
+                        << state.unfit.size() << " fit problems, " << state.misnamed.size()
+                        << " names shown otherwise than stored; " << state.measured
                         << " texts and symbols measured, " << textsBelow << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt);
     for (const char* drawn : {"painted", "document", "placeholder", "hint"}) {
@@ -377,7 +410,7 @@ inline int finish() {
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
                         << state.switchedDiffering.size() << " differ"
                         << "; index: " << state.folder << "/index.html\n";
-    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() &&
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty()
                ? 0
                : 1;

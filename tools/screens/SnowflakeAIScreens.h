@@ -10,6 +10,7 @@
 #include "App/QuilloryApp.h"
 #include "FakeAI.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
@@ -19,7 +20,7 @@ namespace quillory::screens {
 inline void saveSnowflakeAI(QuilloryApp& app) {
     std::optional<SnowflakeProject> plan;
     for (const SnowflakeProject& p : app.viewModel().snowflakeProjects())
-        if (p.title == QStringLiteral("The Lighthouse Keeper")) plan = p;
+        if (holds(p.title, QStringLiteral("The Lighthouse Keeper"))) plan = p;
     if (!plan) return skip(QStringLiteral("snowflake-ai-*"), QStringLiteral("no plan in progress"));
     FakeAI ai;
     CannedReplies& server = ai.server;

@@ -8,6 +8,7 @@
 #include "App/QuilloryApp.h"
 #include "Models/Timestamp.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 
@@ -21,7 +22,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
     const auto plan = vm.createNewSnowflakeProject();
     if (!older || !plan) return;
     planner.updateProject(*older->id, [](SnowflakeProject& p) {
-        p.title = QStringLiteral("The Salt Orchard");
+        p.title = writtenTitle(QStringLiteral("The Salt Orchard"));
         p.currentStep = 4;
     });
     // The other plan is stored in a later millisecond, so the introduction lists the two in one order.
@@ -29,7 +30,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
     while (Timestamp::now() <= olderStored) QThread::yieldCurrentThread();
     const qint64 id = *plan->id;
     planner.updateProject(id, [](SnowflakeProject& p) {
-        p.title = QStringLiteral("The Lighthouse Keeper");
+        p.title = writtenTitle(QStringLiteral("The Lighthouse Keeper"));
         p.step1Logline = QStringLiteral(
             "A disgraced lighthouse keeper must steer a stolen ship through the storm that drowned her "
             "brother.");
@@ -86,7 +87,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         if (!added) return;
         people.append(*added->id);
         planner.updateCharacter(*added->id, [&](SnowflakeCharacter& s) {
-            s.name = QString::fromUtf8(c.name);
+            s.name = writtenName(QString::fromUtf8(c.name));
             s.role = QString::fromUtf8(c.role);
             s.motivation = QString::fromUtf8(c.motivation);
             s.goal = QString::fromUtf8(c.goal);
@@ -94,8 +95,8 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
             s.epiphany = QStringLiteral("The light failed, not her.");
             s.oneParagraphSummary = QStringLiteral(
                 "From the lamp room to the reef and back by the light she swore never to trust again.");
-            s.onePageSynopsis = QString::fromUtf8(c.synopsis);
-            s.fullBackground = QString::fromUtf8(c.background);
+            s.onePageSynopsis = writtenProse(QString::fromUtf8(c.synopsis));
+            s.fullBackground = writtenProse(QString::fromUtf8(c.background));
         });
     }
     const char* lines[] = {"Mara refuses the smugglers at the lamp room door",
@@ -108,7 +109,7 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         const auto added = planner.addScene(id);
         if (!added) return;
         planner.updateScene(*added->id, [&](SnowflakeScene& s) {
-            s.whatHappens = QString::fromUtf8(lines[i]);
+            s.whatHappens = writtenTitle(QString::fromUtf8(lines[i]));
             s.povCharacterId = i == 3 ? std::nullopt : std::optional<qint64>(people.at(i % people.size()));
             s.estimatedPages = 3 + i % 4;
             if (i == 0)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "Pictures.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/Motion.h"
 
@@ -16,7 +17,7 @@ inline void saveWindowSizes(QuilloryApp& app, QWidget& window,
     ContentViewModel& vm = app.viewModel();
     const QSize before = window.size();
     const ContentViewModel::MiddleSection section = vm.middleSection();
-    for (const QSize size : {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)}) {
+    for (const QSize size : windowSizes()) {
         window.resize(size);
         const QString at = QStringLiteral("size-%1x%2-").arg(size.width()).arg(size.height());
         vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);

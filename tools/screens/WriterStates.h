@@ -29,6 +29,7 @@
 #include "FakeAI.h"
 #include "Pictures.h"
 #include "Platform/KeychainStore.h"
+#include "RealisticLibrary.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Services/AI/AICustomizerManager.h"
 #include "ViewModels/ContentViewModel.h"
@@ -78,7 +79,7 @@ inline void openFirstScene(ContentViewModel& vm, const Manuscript& book) {
 inline void chooseBook(QuilloryApp& app, const QString& title) {
     ContentViewModel& vm = app.viewModel();
     for (const Manuscript& book : vm.manuscripts()) {
-        if (book.title != title) continue;
+        if (!holds(book.title, title)) continue;
         vm.openManuscript(book);
         openFirstScene(vm, book);
     }

@@ -1,5 +1,7 @@
 // Renders every main screen and sheet offscreen into PNG files, on a throwaway library holding the
-// sample library and a small fixture. Usage: quillory_screens [folder] (default build/screens).
+// sample library and a small fixture, and again on the realistic library (RealisticLibrary.h) into
+// <folder>/realistic. Usage: quillory_screens [--library ordinary|realistic] [folder] (default: both
+// libraries, side by side in two processes, into build/screens).
 #include <sqlite3.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -44,6 +47,7 @@
 #include "Platform/Log.h"
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
+#include "RealisticLibrary.h"
 #include "RelationshipScreens.h"
 #include "RevisionScreens.h"
 #include "RewriteScreens.h"
@@ -371,6 +375,7 @@ QString writeExport(const QString& root, bool newer) {
             db.execute(QStringLiteral(
                 R"(INSERT INTO "grdb_migrations" ("identifier") VALUES ('v31_futureTables'))"));
         });
+    screens::makeRealistic(*library);
     return root;
 }
 
@@ -438,7 +443,7 @@ void saveOutlineBoard(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     const std::optional<Manuscript> before = vm.selectedManuscript();
     for (const Manuscript& book : vm.manuscripts())
-        if (book.title == QStringLiteral("Starfall Drift")) vm.selectManuscript(book);
+        if (screens::holds(book.title, QStringLiteral("Starfall Drift"))) vm.selectManuscript(book);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const bool light = scheme == ColorScheme::light;
         app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
@@ -458,13 +463,13 @@ void saveOutlineBoard(QuilloryApp& app) {
         vm.outline().applyStructureTemplate(StructureTemplate::threeAct);
         const OutlineItem first = vm.outline().topLevelItems().first();
         if (auto scene = vm.outline().addScene(first)) {
-            scene->synopsis =
-                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor.");
+            scene->synopsis = screens::writtenProse(
+                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor."));
             vm.outline().updateOutlineItem(*scene);
             board.toggleSelection(*scene);
         }
         if (auto scene = vm.outline().addScene(first)) {
-            scene->title = QStringLiteral("A Ship Without Lights");
+            scene->title = screens::writtenTitle(QStringLiteral("A Ship Without Lights"));
             if (!vm.cast().characters().isEmpty()) scene->povCharacterId = vm.cast().characters().first().id;
             vm.outline().updateOutlineItem(*scene);
         }
@@ -484,7 +489,7 @@ void saveOutlineBoard(QuilloryApp& app) {
                  {"The Keeper's Second Logbook and What It Leaves Out", "Fog Bell", "Salt in the Lamp Oil",
                   "The Harbour Master Lies to Everyone at the Inquest", "Night Crossing", "Wren Alone"})
                 if (auto scene = vm.outline().addScene(first)) {
-                    scene->title = QString::fromUtf8(title);
+                    scene->title = screens::writtenTitle(QString::fromUtf8(title));
                     vm.outline().updateOutlineItem(*scene);
                     added.append(*scene);
                 }
@@ -593,6 +598,8 @@ void saveTimeline(QuilloryApp& app) {
             *scene.id, scenes[i].label ? std::optional(QString::fromUtf8(scenes[i].label)) : std::nullopt,
             scenes[i].key);
     }
+    screens::makeRealistic(*library);
+    book = library->fetchManuscript(*book.id).value_or(book);
     ContentViewModel model(*library);
     model.loadInitialDataNow();
     model.selectManuscript(book);
@@ -730,6 +737,8 @@ void savePOVManager(QuilloryApp& app) {
         for (int i : k.unaware) entry.unknownToCharacterIds.append(cast[i]);
         library->savePOVKnowledgeEntry(entry);
     }
+    screens::makeRealistic(*library);
+    book = library->fetchManuscript(*book.id).value_or(book);
     ContentViewModel model(*library);
     model.loadInitialDataNow();
     model.selectManuscript(book);
@@ -811,12 +820,12 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
     for (const auto& h : hints) {
         Foreshadowing hint;
         hint.manuscriptId = *vm.selectedManuscript()->id;
-        hint.hintText = QString::fromUtf8(h.text);
+        hint.hintText = screens::writtenTitle(QString::fromUtf8(h.text));
         hint.category = QString::fromUtf8(h.category);
         hint.status = h.status;
         hint.setupSceneId = sceneAt(h.setup);
         if (h.payoff >= 0) hint.payoffSceneId = sceneAt(h.payoff);
-        hint.notes = QString::fromUtf8(h.notes);
+        hint.notes = screens::writtenProse(QString::fromUtf8(h.notes));
         vm.threads().saveForeshadowing(hint);
     }
     vm.setMiddleSection(ContentViewModel::MiddleSection::foreshadowing);
@@ -868,7 +877,7 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
 void saveCharacterDossier(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
     Character full;
-    full.name = QStringLiteral("Maren Ashdown");
+    full.name = screens::writtenName(QStringLiteral("Maren Ashdown"));
     full.characterRole = CharacterRole::protagonist;
     full.age = 34;
     full.occupation = QStringLiteral("Lighthouse keeper");
@@ -876,22 +885,23 @@ void saveCharacterDossier(QuilloryApp& app) {
         QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on.");
     full.traits = {QStringLiteral("Stubborn"), QStringLiteral("Watchful"), QStringLiteral("Dry-humoured"),
                    QStringLiteral("Loyal"), QStringLiteral("Afraid of the dark she keeps out")};
-    full.background = QStringLiteral(
+    full.background = screens::writtenProse(QStringLiteral(
         "Raised on the point by her grandmother, who kept the lamp for forty years. Maren left once, for the "
-        "city, and came back when the letters stopped.");
+        "city, and came back when the letters stopped."));
     full.goals = QStringLiteral("Keep the light burning until the relief ship comes.");
     full.fears = QStringLiteral("That the light keeps something out, and that it is failing.");
     full.secrets = QStringLiteral("She let the lamp go dark once, the night the Meridian was lost.");
     full.visualDescription =
         QStringLiteral("Wind-burnt, grey streak in dark hair, an oilskin older than she is.");
     full.speechPatterns = QStringLiteral("Short sentences. Calls the lamp \"her\". Never says goodbye.");
-    full.notes = QStringLiteral("Check the tide tables for chapter 9.");
+    full.notes = screens::writtenProse(QStringLiteral("Check the tide tables for chapter 9."));
     full.images = {portrait(QColor(70, 90, 120)), portrait(QColor(120, 80, 60)),
                    portrait(QColor(60, 110, 80))};
     full.image = full.images.first();
     full.id = vm.cast().createNewCharacter(full.name, full.description)->id;
     full = *vm.cast().updateCharacter(full);
-    Character bare = *vm.cast().createNewCharacter(QStringLiteral("Tessa Grove Lind"), QString());
+    Character bare =
+        *vm.cast().createNewCharacter(screens::writtenName(QStringLiteral("Tessa Grove Lind")), QString());
     bare.characterRole.reset();
     bare = *vm.cast().updateCharacter(bare);
 
@@ -951,14 +961,16 @@ QString landscape(const QColor& sky, const QColor& land) {
 // viewer, and the edit form, light and dark.
 void saveLocationDossier(QuilloryApp& app) {
     ContentViewModel& vm = app.viewModel();
-    Location full = *vm.cast().createNewLocation(QStringLiteral("Harrow's Reach"), QString());
+    Location full =
+        *vm.cast().createNewLocation(screens::writtenName(QStringLiteral("Harrow's Reach")), QString());
     full.locationType = LocationType::city;
     full.description = QStringLiteral(
         "A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
         "The bells of the sea-gate ring at every tide.\n\n"
         "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
         "Nobody goes to the north quay after dark.");
-    full.notes = QStringLiteral("Maren grew up on the north quay. Check the tide tables for chapter 9.");
+    full.notes = screens::writtenProse(
+        QStringLiteral("Maren grew up on the north quay. Check the tide tables for chapter 9."));
     full.mapX = 0.42;
     full.mapY = 0.615;
     full.images = {landscape(QColor(110, 150, 200), QColor(70, 110, 70)),
@@ -966,7 +978,8 @@ void saveLocationDossier(QuilloryApp& app) {
                    landscape(QColor(70, 80, 120), QColor(50, 70, 60))};
     full.image = full.images.first();
     full = *vm.cast().updateLocation(full);
-    Location bare = *vm.cast().createNewLocation(QStringLiteral("The Nameless Moor"), QString());
+    Location bare =
+        *vm.cast().createNewLocation(screens::writtenName(QStringLiteral("The Nameless Moor")), QString());
 
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
@@ -1024,7 +1037,7 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
     if (vm.selectedScene() && vm.selectedScene()->id) {
         const qint64 sceneId = *vm.selectedScene()->id;
         vm.editor().storeSceneDetails(
-            sceneId, {.summary = QStringLiteral("The ferry docks; no one meets Ann."),
+            sceneId, {.summary = screens::writtenProse(QStringLiteral("The ferry docks; no one meets Ann.")),
                       .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
                                           QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
         const QString plain = decodePlainText(vm.selectedScene()->content);
@@ -1032,15 +1045,15 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
         if (words.size() > 4) {
             const QString open = words.at(1) + u' ' + words.at(2);
             vm.editor().addSceneComment(sceneId, {plain.indexOf(open), open.size()}, open,
-                                        QStringLiteral("Sharper image?"));
+                                        screens::writtenProse(QStringLiteral("Sharper image?")));
             const QString resolved = words.at(4);
             vm.editor().addSceneComment(sceneId, {plain.indexOf(resolved), resolved.size()}, resolved,
-                                        QStringLiteral("Foreshadow the fire."));
+                                        screens::writtenProse(QStringLiteral("Foreshadow the fire.")));
             for (const SceneComment& c : vm.editor().sceneComments())
                 if (c.quotedText == resolved) vm.editor().toggleSceneCommentResolved(c);
         }
         vm.editor().addSceneComment(sceneId, {0, 16}, QStringLiteral("a line cut later"),
-                                    QStringLiteral("Keep the rhythm."));
+                                    screens::writtenProse(QStringLiteral("Keep the rhythm.")));
     }
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light
@@ -1242,6 +1255,9 @@ void sceneEditorPictures(QuilloryApp& app, MainWindow& window) {
         return;
     }
     if (!vm.cast().characters().isEmpty()) editor->savePOV(vm.cast().characters().first().id);
+    // The realistic library's viewpoint is the name a button or menu most easily shows wrong.
+    for (const Character& c : vm.cast().characters())
+        if (screens::realisticLibrary() && c.name == QStringLiteral("Mr & Mrs Quayle")) editor->savePOV(c.id);
     HoverableTextView* text = editor->editor()->textView();
     QTextCursor cursor(text->document());
     cursor.movePosition(QTextCursor::NextWord);
@@ -1461,7 +1477,7 @@ void saveSidebar(QuilloryApp& app) {
     settle();
     const auto hover = [&] {
         for (SidebarManuscriptRow* row : sidebar.manuscriptRows()) {
-            if (row->manuscript().title != QStringLiteral("The Abandoned Draft")) continue;
+            if (!screens::holds(row->manuscript().title, QStringLiteral("The Abandoned Draft"))) continue;
             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
             QCoreApplication::sendEvent(row, &enter);
         }
@@ -1521,8 +1537,31 @@ int main(int argc, char** argv) {
     Timestamp::pin(QDateTime(QDate::currentDate(), QTime(10, 0)).toUTC());
     Motion::setHeld(true);
     QApplication::setCursorFlashTime(0);
-    screens::run().folder =
-        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screens")).absolutePath();
+    QString library;
+    QString folder = QStringLiteral("build/screens");
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QStringLiteral("--library") && i + 1 < arguments.size())
+            library = arguments.at(++i);
+        else
+            folder = arguments.at(i);
+    }
+    folder = QDir(folder).absolutePath();
+    // Both libraries unless one is named: the realistic one in a process of its own, beside this one.
+    QProcess realisticRun;
+    if (library.isEmpty()) {
+        realisticRun.setProcessChannelMode(QProcess::ForwardedChannels);
+        realisticRun.start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--library"), QStringLiteral("realistic"), folder});
+    }
+    screens::realisticLibrary() = library == QStringLiteral("realistic");
+    screens::run().folder = screens::realisticLibrary() ? folder + QStringLiteral("/realistic") : folder;
+    if (screens::realisticLibrary()) {
+        // Long texts change what fits, not how the two appearances look: one appearance, no wide window.
+        screens::run().library = QStringLiteral("realistic library");
+        screens::run().windowSizes = {QSize(1000, 700), QSize(1280, 820)};
+        screens::run().drawsDark = false;
+    }
     QDir().mkpath(screens::run().folder);
     const auto saver = [](QWidget* widget, const QString& name) { save(widget, name); };
     const auto settler = [] { settle(); };
@@ -1533,10 +1572,15 @@ int main(int argc, char** argv) {
     ContentViewModel& vm = app.viewModel();
     vm.loadInitialDataNow();  // makes the sample library
     addFixture(DatabaseManager::shared());
+    screens::makeRealistic(DatabaseManager::shared());
+    screens::addRealisticCast(DatabaseManager::shared());
+    if (screens::realisticLibrary()) vm.loadInitialDataNow();
+    screens::run().storedNames = [] { return screens::storedNamesWithAmpersand(DatabaseManager::shared()); };
     MainWindow& window = app.mainWindow();
-    screens::run().afterPicture = [&app, &window](QWidget* widget, const QString& name) {
-        if (widget == &window) screens::compareSwitched(app, window, name);
-    };
+    if (!screens::realisticLibrary())
+        screens::run().afterPicture = [&app, &window](QWidget* widget, const QString& name) {
+            if (widget == &window) screens::compareSwitched(app, window, name);
+        };
     window.resize(1280, 820);
     app.show();
     settle(400);  // the first showing's load
@@ -1845,7 +1889,15 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
-    screens::area(QStringLiteral("Switched sheets, windows and menus"),
-                  [&] { screens::saveSwitchedParts(app); });
-    return screens::finish();
+    if (!screens::realisticLibrary())
+        screens::area(QStringLiteral("Switched sheets, windows and menus"),
+                      [&] { screens::saveSwitchedParts(app); });
+    const int failed = screens::finish();
+    if (!library.isEmpty()) return failed;
+    realisticRun.waitForFinished(-1);
+    const bool realisticPassed = realisticRun.error() == QProcess::UnknownError &&
+                                 realisticRun.exitStatus() == QProcess::NormalExit &&
+                                 realisticRun.exitCode() == 0;
+    if (!realisticPassed) QTextStream(stderr) << "the realistic library's run failed\n";
+    return failed || !realisticPassed;
 }

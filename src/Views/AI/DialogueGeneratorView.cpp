@@ -72,6 +72,10 @@ class ParticipantToggle : public QPushButton {
     explicit ParticipantToggle(const QString& name) {
         setCheckable(true);
         setAccessibleName(name);
+        // A button's own policy holds its height to one line's: a wrapped name takes what it needs.
+        QSizePolicy policy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
         setAutoDefault(false);
         setCursor(Qt::PointingHandCursor);
         caption_ = new CentredText(name, this);

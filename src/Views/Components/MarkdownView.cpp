@@ -91,7 +91,12 @@ int MarkdownView::heightForWidth(int width) const {
 }
 
 void MarkdownView::fitHeight() {
-    if (fitContent_) setFixedHeight(heightForWidth(width()));
+    if (!fitContent_) return;
+    setFixedHeight(heightForWidth(width()));
+    // The viewport's resizes reach resizeEvent too, while the scroll area lays its children out; a
+    // height set then never reaches the viewport, which keeps the old one: it is laid out again.
+    if (viewport()->geometry() != contentsRect().marginsRemoved(viewportMargins()))
+        setViewportMargins(viewportMargins());
 }
 
 void MarkdownView::resizeEvent(QResizeEvent* event) {

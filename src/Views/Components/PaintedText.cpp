@@ -39,6 +39,7 @@ void PaintedText::setText(const QString& text) {
     setAccessibleName(text);
     updateGeometry();
     update();
+    showWholeOnHover();
 }
 
 void PaintedText::setColor(ColorOf color) {
@@ -64,8 +65,22 @@ QSize PaintedText::minimumSizeHint() const {
 }
 
 void PaintedText::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) naturalWidth_.reset();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        naturalWidth_.reset();
+        showWholeOnHover();
+    }
     QWidget::changeEvent(event);
+}
+
+void PaintedText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showWholeOnHover();
+}
+
+void PaintedText::showWholeOnHover() {
+    if (toolTip() != ownToolTip_) return;
+    ownToolTip_ = isElided() ? text_ : QString();
+    setToolTip(ownToolTip_);
 }
 
 void PaintedText::paintEvent(QPaintEvent*) {

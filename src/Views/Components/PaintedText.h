@@ -7,7 +7,7 @@
 namespace quillory {
 
 // One line of plain text in a font and a colour read when painted (so it follows a change of
-// appearance), cut short at its end when narrower than the text.
+// appearance), cut short at its end with "…" when narrower than the text, the whole shown on hover.
 class PaintedText : public QWidget {
     Q_OBJECT
 
@@ -27,14 +27,18 @@ class PaintedText : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int naturalWidth() const;
+    void showWholeOnHover();
 
     QString text_;
     ColorOf color_;
     // Laying the text out is most of what sizing and painting it cost: measured once per text and font.
     mutable std::optional<int> naturalWidth_;
+    // The tooltip this text gave itself; one its owner set is left alone.
+    QString ownToolTip_;
 };
 
 }  // namespace quillory

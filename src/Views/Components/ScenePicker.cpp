@@ -1,5 +1,8 @@
 #include "Views/Components/ScenePicker.h"
 
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
 #include "ViewModels/SceneTexts.h"
 
 namespace quillory {
@@ -8,6 +11,11 @@ ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QSt
                          QWidget* parent)
     : QComboBox(parent) {
     setObjectName(QStringLiteral("scenePicker"));
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(20);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setProperty("elidesChoice", true);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { showWholeOnHover(); });
     if (noSceneText) addItem(*noSceneText, QVariant());
     for (const SceneWithChapter& item : items) {
         if (!item.scene.id) continue;
@@ -21,6 +29,36 @@ ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QSt
         foreign_ = false;
         removeItem(count() - 1);
     });
+}
+
+QRect ScenePicker::fieldRect() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+}
+
+void ScenePicker::showWholeOnHover() {
+    const QString chosen = currentText();
+    setToolTip(fontMetrics().horizontalAdvance(chosen) > fieldRect().width() ? chosen : QString());
+}
+
+void ScenePicker::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    showWholeOnHover();
+}
+
+// As the combo box paints itself, with the chosen title cut short at its end to the field.
+void ScenePicker::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, fieldRect().width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 std::optional<qint64> ScenePicker::sceneId() const {

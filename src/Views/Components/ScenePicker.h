@@ -10,6 +10,8 @@ namespace quillory {
 // A menu of the manuscript's scenes in reading order, "<chapter> — <scene>", each carrying its id.
 // `noSceneText`, when given, is a first entry standing for no scene. A chosen id that is none of
 // these scenes shows as "Scene not in this manuscript" and is kept until another entry is picked.
+// Its width follows its column, not its longest title: a chosen title longer than the field ends in
+// "…" and shows whole on hover.
 class ScenePicker : public QComboBox {
     Q_OBJECT
 
@@ -23,7 +25,14 @@ class ScenePicker : public QComboBox {
     // Whether any scene of the manuscript is offered.
     bool hasScenes() const { return sceneCount_ > 0; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    QRect fieldRect() const;
+    void showWholeOnHover();
+
     int sceneCount_ = 0;
     bool foreign_ = false;
 };

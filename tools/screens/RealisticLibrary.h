@@ -1,0 +1,196 @@
+#pragma once
+
+// The realistic library: the same states drawn once more, on a library whose writer's texts are as long
+// and as varied as writers type them. Names of three to five words, with a hyphen, an "&", an
+// apostrophe, a right-to-left part, a 40-letter word or a web address; titles that take two and three
+// lines; synopses, notes and comments of several lines.
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include "Database/DatabaseManager.h"
+
+namespace quillory::screens {
+
+// Set once, before the first picture, by `--library realistic`.
+inline bool& realisticLibrary() {
+    static bool on = false;
+    return on;
+}
+
+// A writer's compound of exactly 40 letters: no line is wide enough for it in a narrow column.
+inline QString fortyLetterWord() {
+    return QStringLiteral("Hafenmeistersgroßmutterleuchtturmlaterne");
+}
+
+enum class Written { name, title, prose };
+
+namespace realistic {
+
+inline const QStringList& endings(Written kind) {
+    static const QStringList names = {
+        QStringLiteral("-Ashworth of Sallow Point"), QStringLiteral(" & the Quayle Sisters"),
+        QStringLiteral(" d'Aubigny O'Rourke"),       QStringLiteral(" بنت يوسف الحداد"),
+        QStringLiteral(" ") + fortyLetterWord(),     QStringLiteral(" of www.sallowpoint.example.org"),
+    };
+    static const QStringList titles = {
+        QStringLiteral(", or What the Keeper Wrote in the Margins of the Tide Tables"),
+        QStringLiteral(": The Winter the Relief Ship Never Came Round Sallow Point"),
+        QStringLiteral(" — A Lighthouse-Keeper's Almanac of Storms, Debts & Small Mercies"),
+        QStringLiteral(" and the Grand-Duchess's Smugglers at the Lamp-Room Door"),
+        QStringLiteral(" at the ") + fortyLetterWord() + QStringLiteral(" in the Fog"),
+    };
+    static const QStringList prose = {
+        QStringLiteral("\n\nShe writes it all down in the margin of the tide tables, between the columns for "
+                       "Sallow Point and Grey Harbour, where nobody thinks to look: the lamp-room door, the "
+                       "smugglers' signal, the name of the ship that never came. The chart is shared at "
+                       "https://docs.example.com/document/d/1x7Qm2sallowPointAlmanac/edit?usp=sharing."),
+        QStringLiteral("\n\nAsk Mr & Mrs Quayle about the winter of the long fog; they will disagree about "
+                       "every detail, and both of them will be wrong in ways that matter for the last act. "
+                       "The harbourmaster still calls it the ") +
+            fortyLetterWord() + QStringLiteral(" affair."),
+        QStringLiteral("\n\n«لم يعد القارب» — the one line Leila repeats to herself in Arabic and never "
+                       "translates for Maren.\nKeep it untranslated in the final draft; the reader should "
+                       "feel shut out of it, as Maren is, until the last chapter at the ") +
+            fortyLetterWord() + QStringLiteral("."),
+    };
+    switch (kind) {
+        case Written::name:
+            return names;
+        case Written::title:
+            return titles;
+        case Written::prose:
+            return prose;
+    }
+    return prose;
+}
+
+}  // namespace realistic
+
+// The names `written` gave that hold an "&", for the check of shown names.
+inline QSet<QString>& writtenNamesWithAmpersand() {
+    static QSet<QString> names;
+    return names;
+}
+
+// `text` as the realistic library holds it: the ordinary text with a writer's length added, always the
+// same for the same text, so a state can still find what it stored. The ordinary library's text as is.
+inline QString written(const QString& text, Written kind) {
+    if (!realisticLibrary() || text.trimmed().isEmpty()) return text;
+    const QStringList& endings = realistic::endings(kind);
+    for (const QString& ending : endings)
+        if (text.endsWith(ending)) return text;
+    const QString lengthened = text + endings.at(int(qHash(text, 0) % size_t(endings.size())));
+    if (kind == Written::name && lengthened.contains(u'&')) writtenNamesWithAmpersand().insert(lengthened);
+    return lengthened;
+}
+
+inline QString writtenName(const QString& text) {
+    return written(text, Written::name);
+}
+inline QString writtenTitle(const QString& text) {
+    return written(text, Written::title);
+}
+inline QString writtenProse(const QString& text) {
+    return written(text, Written::prose);
+}
+
+// Whether a stored name or title is the one a state gave as `ordinary`, in either library.
+inline bool holds(const QString& stored, const QString& ordinary) {
+    return stored == ordinary || stored == written(ordinary, Written::name) ||
+           stored == written(ordinary, Written::title);
+}
+
+// Every writer's text of the library lengthened as `written` does: names, titles, synopses, notes,
+// descriptions and comments, in every table that has them. Texts left empty stay empty.
+inline void makeRealistic(DatabaseManager& library) {
+    if (!realisticLibrary()) return;
+    static const QHash<QString, Written> columns = {
+        {QStringLiteral("name"), Written::name},
+        {QStringLiteral("title"), Written::title},
+        {QStringLiteral("hint_text"), Written::title},
+        {QStringLiteral("one_sentence_summary"), Written::title},
+        {QStringLiteral("summary"), Written::prose},
+        {QStringLiteral("synopsis"), Written::prose},
+        {QStringLiteral("description"), Written::prose},
+        {QStringLiteral("notes"), Written::prose},
+        {QStringLiteral("body"), Written::prose},
+        {QStringLiteral("background"), Written::prose},
+        {QStringLiteral("goals"), Written::prose},
+        {QStringLiteral("fears"), Written::prose},
+        {QStringLiteral("motivation"), Written::prose},
+        {QStringLiteral("what_happens"), Written::prose},
+        {QStringLiteral("one_paragraph_summary"), Written::prose},
+    };
+    library.queue().write([](Database& db) {
+        QStringList tables;
+        const auto names = db.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
+            "LIKE 'CREATE VIRTUAL%'"));
+        while (names->executeStep()) tables.append(QString::fromStdString(names->getColumn(0).getString()));
+        for (const QString& table : tables)
+            for (const QString& column : db.columnsOf(table)) {
+                const auto kind = columns.constFind(column);
+                if (kind == columns.cend()) continue;
+                QList<std::pair<qint64, QString>> rows;
+                const auto read = db.prepare(
+                    QStringLiteral("SELECT rowid, %1 FROM %2 WHERE typeof(%1) = 'text' AND %1 != ''")
+                        .arg(Database::quoted(column), Database::quoted(table)));
+                while (read->executeStep())
+                    rows.append({read->getColumn(0).getInt64(),
+                                 QString::fromStdString(read->getColumn(1).getString())});
+                for (const auto& [row, text] : rows)
+                    db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                   .arg(Database::quoted(table), Database::quoted(column)),
+                               {written(text, *kind), row});
+            }
+    });
+}
+
+// Every stored name and title holding an "&" (which a button, menu or tab must escape), and those
+// `written` gave to libraries of a state's own.
+inline QStringList storedNamesWithAmpersand(DatabaseManager& library) {
+    QSet<QString> names = writtenNamesWithAmpersand();
+    library.queue().read([&](Database& db) {
+        QStringList tables;
+        const auto found = db.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
+            "LIKE 'CREATE VIRTUAL%'"));
+        while (found->executeStep()) tables.append(QString::fromStdString(found->getColumn(0).getString()));
+        for (const QString& table : tables)
+            for (const QString& column : db.columnsOf(table)) {
+                if (column != QStringLiteral("name") && column != QStringLiteral("title")) continue;
+                const auto read = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE instr(%1, '&') > 0")
+                                                 .arg(Database::quoted(column), Database::quoted(table)));
+                while (read->executeStep())
+                    names.insert(QString::fromStdString(read->getColumn(0).getString()));
+            }
+    });
+    return QStringList(names.cbegin(), names.cend());
+}
+
+// The realistic library's own cast, besides the lengthened one: the names writers give that the
+// fixture's short ones never test.
+inline void addRealisticCast(DatabaseManager& library) {
+    if (!realisticLibrary()) return;
+    const QString names[] = {
+        QStringLiteral("Mr & Mrs Quayle"),
+        QStringLiteral("Lady Seraphina Evangeline Montgomery-Ashworth"),
+        QStringLiteral("Captain Jonathan Rook"),
+        QStringLiteral("ليلى بنت يوسف الحداد"),
+        QStringLiteral("Brother Anselm O'Hare of Grey Harbour"),
+        QStringLiteral("The Pennywhistle Family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"),
+        QStringLiteral("Zoe\u0308 Nguye\u0302\u0303n-Ha\u030Aland"),
+        QStringLiteral("Ilse ") + fortyLetterWord(),
+    };
+    for (const QString& name : names) {
+        Character character;
+        character.name = name;
+        character.description = QStringLiteral(
+            "Comes to the lighthouse with a letter nobody asked for, and stays through the winter because "
+            "the relief ship does not come.\nKnows more about the Meridian than any of them.");
+        library.saveCharacter(character);
+    }
+}
+
+}  // namespace quillory::screens
