@@ -109,6 +109,7 @@
 #include "WindowSizeScreens.h"
 #include "WorldScreens.h"
 #include "WriterStates.h"
+#include "WritersNamesScreens.h"
 
 using namespace quillory;
 
@@ -1831,5 +1832,6 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
+    screens::area(QStringLiteral("Writers' names"), [&] { screens::saveWritersNames(app, window); });
     return screens::finish();
 }
