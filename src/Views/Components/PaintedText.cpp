@@ -32,12 +32,20 @@ PaintedText::PaintedText(const QString& text, const QFont& font, ColorOf color, 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void PaintedText::showWholeWhenCut() {
+    // A tooltip its owner set stays; only the one given here follows the text.
+    if (toolTip() != wholeTip_) return;
+    wholeTip_ = width() > 0 && isElided() ? text_ : QString();
+    setToolTip(wholeTip_);
+}
+
 void PaintedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
     naturalWidth_.reset();
     setAccessibleName(text);
     updateGeometry();
+    showWholeWhenCut();
     update();
 }
 
@@ -66,6 +74,11 @@ QSize PaintedText::minimumSizeHint() const {
 void PaintedText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) naturalWidth_.reset();
     QWidget::changeEvent(event);
+}
+
+void PaintedText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showWholeWhenCut();
 }
 
 void PaintedText::paintEvent(QPaintEvent*) {

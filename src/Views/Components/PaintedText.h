@@ -7,7 +7,8 @@
 namespace quillory {
 
 // One line of plain text in a font and a colour read when painted (so it follows a change of
-// appearance), cut short at its end when narrower than the text.
+// appearance), cut short at its end when narrower than the text, and then shown whole as the tooltip
+// (unless its owner gave it a tooltip of its own).
 class PaintedText : public QWidget {
     Q_OBJECT
 
@@ -27,12 +28,15 @@ class PaintedText : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int naturalWidth() const;
+    void showWholeWhenCut();
 
     QString text_;
     ColorOf color_;
+    QString wholeTip_;
     // Laying the text out is most of what sizing and painting it cost: measured once per text and font.
     mutable std::optional<int> naturalWidth_;
 };
