@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
@@ -18,6 +19,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
 #include "ViewModels/OutlineArea.h"
+#include "ViewModels/SnowflakePlanner.h"
 #include "ViewModels/ThreadsArea.h"
 #include "Views/AI/AIAssistantView.h"
 #include "Views/AI/AIPanelView.h"
@@ -100,6 +102,7 @@ inline void saveEditor(QuilloryApp& app, MainWindow& window) {
     vm.editor().addSceneComment(*scene->id, {0, 3}, QStringLiteral("The"),
                                 QStringLiteral("See the harbour notes: ") + link());
     const QString titleBefore = scene->title;
+    vm.setShowSceneInspector(true);
     for (const auto& [title, name] :
          {std::pair{ordinaryTitle(), QStringLiteral("writers-editor-title")},
           std::pair{longWordTitle(), QStringLiteral("writers-editor-long-word")}}) {
@@ -116,6 +119,7 @@ inline void saveEditor(QuilloryApp& app, MainWindow& window) {
             saveMenu(button->menu(), button->mapToGlobal(QPoint(0, button->height())),
                      QStringLiteral("writers-") + button->objectName() + QStringLiteral("-items"));
     vm.renameScene(*vm.selectedScene(), titleBefore);
+    vm.setShowSceneInspector(false);
     for (const SceneComment& comment : vm.editor().sceneComments())
         if (comment.body.contains(link())) vm.editor().deleteSceneComment(comment);
     vm.editor().storeScenePOV(*scene->id, scene->povCharacterId);
@@ -165,14 +169,19 @@ inline void saveKnowledgeDetail() {
     entry.notes = synopsis() + QStringLiteral("\n") + link();
     entry.sceneId = scene.id;
     entry.knownByCharacterIds = {*teller.id};
-    QScrollArea pane;
+    // Held like the knowledge map's pane, so the check reads the pane too.
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto& pane = *new QScrollArea(&holder);
+    column->addWidget(&pane);
     pane.setWidgetResizable(true);
     pane.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pane.setWidget(new KnowledgeEntryDetail(
         entry, {teller, rtl}, {{scene, chapter}, {other, chapter}}, [] {}, [](qint64, Awareness) {}));
-    pane.resize(398, 640);
-    pane.show();
-    savePicture(&pane, QStringLiteral("writers-knowledge-detail"));
+    holder.resize(398, 640);
+    holder.show();
+    savePicture(&holder, QStringLiteral("writers-knowledge-detail"));
 }
 
 // The AI panel at both sizes: a chat turn holding a 40-letter word, the drafting tool over an
@@ -206,10 +215,12 @@ inline void saveAIPanel(QuilloryApp& app) {
         vm.setShowAIPanel(true);
         settle(100);
         auto body = [&] { return window.findChild<AIPanelView*>()->body(); };
-        ai.server.setReplies({QStringLiteral("Keep ") + fortyLetters() +
+        // Longer than any line of the panel: 47 letters.
+        const QString word = fortyLetters() + QStringLiteral("keepers");
+        ai.server.setReplies({QStringLiteral("Keep ") + word +
                               QStringLiteral(" whole: the reader learns the guild by its mouthful.")});
         auto* input = window.findChild<QPlainTextEdit*>(QStringLiteral("chatInput"));
-        input->setPlainText(QStringLiteral("Is ") + fortyLetters() + QStringLiteral(" too long a name?"));
+        input->setPlainText(QStringLiteral("Is ") + word + QStringLiteral(" too long a name?"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(input, &enter);
         auto* chat = qobject_cast<AssistantChatView*>(body());
@@ -269,7 +280,7 @@ inline void saveOutline(QuilloryApp& app) {
     outline.addScene(outline.topLevelItems().constFirst());
     beats = outline.topLevelItems();
     OutlineBoardView board(outline);
-    for (const int width : {700, 980}) {
+    for (const int width : {420, 700, 980}) {
         board.resize(width, 620);
         board.show();
         settle();
@@ -321,6 +332,53 @@ inline void saveForeshadowingCards(QuilloryApp& app, MainWindow& window) {
     settle();
 }
 
+// The Snowflake steps that give one character a page, for a character of four words.
+inline void saveSnowflakeSteps(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    SnowflakePlanner& planner = vm.snowflakePlanner();
+    const std::optional<SnowflakeProject> plan = vm.createNewSnowflakeProject();
+    if (!plan || !plan->id) return skip(QStringLiteral("writers-snowflake-*"), QStringLiteral("no plan"));
+    const qint64 id = *plan->id;
+    planner.updateProject(id, [](SnowflakeProject& p) { p.title = QStringLiteral("The Salt Orchard"); });
+    if (const auto added = planner.addCharacter(id))
+        planner.updateCharacter(*added->id, [](SnowflakeCharacter& c) {
+            c.name = QStringLiteral("Captain Jonathan Rook");
+            c.role = QStringLiteral("Antagonist");
+        });
+    vm.setMiddleSection(ContentViewModel::MiddleSection::snowflake);
+    vm.setSelectedSnowflakeProjectId(id);
+    for (const qint64 step : {5, 7}) {
+        planner.updateProject(id, [step](SnowflakeProject& p) { p.currentStep = step; });
+        settle();
+        atTwoSizes(window, QStringLiteral("writers-snowflake-step%1").arg(step));
+    }
+    vm.setSelectedSnowflakeProjectId(std::nullopt);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
+// The location gallery with a placed location whose name takes two lines and whose description two.
+inline void saveLocationCards(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    CastArea& cast = vm.cast();
+    if (cast.locations().isEmpty())
+        return skip(QStringLiteral("writers-location-cards-*"), QStringLiteral("none"));
+    const Location before = cast.locations().constFirst();
+    Location placed = before;
+    placed.name = QStringLiteral("The Lighthouse at the End of the Salt Coast Road");
+    placed.description = synopsis();
+    placed.mapX = 0.4;
+    placed.mapY = 0.6;
+    cast.updateLocation(placed);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::locations);
+    cast.setSelectedLocationId(std::nullopt);
+    settle();
+    atTwoSizes(window, QStringLiteral("writers-location-cards"));
+    cast.updateLocation(before);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    settle();
+}
+
 }  // namespace writers
 
 inline void saveWritersNames(QuilloryApp& app, MainWindow& window) {
@@ -330,6 +388,8 @@ inline void saveWritersNames(QuilloryApp& app, MainWindow& window) {
     writers::saveKnowledgeDetail();
     writers::saveForeshadowingCards(app, window);
     writers::saveOutline(app);
+    writers::saveLocationCards(app, window);
+    writers::saveSnowflakeSteps(app, window);
     writers::saveAIPanel(app);
 }
 

@@ -76,7 +76,7 @@ QString SceneEditorView::hourAndMinute(QTime time) {
 }
 
 // The widest the point-of-view chip's name is drawn.
-constexpr int kPOVChipTextWidth = 160;
+constexpr int kPOVChipTextWidth = 120;
 
 // A borderless button of the header: a symbol and a text in one colour, on an optional rounded fill.
 // Colours are theme colours resolved when painted, so they follow the appearance.
