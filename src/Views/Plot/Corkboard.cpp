@@ -244,8 +244,8 @@ void BeatCard::paintEvent(QPaintEvent*) {
     InkAreas::noteText(painter, QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
     if (povWidth > 0) {
         left += titleMetrics.horizontalAdvance(title) + 10;
-        // Read against the card as drawn: a selected card's tint takes the dust below body contrast.
-        const QColor dust = readable(Theme::Colors::inkDust.color(), 0, Theme::kBodyTextContrast);
+        // Ten-pixel text draws fainter than its colour: held higher than the floor, as the tension is.
+        const QColor dust = readable(Theme::Colors::inkDust.color(), 0, Theme::kBodyTextContrast * 1.5);
         Icons::tinted(QStringLiteral("person.fill"), dust)
             .paint(&painter, QRect(int(left), int(mid - 5), 10, 10));
         InkAreas::note(painter, QRect(int(left), int(mid - 5), 10, 10), {});
