@@ -8,6 +8,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/ActionText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Shell/ExportPrompts.h"
 
@@ -164,7 +165,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
 QAction* QuilloryCommands::add(Command command, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
     // Menus show the text as written: an "&" in it is a character, not a mnemonic.
-    auto* action = new QAction(QString(text).replace(u'&', QStringLiteral("&&")), window_);
+    auto* action = new QAction(actionText(text), window_);
     action->setObjectName(commandName(command));
     action->setShortcut(shortcut);
     if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });

@@ -114,6 +114,7 @@
 #include "WindowSizeScreens.h"
 #include "WorldScreens.h"
 #include "WriterStates.h"
+#include "WritersNamesScreens.h"
 
 using namespace quillory;
 
@@ -1889,6 +1890,7 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Writing desk"),
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
+    screens::area(QStringLiteral("Writers' names"), [&] { screens::saveWritersNames(app, window); });
     if (!screens::realisticLibrary())
         screens::area(QStringLiteral("Switched sheets, windows and menus"),
                       [&] { screens::saveSwitchedParts(app); });

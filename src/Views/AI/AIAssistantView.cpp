@@ -139,7 +139,17 @@ void ModeButton::paintEvent(QPaintEvent*) {
 AIAssistantView::AIAssistantView(AIArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("aIAssistantView"));
-    auto* column = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The tool as a whole scrolls once the panel is shorter than the six tiles, a mode's field and the
+    // least of the response area: squeezed instead, the tiles would lose their titles.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("assistantContent"));
+    content->setAutoFillBackground(false);
+    QScrollArea* whole = AIToolParts::verticalScroll(QStringLiteral("assistantScroll"), content);
+    whole->viewport()->setAutoFillBackground(false);
+    outer->addWidget(whole);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildModeSelector());

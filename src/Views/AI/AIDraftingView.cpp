@@ -14,6 +14,7 @@
 #include "Views/AI/AIToolParts.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/WrappedHintField.h"
@@ -57,9 +58,9 @@ QWidget* blueprintCard(const OutlineItem& item) {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
-    auto* title = tintedLabel(item.title, Theme::systemFont(14, QFont::DemiBold), Theme::Colors::ink, card);
-    title->setWordWrap(true);
-    column->addWidget(title);
+    // A word longer than the card breaks at its edge: held whole it would widen the whole view.
+    column->addWidget(
+        paragraphLabel(item.title, Theme::systemFont(14, QFont::DemiBold), Theme::Colors::ink, 1, card));
     if (!item.synopsis.isEmpty()) column->addWidget(new SynopsisText(item.synopsis));
     return card;
 }

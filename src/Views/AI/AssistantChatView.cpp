@@ -19,6 +19,7 @@
 #include "ViewModels/Settled.h"
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
@@ -156,7 +157,7 @@ void AssistantAvatar::paintEvent(QPaintEvent*) {
 // --- ChatBubble ---
 
 ChatBubble::ChatBubble(AIArea& viewModel, const ChatMessage& message, QWidget* parent)
-    : QWidget(parent), message_(message), text_(new QLabel) {
+    : QWidget(parent), message_(message), text_(wrappingLabel(QString(), nullptr)) {
     const bool user = message.role == ChatMessage::Role::user;
     setObjectName(user ? QStringLiteral("userBubble") : QStringLiteral("assistantBubble"));
     auto* row = new QHBoxLayout(this);
@@ -170,9 +171,8 @@ ChatBubble::ChatBubble(AIArea& viewModel, const ChatMessage& message, QWidget* p
     inside->setContentsMargins(14, 10, 14, 11);
     text_->setObjectName(QStringLiteral("bubbleText"));
     text_->setTextFormat(Qt::PlainText);  // AI text is never markup here
+    // A word longer than the bubble breaks at its edge rather than push every bubble past the panel.
     text_->setText(message.content);
-    text_->setWordWrap(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text_->setFont(Theme::systemFont(13));
     text_->setAccessibleName(user ? QStringLiteral("You") : QStringLiteral("Quillory"));
     const auto applyColor = [label = text_, user] {

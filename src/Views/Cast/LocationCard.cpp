@@ -92,11 +92,20 @@ void drawSymbol(QPainter* painter, const QRectF& box, const QString& symbol, con
 
 LocationRowModel::LocationRowModel(QObject* parent) : RecordListModel(rowData, defaultKey(), parent) {}
 
+int LocationCard::infoHeight() {
+    const QFontMetricsF name(nameFont());
+    const QFontMetricsF micro(Theme::Typography::microLabel());
+    const QFontMetricsF caption(Theme::Typography::caption());
+    const qreal needed = 2 * kPadding + 2 * name.height() + kSpacing + micro.height() + 6 + kSpacing +
+                         2 * caption.lineSpacing() + kSpacing + micro.height();
+    return std::max(130, int(std::ceil(needed)));
+}
+
 LocationCard::LocationCard(const LocationRowModel& rows, PortraitCache& pictures, QObject* parent)
     : QAbstractItemDelegate(parent), rows_(rows), pictures_(pictures) {}
 
 QSize LocationCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), cardHeight};
+    return {option.rect.width(), cardHeight()};
 }
 
 QString LocationCard::leadPicture(const Location& location) {
@@ -152,7 +161,7 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
     }
 
     // Name, type badge, description; "On Map" at the foot.
-    const QRectF info = QRectF(card.left(), top.bottom(), card.width(), infoHeight)
+    const QRectF info = QRectF(card.left(), top.bottom(), card.width(), infoHeight())
                             .adjusted(kPadding, kPadding, -kPadding, -kPadding);
     painter->setClipRect(info, Qt::IntersectClip);
     qreal y = info.top();

@@ -29,8 +29,10 @@ class LocationCard : public QAbstractItemDelegate {
     Q_OBJECT
   public:
     static constexpr int imageHeight = 180;
-    static constexpr int infoHeight = 130;
-    static constexpr int cardHeight = imageHeight + infoHeight;
+    // At least 130; more where the fonts need it to hold a two-line name, the type badge, two lines of
+    // description and "On Map" at once.
+    static int infoHeight();
+    static int cardHeight() { return imageHeight + infoHeight(); }
     static constexpr double cornerRadius = 14;
 
     LocationCard(const LocationRowModel& rows, PortraitCache& pictures, QObject* parent = nullptr);

@@ -17,6 +17,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "Views/Cast/Graph/GraphInput.h"
+#include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
@@ -452,7 +453,7 @@ void RelationshipEditPanel::populate() {
 void RelationshipEditPanel::refresh() {
     for (auto [button, id] : {std::pair{characterA_, selectedA_}, std::pair{characterB_, selectedB_}}) {
         const QString name = characterName(id);
-        button->setText(button->fontMetrics().elidedText(name.simplified(), Qt::ElideRight, 200));
+        button->setText(actionText(button->fontMetrics().elidedText(name.simplified(), Qt::ElideRight, 200)));
         button->setToolTip(name == noCharacter ? QString() : name);
         const bool none = name == noCharacter;
         onAppearanceChange(button, "nameInk", [button, none] {

@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 
+#include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
@@ -225,7 +226,7 @@ class Segment : public QPushButton {
     Segment(const QString& text, const QString& symbol, const Theme::Color& tint, QWidget* parent)
         : QPushButton(parent), text_(text), symbol_(symbol), tint_(tint) {
         // Shown as written: an ampersand is no mnemonic here.
-        setText(QString(text).replace(u'&', QStringLiteral("&&")));
+        setText(actionText(text));
     }
     void setTint(const Theme::Color& tint) {
         tint_ = tint;

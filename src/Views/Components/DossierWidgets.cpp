@@ -269,10 +269,15 @@ class ParagraphLabel : public QLabel {
 
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent) {
-    auto* label = new ParagraphLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = wrappingLabel(text, parent);
     label->setFont(font);
     tintText(label, color, opacity);
+    return label;
+}
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent) {
+    auto* label = new ParagraphLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

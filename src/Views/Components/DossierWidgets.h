@@ -68,6 +68,8 @@ class InfoCard : public QWidget {
 // writer selects and copies is the text as given.
 QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color color, double opacity,
                        QWidget* parent);
+// The same paragraph in the font and colour its owner gives it.
+QLabel* wrappingLabel(const QString& text, QWidget* parent);
 // Puts `spacing` pixels between the lines of a paragraphLabel.
 void setParagraphLineSpacing(QLabel* paragraph, int spacing);
 

@@ -12,6 +12,7 @@
 
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/TextLines.h"
@@ -90,7 +91,11 @@ QWidget* relationshipRow(const QString& name, const QString& type, QWidget* pare
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    QLabel* other = tintedLabel(name, Theme::systemFont(12, QFont::Medium), Theme::Colors::ink, row);
+    // A long name wraps within the card, the badge beside it.
+    QLabel* other = paragraphLabel(name, Theme::systemFont(12, QFont::Medium), Theme::Colors::ink, 1, row);
+    QSizePolicy policy = other->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    other->setSizePolicy(policy);
     other->setObjectName(QStringLiteral("hoverRelationshipName"));
     layout->addWidget(other);
     auto* badge = new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::sepia, 0.1), 3, row);
@@ -159,10 +164,10 @@ QWidget* CharacterHoverPopover::buildHeader() {
     row->addWidget(new Portrait(character_, header), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
+    // The card is 250 wide: a name longer than its line wraps, breaking a word that is longer still.
     QLabel* name =
-        tintedLabel(character_.name, Theme::serifFont(15, QFont::Bold), Theme::Colors::ink, header);
+        paragraphLabel(character_.name, Theme::serifFont(15, QFont::Bold), Theme::Colors::ink, 1, header);
     name->setObjectName(QStringLiteral("hoverName"));
-    name->setWordWrap(true);
     titles->addWidget(name);
     if (character_.characterRole) {
         const CharacterRole role = *character_.characterRole;

@@ -15,7 +15,9 @@
 #include <algorithm>
 
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/ClampedLabel.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -270,13 +272,14 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
     line->addWidget(symbol, 0, Qt::AlignTop);
     QFont quoteFont = Theme::serifFont(10);
     quoteFont.setItalic(true);
-    QLabel* quote =
-        text(comment.quotedText.isEmpty() ? QStringLiteral("(no quote)")
-                                          : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
-             quoteFont, Colors::sepia);
+    // Two lines at most, the rest on hover; a link breaks at the panel's edge rather than widen it.
+    auto* quote = new ClampedLabel(comment.quotedText.isEmpty()
+                                       ? QStringLiteral("(no quote)")
+                                       : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
+                                   2);
+    quote->setFont(quoteFont);
+    tintText(quote, Colors::sepia);
     quote->setObjectName(QStringLiteral("commentQuote"));
-    quote->setMaximumHeight(QFontMetrics(quoteFont).lineSpacing() * 2);
-    quote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     line->addWidget(quote, 1);
     stack->addLayout(line);
 
@@ -321,8 +324,9 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         const bool empty = comment.body.isEmpty();
         QFont noteFont = Theme::systemFont(11);
         noteFont.setStrikeOut(comment.isResolved);
-        QLabel* note = text(empty ? QStringLiteral("Empty note") : comment.body, noteFont,
-                            empty ? Colors::text(Colors::inkDust) : Colors::ink);
+        // A link or other long word breaks at the panel's edge rather than widen the panel.
+        QLabel* note = paragraphLabel(empty ? QStringLiteral("Empty note") : comment.body, noteFont,
+                                      empty ? Colors::text(Colors::inkDust) : Colors::ink, 1, nullptr);
         note->setObjectName(QStringLiteral("commentNote"));
         stack->addWidget(note);
     }

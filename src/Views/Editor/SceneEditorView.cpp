@@ -20,6 +20,8 @@
 #include "ViewModels/SceneEditSession.h"
 #include "ViewModels/SceneTexts.h"
 #include "ViewModels/Settled.h"
+#include "Views/Components/ActionText.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/SlideSlot.h"
@@ -73,6 +75,9 @@ QString SceneEditorView::hourAndMinute(QTime time) {
     return locale.toString(time, locale.timeFormat(QLocale::ShortFormat).remove(seconds));
 }
 
+// The widest the point-of-view chip's name is drawn.
+constexpr int kPOVChipTextWidth = 120;
+
 // A borderless button of the header: a symbol and a text in one colour, on an optional rounded fill.
 // Colours are theme colours resolved when painted, so they follow the appearance.
 class HeaderChip : public QToolButton {
@@ -96,20 +101,32 @@ class HeaderChip : public QToolButton {
 
     // A change of what the chip says cross-fades over `seconds` (none: at once).
     void setFade(double seconds) { fadeSeconds_ = seconds; }
+    // A longer text is cut short with "…" and shown whole on hover, above `help`.
+    void setMaxTextWidth(int width, const QString& help) {
+        maxTextWidth_ = width;
+        help_ = help;
+        setToolTip(help);
+    }
     // How far the text shown now has faded in over the one before, 0 to 1.
     double blend() const { return blend_.value(); }
 
     void show(const QString& symbol, const QString& text, Tone tone, std::optional<Tone> fill) {
-        if (fadeSeconds_ > 0 && (symbol != symbol_ || text != this->text())) {
+        QString shown = text;
+        if (maxTextWidth_ > 0) {
+            shown = QFontMetrics(font()).elidedText(text, Qt::ElideRight, maxTextWidth_);
+            setToolTip(shown == text ? help_ : text + u'\n' + help_);
+        }
+        if (fadeSeconds_ > 0 && (symbol != symbol_ || shown != words_)) {
             // The old words fade out from however far they had come in.
-            before_ = {symbol_, this->text(), tone_};
+            before_ = {symbol_, words_, tone_};
             blend_.set(0.0);
             blend_.animateTo(1.0, Motion::easeInOut(fadeSeconds_));
         }
         symbol_ = symbol;
         tone_ = tone;
         fill_ = fill;
-        setText(text);
+        words_ = shown;
+        setText(actionText(shown));
         setAccessibleName(text);
         updateGeometry();
         update();
@@ -118,8 +135,8 @@ class HeaderChip : public QToolButton {
 
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
-        int width = padding_.left() + padding_.right() + metrics.horizontalAdvance(text());
-        if (!symbol_.isEmpty()) width += symbolSize_ + (text().isEmpty() ? 0 : spacing_);
+        int width = padding_.left() + padding_.right() + metrics.horizontalAdvance(words_);
+        if (!symbol_.isEmpty()) width += symbolSize_ + (words_.isEmpty() ? 0 : spacing_);
         const int height = std::max(metrics.height(), symbolSize_) + padding_.top() + padding_.bottom();
         return {width, height};
     }
@@ -140,7 +157,7 @@ class HeaderChip : public QToolButton {
             paintWords(painter, before_.symbol, before_.text, before_.tone);
             painter.setOpacity(shown);
         }
-        paintWords(painter, symbol_, text(), tone_);
+        paintWords(painter, symbol_, words_, tone_);
         painter.setOpacity(1);
         if (hasFocus()) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
@@ -181,6 +198,10 @@ class HeaderChip : public QToolButton {
     Tone tone_{Theme::Colors::sepia};
     std::optional<Tone> fill_;
     double fadeSeconds_ = 0;
+    int maxTextWidth_ = 0;
+    QString help_;
+    // The text as painted; text() holds it escaped for the button.
+    QString words_;
     Words before_;
     Motion::Tween<double> blend_;
 };
@@ -298,14 +319,12 @@ QWidget* SceneEditorView::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    title_ = new QLabel;
-    title_->setObjectName(QStringLiteral("sceneTitle"));
-    title_->setTextFormat(Qt::PlainText);
-    // A long title wraps rather than widen the bar: the whole title is read.
-    title_->setWordWrap(true);
     QFont titleFont = Theme::systemFont(16, QFont::DemiBold);
     titleFont.setFamily(Fonts::serifFamily());
-    title_->setFont(titleFont);
+    // A long title wraps rather than widen the bar, breaking a word longer than the line: the whole
+    // title is read.
+    title_ = paragraphLabel(QString(), titleFont, Theme::Colors::ink, 1, bar);
+    title_->setObjectName(QStringLiteral("sceneTitle"));
     words_ = new QLabel;
     words_->setObjectName(QStringLiteral("wordCount"));
     words_->setFont(Theme::Typography::caption());
@@ -315,7 +334,8 @@ QWidget* SceneEditorView::buildHeader() {
 
     pov_ = new HeaderChip(Theme::systemFont(12, QFont::Medium), 11, QMargins(9, 5, 9, 5), 5);
     pov_->setObjectName(QStringLiteral("povMenu"));
-    pov_->setToolTip(QStringLiteral("Set POV character for this scene"));
+    // A long name is cut short rather than squeeze the title into a column of single words.
+    pov_->setMaxTextWidth(kPOVChipTextWidth, QStringLiteral("Set POV character for this scene"));
     pov_->setPopupMode(QToolButton::InstantPopup);
     povMenu_ = new QMenu(pov_);
     povMenu_->setObjectName(QStringLiteral("povMenuItems"));
@@ -480,8 +500,8 @@ void SceneEditorView::rebuildPOVMenu() {
     povMenu_->addSeparator();
     for (const Character& character : viewModel_.characters()) {
         const bool current = character.id == selectedPOVId_;
-        QAction* item = povMenu_->addAction(
-            Icons::icon(current ? QStringLiteral("checkmark") : QStringLiteral("person")), character.name);
+        QAction* item = addNamedAction(povMenu_, character.name);
+        item->setIcon(Icons::icon(current ? QStringLiteral("checkmark") : QStringLiteral("person")));
         connect(item, &QAction::triggered, this, [this, id = character.id] { savePOV(id); });
     }
     refreshHeader();

@@ -13,6 +13,7 @@
 
 #include "ViewModels/EditorArea.h"
 #include "ViewModels/SceneTexts.h"
+#include "Views/Components/ActionText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FocusReveal.h"
@@ -30,6 +31,8 @@ using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 constexpr int kSaveDelayMs = 800;
+// The widest the point-of-view button's name is drawn, beside the status picker.
+constexpr int kPOVTextWidth = 120;
 
 QString trimmed(const QString& text) {
     return text.trimmed();
@@ -481,10 +484,13 @@ void SceneInspectorView::rebuildPOVMenu() {
     for (const Character& character : viewModel_.characters()) {
         if (character.id && character.id == scene_.povCharacterId && name == QStringLiteral("No POV"))
             name = character.name;
-        QAction* item = povMenu_->addAction(character.name);
+        QAction* item = addNamedAction(povMenu_, character.name);
         connect(item, &QAction::triggered, this, [this, id = character.id] { setPOV(id); });
     }
-    pov_->setText(name);
+    // A long name is cut short rather than widen the panel past its column; the whole on hover.
+    const QString shown = pov_->fontMetrics().elidedText(name, Qt::ElideRight, kPOVTextWidth);
+    pov_->setText(actionText(shown));
+    pov_->setToolTip(shown == name ? QString() : name);
 }
 
 void SceneInspectorView::refreshChips() {

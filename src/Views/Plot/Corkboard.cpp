@@ -25,6 +25,9 @@ namespace {
 constexpr int kBadge = 26;
 constexpr int kIndent = 36;
 constexpr qreal kPadX = 12, kPadY = 8;
+// Below this, the title gives up its line's right side to the badges and they take a row of their own.
+constexpr qreal kTitleLeast = 160;
+constexpr qreal kRowGap = 6;
 
 QFont serif(double size, QFont::Weight weight = QFont::Normal) {
     QFont font = Theme::systemFont(size, weight);
@@ -87,17 +90,47 @@ BeatCard::BeatCard(QWidget* parent) : BoardCard(parent), addScene_(new QPushButt
 
 void BeatCard::setBeat(const OutlineItem& beat, std::optional<QString> povName, qsizetype sceneCount) {
     if (beat == item_ && povName == povName_ && sceneCount == sceneCount_) return;
-    const bool reflow = beat.synopsis != item_.synopsis;
+    const bool reflow = beat.synopsis != item_.synopsis || beat.title != item_.title ||
+                        beat.tension != item_.tension || povName != povName_ || sceneCount != sceneCount_;
     item_ = beat;
     povName_ = std::move(povName);
     sceneCount_ = sceneCount;
     setAccessibleName(beat.title);
-    if (reflow) updateGeometry();
+    if (reflow) {
+        updateGeometry();
+        placeAddScene();
+    }
     update();
+}
+
+qreal BeatCard::badgesWidth() const {
+    qreal used = addScene_->sizeHint().width() + 10;
+    if (sceneCount_ > 0)
+        used += QFontMetricsF(Theme::systemFont(10)).horizontalAdvance(sceneCountText(sceneCount_)) + 12 + 10;
+    used += 6 + 4 +
+            QFontMetricsF(Theme::systemFont(10, QFont::Medium)).horizontalAdvance(toRaw(item_.tension)) + 16 +
+            10;
+    return used;
+}
+
+bool BeatCard::badgesBelow(qreal width) const {
+    qreal titleNeeds = QFontMetricsF(serif(13, QFont::DemiBold)).horizontalAdvance(oneLine(item_.title));
+    if (povName_)
+        titleNeeds += QFontMetricsF(Theme::systemFont(10)).horizontalAdvance(oneLine(*povName_)) + 24;
+    const qreal room = width - 2 * kPadX - kBadge - 10 - badgesWidth();
+    return room < std::min(titleNeeds, kTitleLeast);
+}
+
+void BeatCard::placeAddScene() {
+    const QSize button = addScene_->sizeHint();
+    const qreal row = badgesBelow(width()) ? kPadY + kBadge + kRowGap : kPadY;
+    addScene_->setGeometry(int(width() - kPadX - button.width()), int(row + (kBadge - button.height()) / 2.0),
+                           button.width(), button.height());
 }
 
 int BeatCard::heightForWidth(int width) const {
     qreal height = kPadY + kBadge + kPadY;
+    if (badgesBelow(width)) height += kRowGap + kBadge;
     if (!item_.synopsis.isEmpty()) {
         const QFont font = serif(11);
         height += 5 + QFontMetricsF(font).height() *
@@ -111,9 +144,7 @@ QSize BeatCard::sizeHint() const {
 }
 
 void BeatCard::resizeEvent(QResizeEvent* event) {
-    const QSize button = addScene_->sizeHint();
-    addScene_->setGeometry(int(width() - kPadX - button.width()),
-                           int(kPadY + (kBadge - button.height()) / 2.0), button.width(), button.height());
+    placeAddScene();
     BoardCard::resizeEvent(event);
 }
 
@@ -149,14 +180,16 @@ void BeatCard::paintEvent(QPaintEvent*) {
         .paint(&painter, QRectF(badge.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
     InkAreas::note(painter, QRectF(badge.center() - QPointF(6, 6), QSizeF(12, 12)), {});
 
-    // From the right: count chip, tension badge (left of the Add Scene button).
+    // From the right: count chip, tension badge (left of the Add Scene button), beside the title or,
+    // when the card is too narrow for both, on a row of their own under it.
+    const bool below = badgesBelow(width());
     qreal right = addScene_->geometry().left() - 10;
-    const qreal mid = badge.center().y();
+    const qreal badgesMid = below ? badge.bottom() + kRowGap + kBadge / 2.0 : badge.center().y();
     if (sceneCount_ > 0) {
         const QFont font = Theme::systemFont(10);
         const QString text = sceneCountText(sceneCount_);
         const QFontMetricsF metrics(font);
-        const QRectF chip(right - metrics.horizontalAdvance(text) - 12, mid - metrics.height() / 2 - 2,
+        const QRectF chip(right - metrics.horizontalAdvance(text) - 12, badgesMid - metrics.height() / 2 - 2,
                           metrics.horizontalAdvance(text) + 12, metrics.height() + 4);
         painter.setBrush(Theme::Colors::vellum.color());
         painter.drawRoundedRect(chip, 8, 8);
@@ -173,12 +206,12 @@ void BeatCard::paintEvent(QPaintEvent*) {
         const QString text = toRaw(item_.tension);
         const QFontMetricsF metrics(font);
         const qreal inner = 6 + 4 + metrics.horizontalAdvance(text);
-        const QRectF pill(right - inner - 16, mid - metrics.height() / 2 - 3, inner + 16,
+        const QRectF pill(right - inner - 16, badgesMid - metrics.height() / 2 - 3, inner + 16,
                           metrics.height() + 6);
         painter.setBrush(withOpacity(tension, 0.1));
         painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
         painter.setBrush(tension);
-        painter.drawEllipse(QRectF(pill.left() + 8, mid - 3, 6, 6));
+        painter.drawEllipse(QRectF(pill.left() + 8, badgesMid - 3, 6, 6));
         painter.setFont(font);
         // Ten-pixel text draws fainter than its colour: held higher than the floor.
         painter.setPen(readable(tension, 0.1, Theme::kBodyTextContrast * 1.5));
@@ -186,10 +219,11 @@ void BeatCard::paintEvent(QPaintEvent*) {
                            pill.height());
         painter.drawText(level, Qt::AlignVCenter | Qt::AlignLeft, text);
         InkAreas::noteText(painter, level, Qt::AlignVCenter | Qt::AlignLeft, text);
-        right = pill.left() - 10;
+        right = below ? width() - kPadX : pill.left() - 10;
     }
 
     // Title, then the point-of-view name, on the line between the badge and the badges at the right.
+    const qreal mid = badge.center().y();
     qreal left = badge.right() + 10;
     const QFont titleFont = serif(13, QFont::DemiBold);
     const QFontMetricsF titleMetrics(titleFont);
@@ -210,7 +244,8 @@ void BeatCard::paintEvent(QPaintEvent*) {
     InkAreas::noteText(painter, QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
     if (povWidth > 0) {
         left += titleMetrics.horizontalAdvance(title) + 10;
-        const QColor dust = Theme::Colors::inkDust.color();
+        // Ten-pixel text draws fainter than its colour: held higher than the floor, as the tension is.
+        const QColor dust = readable(Theme::Colors::inkDust.color(), 0, Theme::kBodyTextContrast * 1.5);
         Icons::tinted(QStringLiteral("person.fill"), dust)
             .paint(&painter, QRect(int(left), int(mid - 5), 10, 10));
         InkAreas::note(painter, QRect(int(left), int(mid - 5), 10, 10), {});
@@ -224,8 +259,9 @@ void BeatCard::paintEvent(QPaintEvent*) {
 
     if (!item_.synopsis.isEmpty()) {
         painter.setPen(Theme::Colors::sepia.color());
-        drawTextLines(&painter, QPointF(kPadX + kIndent, badge.bottom() + 5), width() - 2 * kPadX - kIndent,
-                      item_.synopsis, serif(11), 3);
+        const qreal top = badge.bottom() + (below ? kRowGap + kBadge : 0) + 5;
+        drawTextLines(&painter, QPointF(kPadX + kIndent, top), width() - 2 * kPadX - kIndent, item_.synopsis,
+                      serif(11), 3);
     }
     paintFocus(painter, area, 8);
 }

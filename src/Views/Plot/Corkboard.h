@@ -37,7 +37,11 @@ class BeatCard : public BoardCard {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QRectF headerRight() const;
+    // The width of the badges and the button right of the title.
+    qreal badgesWidth() const;
+    // Whether, at `width`, they take a row below the title.
+    bool badgesBelow(qreal width) const;
+    void placeAddScene();
 
     QPushButton* addScene_;
     std::optional<QString> povName_;

@@ -364,11 +364,15 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
     rule->setFrameShape(QFrame::HLine);
     column->addWidget(rule);
 
+    // A scene card takes the whole width: held to its own, its wrapped lines would get the height
+    // they need at the whole width, and be cut.
     auto section = [&](const QString& name, QWidget* content) {
         auto* stack = new QVBoxLayout;
         stack->setSpacing(8);
         stack->addWidget(heading(name, page));
-        if (content) stack->addWidget(content, 0, Qt::AlignLeft);
+        if (content)
+            stack->addWidget(content, 0,
+                             qobject_cast<SceneInfoCard*>(content) ? Qt::Alignment() : Qt::AlignLeft);
         column->addLayout(stack);
     };
     auto* category = label(hint.category, Theme::TextStyles::body(), Theme::Colors::ink, nullptr);

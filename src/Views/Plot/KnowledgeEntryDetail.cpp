@@ -8,6 +8,7 @@
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -78,9 +79,9 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
     header->addWidget(symbol, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    QLabel* title = tintedLabel(entry.title, bold(Theme::TextStyles::title2()), Theme::Colors::ink, this);
+    QLabel* title =
+        paragraphLabel(entry.title, bold(Theme::TextStyles::title2()), Theme::Colors::ink, 1, this);
     title->setObjectName(QStringLiteral("entryTitle"));
-    title->setWordWrap(true);
     names->addWidget(title);
     auto* category = new QLabel(toRaw(entry.category), this);
     category->setObjectName(QStringLiteral("entryCategory"));
@@ -108,10 +109,8 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
 
     if (!entry.notes.isEmpty()) {
         QVBoxLayout* notes = section(QStringLiteral("Notes"), QStringLiteral("notesSection"));
-        QLabel* text = tintedLabel(entry.notes, Theme::TextStyles::body(), Theme::Colors::ink, this);
+        QLabel* text = paragraphLabel(entry.notes, Theme::TextStyles::body(), Theme::Colors::ink, 1, this);
         text->setObjectName(QStringLiteral("entryNotes"));
-        text->setWordWrap(true);
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         notes->addWidget(text);
     }
 
@@ -129,12 +128,13 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
         row->addWidget(film);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* sceneTitle = tintedLabel(sceneDisplayTitle(revealing->scene),
-                                         bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, nullptr);
+        QLabel* sceneTitle =
+            paragraphLabel(sceneDisplayTitle(revealing->scene), bold(Theme::TextStyles::subheadline()),
+                           Theme::Colors::ink, 1, nullptr);
         sceneTitle->setObjectName(QStringLiteral("revealedScene"));
         texts->addWidget(sceneTitle);
-        texts->addWidget(tintedLabel(revealing->chapter.title, Theme::TextStyles::caption(),
-                                     Theme::Colors::sepia, nullptr));
+        texts->addWidget(paragraphLabel(revealing->chapter.title, Theme::TextStyles::caption(),
+                                        Theme::Colors::sepia, 1, nullptr));
         row->addLayout(texts, 1);
         revealed->addWidget(card(row, this));
     }
@@ -149,8 +149,9 @@ KnowledgeEntryDetail::KnowledgeEntryDetail(const POVKnowledgeEntry& entry, const
             auto* row = new QHBoxLayout;
             row->setSpacing(12);
             row->addWidget(new POVCharacterInitial(character.name, 32));
-            QLabel* name =
-                tintedLabel(character.name, Theme::TextStyles::subheadline(), Theme::Colors::ink, nullptr);
+            // A long name wraps, so "Knows" and "Unaware" keep their room.
+            QLabel* name = paragraphLabel(character.name, Theme::TextStyles::subheadline(),
+                                          Theme::Colors::ink, 1, nullptr);
             name->setObjectName(QStringLiteral("awarenessName"));
             row->addWidget(name, 1);
             for (const Awareness choice : {Awareness::knows, Awareness::unaware}) {

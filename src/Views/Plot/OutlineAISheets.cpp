@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/OutlineArea.h"
+#include "Views/Components/ClampedLabel.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Plot/TensionGraph.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -53,13 +55,13 @@ QWidget* gapCard(const OutlineItem& item, const QString& label, const char* name
     // The card stays white in dark mode, so its texts keep their light-mode ink.
     constexpr Theme::Color ink{Theme::Rgb{0.102, 0.082, 0.063}};
     constexpr Theme::Color sepia{Theme::Rgb{0.361, 0.29, 0.196}};
-    auto* title = tintedLabel(item.title, Theme::serifFont(13, QFont::DemiBold), ink, nullptr);
-    title->setWordWrap(true);
-    stack->addWidget(title);
+    // A long word breaks, so the two cards keep their equal shares of the row.
+    stack->addWidget(paragraphLabel(item.title, Theme::serifFont(13, QFont::DemiBold), ink, 1, nullptr));
     if (!item.synopsis.isEmpty()) {
-        auto* synopsis = tintedLabel(item.synopsis, Theme::systemFont(11), sepia, nullptr);
-        synopsis->setWordWrap(true);
-        synopsis->setMaximumHeight(QFontMetrics(synopsis->font()).lineSpacing() * 3);
+        auto* synopsis = new ClampedLabel(item.synopsis, 3);
+        synopsis->setObjectName(QStringLiteral("gapSynopsis"));
+        synopsis->setFont(Theme::systemFont(11));
+        tintText(synopsis, sepia);
         stack->addWidget(synopsis);
     }
     stack->addWidget(tensionRow(item.tension, sepia));

@@ -14,6 +14,7 @@
 
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -234,11 +235,9 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
         }
     } else {
         column->setSpacing(12);
-        header_ = new QLabel;
+        // A long name wraps: on one line it would widen the whole step past its column.
+        header_ = paragraphLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, 1, panel);
         header_->setObjectName(QStringLiteral("panelHeader"));
-        header_->setTextFormat(Qt::PlainText);
-        header_->setFont(Theme::Typography::sectionTitle());
-        tintText(header_, Theme::Colors::ink);
         column->addWidget(header_);
         addText(SnowflakePrompts::field(step_), QStringLiteral("characterText"), QString(), 240);
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Views/Components/ActionText.h"
+
 namespace quillory::Graph {
 
 std::optional<double> wheelZoomFactor(double delta) {
@@ -37,7 +39,7 @@ QString menuText(const QString& text, const QFont& font, int width) {
     QString line = text;
     line.replace(breaks, QStringLiteral(" "));
     line = QFontMetrics(font).elidedText(line, Qt::ElideRight, width);
-    return line.replace(u'&', QStringLiteral("&&"));
+    return actionText(line);
 }
 
 }  // namespace quillory::Graph
