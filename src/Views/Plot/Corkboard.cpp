@@ -210,7 +210,7 @@ void BeatCard::paintEvent(QPaintEvent*) {
     InkAreas::noteText(painter, QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
     if (povWidth > 0) {
         left += titleMetrics.horizontalAdvance(title) + 10;
-        const QColor dust = Theme::Colors::inkDust.color();
+        const QColor dust = Theme::Colors::text(Theme::Colors::inkDust).color();
         Icons::tinted(QStringLiteral("person.fill"), dust)
             .paint(&painter, QRect(int(left), int(mid - 5), 10, 10));
         InkAreas::note(painter, QRect(int(left), int(mid - 5), 10, 10), {});
