@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -609,8 +609,9 @@ struct Drawn {
     QString words;
     QColor ink;  // a text's pen, a shape's fill (or its outline when it has none)
     bool large = false;
-    bool opaque = false;  // a fill that hides what lies under it
-    bool filled = false;  // a fill or a picture, seen through or not
+    bool opaque = false;        // a fill that hides what lies under it
+    bool filled = false;        // a fill or a picture, seen through or not
+    bool mostlyOpaque = false;  // a fill at half its strength or more: a panel, not a tint
 };
 
 // A paint engine that draws nothing and keeps every text item, every small pixmap or image (a
@@ -699,6 +700,7 @@ class RecordingEngine : public QPaintEngine {
                     filled ? brush.color() : painter()->pen().color(),
                     false};
         shape.filled = filled;
+        shape.mostlyOpaque = filled && brush.color().alphaF() * painter()->opacity() >= 0.5;
         shape.opaque =
             filled && brush.color().alpha() == 255 && painter()->opacity() >= 1 &&
             (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source);
@@ -771,6 +773,15 @@ class RecordingEngine : public QPaintEngine {
 // Text items drawn one after another on one line in one ink by one painting (a word in small capitals,
 // a run in another script) read as one text.
 QList<Drawn> joinedRuns(QList<Drawn> drawn) {
+    // A disabled menu item's etching, the same words drawn a pixel down and right in a light shade
+    // before the words themselves, is no text to read.
+    for (qsizetype i = drawn.size() - 1; i > 0; --i) {
+        const Drawn& etch = drawn.at(i - 1);
+        const Drawn& words = drawn.at(i);
+        if (etch.kind == Drawn::text && words.kind == Drawn::text && etch.by == words.by &&
+            etch.words == words.words && etch.whole.topLeft() - words.whole.topLeft() == QPoint(1, 1))
+            drawn.removeAt(i - 1);
+    }
     QList<Drawn> joined;
     for (Drawn& item : drawn) {
         if (!joined.isEmpty()) {
@@ -841,8 +852,10 @@ QList<Drawn> recordDrawing(QWidget* root) {
 }
 
 // Whether a fill drawn after `item` lies over it, over its middle or over either end of its line:
-// an opaque one, or any fill or picture of the same painting (a selection drawn over a line, which
-// draws the line again; a portrait over the initials it stands in for).
+// an opaque one; any fill or picture of the same painting (a selection drawn over a line, which
+// draws the line again; a portrait over the initials it stands in for); any fill of an overlay
+// stacked above; a child's panel at half strength or more (a legend floating over a graph). A child
+// that leaves its ground see-through, or tints it faintly, keeps the text in view, and measured.
 bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
     const QRectF r = drawn.at(item).rect;
     const QWidget* by = drawn.at(item).by;
@@ -850,7 +863,9 @@ bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
                             QPointF(r.right() - r.width() / 6, r.center().y())};
     for (qsizetype i = item + 1; i < drawn.size(); ++i) {
         const Drawn& over = drawn.at(i);
-        if (!(over.opaque || (over.filled && over.by == by)) || !over.rect.intersects(drawn.at(item).rect))
+        if (!(over.opaque || over.mostlyOpaque ||
+              (over.filled && (over.by == by || !by->isAncestorOf(over.by)))) ||
+            !over.rect.intersects(drawn.at(item).rect))
             continue;
         for (const QPointF& point : points)
             if (over.rect.contains(point.toPoint()) && over.shape.contains(point)) return true;
@@ -858,13 +873,12 @@ bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
     return false;
 }
 
-// Whether `widget` is faded to a trace on purpose by an effect on it or on its column (chrome that
-// focus mode hides until the pointer comes near).
-bool fadedOut(const QWidget* widget, const QWidget* root) {
+// Whether `widget` or its column draws through an effect (focus mode's fading chrome): the effect
+// draws it into a picture of its own first, placed where the engine cannot tell, so its notes and
+// labels are read instead.
+bool underEffect(const QWidget* widget, const QWidget* root) {
     for (const QWidget* w = widget; w; w = w == root ? nullptr : w->parentWidget())
-        if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
-            fade && fade->isEnabled() && fade->opacity() < 0.5)
-            return true;
+        if (w->graphicsEffect() && w->graphicsEffect()->isEnabled()) return true;
     return false;
 }
 
@@ -986,12 +1000,12 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         return std::nullopt;
     };
     for (const Drawn& item : drawn)
-        if (item.kind != Drawn::fill)
+        if (item.kind != Drawn::fill && !underEffect(item.by, root))
             if (const std::optional<qsizetype> note = noteOf(item)) matched[item.by].insert(*note);
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const Drawn& item = drawn.at(i);
         if (item.kind == Drawn::fill || !item.by->isEnabled() || item.by->window() != root->window() ||
-            readElsewhere(item.by) || fadedOut(item.by, root))
+            readElsewhere(item.by) || underEffect(item.by, root))
             continue;
         const QRect shown = item.rect & root->rect();
         // Mostly out of its view (scrolled, cut by an edge): read once shown.

@@ -415,7 +415,7 @@ void LocationEditView::refreshSaveState() {
         const bool valid = parseMapCoordinate(field->text()).has_value();
         field->setStyleSheet(valid ? QString()
                                    : QStringLiteral("QLineEdit { color: %1; background: transparent; }")
-                                         .arg(Theme::SystemColors::red.color().name()));
+                                         .arg(Theme::Colors::text(Theme::SystemColors::red).color().name()));
         return valid;
     };
     const bool xValid = mark(mapX_), yValid = mark(mapY_);

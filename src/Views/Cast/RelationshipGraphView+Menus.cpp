@@ -4,7 +4,9 @@
 #include "Views/Cast/Graph/GraphInput.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 // The node's and the line's context menus.
 namespace quillory {
@@ -38,6 +40,15 @@ QString typeText(const Relationship& r) {
 QMenu* RelationshipGraphView::nodeMenu(const Character& character) {
     auto* menu = new QMenu(canvas_);
     menu->setObjectName(QStringLiteral("graphNodeMenu"));
+    // "Edit Relationship:" heads the list as a disabled item: disabled items read as captions, at the
+    // body floor, still fainter than the ink of the others.
+    onAppearanceChange(menu, [menu] {
+        QPalette palette = menu->palette();
+        const QColor caption = Theme::Colors::text(Theme::Colors::sepia).color();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, caption);
+        menu->setPalette(palette);
+    });
     const QFont font = menu->font();
     QAction* focus = menu->addAction(Icons::icon(QStringLiteral("scope")),
                                      QStringLiteral("Focus on ") + menuText(character.name, font));

@@ -129,8 +129,9 @@ bool WritingTimerView::isFlashing() const {
 
 void WritingTimerView::refresh() {
     const bool running = vm_->isRunning();
-    icon_->setColor(running ? Theme::Colors::glyph(Theme::Colors::gold) : Theme::Colors::sepia);
-    icon_->setOpacity(running ? 1.0 : 0.6);
+    // Idle, it is dust rather than faded sepia, which fell below the symbol floor.
+    icon_->setColor(running ? Theme::Colors::glyph(Theme::Colors::gold)
+                            : Theme::Colors::glyph(Theme::Colors::inkDust));
     QPalette palette = time_->palette();
     palette.setColor(QPalette::WindowText,
                      isFlashing() ? Theme::Colors::gold.color() : Theme::Colors::ink.color());

@@ -64,9 +64,10 @@ class AddBeatButton : public QPushButton {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(gold, isDown() ? 0.3 : 0.15));
         painter.drawEllipse(circle);
-        Icons::tinted(QStringLiteral("plus"), gold)
+        // Gold fills the circle; the symbol and words take its readable sides.
+        Icons::tinted(QStringLiteral("plus"), Theme::Colors::glyph(Theme::Colors::gold).color())
             .paint(&painter, QRectF(circle.center() - QPointF(6, 6), QSizeF(12, 12)).toRect());
-        painter.setPen(gold);
+        painter.setPen(Theme::Colors::text(Theme::Colors::gold).color());
         painter.drawText(QRectF(circle.right() + 12, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
         if (hasFocus()) {

@@ -188,10 +188,10 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const qreal mid = rect.center().y();
     qreal x = rect.left() + 4;
     if (!beat) {
-        painter->setOpacity(0.5);
-        Icons::tinted(QStringLiteral("arrow.turn.down.right"), Theme::SystemColors::secondary.color())
+        // Quiet, in dust, yet a symbol that reads.
+        Icons::tinted(QStringLiteral("arrow.turn.down.right"),
+                      Theme::Colors::glyph(Theme::Colors::inkDust).color())
             .paint(painter, QRect(int(x), int(mid - 4), 8, 8));
-        painter->setOpacity(1);
         x += 8 + 6;
     }
     painter->setPen(Qt::NoPen);
