@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "Views/Components/Motion.h"
+
 namespace quillory {
 
 qint64 durationSeconds(WritingTimerMode mode) {
@@ -34,7 +36,7 @@ void EditorTimerViewModel::setSelectedMode(WritingTimerMode mode) {
 void EditorTimerViewModel::start() {
     if (running_) return;
     running_ = true;
-    timer_->start();
+    if (!Motion::held()) timer_->start();
     Q_EMIT changed();
 }
 

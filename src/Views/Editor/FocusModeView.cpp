@@ -325,9 +325,11 @@ void FocusModeView::showEvent(QShowEvent* event) {
     if (shownBefore_) return;
     shownBefore_ = true;
     viewModel_.startWritingTimer();
-    fadeTimer_->start();
-    cinemaTimer_->start();
-    ticker_->start();
+    if (!Motion::held()) {
+        fadeTimer_->start();
+        cinemaTimer_->start();
+        ticker_->start();
+    }
     editor_->textView()->setFocus();
 }
 

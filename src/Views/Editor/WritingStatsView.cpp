@@ -502,7 +502,7 @@ bool WritingStatsView::isEditingGoal() const {
 void WritingStatsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     viewModel_.loadWritingStats();
-    ticker_->start();
+    if (!Motion::held()) ticker_->start();
 }
 
 void WritingStatsView::hideEvent(QHideEvent* event) {

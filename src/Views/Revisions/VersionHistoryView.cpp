@@ -97,10 +97,19 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
                                                : Theme::SystemColors::secondary.color(0.15));
     painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->setFont(badgeFont());
+    // The "Auto" capsule is faint: its text is read against the capsule over the row, selected or not.
+    const QColor list = paintedOver(Theme::Colors::parchment.color(0.5), Theme::Colors::paper.color());
+    const QColor row =
+        option.state & QStyle::State_Selected
+            ? paintedOver(Theme::Colors::gold.color(0.2), list)
+            : (option.state & QStyle::State_MouseOver ? paintedOver(Theme::Colors::gold.color(0.07), list)
+                                                      : list);
     painter->setPen(version.isManualSnapshot
                         ? Theme::Colors::labelOn(
                               paintedOver(Theme::Colors::gold.color(0.85), Theme::Colors::paper.color()))
-                        : Theme::SystemColors::secondary.color());
+                        : Theme::readableOn(Theme::SystemColors::secondary.color(),
+                                            paintedOver(Theme::SystemColors::secondary.color(0.15), row),
+                                            Theme::kBodyTextContrast + 0.5));
     painter->drawText(capsule, Qt::AlignCenter, badge);
     InkAreas::noteText(*painter, capsule, Qt::AlignCenter, badge);
     if (version.label) {
