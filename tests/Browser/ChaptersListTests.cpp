@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "Browser/BrowserFixture.h"
 #include "Views/Chapters/ChapterRows.h"
@@ -120,6 +121,35 @@ TEST_F(ChapterList, ChevronAndPlusOfTheHeaderActWithoutSelecting) {
     click(*list, header, ChapterHeaderRow::chevronRect(row).center());
     EXPECT_FALSE(vm.isChapterExpanded(*one.id));
     EXPECT_FALSE(list->tree()->isExpanded(header));
+}
+
+// A chapter or scene title cut short in its row shows whole on hover over it; one that fits, none.
+TEST_F(ChapterList, ATitleCutShortShowsWholeOnHover) {
+    const QString longTitle =
+        QStringLiteral("The Winter the Relief Ship Never Came Round Sallow Point, or What the Keeper Wrote");
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    Chapter one = chapter(book, 1);
+    one.title = longTitle;
+    one = db.saveChapter(one);
+    sceneWith(one, 1, longTitle);
+    sceneWith(one, 2, QStringLiteral("Dawn"));
+    auto list = show(book);
+    expand(one);
+    const QModelIndex header = list->model()->chapterIndex(*one.id);
+    const struct {
+        QModelIndex row;
+        QString shown;
+    } cases[] = {{header, longTitle},
+                 {list->model()->index(0, 0, header), longTitle},
+                 {list->model()->index(1, 0, header), QString()}};
+    for (const auto& c : cases) {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint at = list->tree()->visualRect(c.row).center();
+        QHelpEvent hover(QEvent::ToolTip, at, list->tree()->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->tree()->viewport(), &hover);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.shown) << c.row.row();
+    }
 }
 
 TEST_F(ChapterList, AnUnfoldedChapterNamesItsUntitledScenesByTheirFirstWords) {

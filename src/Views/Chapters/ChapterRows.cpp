@@ -75,6 +75,13 @@ bool showToolTip(QHelpEvent* event, QAbstractItemView* view, const QRect& zone, 
     return true;
 }
 
+// A title cut short in `zone` shows whole on hover there.
+bool showCutTitle(QHelpEvent* event, QAbstractItemView* view, const QRect& zone, const QString& title,
+                  const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(title) > zone.width() &&
+           showToolTip(event, view, zone, title);
+}
+
 }  // namespace
 
 QColor indicatorColor(ContentStatus status) {
@@ -180,7 +187,12 @@ bool ChapterHeaderRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const ChapterTreeModel::ChapterRow* row = treeModel(index)->chapterOf(index);
     if (!row) return false;
     const bool expanded = treeModel(index)->isExpanded(*row->chapter.id);
-    return showToolTip(event, view, chevronRect(option.rect),
+    // Hovered, the title ends where the plus begins.
+    QRect title = titleRect(option.rect);
+    title.setRight(addSceneRect(option.rect, row->chapter.wordCount).left() - 4 - 1);
+    const QFont font = serifFont(12, treeModel(index)->isSelected(index) ? QFont::DemiBold : QFont::Medium);
+    return showCutTitle(event, view, title, row->chapter.title, font) ||
+           showToolTip(event, view, chevronRect(option.rect),
                        expanded ? QStringLiteral("Collapse scenes") : QStringLiteral("Expand scenes")) ||
            showToolTip(event, view, addSceneRect(option.rect, row->chapter.wordCount),
                        QStringLiteral("Add scene to this chapter")) ||
@@ -247,6 +259,16 @@ bool SceneRowView::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
     if (row &&
         showToolTip(event, view, dotRect(option.rect).adjusted(-3, -3, 3, 3), displayName(row->scene.status)))
         return true;
+    if (row) {
+        QRect title = titleRect(option.rect);
+        if (row->scene.wordCount >= 1)
+            title.setRight(title.right() - 4 -
+                           QFontMetrics(Theme::systemFont(10))
+                               .horizontalAdvance(QString::number(row->scene.wordCount) + u'w'));
+        const QFont font =
+            Theme::systemFont(11, treeModel(index)->isSelected(index) ? QFont::DemiBold : QFont::Normal);
+        if (showCutTitle(event, view, title, row->title, font)) return true;
+    }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
