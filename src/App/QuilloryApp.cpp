@@ -22,6 +22,7 @@
 #include "ViewModels/SceneTextWarmUp.h"
 #include "ViewModels/Settled.h"
 #include "Views/AI/BrainstormView.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Shell/AppSettingsView.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -115,6 +116,7 @@ void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
 
 QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     Fonts::install();
+    installInputRules();
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory Studio"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
     QApplication::setWindowIcon(Icons::picture(QStringLiteral(":/quillory.svg")));

@@ -46,6 +46,9 @@ class Database {
     qint64 lastInsertedRowId() const;
     int changes() const;
 
+    // What the rows read through this connection held that read as their fields' defaults.
+    DefaultedColumns& defaulted() { return defaulted_; }
+
     // Column names of a table as its schema declares them (cached until invalidated).
     const QStringList& columnsOf(const QString& table);
     bool tableExists(const QString& table);
@@ -75,6 +78,7 @@ class Database {
     // Finalized before the connection closes (declared after it).
     QHash<QString, std::shared_ptr<SQLite::Statement>> kept_;
     int walPages_ = 0;
+    DefaultedColumns defaulted_;
 };
 
 // Turns SQLiteCpp's exceptions into SQLiteError so callers see one error family.

@@ -1,5 +1,7 @@
 #include "Database/Persistence.h"
 
+#include "Platform/Log.h"
+
 namespace quillory::Persistence {
 
 void insertRow(Database& db, const char* table, const RowValues& values) {
@@ -21,9 +23,14 @@ void insertRow(Database& db, const char* table, const RowValues& values) {
                arguments);
 }
 
-bool updateRow(Database& db, const char* table, qint64 id, const RowValues& values) {
+void noteLeftOut(const Row& row, const DecodingError& why) {
+    Log::line(QStringLiteral("⚠️ Left out %1: %2").arg(row.name(), why.message()));
+}
+
+bool updateRow(Database& db, const char* table, qint64 id, RowValues values) {
     const QString tableName = QString::fromLatin1(table);
     const QStringList& existing = db.columnsOf(tableName);
+    db.defaulted().keepStored(table, id, values);
     QString assignments;
     std::vector<SqlValue> arguments;
     arguments.reserve(values.size() + 1);
@@ -49,6 +56,7 @@ bool updateRow(Database& db, const char* table, qint64 id, const RowValues& valu
 }
 
 void deleteRow(Database& db, const char* table, qint64 id) {
+    db.defaulted().forget(table, id);
     db.execute(QStringLiteral("DELETE FROM ") + Database::quoted(QString::fromLatin1(table)) +
                    QStringLiteral(" WHERE \"id\" = ?"),
                {id});

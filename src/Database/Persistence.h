@@ -22,16 +22,27 @@ namespace Persistence {
 
 void insertRow(Database& db, const char* table, const RowValues& values);
 // Updates the columns that exist in the table, except id; returns whether a row changed.
-bool updateRow(Database& db, const char* table, qint64 id, const RowValues& values);
+bool updateRow(Database& db, const char* table, qint64 id, RowValues values);
 void deleteRow(Database& db, const char* table, qint64 id);
 
+// Logs a row that could not be read at all and is left out of its list.
+void noteLeftOut(const Row& row, const DecodingError& why);
+
+// The rows `sql` selects as records; a row that cannot be read is left out (and logged), never the
+// rows beside it.
 template <class R>
 QList<R> fetchRows(Database& db, const QString& sql, const std::vector<SqlValue>& arguments = {}) {
     auto statement = db.prepare(sql, arguments);
     const ColumnIndex index(*statement);
     QList<R> out;
-    while (translatingSQLiteErrors([&] { return statement->executeStep(); }))
-        out.append(R::fromRow(Row(*statement, index)));
+    while (translatingSQLiteErrors([&] { return statement->executeStep(); })) {
+        const Row row(*statement, index, tableOf<R>(), &db.defaulted());
+        try {
+            out.append(R::fromRow(row));
+        } catch (const DecodingError& e) {
+            noteLeftOut(row, e);
+        }
+    }
     return out;
 }
 

@@ -127,10 +127,14 @@ SqlValue TraitsColumn::encode(const QStringList& traits) const {
 }
 
 QStringList TraitsColumn::decode(const Row& row, const char* column) const {
-    if (row.isNull(column)) return {};
+    if (row.isNull(column)) {
+        row.readAsDefault(column, QStringLiteral("NULL"), encode({}));
+        return {};
+    }
     if (auto traits = Json::parseStrings(row.bytes(column))) return *traits;
     if (const auto bytes = SceneText::decodeBase64Strict(row.text(column)))
-        return Json::parseStrings(*bytes).value_or(QStringList());
+        if (auto traits = Json::parseStrings(*bytes)) return *traits;
+    row.readAsDefault(column, QStringLiteral("not a JSON list of texts"), encode({}));
     return {};
 }
 

@@ -70,8 +70,10 @@ struct JsonBlobColumn {
     std::optional<T> decode(const Row& row, const char* column) const {
         if (row.isNull(column)) return std::nullopt;
         const auto json = Json::parse(row.bytes(column));
-        if (!json) return std::nullopt;
-        return fromJson(*json);
+        if (json && json->isNull()) return std::nullopt;
+        std::optional<T> value = json ? fromJson(*json) : std::nullopt;
+        if (!value) row.readAsDefault(column, QStringLiteral("unreadable JSON"), encode(std::nullopt));
+        return value;
     }
 };
 

@@ -10,7 +10,9 @@ SqlValue ImageNameColumn::encode(const std::optional<QString>& image) const {
 
 std::optional<QString> ImageNameColumn::decode(const Row& row, const char* column) const {
     if (row.isNull(column)) return std::nullopt;
-    return ImageStore::safeFileName(row.text(column));
+    auto name = ImageStore::safeFileName(row.text(column));
+    if (!name) row.readAsDefault(column, QStringLiteral("not a picture's file name"), SqlValue{});
+    return name;
 }
 
 SqlValue ImageListColumn::encode(const QStringList& images) const {
@@ -26,8 +28,12 @@ QStringList ImageListColumn::decode(const Row& row, const char* column) const {
             return safe;
         }
     }
-    if (const auto image = ImageNameColumn{}.decode(row, "image")) return {*image};
-    return {};
+    // NULL is an older library's form: its lead picture becomes the list, written as one by the next save.
+    QStringList images;
+    if (const auto image = ImageNameColumn{}.decode(row, "image")) images = {*image};
+    if (!row.isNull(column))
+        row.readAsDefault(column, QStringLiteral("not a JSON list of texts"), encode(images));
+    return images;
 }
 
 void writeLeadImage(RowValues& row, const std::optional<QString>& image, const QStringList& images) {

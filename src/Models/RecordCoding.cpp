@@ -6,6 +6,9 @@
 
 #include <QTimeZone>
 #include <cmath>
+#include <cstring>
+
+#include "Platform/Log.h"
 
 namespace quillory {
 
@@ -72,6 +75,57 @@ std::optional<QDateTime> Row::timestamp(const char* column) const {
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+namespace {
+QString rowKey(const char* table, qint64 id) {
+    return QString::fromLatin1(table) + u':' + QString::number(id);
+}
+}  // namespace
+
+void DefaultedColumns::note(const char* table, qint64 id, const char* column, SqlValue written) {
+    rows_[rowKey(table, id)].insert(QByteArray(column), std::move(written));
+}
+
+void DefaultedColumns::keepStored(const char* table, qint64 id, RowValues& values) {
+    if (rows_.isEmpty()) return;
+    const auto row = rows_.find(rowKey(table, id));
+    if (row == rows_.end()) return;
+    std::erase_if(values, [&](const ColumnValue& v) {
+        const auto read = row->find(QByteArray::fromRawData(v.name, qstrlen(v.name)));
+        if (read == row->end()) return false;
+        if (*read == v.value) return true;
+        row->erase(read);
+        return false;
+    });
+    if (row->isEmpty()) rows_.erase(row);
+}
+
+void DefaultedColumns::forget(const char* table, qint64 id) {
+    if (!rows_.isEmpty()) rows_.remove(rowKey(table, id));
+}
+
+bool isKeyColumn(const char* name) {
+    const size_t n = std::strlen(name);
+    return std::strcmp(name, "id") == 0 || (n > 3 && std::strcmp(name + n - 3, "_id") == 0);
+}
+
+QString Row::name() const {
+    const QString id = position("id") < 0 || isNull("id") ? QStringLiteral("?") : text("id");
+    return QStringLiteral("row %1 of %2")
+        .arg(id, table_ ? QString::fromLatin1(table_) : QStringLiteral("a query"));
+}
+
+void Row::readAsDefault(const char* column, const QString& why, SqlValue written) const {
+    Log::line(QStringLiteral("⚠️ Read \"%1\" of %2 as its default: %3")
+                  .arg(QString::fromLatin1(column), name(), why));
+    if (!defaulted_ || !table_ || position("id") < 0 || type("id") != Type::Integer) return;
+    defaulted_->note(table_, int64("id"), column, std::move(written));
+}
+
+QString unknownValue(const Row& row, const char* column) {
+    if (row.isNull(column)) return QStringLiteral("NULL");
+    return QStringLiteral("unknown value \"%1\"").arg(row.text(column));
 }
 
 namespace {
@@ -162,24 +216,34 @@ QMap<QString, QString> FieldCodec<QMap<QString, QString>>::decode(const Row& row
     fail(c, "not a JSON object of texts");
 }
 
+namespace {
+// A list column's value, or [] noted as read by default.
+template <class T, class Parse>
+QList<T> lenientList(const Row& row, const char* c, Parse parse, const char* kind) {
+    if (row.isNull(c)) {
+        row.readAsDefault(c, QStringLiteral("NULL"), FieldCodec<QList<T>>::encode({}));
+        return {};
+    }
+    if (auto v = parse(row.bytes(c))) return *v;
+    row.readAsDefault(c, QString::fromLatin1(kind), FieldCodec<QList<T>>::encode({}));
+    return {};
+}
+}  // namespace
+
 QStringList LenientStringList::decode(const Row& row, const char* c) const {
-    if (row.isNull(c)) return {};
-    return Json::parseStrings(row.bytes(c)).value_or(QStringList());
+    return lenientList<QString>(row, c, &Json::parseStrings, "not a JSON list of texts");
 }
 
 QList<qint64> LenientIdList::decode(const Row& row, const char* c) const {
-    if (row.isNull(c)) return {};
-    return Json::parseIds(row.bytes(c)).value_or(QList<qint64>());
+    return lenientList<qint64>(row, c, &Json::parseIds, "not a JSON list of integers");
 }
 
 QStringList RequiredLenientStringList::decode(const Row& row, const char* c) const {
-    row.requirePresent(c);
-    return Json::parseStrings(row.bytes(c)).value_or(QStringList());
+    return lenientList<QString>(row, c, &Json::parseStrings, "not a JSON list of texts");
 }
 
 QList<qint64> RequiredLenientIdList::decode(const Row& row, const char* c) const {
-    row.requirePresent(c);
-    return Json::parseIds(row.bytes(c)).value_or(QList<qint64>());
+    return lenientList<qint64>(row, c, &Json::parseIds, "not a JSON list of integers");
 }
 
 bool textEquals(const QString& a, const QString& b) {

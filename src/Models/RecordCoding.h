@@ -49,12 +49,30 @@ class ColumnIndex {
     QHash<QByteArray, int> positions_;
 };
 
+// The columns of stored rows that were read as their field's default (NULL or unreadable), by table
+// and row id, each with the value that default would write. An update leaves such a column as stored
+// while the record still holds that default: only what the writer changed is written back.
+class DefaultedColumns {
+  public:
+    void note(const char* table, qint64 id, const char* column, SqlValue written);
+    // Drops from `values` the columns of the row still read as their default; forgets those changed.
+    void keepStored(const char* table, qint64 id, RowValues& values);
+    void forget(const char* table, qint64 id);
+
+  private:
+    QHash<QString, QHash<QByteArray, SqlValue>> rows_;  // by "table:id"
+};
+
 // Read access to the current row of a statement, by column name.
 class Row {
   public:
     enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
 
-    Row(SQLite::Statement& statement, const ColumnIndex& index) : statement_(statement), index_(index) {}
+    // `table` (absent for a query's own columns) names the row in log lines; `defaulted` keeps what
+    // was read as a default.
+    Row(SQLite::Statement& statement, const ColumnIndex& index, const char* table = nullptr,
+        DefaultedColumns* defaulted = nullptr)
+        : statement_(statement), index_(index), table_(table), defaulted_(defaulted) {}
 
     bool has(const char* column) const { return index_.find(column) >= 0; }
     // Missing columns read as NULL.
@@ -70,10 +88,18 @@ class Row {
     // Required-column helpers that throw DecodingError.
     void requirePresent(const char* column) const;
 
+    // Logs that `column` was read as its field's default, `why`, and remembers the value that
+    // default writes.
+    void readAsDefault(const char* column, const QString& why, SqlValue written) const;
+    // The row in log lines: "row 7 of relationships".
+    QString name() const;
+
   private:
     int position(const char* column) const { return index_.find(column); }
     SQLite::Statement& statement_;
     const ColumnIndex& index_;
+    const char* table_;
+    DefaultedColumns* defaulted_;
 };
 
 // How one field type goes to and from a column. Specialise, or pass a codec object to `column()`.
@@ -149,14 +175,18 @@ struct FieldCodec<std::optional<T>> {
     }
 };
 
-// Lenient codecs shared by records that read damaged values as a fallback.
+// Why a lenient codec read a column as its fallback: "unknown value "x" in column "c"".
+QString unknownValue(const Row& row, const char* column);
+
+// Lenient codecs shared by records that read damaged values as a fallback (noted as defaults).
 template <RawEnum E>
 struct EnumWithFallback {
     E fallback;
     SqlValue encode(E v) const { return toRaw(v); }
     E decode(const Row& row, const char* c) const {
-        if (row.isNull(c)) return fallback;
-        return fromRaw<E>(row.text(c)).value_or(fallback);
+        const auto v = row.isNull(c) ? std::nullopt : fromRaw<E>(row.text(c));
+        if (!v) row.readAsDefault(c, unknownValue(row, c), encode(fallback));
+        return v.value_or(fallback);
     }
 };
 // Unknown raw text reads as absent.
@@ -165,7 +195,9 @@ struct OptionalEnumLenient {
     SqlValue encode(const std::optional<E>& v) const { return v ? SqlValue(toRaw(*v)) : SqlValue{}; }
     std::optional<E> decode(const Row& row, const char* c) const {
         if (row.isNull(c)) return std::nullopt;
-        return fromRaw<E>(row.text(c));
+        const auto v = fromRaw<E>(row.text(c));
+        if (!v) row.readAsDefault(c, unknownValue(row, c), SqlValue{});
+        return v;
     }
 };
 // Record-written list: NULL, missing or unparsable text reads as [].
@@ -177,7 +209,7 @@ struct LenientIdList {
     SqlValue encode(const QList<qint64>& v) const { return FieldCodec<QList<qint64>>::encode(v); }
     QList<qint64> decode(const Row& row, const char* c) const;
 };
-// Required column whose unparsable text reads as [] (NULL still fails the row).
+// Required column: NULL or unparsable text reads as [] as well.
 struct RequiredLenientStringList {
     SqlValue encode(const QStringList& v) const { return FieldCodec<QStringList>::encode(v); }
     QStringList decode(const Row& row, const char* c) const;
@@ -257,11 +289,40 @@ RowValues encodeRow(const R& record) {
     return out;
 }
 
+// The columns without which a row is no record: its id and the records it belongs to.
+bool isKeyColumn(const char* name);
+
+template <class T>
+struct IsOptionalField : std::false_type {};
+template <class T>
+struct IsOptionalField<std::optional<T>> : std::true_type {};
+
+template <class R>
+constexpr const char* tableOf() {
+    if constexpr (requires { R::tableName; })
+        return R::tableName;
+    else
+        return nullptr;
+}
+
+// A NULL or unreadable value reads as the field's default, noted in the log; only a key column that
+// cannot be read makes the whole row unreadable (DecodingError).
+template <class R, class Col>
+void decodeColumn(const Row& row, R& record, const Col& col) {
+    using T = std::remove_reference_t<decltype(record.*(col.member))>;
+    try {
+        record.*(col.member) = col.codec.decode(row, col.name);
+    } catch (const DecodingError& e) {
+        if (isKeyColumn(col.name) && !IsOptionalField<T>::value) throw;
+        // The member still holds the default the record was made with.
+        row.readAsDefault(col.name, e.message(), col.codec.encode(record.*(col.member)));
+    }
+}
+
 template <class R>
 R decodeRow(const Row& row) {
     R record;
-    std::apply([&](const auto&... col) { ((record.*(col.member) = col.codec.decode(row, col.name)), ...); },
-               R::columns());
+    std::apply([&](const auto&... col) { (decodeColumn(row, record, col), ...); }, R::columns());
     return record;
 }
 

@@ -42,7 +42,11 @@ std::optional<R> ContentViewModel::appendSaved(const R& record, Save save, const
 template <class R, class Save>
 std::optional<R> ContentViewModel::replaceSaved(const R& record, Save save, const QString& failurePrefix) {
     const std::optional<R> stored = trySave(record, save, failurePrefix);
-    if (!stored) return std::nullopt;
+    if (!stored) {
+        noteFailedRecord(R::tableName, record.id);
+        return std::nullopt;
+    }
+    noteStoredRecord(R::tableName, stored->id);
     QList<R> list = ListOf<R>::get(*this);
     if (RecordLists::replaceFirst(list, *stored)) ListOf<R>::set(*this, std::move(list));
     return stored;

@@ -85,6 +85,25 @@ void ContentViewModel::recordFailure(const QString& prefix) {
     Log::line(prefix + errorText(error_));
 }
 
+namespace {
+QString recordKey(const char* table, qint64 id) {
+    return QString::fromLatin1(table) + u':' + QString::number(id);
+}
+}  // namespace
+
+void ContentViewModel::noteFailedRecord(const char* table, std::optional<qint64> id) {
+    failedRecord_ = id ? recordKey(table, *id) : QString();
+    failedRecordError_ = error_;
+}
+
+void ContentViewModel::noteStoredRecord(const char* table, std::optional<qint64> id) {
+    if (failedRecord_.isEmpty() || !id || failedRecord_ != recordKey(table, *id)) return;
+    failedRecord_.clear();
+    // Only while nothing has failed since.
+    if (error_ && error_ == failedRecordError_) setError({});
+    failedRecordError_ = nullptr;
+}
+
 void ContentViewModel::showAlert(const QString& title, const QString& message) {
     setAlertTitle(title);
     setAlertMessage(message);

@@ -408,6 +408,10 @@ class ContentViewModel : public QObject {
     // Inside a catch block: stores the exception being handled in `error` and logs `prefix`
     // followed by its text.
     void recordFailure(const QString& prefix);
+    // The record of the failure just recorded: storing that record later clears `error`, which
+    // would otherwise go on saying it was not stored.
+    void noteFailedRecord(const char* table, std::optional<qint64> id);
+    void noteStoredRecord(const char* table, std::optional<qint64> id);
     // Runs `work` on this object after the current event, in posting order.
     template <class F>
     void post(F&& work) {
@@ -512,6 +516,9 @@ class ContentViewModel : public QObject {
     // --- Export ---
     ExportPrompts exportPrompts_;
     QString failureLead_;
+    // "table:id" of the record whose refused store `failedRecordError_` is.
+    QString failedRecord_;
+    std::exception_ptr failedRecordError_;
 
     // --- Story-bible records ---
     // The roads of the cast's and the world's records (ContentViewModel+StoredLists.h). ListOf<R>

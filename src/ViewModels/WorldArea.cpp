@@ -246,6 +246,7 @@ void WorldArea::reportLoreEditsNotStored(const WorldItem& item, bool entryOpen) 
                           : QStringLiteral("They are kept until you open the World Bible again: save them "
                                            "there once the library can be written."));
     viewModel_.setError(std::make_exception_ptr(FormNotStoredError(said.join(u' '))));
+    viewModel_.noteFailedRecord(WorldItem::tableName, item.id);
 }
 
 }  // namespace quillory

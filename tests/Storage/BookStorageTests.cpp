@@ -141,7 +141,7 @@ TEST_F(BookStorage, TheReadWithoutTextKeepsEveryOtherFieldAndTheTextOfUntitledSc
     EXPECT_FALSE(light[2].scene.content.isEmpty());
 }
 
-TEST_F(BookStorage, AnUnknownEnumerationTextFailsTheFetchNamingItsColumn) {
+TEST_F(BookStorage, AnUnknownEnumerationTextIsReadAsItsDefaultNamingItsColumn) {
     const Manuscript m = manuscript("Book");
     const Chapter c = chapter(m, 0);
     scene(c, 0, "text");
@@ -160,12 +160,9 @@ TEST_F(BookStorage, AnUnknownEnumerationTextFailsTheFetchNamingItsColumn) {
     };
     for (const Case& k : cases) {
         execute(QString::fromLatin1(k.damage));
-        try {
-            k.fetch();
-            ADD_FAILURE() << k.damage << ": the fetch succeeded";
-        } catch (const DecodingError& e) {
-            EXPECT_TRUE(e.message().contains(u'"' + QString::fromLatin1(k.column) + u'"')) << e.what();
-        }
+        LogCapture log;
+        k.fetch();
+        EXPECT_TRUE(log.contains(u'"' + QString::fromLatin1(k.column) + u'"')) << k.damage;
         execute(QStringLiteral(R"(UPDATE "scenes" SET "status" = 'draft')"));
         execute(QStringLiteral(R"(UPDATE "chapters" SET "status" = 'draft')"));
         execute(QStringLiteral(R"(UPDATE "manuscripts" SET "structure_template" = 'three_act')"));

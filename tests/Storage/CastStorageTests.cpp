@@ -386,7 +386,7 @@ TEST(SubplotStorage, ListsReadLenientlyAndFetchFiltersByManuscript) {
     EXPECT_TRUE(db.fetchSubplots(empty).isEmpty());
 }
 
-TEST(RelationshipCoding, TypeAndStatusTextsReadBackAsStoredButTagsMustBeAList) {
+TEST(RelationshipCoding, TypeAndStatusTextsReadBackAsStoredAndNullTagsAsNone) {
     TempLibrary lib;
     DatabaseManager& db = lib.db();
     const qint64 idA = addCharacter(db, "A");
@@ -403,6 +403,9 @@ TEST(RelationshipCoding, TypeAndStatusTextsReadBackAsStoredButTagsMustBeAList) {
     EXPECT_TRUE(read[0].tags.isEmpty());
     EXPECT_EQ(read[0].intensity, 5);  // the schema's default
 
+    // NULL tags, which the schema allows, read as none: the row and its neighbour both show.
     insertRawRow(db, "relationships", base, {{"tags", SqlValue()}});
-    EXPECT_THROW(db.queue().read([](Database& d) { return fetchAll<Relationship>(d); }), DecodingError);
+    const auto both = db.queue().read([](Database& d) { return fetchAll<Relationship>(d); });
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_TRUE(both[1].tags.isEmpty());
 }

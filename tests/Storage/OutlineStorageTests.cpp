@@ -96,40 +96,42 @@ TEST(OutlineStorage, EnumerationTextsAreExact) {
         lib.db().writeTransaction([&](Database& d) {
             d.execute("UPDATE \"outline_items\" SET " + Database::quoted(column) + " = ?", {QString(text)});
         });
-        EXPECT_THROW(lib.db().fetchOutlineItems(book), DecodingError);
+        LogCapture log;
+        EXPECT_EQ(lib.db().fetchOutlineItems(book).size(), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("Read \"%1\"").arg(QLatin1String(column))));
     }
 }
 
-TEST(WorldStorage, DamagedColumnsReadAsFallbacksAndAreWrittenBackClean) {
+TEST(WorldStorage, DamagedColumnsReadAsFallbacksAndAreNeverWrittenOver) {
     struct Case {
         const char* what;
         std::initializer_list<ColumnValue> row;
         WorldCategory category;
         QStringList tags;
         QStringList related;
-        QString storedAfterSave;  // category, tags and related_items as the next save writes them
+        QString storedAfterSave;  // category, tags and related_items after a save that changed none
     };
     const Case cases[] = {
-        {"unknown category", {{"category", QString("Lore")}}, WorldCategory::other, {}, {}, "Other [] []"},
+        {"unknown category", {{"category", QString("Lore")}}, WorldCategory::other, {}, {}, "Lore [] []"},
         {"category in lower case",
          {{"category", QString("magic system")}},
          WorldCategory::other,
          {},
          {},
-         "Other [] []"},
-        {"NULL tags", {{"tags", SqlValue()}}, WorldCategory::magicSystem, {}, {}, "Magic System [] []"},
+         "magic system [] []"},
+        {"NULL tags", {{"tags", SqlValue()}}, WorldCategory::magicSystem, {}, {}, "Magic System NULL []"},
         {"related items not JSON, tags fine",
          {{"related_items", QString("Ley, Mana")}, {"tags", QString(R"(["a\/b"])")}},
          WorldCategory::magicSystem,
          {"a/b"},
          {},
-         R"(Magic System ["a\/b"] [])"},
+         R"(Magic System ["a\/b"] Ley, Mana)"},
         {"related items an object",
          {{"related_items", QString(R"({"a":"b"})")}, {"category", QString("History/Timeline")}},
          WorldCategory::history,
          {},
          {},
-         "History/Timeline [] []"},
+         R"(History/Timeline [] {"a":"b"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,10 +142,12 @@ TEST(WorldStorage, DamagedColumnsReadAsFallbacksAndAreWrittenBackClean) {
         EXPECT_EQ(read.tags, c.tags);
         EXPECT_EQ(read.relatedItems, c.related);
         lib.db().saveWorldItem(read);
-        EXPECT_EQ(storedText(lib.db(),
-                             "SELECT \"category\" || ' ' || \"tags\" || ' ' || \"related_items\" FROM "
-                             "\"world_items\""),
-                  c.storedAfterSave);
+        EXPECT_EQ(
+            storedText(
+                lib.db(),
+                "SELECT \"category\" || ' ' || ifnull(\"tags\", 'NULL') || ' ' || \"related_items\" FROM "
+                "\"world_items\""),
+            c.storedAfterSave);
     }
 }
 
@@ -178,12 +182,14 @@ TEST(WorldStorage, SaveInsertsUnknownIdsAndDeleteNeedsAnId) {
 
 TEST(WorldStorage, AFailedReadGivesAnEmptyListAndALogLine) {
     TempLibrary lib;
-    insertRawRow(lib.db(), "world_items", worldRow(), {{"created_at", QString("last spring")}});
+    insertRawRow(lib.db(), "world_items", worldRow());
+    lib.db().writeTransaction(
+        [](Database& d) { d.execute(R"(ALTER TABLE "world_items" RENAME TO "world_items_away")"); });
     LogCapture log;
     EXPECT_TRUE(lib.db().getAllWorldItems().isEmpty());
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].startsWith("❌ Failed to load world items: ")) << log.lines[0].toStdString();
-    EXPECT_TRUE(log.lines[0].contains("created_at"));
+    EXPECT_TRUE(log.lines[0].contains("world_items"));
 }
 
 TEST(RelationshipStorage, InsertOrUpdateFailsOnUnknownIds) {

@@ -38,15 +38,14 @@ R readBack(DatabaseManager& db, const R& record, std::initializer_list<Override>
     });
 }
 
+// A damaged column no longer hides its record: it reads as the field's default, or, for a key, the
+// row is left out; either way the log names the column.
 template <class R>
-void expectDecodingFailure(DatabaseManager& db, const R& record, Override damage) {
-    try {
-        readBack(db, record, {damage});
-        ADD_FAILURE() << "decoded despite " << damage.column << " = "
-                      << (damage.sql ? damage.sql : "(missing)");
-    } catch (const DecodingError& e) {
-        EXPECT_TRUE(e.message().contains(damage.column)) << e.what();
-    }
+void expectDamageNoted(DatabaseManager& db, const R& record, Override damage) {
+    LogCapture log;
+    readBack(db, record, {damage});
+    EXPECT_TRUE(log.contains(u'"' + QString::fromLatin1(damage.column) + u'"'))
+        << damage.column << " = " << (damage.sql ? damage.sql : "(missing)");
 }
 
 SqlValue storedValue(const RowValues& row, const char* column) {
@@ -100,8 +99,8 @@ TEST_F(PlanningRecords, KnowledgeEntryReadsDamagedColumnsWithFallbacks) {
         EXPECT_EQ(back.unknownToCharacterIds, QList<qint64>{7});
     }
 
-    expectDecodingFailure(db, entry, {"title", "NULL"});
-    expectDecodingFailure(db, entry, {"manuscript_id", nullptr});
+    expectDamageNoted(db, entry, {"title", "NULL"});
+    expectDamageNoted(db, entry, {"manuscript_id", nullptr});
 }
 
 TEST_F(PlanningRecords, ScienceFictionAndTraitListsFallBackOnlyForUnparsableText) {
@@ -114,13 +113,13 @@ TEST_F(PlanningRecords, ScienceFictionAndTraitListsFallBackOnlyForUnparsableText
     EXPECT_TRUE(commaMoons.moons.isEmpty());
     EXPECT_EQ(commaMoons.hazards, QStringList{"Radiation"});
     EXPECT_EQ(commaMoons.name, "Kepler");
-    expectDecodingFailure(db, planet, {"hazards", "NULL"});
-    expectDecodingFailure(db, planet, {"notable_locations", nullptr});
+    expectDamageNoted(db, planet, {"hazards", "NULL"});
+    expectDamageNoted(db, planet, {"notable_locations", nullptr});
 
     Technology technology;
     technology.relatedTechIds = {2};
     EXPECT_TRUE(readBack(db, technology, {{"related_tech_ids", "'[\"2\"]'"}}).relatedTechIds.isEmpty());
-    expectDecodingFailure(db, technology, {"related_tech_ids", "NULL"});
+    expectDamageNoted(db, technology, {"related_tech_ids", "NULL"});
 
     Starship starship;
     starship.armament = {"Railgun"};
@@ -129,7 +128,7 @@ TEST_F(PlanningRecords, ScienceFictionAndTraitListsFallBackOnlyForUnparsableText
         readBack(db, starship, {{"armament", "'[1,2]'"}, {"crew_member_ids", "'[5.5]'"}});
     EXPECT_TRUE(numbers.armament.isEmpty());
     EXPECT_TRUE(numbers.crewMemberIds.isEmpty());
-    expectDecodingFailure(db, starship, {"crew_member_ids", "NULL"});
+    expectDamageNoted(db, starship, {"crew_member_ids", "NULL"});
 
     AICharacterTraits traits;
     traits.ethicalConstraints = {"Obey"};
@@ -141,25 +140,24 @@ TEST_F(PlanningRecords, ScienceFictionAndTraitListsFallBackOnlyForUnparsableText
         EXPECT_TRUE(back.ethicalConstraints.isEmpty()) << damaged;
         EXPECT_EQ(back.weaknesses, QStringList{"EMP"});
     }
-    expectDecodingFailure(db, traits, {"weaknesses", "NULL"});
+    expectDamageNoted(db, traits, {"weaknesses", "NULL"});
 }
 
-TEST_F(PlanningRecords, StrictRecordsFailOnDamagedColumns) {
+TEST_F(PlanningRecords, DamagedColumnsOfStrictRecordsAreNoted) {
     MagicSystem magic;
-    expectDecodingFailure(db, magic, {"rules", "'Blood for power'"});
-    expectDecodingFailure(db, magic, {"name", "NULL"});
+    expectDamageNoted(db, magic, {"rules", "'Blood for power'"});
+    expectDamageNoted(db, magic, {"name", "NULL"});
     Deity deity;
-    expectDecodingFailure(db, deity, {"holy_sites", "'[\"temple\"]'"});
+    expectDamageNoted(db, deity, {"holy_sites", "'[\"temple\"]'"});
     Faction faction;
-    expectDecodingFailure(db, faction, {"relationships", "'[]'"});
+    expectDamageNoted(db, faction, {"relationships", "'[]'"});
     Creature creature;
-    expectDecodingFailure(db, creature, {"habitat_ids", "'forest'"});
-    expectDecodingFailure(db, creature, {"threat_level", "NULL"});
+    expectDamageNoted(db, creature, {"habitat_ids", "'forest'"});
+    expectDamageNoted(db, creature, {"threat_level", "NULL"});
     SnowflakeCharacter character;
-    expectDecodingFailure(db, character, {"role", "NULL"});
+    expectDamageNoted(db, character, {"role", "NULL"});
     Foreshadowing hint;
-    for (const char* status : {"'Paid Off'", "'paidOff'"})
-        expectDecodingFailure(db, hint, {"status", status});
+    for (const char* status : {"'Paid Off'", "'paidOff'"}) expectDamageNoted(db, hint, {"status", status});
 
     const Foreshadowing paid = readBack(db, hint, {{"status", "'paid_off'"}, {"payoff_scene_id", "NULL"}});
     EXPECT_EQ(paid.status, ForeshadowingStatus::paidOff);

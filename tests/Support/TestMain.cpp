@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Database/Database.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/Motion.h"
 
 namespace {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
+    // Widgets built without the application behave as in it.
+    quillory::installInputRules();
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     return RUN_ALL_TESTS();

@@ -92,13 +92,15 @@ TEST_F(Drafting, TheFirstChapterHasNoPriorContext) {
     EXPECT_EQ(sentBetween(kBlueprintStart, kInstructionsStart), "None provided via Outline.");
 }
 
-TEST_F(Drafting, AnEarlierChapterWhoseScenesCannotBeReadIsLeftOut) {
+// A value this version cannot read hides neither the scene nor its chapter.
+TEST_F(Drafting, AnEarlierChapterWhoseSceneHoldsADamagedValueIsStillDraftedFrom) {
     const Chapter three = titledChapter(3, QStringLiteral("Three"));
     Internals::setSelectedChapter(model, three);
     execute(QStringLiteral(R"(UPDATE "scenes" SET "revision_number" = 'unreadable' WHERE "id" = ?)"),
             {*tom.id});
     EXPECT_EQ(draft().result(), "ok");
-    EXPECT_EQ(sentBetween(kPriorStart, kBlueprintStart), "\n\n" + plain(fog));
+    EXPECT_EQ(sentBetween(kPriorStart, kBlueprintStart),
+              "\n\n" + plain(mara) + "\n\n" + plain(tom) + "\n\n" + plain(fog));
 }
 
 TEST_F(Drafting, FailuresReachTheCallerAfterTheStatusesReportedSoFar) {

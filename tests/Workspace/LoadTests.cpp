@@ -254,7 +254,7 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
               (QStringList{"❌ Failed to load data: " + text, "✅ Loaded 1 manuscripts, 1 characters"}));
     EXPECT_FALSE(vm.isLoading());
 
-    // Rows this version cannot read fail their own list only.
+    // A value this version cannot read loads as its field's default, noted in the log.
     execute(R"(ALTER TABLE "relationships_away" RENAME TO "relationships")");
     execute(R"(UPDATE "characters" SET "created_at" = 'yesterday')");
     log.lines.clear();
@@ -263,7 +263,7 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     EXPECT_TRUE(vm.selectedManuscript());
     EXPECT_EQ(vm.cast().characters().size(), 1);
     ASSERT_EQ(log.lines.size(), 2);
-    EXPECT_TRUE(log.lines.first().startsWith("❌ Failed to load data: ")) << log.lines.first().toStdString();
+    EXPECT_TRUE(log.lines.first().startsWith("⚠️ Read \"created_at\" of row ")) << log.lines.first().toStdString();
     execute(R"(DELETE FROM "characters")");
 
     // A later run that succeeds does not clear the stored failure.
@@ -271,6 +271,49 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     vm.loadInitialDataNow();
     EXPECT_TRUE(vm.selectedManuscript());
     EXPECT_EQ(errorText(vm.error()), last);
+}
+
+// A library whose rows hold what this version does not write (dates in no known form, NULL where a
+// list belongs) opens, and every section shows its records.
+TEST_F(Load, ALibraryWithDamagedRowsOpensWithEveryRecord) {
+    const Manuscript m = manuscript("Kept");
+    fillBook(m);
+    Character a;
+    a.name = "Ada";
+    a = db.saveCharacter(a);
+    Character b;
+    b.name = "Bo";
+    b = db.saveCharacter(b);
+    Location place;
+    place.name = "Vale";
+    db.saveLocation(place);
+    Relationship bond;
+    bond.characterAId = *a.id;
+    bond.characterBId = *b.id;
+    db.saveRelationship(bond);
+    WorldItem lore;
+    lore.name = "Tides";
+    db.saveWorldItem(lore);
+    const QStringList tables = db.queue().read([](Database& d) {
+        QStringList names;
+        auto rows = d.prepare(QStringLiteral(
+            R"(SELECT "m"."name" FROM "sqlite_master" AS "m" WHERE "m"."type" = 'table' AND EXISTS )"
+            R"((SELECT 1 FROM pragma_table_info("m"."name") WHERE "name" = 'created_at'))"));
+        while (rows->executeStep()) names.append(QString::fromUtf8(rows->getColumn(0).getText()));
+        return names;
+    });
+    for (const QString& table : tables)
+        execute(QStringLiteral(R"(UPDATE %1 SET "created_at" = 'yesterday')").arg(Database::quoted(table)));
+    execute(R"(UPDATE "relationships" SET "tags" = NULL)");
+
+    vm.loadInitialDataNow();
+    EXPECT_FALSE(vm.error()) << errorText(vm.error()).toStdString();
+    EXPECT_EQ(vm.manuscripts().size(), 1);
+    EXPECT_EQ(listsNotOf(m), QStringList{});
+    EXPECT_EQ(vm.cast().characters().size(), 2);
+    EXPECT_EQ(vm.cast().locations().size(), 1);
+    EXPECT_EQ(vm.cast().relationships().size(), 1);
+    EXPECT_EQ(vm.world().worldItems().size(), 1);
 }
 
 TEST_F(Load, EveryListOfOneBookFollowsTheSelectedManuscript) {

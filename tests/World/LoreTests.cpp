@@ -10,6 +10,7 @@
 #include "Support/MotionDriver.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -106,6 +107,38 @@ TEST_F(WorldBible, ACardRisesIntoItsHoveredLookOnASpring) {
                         0,
                         true};
     checkMotion(row);
+}
+
+// The pointer rests on a card, the card opens and hides the grid, the pointer moves on over the page
+// (Qt tells the hidden grid it left, but a hidden grid's cards never finish sinking): back on the
+// grid, no card keeps its hovered look, however many were opened.
+TEST_F(WorldBible, CardsOpenedFromTheGridComeBackAtRest) {
+    storedItem("Red Dragon", WorldCategory::species, "A beast");
+    storedItem("Dragon Wars", WorldCategory::history, "Old");
+    show();
+    MotionDriver motion;
+    CardGrid* grid = view->grid();
+    QWidget* viewport = grid->view()->viewport();
+    for (int row : {0, 1}) {
+        const QModelIndex card = grid->view()->model()->index(row, 0);
+        const QPointF at = grid->view()->visualRect(card).center();
+        QHoverEvent hover(QEvent::HoverMove, at, viewport->mapToGlobal(at), at);
+        QCoreApplication::sendEvent(viewport, &hover);
+        MotionDriver::advance(grid, 1000);
+        ASSERT_EQ(grid->hoverAmount(card), 1) << row;
+        clickCard(grid, row);
+        settle();
+        WorldItemDossierView* page = view->dossier();
+        ASSERT_TRUE(page);
+        const QPointF away(-1, -1);
+        QHoverEvent leave(QEvent::HoverLeave, away, away, at);
+        QCoreApplication::sendEvent(viewport, &leave);
+        QTest::mouseClick(page->findChild<QPushButton*>("backToWiki"), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(grid->isVisible());
+        for (int each : {0, 1})
+            EXPECT_EQ(grid->hoverAmount(grid->view()->model()->index(each, 0)), 0) << row << " " << each;
+    }
 }
 
 TEST_F(WorldBible, ABlankNameIsCreatedAsTypedAtTheEndWithoutOpeningIt) {
@@ -235,6 +268,26 @@ TEST_F(LoreDossier, AFailedSaveStaysInEditModeWithTheTypingAndTheError) {
               "The library file could not be written: it is read-only. Nothing was stored; what you typed "
               "is still here.");
     EXPECT_EQ(page->definitionField()->text(), "new words");
+}
+
+// A refused store shows in the main window's bar; once the same entry is stored, the bar, which
+// would now say something false, goes, and the workspace holds no failure.
+TEST_F(LoreDossier, TheFailureBarClearsOnceTheEntryIsStored) {
+    MessageBar bar;
+    bar.reportFailuresOf(vm);
+    refuseWrites("world_items");
+    edit("refused", "kept");
+    vm.flushPendingEditorSave();
+    settle();
+    ASSERT_TRUE(vm.error());
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_TRUE(bar.text().contains("were not stored")) << bar.text().toStdString();
+
+    allowWrites("world_items");
+    save();
+    EXPECT_EQ(stored("definition"), "refused");
+    EXPECT_FALSE(vm.error());
+    EXPECT_FALSE(bar.isVisible()) << bar.text().toStdString();
 }
 
 TEST_F(LoreDossier, BackAsksOnlyAfterChanges) {

@@ -21,8 +21,13 @@ class CardGrid::ListView : public QListView {
   protected:
     // A hovered card grows past its cell: repaint around it when the hovered card changes.
     bool viewportEvent(QEvent* event) override {
-        if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave ||
-            event->type() == QEvent::HoverEnter) {
+        if (event->type() == QEvent::Hide) {
+            // A hidden grid never hears the pointer leave; shown again, no card stays lit.
+            grid_->hoverChanged(hovered_, QModelIndex());
+            hovered_ = QPersistentModelIndex();
+            grid_->settleHover();
+        } else if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverLeave ||
+                   event->type() == QEvent::HoverEnter) {
             const QModelIndex under = event->type() == QEvent::HoverLeave
                                           ? QModelIndex()
                                           : indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
@@ -244,6 +249,11 @@ qreal CardGrid::hoverAmount(const QStyleOptionViewItem& option, const QModelInde
 void CardGrid::hoverChanged(const QModelIndex& from, const QModelIndex& to) {
     if (from.isValid()) easeHover(from.data(KeyRole).toString(), 0);
     if (to.isValid() && isCard(to)) easeHover(to.data(KeyRole).toString(), 1);
+}
+
+void CardGrid::settleHover() {
+    for (auto& entry : hoverEases_) entry.second->set(0);
+    hoverEases_.clear();
 }
 
 void CardGrid::easeHover(const QString& key, qreal target) {

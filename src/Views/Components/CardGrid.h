@@ -89,6 +89,8 @@ class CardGrid : public QWidget {
     void showEmptyOrCards();
     void hoverChanged(const QModelIndex& from, const QModelIndex& to);
     void easeHover(const QString& key, qreal target);
+    // Every card at rest at once.
+    void settleHover();
     bool isCard(const QModelIndex& index) const;
 
     ListView* view_;

@@ -53,6 +53,7 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
 }
 
 void MessageBar::show(const QString& text) {
+    shown_ = nullptr;
     icon_->setPixmap(Icons::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16, 16));
     label_->setText(text);
     setAccessibleDescription(text);
@@ -60,6 +61,7 @@ void MessageBar::show(const QString& text) {
 }
 
 void MessageBar::showNote(const QString& text) {
+    shown_ = nullptr;
     label_->setText(text);
     setAccessibleDescription(text);
     icon_->setPixmap(Icons::icon(QStringLiteral("info.circle")).pixmap(16, 16));
@@ -74,8 +76,19 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
     using Field = ContentViewModel::Field;
     connect(&viewModel, &ContentViewModel::changed, this, [this, &viewModel](Field field) {
         if (field == Field::error) {
+            if (!viewModel.error()) {
+                // The record of the last failure has been stored since: shown on, it would be false.
+                if (pending_ == lastFailure_) pending_ = nullptr;
+                if (shown_ && shown_ == lastFailure_) {
+                    shown_ = nullptr;
+                    hide();
+                }
+                lastFailure_ = nullptr;
+                return;
+            }
+            lastFailure_ = viewModel.error();
             // Claimed now, while the operation that failed is still on the stack.
-            if (!viewModel.error() || Scope::active()) return;
+            if (Scope::active()) return;
             pending_ = viewModel.error();
             pendingLead_ = viewModel.failureLead();
         } else if (field == Field::showingAlert && viewModel.showingAlert()) {
@@ -91,7 +104,10 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
 
 void MessageBar::settleTurn() {
     settling_ = false;
-    if (pending_ && !alertRaised_) show(barFailureText(pendingLead_, pending_));
+    if (pending_ && !alertRaised_) {
+        show(barFailureText(pendingLead_, pending_));
+        shown_ = pending_;
+    }
     pending_ = nullptr;
     alertRaised_ = false;
 }

@@ -49,6 +49,8 @@ class MessageBar : public QFrame {
     QLabel* icon_;
     QLabel* label_;
     std::exception_ptr pending_;
+    std::exception_ptr shown_;        // the view model's failure the bar shows, if any
+    std::exception_ptr lastFailure_;  // the view model's latest failure
     QString pendingLead_;
     bool alertRaised_ = false;
     bool settling_ = false;

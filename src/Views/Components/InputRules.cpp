@@ -1,0 +1,96 @@
+#include "Views/Components/InputRules.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quillory {
+
+namespace {
+
+// The viewport of the nearest scroll view that shows `widget` in its content.
+QWidget* scrollingViewport(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        if (area && area->viewport() == w) return w;
+    }
+    return nullptr;
+}
+
+// Qt sends the pointer's leave only to a hidden widget that was the last to receive the mouse itself,
+// never to what it holds: a page hidden over a card would keep that card lit.
+void forgetPointer(QWidget* widget) {
+    if (!widget->testAttribute(Qt::WA_UnderMouse)) return;
+    widget->setAttribute(Qt::WA_UnderMouse, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &leave);
+    if (widget->testAttribute(Qt::WA_Hover)) {
+        const QPointF away(-1, -1);
+        QHoverEvent hoverLeave(QEvent::HoverLeave, away, away, away);
+        QCoreApplication::sendEvent(widget, &hoverLeave);
+    }
+}
+
+class InputRules : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Wheel && type != QEvent::Polish && type != QEvent::Hide) ||
+            !watched->isWidgetType())
+            return false;
+        auto* control = static_cast<QWidget*>(watched);
+        if (type == QEvent::Hide) {
+            forgetPointer(control);
+            return false;
+        }
+        if (!takesWheelOnlyWithFocus(control)) return false;
+        if (type == QEvent::Polish) {
+            // Qt hands the keyboard to a wheel-focus control before any filter sees the wheel, which
+            // would then change it.
+            if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == control || control->isAncestorOf(focus))) return false;
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QWidget* viewport = scrollingViewport(control->parentWidget());
+        if (!viewport) {
+            // Passed on to the parents, as a control that takes no wheel would.
+            wheel->ignore();
+            return true;
+        }
+        const QPointF at =
+            viewport->mapFrom(control->window(), control->mapTo(control->window(), wheel->position()));
+        QWheelEvent scroll(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                           wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                           wheel->source(), wheel->pointingDevice());
+        QCoreApplication::sendEvent(viewport, &scroll);
+        wheel->setAccepted(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+bool takesWheelOnlyWithFocus(const QWidget* widget) {
+    if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)) return true;
+    // A scroll bar is the scrolling itself.
+    return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
+}
+
+void installInputRules() {
+    static QPointer<InputRules> rule;
+    if (rule || !qApp) return;
+    rule = new InputRules(qApp);
+    qApp->installEventFilter(rule);
+}
+
+}  // namespace quillory

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <QtTest/qtestspontaneevent.h>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
+
+#include "ViewModels/CastArea.h"
+#include "ViewModels/EditorArea.h"
+#include "Views/Cast/CharacterEditView.h"
+#include "Views/Cast/LocationEditView.h"
+#include "Views/Cast/RelationshipEditPanel.h"
+#include "Views/Components/InputRules.h"
+#include "Views/Editor/SceneInspectorView.h"
+#include "Views/Plot/ForeshadowingEditSheet.h"
+#include "Views/Plot/KnowledgeEntrySheet.h"
+#include "Views/Plot/OutlineItemSheets.h"
+#include "Views/Shell/ManuscriptEditSheet.h"
+#include "Views/World/CreatureDetailView.h"
+#include "Views/World/DeityDetailView.h"
+#include "Views/World/FactionDetailView.h"
+#include "Views/World/MagicSystemDetailView.h"
+#include "Workspace/WorkspaceFixture.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+// One notch of a mouse wheel over the middle of `control`, as the window system delivers it: to the
+// deepest widget under the pointer, handing the keyboard to a wheel-focus control on the way.
+void wheelOver(QWidget* control, int notches) {
+    QWidget* window = control->window();
+    const QPoint inWindow = control->mapTo(window, control->rect().center());
+    QWidget* under = window->childAt(inWindow);
+    if (!under) under = window;
+    QWheelEvent wheel(under->mapFrom(window, QPointF(inWindow)), window->mapToGlobal(QPointF(inWindow)),
+                      QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(under, &wheel);
+    drainEvents();
+}
+
+QString valueOf(const QWidget* control) {
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    if (auto* slider = qobject_cast<const QAbstractSlider*>(control)) return QString::number(slider->value());
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spin->text();
+    return {};
+}
+
+QList<QWidget*> wheelControls(QWidget* form) {
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (takesWheelOnlyWithFocus(w) && w->isVisible()) out.append(w);
+    return out;
+}
+
+// Every stored row but its stamps, as text.
+QStringList storedRows(DatabaseManager& db) {
+    return db.queue().read([](Database& d) {
+        QStringList rows;
+        auto tables =
+            d.prepare(QStringLiteral("SELECT \"name\" FROM \"sqlite_master\" WHERE \"type\" = 'table' AND "
+                                     "\"name\" NOT LIKE 'sqlite_%' "
+                                     "ORDER BY \"name\""));
+        QStringList names;
+        while (tables->executeStep()) names.append(QString::fromUtf8(tables->getColumn(0).getText()));
+        for (const QString& table : names) {
+            auto rowsOf = d.prepare(QStringLiteral("SELECT * FROM ") + Database::quoted(table));
+            while (rowsOf->executeStep()) {
+                QStringList cells{table};
+                for (int i = 0; i < rowsOf->getColumnCount(); ++i) {
+                    const QByteArray name = rowsOf->getColumnName(i);
+                    if (name == "updated_at" || name == "created_at") continue;
+                    cells.append(QString::fromUtf8(name) + u'=' +
+                                 QString::fromUtf8(rowsOf->getColumn(i).getString()));
+                }
+                rows.append(cells.join(u'|'));
+            }
+        }
+        return rows;
+    });
+}
+
+void clickSave(QWidget* form) {
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        const QString text = button->text().remove(u'&');
+        if (button->isVisible() && button->isEnabled() &&
+            (text == u"Save" || text == u"Update" || text == u"Save Changes" ||
+             button->objectName().startsWith(QStringLiteral("save")))) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            drainEvents();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no Save on " << form->metaObject()->className();
+}
+
+class WheelForms : public Workspace {
+  public:
+    WheelForms() {
+        book = manuscript(QStringLiteral("Book"));
+        Internals::setSelectedManuscript(vm, book);
+        first = scene(chapter(book, 1), 1);
+        scene(chapter(book, 2), 1);
+        Character c;
+        c.name = QStringLiteral("Ada");
+        c.characterRole = CharacterRole::minorCharacter;
+        ada = db.saveCharacter(c);
+        c = Character();
+        c.name = QStringLiteral("Bo");
+        c.characterRole = CharacterRole::supportingCharacter;
+        bo = db.saveCharacter(c);
+        Location l;
+        l.name = QStringLiteral("Vale");
+        l.locationType = LocationType::region;
+        vale = db.saveLocation(l);
+        Relationship r;
+        r.characterAId = *ada.id;
+        r.characterBId = *bo.id;
+        r.relationshipType = toRaw(RelationshipType::mentor);
+        r.status = toRaw(RelationshipStatus::complicated);
+        r.intensity = 5;
+        bond = db.saveRelationship(r);
+        Internals::setCharacters(vm, db.fetchCharacters());
+        Internals::setLocations(vm, db.fetchLocations());
+        Internals::setRelationships(vm, db.fetchRelationships());
+    }
+
+    Manuscript book;
+    Scene first;
+    Character ada, bo;
+    Location vale;
+    Relationship bond;
+};
+
+// A form to wheel over: built on the fixture's records, its Save storing what it hands on.
+struct Form {
+    const char* name;
+    std::function<QWidget*(WheelForms&, ContentViewModel&, DatabaseManager&)> build;
+};
+
+template <class R>
+R stored(R record, R (DatabaseManager::*save)(R), DatabaseManager& db) {
+    record.manuscriptId = *db.fetchManuscripts().first().id;
+    return (db.*save)(record);
+}
+
+}  // namespace
+
+// Every edit form with a picker, slider, spin box or date field: the writer scrolls the form with the
+// wheel over each control that has no keyboard focus, then saves. Nothing shown or stored changes.
+TEST_F(WheelForms, TheWheelOverAnUnfocusedControlScrollsTheFormAndChangesNothing) {
+    const Form forms[] = {
+        {"character edit form",
+         [](WheelForms& f, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             return new CharacterEditView(
+                 f.ada, [&db](const Character& c) { db.saveCharacter(c); }, [] {});
+         }},
+        {"location editor",
+         [](WheelForms& f, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             return new LocationEditView(
+                 f.vale, [&db](const Location& l) { db.saveLocation(l); }, [] {});
+         }},
+        {"relationship sheet",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager&) -> QWidget* {
+             return new RelationshipEditPanel(vm.cast(), f.bond, std::nullopt);
+         }},
+        {"faction editor",
+         [](WheelForms&, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             Faction faction;
+             faction.name = QStringLiteral("Guild of Ash");
+             faction.factionType = QStringLiteral("Guild");
+             faction.militaryStrength = faction.wealthLevel = 5;
+             faction = stored(faction, &DatabaseManager::saveFaction, db);
+             return new FactionEditView(
+                 faction, [&db](const Faction& x) { db.saveFaction(x); }, [] {}, [] {});
+         }},
+        {"creature editor",
+         [](WheelForms&, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             Creature creature;
+             creature.name = QStringLiteral("Wyrm");
+             creature.intelligenceLevel = QStringLiteral("Sentient");
+             creature.sizeCategory = QStringLiteral("Large");
+             creature.threatLevel = 5;
+             creature = stored(creature, &DatabaseManager::saveCreature, db);
+             return new CreatureEditView(
+                 creature, [&db](const Creature& x) { db.saveCreature(x); }, [] {}, [] {});
+         }},
+        {"deity editor",
+         [](WheelForms&, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             Deity deity;
+             deity.name = QStringLiteral("Aren");
+             deity = stored(deity, &DatabaseManager::saveDeity, db);
+             return new DeityEditView(
+                 deity, [&db](const Deity& x) { db.saveDeity(x); }, [] {}, [] {});
+         }},
+        {"magic system editor",
+         [](WheelForms&, ContentViewModel&, DatabaseManager& db) -> QWidget* {
+             MagicSystem magic;
+             magic.name = QStringLiteral("Runes");
+             magic.source = MagicSystemEditView::sourceOptions().value(2).value;
+             magic = stored(magic, &DatabaseManager::saveMagicSystem, db);
+             return new MagicSystemEditView(
+                 magic, [&db](const MagicSystem& x) { db.saveMagicSystem(x); }, [] {}, [] {});
+         }},
+        {"manuscript sheet",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager&) -> QWidget* {
+             return new ManuscriptEditSheet(vm, f.book);
+         }},
+        {"knowledge entry sheet",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager& db) -> QWidget* {
+             POVKnowledgeEntry entry;
+             entry.manuscriptId = *f.book.id;
+             entry.title = QStringLiteral("The heir lives");
+             entry.category = KnowledgeCategory::clue;
+             entry.sceneId = f.first.id;
+             entry = db.savePOVKnowledgeEntry(entry);
+             return new KnowledgeEntrySheet(
+                 vm.threads(), entry,
+                 [&db, entry](const QString& title, const QString& notes, KnowledgeCategory category,
+                              std::optional<qint64> sceneId) {
+                     POVKnowledgeEntry copy = entry;
+                     copy.title = title;
+                     copy.notes = notes;
+                     copy.category = category;
+                     copy.sceneId = sceneId;
+                     db.savePOVKnowledgeEntry(copy);
+                     return true;
+                 });
+         }},
+        {"foreshadowing sheet",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager& db) -> QWidget* {
+             Foreshadowing hint;
+             hint.manuscriptId = *f.book.id;
+             hint.hintText = QStringLiteral("A locked door");
+             hint.category = QStringLiteral("Object");
+             hint.setupSceneId = *f.first.id;
+             hint = db.saveForeshadowing(hint);
+             Internals::setForeshadowing(vm, {hint});
+             return new ForeshadowingEditSheet(vm.threads(), hint);
+         }},
+        {"outline card sheet",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager& db) -> QWidget* {
+             OutlineItem card;
+             card.manuscriptId = *f.book.id;
+             card.title = QStringLiteral("Opening");
+             card.povCharacterId = f.bo.id;
+             card = db.saveOutlineItem(card);
+             Internals::setOutlineItems(vm, {card});
+             return new EditItemView(card, vm.outline());
+         }},
+        {"scene inspector",
+         [](WheelForms& f, ContentViewModel& vm, DatabaseManager&) -> QWidget* {
+             return new SceneInspectorView(vm.editor(), f.first);
+         }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        QWidget* built = form.build(*this, vm, db);
+        // A form the window shows in a scroll view; a sheet on its own.
+        std::unique_ptr<QWidget> window;
+        QScrollArea* area = nullptr;
+        if (qobject_cast<QDialog*>(built)) {
+            window.reset(built);
+        } else {
+            area = new QScrollArea;
+            area->setWidgetResizable(true);
+            area->setWidget(built);
+            window.reset(area);
+        }
+        window->resize(520, 320);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 2000));
+        drainEvents();
+        if (QApplication::focusWidget()) QApplication::focusWidget()->clearFocus();
+        const QStringList before = storedRows(db);
+
+        const QList<QWidget*> controls = wheelControls(built);
+        EXPECT_FALSE(controls.isEmpty());
+        for (QWidget* control : controls) {
+            if (area) area->ensureWidgetVisible(control);
+            drainEvents();
+            const QString shown = valueOf(control);
+            const int scrolled = area ? area->verticalScrollBar()->value() : 0;
+            for (const int notches : {-1, 1}) {
+                wheelOver(control, notches);
+                EXPECT_EQ(valueOf(control), shown)
+                    << control->objectName().toStdString() << " by " << notches;
+                EXPECT_FALSE(control->hasFocus()) << control->objectName().toStdString();
+            }
+            if (area && area->verticalScrollBar()->maximum() > 0) {
+                EXPECT_NE(area->verticalScrollBar()->value(), scrolled) << "the form did not scroll";
+            }
+        }
+        if (!qobject_cast<SceneInspectorView*>(built)) clickSave(built);
+        EXPECT_EQ(storedRows(db), before);
+    }
+}
+
+// The control the writer is working in still takes the wheel.
+TEST_F(WheelForms, TheWheelOverTheFocusedControlStillChangesIt) {
+    auto* form = new CharacterEditView(
+        ada, [](const Character&) {}, [] {});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(form);
+    area.resize(520, 320);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area, 2000));
+    auto* role = form->findChild<QComboBox*>();
+    ASSERT_TRUE(role);
+    area.ensureWidgetVisible(role);
+    role->setFocus();
+    drainEvents();
+    const QString shown = role->currentText();
+    wheelOver(role, -1);
+    EXPECT_NE(role->currentText(), shown);
+}
+
+// A view hidden while the pointer rests on it (a page replaced by another) forgets the pointer, as if
+// it had left: neither it nor a row of its list still looks hovered when it comes back.
+TEST(HiddenViews, ForgetThePointerWhenTheirPageGoes) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*(QWidget* page)> build;  // the widget the pointer rests on
+    };
+    const Case cases[] = {
+        {"a button", [](QWidget* page) { return new QPushButton(QStringLiteral("Open"), page); }},
+        {"a list's rows",
+         [](QWidget* page) -> QWidget* {
+             auto* list = new QListWidget(page);
+             list->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+             list->setMouseTracking(true);
+             list->viewport()->setAttribute(Qt::WA_Hover);
+             return list->viewport();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        QWidget* target = c.build(page);
+        pageLayout->addWidget(target->parentWidget() == page ? target : target->parentWidget());
+        layout->addWidget(page);
+        window.resize(300, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseMove(target, QPoint(10, 10));
+        drainEvents();
+        ASSERT_TRUE(target->underMouse());
+        page->hide();
+        drainEvents();
+        EXPECT_FALSE(target->underMouse());
+    }
+}
