@@ -598,7 +598,7 @@ bool isHintLabel(const QWidget* label) {
 
 // --- What the paint engine was asked to draw ---
 
-// One text item, symbol or opaque fill drawn while `root` was rendered once more, in root
+// One text item, symbol, fill or outlined shape drawn while `root` was rendered once more, in root
 // coordinates, in the order drawn.
 struct Drawn {
     enum Kind { text, symbol, fill } kind = text;
@@ -615,7 +615,7 @@ struct Drawn {
 };
 
 // A paint engine that draws nothing and keeps every text item, every small pixmap or image (a
-// symbol) and every opaque fill it is asked for, each with the widget that painted it.
+// symbol) and every shape and larger picture it is asked for, each with the widget that painted it.
 class RecordingEngine : public QPaintEngine {
   public:
     RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
