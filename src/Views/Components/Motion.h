@@ -59,8 +59,9 @@ inline Curve standard() {
 bool reduced();
 // Fixes the answer of `reduced()`; nullopt follows the desktop again.
 void setReduced(std::optional<bool> reduce);
-// Whether what turns without end (a spinner, the thinking dots) stands at its first step: the same
-// state then draws the same pixels however long it is shown (pictures).
+// Whether what moves by the clock holds still: a spinner and the thinking dots stand at their first
+// step, and the clocks a screen ticks on its own (time writing, a countdown, the focus page's fading
+// bar) do not start. The same state then draws the same pixels however long it is shown (pictures).
 bool held();
 void setHeld(bool hold);
 
