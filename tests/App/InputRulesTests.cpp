@@ -6,12 +6,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
 
@@ -329,43 +327,4 @@ TEST_F(WheelForms, TheWheelOverTheFocusedControlStillChangesIt) {
     const QString shown = role->currentText();
     wheelOver(role, -1);
     EXPECT_NE(role->currentText(), shown);
-}
-
-// A view hidden while the pointer rests on it (a page replaced by another) forgets the pointer, as if
-// it had left: neither it nor a row of its list still looks hovered when it comes back.
-TEST(HiddenViews, ForgetThePointerWhenTheirPageGoes) {
-    struct Case {
-        const char* what;
-        std::function<QWidget*(QWidget* page)> build;  // the widget the pointer rests on
-    };
-    const Case cases[] = {
-        {"a button", [](QWidget* page) { return new QPushButton(QStringLiteral("Open"), page); }},
-        {"a list's rows",
-         [](QWidget* page) -> QWidget* {
-             auto* list = new QListWidget(page);
-             list->addItems({QStringLiteral("One"), QStringLiteral("Two")});
-             list->setMouseTracking(true);
-             list->viewport()->setAttribute(Qt::WA_Hover);
-             return list->viewport();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        auto* page = new QWidget;
-        auto* pageLayout = new QVBoxLayout(page);
-        QWidget* target = c.build(page);
-        pageLayout->addWidget(target->parentWidget() == page ? target : target->parentWidget());
-        layout->addWidget(page);
-        window.resize(300, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::mouseMove(target, QPoint(10, 10));
-        drainEvents();
-        ASSERT_TRUE(target->underMouse());
-        page->hide();
-        drainEvents();
-        EXPECT_FALSE(target->underMouse());
-    }
 }

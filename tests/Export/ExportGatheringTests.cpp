@@ -34,10 +34,10 @@ TEST_F(ExportGathering, SelectedManuscriptWithChaptersAndScenesInReadingOrder) {
     scene(first, 3);
     scene(first, 1);
     scene(first, 2);
-    // A chapter whose scenes cannot be read is still there, without scenes.
-    const Scene unreadable = scene(last, 0);
-    execute(QStringLiteral(R"(UPDATE "scenes" SET "status" = 'bogus' WHERE "id" = ?)"), {*unreadable.id});
-    ASSERT_THROW(db.fetchScenes(*last.id), std::exception);
+    // A scene holding a value this version cannot read is still exported.
+    const Scene damaged = scene(last, 0);
+    execute(QStringLiteral(R"(UPDATE "scenes" SET "status" = 'bogus' WHERE "id" = ?)"), {*damaged.id});
+    ASSERT_EQ(db.fetchScenes(*last.id).size(), 1);
 
     const auto document = vm.gatherExportDocument(QStringLiteral("Ada"));
     ASSERT_TRUE(document);
@@ -53,7 +53,8 @@ TEST_F(ExportGathering, SelectedManuscriptWithChaptersAndScenesInReadingOrder) {
     QList<qint64> sceneOrders;
     for (const Scene& s : document->chapters.constFirst().scenes) sceneOrders << s.sceneOrder;
     EXPECT_EQ(sceneOrders, (QList<qint64>{1, 2, 3}));
-    EXPECT_TRUE(document->chapters.constLast().scenes.isEmpty());
+    ASSERT_EQ(document->chapters.constLast().scenes.size(), 1);
+    EXPECT_EQ(document->chapters.constLast().scenes.constFirst().id, damaged.id);
 }
 
 TEST(SuggestedPDFFileName, KeepsLettersMarksDigitsSpacesHyphensAndUnderscores) {

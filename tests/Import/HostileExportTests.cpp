@@ -151,9 +151,9 @@ TEST_F(HostileExport, RowsOnlyInTheWriteAheadLogAreImportedAndTheLogIsLeftAlone)
     EXPECT_EQ(filesOf(exportDir.path() + "/_raw"), before);
 }
 
-// Rows this version cannot read as records are left out (with the rows that belong to them) and
-// counted, so that they cannot hide the user's own library when it loads.
-TEST_F(HostileExport, UnreadableRowsAreLeftOutCountedAndTheOwnLibraryStillLoads) {
+// Rows holding values this version cannot read are taken in as they are: read with their fields'
+// defaults, they hide nothing, and the user's own library still loads with every record.
+TEST_F(HostileExport, RowsWithDamagedValuesAreTakenInAsTheyAreAndTheOwnLibraryStillLoads) {
     qint64 ownCharacters[2] = {};
     target.db().queue().write([&](Database& db) {
         add(db, "manuscripts", {{"title", "Mine"}, {"status", "drafting"}});
@@ -181,25 +181,21 @@ TEST_F(HostileExport, UnreadableRowsAreLeftOutCountedAndTheOwnLibraryStillLoads)
     });
 
     const Summary summary = import(source.db().databasePath());
-    EXPECT_EQ(summary.manuscripts, 1);
-    EXPECT_EQ(summary.chapters, 1);
-    EXPECT_EQ(summary.scenes, 1);
-    EXPECT_EQ(summary.relationships, 1);
-    EXPECT_EQ(summary.skippedRows, (QMap<QString, int>{{"manuscripts", 2},
-                                                       {"chapters", 1},
-                                                       {"scenes", 1},
-                                                       {"scene_comments", 1},
-                                                       {"relationships", 2}}));
-    EXPECT_THAT(query(target.db(), "SELECT range_location FROM scene_comments"), ElementsAre("2"));
+    EXPECT_EQ(summary.manuscripts, 3);
+    EXPECT_EQ(summary.chapters, 2);
+    EXPECT_EQ(summary.scenes, 2);
+    EXPECT_EQ(summary.relationships, 3);
+    EXPECT_EQ(summary.skippedRows, (QMap<QString, int>{}));
+    EXPECT_THAT(query(target.db(), "SELECT range_location FROM scene_comments"), ElementsAre("abc", "2"));
 
     ContentViewModel vm(target.db());
     vm.loadInitialDataNow();
     EXPECT_FALSE(vm.error()) << errorText(vm.error()).toStdString();
     QStringList titles;
     for (const Manuscript& m : vm.manuscripts()) titles.append(m.title);
-    EXPECT_THAT(titles, UnorderedElementsAre("Mine", "Fine"));
+    EXPECT_THAT(titles, UnorderedElementsAre("Mine", "Garbage", "Bad date", "Fine"));
     EXPECT_EQ(vm.cast().characters().size(), 4);
-    EXPECT_EQ(vm.cast().relationships().size(), 2);
+    EXPECT_EQ(vm.cast().relationships().size(), 4);
     EXPECT_TRUE(vm.selectedManuscript());
 }
 

@@ -184,12 +184,11 @@ TEST(RecordCoding, RoundTripAndDecodingFailures) {
             insert(d, s);
             d.execute(QString("UPDATE \"samples\" SET ") + b.assignment);
         });
-        try {
-            db.queue().read([&](Database& d) { return fetchAll<Sample>(d); });
-            ADD_FAILURE() << "decoded despite " << b.assignment;
-        } catch (const DecodingError& e) {
-            EXPECT_TRUE(e.message().contains(b.column)) << e.what();
-        }
+        // Read as the field's default, noted in the log with its column.
+        LogCapture log;
+        EXPECT_EQ(db.queue().read([&](Database& d) { return fetchAll<Sample>(d); }).size(), 1)
+            << b.assignment;
+        EXPECT_TRUE(log.contains(QStringLiteral("Read \"%1\"").arg(QLatin1String(b.column)))) << b.assignment;
     }
 }
 

@@ -21,6 +21,9 @@ class CardGrid::ListView : public QListView {
   protected:
     // A hovered card grows past its cell: repaint around it when the hovered card changes.
     bool viewportEvent(QEvent* event) override {
+        // A grid closed as a window is hidden from inside its own destruction: nothing of it is left to
+        // tell.
+        if (!qobject_cast<CardGrid*>(parentWidget())) return QListView::viewportEvent(event);
         if (event->type() == QEvent::Hide) {
             // A hidden grid never hears the pointer leave; shown again, no card stays lit.
             grid_->hoverChanged(hovered_, QModelIndex());
