@@ -15,6 +15,7 @@
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
@@ -286,9 +287,11 @@ QWidget* SceneInspectorView::buildFields() {
     chapter->setContentsMargins(0, 0, 0, 0);
     chapter->setSpacing(16);
     chapter->addWidget(line(0.2));
-    chapterLabel_ = inspectorLabel(QString());
+    // It holds the chapter's title: a word longer than the column breaks rather than widen the panel.
+    chapterLabel_ =
+        paragraphLabel(QString(), Theme::systemFont(10, QFont::DemiBold), Colors::sepia, 1, nullptr);
     chapterLabel_->setObjectName(QStringLiteral("chapterNotesLabel"));
-    chapterLabel_->setWordWrap(true);
+    chapterLabel_->setTextInteractionFlags(Qt::NoTextInteraction);
     chapterNotes_ = textEditor(Copy::chapterNotes, QStringLiteral("chapterNotesField"), 70);
     chapter->addWidget(group(chapterLabel_, chapterNotes_));
     stack->addWidget(chapterSection_);
