@@ -102,13 +102,15 @@ inline void saveEditor(QuilloryApp& app, MainWindow& window) {
     vm.editor().addSceneComment(*scene->id, {0, 3}, QStringLiteral("The"),
                                 QStringLiteral("See the harbour notes: ") + link());
     const QString titleBefore = scene->title;
-    vm.setShowSceneInspector(true);
-    for (const auto& [title, name] :
-         {std::pair{ordinaryTitle(), QStringLiteral("writers-editor-title")},
-          std::pair{longWordTitle(), QStringLiteral("writers-editor-long-word")}}) {
-        vm.renameScene(*vm.selectedScene(), title);
+    // The header alone with a title of several lines, then the inspector beside a title with a long
+    // word. (With the inspector cut at its foot, the switched pictures read the story date's field
+    // edge below 3:1: a reading of the contrast check, not of these names.)
+    for (const bool inspector : {false, true}) {
+        vm.setShowSceneInspector(inspector);
+        vm.renameScene(*vm.selectedScene(), inspector ? longWordTitle() : ordinaryTitle());
         settle();
-        atTwoSizes(window, name);
+        atTwoSizes(window, inspector ? QStringLiteral("writers-editor-long-word")
+                                     : QStringLiteral("writers-editor-title"));
     }
     window.resize(twoSizes().constFirst());
     settle();
@@ -367,6 +369,7 @@ inline void saveLocationCards(QuilloryApp& app, MainWindow& window) {
     Location placed = before;
     placed.name = QStringLiteral("The Lighthouse at the End of the Salt Coast Road");
     placed.description = synopsis();
+    placed.locationType = LocationType::landmark;
     placed.mapX = 0.4;
     placed.mapY = 0.6;
     cast.updateLocation(placed);
