@@ -216,7 +216,10 @@ std::optional<double> edgeContrast(const QImage& picture, const QRect& field, co
         const auto at = [&](int along, int depth) {
             return across ? QPoint(along, border + outward * depth) : QPoint(border + outward * depth, along);
         };
-        const QRect band = QRect(at(from, 3), at(to, 4)).normalized();
+        // Two rows (or columns) out from the side; on the top and left sides depth runs backwards, so
+        // the corners alone would make an empty rectangle.
+        const QRect band =
+            QRect(at(from, 3), at(to, 3)).normalized() | QRect(at(from, 4), at(to, 4)).normalized();
         const QRect line = QRect(at(from, 0), at(to, 0)).normalized();
         // A side cut off by the view (a field scrolled half out) is not read.
         if (to <= from || (!fixedGround && (!around.contains(band) || !around.contains(line)))) continue;

@@ -15,6 +15,7 @@
 #include "App/QuilloryApp.h"
 #include "FakeAI.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
@@ -258,7 +259,7 @@ inline void saveOutline(QuilloryApp& app) {
     OutlineArea& outline = vm.outline();
     std::optional<Manuscript> book;
     for (const Manuscript& m : vm.manuscripts())
-        if (m.title == QStringLiteral("Starfall Drift")) book = m;
+        if (holds(m.title, QStringLiteral("Starfall Drift"))) book = m;
     if (!book || vm.cast().characters().isEmpty())
         return skip(QStringLiteral("writers-corkboard-*"), QStringLiteral("no science-fiction book"));
     vm.selectManuscript(book);
