@@ -103,15 +103,13 @@ inline void saveEditor(QuilloryApp& app, MainWindow& window) {
     vm.editor().addSceneComment(*scene->id, {0, 3}, QStringLiteral("The"),
                                 QStringLiteral("See the harbour notes: ") + link());
     const QString titleBefore = scene->title;
-    // The header alone with a title of several lines, then the inspector beside a title with a long
-    // word. (With the inspector cut at its foot, the switched pictures read the story date's field
-    // edge below 3:1: a reading of the contrast check, not of these names.)
-    for (const bool inspector : {false, true}) {
-        vm.setShowSceneInspector(inspector);
-        vm.renameScene(*vm.selectedScene(), inspector ? longWordTitle() : ordinaryTitle());
+    vm.setShowSceneInspector(true);
+    for (const auto& [title, name] :
+         {std::pair{ordinaryTitle(), QStringLiteral("writers-editor-title")},
+          std::pair{longWordTitle(), QStringLiteral("writers-editor-long-word")}}) {
+        vm.renameScene(*vm.selectedScene(), title);
         settle();
-        atTwoSizes(window, inspector ? QStringLiteral("writers-editor-long-word")
-                                     : QStringLiteral("writers-editor-title"));
+        atTwoSizes(window, name);
     }
     window.resize(twoSizes().constFirst());
     settle();
