@@ -31,6 +31,10 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
     cursor.movePosition(QTextCursor::End);
     text->setTextCursor(cursor);
     text->insertPlainText(QStringLiteral(" The gulls went quiet, and the keeper counted the boats twice."));
+    // Stored before the pictures: a window opened fresh to compare shows the stored draft and its
+    // counts, which otherwise wait for the autosave and lose the race on a loaded machine.
+    editor->flushSave();
+    settle();
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         save(&window, dark ? QStringLiteral("rewrite-layout-dark") : QStringLiteral("rewrite-layout-light"));

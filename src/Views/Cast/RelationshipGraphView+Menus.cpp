@@ -40,15 +40,8 @@ QString typeText(const Relationship& r) {
 QMenu* RelationshipGraphView::nodeMenu(const Character& character) {
     auto* menu = new QMenu(canvas_);
     menu->setObjectName(QStringLiteral("graphNodeMenu"));
-    // "Edit Relationship:" heads the list as a disabled item: disabled items read as captions, at the
-    // body floor, still fainter than the ink of the others.
-    onAppearanceChange(menu, [menu] {
-        QPalette palette = menu->palette();
-        const QColor caption = Theme::Colors::text(Theme::Colors::sepia).color();
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(QPalette::Disabled, role, caption);
-        menu->setPalette(palette);
-    });
+    // "Edit Relationship:" heads the list as a disabled item.
+    disabledItemsReadAsCaptions(menu);
     const QFont font = menu->font();
     QAction* focus = menu->addAction(Icons::icon(QStringLiteral("scope")),
                                      QStringLiteral("Focus on ") + menuText(character.name, font));

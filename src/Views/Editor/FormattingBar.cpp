@@ -78,13 +78,7 @@ FormattingBar::FormattingBar(EditorArea& viewModel, RichTextController& controll
     more_ = new QMenu(moreButton);
     more_->setObjectName(QStringLiteral("moreFormattingMenu"));
     // The section headers are disabled items, and the menu has no other: they read as captions.
-    onAppearanceChange(more_, [this] {
-        QPalette palette = more_->palette();
-        const QColor caption = Theme::Colors::text(Theme::Colors::sepia).color();
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-            palette.setColor(QPalette::Disabled, role, caption);
-        more_->setPalette(palette);
-    });
+    disabledItemsReadAsCaptions(more_);
     buildMenu();
     moreButton->setMenu(more_);
     moreButton->setPopupMode(QToolButton::InstantPopup);

@@ -156,6 +156,16 @@ void fillBackground(QWidget* widget, Theme::Color color, double opacity) {
     });
 }
 
+void disabledItemsReadAsCaptions(QWidget* menu) {
+    onAppearanceChange(menu, [menu] {
+        QPalette palette = menu->palette();
+        const QColor caption = Theme::Colors::text(Theme::Colors::sepia).color();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(QPalette::Disabled, role, caption);
+        menu->setPalette(palette);
+    });
+}
+
 void tintText(QWidget* widget, Theme::Color color, double opacity) {
     onAppearanceChange(widget, [widget, color, opacity] {
         QPalette palette = widget->palette();

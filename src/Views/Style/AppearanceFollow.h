@@ -31,6 +31,9 @@ void followNewAppearance();
 void fillBackground(QWidget* widget, Theme::Color color, double opacity = 1);
 // The widget's text in `color` at `opacity`, following the appearance.
 void tintText(QWidget* widget, Theme::Color color, double opacity = 1);
+// A menu whose disabled items are section headers: they read as captions, at the body floor, still
+// fainter than the ink of the items.
+void disabledItemsReadAsCaptions(QWidget* menu);
 // A plain-text label in `font` and `color` at `opacity`, following the appearance.
 QLabel* tintedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
                     double opacity = 1);
