@@ -263,7 +263,8 @@ TEST_F(Load, AFailingListIsReportedWhileTheOtherListsAndTheSelectionStillLoad) {
     EXPECT_TRUE(vm.selectedManuscript());
     EXPECT_EQ(vm.cast().characters().size(), 1);
     ASSERT_EQ(log.lines.size(), 2);
-    EXPECT_TRUE(log.lines.first().startsWith("⚠️ Read \"created_at\" of row ")) << log.lines.first().toStdString();
+    EXPECT_TRUE(log.lines.first().startsWith("⚠️ Read \"created_at\" of row "))
+        << log.lines.first().toStdString();
     execute(R"(DELETE FROM "characters")");
 
     // A later run that succeeds does not clear the stored failure.
