@@ -1,12 +1,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "App/MainWindow.h"
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ScenePicker.h"
+#include "Views/Components/TitleRow.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -148,8 +151,10 @@ TEST_F(FitTest, EveryScreenFitsAtTheThreeSizes) {
 
 // A page text breaks a word longer than its line where the line ends: it fits while it is as tall as
 // the broken word needs; a plain wrapping label never breaks the word, so the same word is cut there.
+// An ordinary word broken mid-word reads as two: a line narrower than one is described.
 TEST(FitCheck, APageTextNeedsOnlyTheHeightOfItsBrokenWord) {
     const QString word(40, u'W');
+    const QString ordinary = QStringLiteral("The keeper's grandmother's ledger");
     QWidget page;
     page.resize(400, 400);
     QLabel* broken = paragraphLabel(word, Theme::Typography::body(), Theme::Colors::ink, 1, &page);
@@ -158,19 +163,59 @@ TEST(FitCheck, APageTextNeedsOnlyTheHeightOfItsBrokenWord) {
     const int tall = broken->heightForWidth(120);
     const int oneLine = broken->fontMetrics().height();
     ASSERT_GT(tall, 2 * oneLine);
+    const int ordinaryWord = broken->fontMetrics().horizontalAdvance(QStringLiteral("grandmother's"));
     const struct {
         QLabel* label;
+        QString text;
+        int width;
         int height;
         bool fits;
-    } cases[] = {{broken, tall, true}, {broken, oneLine, false}, {plain, tall, false}};
+    } cases[] = {{broken, word, 120, tall, true},
+                 {broken, word, 120, oneLine, false},
+                 {plain, word, 120, tall, false},
+                 {broken, ordinary, ordinaryWord + 2, 400, true},
+                 {broken, ordinary, ordinaryWord - 8, 400, false}};
     page.show();
     for (const auto& c : cases) {
         broken->setVisible(c.label == broken);
         plain->setVisible(c.label == plain);
-        c.label->setGeometry(0, 0, 120, c.height);
+        c.label->setText(c.text);
+        c.label->setGeometry(0, 0, c.width, c.height);
         EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits)
-            << c.height << " " << fitProblems(&page).join(u'\n').toStdString();
+            << c.width << "x" << c.height << " " << fitProblems(&page).join(u'\n').toStdString();
     }
+}
+
+// A title between a badge and "Edit" goes beneath them where its column would break an ordinary word,
+// and stays beside them where it has the room; a large title in a narrow column narrows its font
+// instead. At no width is a word of theirs broken, nor a text drawn over another.
+TEST(FitCheck, TitlesBreakNoOrdinaryWordAtAnyWidth) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* badge = new QPushButton(QStringLiteral("Paid Off"), &page);
+    QLabel* title = paragraphLabel(QStringLiteral("The keeper's grandmother's ledger"),
+                                   Theme::Typography::sectionTitle(), Theme::Colors::ink, 1, &page);
+    auto* row = new TitleRow(badge, title, new QPushButton(QStringLiteral("Edit"), &page));
+    column->addLayout(row);
+    QLabel* name = paragraphLabel(QStringLiteral("Counterrevolutionary Harbourmasters"),
+                                  Theme::Typography::displayTitle(), Theme::Colors::ink, 1, &page);
+    const int large = name->font().pixelSize();
+    setShrinksToWords(name, 0.6);
+    column->addWidget(name);
+    column->addStretch();
+    page.show();
+    for (int width = 260; width <= 900; width += 40) {
+        page.resize(width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fitProblems(&page), QStringList()) << width;
+        EXPECT_EQ(row->stacksAt(row->geometry().width()), title->y() > badge->geometry().bottom()) << width;
+    }
+    EXPECT_FALSE(row->stacksAt(row->geometry().width()));
+    EXPECT_EQ(name->font().pixelSize(), large);
+    page.resize(260, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row->stacksAt(row->geometry().width()));
+    EXPECT_LT(name->font().pixelSize(), large);
 }
 
 // A scene picker narrower than its chosen title cuts it short itself and shows it whole on hover: it

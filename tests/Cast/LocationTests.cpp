@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -26,6 +27,8 @@
 #include "Views/Components/PictureView.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Shell/EditorView.h"
+#include "Views/Style/Appearance.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -516,6 +519,17 @@ TEST_F(LocationScreens, SaveWaitsForANameAndCoordinatesBetweenZeroAndOne) {
     type(form, "mapXField", QStringLiteral("7"));
     QTest::keyClick(&form, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(saves, 0);
+    // The wrong value stays in the red of the appearance shown, after a change too.
+    auto* x = form.findChild<QLineEdit*>(QStringLiteral("mapXField"));
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        Theme::setCurrentScheme(scheme);
+        QApplication::setPalette(Appearance::palette(scheme));
+        followNewAppearance();
+        drainEvents();
+        EXPECT_TRUE(
+            x->styleSheet().contains(Theme::Colors::text(Theme::SystemColors::red).resolved(scheme).name()))
+            << x->styleSheet().toStdString();
+    }
     // Off the map, the coordinates do not matter.
     form.findChild<QCheckBox*>(QStringLiteral("placeOnMap"))->click();
     EXPECT_TRUE(saveButton(form)->isEnabled());

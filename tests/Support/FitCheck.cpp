@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -23,6 +24,9 @@
 namespace quillory::test {
 
 namespace {
+
+// The longest word of ordinary prose, in characters; longer ones are made on purpose to be long.
+constexpr int kOrdinaryWord = 20;
 
 QString describe(const QWidget* widget) {
     QString name = widget->objectName();
@@ -65,6 +69,21 @@ QSize needed(const QFontMetrics& metrics, const QString& text, int width, bool w
     return metrics.boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text).size();
 }
 
+// The widest piece of `text` that a line may not break, of at most `letters` characters: a word, or a
+// part of a hyphenated one.
+std::optional<QString> widestOrdinaryWord(const QFontMetrics& metrics, const QString& text, int letters,
+                                          int width) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+        const QString word = text.mid(from, at - from).trimmed();
+        from = at;
+        if (word.isEmpty() || word.size() > letters) continue;
+        if (metrics.horizontalAdvance(word) > width + 1) return word;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> labelProblem(const QLabel* label) {
     if (label->text().isEmpty() || label->pixmap().cacheKey() != 0) return std::nullopt;
     const QRect inside =
@@ -93,6 +112,13 @@ std::optional<QString> labelProblem(const QLabel* label) {
         document.setPlainText(plain);
         document.setTextWidth(std::max(1, inside.width()));
         need = QSize(int(document.idealWidth()), int(document.size().height()));
+        // Only a word longer than any a reader meets in prose may break: an ordinary one broken
+        // mid-word reads as two.
+        if (const auto word = widestOrdinaryWord(label->fontMetrics(), plain, kOrdinaryWord, inside.width()))
+            return QStringLiteral("text %1 breaks the word \"%2\": it needs %3 px, has %4")
+                .arg(quoted(plain), *word)
+                .arg(label->fontMetrics().horizontalAdvance(*word))
+                .arg(inside.width());
     } else {
         need = needed(label->fontMetrics(), plain, inside.width(), label->wordWrap());
     }

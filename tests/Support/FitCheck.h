@@ -10,7 +10,8 @@ namespace quillory::test {
 // Walks the shown widgets under `root` and describes, one line each:
 // - a label, button or line edit (its placeholder while empty) whose text does not fit its rectangle,
 //   unless the text is cut short on purpose ("…") with the whole text in the tooltip; a wrapping label
-//   with the property "breaksLongWords" breaks a word wider than its line and needs only the height;
+//   with the property "breaksLongWords" breaks a word wider than its line and needs only the height,
+//   yet is described when its line is narrower than an ordinary word (20 characters at most);
 // - a combo box whose chosen item does not fit its field, unless the box cuts it short itself with the
 //   whole item in the tooltip (property "elidesChoice");
 // - a widget cut off by an ancestor that offers no visible scroll bar to reach the rest;

@@ -14,6 +14,7 @@
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
 #include "FakeAI.h"
+#include "LongWordScreens.h"
 #include "Pictures.h"
 #include "RealisticLibrary.h"
 #include "ViewModels/CastArea.h"
@@ -41,9 +42,6 @@ inline QString lady() {
 inline QString quayles() {
     return QStringLiteral("Mr & Mrs Quayle");
 }
-inline QString fortyLetters() {
-    return QStringLiteral("Harbourmasterslanternkeepersguildarchive");
-}
 inline QString rightToLeft() {
     return QStringLiteral(
         "\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD al-Q\u0101hira "
@@ -55,7 +53,7 @@ inline QString ordinaryTitle() {
         "for the drowned");
 }
 inline QString longWordTitle() {
-    return QStringLiteral("The ") + fortyLetters() + QStringLiteral(" of the salt coast");
+    return QStringLiteral("The ") + longwords::forty() + QStringLiteral(" of the salt coast");
 }
 inline QString link() {
     return QStringLiteral("https://docs.example.com/document/d/1aBcD3fGhIjKlMnOpQrStUvWxYz0123456789/edit");
@@ -135,7 +133,7 @@ inline void saveHoverCard(QuilloryApp& app) {
     if (characters.size() < 2 || !characters.at(0).id || !characters.at(1).id)
         return skip(QStringLiteral("writers-hover-card"), QStringLiteral("no cast"));
     Character shown = characters.at(0), other = characters.at(1);
-    shown.name = fortyLetters();
+    shown.name = longwords::forty();
     shown.description = synopsis();
     other.name = quayles();
     Relationship tie;
@@ -201,7 +199,7 @@ inline void saveAIPanel(QuilloryApp& app) {
     const std::optional<Manuscript> book = vm.selectedManuscript();
     if (!chapter || !book) return skip(QStringLiteral("writers-ai-*"), QStringLiteral("no chapter"));
     std::optional<OutlineItem> stored =
-        vm.outline().createNewOutlineItem(fortyLetters() + QStringLiteral(" and the keeper's oath"),
+        vm.outline().createNewOutlineItem(longwords::forty() + QStringLiteral(" and the keeper's oath"),
                                           synopsis(), OutlineItemType::scene, TensionLevel::high);
     if (stored) {
         stored->linkedChapterId = chapter->id;
@@ -217,7 +215,7 @@ inline void saveAIPanel(QuilloryApp& app) {
         settle(100);
         auto body = [&] { return window.findChild<AIPanelView*>()->body(); };
         // Longer than any line of the panel: 47 letters.
-        const QString word = fortyLetters() + QStringLiteral("keepers");
+        const QString word = longwords::forty() + QStringLiteral("keepers");
         ai.server.setReplies({QStringLiteral("Keep ") + word +
                               QStringLiteral(" whole: the reader learns the guild by its mouthful.")});
         auto* input = window.findChild<QPlainTextEdit*>(QStringLiteral("chatInput"));

@@ -156,9 +156,11 @@ QWidget* CharacterDossierView::buildHero() {
     row->addWidget(buildPortrait(), 0, Qt::AlignTop | Qt::AlignLeft);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    // A name without spaces breaks where it must rather than widen the page.
+    // A name without spaces breaks where it must rather than widen the page; an ordinary word of it
+    // narrows the font a little rather than break.
     QLabel* name = paragraphLabel(c.name, Theme::Typography::displayTitle(), Theme::Colors::ink, 1, hero);
     name->setObjectName(QStringLiteral("dossierName"));
+    setShrinksToWords(name, 0.6);
     name->setAccessibleName(c.name);
     facts->addWidget(name);
     if (c.characterRole) {

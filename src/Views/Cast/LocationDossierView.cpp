@@ -167,9 +167,11 @@ QWidget* LocationDossierView::buildHero() {
     row->addWidget(buildPicture(), 0, Qt::AlignTop);
     auto* facts = new QVBoxLayout;
     facts->setSpacing(12);
-    // A name without spaces breaks where it must rather than widen the page.
+    // A name without spaces breaks where it must rather than widen the page; an ordinary word of it
+    // narrows the font a little rather than break.
     QLabel* name = paragraphLabel(l.name, Theme::Typography::displayTitle(), Theme::Colors::ink, 1, hero);
     name->setObjectName(QStringLiteral("dossierName"));
+    setShrinksToWords(name, 0.6);
     name->setAccessibleName(l.name);
     facts->addWidget(name);
     if (l.locationType) {

@@ -413,9 +413,12 @@ void LocationEditView::refreshSaveState() {
     if (!saveButton_ || !mapX_ || !mapY_ || !placed_) return;
     const auto mark = [](QLineEdit* field) {
         const bool valid = parseMapCoordinate(field->text()).has_value();
-        field->setStyleSheet(valid ? QString()
-                                   : QStringLiteral("QLineEdit { color: %1; background: transparent; }")
-                                         .arg(Theme::Colors::text(Theme::SystemColors::red).color().name()));
+        // Its red is taken again when the appearance changes while the value stays wrong.
+        setThemedStyleSheet(field, [valid] {
+            return valid ? QString()
+                         : QStringLiteral("QLineEdit { color: %1; background: transparent; }")
+                               .arg(Theme::Colors::text(Theme::SystemColors::red).color().name());
+        });
         return valid;
     };
     const bool xValid = mark(mapX_), yValid = mark(mapY_);

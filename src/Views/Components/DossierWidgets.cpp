@@ -20,11 +20,13 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
 
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/TitleRow.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
@@ -55,6 +57,13 @@ class ParagraphLabel : public QLabel {
         updateGeometry();
         update();
     }
+    // Below its own font down to `smallest` of it, so that its widest ordinary word fits its line.
+    void setShrinksToWords(double smallest) {
+        baseFont_ = font();
+        smallest_ = smallest;
+        if (width() > 0) setFont(fontAt(width()));
+        updateGeometry();
+    }
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
     // Once laid out, the height its text needs at its width.
     QSize sizeHint() const override {
@@ -80,7 +89,7 @@ class ParagraphLabel : public QLabel {
     }
     int heightForWidth(int width) const override {
         const QMargins margins = contentsMargins();
-        const QFont shown = font();
+        const QFont shown = fontAt(width);
         auto& kept = measures();
         for (auto it = kept.begin(); it != kept.end(); ++it) {
             if (it->width == width && it->margins == margins && it->font == shown && it->text == text() &&
@@ -89,7 +98,16 @@ class ParagraphLabel : public QLabel {
                 return kept.front().height;
             }
         }
-        const QSizeF size = laidOut(width - margins.left() - margins.right()).size();
+        const int inside = width - margins.left() - margins.right();
+        QSizeF size;
+        if (shown == font()) {
+            size = laidOut(inside).size();
+        } else {
+            QTextDocument measured;
+            prepare(measured, shown);
+            measured.setTextWidth(inside);
+            size = measured.size();
+        }
         const int height = qCeil(size.height()) + margins.top() + margins.bottom();
         kept.push_front({text(), shown, margins, width, lineSpacing_, height});
         if (kept.size() > kKeptMeasures) kept.pop_back();
@@ -111,6 +129,9 @@ class ParagraphLabel : public QLabel {
     }
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
+        if (smallest_ > 0) {
+            if (const QFont shown = fontAt(width()); shown != font()) setFont(shown);
+        }
         if (event->size().width() != event->oldSize().width()) updateGeometry();
     }
     void paintEvent(QPaintEvent* event) override {
@@ -193,30 +214,53 @@ class ParagraphLabel : public QLabel {
         const Qt::Alignment across = alignment() & Qt::AlignHorizontal_Mask;
         return (across ? across : Qt::AlignLeft) | Qt::AlignTop;
     }
+    // The font it shows in a label `width` wide.
+    QFont fontAt(int width) const {
+        if (smallest_ <= 0) return font();
+        const int room = width - contentsMargins().left() - contentsMargins().right();
+        QFont shown = baseFont_;
+        const double base = shown.pointSizeF() > 0 ? shown.pointSizeF() : shown.pixelSize();
+        int widest = widestOrdinaryWord(QFontMetrics(shown), text());
+        if (widest <= room) return shown;
+        // Hinting keeps widths from following the size exactly: step down until the word fits.
+        for (double size = std::max(base * smallest_, std::floor(base * room / widest));
+             size >= base * smallest_; size -= 0.5) {
+            if (baseFont_.pointSizeF() > 0)
+                shown.setPointSizeF(size);
+            else
+                shown.setPixelSize(int(size));
+            widest = widestOrdinaryWord(QFontMetrics(shown), text());
+            if (widest <= room) break;
+        }
+        return shown;
+    }
+    void prepare(QTextDocument& document, const QFont& shown) const {
+        document.setUndoRedoEnabled(false);
+        document.setDocumentMargin(0);
+        document.setDefaultFont(shown);
+        // The document's own option reads each paragraph's direction from its text.
+        QTextOption option = document.defaultTextOption();
+        option.setAlignment(shownAlignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+        // A null page size keeps the document from laying out before its blocks keep their shapes.
+        document.setPageSize(QSizeF(0, 0));
+        document.setPlainText(text());
+        if (lineSpacing_ > 0) {
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            QTextBlockFormat spaced;
+            spaced.setLineHeight(lineSpacing_, QTextBlockFormat::LineDistanceHeight);
+            all.mergeBlockFormat(spaced);
+        }
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
     // The text laid out `width` wide; a new text or font starts a new document (and drops the selection).
     QTextDocument& laidOut(int width) const {
         if (isStale()) {
             document_ = std::make_unique<QTextDocument>();
-            document_->setUndoRedoEnabled(false);
-            document_->setDocumentMargin(0);
-            document_->setDefaultFont(font());
-            // The document's own option reads each paragraph's direction from its text.
-            QTextOption option = document_->defaultTextOption();
-            option.setAlignment(shownAlignment());
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            document_->setDefaultTextOption(option);
-            // A null page size keeps the document from laying out before its blocks keep their shapes.
-            document_->setPageSize(QSizeF(0, 0));
-            document_->setPlainText(text());
-            if (lineSpacing_ > 0) {
-                QTextCursor all(document_.get());
-                all.select(QTextCursor::Document);
-                QTextBlockFormat spaced;
-                spaced.setLineHeight(lineSpacing_, QTextBlockFormat::LineDistanceHeight);
-                all.mergeBlockFormat(spaced);
-            }
-            for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
-                block.layout()->setCacheEnabled(true);
+            prepare(*document_, font());
             documentText_ = text();
             selection_ = QTextCursor();
         }
@@ -245,6 +289,8 @@ class ParagraphLabel : public QLabel {
     }
 
     int lineSpacing_ = 0;
+    QFont baseFont_;
+    double smallest_ = 0;
     mutable std::unique_ptr<QTextDocument> document_;
     mutable QString documentText_;
     mutable QTextCursor selection_;
@@ -288,6 +334,10 @@ QLabel* wrappingLabel(const QString& text, QWidget* parent) {
     // For the fit check: a word wider than the label is broken on purpose, not cut.
     label->setProperty("breaksLongWords", true);
     return label;
+}
+
+void setShrinksToWords(QLabel* paragraph, double smallest) {
+    if (auto* label = dynamic_cast<ParagraphLabel*>(paragraph)) label->setShrinksToWords(smallest);
 }
 
 void setParagraphLineSpacing(QLabel* paragraph, int spacing) {

@@ -70,6 +70,9 @@ QLabel* paragraphLabel(const QString& text, const QFont& font, Theme::Color colo
                        QWidget* parent);
 // The same paragraph in the font and colour its owner gives it.
 QLabel* wrappingLabel(const QString& text, QWidget* parent);
+// Lets a paragraphLabel's font shrink, down to `smallest` of its size, where a line is narrower than
+// one of its ordinary words (a title in a large font in a narrow column).
+void setShrinksToWords(QLabel* paragraph, double smallest);
 // Puts `spacing` pixels between the lines of a paragraphLabel.
 void setParagraphLineSpacing(QLabel* paragraph, int spacing);
 

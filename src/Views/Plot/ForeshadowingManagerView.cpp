@@ -16,6 +16,7 @@
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
+#include "Views/Components/TitleRow.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -346,19 +347,16 @@ QWidget* ForeshadowingManagerView::detailView(const Foreshadowing& hint) {
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(20);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new StatusBadge(hint.status, page), 0, Qt::AlignVCenter);
-    // A word too long for the pane breaks, so the badge and "Edit" keep their room.
+    // A word too long for the pane breaks, so the badge and "Edit" keep their room; where the title's
+    // column would break an ordinary word, the title goes beneath them.
     auto* title =
         paragraphLabel(hint.hintText, bold(Theme::TextStyles::title()), Theme::Colors::ink, 1, page);
     title->setObjectName(QStringLiteral("detailHintText"));
-    top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editHint"));
     styleBorderedButton(edit, Theme::Colors::sepia);
     connect(edit, &QPushButton::clicked, this, [this, hint] { openEditSheet(hint); });
-    top->addWidget(edit, 0, Qt::AlignVCenter);
-    column->addLayout(top);
+    column->addLayout(new TitleRow(new StatusBadge(hint.status, page), title, edit));
 
     auto* rule = new QFrame(page);
     rule->setFrameShape(QFrame::HLine);

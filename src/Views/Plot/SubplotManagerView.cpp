@@ -17,6 +17,7 @@
 #include "Views/Components/HexColor.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/TitleRow.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Plot/SubplotEditSheet.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -453,19 +454,16 @@ QWidget* SubplotManagerView::detailView(const Subplot& subplot) {
     column->setContentsMargins(kInset, kInset, kInset, kInset);
     column->setSpacing(20);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(new SubplotDot(subplot.color, 16, page), 0, Qt::AlignVCenter);
-    // A long name wraps, so "Edit" stays in view and the whole name is read.
+    // A long name wraps, so "Edit" stays in view and the whole name is read; where its column would
+    // break an ordinary word, the name goes beneath the dot and "Edit".
     auto* title = paragraphLabel(subplot.name, bold(Theme::TextStyles::title()), Theme::Colors::ink, 1, page);
     title->setObjectName(QStringLiteral("detailName"));
-    top->addWidget(title, 1);
     auto* edit = new QPushButton(tr("Edit"), page);
     edit->setObjectName(QStringLiteral("editSubplot"));
     edit->setAccessibleName(tr("Edit subplot"));
     styleBorderedButton(edit, Theme::Colors::sepia);
     connect(edit, &QPushButton::clicked, this, [this, subplot] { openEditSheet(subplot); });
-    top->addWidget(edit, 0, Qt::AlignVCenter);
-    column->addLayout(top);
+    column->addLayout(new TitleRow(new SubplotDot(subplot.color, 16, page), title, edit));
 
     const auto section = [&](const QString& name, const QString& objectName, int spacing) {
         auto* box = new QWidget(page);
