@@ -126,7 +126,14 @@ TEST_F(WorldBible, CardsOpenedFromTheGridComeBackAtRest) {
         QCoreApplication::sendEvent(viewport, &hover);
         MotionDriver::advance(grid, 1000);
         ASSERT_EQ(grid->hoverAmount(card), 1) << row;
+        // The click hides the grid at once, and Qt walks the grid's children as it hides them: none
+        // may go meanwhile.
+        int gone = 0;
+        QObject watching;
+        for (QObject* child : grid->children())
+            QObject::connect(child, &QObject::destroyed, &watching, [&gone] { ++gone; });
         clickCard(grid, row);
+        EXPECT_EQ(gone, 0) << row;
         settle();
         WorldItemDossierView* page = view->dossier();
         ASSERT_TRUE(page);

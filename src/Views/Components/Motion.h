@@ -169,7 +169,14 @@ class Tween {
               if (changed_) changed_(value_);
           })) {}
 
-    ~Tween() { delete animation_.data(); }
+    // A tween may go while its owner hides its children or walks them for another reason: the
+    // animation, one of those children, leaves once control is back in the event loop.
+    ~Tween() {
+        if (Animation* animation = animation_.data()) {
+            animation->stop();
+            animation->deleteLater();
+        }
+    }
 
     const T& value() const { return value_; }
     const T& target() const { return to_; }
