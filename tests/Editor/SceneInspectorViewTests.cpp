@@ -187,6 +187,8 @@ TEST_F(SceneInspectorTest, UntouchedFieldsFollowARenameAndAreNotWrittenBack) {
     ASSERT_TRUE(vm.renameScene(*vm.selectedScene(), QStringLiteral("Renamed")));
     view->setScene(*vm.selectedScene());
     EXPECT_EQ(field<QLineEdit>(*view, "titleField")->text(), QStringLiteral("Renamed"));
+    // A title longer than its field shows from its start.
+    EXPECT_EQ(field<QLineEdit>(*view, "titleField")->cursorPosition(), 0);
     // A rename the panel has not seen yet is not reverted either.
     execute(QStringLiteral(R"(UPDATE "scenes" SET "title" = 'Elsewhere' WHERE "id" = ?)"), {*first.id});
     typeText(*view, "summaryField", QStringLiteral("x"));

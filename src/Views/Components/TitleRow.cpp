@@ -10,7 +10,8 @@ namespace quillory {
 
 namespace {
 constexpr int kOrdinaryWordLetters = 20;
-}
+constexpr int kReadableLetters = 20;
+}  // namespace
 
 int widestOrdinaryWord(const QFontMetrics& metrics, const QString& text) {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
@@ -60,9 +61,13 @@ int TitleRow::titleColumn(int width) const {
 
 bool TitleRow::stacksAt(int width) const {
     const QMargins margins = title_->contentsMargins();
-    const int need =
-        widestOrdinaryWord(title_->fontMetrics(), title_->text()) + margins.left() + margins.right();
-    return titleColumn(width) < need;
+    const QFontMetrics metrics = title_->fontMetrics();
+    const int column = titleColumn(width) - margins.left() - margins.right();
+    // A title that fits on one line stays beside the controls.
+    if (metrics.horizontalAdvance(title_->text()) <= column && !title_->text().contains(u'\n')) return false;
+    // Lines narrower than a score of letters read as a column of fragments.
+    return column < std::max(widestOrdinaryWord(metrics, title_->text()),
+                             kReadableLetters * metrics.averageCharWidth());
 }
 
 int TitleRow::controlsHeight() const {

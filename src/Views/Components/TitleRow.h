@@ -7,10 +7,11 @@ class QLabel;
 
 namespace quillory {
 
-// A wrapping title between a leading and a trailing control, each centred on the row. Where the
-// title's column would be narrower than one of its words, the two controls keep the row to themselves
-// (leading at the left, trailing at the right) and the title takes the whole width beneath them, so an
-// ordinary word is never broken in two.
+// A wrapping title between a leading and a trailing control, each centred on the row. Where a title
+// of more than one line would get a column narrower than one of its words or than about twenty
+// letters, the two controls keep the row to themselves (leading at the left, trailing at the right)
+// and the title takes the whole width beneath them: an ordinary word is never broken in two, and a
+// long title does not run down a narrow column.
 class TitleRow : public QLayout {
   public:
     TitleRow(QWidget* leading, QLabel* title, QWidget* trailing, int spacing = 8);

@@ -309,9 +309,11 @@ void SceneInspectorView::setCopyText(Copy copy, const QString& text) {
     if (copyText(copy) == text) return;
     const bool wasSeeding = std::exchange(seeding_, true);
     QWidget* field = fields_.value(copy);
-    if (auto* line = qobject_cast<QLineEdit*>(field))
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
         line->setText(text);
-    else
+        // A long title shows from its start, not its end, until the writer goes into it.
+        if (!line->hasFocus()) line->setCursorPosition(0);
+    } else
         static_cast<QPlainTextEdit*>(field)->setPlainText(text);
     seeding_ = wasSeeding;
 }
