@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ViewModels/SceneEditSession.h"
@@ -33,6 +35,7 @@
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/ManuscriptEditSheet.h"
 #include "Views/Shell/MiddleBrowserView.h"
+#include "Views/Style/Icons.h"
 
 namespace quillory {
 
@@ -90,6 +93,23 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     layout->addWidget(faces_, 1);
     faceFade_ = new MovingPictures(this);
     setCentralWidget(central);
+    toolbarRoom_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    toolbarRoom_->setObjectName(QStringLiteral("toolbarRoom"));
+    toolbarRoom_->setMovable(false);
+    toolbarRoom_->setFloatable(false);
+    toolbarRoom_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbarRoom_->toggleViewAction()->setVisible(false);
+    {
+        // As tall as a page's toolbar of titled buttons.
+        QToolButton probe(toolbarRoom_);
+        probe.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        probe.setIcon(Icons::icon(QStringLiteral("moon.stars")));
+        probe.setText(QStringLiteral("Focus"));
+        auto* strut = new QWidget;
+        strut->setFixedSize(0, probe.sizeHint().height());
+        toolbarRoom_->addWidget(strut);
+    }
+    addToolBar(Qt::TopToolBarArea, toolbarRoom_);
     openSheets_.resize(sheets().size());
 
     unsavedQuestion_ = [this](const QString& failure) {
@@ -275,6 +295,7 @@ void MainWindow::refreshFace() {
         refreshSheets();
         pomodoroAlert_->setActive(true);
     }
+    refreshToolbarRoom();
     if (!fading) return;
     // A toolbar a page placed in the window shows on the next turn; the face coming has it now, so
     // its room is not taken from under the fade.
@@ -284,6 +305,21 @@ void MainWindow::refreshFace() {
     // The sidebar places its list once it has its height: the picture shows the list where it stays.
     if (sidebar_) QCoreApplication::sendPostedEvents(sidebar_, QEvent::MetaCall);
     faceFade_->crossFade(going, this, Motion::easeInOut(0.2));
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    QMainWindow::childEvent(event);
+    // A page places its toolbar in the window, and takes it away as it goes.
+    if (event->added() || event->polished() || event->removed()) refreshToolbarRoom();
+}
+
+void MainWindow::refreshToolbarRoom() {
+    if (!toolbarRoom_) return;
+    bool pageBar = false;
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        pageBar = pageBar || bar != toolbarRoom_;
+    const bool shown = !pageBar && !viewModel_->isFocusMode();
+    if (toolbarRoom_->isHidden() == shown) toolbarRoom_->setVisible(shown);
 }
 
 void MainWindow::refreshColumns() {

@@ -11,6 +11,7 @@
 class QDialog;
 class QMessageBox;
 class QSplitter;
+class QToolBar;
 class QStackedWidget;
 
 namespace quillory {
@@ -84,6 +85,7 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
   private:
     void buildMainLayout();
@@ -98,6 +100,8 @@ class MainWindow : public QMainWindow {
     void buildAIPanel();
     void refreshSheets();
     void refreshAlert();
+    // The empty toolbar row shows while no page has a toolbar in the window, outside focus mode.
+    void refreshToolbarRoom();
 
     struct Sheet;
     static const QList<Sheet>& sheets();
@@ -108,6 +112,9 @@ class MainWindow : public QMainWindow {
     MessageBar* messageBar_;
     QStackedWidget* faces_;
     MovingPictures* faceFade_;
+    // Holds the toolbar's row for sections whose page has none, so the columns never move up and down
+    // under the pointer as the writer changes section.
+    QToolBar* toolbarRoom_ = nullptr;
     // The main layout; absent while focus mode shows.
     QWidget* mainLayout_ = nullptr;
     QSplitter* columns_ = nullptr;

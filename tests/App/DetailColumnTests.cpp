@@ -18,6 +18,7 @@
 #include "Views/Revisions/VersionHistoryView.h"
 #include "Views/Shell/ChapterEditorView.h"
 #include "Views/Shell/EditorView.h"
+#include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
 #include "Views/World/DeityDetailView.h"
 #include "Views/World/MagicSystemDetailView.h"
@@ -106,9 +107,16 @@ TEST_F(DetailColumnTest, EachSectionShowsItsPageAndOnlyChaptersHasTheToolbar) {
     };
     ASSERT_EQ(std::size(cases), size_t(allCases<Section>().size()));
     showLoaded();
+    // The columns stay where they are, toolbar or none: nothing moves under the pointer.
+    const auto columnsTop = [this] {
+        auto* sidebar = window().findChild<LiterarySidebarView*>();
+        return sidebar ? sidebar->mapTo(&window(), QPoint()).y() : -1;
+    };
+    const int top = columnsTop();
     for (const auto& c : cases) {
         const std::string label = toRaw(c.section).toStdString();
         set([&] { vm().setMiddleSection(c.section); });
+        EXPECT_EQ(columnsTop(), top) << label;
         QWidget* page = detail().currentPage();
         ASSERT_TRUE(page) << label;
         EXPECT_EQ(detail().currentKind(), c.kind) << label;
