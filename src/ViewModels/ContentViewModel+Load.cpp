@@ -6,6 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/EditorArea.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ReadOrEmpty.h"
 #include "ViewModels/ThreadsArea.h"
@@ -94,6 +95,8 @@ void ContentViewModel::selectManuscript(const std::optional<Manuscript>& manuscr
     setSelectedManuscript(manuscript);
     loadManuscriptLists(manuscript ? manuscript->id : std::nullopt, ListReadFailure::empties);
     resetBookState(previousId);
+    // The editor's "today" is this book's: read it now, not only when the statistics are opened.
+    editor().loadWritingStats();
 }
 
 bool ContentViewModel::openManuscript(const Manuscript& manuscript) {

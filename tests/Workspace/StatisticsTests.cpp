@@ -102,6 +102,19 @@ TEST_F(Statistics, TodayAndTheWeekArePublishedTogetherAfterTheCurrentEvent) {
               std::tuple(qint64(7), qint64(1), qsizetype(1), qint64(1)));
 }
 
+// Today's figures are the chosen book's from the moment it is chosen, at start too, not only once the
+// statistics have been opened.
+TEST_F(Statistics, ChoosingABookReadsItsToday) {
+    const Manuscript first = manuscript("First");
+    const Manuscript second = manuscript("Second");
+    book(first.id, {{0, 27, 3, 0}});
+    for (const auto& [chosen, written] : {std::pair(first, 27), std::pair(second, 0), std::pair(first, 27)}) {
+        ASSERT_TRUE(vm.openManuscript(chosen));
+        drainEvents();
+        EXPECT_EQ(vm.editor().todayWordsWritten(), written) << chosen.title.toStdString();
+    }
+}
+
 namespace {
 
 class Pomodoro : public Workspace {
