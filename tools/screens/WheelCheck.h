@@ -85,8 +85,10 @@ inline Wheeled wheelOverControls(QWidget* widget) {
         if (changesByWheel(child)) controls.append(child);
     for (QWidget* control : std::as_const(controls)) {
         if (!control->isVisibleTo(window) || !control->isEnabled() || control->window() != window) continue;
-        QWidget* focus = QApplication::focusWidget();
+        const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == control || control->isAncestorOf(focus))) continue;
+        // The window's own keyboard holder, kept while another window is active.
+        QWidget* held = window->focusWidget();
         // Only where the pointer reaches it: not scrolled away or covered.
         const QPoint inWindow = control->mapTo(window, control->rect().center());
         QWidget* under = window->childAt(inWindow);
@@ -108,10 +110,10 @@ inline Wheeled wheelOverControls(QWidget* widget) {
             bool moved = false;
             for (qsizetype i = 0; i < bars.size(); ++i) moved = moved || bars[i]->value() != at[i];
             const QString after = wheelValue(control);
-            const QWidget* now = QApplication::focusWidget();
+            const QWidget* now = window->focusWidget();
             if (after != before)
                 problem = QStringLiteral("value changed from %1 to %2").arg(before, after);
-            else if (now && (now == control || control->isAncestorOf(now)))
+            else if (now != held && now && (now == control || control->isAncestorOf(now)))
                 problem = QStringLiteral("took the keyboard");
             else if (room && !moved)
                 problem = QStringLiteral("the wheel %1 scrolled nothing").arg(notches > 0 ? "up" : "down");
@@ -120,11 +122,11 @@ inline Wheeled wheelOverControls(QWidget* widget) {
         ++out.controls;
         for (const auto& [bar, value] : std::as_const(scrolled))
             if (bar) bar->setValue(value);
-        if (QApplication::focusWidget() != focus) {
-            if (focus)
-                focus->setFocus(Qt::OtherFocusReason);
-            else if (QApplication::focusWidget())
-                QApplication::focusWidget()->clearFocus();
+        if (QWidget* now = window->focusWidget(); now != held) {
+            if (held)
+                held->setFocus(Qt::OtherFocusReason);
+            else
+                now->clearFocus();
         }
         if (!problem.isEmpty()) out.changed.append(widgetPath(control) + QStringLiteral(": ") + problem);
     }
