@@ -25,6 +25,7 @@
 #include "ShownNames.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/PortraitCache.h"
 #include "WheelCheck.h"
 
 namespace quillory::screens {
@@ -258,6 +259,8 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
+    // A portrait still decoding on another thread would be drawn missing, or not, by chance.
+    PortraitCache::shared().waitForIdle();
     // What the grab paints notes its painted texts afresh.
     InkAreas::setRecording(true);
     InkAreas::clear();
