@@ -79,12 +79,14 @@ inline Wheeled wheelOverControls(QWidget* widget) {
     // Qt drops the wheel outside an open popup.
     const QWidget* popup = QApplication::activePopupWidget();
     if (popup && popup != window) return out;
-    QList<QWidget*> controls;
+    // Guarded: a wheel that closes what it scrolls takes its controls along.
+    QList<QPointer<QWidget>> controls;
     if (changesByWheel(widget)) controls.append(widget);
     for (QWidget* child : widget->findChildren<QWidget*>())
         if (changesByWheel(child)) controls.append(child);
     for (QWidget* control : std::as_const(controls)) {
-        if (!control->isVisibleTo(window) || !control->isEnabled() || control->window() != window) continue;
+        if (!control || !control->isVisibleTo(window) || !control->isEnabled() || control->window() != window)
+            continue;
         const QWidget* focus = QApplication::focusWidget();
         if (focus && (focus == control || control->isAncestorOf(focus))) continue;
         // The window's own keyboard holder, kept while another window is active.
