@@ -25,6 +25,8 @@
 #include "ShownNames.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/PortraitCache.h"
+#include "WheelCheck.h"
 
 namespace quillory::screens {
 
@@ -77,6 +79,9 @@ struct Run {
     // The stored names holding an "&", and the shown texts that hold one of them otherwise.
     std::function<QStringList()> storedNames;
     QList<std::pair<QString, QString>> misnamed;  // picture, what it shows for which name
+    int wheeledControls = 0;                      // controls wheeled over without the keyboard
+    int wheeledStates = 0;                        // pictures with at least one of them
+    QStringList wheelWrong;                       // those the wheel changed, focused or did not scroll past
 };
 
 inline Run& run() {
@@ -232,6 +237,20 @@ inline void checkNames(QWidget* widget, const QString& name) {
     }
 }
 
+// The wheel over each picker, spin box, date field, slider and tab row of the drawn widget that lacks the
+// keyboard; a value it changes, a keyboard it gives or a scroll it drops is said now and again at the end,
+// which then fails.
+inline void checkWheel(QWidget* widget, const QString& name) {
+    const Wheeled wheeled = wheelOverControls(widget);
+    Run& state = run();
+    state.wheeledControls += wheeled.controls;
+    if (wheeled.controls) ++state.wheeledStates;
+    for (const QString& problem : wheeled.changed) {
+        state.wheelWrong.append(name + QStringLiteral(": ") + problem);
+        QTextStream(stderr) << "wheel " << state.wheelWrong.last() << '\n';
+    }
+}
+
 // The widget as shown once the event loop is idle.
 inline void savePicture(QWidget* widget, const QString& name) {
     if (!draws(name)) return;
@@ -240,6 +259,8 @@ inline void savePicture(QWidget* widget, const QString& name) {
         return;
     }
     settle();
+    // A portrait still decoding on another thread would be drawn missing, or not, by chance.
+    PortraitCache::shared().waitForIdle();
     // What the grab paints notes its painted texts afresh.
     InkAreas::setRecording(true);
     InkAreas::clear();
@@ -248,6 +269,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkFit(widget, name);
     checkNames(widget, name);
     checkContrast(widget, shot, name);
+    checkWheel(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 
@@ -269,6 +291,7 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     checkFit(widget, name);
     checkNames(widget, name);
     checkContrast(widget, shot, name);
+    checkWheel(widget, name);
 }
 
 // The window at each of the three sizes, each picture named with its size; back to 1280 × 820.
@@ -381,6 +404,7 @@ inline int finish() {
     for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
     for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
+    for (const QString& line : std::as_const(state.wheelWrong)) err << "wheel " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -408,10 +432,13 @@ inline int finish() {
     }
     QTextStream(stdout) << "; " << state.switchedStates.size() << " states drawn switched, "
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
-                        << state.switchedDiffering.size() << " differ"
+                        << state.switchedDiffering.size() << " differ; " << state.wheeledControls
+                        << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
+                        << state.wheelWrong.size() << " wrong under it"
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
-                   state.unreadable.isEmpty() && state.switchedDiffering.isEmpty()
+                   state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
+                   state.wheelWrong.isEmpty()
                ? 0
                : 1;
 }
