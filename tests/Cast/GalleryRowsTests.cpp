@@ -64,16 +64,18 @@ QStringList list(std::initializer_list<const char*> items) {
 TEST(GalleryRows, SearchKeepsNameOrDescriptionMatchesAsTyped) {
     const QList<Character> cast{
         person(1, "Anna"), person(2, "JOANNA"),  person(3, "Bo", {}, "Sister of Joanne"),
-        person(4, "Carl"), person(5, "Dee Dee"),
+        person(4, "Carl"), person(5, "Dee Dee"), person(6, "Rene\u0301e Lafarge"),
     };
     const struct {
         const char* search;
         QStringList names;
     } cases[] = {
         {"ann", list({"Anna", "Bo", "JOANNA"})},
-        {" ", list({"Bo", "Dee Dee"})},
-        {"", list({"Anna", "Bo", "Carl", "Dee Dee", "JOANNA"})},
+        {" ", list({"Bo", "Dee Dee", "Rene\u0301e Lafarge"})},
+        {"", list({"Anna", "Bo", "Carl", "Dee Dee", "JOANNA", "Rene\u0301e Lafarge"})},
         {"zz", {}},
+        {"Ren\u00E9e", list({"Rene\u0301e Lafarge"})},
+        {"LAFARGE", list({"Rene\u0301e Lafarge"})},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(galleryRows(cast, QString::fromUtf8(c.search), CharacterSortOption::name)), c.names)

@@ -28,10 +28,10 @@ QList<GalleryRow> galleryRows(const QList<Character>& characters, const QString&
                               CharacterSortOption sort) {
     std::vector<Entry> kept;
     kept.reserve(characters.size());
+    // A name typed with a combining accent is found by the same name typed with a composed one.
+    const SearchText wanted(search);
     for (const Character& c : characters) {
-        if (!search.isEmpty() && !c.name.contains(search, Qt::CaseInsensitive) &&
-            !c.description.contains(search, Qt::CaseInsensitive))
-            continue;
+        if (!wanted.matches(c.name) && !wanted.matches(c.description)) continue;
         kept.push_back({&c, c.name.normalized(QString::NormalizationForm_C),
                         c.characterRole ? sortOrder(*c.characterRole) : kNoRoleRank});
     }
