@@ -197,7 +197,8 @@ inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
 
     const QString name = QStringLiteral("sheet-faction-edit-refused");
     if (vm.world().factions().isEmpty())
-        vm.world().createFaction(QStringLiteral("The Salt Guild"), QStringLiteral("Merchant Company"));
+        vm.world().createFaction(writtenName(QStringLiteral("The Salt Guild")),
+                                 QStringLiteral("Merchant Company"));
     if (vm.world().factions().isEmpty()) return skip(name + u'*', QStringLiteral("no faction"));
     const std::optional<Faction> before = vm.world().selectedFaction();
     vm.setMiddleSection(ContentViewModel::MiddleSection::factions);
@@ -229,7 +230,8 @@ inline void saveRefusedLoreEntry(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     const QString name = QStringLiteral("world-entry-refused");
     if (vm.world().worldItems().isEmpty())
-        vm.world().createNewWorldItem(QStringLiteral("The Lantern Compact"), WorldCategory::history);
+        vm.world().createNewWorldItem(writtenName(QStringLiteral("The Lantern Compact")),
+                                      WorldCategory::history);
     vm.setMiddleSection(ContentViewModel::MiddleSection::worldLore);
     settle();
     auto* lore = window.findChild<WorldLoreView*>();

@@ -1768,7 +1768,8 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Alerts"), [&] {
         // A world entry the read-only library will not delete: the alert the application composes.
         if (vm.world().worldItems().isEmpty())
-            vm.world().createNewWorldItem(QStringLiteral("The Lantern Compact"), WorldCategory::history);
+            vm.world().createNewWorldItem(screens::writtenName(QStringLiteral("The Lantern Compact")),
+                                          WorldCategory::history);
         if (vm.world().worldItems().isEmpty())
             return screens::skip(QStringLiteral("alert"), QStringLiteral("no world entry"));
         {
