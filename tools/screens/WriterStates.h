@@ -258,7 +258,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
     }
     const std::optional<Scene> scene = vm.selectedScene();
     if (!scene || !scene->id) return skip(QStringLiteral("history-*"), QStringLiteral("no scene selected"));
-    vm.editor().createManualSnapshot(*scene, QStringLiteral("Before the storm chapter"));
+    vm.editor().createManualSnapshot(*scene, writtenTitle(QStringLiteral("Before the storm chapter")));
     inLightAndDark(app, [&](const QString& suffix) {
         VersionHistoryView history(vm, *scene, &window);
         history.resize(900, 600);

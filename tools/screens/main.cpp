@@ -882,16 +882,18 @@ void saveCharacterDossier(QuilloryApp& app) {
     full.characterRole = CharacterRole::protagonist;
     full.age = 34;
     full.occupation = QStringLiteral("Lighthouse keeper");
-    full.description =
-        QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on.");
+    full.description = screens::writtenProse(
+        QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on."));
     full.traits = {QStringLiteral("Stubborn"), QStringLiteral("Watchful"), QStringLiteral("Dry-humoured"),
                    QStringLiteral("Loyal"), QStringLiteral("Afraid of the dark she keeps out")};
     full.background = screens::writtenProse(QStringLiteral(
         "Raised on the point by her grandmother, who kept the lamp for forty years. Maren left once, for the "
         "city, and came back when the letters stopped."));
-    full.goals = QStringLiteral("Keep the light burning until the relief ship comes.");
-    full.fears = QStringLiteral("That the light keeps something out, and that it is failing.");
-    full.secrets = QStringLiteral("She let the lamp go dark once, the night the Meridian was lost.");
+    full.goals = screens::writtenProse(QStringLiteral("Keep the light burning until the relief ship comes."));
+    full.fears =
+        screens::writtenProse(QStringLiteral("That the light keeps something out, and that it is failing."));
+    full.secrets = screens::writtenProse(
+        QStringLiteral("She let the lamp go dark once, the night the Meridian was lost."));
     full.visualDescription =
         QStringLiteral("Wind-burnt, grey streak in dark hair, an oilskin older than she is.");
     full.speechPatterns = QStringLiteral("Short sentences. Calls the lamp \"her\". Never says goodbye.");
