@@ -967,11 +967,11 @@ void saveLocationDossier(QuilloryApp& app) {
     Location full =
         *vm.cast().createNewLocation(screens::writtenName(QStringLiteral("Harrow's Reach")), QString());
     full.locationType = LocationType::city;
-    full.description = QStringLiteral(
-        "A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
-        "The bells of the sea-gate ring at every tide.\n\n"
-        "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
-        "Nobody goes to the north quay after dark.");
+    full.description = screens::writtenProse(
+        QStringLiteral("A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
+                       "The bells of the sea-gate ring at every tide.\n\n"
+                       "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
+                       "Nobody goes to the north quay after dark."));
     full.notes = screens::writtenProse(
         QStringLiteral("Maren grew up on the north quay. Check the tide tables for chapter 9."));
     full.mapX = 0.42;
