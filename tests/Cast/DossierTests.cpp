@@ -16,6 +16,7 @@
 #include "Cast/StoredPicture.h"
 #include "Platform/AppPaths.h"
 #include "Platform/ImageStore.h"
+#include "Support/FitCheck.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -173,6 +174,26 @@ TEST_F(Dossier, ShowsOnlyWhatIsFilledIn) {
     Character blank = tessa;
     blank.name = QStringLiteral("   ");
     EXPECT_EQ(open(blank)->findChild<PictureView*>(QStringLiteral("dossierPortrait"))->accessibleName(), "?");
+}
+
+// Goals, fears and secrets share a row where the column is wide, and go one above another where it
+// would break the ordinary words of a writer's notes.
+TEST_F(Dossier, GoalsFearsAndSecretsStackRatherThanBreakAWritersWords) {
+    Character maren;
+    maren.name = QStringLiteral("Maren");
+    maren.goals = QStringLiteral("Keep it untranslated until the last chapter.");
+    maren.fears = QStringLiteral("That the chart at docs.example.com/ is lost.");
+    maren.secrets = QStringLiteral("She let the lamp go dark once, unannounced.");
+    maren = listed(maren);
+    for (const auto& [width, sideBySide] : {std::pair{360, false}, std::pair{900, true}}) {
+        auto view = open(maren);
+        view->resize(width, 900);
+        drainEvents();
+        EXPECT_EQ(fitProblems(view.get()), QStringList()) << width;
+        const QList<InfoCard*> cards = view->findChildren<InfoCard*>();
+        ASSERT_EQ(cards.size(), 3);
+        EXPECT_EQ(cards[0]->y() == cards[2]->y(), sideBySide) << width;
+    }
 }
 
 TEST_F(Dossier, PortraitIsTheCarouselThePictureOrTheMonogram) {

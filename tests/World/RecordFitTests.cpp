@@ -2,12 +2,16 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 
 #include "Support/QtPrinters.h"
 #include "Views/Components/RecordCard.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Shell/EditorView.h"
 #include "World/WorldFixture.h"
 
@@ -30,6 +34,38 @@ TEST(RecordCardLabels, EachKeepsItsWholeTextUntilTheRowRunsShortThenTheLongestGi
         {{}, 100, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(RecordCard::fairShares(c.wants, c.room), c.shares) << c.room;
+}
+
+// A card's second line that starts with an Arabic phrase in an English note: the phrase comes first
+// on the line, as it does in the note, whether the line is whole or elided. Its first pixels match
+// the phrase drawn alone.
+TEST(CardTextLines, ALineStartingInTheOtherScriptKeepsTheNotesDirection) {
+    const QString opening = QStringLiteral("Keep it here, in the margin.");
+    const QString phrase = QStringLiteral("لم يعد القارب");
+    const QFont font;
+    const auto drawn = [&](const QString& text, qreal width) {
+        QImage image(400, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        drawTextLines(&painter, QPointF(0, 0), width, text, font, 2);
+        return image;
+    };
+    for (const QString& rest :
+         {QStringLiteral(" — kept."),
+          QStringLiteral(" — the one line Leila repeats to herself and never translates for Maren")}) {
+        QImage probe(1, 1, QImage::Format_ARGB32);
+        const QFontMetricsF metrics(font, &probe);
+        const qreal width = metrics.horizontalAdvance(opening) + 2;
+        const QImage note = drawn(opening + u' ' + phrase + rest, width);
+        const QImage alone = drawn(opening + u' ' + phrase, width);
+        const int top = int(metrics.height()), bottom = int(2 * metrics.height());
+        int differing = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < int(metrics.horizontalAdvance(phrase)) - 3; ++x)
+                differing += note.pixel(x, y) != alone.pixel(x, y);
+        EXPECT_EQ(differing, 0) << rest.toStdString();
+    }
 }
 
 // What the writer selects and copies from a page is the text as stored: a word too long for a line

@@ -1150,7 +1150,9 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
             readSlider(readings, picture, slider, root, describe(widget));
         if (qobject_cast<RatingBar*>(widget))
             readMeter(readings, picture, widget, drawn, root, describe(widget));
-        if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+        // A bar under an overlay (a picture viewer) is dimmed with the page and not for use: left out.
+        if (auto* bar = qobject_cast<QScrollBar*>(widget);
+            bar && !covered(bar, root, shownRect(bar, root, bar->rect()), true)) {
             if (const std::optional<BarReading> reading = barReading(picture, bar, root)) {
                 if (reading->standsOut < 1)
                     readings.append({describe(widget),

@@ -88,7 +88,8 @@ inline void saveRefusedSnapshot(QuilloryApp& app, MainWindow& window) {
         VersionHistoryView* sheet = page->versionHistory();
         // A scene with a history, as one a writer has worked on.
         if (sheet && vm.editor().sceneVersions().isEmpty())
-            vm.editor().createManualSnapshot(*vm.selectedScene(), QStringLiteral("First draft"));
+            vm.editor().createManualSnapshot(*vm.selectedScene(),
+                                             writtenTitle(QStringLiteral("First draft")));
         auto* snapshot =
             sheet ? sheet->findChild<QAbstractButton*>(QStringLiteral("saveSnapshotButton")) : nullptr;
         if (!snapshot) return skip(name + suffix + u'*', QStringLiteral("no version history"));
@@ -137,7 +138,8 @@ void saveRefusedForm(QuilloryApp& app, MainWindow& window, ContentViewModel::Mid
             form ? form->template findChild<QPlainTextEdit*>(QStringLiteral("notesField")) : nullptr;
         auto* store = form ? form->template findChild<QAbstractButton*>(QStringLiteral("saveEdit")) : nullptr;
         if (!notes || !store) return skip(name + suffix, QStringLiteral("no form"));
-        notes->setPlainText(QStringLiteral("Keeps the harbour log in a hand nobody else can read."));
+        notes->setPlainText(
+            writtenProse(QStringLiteral("Keeps the harbour log in a hand nobody else can read.")));
         {
             RefusedWrites refused(table);
             store->click();
@@ -186,7 +188,8 @@ inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
             auto* store = panel.findChild<QAbstractButton*>(QStringLiteral("saveRelationship"));
             if (!description || !store)
                 return skip(QStringLiteral("relationship-panel-refused") + suffix, QStringLiteral("no form"));
-            description->setPlainText(QStringLiteral("Rivals for the harbour master's favour."));
+            description->setPlainText(
+                writtenProse(QStringLiteral("Rivals for the harbour master's favour.")));
             {
                 RefusedWrites refused(QStringLiteral("relationships"));
                 store->click();
@@ -197,7 +200,8 @@ inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
 
     const QString name = QStringLiteral("sheet-faction-edit-refused");
     if (vm.world().factions().isEmpty())
-        vm.world().createFaction(QStringLiteral("The Salt Guild"), QStringLiteral("Merchant Company"));
+        vm.world().createFaction(writtenName(QStringLiteral("The Salt Guild")),
+                                 QStringLiteral("Merchant Company"));
     if (vm.world().factions().isEmpty()) return skip(name + u'*', QStringLiteral("no faction"));
     const std::optional<Faction> before = vm.world().selectedFaction();
     vm.setMiddleSection(ContentViewModel::MiddleSection::factions);
@@ -229,7 +233,8 @@ inline void saveRefusedLoreEntry(QuilloryApp& app, MainWindow& window) {
     ContentViewModel& vm = app.viewModel();
     const QString name = QStringLiteral("world-entry-refused");
     if (vm.world().worldItems().isEmpty())
-        vm.world().createNewWorldItem(QStringLiteral("The Lantern Compact"), WorldCategory::history);
+        vm.world().createNewWorldItem(writtenName(QStringLiteral("The Lantern Compact")),
+                                      WorldCategory::history);
     vm.setMiddleSection(ContentViewModel::MiddleSection::worldLore);
     settle();
     auto* lore = window.findChild<WorldLoreView*>();
@@ -240,9 +245,10 @@ inline void saveRefusedLoreEntry(QuilloryApp& app, MainWindow& window) {
         WorldItemDossierView* page = lore->dossier();
         if (!page) return skip(name + suffix, QStringLiteral("no entry page"));
         page->startEditing();
-        page->definitionField()->setText(QStringLiteral("The treaty that lit every point on one night."));
-        page->contentField()->setPlainText(
-            QStringLiteral("Signed on the third spring tide after the Long Dark, in the keeper's own hand."));
+        page->definitionField()->setText(
+            writtenProse(QStringLiteral("The treaty that lit every point on one night.")));
+        page->contentField()->setPlainText(writtenProse(QStringLiteral(
+            "Signed on the third spring tide after the Long Dark, in the keeper's own hand.")));
         {
             RefusedWrites refused(QStringLiteral("world_items"));
             page->saveChanges();
@@ -308,8 +314,8 @@ inline void saveRefusedOutlineCard(QuilloryApp& app, MainWindow& window) {
             EditItemView* sheet = board->editSheet();
             if (!sheet) return skip(name + suffix + u'*', QStringLiteral("no edit sheet"));
             sheet->synopsisField()->setFocus();
-            sheet->synopsisField()->setPlainText(
-                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor."));
+            sheet->synopsisField()->setPlainText(writtenProse(
+                QStringLiteral("Maren finds the logbook her grandfather hid under the lamp-room floor.")));
             {
                 RefusedWrites refused(QStringLiteral("outline_items"));
                 sheet->accept();

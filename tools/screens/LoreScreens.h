@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
@@ -54,10 +55,10 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"أرض الملح", WorldCategory::culture, "A right-to-left name.", ""},
     };
     for (const auto& e : entries) {
-        auto created = vm.world().createNewWorldItem(QString::fromUtf8(e.name), e.category);
+        auto created = vm.world().createNewWorldItem(writtenName(QString::fromUtf8(e.name)), e.category);
         if (created)
-            vm.world().updateWorldItemText(*created, QString::fromUtf8(e.definition),
-                                           QString::fromUtf8(e.content));
+            vm.world().updateWorldItemText(*created, writtenProse(QString::fromUtf8(e.definition)),
+                                           writtenProse(QString::fromUtf8(e.content)));
     }
     // The detail column follows the section once the event loop turns.
     QCoreApplication::processEvents();
@@ -96,15 +97,16 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"מסדר האור האחרון", "Religious Order", "A right-to-left name.", "תאוקרטיה", 7, 2},
     };
     for (const auto& f : factions) {
-        auto created = vm.world().createFaction(QString::fromUtf8(f.name), QString::fromUtf8(f.type));
+        auto created =
+            vm.world().createFaction(writtenName(QString::fromUtf8(f.name)), QString::fromUtf8(f.type));
         if (!created) continue;
-        created->description = QString::fromUtf8(f.description);
+        created->description = writtenProse(QString::fromUtf8(f.description));
         created->governmentType = QString::fromUtf8(f.government);
         created->militaryStrength = f.military;
         created->wealthLevel = f.wealth;
-        if (created->name == QStringLiteral("The Salt Guild")) {
-            created->goals = QStringLiteral("Own the last free harbour.");
-            created->secrets = QStringLiteral("The Guild paid for the wreckers' lights.");
+        if (holds(created->name, QStringLiteral("The Salt Guild"))) {
+            created->goals = writtenProse(QStringLiteral("Own the last free harbour."));
+            created->secrets = writtenProse(QStringLiteral("The Guild paid for the wreckers' lights."));
         }
         vm.world().updateFaction(*created);
     }
@@ -123,7 +125,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
     saveInWindow(app, window, QStringLiteral("faction-page-long-name"), {}, save);
     selectFaction([](const Faction& f) { return f.name.startsWith(QStringLiteral("מסדר")); });
     saveInWindow(app, window, QStringLiteral("faction-page-hebrew"), {}, save);
-    selectFaction([](const Faction& f) { return f.name == QStringLiteral("The Salt Guild"); });
+    selectFaction([](const Faction& f) { return holds(f.name, QStringLiteral("The Salt Guild")); });
     saveInWindow(app, window, QStringLiteral("factions-light"), QStringLiteral("factions-dark"), save);
     if (auto* grid = window.findChild<FactionGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();
@@ -156,17 +158,19 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         {"נחש המצולות", "נחש ים", "A right-to-left name.", "Animal", "Huge", 8, {"Coils"}, {}},
     };
     for (const auto& c : creatures) {
-        auto created = vm.world().createCreature(QString::fromUtf8(c.name), QString::fromUtf8(c.species));
+        auto created =
+            vm.world().createCreature(writtenName(QString::fromUtf8(c.name)), QString::fromUtf8(c.species));
         if (!created) continue;
-        created->description = QString::fromUtf8(c.description);
+        created->description = writtenProse(QString::fromUtf8(c.description));
         created->intelligenceLevel = QString::fromUtf8(c.intelligence);
         created->sizeCategory = QString::fromUtf8(c.size);
         created->threatLevel = c.threat;
         created->abilities = c.abilities;
         created->weaknesses = c.weaknesses;
-        if (created->name == QStringLiteral("Undertow Wyrm")) {
-            created->behavior = QStringLiteral("Circles a lit boat three times before it strikes.");
-            created->diet = QStringLiteral("Whatever falls overboard.");
+        if (holds(created->name, QStringLiteral("Undertow Wyrm"))) {
+            created->behavior =
+                writtenProse(QStringLiteral("Circles a lit boat three times before it strikes."));
+            created->diet = writtenProse(QStringLiteral("Whatever falls overboard."));
         }
         vm.world().updateCreature(*created);
     }
@@ -187,7 +191,7 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
     saveInWindow(app, window, QStringLiteral("creature-page-long-name"), {}, save);
     selectCreature([](const Creature& c) { return c.name.startsWith(QStringLiteral("נחש")); });
     saveInWindow(app, window, QStringLiteral("creature-page-hebrew"), {}, save);
-    selectCreature([](const Creature& c) { return c.name == QStringLiteral("Undertow Wyrm"); });
+    selectCreature([](const Creature& c) { return holds(c.name, QStringLiteral("Undertow Wyrm")); });
     saveInWindow(app, window, QStringLiteral("creatures-light"), QStringLiteral("creatures-dark"), save);
     if (auto* grid = window.findChild<CreatureGridView*>()) {
         grid->sortMenu()->setCurrentIndex(1);

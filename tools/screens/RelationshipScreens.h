@@ -10,6 +10,7 @@
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
 #include "Models/Timestamp.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/RelationshipEditPanel.h"
@@ -30,7 +31,8 @@ inline void saveRelationshipEditing(QuilloryApp& app,
                                QStringLiteral("Pell & Daughter"), QStringLiteral("Sister Agathe")};
     for (const QString& name : extra)
         if (vm.cast().characters().size() < 9) {
-            vm.cast().createNewCharacter(name, QStringLiteral("A face on the quay."));
+            vm.cast().createNewCharacter(writtenName(name),
+                                         writtenProse(QStringLiteral("A face on the quay.")));
             // Each a millisecond after the one before: "Recently Added" lists them in one order.
             const QDateTime made = Timestamp::now();
             while (Timestamp::now() <= made) QThread::yieldCurrentThread();
@@ -48,8 +50,8 @@ inline void saveRelationshipEditing(QuilloryApp& app,
         add.show();
         save(&add, QStringLiteral("relationship-panel-add") + suffix);
         Relationship edited = vm.cast().relationships().first();
-        edited.description =
-            QStringLiteral("Sworn enemies since the wreck of the Calloway; neither will say why.");
+        edited.description = writtenProse(
+            QStringLiteral("Sworn enemies since the wreck of the Calloway; neither will say why."));
         RelationshipEditPanel edit(vm.cast(), edited, std::nullopt);
         edit.resize(540, 760);
         edit.show();

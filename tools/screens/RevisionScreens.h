@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
@@ -22,7 +23,7 @@ inline void saveRevisions(QuilloryApp& app, QWidget& window,
     if (!vm.selectedScene() || !vm.selectedScene()->id) return;
     const Scene scene = *vm.selectedScene();
     // A labelled snapshot, then the text changed after it, so the diff has lines on both sides.
-    vm.editor().createManualSnapshot(scene, QStringLiteral("Before the harbour rewrite"));
+    vm.editor().createManualSnapshot(scene, writtenTitle(QStringLiteral("Before the harbour rewrite")));
     QString changed = decodePlainText(scene.content);
     const qsizetype firstBreak = changed.indexOf(u'\n');
     changed.insert(firstBreak < 0 ? changed.size() : firstBreak,
@@ -40,7 +41,8 @@ inline void saveRevisions(QuilloryApp& app, QWidget& window,
                             : QStringLiteral("history-empty-selection-light"));
         auto* list = history.findChild<QListView*>(QStringLiteral("versionList"));
         for (int row = 0; row < list->model()->rowCount(); ++row) {
-            if (vm.editor().sceneVersions().value(row).label == QStringLiteral("Before the harbour rewrite"))
+            if (holds(vm.editor().sceneVersions().value(row).label.value_or(QString()),
+                      QStringLiteral("Before the harbour rewrite")))
                 list->setCurrentIndex(list->model()->index(row, 0));
         }
         save(&history, dark ? QStringLiteral("history-dark") : QStringLiteral("history-light"));

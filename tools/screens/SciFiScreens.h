@@ -7,6 +7,7 @@
 
 #include "App/QuilloryApp.h"
 #include "Database/DatabaseManager.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordSheets.h"
@@ -105,9 +106,9 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     for (const auto& t : technologies) {
         Technology record;
         record.manuscriptId = book;
-        record.name = QString::fromUtf8(t.name);
+        record.name = writtenName(QString::fromUtf8(t.name));
         record.category = QString::fromUtf8(t.category);
-        record.description = QString::fromUtf8(t.description);
+        record.description = writtenProse(QString::fromUtf8(t.description));
         record.availability = QString::fromUtf8(t.availability);
         record.scientificPrinciple = QString::fromUtf8(t.principle);
         record.inventor = QString::fromUtf8(t.inventor);
@@ -148,7 +149,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     for (const auto& s : starships) {
         Starship record;
         record.manuscriptId = book;
-        record.name = QString::fromUtf8(s.name);
+        record.name = writtenName(QString::fromUtf8(s.name));
         record.designation = QString::fromUtf8(s.designation);
         record.shipClass = QString::fromUtf8(s.shipClass);
         record.maxSpeed = QString::fromUtf8(s.speed);
@@ -157,8 +158,9 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         record.crewCapacity = s.crew;
         record.ftlCapable = s.ftl;
         record.armament = s.armament;
-        if (record.name == QStringLiteral("Kestrel"))
-            record.description = QStringLiteral("A long-range picket with more engine than hull.");
+        if (holds(record.name, QStringLiteral("Kestrel")))
+            record.description =
+                writtenProse(QStringLiteral("A long-range picket with more engine than hull."));
         db.saveStarship(record);
     }
     {
@@ -199,7 +201,7 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
     for (const auto& p : planets) {
         Planet record;
         record.manuscriptId = book;
-        record.name = QString::fromUtf8(p.name);
+        record.name = writtenName(QString::fromUtf8(p.name));
         record.systemName = QString::fromUtf8(p.system);
         record.planetType = QString::fromUtf8(p.type);
         record.atmosphere = QString::fromUtf8(p.atmosphere);
@@ -208,9 +210,10 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
         record.gravity = p.gravity;
         record.population = p.population;
         record.resources = p.resources;
-        if (record.name == QStringLiteral("Tessaly")) {
-            record.description = QStringLiteral("A world of one ocean and a thousand floating towns.");
-            record.notableLocations = {QStringLiteral("The Drowned Spire")};
+        if (holds(record.name, QStringLiteral("Tessaly"))) {
+            record.description =
+                writtenProse(QStringLiteral("A world of one ocean and a thousand floating towns."));
+            record.notableLocations = {writtenName(QStringLiteral("The Drowned Spire"))};
             record.governmentType = QStringLiteral("Maritime council");
         }
         db.savePlanet(record);

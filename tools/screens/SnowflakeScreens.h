@@ -89,12 +89,12 @@ inline void saveSnowflakePlanner(QuilloryApp& app, QWidget& window,
         planner.updateCharacter(*added->id, [&](SnowflakeCharacter& s) {
             s.name = writtenName(QString::fromUtf8(c.name));
             s.role = QString::fromUtf8(c.role);
-            s.motivation = QString::fromUtf8(c.motivation);
-            s.goal = QString::fromUtf8(c.goal);
-            s.conflict = QStringLiteral("The sea remembers what she did.");
-            s.epiphany = QStringLiteral("The light failed, not her.");
-            s.oneParagraphSummary = QStringLiteral(
-                "From the lamp room to the reef and back by the light she swore never to trust again.");
+            s.motivation = writtenProse(QString::fromUtf8(c.motivation));
+            s.goal = writtenProse(QString::fromUtf8(c.goal));
+            s.conflict = writtenProse(QStringLiteral("The sea remembers what she did."));
+            s.epiphany = writtenProse(QStringLiteral("The light failed, not her."));
+            s.oneParagraphSummary = writtenProse(QStringLiteral(
+                "From the lamp room to the reef and back by the light she swore never to trust again."));
             s.onePageSynopsis = writtenProse(QString::fromUtf8(c.synopsis));
             s.fullBackground = writtenProse(QString::fromUtf8(c.background));
         });

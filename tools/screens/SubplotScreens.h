@@ -8,6 +8,7 @@
 #include "Database/Database.h"
 #include "Database/DatabaseManager.h"
 #include "Models/Timestamp.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Plot/SubplotEditSheet.h"
@@ -36,7 +37,7 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         Scene scene;
         scene.chapterId = *last.id;
         scene.sceneOrder = 100 + n;
-        scene.title = QStringLiteral("Night watch %1").arg(n + 1);
+        scene.title = writtenTitle(QStringLiteral("Night watch %1").arg(n + 1));
         scene.content =
             QStringLiteral("The lamp burned low while the keeper wrote in the log.").repeated(int(n % 4 + 1));
         store(scene);
@@ -50,11 +51,14 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         scene->tags.append(name);
         store(*scene);
     };
-    tag(items.size() - 7, QStringLiteral("The Missing Ledger"));
-    tag(0, QStringLiteral("the missing ledger"));
-    for (qsizetype i = 1; i < items.size(); i += 2) tag(i, QStringLiteral("Mara and Tomas"));
-    tag(2, QStringLiteral("Old Debts"));
-    tag(items.size() - 1, QStringLiteral("Old Debts"));
+    const QString ledger = writtenName(QStringLiteral("The Missing Ledger"));
+    const QString romanceName = writtenName(QStringLiteral("Mara and Tomas"));
+    const QString debts = writtenName(QStringLiteral("Old Debts"));
+    tag(items.size() - 7, ledger);
+    tag(0, ledger.toLower());
+    for (qsizetype i = 1; i < items.size(); i += 2) tag(i, romanceName);
+    tag(2, debts);
+    tag(items.size() - 1, debts);
     const QDateTime stamped = Timestamp::now().addMSecs(-saved.size());
     db.queue().write([&](Database& d) {
         for (qsizetype k = 0; k < saved.size(); ++k)
@@ -66,17 +70,17 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     for (const Character& character : vm.cast().characters().mid(0, 3))
         if (character.id) cast.append(*character.id);
     vm.threads().createSubplot(
-        QStringLiteral("The Missing Ledger"),
-        QStringLiteral("Who tore the pages out of the harbour master's ledger, and why the town keeps "
-                       "pretending it never happened."),
+        ledger,
+        writtenProse(QStringLiteral("Who tore the pages out of the harbour master's ledger, and why the town "
+                                    "keeps pretending it never happened.")),
         QStringLiteral("#D97706"));
-    vm.threads().createSubplot(QStringLiteral("Old Debts"), QString(), QStringLiteral("#7C3AED"));
+    vm.threads().createSubplot(debts, QString(), QStringLiteral("#7C3AED"));
     Subplot complete = vm.threads().subplots().constLast();
     complete.arcPosition = ArcPosition::complete;
     vm.threads().updateSubplot(complete);
-    vm.threads().createSubplot(QStringLiteral("Mara and Tomas"),
-                               QStringLiteral("A slow-burning romance across the lighthouse years."),
-                               QStringLiteral("#DB2777"), cast);
+    vm.threads().createSubplot(
+        romanceName, writtenProse(QStringLiteral("A slow-burning romance across the lighthouse years.")),
+        QStringLiteral("#DB2777"), cast);
     Subplot romance = vm.threads().subplots().constLast();
     romance.arcPosition = ArcPosition::climax;
     vm.threads().updateSubplot(romance);
@@ -117,8 +121,9 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
     // Stored colours that read as nothing on a page: black, white, either page itself, no colour.
     QList<Subplot> odd;
     for (const char* stored : {"#000000", "#FFFFFF", "#F7F3ED", "#1C1A17", "sea green"})
-        if (auto made = vm.threads().createSubplot(QStringLiteral("Stored as ") + QString::fromLatin1(stored),
-                                                   QString(), QString::fromLatin1(stored)))
+        if (auto made = vm.threads().createSubplot(
+                writtenName(QStringLiteral("Stored as ") + QString::fromLatin1(stored)), QString(),
+                QString::fromLatin1(stored)))
             odd.append(*made);
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);

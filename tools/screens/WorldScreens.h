@@ -9,6 +9,7 @@
 
 #include "App/QuilloryApp.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Components/RecordBrowser.h"
@@ -92,23 +93,25 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
          {"The lamp must already be lit", "No binding outlasts the tide"}},
     };
     for (const auto& s : systems) {
-        auto created =
-            vm.world().createMagicSystem(QString::fromUtf8(s.name), QString::fromUtf8(s.description));
+        auto created = vm.world().createMagicSystem(writtenName(QString::fromUtf8(s.name)),
+                                                    writtenProse(QString::fromUtf8(s.description)));
         if (!created) continue;
         created->source = QString::fromUtf8(s.source);
         created->cost = QString::fromUtf8(s.cost);
         created->rules = s.rules;
-        if (created->name == QStringLiteral("Lantern Binding")) {
-            created->limitations = QStringLiteral("Nothing bound survives a new moon.");
-            created->visualEffects = QStringLiteral("A low amber hum; the glass frosts from the inside.");
+        if (holds(created->name, QStringLiteral("Lantern Binding"))) {
+            created->limitations = writtenProse(QStringLiteral("Nothing bound survives a new moon."));
+            created->visualEffects =
+                writtenProse(QStringLiteral("A low amber hum; the glass frosts from the inside."));
             created->culturalPerception =
-                QStringLiteral("Keepers are thanked in daylight and avoided after dark.");
+                writtenProse(QStringLiteral("Keepers are thanked in daylight and avoided after dark."));
         }
         vm.world().updateMagicSystem(*created);
     }
     if (auto created = vm.world().createMagicSystem(
             unbrokenName(QStringLiteral("Lanternbinding")),
-            QStringLiteral("A name of one unbroken word, as a writer pasting from a list might leave it."))) {
+            writtenProse(QStringLiteral(
+                "A name of one unbroken word, as a writer pasting from a list might leave it.")))) {
         created->cost = QStringLiteral("None written down yet");
         created->rules = {QStringLiteral("One rule, so the list shows")};
         vm.world().updateMagicSystem(*created);
@@ -121,7 +124,7 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     saveInWindow(app, window, QStringLiteral("magic-system-page-long-name"), {}, save);
     selectSystem([](const MagicSystem& m) { return m.name.startsWith(QStringLiteral("קשירת")); });
     saveInWindow(app, window, QStringLiteral("magic-system-page-hebrew"), {}, save);
-    selectSystem([](const MagicSystem& m) { return m.name == QStringLiteral("Lantern Binding"); });
+    selectSystem([](const MagicSystem& m) { return holds(m.name, QStringLiteral("Lantern Binding")); });
     saveInWindow(app, window, QStringLiteral("magic-systems-light"), QStringLiteral("magic-systems-dark"),
                  save);
     if (auto* grid = window.findChild<MagicSystemGridView*>()) {
@@ -165,17 +168,20 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
          {"A lamp"}},
     };
     for (const auto& d : deities) {
-        auto created = vm.world().createDeity(QString::fromUtf8(d.name), QString::fromUtf8(d.title));
+        auto created = vm.world().createDeity(writtenName(QString::fromUtf8(d.name)),
+                                              writtenTitle(QString::fromUtf8(d.title)));
         if (!created) continue;
         created->domain = QString::fromUtf8(d.domain);
         created->alignment = QString::fromUtf8(d.alignment);
-        created->description = QString::fromUtf8(d.description);
+        created->description = writtenProse(QString::fromUtf8(d.description));
         created->symbols = d.symbols;
-        if (created->name == QStringLiteral("Veyra")) {
-            created->appearance =
-                QStringLiteral("A tall woman in a salt-stiff coat; her eyes are two lit windows.");
-            created->powers = QStringLiteral("Calms a storm for one night; shows the drowned the way home.");
-            created->myths = QStringLiteral("She was the first keeper, and she never came down.");
+        if (holds(created->name, QStringLiteral("Veyra"))) {
+            created->appearance = writtenProse(
+                QStringLiteral("A tall woman in a salt-stiff coat; her eyes are two lit windows."));
+            created->powers =
+                writtenProse(QStringLiteral("Calms a storm for one night; shows the drowned the way home."));
+            created->myths =
+                writtenProse(QStringLiteral("She was the first keeper, and she never came down."));
         }
         vm.world().updateDeity(*created);
     }
@@ -194,7 +200,7 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
     saveInWindow(app, window, QStringLiteral("deity-page-long-name"), {}, save);
     selectDeity([](const Deity& d) { return d.name.startsWith(QStringLiteral("אלת")); });
     saveInWindow(app, window, QStringLiteral("deity-page-hebrew"), {}, save);
-    selectDeity([](const Deity& d) { return d.name == QStringLiteral("Veyra"); });
+    selectDeity([](const Deity& d) { return holds(d.name, QStringLiteral("Veyra")); });
     saveInWindow(app, window, QStringLiteral("deities-light"), QStringLiteral("deities-dark"), save);
     if (auto* grid = window.findChild<DeityGridView*>()) {
         RecordCreateSheet* sheet = grid->openCreateSheet();

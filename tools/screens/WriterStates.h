@@ -199,7 +199,8 @@ inline void saveChapterListStates(QuilloryApp& app, MainWindow& window) {
                 break;
             }
         list->startRename(header);
-        if (list->renameField()) list->renameField()->setText(QStringLiteral("The Lamp Room, Again"));
+        if (list->renameField())
+            list->renameField()->setText(writtenTitle(QStringLiteral("The Lamp Room, Again")));
         savePicture(middle, QStringLiteral("chapters-rename-chapter") + suffix);
         list->cancelRename();
         list->startRename(scene);
@@ -257,7 +258,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
     }
     const std::optional<Scene> scene = vm.selectedScene();
     if (!scene || !scene->id) return skip(QStringLiteral("history-*"), QStringLiteral("no scene selected"));
-    vm.editor().createManualSnapshot(*scene, QStringLiteral("Before the storm chapter"));
+    vm.editor().createManualSnapshot(*scene, writtenTitle(QStringLiteral("Before the storm chapter")));
     inLightAndDark(app, [&](const QString& suffix) {
         VersionHistoryView history(vm, *scene, &window);
         history.resize(900, 600);
@@ -317,7 +318,7 @@ inline void saveEmptyStates(QuilloryApp& app) {
     QTemporaryDir folder;
     const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(folder.path());
     Manuscript book;
-    book.title = QStringLiteral("An Empty Notebook");
+    book.title = writtenTitle(QStringLiteral("An Empty Notebook"));
     book = library->saveManuscript(book);
     ContentViewModel empty(*library);
     empty.loadInitialDataNow();
@@ -678,7 +679,7 @@ inline void saveUnreadableScene(QuilloryApp& app, MainWindow& window) {
         return skip(QStringLiteral("scene-editor-unreadable-*"), QStringLiteral("no chapter"));
     Scene broken;
     broken.chapterId = *chapter->id;
-    broken.title = QStringLiteral("Recovered from an old disk");
+    broken.title = writtenTitle(QStringLiteral("Recovered from an old disk"));
     broken.sceneOrder = 99;
     broken.content =
         QStringLiteral("RTF_BASE64:") + QString::fromLatin1(QByteArray("not rtf at all").toBase64());

@@ -882,16 +882,18 @@ void saveCharacterDossier(QuilloryApp& app) {
     full.characterRole = CharacterRole::protagonist;
     full.age = 34;
     full.occupation = QStringLiteral("Lighthouse keeper");
-    full.description =
-        QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on.");
+    full.description = screens::writtenProse(
+        QStringLiteral("The last keeper of the Sallow Point light, stubborn as the rock it stands on."));
     full.traits = {QStringLiteral("Stubborn"), QStringLiteral("Watchful"), QStringLiteral("Dry-humoured"),
                    QStringLiteral("Loyal"), QStringLiteral("Afraid of the dark she keeps out")};
     full.background = screens::writtenProse(QStringLiteral(
         "Raised on the point by her grandmother, who kept the lamp for forty years. Maren left once, for the "
         "city, and came back when the letters stopped."));
-    full.goals = QStringLiteral("Keep the light burning until the relief ship comes.");
-    full.fears = QStringLiteral("That the light keeps something out, and that it is failing.");
-    full.secrets = QStringLiteral("She let the lamp go dark once, the night the Meridian was lost.");
+    full.goals = screens::writtenProse(QStringLiteral("Keep the light burning until the relief ship comes."));
+    full.fears =
+        screens::writtenProse(QStringLiteral("That the light keeps something out, and that it is failing."));
+    full.secrets = screens::writtenProse(
+        QStringLiteral("She let the lamp go dark once, the night the Meridian was lost."));
     full.visualDescription =
         QStringLiteral("Wind-burnt, grey streak in dark hair, an oilskin older than she is.");
     full.speechPatterns = QStringLiteral("Short sentences. Calls the lamp \"her\". Never says goodbye.");
@@ -965,11 +967,11 @@ void saveLocationDossier(QuilloryApp& app) {
     Location full =
         *vm.cast().createNewLocation(screens::writtenName(QStringLiteral("Harrow's Reach")), QString());
     full.locationType = LocationType::city;
-    full.description = QStringLiteral(
-        "A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
-        "The bells of the sea-gate ring at every tide.\n\n"
-        "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
-        "Nobody goes to the north quay after dark.");
+    full.description = screens::writtenProse(
+        QStringLiteral("A **harbour city** of grey stone, built where the river *Sallow* meets the sea.\n"
+                       "The bells of the sea-gate ring at every tide.\n\n"
+                       "- The Tallow Docks\n- The Bell Tower\n- ~~The old mint~~ (burnt in the war)\n\n"
+                       "Nobody goes to the north quay after dark."));
     full.notes = screens::writtenProse(
         QStringLiteral("Maren grew up on the north quay. Check the tide tables for chapter 9."));
     full.mapX = 0.42;
@@ -1768,7 +1770,8 @@ int main(int argc, char** argv) {
     screens::area(QStringLiteral("Alerts"), [&] {
         // A world entry the read-only library will not delete: the alert the application composes.
         if (vm.world().worldItems().isEmpty())
-            vm.world().createNewWorldItem(QStringLiteral("The Lantern Compact"), WorldCategory::history);
+            vm.world().createNewWorldItem(screens::writtenName(QStringLiteral("The Lantern Compact")),
+                                          WorldCategory::history);
         if (vm.world().worldItems().isEmpty())
             return screens::skip(QStringLiteral("alert"), QStringLiteral("no world entry"));
         {

@@ -1,6 +1,5 @@
 #include "Views/Cast/CharacterDossierView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -86,6 +85,31 @@ class HeroBlock : public QWidget {
   private:
     // Room for a short name in the display font on one line, and the two badges.
     static constexpr int kFactsWidth = 240;
+    QBoxLayout* row_;
+};
+
+// Goals, fears and secrets side by side, or one above another where the column would leave each
+// card too narrow for the ordinary words of a writer's note.
+class CardRow : public QWidget {
+  public:
+    explicit CardRow(QWidget* parent) : QWidget(parent), row_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(16);
+    }
+    void addCard(QWidget* card) { row_->addWidget(card, 1, Qt::AlignTop); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int cards = std::max(1, row_->count());
+        const int each = (width() - (cards - 1) * row_->spacing()) / cards;
+        const auto direction = each < kCardWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (direction != row_->direction()) row_->setDirection(direction);
+    }
+
+  private:
+    // A card's padding and room for a word of twenty letters in the body font.
+    static constexpr int kCardWidth = 180;
     QBoxLayout* row_;
 };
 
@@ -211,11 +235,8 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
         section("backgroundSection", "Background",
                 text(*c.background, Theme::Typography::body(), Theme::Colors::ink));
     if (filled(c.goals) || filled(c.fears) || filled(c.secrets)) {
-        auto* row = new QWidget(bodyWidget());
+        auto* row = new CardRow(bodyWidget());
         row->setObjectName(QStringLiteral("goalsSection"));
-        auto* cards = new QHBoxLayout(row);
-        cards->setContentsMargins(0, 0, 0, 0);
-        cards->setSpacing(16);
         const struct {
             const std::optional<QString>& text;
             const char* title;
@@ -226,9 +247,8 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
                      {c.secrets, "Secrets", "lock.fill", Theme::Colors::slate}};
         for (const auto& kind : kinds)
             if (filled(kind.text))
-                cards->addWidget(new InfoCard(QString::fromUtf8(kind.title), QString::fromUtf8(kind.icon),
-                                              *kind.text, kind.color, row),
-                                 1, Qt::AlignTop);
+                row->addCard(new InfoCard(QString::fromUtf8(kind.title), QString::fromUtf8(kind.icon),
+                                          *kind.text, kind.color, row));
         body->addWidget(row);
     }
     if (filled(c.visualDescription))

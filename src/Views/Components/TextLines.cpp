@@ -52,6 +52,9 @@ struct LaidLines {
 LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
                  QPaintDevice* device) {
     const QString text = oneParagraph(given);
+    // Each line is shaped on its own: without the paragraph's direction, a line that starts with a word
+    // of the other script would take that script's direction and show its words in reverse order.
+    const QChar direction = text.isRightToLeft() ? QChar(0x200F) : QChar(0x200E);
     QTextLayout layout(text, font, device);
     layout.setTextOption(wrapping());
     const QFontMetricsF metrics(font, device);
@@ -65,8 +68,9 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         if (!line.isValid()) break;
         line.setLineWidth(width);
         const bool cut = n == maxLines - 1 && line.textStart() + line.textLength() < text.size();
-        const QString shown = cut ? metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width)
-                                  : text.mid(line.textStart(), line.textLength()).trimmed();
+        const QString shown =
+            cut ? metrics.elidedText(direction + text.mid(line.textStart()), Qt::ElideRight, width)
+                : direction + text.mid(line.textStart(), line.textLength()).trimmed();
         QStaticText staticText(shown);
         staticText.setTextFormat(Qt::PlainText);
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
