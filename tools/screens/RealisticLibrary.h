@@ -101,6 +101,16 @@ inline bool holds(const QString& stored, const QString& ordinary) {
            stored == written(ordinary, Written::title);
 }
 
+// The library's own tables: neither SQLite's nor the search index's.
+inline QStringList storedTables(Database& db) {
+    QStringList tables;
+    const auto found = db.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
+        "LIKE 'CREATE VIRTUAL%'"));
+    while (found->executeStep()) tables.append(QString::fromStdString(found->getColumn(0).getString()));
+    return tables;
+}
+
 // Every writer's text of the library lengthened as `written` does: names, titles, synopses, notes,
 // descriptions and comments, in every table that has them. Texts left empty stay empty.
 inline void makeRealistic(DatabaseManager& library) {
@@ -123,12 +133,7 @@ inline void makeRealistic(DatabaseManager& library) {
         {QStringLiteral("one_paragraph_summary"), Written::prose},
     };
     library.queue().write([](Database& db) {
-        QStringList tables;
-        const auto names = db.prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
-            "LIKE 'CREATE VIRTUAL%'"));
-        while (names->executeStep()) tables.append(QString::fromStdString(names->getColumn(0).getString()));
-        for (const QString& table : tables)
+        for (const QString& table : storedTables(db))
             for (const QString& column : db.columnsOf(table)) {
                 const auto kind = columns.constFind(column);
                 if (kind == columns.cend()) continue;
@@ -152,12 +157,7 @@ inline void makeRealistic(DatabaseManager& library) {
 inline QStringList storedNamesWithAmpersand(DatabaseManager& library) {
     QSet<QString> names = writtenNamesWithAmpersand();
     library.queue().read([&](Database& db) {
-        QStringList tables;
-        const auto found = db.prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
-            "LIKE 'CREATE VIRTUAL%'"));
-        while (found->executeStep()) tables.append(QString::fromStdString(found->getColumn(0).getString()));
-        for (const QString& table : tables)
+        for (const QString& table : storedTables(db))
             for (const QString& column : db.columnsOf(table)) {
                 if (column != QStringLiteral("name") && column != QStringLiteral("title")) continue;
                 const auto read = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE instr(%1, '&') > 0")
