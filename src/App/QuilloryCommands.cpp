@@ -10,6 +10,7 @@
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/ActionText.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Shell/ExportPrompts.h"
 
 namespace quillory {
@@ -101,8 +102,8 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
         add(Command::cut, QStringLiteral("Cut"), QKeySequence::Cut, [] { forwardToFocus("cut"); }));
     edit->addAction(
         add(Command::copy, QStringLiteral("Copy"), QKeySequence::Copy, [] { forwardToFocus("copy"); }));
-    edit->addAction(
-        add(Command::paste, QStringLiteral("Paste"), QKeySequence::Paste, [] { forwardToFocus("paste"); }));
+    edit->addAction(add(Command::paste, QStringLiteral("Paste"), QKeySequence::Paste,
+                        [] { pasteInto(QApplication::focusWidget()); }));
     edit->addAction(add(Command::selectAll, QStringLiteral("Select All"), QKeySequence::SelectAll,
                         [] { forwardToFocus("selectAll"); }));
     edit->addSeparator();

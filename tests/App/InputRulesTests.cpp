@@ -4,12 +4,16 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <functional>
 
@@ -327,4 +331,81 @@ TEST_F(WheelForms, TheWheelOverTheFocusedControlStillChangesIt) {
     const QString shown = role->currentText();
     wheelOver(role, -1);
     EXPECT_NE(role->currentText(), shown);
+}
+
+namespace {
+
+// What the clipboard holds when the writer presses Ctrl+V.
+struct Clipboard {
+    const char* name;
+    std::function<QMimeData*()> make;
+    bool takesText;  // a plain box shows "pasted" afterwards
+};
+
+QMimeData* withText(const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+}  // namespace
+
+// Qt 6.4 crashes on a paste from a clipboard that holds no format at all: every paste into a text box,
+// by the keys or by the Edit menu, lives and takes what a box takes.
+TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
+    const QList<Clipboard> clipboards = {
+        {"empty", [] { return new QMimeData; }, false},
+        {"only an image",
+         [] {
+             auto* data = new QMimeData;
+             QImage image(4, 4, QImage::Format_ARGB32);
+             image.fill(Qt::red);
+             data->setImageData(image);
+             return data;
+         },
+         false},
+        {"an unknown format",
+         [] {
+             auto* data = new QMimeData;
+             data->setData(QStringLiteral("application/x-something"), "x");
+             return data;
+         },
+         false},
+        {"text", [] { return withText(QStringLiteral("pasted")); }, true},
+        {"HTML with a script and an image",
+         [] {
+             auto* data = new QMimeData;
+             data->setHtml(
+                 QStringLiteral("<p>pasted<script>alert(1)</script><img src=\"http://x/y.png\"></p>"));
+             data->setText(QStringLiteral("pasted"));
+             return data;
+         },
+         true},
+        {"NUL and control characters", [] { return withText(QStringLiteral("pasted\u0000\u0007\u001b")); },
+         true},
+        {"5 MB of text", [] { return withText(QStringLiteral("pasted") + QString(5'000'000, u'a')); }, true},
+    };
+    for (const Clipboard& clipboard : clipboards) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(clipboard.name) + (byMenu ? " by the Edit menu" : " by the keys"));
+            QPlainTextEdit plain;
+            QTextEdit rich;
+            for (QWidget* box : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&rich)}) {
+                box->show();
+                box->activateWindow();
+                box->setFocus();
+                QGuiApplication::clipboard()->setMimeData(clipboard.make());
+                if (byMenu)
+                    pasteInto(box);
+                else
+                    QTest::keySequence(box, QKeySequence::Paste);
+                drainEvents();
+                const QString shown = box == &plain ? plain.toPlainText() : rich.toPlainText();
+                EXPECT_EQ(shown.startsWith(QStringLiteral("pasted")), clipboard.takesText)
+                    << box->metaObject()->className();
+                box->hide();
+            }
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "ContrastCheck.h"
+#include "PasteCheck.h"
 #include "ShownNames.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/InkAreas.h"
@@ -82,6 +83,8 @@ struct Run {
     int wheeledControls = 0;                      // controls wheeled over without the keyboard
     int wheeledStates = 0;                        // pictures with at least one of them
     QStringList wheelWrong;                       // those the wheel changed, focused or did not scroll past
+    int pastedBoxes = 0;     // text boxes pasted into, from an empty and a full clipboard
+    QStringList pasteWrong;  // those that did not live or did not take the text
 };
 
 inline Run& run() {
@@ -251,6 +254,18 @@ inline void checkWheel(QWidget* widget, const QString& name) {
     }
 }
 
+// Ctrl+V into each editable text box of the drawn widget, from an empty clipboard and with a line of
+// text; a box that does not take the line is said now and again at the end, which then fails.
+inline void checkPaste(QWidget* widget, const QString& name) {
+    const Pasted pasted = pasteIntoTextBoxes(widget);
+    Run& state = run();
+    state.pastedBoxes += pasted.boxes;
+    for (const QString& problem : pasted.wrong) {
+        state.pasteWrong.append(name + QStringLiteral(": ") + problem);
+        QTextStream(stderr) << "paste " << state.pasteWrong.last() << '\n';
+    }
+}
+
 // The widget as shown once the event loop is idle.
 inline void savePicture(QWidget* widget, const QString& name) {
     if (!draws(name)) return;
@@ -270,6 +285,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkNames(widget, name);
     checkContrast(widget, shot, name);
     checkWheel(widget, name);
+    checkPaste(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 
@@ -292,6 +308,7 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     checkNames(widget, name);
     checkContrast(widget, shot, name);
     checkWheel(widget, name);
+    checkPaste(widget, name);
 }
 
 // The window at each of the three sizes, each picture named with its size; back to 1280 × 820.
@@ -405,6 +422,7 @@ inline int finish() {
     for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.wheelWrong)) err << "wheel " << line << '\n';
+    for (const QString& line : std::as_const(state.pasteWrong)) err << "paste " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -434,11 +452,12 @@ inline int finish() {
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
                         << state.switchedDiffering.size() << " differ; " << state.wheeledControls
                         << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
-                        << state.wheelWrong.size() << " wrong under it"
+                        << state.wheelWrong.size() << " wrong under it; " << state.pastedBoxes
+                        << " pastes into text boxes, " << state.pasteWrong.size() << " wrong"
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty()
+                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty()
                ? 0
                : 1;
 }

@@ -4,9 +4,15 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace quillory {
@@ -36,6 +42,31 @@ void forgetPointer(QWidget* widget) {
     }
 }
 
+// The text box a key or a click on `watched` pastes into: the box itself, or the box its viewport shows.
+QWidget* textBoxOf(QObject* watched) {
+    auto* widget = static_cast<QWidget*>(watched);
+    for (QWidget* w : {widget, widget->parentWidget()})
+        if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
+    return nullptr;
+}
+
+// A paste that Qt would take into a text box but cannot survive: held back, as pasting nothing.
+bool holdsBackPaste(QObject* watched, QEvent* event) {
+    QClipboard::Mode mode = QClipboard::Clipboard;
+    if (event->type() == QEvent::KeyPress) {
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // The window system's selection, pasted by the middle button.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
+        mode = QClipboard::Selection;
+    } else {
+        return false;
+    }
+    if (!textBoxOf(watched) || canPasteSafely(mode)) return false;
+    event->accept();
+    return true;
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -43,6 +74,8 @@ class InputRules : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType())
+            return holdsBackPaste(watched, event);
         if ((type != QEvent::Wheel && type != QEvent::Polish && type != QEvent::Hide) ||
             !watched->isWidgetType())
             return false;
@@ -79,6 +112,21 @@ class InputRules : public QObject {
 };
 
 }  // namespace
+
+bool canPasteSafely(QClipboard::Mode mode) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    const QMimeData* data = clipboard->mimeData(mode);
+    // Qt 6.4's text boxes read the first of the clipboard's formats without asking whether there is one.
+    return !data || !data->formats().isEmpty();
+}
+
+void pasteInto(QWidget* widget) {
+    if (!widget) return;
+    if ((qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) && !canPasteSafely())
+        return;
+    QMetaObject::invokeMethod(widget, "paste");
+}
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {
     if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)) return true;
