@@ -383,7 +383,12 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
          true},
         {"NUL and control characters", [] { return withText(QStringLiteral("pasted\u0000\u0007\u001b")); },
          true},
-        {"5 MB of text", [] { return withText(QStringLiteral("pasted") + QString(5'000'000, u'a')); }, true},
+        {"5 MB of text",
+         [] {
+             const QString line = QString(79, u'a') + u'\n';
+             return withText(QStringLiteral("pasted") + line.repeated(5'000'000 / line.size()));
+         },
+         true},
     };
     for (const Clipboard& clipboard : clipboards) {
         for (const bool byMenu : {false, true}) {
