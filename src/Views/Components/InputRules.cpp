@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -45,9 +46,20 @@ void forgetPointer(QWidget* widget) {
 // The text box a key or a click on `watched` pastes into: the box itself, or the box its viewport shows.
 QWidget* textBoxOf(QObject* watched) {
     auto* widget = static_cast<QWidget*>(watched);
+    if (qobject_cast<QLineEdit*>(widget)) return widget;
     for (QWidget* w : {widget, widget->parentWidget()})
         if (qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) return w;
     return nullptr;
+}
+
+// A paste into `box` that would crash, or that would only throw away the selected text: a line field
+// replaces its selection even with no text to paste.
+bool pasteWouldHarm(const QWidget* box, QClipboard::Mode mode) {
+    if (qobject_cast<const QLineEdit*>(box)) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return !clipboard || clipboard->text(mode).isEmpty();
+    }
+    return !canPasteSafely(mode);
 }
 
 // A paste that Qt would take into a text box but cannot survive: held back, as pasting nothing.
@@ -62,7 +74,8 @@ bool holdsBackPaste(QObject* watched, QEvent* event) {
     } else {
         return false;
     }
-    if (!textBoxOf(watched) || canPasteSafely(mode)) return false;
+    const QWidget* box = textBoxOf(watched);
+    if (!box || !pasteWouldHarm(box, mode)) return false;
     event->accept();
     return true;
 }
@@ -123,7 +136,7 @@ bool canPasteSafely(QClipboard::Mode mode) {
 
 void pasteInto(QWidget* widget) {
     if (!widget) return;
-    if ((qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) && !canPasteSafely())
+    if (const QWidget* box = textBoxOf(widget); box == widget && pasteWouldHarm(box, QClipboard::Clipboard))
         return;
     QMetaObject::invokeMethod(widget, "paste");
 }

@@ -11,7 +11,8 @@ namespace quillory {
 // - the wheel scrolls: a picker, slider, spin box or date field changes by the wheel only while it has
 //   the keyboard; otherwise the wheel goes to the scroll view holding it;
 // - a view that is hidden while under the pointer forgets its hover, as if the pointer had left;
-// - a paste into a text box from a clipboard that holds nothing pastes nothing (Qt 6.4 would crash).
+// - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
+//   crash in a text box and throw away the selected text in a field.
 void installInputRules();
 
 // Whether the clipboard (or the selection) can be pasted into a text box without harm: it holds at
