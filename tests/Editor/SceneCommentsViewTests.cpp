@@ -183,8 +183,14 @@ TEST_F(SceneCommentsTest, EveryPartOfARowAnswersItsClickAndItsMenu) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(part);
         const QPoint at = part == row ? QPoint(2, 2) : part->rect().center();
+        // As the window delivers it: to the widget the pointer is over that takes the mouse.
+        QWidget* window = view.get();
+        const QPoint inWindow = part->mapTo(window, at);
+        QWidget* target = window->childAt(inWindow);
+        ASSERT_TRUE(target);
+        const QPoint there = target->mapFrom(window, inWindow);
         vm.editor().setPendingCommentFocus(std::nullopt);
-        QTest::mouseClick(part, Qt::LeftButton, {}, at);
+        QTest::mouseClick(target, Qt::LeftButton, {}, there);
         EXPECT_EQ(vm.editor().pendingCommentFocus(), (TextRange{6, 4}));
 
         QStringList items;
@@ -195,8 +201,8 @@ TEST_F(SceneCommentsTest, EveryPartOfARowAnswersItsClickAndItsMenu) {
                 if (!action->isSeparator()) items << action->text();
             menu->close();
         });
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, part->mapToGlobal(at));
-        QApplication::sendEvent(part, &menuEvent);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, there, target->mapToGlobal(there));
+        QApplication::sendEvent(target, &menuEvent);
         EXPECT_EQ(items, (QStringList{"Edit Note", "Mark Resolved", "Delete"}));
     }
 
@@ -215,12 +221,18 @@ TEST_F(SceneCommentsTest, EveryPartOfARowAnswersItsClickAndItsMenu) {
             if (action->text() == QStringLiteral("Edit Note"))
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     });
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, note->rect().center(),
-                                note->mapToGlobal(note->rect().center()));
-    QApplication::sendEvent(note, &menuEvent);
+    const QPoint noteCentre = note->mapTo(view.get(), note->rect().center());
+    QWidget* underNote = view->childAt(noteCentre);
+    ASSERT_TRUE(underNote);
+    const QPoint there = underNote->mapFrom(view.get(), noteCentre);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, there, underNote->mapToGlobal(there));
+    QApplication::sendEvent(underNote, &menuEvent);
     drainEvents();
     auto* field = view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
     ASSERT_TRUE(field);
+    // The window is active again once the menu has gone.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     EXPECT_EQ(QApplication::focusWidget(), field);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Typed."));
     EXPECT_TRUE(field->toPlainText().endsWith(QStringLiteral("column. Typed.")));

@@ -156,6 +156,9 @@ TEST_F(EditSession, TextRefusedWhenTheSessionGoesIsKeptAndStoredLater) {
         SCOPED_TRACE(c.when);
         execute(QStringLiteral(R"(DELETE FROM "written")"));
         const QString typed = QStringLiteral("Kept through %1").arg(QLatin1String(c.when));
+        // The writer has moved on to another scene.
+        vm.selectScene(second);
+        LogCapture log;
         refuseWrites("scenes");
         {
             SceneEditSession leaving(vm, first.id, first.content);
@@ -178,6 +181,8 @@ TEST_F(EditSession, TextRefusedWhenTheSessionGoesIsKeptAndStoredLater) {
         drainEvents();
         EXPECT_TRUE(written().contains(at(first, typed.toUtf8().constData())))
             << written().join(' ').toStdString();
+        // The refused text was never stored: the stored one is not mistaken for another window's.
+        EXPECT_FALSE(log.contains(QStringLiteral("changed in another window")));
         SceneEditSession later(vm, first.id, typed);
         EXPECT_EQ(later.state(), State::idle);  // nothing waits any more
     }

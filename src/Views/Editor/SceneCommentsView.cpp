@@ -348,7 +348,7 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
                                       empty ? Colors::text(Colors::inkDust) : Colors::ink, 1, nullptr);
         note->setObjectName(QStringLiteral("commentNote"));
         // Part of the row: its click and its menu are the row's, not a selection's "Copy".
-        note->setTextInteractionFlags(Qt::NoTextInteraction);
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
         stack->addWidget(note);
     }
 
