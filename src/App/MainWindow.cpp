@@ -26,7 +26,10 @@
 #include "Views/Components/SlideSlot.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
+#include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/PomodoroAlert.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Shell/EditorView.h"
@@ -286,7 +289,8 @@ void MainWindow::refreshFace() {
         focusMode_ = new FocusModeView(viewModel_->editor(), faces_->width());
         faces_->addWidget(focusMode_);
         faces_->setCurrentWidget(focusMode_);
-        focusMode_->setFocus();
+        // Typing goes on at once, into the page.
+        focusMode_->editor()->textView()->setFocus(Qt::OtherFocusReason);
         pomodoroAlert_->setActive(false);
     } else {
         delete focusMode_;
@@ -294,6 +298,9 @@ void MainWindow::refreshFace() {
         buildMainLayout();
         refreshSheets();
         pomodoroAlert_->setActive(true);
+        // Back to the scene's editor, typing on where the page left off.
+        if (auto* editor = findChild<SceneEditorView*>())
+            editor->editor()->textView()->setFocus(Qt::OtherFocusReason);
     }
     refreshToolbarRoom();
     if (!fading) return;

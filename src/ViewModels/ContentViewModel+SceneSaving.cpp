@@ -55,11 +55,13 @@ std::optional<ContentViewModel::SceneSaveStep> ContentViewModel::storeSceneConte
     Scene scene = std::move(*row);
     step.textChanged = scene.content != content;
     const bool keptTheirs = keepTextWrittenElsewhere(scene);
-    storedTextHashes_.insert(sceneId, qHash(content));
     const qint64 baseline = lastSavedWordCounts_.value(sceneId, scene.wordCount);
     scene.content = content;
     // The store counts the words by the one rule; its count is the count of this save.
     step.stored = db_->saveScene(scene);
+    // Only a text the store took is ours: a refused one would make the stored text look written
+    // elsewhere at the next save.
+    storedTextHashes_.insert(sceneId, qHash(content));
     if (step.textChanged) {
         const qint64 delta = step.stored.wordCount - baseline;
         step.added = std::max<qint64>(delta, 0);

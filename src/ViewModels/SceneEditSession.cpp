@@ -1,10 +1,82 @@
 #include "ViewModels/SceneEditSession.h"
 
+#include <QMap>
+#include <utility>
+
 #include "Platform/FailureWords.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/ErrorText.h"
 
 namespace quillory {
+
+namespace {
+
+// The typing of sessions that closed while the library refused it, per view model (a child of it):
+// handed to the next session of its scene, and stored at the next flush request, or once after a
+// session stored its text (the library takes writes again).
+class KeptTexts : public QObject {
+  public:
+    struct Kept {
+        QString text;
+        std::exception_ptr error;
+        // Refused right after the library took another text: this scene's own trouble.
+        bool refusedAlone = false;
+    };
+
+    static KeptTexts* find(ContentViewModel& viewModel) {
+        return static_cast<KeptTexts*>(viewModel.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static KeptTexts& of(ContentViewModel& viewModel) {
+        if (KeptTexts* kept = find(viewModel)) return *kept;
+        return *new KeptTexts(viewModel);
+    }
+
+    void keep(qint64 sceneId, QString text, std::exception_ptr error) {
+        kept_.insert(sceneId, {std::move(text), std::move(error)});
+    }
+    std::optional<Kept> take(qint64 sceneId) {
+        const auto found = kept_.find(sceneId);
+        if (found == kept_.end()) return std::nullopt;
+        Kept taken = std::move(*found);
+        kept_.erase(found);
+        return taken;
+    }
+    void afterStore() {
+        if (!kept_.isEmpty()) QTimer::singleShot(0, this, [this] { store(true); });
+    }
+
+  private:
+    explicit KeptTexts(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
+        setObjectName(name());
+        // Direct: whoever asks reads the store right after the signal returns.
+        connect(
+            &viewModel, &ContentViewModel::pendingSaveFlushRequested, this, [this] { store(false); },
+            Qt::DirectConnection);
+    }
+    static QString name() { return QStringLiteral("keptSceneTexts"); }
+
+    // A refusal is reported as any failed save. After a store elsewhere, a text the library refuses
+    // alone waits for a flush request, so it does not report again at every save of another scene.
+    void store(bool afterAStore) {
+        if (storing_) return;
+        storing_ = true;
+        for (const qint64 sceneId : kept_.keys()) {
+            if (!kept_.contains(sceneId) || (afterAStore && kept_.value(sceneId).refusedAlone)) continue;
+            const bool stored = viewModel_.saveSceneContent(sceneId, kept_.value(sceneId).text);
+            if (stored)
+                kept_.remove(sceneId);
+            else if (const auto kept = kept_.find(sceneId); kept != kept_.end())
+                kept->refusedAlone = afterAStore;
+        }
+        storing_ = false;
+    }
+
+    ContentViewModel& viewModel_;
+    QMap<qint64, Kept> kept_;
+    bool storing_ = false;
+};
+
+}  // namespace
 
 SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qint64> sceneId, QString text,
                                    int intervalMs, Clock clock, QObject* parent)
@@ -13,6 +85,13 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
       sceneId_(sceneId),
       text_(std::move(text)),
       clock_(clock ? std::move(clock) : Clock([&viewModel] { return viewModel.now(); })) {
+    // Typing a closed session of this scene could not store comes back, still not saved.
+    if (KeptTexts* kept = KeptTexts::find(viewModel); kept && sceneId_)
+        if (std::optional<KeptTexts::Kept> taken = kept->take(*sceneId_)) {
+            text_ = std::move(taken->text);
+            error_ = std::move(taken->error);
+            state_ = State::failed;
+        }
     timer_.setSingleShot(true);
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { save(); });
@@ -26,6 +105,17 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
             if (field == ContentViewModel::Field::sceneContentReloadToken) reloadIfThisScene();
         },
         Qt::DirectConnection);
+}
+
+SceneEditSession::~SceneEditSession() {
+    close();
+}
+
+void SceneEditSession::close() {
+    if (std::exchange(closed_, true)) return;
+    const std::exception_ptr earlier = error_;
+    if (sceneId_ && hasUnsavedText() && !flush())
+        KeptTexts::of(viewModel_).keep(*sceneId_, text_, error_ ? error_ : earlier);
 }
 
 QString SceneEditSession::failureText(const std::exception_ptr& error) {
@@ -66,6 +156,7 @@ bool SceneEditSession::save() {
         savedAt_ = clock_();
         error_ = nullptr;
         setState(State::saved);
+        if (KeptTexts* kept = KeptTexts::find(viewModel_)) kept->afterStore();
     } else {
         savedAt_.reset();
         // An older failure is not this one's reason.

@@ -30,6 +30,8 @@ class SceneEditSession : public QObject {
     // view model's when empty.
     SceneEditSession(ContentViewModel& viewModel, std::optional<qint64> sceneId, QString text,
                      int intervalMs = defaultInterval, Clock clock = {}, QObject* parent = nullptr);
+    // Closes the session (see close()).
+    ~SceneEditSession() override;
 
     State state() const { return state_; }
     // When the last save finished; set while the state is saved.
@@ -50,6 +52,11 @@ class SceneEditSession : public QObject {
     void edit(const QString& text);
     // Stores the waiting (or failed) text now; nothing when all is stored. True unless a save failed.
     bool flush();
+    // The editor goes: a last flush, and text the library still refuses is kept for the next session
+    // of the scene, which opens with it (failed), and stored at the next flush request or after a
+    // session's text was stored. Once; the destructor closes a session its owner did not (an owner
+    // whose slots follow the session closes it while it is still whole).
+    void close();
 
     // The pause timer, for owners and tests that drive it.
     QTimer& timer() { return timer_; }
@@ -73,6 +80,7 @@ class SceneEditSession : public QObject {
     std::optional<QDateTime> savedAt_;
     std::exception_ptr error_;
     bool inSave_ = false;
+    bool closed_ = false;
 };
 
 }  // namespace quillory

@@ -4,11 +4,13 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 #include "Platform/SceneText.h"
 #include "ShellFixture.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -65,6 +67,116 @@ TEST_F(ShellSceneEditor, TypingThatCannotBeStoredHoldsTheWindowOpenUntilTheWrite
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content),
               QStringLiteral("Kept Stored words."));
+}
+
+// However the writer leaves a scene whose typing the library refused, and while it still refuses,
+// the typing comes back with the scene and is stored once the library takes it; a close in between
+// asks.
+TEST_F(ShellSceneEditor, TypingThatCannotBeStoredSurvivesLeavingTheScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    const Scene elsewhere = addBook(QStringLiteral("Other Book")).first();
+    showLoaded();
+    const Manuscript book = *db.fetchManuscript(db.fetchChapter(scenes.first().chapterId)->manuscriptId);
+    const Manuscript other = *db.fetchManuscript(db.fetchChapter(elsewhere.chapterId)->manuscriptId);
+    const auto openFirst = [&] {
+        vm().setIsFocusMode(false);
+        vm().setMiddleSection(Section::chapters);
+        vm().selectManuscript(book);
+        vm().selectScene(*db.fetchScene(*scenes.first().id));
+        drainEvents();
+    };
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another scene", [&] { vm().selectScene(*db.fetchScene(*scenes.last().id)); }},
+        {"focus mode", [&] { vm().setIsFocusMode(true); }},
+        {"another book", [&] { vm().selectManuscript(other); }},
+        {"another section", [&] { vm().setMiddleSection(Section::characters); }},
+    };
+    int round = 0;
+    QString stored = QStringLiteral("Stored words.");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        const QString typed = QStringLiteral("Kept %1 ").arg(++round);
+        openFirst();
+        auto* editor = window().findChild<SceneEditorView*>();
+        ASSERT_TRUE(editor);
+        refuseSceneWrites(db, true);
+        QTest::keyClicks(editor->editor()->textView(), typed);
+        editor->flushSave();
+        drainEvents();
+        ASSERT_EQ(editor->session().state(), SceneEditSession::State::failed);
+
+        way.leave();
+        drainEvents();
+        if (auto* focus = window().findChild<FocusModeView*>()) {
+            // The page shows the typing too, and leaving it keeps it as well.
+            EXPECT_TRUE(SceneText::documentText(*focus->editor()->textView()->document()).startsWith(typed));
+        }
+        // Back to the scene while the library still refuses: the typing is there, not yet stored.
+        openFirst();
+        editor = window().findChild<SceneEditorView*>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(SceneText::documentText(*editor->editor()->textView()->document()), typed + stored);
+        EXPECT_EQ(editor->session().state(), SceneEditSession::State::failed);
+        EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content), stored);
+
+        // Leaving again, the library still refusing, then it takes writes: the typing is stored.
+        way.leave();
+        drainEvents();
+        refuseSceneWrites(db, false);
+        vm().flushPendingEditorSave();
+        drainEvents();
+        EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content), typed + stored);
+        stored = typed + stored;
+    }
+
+    // Left while refused, then the window closes: it asks, and a close once the library takes writes
+    // stores the typing.
+    openFirst();
+    auto* editor = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(editor);
+    refuseSceneWrites(db, true);
+    QTest::keyClicks(editor->editor()->textView(), QStringLiteral("Last "));
+    editor->flushSave();
+    vm().selectScene(*db.fetchScene(*scenes.last().id));
+    drainEvents();
+    int asked = 0;
+    window().setUnsavedQuestion([&](const QString&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(asked, 1);
+    refuseSceneWrites(db, false);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content),
+              QStringLiteral("Last ") + stored);
+}
+
+// Entering focus mode, the writer types on at once into the page; leaving, into the scene's editor.
+TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    ASSERT_TRUE(window().findChild<SceneEditorView*>());
+
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    auto* focus = window().findChild<FocusModeView*>();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(QApplication::focusWidget(), focus->editor()->textView());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Page "));
+    EXPECT_TRUE(SceneText::documentText(*focus->editor()->textView()->document()).startsWith("Page "));
+
+    press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_FALSE(window().findChild<FocusModeView*>());
+    auto* editor = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor->editor()->textView());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Back "));
+    EXPECT_TRUE(SceneText::documentText(*editor->editor()->textView()->document()).startsWith("Back "));
 }
 
 // Ctrl+Alt+C on a passage of a long scene: the new note opens for writing below the scene's fields,

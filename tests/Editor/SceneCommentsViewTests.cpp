@@ -1,12 +1,16 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ViewModels/SceneTexts.h"
+#include "Views/Components/Decor.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneCommentsView.h"
@@ -155,6 +159,83 @@ TEST_F(SceneCommentsTest, ASecondEditNoteDropsTheFirstDraft) {
     EXPECT_EQ(stored(1).body, QStringLiteral("kept"));
     EXPECT_EQ(view->editingId(), std::nullopt);
     EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")), nullptr);
+}
+
+// The writer clicks or right-clicks wherever a row shows: its symbol, quote, note or margin all act
+// as the row. "Edit Note" chosen from that menu puts the keyboard in the note's field.
+TEST_F(SceneCommentsTest, EveryPartOfARowAnswersItsClickAndItsMenu) {
+    comment(6, QStringLiteral("beta"),
+            QStringLiteral("A note long enough to wrap over several lines of the narrow inspector column."));
+    auto view = list();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QWidget* row = rows(*view).at(0);
+    auto* note = row->findChild<QLabel*>(QStringLiteral("commentNote"));
+    ASSERT_TRUE(note);
+    EXPECT_GT(note->height(), 2 * note->fontMetrics().height());  // wrapped, whole
+    QList<std::pair<const char*, QWidget*>> parts = {
+        {"row", row},
+        {"quote", row->findChild<QWidget*>(QStringLiteral("commentQuote"))},
+        {"note", note},
+    };
+    for (QWidget* symbol : row->findChildren<Decor::SymbolView*>()) parts.append({"symbol", symbol});
+    for (const auto& [name, part] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(part);
+        const QPoint at = part == row ? QPoint(2, 2) : part->rect().center();
+        // As the window delivers it: to the widget the pointer is over that takes the mouse.
+        QWidget* window = view.get();
+        const QPoint inWindow = part->mapTo(window, at);
+        QWidget* target = window->childAt(inWindow);
+        ASSERT_TRUE(target);
+        const QPoint there = target->mapFrom(window, inWindow);
+        vm.editor().setPendingCommentFocus(std::nullopt);
+        QTest::mouseClick(target, Qt::LeftButton, {}, there);
+        EXPECT_EQ(vm.editor().pendingCommentFocus(), (TextRange{6, 4}));
+
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator()) items << action->text();
+            menu->close();
+        });
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, there, target->mapToGlobal(there));
+        QApplication::sendEvent(target, &menuEvent);
+        EXPECT_EQ(items, (QStringList{"Edit Note", "Mark Resolved", "Delete"}));
+    }
+
+    // With the keyboard alone: Tab reaches the row, Return acts as its click.
+    EXPECT_EQ(row->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    vm.editor().setPendingCommentFocus(std::nullopt);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Return);
+    EXPECT_EQ(vm.editor().pendingCommentFocus(), (TextRange{6, 4}));
+
+    // Chosen with the mouse from the note's own menu, as the writer does.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Edit Note"))
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    const QPoint noteCentre = note->mapTo(view.get(), note->rect().center());
+    QWidget* underNote = view->childAt(noteCentre);
+    ASSERT_TRUE(underNote);
+    const QPoint there = underNote->mapFrom(view.get(), noteCentre);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, there, underNote->mapToGlobal(there));
+    QApplication::sendEvent(underNote, &menuEvent);
+    drainEvents();
+    auto* field = view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    ASSERT_TRUE(field);
+    // The window is active again once the menu has gone.
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Typed."));
+    EXPECT_TRUE(field->toPlainText().endsWith(QStringLiteral("column. Typed.")));
 }
 
 // In the editor the rows anchor on the text as typed, not on the stored text behind it.

@@ -1,4 +1,5 @@
 #include <QMetaObject>
+#include <functional>
 
 #include "ViewModels/SceneEditSession.h"
 #include "Workspace/WorkspaceFixture.h"
@@ -134,6 +135,57 @@ TEST_F(EditSession, AFailedSaveKeepsTheTextAndTheNextSaveRetries) {
     session.edit(QStringLiteral("Precious words!"));
     elapse(session);
     EXPECT_EQ(written().last(), at(first, "Precious words!"));
+}
+
+// A session that goes while its text is refused hands the text on: the next session of the scene
+// opens with it, and it is stored as soon as the library takes writes again, whichever asks first.
+TEST_F(EditSession, TextRefusedWhenTheSessionGoesIsKeptAndStoredLater) {
+    const struct {
+        const char* when;
+        std::function<void()> writable;
+    } cases[] = {
+        {"a flush request", [&] { vm.flushPendingEditorSave(); }},
+        {"another scene's save",
+         [&] {
+             SceneEditSession other(vm, second.id, second.content);
+             other.edit(QStringLiteral("Other"));
+             ASSERT_TRUE(other.flush());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        execute(QStringLiteral(R"(DELETE FROM "written")"));
+        const QString typed = QStringLiteral("Kept through %1").arg(QLatin1String(c.when));
+        // The writer has moved on to another scene.
+        vm.selectScene(second);
+        LogCapture log;
+        refuseWrites("scenes");
+        {
+            SceneEditSession leaving(vm, first.id, first.content);
+            leaving.edit(typed);
+            EXPECT_FALSE(leaving.flush());
+        }
+        {
+            // Still refused: the next session of the scene shows the typing as not saved.
+            SceneEditSession back(vm, first.id, first.content);
+            EXPECT_EQ(back.text(), typed);
+            EXPECT_EQ(back.state(), State::failed);
+            EXPECT_TRUE(errorText(back.error()).contains(QStringLiteral("refused")));
+            SceneEditSession other(vm, second.id, second.content);
+            EXPECT_EQ(other.text(), second.content);
+            EXPECT_EQ(other.state(), State::idle);
+        }
+        EXPECT_TRUE(written().isEmpty());
+        allowWrites("scenes");
+        c.writable();
+        drainEvents();
+        EXPECT_TRUE(written().contains(at(first, typed.toUtf8().constData())))
+            << written().join(' ').toStdString();
+        // The refused text was never stored: the stored one is not mistaken for another window's.
+        EXPECT_FALSE(log.contains(QStringLiteral("changed in another window")));
+        SceneEditSession later(vm, first.id, typed);
+        EXPECT_EQ(later.state(), State::idle);  // nothing waits any more
+    }
 }
 
 }  // namespace

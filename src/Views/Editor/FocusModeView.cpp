@@ -174,7 +174,7 @@ FocusModeView::FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget*
                  [this] { refreshFigures(); });
     alert_ = new PomodoroAlert(viewModel, this);
 
-    editor_->setStoredText(content);
+    editor_->setStoredText(session_->text());
     countWords();
     refreshAppearance();
     refreshFigures();
@@ -184,7 +184,7 @@ FocusModeView::FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget*
 // Whoever removes the view stores its text first; this is the last chance for typing that got here
 // some other way.
 FocusModeView::~FocusModeView() {
-    session_->flush();
+    session_->close();
 }
 
 void FocusModeView::setWindow(std::unique_ptr<FocusWindow> window) {

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -71,6 +72,9 @@ class SceneCommentsView::Row : public QWidget {
         setObjectName(QStringLiteral("commentRow"));
         setProperty("commentId", comment_.id ? QVariant(*comment_.id) : QVariant());
         setCursor(Qt::PointingHandCursor);
+        // Reached with Tab; Return or Space is its click, the menu key its menu.
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(comment_.body.isEmpty() ? QStringLiteral("Empty note") : comment_.body);
     }
     const SceneComment& comment() const { return comment_; }
 
@@ -95,6 +99,29 @@ class SceneCommentsView::Row : public QWidget {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(shape, Colors::paper.color(comment_.isResolved ? 0.5 : 1));
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                list_.tap(comment_);
+                return;
+            default:
+                QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -245,16 +272,6 @@ void SceneCommentsView::editPending() {
         if (comment.id != pendingEdit_) continue;
         pendingEdit_.reset();
         editNote(comment);
-        if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
-            note->setFocus(Qt::OtherFocusReason);
-            note->moveCursor(QTextCursor::End);
-            // The whole note with its Save and Cancel, not only the caret's line; after the rebuild
-            // the new comment has asked for, which makes the note's row anew.
-            QTimer::singleShot(0, this, [this] {
-                if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")))
-                    revealWhole(note->parentWidget());
-            });
-        }
         return;
     }
 }
@@ -289,6 +306,8 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         editor->setFont(Theme::systemFont(11));
         editor->setFixedHeight(54);
         editor->setFrameShape(QFrame::NoFrame);
+        // Tab goes on to Save and Cancel: a note is a line or two, not a page with tab stops.
+        editor->setTabChangesFocus(true);
         onAppearanceChange(editor, [editor] {
             editor->setStyleSheet(
                 QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
@@ -328,6 +347,8 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         QLabel* note = paragraphLabel(empty ? QStringLiteral("Empty note") : comment.body, noteFont,
                                       empty ? Colors::text(Colors::inkDust) : Colors::ink, 1, nullptr);
         note->setObjectName(QStringLiteral("commentNote"));
+        // Part of the row: its click and its menu are the row's, not a selection's "Copy".
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
         stack->addWidget(note);
     }
 
@@ -344,10 +365,21 @@ void SceneCommentsView::tap(const SceneComment& comment) {
         viewModel_.setPendingCommentFocus(*range);
 }
 
+// The note's field takes the keyboard, the caret after its text.
 void SceneCommentsView::editNote(const SceneComment& comment) {
     draft_ = comment.body;
     editingId_ = comment.id;
     rebuild();
+    auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    if (!note) return;
+    note->setFocus(Qt::OtherFocusReason);
+    note->moveCursor(QTextCursor::End);
+    // The whole note with its Save and Cancel, not only the caret's line; after a rebuild a new
+    // comment has asked for, which makes the note's row anew.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")))
+            revealWhole(note->parentWidget());
+    });
 }
 
 std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {

@@ -293,7 +293,7 @@ SceneEditorView::SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* pa
     followFields(this, viewModel, {Field::isCharacterHoverEnabled},
                  [this] { editor_->setCharacterHoverEnabled(viewModel_.isCharacterHoverEnabled()); });
 
-    editor_->setStoredText(scene_.content);
+    editor_->setStoredText(session_->text());
     countWords();
     rebuildPOVMenu();
     refreshHeader();
@@ -307,7 +307,7 @@ SceneEditorView::SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* pa
 // Whoever removes the editor stores its text first; this is the last chance for typing that got here
 // some other way.
 SceneEditorView::~SceneEditorView() {
-    session_->flush();
+    session_->close();
 }
 
 QWidget* SceneEditorView::buildHeader() {
