@@ -35,9 +35,13 @@ class CanonicalText {
     // Bytes this index holds beyond the text it was built from (which it shares).
     qsizetype footprint() const;
 
+    // The whole text in the form needles are searched in, for a scan of its own (a pattern of keys).
+    const QString& key() const { return key_; }
+    // The original offset of a boundary in the key; -1 inside a user-perceived character.
+    qsizetype originalOffset(qsizetype keyOffset) const;
+
   private:
     qsizetype keyOffset(qsizetype original) const;
-    qsizetype originalOffset(qsizetype keyOffset) const;
 
     QString key_;
     QString original_;

@@ -59,8 +59,41 @@ SpellChecker::SpellChecker(const QStringList& searchPaths, const QLocale& locale
         utf8_ =
             QString::fromStdString(hunspell_->get_dict_encoding()).compare(u"UTF-8", Qt::CaseInsensitive) ==
             0;
+        readScripts(aff);
         return;
     }
+}
+
+namespace {
+
+bool isScriptless(QChar::Script script) {
+    return script == QChar::Script_Common || script == QChar::Script_Inherited ||
+           script == QChar::Script_Unknown;
+}
+
+}  // namespace
+
+// The scripts of the letters the affix file's TRY line offers for suggestions: the dictionary's
+// alphabet, as every Hunspell dictionary states it.
+void SpellChecker::readScripts(const QString& affixFile) {
+    QFile file(affixFile);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith("TRY ") && !line.startsWith("TRY\t")) continue;
+        const QString letters = utf8_ ? QString::fromUtf8(line.mid(4)) : QString::fromLatin1(line.mid(4));
+        for (const char32_t c : letters.toUcs4())
+            if (QChar::isLetter(c) && !isScriptless(QChar::script(c))) scripts_.insert(QChar::script(c));
+        return;
+    }
+}
+
+bool SpellChecker::covers(QStringView word) const {
+    if (scripts_.isEmpty()) return true;
+    for (const char32_t c : word.toUcs4())
+        if (QChar::isLetter(c) && !isScriptless(QChar::script(c)) && !scripts_.contains(QChar::script(c)))
+            return false;
+    return true;
 }
 
 SpellChecker::~SpellChecker() = default;
@@ -71,7 +104,7 @@ QByteArray SpellChecker::encoded(const QString& word) const {
 }
 
 bool SpellChecker::isCorrect(const QString& word) {
-    if (!hunspell_) return true;
+    if (!hunspell_ || !covers(word)) return true;
     if (const auto found = known_.constFind(word); found != known_.cend()) return *found;
     // Typed apostrophes are turned typographic; the dictionaries spell them straight.
     QString plain = word;

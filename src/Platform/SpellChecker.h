@@ -39,8 +39,12 @@ class SpellChecker {
 
     // Known when the dictionary knows it, or it is one of the writer's own words: a word of a name
     // of the open book's cast and places (also with "'s"), a word of the personal list, a word
-    // ignored in this run.
+    // ignored in this run. A word with a letter of a script the dictionary does not cover (Devanagari
+    // for an English one) is not the dictionary's to judge, and counts as known.
     bool isCorrect(const QString& word);
+    // Whether the dictionary judges words of `word`'s letters: every letter is of a script its
+    // alphabet holds (all, when the dictionary names no alphabet).
+    bool covers(QStringView word) const;
 
     // The names whose words are correct, replacing the ones given before; true when that changed
     // which words are correct.
@@ -66,6 +70,7 @@ class SpellChecker {
 
   private:
     QByteArray encoded(const QString& word) const;
+    void readScripts(const QString& affixFile);
     bool isOwnWord(const QString& word);
     void loadPersonalWords();
 
@@ -73,6 +78,7 @@ class SpellChecker {
     QString dictionary_;
     bool utf8_ = true;
     bool unreadable_ = false;
+    QSet<int> scripts_;  // QChar::Script of the dictionary's letters; empty for every script
     QHash<QString, bool> known_;
     QSet<QString> names_;
     QSet<QString> personal_;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -91,7 +92,8 @@ void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 scene
     for (const TextRange& r : ranges) {
         FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
-                               std::move(snippet.text), plain.mid(r.location, r.length), snippet.hit});
+                               std::move(snippet.text), plain.mid(r.location, r.length), snippet.hit,
+                               snippet.direction});
     }
 }
 
@@ -122,18 +124,49 @@ std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringVi
 
 namespace FindReplace {
 
+namespace {
+
+// Where letters begin and end around `start` and `end`: the first boundary at or after `start` and the
+// last at or before `end`. Boundaries depend on a few neighbours only, so a window around the cuts is
+// searched rather than the whole scene.
+std::pair<qsizetype, qsizetype> wholeLetters(QStringView text, qsizetype start, qsizetype end) {
+    constexpr qsizetype kReach = 32;
+    const auto boundary = [&](qsizetype at, bool forward) {
+        if (at <= 0 || at >= text.size()) return at;
+        const qsizetype from = std::max<qsizetype>(0, at - kReach);
+        const QString window = text.mid(from, std::min(text.size(), at + kReach) - from).toString();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+        finder.setPosition(at - from);
+        if (finder.isAtBoundary()) return at;
+        const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        return found < 0 ? at : from + found;
+    };
+    return {boundary(start, true), boundary(end, false)};
+}
+
+// The direction of the paragraph around `at`: that of its first letter with a direction.
+Qt::LayoutDirection paragraphDirection(QStringView text, qsizetype at) {
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; };
+    qsizetype start = std::min(at, text.size());
+    while (start > 0 && !isBreak(text[start - 1])) --start;
+    qsizetype end = start;
+    while (end < text.size() && !isBreak(text[end])) ++end;
+    return text.mid(start, end - start).isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+}  // namespace
+
 Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
     const qsizetype size = text.size();
-    qsizetype start = std::max<qsizetype>(0, hit.location - context);
-    qsizetype end = std::min<qsizetype>(hit.location + hit.length + context, size);
-    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) ++start;
-    if (end < size && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate()) --end;
+    const auto [start, end] = wholeLetters(text, std::max<qsizetype>(0, hit.location - context),
+                                           std::min<qsizetype>(hit.location + hit.length + context, size));
     Snippet snippet;
     snippet.text.reserve(end - start + 2);
     if (start > 0) snippet.text += u'…';
     snippet.hit = {hit.location - start + snippet.text.size(), hit.length};
     snippet.text += text.mid(start, end - start);
     if (end < size) snippet.text += u'…';
+    snippet.direction = paragraphDirection(text, hit.location);
     return snippet;
 }
 

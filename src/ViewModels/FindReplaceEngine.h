@@ -42,10 +42,13 @@ inline constexpr qsizetype kSnippetContext = 55;
 struct Snippet {
     QString text;
     TextRange hit;  // where the hit stands in `text`
+    // The direction of the hit's paragraph, which the snippet keeps wherever it starts.
+    Qt::LayoutDirection direction = Qt::LeftToRight;
 };
 
-// The hit with up to `context` code units on either side and "…" where the text goes on. The cut never
-// halves a surrogate pair, so the context may come out one unit shorter.
+// The hit with up to `context` code units on either side and "…" where the text goes on. The cuts fall
+// between whole letters (a letter with its marks, a surrogate pair, a joined emoji), so the context
+// may come out a few units shorter.
 Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext);
 
 // The hits of one scene's stored text (plain or formatted), in text order.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Platform/CanonicalText.h"
 #include "Platform/Graphemes.h"
 #include "ViewModels/SceneTexts.h"
 
@@ -12,6 +13,14 @@ namespace {
 
 constexpr qsizetype kVoiceContextLimit = 30'000;
 constexpr qsizetype kDialogueContextLimit = 50'000;
+
+// Exactly and case-sensitively, but a name typed with a separate accent is the same name composed; a
+// match never ends inside a letter with its marks.
+bool holdsName(const QString& text, const QString& name) {
+    if (name.isEmpty()) return true;
+    constexpr auto sensitive = CanonicalText::Case::Sensitive;
+    return CanonicalText(text, sensitive).find(CanonicalText::key(name, sensitive), 0).has_value();
+}
 
 // The chapters, or none when the read fails.
 QList<Chapter> chaptersOrNone(DatabaseManager& db, qint64 manuscriptId) {
@@ -91,7 +100,7 @@ QString voiceContext(DatabaseManager& db, qint64 manuscriptId, const QString& na
         }
         for (const Scene& scene : scenes) {
             const QString text = decodePlainText(scene.content);
-            if (text.contains(name))
+            if (holdsName(text, name))
                 append(QStringLiteral("\n\n(Scene: ") + scene.title + QStringLiteral(")\n") + text);
             if (length > kVoiceContextLimit) break;
         }

@@ -19,6 +19,9 @@ struct SearchMatch {
     QString matchText;
     // Where the hit stands inside contextSnippet.
     TextRange snippetRange;
+    // The direction of the hit's paragraph: a snippet that starts in a word of the other script is
+    // still laid out as its paragraph is.
+    Qt::LayoutDirection snippetDirection = Qt::LeftToRight;
 };
 
 }  // namespace quillory

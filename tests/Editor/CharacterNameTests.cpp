@@ -89,6 +89,33 @@ TEST_F(CharacterNameTest, NamesAreMarkedAsWholeWordsCaseSensitivelyTheFirstOfASh
         EXPECT_EQ(marksOver(c.characters, c.text), c.expected) << c.text.toStdString();
 }
 
+TEST_F(CharacterNameTest, AMarkBelongsToItsWordAndCanonicallyEqualSpellingsMatch) {
+    const QString longName(200, u'q');
+    const struct {
+        QList<Character> characters;
+        QString text;
+        QList<NameMark> expected;
+    } cases[] = {
+        // Names ending in a vowel sign (Devanagari, Thai); a longer word is not the name.
+        {{person(1, "सीता")}, "सीता ने कहा। सीताराम सीता।", {{0, 4, 1}, {21, 4, 1}}},
+        // Scripts without spaces between words end a word at any letter, never inside one.
+        {{person(1, "มาลี")}, "มาลีเดิน มาลัย", {{0, 4, 1}}},
+        {{person(1, "王小明")}, "王小明说：小明。", {{0, 3, 1}}},
+        // A separate accent in the name, in the text, or in both.
+        {{person(1, "Rene\u0301e")}, "Ren\u00E9e smiled", {{0, 5, 1}}},
+        {{person(1, "Ren\u00E9e")}, "Rene\u0301e smiled", {{0, 6, 1}}},
+        {{person(1, "Zoe\u0308 Nguye\u0302\u0303n")}, "Zo\u00EB Nguy\u1EC5n, Zo\u00EB", {{0, 10, 1}}},
+        // An accent after the last letter makes another word.
+        {{person(1, "Zoe")}, "Zoe\u0308 and Zoe", {{9, 3, 1}}},
+        {{person(1, "A"), person(2, longName)}, "A met " + longName + ".", {{0, 1, 1}, {6, 200, 2}}},
+        {{person(1, "Leila ليلى")}, "Leila ليلى came.", {{0, 10, 1}}},
+        // A name of nothing but marks never finds half a letter.
+        {{person(1, "\u0301\u0302")}, "e\u0301\u0302 \u0301\u0302", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(marksOver(c.characters, c.text), c.expected) << c.text.toStdString();
+}
+
 TEST_F(CharacterNameTest, MarksAreDisplayOnlyAndGoWhenHoverIsOffOrNoNameIsLeft) {
     QSignalSpy answered(&editor, &RichTextEditor::storedTextEdited);
     ASSERT_EQ(marksOver({person(1, "Ann")}, "Ann sees Ann.").size(), 2);

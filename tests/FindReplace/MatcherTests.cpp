@@ -138,6 +138,52 @@ TEST(TextMatcher, SnippetKeepsFiftyFiveUnitsAroundTheHitAndWhereItStands) {
     }
 }
 
+TEST(TextMatcher, SnippetCutsBetweenWholeLettersAndKeepsItsParagraphsDirection) {
+    const QString b54(54, u'b');
+    // The context would begin on the accent of "é" (a letter and a separate mark), end on a vowel sign.
+    const QString accent = QStringLiteral("aaaae\u0301") + b54 + QStringLiteral("hit") + b54 + "सीता";
+    const QString vowel = QStringLiteral("सीता") + b54 + QStringLiteral("hit tail");
+    const QString arabic = QStringLiteral("لم يعد القارب إلى الميناء في ذلك الشتاء الطويل أبدا، قالت ليلى");
+    const QString inEnglish =
+        QStringLiteral("The keeper wrote ") + arabic + QStringLiteral(" in the log, hit");
+    const QString inArabic = QStringLiteral("Intro.\n") + arabic + QStringLiteral(" hit ") + arabic;
+    const struct {
+        const char* name;
+        QString text;
+        qsizetype hitAt;
+        QString expected;
+        Qt::LayoutDirection direction;
+    } cases[] = {
+        {"no lone accent", accent, 60, u'…' + accent.mid(6, 54 + 3 + 54) + u'…', Qt::LeftToRight},
+        {"no lone vowel sign", vowel, 58, u'…' + vowel.mid(4), Qt::LeftToRight},
+        {"an English paragraph starting the snippet in Arabic",
+         inEnglish,
+         inEnglish.size() - 3,
+         {},
+         Qt::LeftToRight},
+        {"an Arabic paragraph", inArabic, 7 + arabic.size() + 1, {}, Qt::RightToLeft},
+    };
+    for (const auto& c : cases) {
+        const FindReplace::Snippet snippet = FindReplace::contextSnippet(c.text, {c.hitAt, 3});
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(snippet.text, c.expected) << c.name;
+        }
+        // Left to itself, a snippet starting in Arabic would be laid out right to left.
+        if (c.text == inEnglish) {
+            EXPECT_TRUE(snippet.text.isRightToLeft()) << c.name;
+        }
+        EXPECT_EQ(snippet.direction, c.direction) << c.name;
+        EXPECT_EQ(snippet.text.mid(snippet.hit.location, 3), QStringLiteral("hit")) << c.name;
+        // Every cut falls between letters: the snippet is the text's own letters, none halved.
+        const QString inside = snippet.text.mid(snippet.text.startsWith(u'…') ? 1 : 0)
+                                   .chopped(snippet.text.endsWith(u'…') ? 1 : 0);
+        EXPECT_FALSE(inside.front().isMark()) << c.name;
+        EXPECT_TRUE(c.text.contains(inside)) << c.name;
+        const qsizetype at = c.text.indexOf(inside) + inside.size();
+        EXPECT_TRUE(at == c.text.size() || !c.text.at(at).isMark()) << c.name;
+    }
+}
+
 TEST(TextMatcher, ClampsStaleRanges) {
     EXPECT_EQ(FindReplace::clamped({4, 3}, 10), (TextRange{4, 3}));
     EXPECT_EQ(FindReplace::clamped({8, 5}, 10), (TextRange{8, 2}));

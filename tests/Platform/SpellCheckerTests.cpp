@@ -31,6 +31,35 @@ TEST(SpellChecker, FindsTheUnknownWordsOfAText) {
     for (const Case& c : cases) EXPECT_EQ(checker.misspelledWords(c.text), c.wrong) << c.text.toStdString();
 }
 
+TEST(SpellChecker, OnlyWordsOfTheDictionarysScriptsAreAsked) {
+    SpellChecker english({kSystemDictionaries}, QLocale(QLocale::English, QLocale::UnitedStates));
+    if (!english.isAvailable()) GTEST_SKIP() << "no en_US dictionary installed";
+    const struct {
+        QString text;
+        QList<SpellChecker::Span> wrong;
+    } cases[] = {
+        {"सीता ने कहा teh", {{12, 3}}},
+        {"มาลีเดินไปตลาด wrold", {{15, 5}}},
+        {"王小明说：你好 teh", {{8, 3}}},
+        {"ليلى بنت يوسف", {}},
+        {"Zoe\u0308 teh", {{0, 4}, {5, 3}}},  // Latin with a separate accent is still the dictionary's
+        {"tehसीता", {}},                      // a word with a letter it cannot judge
+    };
+    for (const auto& c : cases) EXPECT_EQ(english.misspelledWords(c.text), c.wrong) << c.text.toStdString();
+
+    // The dictionary's own alphabet decides: one of Devanagari judges Devanagari and leaves Latin alone.
+    QTemporaryDir dir;
+    QFile aff(dir.filePath("hi_IN.aff")), dic(dir.filePath("hi_IN.dic"));
+    ASSERT_TRUE(aff.open(QIODevice::WriteOnly) && dic.open(QIODevice::WriteOnly));
+    aff.write("SET UTF-8\nTRY \xe0\xa4\xbe\xe0\xa4\xbf\xe0\xa5\x80\xe0\xa4\x95\xe0\xa4\xb8\xe0\xa4\xa4\n");
+    dic.write(QStringLiteral("1\nसीता\n").toUtf8());
+    aff.close();
+    dic.close();
+    SpellChecker hindi({dir.path()}, QLocale(QLocale::Hindi, QLocale::India));
+    ASSERT_EQ(hindi.dictionary(), "hi_IN");
+    EXPECT_EQ(hindi.misspelledWords("सीता सीटा teh"), (QList<SpellChecker::Span>{{5, 4}}));
+}
+
 TEST(SpellChecker, TheInterfaceLanguageFirstThenAmericanEnglishElseNone) {
     QTemporaryDir dir;
     auto install = [&](const QString& name) {

@@ -438,6 +438,21 @@ TEST_F(AIRequestTest, VoiceContextStopsAfterTheSceneThatPassesThirtyThousandChar
               piece(a) + piece(c) + piece(d));
 }
 
+TEST_F(AIRequestTest, VoiceContextFindsANameInEitherCanonicalSpelling) {
+    Manuscript other = manuscript(QStringLiteral("Other"));
+    const Chapter only = chapter(other, 1);
+    const Scene composed = sceneWithText(only, 1, QStringLiteral("Ren\u00E9e waits."));
+    const Scene decomposed = sceneWithText(only, 2, QStringLiteral("Rene\u0301e answers."));
+    const Scene vowelSign = sceneWithText(only, 3, QStringLiteral("सीता ने कहा।"));
+    sceneWithText(only, 4, QStringLiteral("Rene\u0301\u0302e is someone else."));
+    const auto piece = [](const Scene& s) -> QString { return "\n\n(Scene: " + s.title + ")\n" + plain(s); };
+    EXPECT_EQ(ManuscriptText::voiceContext(db, *other.id, QStringLiteral("Rene\u0301e")),
+              piece(composed) + piece(decomposed));
+    EXPECT_EQ(ManuscriptText::voiceContext(db, *other.id, QStringLiteral("Ren\u00E9e")),
+              piece(composed) + piece(decomposed));
+    EXPECT_EQ(ManuscriptText::voiceContext(db, *other.id, QStringLiteral("सीता")), piece(vowelSign));
+}
+
 TEST_F(AIRequestTest, DialogueContextKeepsTheLastFiftyThousandCharacters) {
     Manuscript other = manuscript(QStringLiteral("Other"));
     const Chapter only = chapter(other, 1);

@@ -2,13 +2,15 @@
 
 // The realistic library: the same states drawn once more, on a library whose writer's texts are as long
 // and as varied as writers type them. Names of three to five words, with a hyphen, an "&", an
-// apostrophe, a right-to-left part, a 40-letter word or a web address; titles that take two and three
-// lines; synopses, notes and comments of several lines.
+// apostrophe, a right-to-left part, a 40-letter word, a web address, or a part in Devanagari, Thai or
+// Chinese; titles that take two and three lines; synopses, notes, comments and scene text of several
+// lines, some of them in those scripts.
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include "Database/DatabaseManager.h"
+#include "Platform/SceneText.h"
 
 namespace quillory::screens {
 
@@ -29,9 +31,15 @@ namespace realistic {
 
 inline const QStringList& endings(Written kind) {
     static const QStringList names = {
-        QStringLiteral("-Ashworth of Sallow Point"), QStringLiteral(" & the Quayle Sisters"),
-        QStringLiteral(" d'Aubigny O'Rourke"),       QStringLiteral(" بنت يوسف الحداد"),
-        QStringLiteral(" ") + fortyLetterWord(),     QStringLiteral(" of www.sallowpoint.example.org"),
+        QStringLiteral("-Ashworth of Sallow Point"),
+        QStringLiteral(" & the Quayle Sisters"),
+        QStringLiteral(" d'Aubigny O'Rourke"),
+        QStringLiteral(" بنت يوسف الحداد"),
+        QStringLiteral(" ") + fortyLetterWord(),
+        QStringLiteral(" of www.sallowpoint.example.org"),
+        QStringLiteral(" मीरा सीता"),
+        QStringLiteral(" มาลี ศรีสุข"),
+        QStringLiteral(" 王小明 (Wang Xiaoming)"),
     };
     static const QStringList titles = {
         QStringLiteral(", or What the Keeper Wrote in the Margins of the Tide Tables"),
@@ -39,6 +47,9 @@ inline const QStringList& endings(Written kind) {
         QStringLiteral(" — A Lighthouse-Keeper's Almanac of Storms, Debts & Small Mercies"),
         QStringLiteral(" and the Grand-Duchess's Smugglers at the Lamp-Room Door"),
         QStringLiteral(" at the ") + fortyLetterWord() + QStringLiteral(" in the Fog"),
+        QStringLiteral(": गंगा के किनारे दीपस्तंभ की आख़िरी रात"),
+        QStringLiteral(" — คืนสุดท้ายที่ประภาคารแหลมซอลโลว์"),
+        QStringLiteral("：灯塔守护者的最后一个冬天"),
     };
     static const QStringList prose = {
         QStringLiteral("\n\nShe writes it all down in the margin of the tide tables, between the columns for "
@@ -53,6 +64,13 @@ inline const QStringList& endings(Written kind) {
                        "translates for Maren.\nKeep it untranslated in the final draft; the reader should "
                        "feel shut out of it, as Maren is, until the last chapter at the ") +
             fortyLetterWord() + QStringLiteral("."),
+        QStringLiteral("\n\nसीता ने दीपक जलाया और मारेन से कहा कि राहत का जहाज़ इस सर्दी में नहीं आएगा। "
+                       "Maren wrote it down as सीता said it, and under it the Thai line มาลีเดินขึ้นบันได"
+                       "ไปที่ห้องตะเกียงทุกคืน, which มาลี herself had taught her."),
+        QStringLiteral(
+            "\n\n王小明说：“灯不能灭。”他每天晚上都爬上灯塔，在潮汐表的空白处写下船的名字。"
+            "Maren kept 王小明's list beside the tide tables, and Rene\u0301e Okafor copied it out "
+            "again in the spring."),
     };
     switch (kind) {
         case Written::name:
@@ -131,6 +149,7 @@ inline void makeRealistic(DatabaseManager& library) {
         {QStringLiteral("motivation"), Written::prose},
         {QStringLiteral("what_happens"), Written::prose},
         {QStringLiteral("one_paragraph_summary"), Written::prose},
+        {QStringLiteral("content"), Written::prose},
     };
     library.queue().write([](Database& db) {
         for (const QString& table : storedTables(db))
@@ -141,9 +160,12 @@ inline void makeRealistic(DatabaseManager& library) {
                 const auto read = db.prepare(
                     QStringLiteral("SELECT rowid, %1 FROM %2 WHERE typeof(%1) = 'text' AND %1 != ''")
                         .arg(Database::quoted(column), Database::quoted(table)));
-                while (read->executeStep())
-                    rows.append({read->getColumn(0).getInt64(),
-                                 QString::fromStdString(read->getColumn(1).getString())});
+                while (read->executeStep()) {
+                    const QString text = QString::fromStdString(read->getColumn(1).getString());
+                    // Formatted scene text is left as it is; plain text is lengthened like any other.
+                    if (column == QStringLiteral("content") && SceneText::isEncoded(text)) continue;
+                    rows.append({read->getColumn(0).getInt64(), text});
+                }
                 for (const auto& [row, text] : rows)
                     db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                                    .arg(Database::quoted(table), Database::quoted(column)),
@@ -182,6 +204,14 @@ inline void addRealisticCast(DatabaseManager& library) {
         QStringLiteral("The Pennywhistle Family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466"),
         QStringLiteral("Zoe\u0308 Nguye\u0302\u0303n-Ha\u030Aland"),
         QStringLiteral("Ilse ") + fortyLetterWord(),
+        // Names ending in a vowel sign, a Chinese name, one of a single letter, and one mixing
+        // directions with a separate accent: each must still be found in the scene text.
+        QStringLiteral("सीता"),
+        QStringLiteral("มาลี"),
+        QStringLiteral("王小明"),
+        QStringLiteral("Q"),
+        QStringLiteral("Rene\u0301e Okafor"),
+        QStringLiteral("Leila ليلى Haddad"),
     };
     for (const QString& name : names) {
         Character character;

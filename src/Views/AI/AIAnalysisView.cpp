@@ -17,6 +17,7 @@
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
@@ -65,8 +66,8 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     quoteRow->setContentsMargins(12, 8, 12, 8);
     QFont segmentFont = Theme::serifFont(12);
     segmentFont.setItalic(true);
-    auto* segment = wrappedLabel(QStringLiteral("\"") + issue.segment + QStringLiteral("\""), segmentFont,
-                                 Theme::Colors::sepia, quote);
+    const QString quoted = QStringLiteral("\"") + issue.segment + QStringLiteral("\"");
+    auto* segment = wrappedLabel(quoted, Fonts::forText(segmentFont, quoted), Theme::Colors::sepia, quote);
     segment->setObjectName(QStringLiteral("issueSegment"));
     segment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     quoteRow->addWidget(segment);

@@ -17,6 +17,7 @@
 #include "Views/Components/PictureView.h"
 #include "Views/Components/RoundedOutline.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -257,7 +258,8 @@ void CharacterDossierView::addSections(QVBoxLayout* body) {
     if (filled(c.speechPatterns)) {
         QFont italic = Theme::serifFont(14);
         italic.setItalic(true);
-        section("speechSection", "Speech Patterns", text(*c.speechPatterns, italic, Theme::Colors::sepia));
+        section("speechSection", "Speech Patterns",
+                text(*c.speechPatterns, Fonts::forText(italic, *c.speechPatterns), Theme::Colors::sepia));
     }
     if (!c.notes.isEmpty())
         section("notesSection", "Notes",

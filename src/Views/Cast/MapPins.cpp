@@ -106,7 +106,7 @@ QSizeF hoverCardSize(const Location& location) {
             ? 1
             : std::max(1, textLineCount(location.description, caption, std::min(180.0, textWidth), 2));
     const double text =
-        QFontMetricsF(cardNameFont()).height() + 3 + lines * QFontMetricsF(caption).lineSpacing();
+        oneLineHeight(location.name, cardNameFont()) + 3 + lines * QFontMetricsF(caption).lineSpacing();
     return {kCardWidth, std::max(kTile, text) + 2 * kCardPadding};
 }
 
@@ -168,13 +168,15 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
     painter->setFont(nameFont);
     painter->setPen(Theme::Colors::ink.color());
     QRectF inked;
-    painter->drawText(QRectF(left, y, right - left, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+    // As tall as the fonts the name is drawn in: a fallback's lower strokes are not clipped.
+    const double nameHeight = oneLineHeight(location.name, nameFont);
+    painter->drawText(QRectF(left, y, right - left, nameHeight), Qt::AlignLeft | Qt::TextSingleLine,
                       name.simplified(), &inked);
     InkAreas::note(*painter, inked, name.simplified());
     if (!badge.isEmpty()) {
         const double bx = left + nameMetrics.horizontalAdvance(name.simplified()) + 6;
-        const QRectF box(bx, y + (nameMetrics.height() - QFontMetricsF(badgeFont).height() - 3) / 2,
-                         badgeWidth, QFontMetricsF(badgeFont).height() + 3);
+        const QRectF box(bx, y + (nameHeight - QFontMetricsF(badgeFont).height() - 3) / 2, badgeWidth,
+                         QFontMetricsF(badgeFont).height() + 3);
         QColor fill = color;
         fill.setAlphaF(0.12f);
         painter->setPen(Qt::NoPen);
@@ -187,7 +189,7 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         painter->drawText(box, Qt::AlignCenter | Qt::TextSingleLine, badge, &inked);
         InkAreas::note(*painter, inked, badge);
     }
-    y += nameMetrics.height() + 3;
+    y += nameHeight + 3;
     const QFont caption = Theme::Typography::caption();
     if (location.description.isEmpty()) {
         QFont italic = caption;

@@ -10,13 +10,20 @@
 namespace quillory {
 
 namespace {
-// The width as drawn: small capitals are wider than the letters QFontMetrics measures.
-int naturalWidth(const QString& text, const QFont& font) {
+// The size as drawn: small capitals are wider than the letters QFontMetrics measures, and a letter the
+// font lacks comes from a fallback font whose line may be taller (Thai, Devanagari).
+QSize naturalSize(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    return line.isValid() ? qCeil(line.naturalTextWidth()) : 0;
+    const QFontMetricsF metrics(font);
+    const int height = QFontMetrics(font).height();
+    if (!line.isValid()) return {0, height};
+    // Only what the fallbacks add: a Latin line keeps the font's own height to the pixel.
+    const qreal taller = std::max<qreal>(0, line.ascent() - metrics.ascent()) +
+                         std::max<qreal>(0, line.descent() - metrics.descent());
+    return {qCeil(line.naturalTextWidth()), height + qCeil(taller - 0.01)};
 }
 
 QString oneLine(QString text) {
@@ -35,7 +42,7 @@ PaintedText::PaintedText(const QString& text, const QFont& font, ColorOf color, 
 void PaintedText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    naturalWidth_.reset();
+    naturalSize_.reset();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -48,8 +55,13 @@ void PaintedText::setColor(ColorOf color) {
 }
 
 int PaintedText::naturalWidth() const {
-    if (!naturalWidth_) naturalWidth_ = quillory::naturalWidth(oneLine(text_), font());
-    return *naturalWidth_;
+    if (!naturalSize_) naturalSize_ = naturalSize(oneLine(text_), font());
+    return naturalSize_->width();
+}
+
+int PaintedText::naturalHeight() const {
+    if (!naturalSize_) naturalSize_ = naturalSize(oneLine(text_), font());
+    return naturalSize_->height();
 }
 
 bool PaintedText::isElided() const {
@@ -57,16 +69,16 @@ bool PaintedText::isElided() const {
 }
 
 QSize PaintedText::sizeHint() const {
-    return {naturalWidth(), fontMetrics().height()};
+    return {naturalWidth(), naturalHeight()};
 }
 
 QSize PaintedText::minimumSizeHint() const {
-    return {0, fontMetrics().height()};
+    return {0, naturalHeight()};
 }
 
 void PaintedText::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        naturalWidth_.reset();
+        naturalSize_.reset();
         showWholeOnHover();
     }
     QWidget::changeEvent(event);

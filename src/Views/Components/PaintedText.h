@@ -31,12 +31,14 @@ class PaintedText : public QWidget {
 
   private:
     int naturalWidth() const;
+    // The line's height with the fonts its letters are drawn in, never less than the font's own.
+    int naturalHeight() const;
     void showWholeOnHover();
 
     QString text_;
     ColorOf color_;
     // Laying the text out is most of what sizing and painting it cost: measured once per text and font.
-    mutable std::optional<int> naturalWidth_;
+    mutable std::optional<QSize> naturalSize_;
     // The tooltip this text gave itself; one its owner set is left alone.
     QString ownToolTip_;
 };

@@ -7,6 +7,23 @@
 
 namespace quillory {
 
+namespace {
+
+// The scene's own title, kept beside the entry's whole text.
+constexpr int kSceneTitleRole = Qt::UserRole + 1;
+const QString kBetween = QStringLiteral(" — ");
+
+// A title pasted with its line breaks shows on one line.
+QString oneLine(QString title) {
+    title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar breaks : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'),
+                               QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator), QChar(0x85)})
+        title.replace(breaks, u' ');
+    return title;
+}
+
+}  // namespace
+
 ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QString> noSceneText,
                          QWidget* parent)
     : QComboBox(parent) {
@@ -19,8 +36,9 @@ ScenePicker::ScenePicker(const QList<SceneWithChapter>& items, std::optional<QSt
     if (noSceneText) addItem(*noSceneText, QVariant());
     for (const SceneWithChapter& item : items) {
         if (!item.scene.id) continue;
-        addItem(QStringLiteral("%1 — %2").arg(item.chapter.title, sceneDisplayTitle(item.scene)),
-                QVariant::fromValue(*item.scene.id));
+        const QString scene = oneLine(sceneDisplayTitle(item.scene));
+        addItem(oneLine(item.chapter.title) + kBetween + scene, QVariant::fromValue(*item.scene.id));
+        setItemData(count() - 1, scene, kSceneTitleRole);
         ++sceneCount_;
     }
     // Picking any real entry drops the kept foreign one.
@@ -42,6 +60,21 @@ void ScenePicker::showWholeOnHover() {
     setToolTip(fontMetrics().horizontalAdvance(chosen) > fieldRect().width() ? chosen : QString());
 }
 
+QString ScenePicker::shownChoice(int width) const {
+    const QString chosen = currentText();
+    const QFontMetrics metrics = fontMetrics();
+    const QString scene = currentData(kSceneTitleRole).toString();
+    if (metrics.horizontalAdvance(chosen) <= width || scene.isEmpty())
+        return metrics.elidedText(chosen, Qt::ElideRight, width);
+    // The chapter gives way first, down to its "…"; the scene's title is cut only past that.
+    const QString chapter = chosen.left(chosen.size() - scene.size() - kBetween.size());
+    const QString sceneShown =
+        metrics.elidedText(kBetween + scene, Qt::ElideRight,
+                           std::max(0, width - metrics.horizontalAdvance(QStringLiteral("…"))));
+    return metrics.elidedText(chapter, Qt::ElideRight, width - metrics.horizontalAdvance(sceneShown)) +
+           sceneShown;
+}
+
 void ScenePicker::resizeEvent(QResizeEvent* event) {
     QComboBox::resizeEvent(event);
     showWholeOnHover();
@@ -57,7 +90,9 @@ void ScenePicker::paintEvent(QPaintEvent*) {
         option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
         option.currentText = placeholderText();
     }
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, fieldRect().width());
+    option.currentText =
+        currentIndex() < 0 ? fontMetrics().elidedText(option.currentText, Qt::ElideRight, fieldRect().width())
+                           : shownChoice(fieldRect().width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

@@ -25,6 +25,18 @@ QTextOption wrapping() {
 
 }  // namespace
 
+qreal oneLineHeight(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(oneParagraph(text), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return metrics.height();
+    // Only what the fallbacks add: a Latin line keeps the font's own height to the pixel.
+    return metrics.height() + std::max<qreal>(0, line.ascent() - metrics.ascent()) +
+           std::max<qreal>(0, line.descent() - metrics.descent());
+}
+
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
     if (text.isEmpty()) return 0;
     QTextLayout layout(oneParagraph(std::move(text)), font);

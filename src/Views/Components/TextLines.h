@@ -14,6 +14,10 @@ namespace quillory {
 qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QString text, const QFont& font,
                     int maxLines, Qt::Alignment align = Qt::AlignLeft);
 
+// The height of `text` on one line in `font`, with the fallback fonts its letters are drawn in (a Thai
+// or Devanagari line stands taller than a Latin one), never less than the font's own line.
+qreal oneLineHeight(const QString& text, const QFont& font);
+
 // How many of at most `maxLines` lines drawTextLines would draw (0 for no text).
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines);
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "Platform/CanonicalText.h"
+
 namespace quillory {
 
 namespace {
@@ -31,28 +33,49 @@ const QRegularExpression& namesExpression(const QString& pattern) {
     return cached;
 }
 
+// A word boundary that keeps a letter's marks (a vowel sign, a separate accent) and joiners in its word:
+// PCRE's \b sees an edge after every mark, so a name ending in one was never found. Scripts written
+// without spaces between words (Chinese, Japanese, Thai, Lao, Khmer, Burmese) may end a word at any
+// letter.
+const QString& wordBoundary() {
+    static const QString word = QStringLiteral("[\\p{L}\\p{M}\\p{Nd}\\p{Nl}\\p{Pc}\\x{200C}\\x{200D}]");
+    static const QString unspaced =
+        QStringLiteral("[\\p{Han}\\p{Hiragana}\\p{Katakana}\\p{Thai}\\p{Lao}\\p{Khmer}\\p{Myanmar}]");
+    static const QString boundary =
+        QStringLiteral("(?:(?<=%1)(?!%1)|(?<!%1)(?=%1)|(?<=%2)(?=(?!\\p{M})%2))").arg(word, unspaced);
+    return boundary;
+}
+
 }  // namespace
 
 QList<NameMark> findCharacterNames(const QString& text, const QList<Character>& characters) {
+    constexpr auto sensitive = CanonicalText::Case::Sensitive;
     QStringList alternatives;
     QHash<QString, std::optional<qint64>> idByName;
     for (const Character& character : characters) {
         if (isBlank(character.name)) continue;
-        alternatives.append(QRegularExpression::escape(character.name));
+        // Names and text are compared composed, so a name typed with a separate accent finds the
+        // same name typed with a composed one, and the other way round.
+        const QString name = CanonicalText::key(character.name, sensitive);
+        alternatives.append(QRegularExpression::escape(name));
         // The first character of a shared name keeps it.
-        if (!idByName.contains(character.name)) idByName.insert(character.name, character.id);
+        if (!idByName.contains(name)) idByName.insert(name, character.id);
     }
     if (alternatives.isEmpty()) return {};
 
     const QRegularExpression& names =
-        namesExpression(QStringLiteral("\\b(") + alternatives.join(u'|') + QStringLiteral(")\\b"));
+        namesExpression(wordBoundary() + u'(' + alternatives.join(u'|') + u')' + wordBoundary());
     if (!names.isValid()) return {};
+    const CanonicalText composed(text, sensitive);
     QList<NameMark> marks;
-    for (auto it = names.globalMatch(text); it.hasNext();) {
+    for (auto it = names.globalMatch(composed.key()); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const auto found = idByName.constFind(match.captured(1));
         if (found == idByName.cend()) continue;
-        marks.append({int(match.capturedStart(0)), int(match.capturedLength(0)), *found});
+        const qsizetype start = composed.originalOffset(match.capturedStart(0));
+        const qsizetype end = composed.originalOffset(match.capturedEnd(0));
+        if (start < 0 || end < 0) continue;
+        marks.append({int(start), int(end - start), *found});
     }
     return marks;
 }

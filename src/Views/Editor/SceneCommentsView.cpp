@@ -22,6 +22,7 @@
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -294,7 +295,7 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
                                        ? QStringLiteral("(no quote)")
                                        : QStringLiteral("\u201C%1\u201D").arg(comment.quotedText),
                                    2);
-    quote->setFont(quoteFont);
+    quote->setFont(Fonts::forText(quoteFont, comment.quotedText));
     tintText(quote, Colors::sepia);
     quote->setObjectName(QStringLiteral("commentQuote"));
     line->addWidget(quote, 1);

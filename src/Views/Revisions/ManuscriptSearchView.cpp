@@ -289,6 +289,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QTextLayout layout(text, snippetFont(), painter->device());
     QTextOption wrap;
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap.setTextDirection(match->snippetDirection);
     layout.setTextOption(wrap);
     if (!parts.hit.isEmpty()) {
         QTextLayout::FormatRange hit;

@@ -18,6 +18,7 @@
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -248,7 +249,7 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
     const QString shown = text.isEmpty() ? empty : text;
     QLabel* quote = maxLines > 0 ? new LineCappedLabel(shown, maxLines, box) : new QLabel(shown, box);
     quote->setTextFormat(Qt::PlainText);
-    quote->setFont(italic);
+    quote->setFont(Fonts::forText(italic, shown));
     tintText(quote, Theme::Colors::ink);
     quote->setObjectName(objectName + QStringLiteral("Text"));
     quote->setWordWrap(true);

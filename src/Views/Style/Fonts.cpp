@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <mutex>
 
 #include "Platform/BackgroundWork.h"
@@ -34,6 +35,47 @@ QString installedFamily(const QString& family) {
         if (row.family.compare(family, Qt::CaseInsensitive) == 0)
             return row.installed.isEmpty() ? systemFamily() : row.installed;
     return family;
+}
+
+namespace {
+
+// Whether `font`, with the fallbacks it takes for each script, has a glyph for every visible letter of
+// `text`; joiners, marks, spaces and controls are drawn with their letters or not at all.
+bool drawsAll(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+            case QChar::Mark_NonSpacing:
+            case QChar::Mark_SpacingCombining:
+            case QChar::Mark_Enclosing:
+            case QChar::Separator_Space:
+            case QChar::Separator_Line:
+            case QChar::Separator_Paragraph:
+            case QChar::Other_Control:
+            case QChar::Other_Format:
+            case QChar::Other_Surrogate:
+            case QChar::Other_PrivateUse:
+            case QChar::Other_NotAssigned:
+                continue;
+            default:
+                if (!metrics.inFontUcs4(c)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QFont forText(const QFont& font, const QString& text) {
+    if (drawsAll(font, text)) return font;
+    if (font.style() != QFont::StyleNormal) {
+        QFont upright = font;
+        upright.setStyle(QFont::StyleNormal);
+        if (drawsAll(upright, text)) return upright;
+    }
+    QFont general = font;
+    general.setFamily(systemFamily());
+    return general;
 }
 
 void install() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -21,6 +22,12 @@ QString installedFamily(const QString& family);
 QString systemFamily();
 // The family of the serif design of the system font.
 QString serifFamily();
+
+// `font` as it should draw `text`. A styled face often lacks scripts its upright face's fallbacks
+// have (no italic face installed draws Arabic), and the fallback keeps the style, so the letters
+// would be blank: then the upright face. Where no installed face draws a letter, the general family,
+// whose missing-letter mark is a visible box where the book faces' is blank.
+QFont forText(const QFont& font, const QString& text);
 
 // Registers the table with QFont's substitutions, so text keeps the family it names (and writes it
 // back so) while the screen draws an installed face. Call once after the application exists.
