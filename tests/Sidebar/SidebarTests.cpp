@@ -367,3 +367,106 @@ TEST_F(Sidebar, InADefaultWindowEverySectionIsReachableAndScrolledIntoView) {
             << item->title().toStdString() << " at " << shown.y() << " of " << scroll->viewport()->height();
     }
 }
+
+// The list stays under the pointer: it moves only to bring the chosen item into view, by the least
+// move that leaves a whole row at its top; a click on an item in view, leaving it, and a change of
+// the window's width move nothing.
+TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
+    for (int i = 1; i <= 30; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    ASSERT_TRUE(sidebar);
+    QScrollArea* scroll = sidebar->scrollArea();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QWidget* content = scroll->widget();
+    const auto inView = [&](QWidget* item) {
+        const QRect shown(item->mapTo(scroll->viewport(), QPoint()), item->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    // The row cut by the top edge of the list, if any.
+    const auto cutAtTop = [&]() -> QString {
+        QList<QWidget*> rows;
+        for (SidebarManuscriptRow* r : sidebar->manuscriptRows()) rows.append(r);
+        for (SidebarNavButton* b : sidebar->navButtons()) rows.append(b);
+        for (QWidget* row : rows) {
+            const int top = row->mapTo(content, QPoint()).y();
+            if (row->isVisibleTo(content) && top < bar->value() && top + row->height() > bar->value())
+                return row->accessibleName().isEmpty() ? row->objectName() : row->accessibleName();
+        }
+        return {};
+    };
+    const auto item = [&](const QString& title) -> SidebarNavButton* {
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->title() == title) return b;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    };
+    const auto selectedItem = [&]() -> SidebarNavButton* {
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->isSelected()) return b;
+        return nullptr;
+    };
+    const auto settleWindow = [&] {
+        drainEvents();
+        drainEvents();  // a resize queues its own look at the selection
+    };
+
+    // At start the chosen section is scrolled into view below thirty books, a whole row at the top.
+    ASSERT_EQ(vm.middleSection(), Section::chapters);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(inView(item("Chapters")));
+    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+
+    SidebarNavButton* codex = item("World Codex");
+    const int codexTop = codex->mapTo(content, QPoint()).y();
+    for (const int start : {bar->maximum(), codexTop - 40}) {
+        SCOPED_TRACE(start);
+        vm.setMiddleSection(Section::chapters);
+        settleWindow();
+        bar->setValue(start);
+        ASSERT_TRUE(inView(codex));
+        const QPoint aim = codex->rect().center();
+        QTest::mouseClick(codex, Qt::LeftButton, {}, aim);
+        settleWindow();
+        ASSERT_EQ(vm.middleSection(), Section::worldLore);
+        EXPECT_EQ(bar->value(), start) << "moved by " << bar->value() - start;
+        // The next click at the same place lands on the same item.
+        const QPoint there = window.mapFromGlobal(codex->mapToGlobal(aim));
+        QWidget* under = window.childAt(there);
+        EXPECT_TRUE(under == codex || codex->isAncestorOf(under))
+            << (under ? under->objectName().toStdString() : "");
+
+        // Leaving for an item in view moves nothing either.
+        SidebarNavButton* timeline = item("Timeline");
+        ASSERT_TRUE(inView(timeline));
+        QTest::mouseClick(timeline, Qt::LeftButton);
+        settleWindow();
+        ASSERT_EQ(vm.middleSection(), Section::timeline);
+        EXPECT_EQ(bar->value(), start) << "moved by " << bar->value() - start;
+    }
+
+    // Neither does the window's width.
+    const int before = bar->value();
+    for (const int width : {1000, 1920, 1280}) {
+        window.resize(width, 820);
+        settleWindow();
+        EXPECT_EQ(bar->value(), before) << width << " wide";
+    }
+
+    // A section chosen out of view (a menu command) comes into view with a whole row at the top,
+    // also after the window gets shorter.
+    vm.setMiddleSection(Section::chapters);
+    settleWindow();
+    EXPECT_TRUE(inView(item("Chapters")));
+    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+    vm.setMiddleSection(Section::stats);
+    settleWindow();
+    window.resize(1280, 700);
+    settleWindow();
+    EXPECT_TRUE(inView(selectedItem()));
+    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+}
