@@ -422,11 +422,13 @@ TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
     EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
 
     SidebarNavButton* codex = item("World Codex");
-    const int codexTop = codex->mapTo(content, QPoint()).y();
-    for (const int start : {bar->maximum(), codexTop - 40}) {
-        SCOPED_TRACE(start);
+    for (const bool atEnd : {true, false}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "World Codex just in view at the bottom");
         vm.setMiddleSection(Section::chapters);
         settleWindow();
+        const int start =
+            atEnd ? bar->maximum()
+                  : codex->mapTo(content, QPoint(0, codex->height())).y() - scroll->viewport()->height() + 10;
         bar->setValue(start);
         ASSERT_TRUE(inView(codex));
         const QPoint aim = codex->rect().center();
@@ -441,11 +443,11 @@ TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
             << (under ? under->objectName().toStdString() : "");
 
         // Leaving for an item in view moves nothing either.
-        SidebarNavButton* timeline = item("Timeline");
-        ASSERT_TRUE(inView(timeline));
-        QTest::mouseClick(timeline, Qt::LeftButton);
+        SidebarNavButton* next = item(atEnd ? "Timeline" : "Planets");
+        ASSERT_TRUE(inView(next));
+        QTest::mouseClick(next, Qt::LeftButton);
         settleWindow();
-        ASSERT_EQ(vm.middleSection(), Section::timeline);
+        ASSERT_EQ(vm.middleSection(), atEnd ? Section::timeline : Section::planets);
         EXPECT_EQ(bar->value(), start) << "moved by " << bar->value() - start;
     }
 
@@ -458,15 +460,27 @@ TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
     }
 
     // A section chosen out of view (a menu command) comes into view with a whole row at the top,
-    // also after the window gets shorter.
-    vm.setMiddleSection(Section::chapters);
-    settleWindow();
-    EXPECT_TRUE(inView(item("Chapters")));
-    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
-    vm.setMiddleSection(Section::stats);
-    settleWindow();
-    window.resize(1280, 700);
-    settleWindow();
-    EXPECT_TRUE(inView(selectedItem()));
-    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+    // from above and from below, and so does the chosen item when the window gets shorter under it.
+    const struct {
+        const char* what;
+        int from;
+        Section section;
+        int height;
+    } outOfView[] = {
+        {"from below", 0, Section::chapters, 820},
+        {"from above", bar->maximum(), Section::characters, 820},
+        {"the window shorter", -1, Section::characters, 700},
+    };
+    for (const auto& c : outOfView) {
+        SCOPED_TRACE(c.what);
+        // -1: the chosen item just in view at the bottom.
+        const int itemBottom =
+            item("Characters")->mapTo(content, QPoint(0, item("Characters")->height())).y();
+        bar->setValue(c.from >= 0 ? c.from : itemBottom - scroll->viewport()->height());
+        vm.setMiddleSection(c.section);
+        window.resize(1280, c.height);
+        settleWindow();
+        EXPECT_TRUE(inView(selectedItem()));
+        EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+    }
 }
