@@ -101,6 +101,38 @@ std::optional<QString> refusedWrite(int sqliteCode) {
     return libraryNotWritten(*reason);
 }
 
+std::optional<QString> libraryFailure(int sqliteExtendedCode) {
+    if (refusalReason(sqliteExtendedCode)) return std::nullopt;
+    const QString lead = QStringLiteral("The change was not stored: ");
+    switch (sqliteExtendedCode) {
+        case SQLITE_CONSTRAINT_TRIGGER:
+            return std::nullopt;
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            return lead + QStringLiteral(
+                              "it names something (a character, chapter or scene) that is no longer in the "
+                              "library.");
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return lead + QStringLiteral("the library already holds an entry like it.");
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return lead + QStringLiteral("a value the library needs is missing.");
+        default:
+            break;
+    }
+    switch (sqliteExtendedCode & 0xff) {
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+            return lead + QStringLiteral("one of its values is not one the library accepts.");
+        case SQLITE_TOOBIG:
+            return lead + QStringLiteral("it is too large for the library.");
+        case SQLITE_NOMEM:
+            return lead + QStringLiteral("the computer ran out of memory.");
+        default:
+            return QStringLiteral("The library could not carry this out, so nothing was changed.");
+    }
+}
+
 QString libraryNotWritten(const QString& reason) {
     static const QString lead = QStringLiteral("The library file could not be written");
     if (reason.startsWith(lead)) return reason;

@@ -11,6 +11,10 @@ namespace quillory::FailureWords {
 std::optional<QString> refusalReason(int sqliteCode);
 // "The library file could not be written: <why>." for a refusal, else none.
 std::optional<QString> refusedWrite(int sqliteCode);
+// A failure of the library that is no refusal of its file, in words: a change it did not take and why
+// ("it names something that is no longer in the library"), never SQLite's own; none for a refusal and
+// for a trigger's message, which is its author's sentence.
+std::optional<QString> libraryFailure(int sqliteExtendedCode);
 // `reason` (a sentence or SQLite's words) as the sentence that the library file could not be
 // written; left as it is when it already says so.
 QString libraryNotWritten(const QString& reason);

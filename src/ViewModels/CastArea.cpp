@@ -54,7 +54,13 @@ QStringList CastArea::availableGroups() const {
 }
 
 void CastArea::reportMapRefused(const QString& refusal) {
-    viewModel_.setError(std::make_exception_ptr(QuilloryError(refusal)));
+    mapRefusal_ = std::make_exception_ptr(QuilloryError(refusal));
+    viewModel_.setError(mapRefusal_);
+}
+
+void CastArea::reportMapStored() {
+    if (mapRefusal_ && viewModel_.error() == mapRefusal_) viewModel_.setError({});
+    mapRefusal_ = nullptr;
 }
 
 void CastArea::reportLocationEditsRefused(const QString& locationName, const QString& reason) {

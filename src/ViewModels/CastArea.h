@@ -66,6 +66,8 @@ class CastArea : public QObject {
     // Failures met by a screen, not by an operation: each goes into `error` for the message bar.
     // The picture store refused a new map; the old one stays.
     void reportMapRefused(const QString& refusal);
+    // A map was stored: the refusal of an earlier file no longer stands, unless something failed since.
+    void reportMapStored();
     // A location's form was left while invalid; nothing of it was stored.
     void reportLocationEditsRefused(const QString& locationName, const QString& reason);
     // A character's age could not be read as a number and stays as stored.
@@ -107,6 +109,8 @@ class CastArea : public QObject {
     // alert.
     template <class R, class Reply, class Build, class Save, class Done>
     QFuture<R> generateRecord(QFuture<Reply> reply, Build build, Save save, Done done);
+
+    std::exception_ptr mapRefusal_;  // the last refused map file, while it is `error`
 
     QUILLORY_AREA_PRIVATE(CastArea, QUILLORY_CAST_FIELDS)
 };

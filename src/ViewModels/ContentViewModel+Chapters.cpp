@@ -370,8 +370,11 @@ bool ContentViewModel::storeSceneOrder(qint64 chapterId, const QList<Scene>& ord
                 db_->saveScene(*row);
             }
         } catch (...) {
-            // No line of its own: the number left behind shows in the re-read list.
+            // No line of its own: the number left behind shows in the re-read list. The bar says
+            // what was not done.
+            failureLead_ = QStringLiteral("Failed to reorder scenes");
             setError(std::current_exception());
+            failureLead_.clear();
             stored = false;
         }
     }

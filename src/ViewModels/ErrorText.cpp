@@ -10,8 +10,9 @@ QString errorText(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const SQLiteError& e) {
-        return FailureWords::refusedWrite(e.code()).value_or(
-            errorText(static_cast<const std::exception&>(e)));
+        if (std::optional<QString> refused = FailureWords::refusedWrite(e.code())) return *refused;
+        return FailureWords::libraryFailure(e.extendedCode())
+            .value_or(errorText(static_cast<const std::exception&>(e)));
     } catch (const std::exception& e) {
         return errorText(e);
     } catch (...) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -6,6 +7,9 @@
 #include "Platform/ImageStore.h"
 #include "Support/MotionDriver.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/Appearance.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Theme.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -117,6 +121,60 @@ TEST_F(ChatView, AFailureIsExactlyOneAssistantTurnAndTheChatIsReadyAgain) {
     EXPECT_FALSE(find<ThinkingIndicator>("thinkingIndicator")->isVisible());
     input()->setPlainText("Again");
     EXPECT_TRUE(find<QToolButton>("sendButton")->isEnabled());
+}
+
+// Once the turns have settled, the newest shows to its last line, in either appearance: a short
+// reply, an error of several lines, a reply longer than the list. A writer who scrolled up stays.
+TEST_F(ChatView, TheNewestTurnShowsToItsLastLine) {
+    const QString twoLines = QStringLiteral(
+        "Raise the stakes in the second act, and let the harbour burn before the wedding, not after.");
+    const QString longReply =
+        QStringList(60, QStringLiteral("A line of the reply that runs on and on.")).join(u'\n');
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+    } cases[] = {
+        {"a reply of two lines", [&] { reply(twoLines); }},
+        {"an error",
+         [this] {
+             failWith(500, R"({"error":{"message":"The model is overloaded right now, please try again in a )"
+                           R"(few minutes; requests from your organisation are being limited."}})");
+         }},
+        {"a reply longer than the list", [&] { reply(longReply); }},
+    };
+    auto* list = find<QScrollArea>("messageList");
+    QScrollBar* bar = list->verticalScrollBar();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        Theme::setCurrentScheme(scheme);
+        QApplication::setPalette(Appearance::palette(scheme));
+        followNewAppearance();
+        drainEvents();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (scheme == ColorScheme::dark ? " in dark" : " in light"));
+            c.answer();
+            ask("How is the pacing?");
+            ASSERT_TRUE(idle());
+            drainEvents();
+            const QList<QLabel*> texts = list->widget()->findChildren<QLabel*>("bubbleText");
+            ASSERT_EQ(texts.size(), chat()->messages().size());
+            QLabel* last = texts.last();
+            ASSERT_EQ(last->text(), chat()->messages().last().content);
+            const int hidden =
+                last->mapTo(list->viewport(), QPoint(0, last->height())).y() - list->viewport()->height();
+            EXPECT_LE(hidden, 0) << "px of the last line hidden";
+            EXPECT_EQ(bar->value(), bar->maximum());
+        }
+    }
+    Theme::setCurrentScheme(ColorScheme::light);
+    QApplication::setPalette(Appearance::palette(ColorScheme::light));
+    followNewAppearance();
+    drainEvents();
+
+    // Scrolled up, the list stays where the writer put it while the panel changes width.
+    bar->setValue(0);
+    panel->resize(420, 760);
+    drainEvents();
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ChatView, TheAvatarIsTheFirstMirrelsPicture) {

@@ -298,6 +298,46 @@ TEST_F(MainWindowTest, FailureBarShowsUnclaimedFailuresOnce) {
     EXPECT_FALSE(bar.isVisible());
 }
 
+// A failure the bar shows gives way to a later one shown elsewhere: the bar never speaks of a failure
+// the writer has since left behind.
+TEST_F(MainWindowTest, TheBarLeavesAFailureOnceALaterOneShowsElsewhere) {
+    showLoaded();
+    MessageBar& bar = window().messageBar();
+    const struct {
+        const char* what;
+        std::function<void()> later;
+    } cases[] = {
+        {"in a sheet",
+         [&] {
+             MessageBar::Scope sheetRunsItsOperation;
+             Internals::setError(vm(), failure(QStringLiteral("claimed by the sheet")));
+         }},
+        {"in an alert",
+         [&] {
+             Internals::setError(vm(), failure(QStringLiteral("alerted")));
+             vm().showAlert(QStringLiteral("Delete Failed"), QStringLiteral("alerted"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Internals::setError(vm(), failure(QStringLiteral("Failed to reorder scenes")));
+        drainEvents();
+        ASSERT_TRUE(bar.isVisible());
+        c.later();
+        drainEvents();
+        EXPECT_FALSE(bar.isVisible()) << bar.text().toStdString();
+        vm().setShowingAlert(false);
+        drainEvents();
+    }
+
+    // A note is no failure: a later failure shown elsewhere leaves it.
+    bar.showNote(QStringLiteral("Exported."));
+    cases[0].later();
+    drainEvents();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.text(), QStringLiteral("Exported."));
+}
+
 // The editor stub stores its pending text when asked; closing and Ctrl+Q ask first.
 TEST_F(MainWindowTest, CloseAndQuitStoreThePendingEdit) {
     addBooks();

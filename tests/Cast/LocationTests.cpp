@@ -491,6 +491,41 @@ TEST_F(LocationScreens, TheFormStoresOnlyWhatItChangedOntoTheRecordAsStoredNow) 
     EXPECT_EQ(column(*l.id, R"("notes" || '|' || "map_x" || '|' || "map_y")"), "Tar|0.1|0.9");
 }
 
+// A type written by a later build or another program ("Swamp") shows as "Other", as an unknown role
+// shows as the default role; it is written over only when the writer picks a type.
+TEST_F(LocationScreens, AStoredTypeThisBuildDoesNotKnowSurvivesAnEditOfAnotherField) {
+    Location l = db.saveLocation(place(QStringLiteral("Mire")));
+    db.queue().write([&](Database& d) {
+        d.execute(QStringLiteral(R"(UPDATE "locations" SET "location_type" = 'Swamp' WHERE "id" = ?)"),
+                  {*l.id});
+    });
+    for (const Location& stored : db.fetchLocations())
+        if (stored.id == l.id) l = stored;
+    ASSERT_FALSE(l.locationType);
+    Internals::setLocations(vm, {l});
+    auto view = open(l);
+
+    LocationEditView* form = startEditing(*view);
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("typeField"))->currentText(), "Other");
+    type(*form, "nameField", QStringLiteral("Black Mire"));
+    clickSave(*form);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*l.id, R"("name" || '|' || "location_type")"), "Black Mire|Swamp");
+
+    // Saved twice from one form: the second store keeps it too.
+    form = startEditing(*view);
+    type(*form, "nameField", QStringLiteral("Blackwater"));
+    clickSave(*form);
+    EXPECT_EQ(column(*l.id, R"("name" || '|' || "location_type")"), "Blackwater|Swamp");
+
+    // Picking another type writes it.
+    form = startEditing(*view);
+    auto* types = form->findChild<QComboBox*>(QStringLiteral("typeField"));
+    types->setCurrentIndex(types->findText(QStringLiteral("Wilderness")));
+    clickSave(*form);
+    EXPECT_EQ(column(*l.id, R"("location_type")"), "Wilderness");
+}
+
 TEST_F(LocationScreens, SaveWaitsForANameAndCoordinatesBetweenZeroAndOne) {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     Location l = place(QStringLiteral("Fen"));

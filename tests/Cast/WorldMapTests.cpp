@@ -186,6 +186,33 @@ TEST_F(WorldMap, APinDragNeverPansAndASmallMoveIsAClick) {
     EXPECT_EQ(chosen.size(), 1);
 }
 
+// Escape during a drag takes it back: the pin stays where it is stored and the release stores nothing;
+// a pan springs back to where it started.
+TEST_F(WorldMap, EscapeDuringADragTakesItBack) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.25, 0.25);
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    const auto moveHeld = [&](QPointF at) {
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(canvas, &move);
+    };
+    for (const QPointF from : {QPointF(200, 150), QPointF(500, 400)}) {
+        SCOPED_TRACE(from.x());
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from.toPoint());
+        moveHeld(from + QPointF(40, 40));
+        moveHeld(from + QPointF(120, 80));
+        EXPECT_EQ(map->draggingLocation().has_value(), from == QPointF(200, 150));
+        QTest::keyClick(canvas, Qt::Key_Escape);
+        EXPECT_FALSE(map->draggingLocation());
+        EXPECT_EQ(map->pan(), QPointF());
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, (from + QPointF(120, 80)).toPoint());
+        drainEvents();
+        EXPECT_EQ(position(*harbour.id), "0.250,0.250");
+        EXPECT_EQ(*map->pinPoint(*harbour.id), QPointF(200, 150));
+    }
+}
+
 TEST_F(WorldMap, ClickToPlaceKeepsTheLocationChosen) {
     Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
     const Location keep = listed(QStringLiteral("<b>Keep</b> & *co*"));
@@ -330,6 +357,63 @@ TEST_F(WorldMap, AChosenMapIsStoredOrRefusedInTheBar) {
     waitFor(*map);
     EXPECT_EQ(map->mapSize(), QSize(640, 400));
     EXPECT_TRUE(QFile::exists(ImageStore::worldMapPath(*m.id)));
+    // The refusal no longer holds once a good map is stored.
+    EXPECT_TRUE(bar.isHidden()) << bar.text().toStdString();
+    EXPECT_TRUE(model.error() == nullptr);
+
+    // A failure met after the refusal is still the writer's when a good map follows.
+    map->chooseMapFile(text.fileName());
+    waitFor(*map);
+    ASSERT_FALSE(bar.isHidden());
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.25, 0.25);
+    drainEvents();
+    refuseWrites("locations");
+    drag(map->canvas(), *map->pinPoint(*harbour.id), map->canvasPoint(0.75, 0.75));
+    ASSERT_TRUE(bar.text().contains(QStringLiteral("refused"))) << bar.text().toStdString();
+    map->chooseMapFile(picked.filePath(QStringLiteral("map.png")));
+    waitFor(*map);
+    EXPECT_FALSE(bar.isHidden());
+    EXPECT_TRUE(bar.text().contains(QStringLiteral("refused"))) << bar.text().toStdString();
+}
+
+// Dropped anywhere, a pin leaves no card behind: the card is the pin's under the pointer, and goes
+// when the pointer leaves it.
+TEST_F(WorldMap, AfterADropThePinsCardLeavesWithThePointer) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location harbour = listed(QStringLiteral("Harbour"), 0.25, 0.25);
+    const Location keep = listed(QStringLiteral("Keep"));
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    const struct {
+        const char* what;
+        qint64 id;
+        QPointF to;
+        const char* stored;
+    } drops[] = {
+        {"a placed pin moved", *harbour.id, map->canvasPoint(0.75, 0.75), "0.750,0.750"},
+        {"a dock pin placed", *keep.id, map->canvasPoint(0.5, 0.25), "0.500,0.250"},
+        {"a placed pin moved back onto its card's place", *harbour.id, map->canvasPoint(0.25, 0.25),
+         "0.250,0.250"},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.what);
+        const QPointF from = *map->pinPoint(d.id);
+        hover(canvas, from);
+        ASSERT_EQ(map->hoveredLocation(), d.id);
+        EXPECT_EQ(map->hoverCardShown(), 1.0);
+        drag(canvas, from, d.to);
+        EXPECT_EQ(position(d.id), d.stored);
+
+        hover(canvas, map->canvasPoint(0.1, 0.9));
+        EXPECT_FALSE(map->hoveredLocation());
+        EXPECT_EQ(map->hoverCardShown(), 0.0);
+        // The dropped pin brings its card back under the pointer, and takes it away again.
+        hover(canvas, *map->pinPoint(d.id));
+        EXPECT_EQ(map->hoveredLocation(), d.id);
+        EXPECT_EQ(map->hoverCardShown(), 1.0);
+        hover(canvas, map->canvasPoint(0.1, 0.9));
+        EXPECT_EQ(map->hoverCardShown(), 0.0);
+    }
 }
 
 TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {

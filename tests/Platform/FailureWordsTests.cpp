@@ -29,14 +29,29 @@ TEST(FailureWords, RefusedWritesSayWhyAndThatTheTypingStays) {
         {SQLITE_NOTADB, "file is not a database", "The library file could not be written: it is damaged."},
         {SQLITE_BUSY, "database is locked",
          "The library file could not be written: another program is using it."},
-        // Not a refusal: the store's own words stay, and nothing is said of the typing.
-        {SQLITE_CONSTRAINT, "UNIQUE constraint failed: chapters.id", "UNIQUE constraint failed: chapters.id"},
+        // Not a refusal of the file: a change the library did not take, in words, and nothing is said of
+        // the typing (trying again would fail the same way).
+        {SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed: chapters.id",
+         "The change was not stored: the library already holds an entry like it."},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, "FOREIGN KEY constraint failed",
+         "The change was not stored: it names something (a character, chapter or scene) that is no longer "
+         "in the library."},
+        {SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: scenes.title",
+         "The change was not stored: a value the library needs is missing."},
+        {SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: intensity",
+         "The change was not stored: one of its values is not one the library accepts."},
+        {SQLITE_TOOBIG, "string or blob too big",
+         "The change was not stored: it is too large for the library."},
+        {SQLITE_ERROR, "no such column: story_sort_key",
+         "The library could not carry this out, so nothing was changed."},
+        // A trigger's message is its author's sentence.
+        {SQLITE_CONSTRAINT_TRIGGER, "refused", "refused"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sqlite);
         const auto error =
             std::make_exception_ptr(SQLiteError(QString::fromUtf8(c.sqlite), c.code & 0xff, c.code));
-        const bool refusal = c.code != SQLITE_CONSTRAINT;
+        const bool refusal = c.shown.startsWith(QStringLiteral("The library file could not be written"));
         EXPECT_EQ(errorText(error), c.shown);
         EXPECT_EQ(storeFailureText(error), refusal ? c.shown + kept : c.shown);
         EXPECT_EQ(

@@ -367,3 +367,120 @@ TEST_F(Sidebar, InADefaultWindowEverySectionIsReachableAndScrolledIntoView) {
             << item->title().toStdString() << " at " << shown.y() << " of " << scroll->viewport()->height();
     }
 }
+
+// The list stays under the pointer: it moves only to bring the chosen item into view, by the least
+// move that leaves a whole row at its top; a click on an item in view, leaving it, and a change of
+// the window's width move nothing.
+TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
+    for (int i = 1; i <= 30; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    ASSERT_TRUE(sidebar);
+    QScrollArea* scroll = sidebar->scrollArea();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QWidget* content = scroll->widget();
+    const auto inView = [&](QWidget* item) {
+        const QRect shown(item->mapTo(scroll->viewport(), QPoint()), item->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    // The row cut by the top edge of the list, if any.
+    const auto cutAtTop = [&]() -> QString {
+        QList<QWidget*> rows;
+        for (SidebarManuscriptRow* r : sidebar->manuscriptRows()) rows.append(r);
+        for (SidebarNavButton* b : sidebar->navButtons()) rows.append(b);
+        for (QWidget* row : rows) {
+            const int top = row->mapTo(content, QPoint()).y();
+            if (row->isVisibleTo(content) && top < bar->value() && top + row->height() > bar->value())
+                return row->accessibleName().isEmpty() ? row->objectName() : row->accessibleName();
+        }
+        return {};
+    };
+    const auto item = [&](const QString& title) -> SidebarNavButton* {
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->title() == title) return b;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    };
+    const auto selectedItem = [&]() -> SidebarNavButton* {
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->isSelected()) return b;
+        return nullptr;
+    };
+    const auto settleWindow = [&] {
+        drainEvents();
+        drainEvents();  // a resize queues its own look at the selection
+    };
+
+    // At start the chosen section is scrolled into view below thirty books, a whole row at the top.
+    ASSERT_EQ(vm.middleSection(), Section::chapters);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_TRUE(inView(item("Chapters")));
+    EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+
+    SidebarNavButton* codex = item("World Codex");
+    for (const bool atEnd : {true, false}) {
+        SCOPED_TRACE(atEnd ? "at the end" : "World Codex just in view at the bottom");
+        vm.setMiddleSection(Section::chapters);
+        settleWindow();
+        const int start =
+            atEnd ? bar->maximum()
+                  : codex->mapTo(content, QPoint(0, codex->height())).y() - scroll->viewport()->height() + 10;
+        bar->setValue(start);
+        ASSERT_TRUE(inView(codex));
+        const QPoint aim = codex->rect().center();
+        QTest::mouseClick(codex, Qt::LeftButton, {}, aim);
+        settleWindow();
+        ASSERT_EQ(vm.middleSection(), Section::worldLore);
+        EXPECT_EQ(bar->value(), start) << "moved by " << bar->value() - start;
+        // The next click at the same place lands on the same item.
+        const QPoint there = window.mapFromGlobal(codex->mapToGlobal(aim));
+        QWidget* under = window.childAt(there);
+        EXPECT_TRUE(under == codex || codex->isAncestorOf(under))
+            << (under ? under->objectName().toStdString() : "");
+
+        // Leaving for an item in view moves nothing either.
+        SidebarNavButton* next = item(atEnd ? "Timeline" : "Planets");
+        ASSERT_TRUE(inView(next));
+        QTest::mouseClick(next, Qt::LeftButton);
+        settleWindow();
+        ASSERT_EQ(vm.middleSection(), atEnd ? Section::timeline : Section::planets);
+        EXPECT_EQ(bar->value(), start) << "moved by " << bar->value() - start;
+    }
+
+    // Neither does the window's width.
+    const int before = bar->value();
+    for (const int width : {1000, 1920, 1280}) {
+        window.resize(width, 820);
+        settleWindow();
+        EXPECT_EQ(bar->value(), before) << width << " wide";
+    }
+
+    // A section chosen out of view (a menu command) comes into view with a whole row at the top,
+    // from above and from below, and so does the chosen item when the window gets shorter under it.
+    const struct {
+        const char* what;
+        int from;
+        Section section;
+        int height;
+    } outOfView[] = {
+        {"from below", 0, Section::chapters, 820},
+        {"from above", bar->maximum(), Section::characters, 820},
+        {"the window shorter", -1, Section::characters, 700},
+    };
+    for (const auto& c : outOfView) {
+        SCOPED_TRACE(c.what);
+        // -1: the chosen item just in view at the bottom.
+        const int itemBottom =
+            item("Characters")->mapTo(content, QPoint(0, item("Characters")->height())).y();
+        bar->setValue(c.from >= 0 ? c.from : itemBottom - scroll->viewport()->height());
+        vm.setMiddleSection(c.section);
+        window.resize(1280, c.height);
+        settleWindow();
+        EXPECT_TRUE(inView(selectedItem()));
+        EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
+    }
+}

@@ -373,10 +373,15 @@ AssistantChatView::AssistantChatView(AIArea& viewModel, QWidget* parent)
     turns_->addWidget(thinkingRow_);
     turns_->addStretch(1);
     list_->setWidget(page);
-    // A new turn changes the list's height only after layout: follow the range until it has grown.
-    connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
-        if (scrollPending_) list_->verticalScrollBar()->setValue(max);
+    // A turn's text settles its height over several layout passes after it is added (its width is
+    // known only once laid out, and the scroll bar that may appear narrows it again): while the list
+    // stands at its end, each change of range keeps it there. A writer who scrolled up stays put.
+    QScrollBar* bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (followsEnd_) bar->setValue(max);
     });
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followsEnd_ = value >= bar->maximum(); });
     column->addWidget(list_, 1);
     column->addWidget(buildInputArea());
 
@@ -477,13 +482,8 @@ void AssistantChatView::append(const ChatMessage& message) {
 }
 
 void AssistantChatView::scrollToEnd() {
-    scrollPending_ = true;
+    followsEnd_ = true;
     list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
-    // The layout settles within this turn of events; later range changes are the writer's scrolling.
-    QTimer::singleShot(0, this, [this] {
-        list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
-        scrollPending_ = false;
-    });
 }
 
 void AssistantChatView::refresh() {

@@ -135,7 +135,8 @@ class AssistantChatView : public QWidget {
     AIArea* viewModel_;
     QList<AIReplies::ChatMessage> messages_;
     bool isThinking_ = false;
-    bool scrollPending_ = false;
+    // The list stands at its end and stays there as its turns settle their heights.
+    bool followsEnd_ = true;
 
     QScrollArea* list_ = nullptr;
     QVBoxLayout* turns_ = nullptr;

@@ -139,6 +139,7 @@ QString LocationEditView::invalidReason() const {
 
 void LocationEditView::markStored() {
     edits_.markStored(edited());
+    typeShown_ = type_->currentIndex();
     initial_ = edited();
 }
 
@@ -239,6 +240,7 @@ QWidget* LocationEditView::buildForm() {
     for (LocationType type : allCases<LocationType>())
         type_->addItem(Icons::icon(icon(type)), toRaw(type), int(type));
     type_->setCurrentIndex(type_->findData(int(location.locationType.value_or(LocationType::other))));
+    typeShown_ = type_->currentIndex();
     basic->addRow(QStringLiteral("Type"), type_);
     basic->addDivider();
     basic->addDivider();
@@ -392,7 +394,8 @@ Location LocationEditView::edited() const {
     location.name = name_->text();
     location.description = descriptionText_;
     location.notes = notes_->toPlainText();
-    location.locationType = LocationType(type_->currentData().toInt());
+    if (type_->currentIndex() != typeShown_)
+        location.locationType = LocationType(type_->currentData().toInt());
     if (placed_->isChecked()) {
         location.mapX = parseMapCoordinate(mapX_->text());
         location.mapY = parseMapCoordinate(mapY_->text());

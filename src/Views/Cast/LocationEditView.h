@@ -95,6 +95,9 @@ class LocationEditView : public QWidget {
     QLabel* error_ = nullptr;
     QLineEdit* name_ = nullptr;
     QComboBox* type_ = nullptr;
+    // The type the picker showed at opening or the last store: a stored type this build does not
+    // know shows as "Other" and is written only when the writer picks another.
+    int typeShown_ = -1;
     ImageCarouselView* carousel_ = nullptr;
     BusyIndicator* busy_ = nullptr;
     QLabel* pictureError_ = nullptr;

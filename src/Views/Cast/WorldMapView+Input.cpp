@@ -155,8 +155,10 @@ void WorldMapView::canvasReleased(QPointF point) {
                 store(*l, std::nullopt);
             }
         }
+        // The card of the pin under the pointer now, or none: a card left standing would stay until
+        // another pin is hovered.
         const auto hit = hitTest(point);
-        hoveredId_ = hit ? std::optional<qint64>(hit->id) : std::nullopt;
+        setHovered(hit ? std::optional<qint64>(hit->id) : std::nullopt);
         refreshControls();
         return;
     }
@@ -229,7 +231,17 @@ void WorldMapView::zoomAbout(const QPointF& point, double zoom) {
 
 bool WorldMapView::canvasKey(QKeyEvent* event) {
     const QPointF centre = panZoom().centre();
-    if (event->key() == Qt::Key_0 && event->modifiers() == Qt::ControlModifier)
+    if (event->key() == Qt::Key_Escape && pressed_) {
+        // Escape takes the gesture back: the pin shows where it is stored, the map where it stood,
+        // and the release that follows does nothing.
+        pressed_ = false;
+        draggingId_.reset();
+        if (panning_) view_.panTo({});
+        panning_ = false;
+        followPinLooks();
+        updateCursor();
+        canvas_->update();
+    } else if (event->key() == Qt::Key_0 && event->modifiers() == Qt::ControlModifier)
         resetView();
     else if (event->matches(QKeySequence::ZoomIn))
         zoomAbout(centre, view_.zoom * 1.25);

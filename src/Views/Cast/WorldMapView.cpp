@@ -265,7 +265,11 @@ void WorldMapView::chooseMapFile(const QString& file) {
         if (!result.refusal.isEmpty()) {
             // The old map stays, on disk and on screen.
             viewModel_.reportMapRefused(result.refusal);
-        } else if (manuscriptId_ == id) {
+            Q_EMIT mapSettled();
+            return;
+        }
+        viewModel_.reportMapStored();
+        if (manuscriptId_ == id) {
             ++loadSerial_;  // a load still running would bring the old file
             levels_ = std::move(result.levels);
             resetMotion_->stop();

@@ -87,8 +87,12 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
                 return;
             }
             lastFailure_ = viewModel.error();
-            // Claimed now, while the operation that failed is still on the stack.
-            if (Scope::active()) return;
+            // Claimed now, while the operation that failed is still on the stack. The writer now
+            // faces that one, where it shows: an older failure left in the bar would mislead.
+            if (Scope::active()) {
+                leaveShownFailure();
+                return;
+            }
             pending_ = viewModel.error();
             pendingLead_ = viewModel.failureLead();
         } else if (field == Field::showingAlert && viewModel.showingAlert()) {
@@ -102,11 +106,19 @@ void MessageBar::reportFailuresOf(ContentViewModel& viewModel) {
     });
 }
 
+void MessageBar::leaveShownFailure() {
+    if (!shown_) return;
+    shown_ = nullptr;
+    hide();
+}
+
 void MessageBar::settleTurn() {
     settling_ = false;
     if (pending_ && !alertRaised_) {
         show(barFailureText(pendingLead_, pending_));
         shown_ = pending_;
+    } else if (pending_) {
+        leaveShownFailure();  // the alert tells of the failure the writer now faces
     }
     pending_ = nullptr;
     alertRaised_ = false;

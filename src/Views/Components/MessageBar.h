@@ -45,6 +45,8 @@ class MessageBar : public QFrame {
 
   private:
     void settleTurn();
+    // Hides the view model's failure the bar shows, if it shows one (a note stays).
+    void leaveShownFailure();
 
     QLabel* icon_;
     QLabel* label_;

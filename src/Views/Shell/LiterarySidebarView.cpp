@@ -153,9 +153,13 @@ class BooksSwitch : public QAbstractButton {
     static constexpr QSize kTrack{30, 17};
 };
 
+// The rows the list may start from when it scrolls: a section's title, a book, an item.
+const char* const kWholeRow = "sidebarRow";
+
 // A section title in gold, inset 16 on both sides.
 QWidget* sectionTitle(const QString& text, int above, int below) {
     auto* box = new QWidget;
+    box->setProperty(kWholeRow, true);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, above, 16, below);
     layout->addWidget(new PaintedText(text, Theme::Typography::sidebarSectionLabel(),
@@ -210,9 +214,11 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     rowsLayout_->setSpacing(0);
     column->addLayout(rowsLayout_);
     auto* newManuscript = new NewManuscriptButton;
+    newManuscript->setProperty(kWholeRow, true);
     connect(newManuscript, &QAbstractButton::clicked, this, [this] { viewModel_->createNewManuscript(); });
     column->addWidget(newManuscript);
     auto* toggleBox = new QWidget;
+    toggleBox->setProperty(kWholeRow, true);
     auto* toggleLayout = new QHBoxLayout(toggleBox);
     toggleLayout->setContentsMargins(16, 4, 16, 8);
     showAllBooks_ = new BooksSwitch;
@@ -301,6 +307,7 @@ QWidget* LiterarySidebarView::navSection(const QString& title, const QList<NavIt
     for (const NavItem& item : items) {
         auto* button = new SidebarNavButton(item.icon, item.title);
         button->setObjectName(navObjectName(item.section));
+        button->setProperty(kWholeRow, true);
         layout->addWidget(button);
         nav_.append({button, item.section});
         connect(button, &QAbstractButton::clicked, this, [this, section = item.section] {
@@ -348,6 +355,7 @@ void LiterarySidebarView::refreshManuscripts() {
             row->setState(m, isSelected);
         } else {
             row = new SidebarManuscriptRow(*viewModel_, m, isSelected, {});
+            row->setProperty(kWholeRow, true);
             // The row's current copy: the one it was built with may be older than the last autosave.
             row->setOnTap([this, row] { choose(row->manuscript()); });
         }
@@ -381,18 +389,30 @@ void LiterarySidebarView::refreshNavigation() {
     scrollToSelected();
 }
 
-void LiterarySidebarView::scrollToSelected(bool fromTop) {
+void LiterarySidebarView::scrollToSelected() {
     const MiddleSection current = viewModel_->middleSection();
     for (const auto& [button, section] : nav_) {
         if (section != current || !button->isVisibleTo(this)) continue;
         // Sections shown or hidden this turn move the items: lay them out before measuring.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        if (!fromTop) {
-            scroll_->ensureWidgetVisible(button, 0, 8);
-            return;
+        QWidget* content = scroll_->widget();
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        const int top = button->mapTo(content, QPoint()).y();
+        const int bottom = top + button->height();
+        const int shown = bar->value(), view = scroll_->viewport()->height();
+        // An item in view stays under the pointer: the next click lands where the writer aims.
+        if (top >= shown && bottom <= shown + view) return;
+        // The least move that shows it, then on to the next row's top, so no row is cut at the top.
+        int to = top;
+        if (top > shown) {
+            to = bar->maximum();
+            for (const QWidget* row : content->findChildren<QWidget*>()) {
+                if (!row->property(kWholeRow).toBool() || !row->isVisibleTo(content)) continue;
+                const int rowTop = row->mapTo(content, QPoint()).y();
+                if (rowTop >= bottom - view && rowTop < to) to = rowTop;
+            }
         }
-        const int bottom = button->mapTo(scroll_->widget(), QPoint(0, button->height())).y() + 8;
-        scroll_->verticalScrollBar()->setValue(std::max(0, bottom - scroll_->viewport()->height()));
+        bar->setValue(std::min(to, bar->maximum()));
         return;
     }
 }
@@ -409,10 +429,10 @@ void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
     logo_->setVisible(side > 0);
     if (side > 0) logo_->setFixedSize(side, side);
     footerLayout_->setContentsMargins(0, 0, 0, side > 0 ? 16 : 0);
-    // The new height moves the footer: once laid out, the selected section stays above it, and the
-    // list starts from its top whenever that leaves the selection in view (no title cut in half).
+    // A shorter sidebar may hide the selected item under the footer: once laid out, it is brought
+    // back. A change of width alone moves nothing.
     QMetaObject::invokeMethod(
-        this, [this] { scrollToSelected(true); }, Qt::QueuedConnection);
+        this, [this] { scrollToSelected(); }, Qt::QueuedConnection);
 }
 
 void LiterarySidebarView::choose(const Manuscript& manuscript) {

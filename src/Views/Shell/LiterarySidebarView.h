@@ -49,9 +49,9 @@ class LiterarySidebarView : public QWidget {
     void refreshManuscripts();
     void refreshSections();
     void refreshNavigation();
-    // Brings the selected section's item into view. `fromTop`: with as much above it as fits, rather
-    // than the least move.
-    void scrollToSelected(bool fromTop = false);
+    // Brings the selected section's item into view when it is out of view, by the least move that
+    // leaves a whole row at the top; an item in view is never moved.
+    void scrollToSelected();
     // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
     void choose(const Manuscript& manuscript);
 
