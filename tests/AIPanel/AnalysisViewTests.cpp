@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "AIPanelFixture.h"
+#include "Support/FitCheck.h"
 #include "Views/AI/AIAnalysisView.h"
 
 using namespace quillory;
@@ -145,4 +146,25 @@ TEST_F(AnalysisView, TheScreenSaysSceneAndNoIssuesOnlyAfterACheck) {
     ASSERT_TRUE(settled());
     drainEvents();
     EXPECT_EQ(find<QLabel>("noIssuesTitle")->text(), "No Issues Found");
+}
+
+// The panel is as wide as the window gives it, whatever the AI wrote: a 60-letter word in any text of a
+// card, a severity longer than a line and a quote in two directions wrap inside every card.
+TEST_F(AnalysisView, EveryCardFitsThePanelWhateverTheAIWrote) {
+    const QString sixty = QStringLiteral("Leuchtturmwärterinnenhafenmeistersgroßmutterlaternenglasputz");
+    panel->setFixedWidth(380);
+    Internals::setContinuityIssues(
+        model, {{QStringLiteral("the ") + sixty, QStringLiteral("The ") + sixty + QStringLiteral(" moved."),
+                 QStringLiteral("High")},
+                {QStringLiteral("Maren Holt بنت يوسف الحداد laughed"), QStringLiteral("She never laughs."),
+                 QStringLiteral("Medium, though it depends on how the next chapter resolves the quarrel")},
+                {QStringLiteral("Tobiah laughed"), QStringLiteral("He never laughs."), sixty}});
+    drainEvents();
+    ASSERT_EQ(cards().size(), 3);
+    for (QWidget* card : cards()) {
+        const QRect rect(card->mapTo(panel.get(), QPoint(0, 0)), card->size());
+        EXPECT_LE(rect.right(), panel->width() - 1) << rect.width() << " px wide";
+    }
+    const QStringList problems = fitProblems(panel.get());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

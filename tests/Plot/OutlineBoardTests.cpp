@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/OutlineArea.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Plot/BoardTimeline.h"
@@ -556,6 +557,54 @@ TEST_F(Board, TimelineShowsBeatsWithTheirCardsAndNothingDeeper) {
     drainEvents();
     EXPECT_EQ(board->timeline()->row(*s1.id), kept);
     EXPECT_EQ(board->timeline()->row(*last.id)->connector(), (BeatConnector{16, 30}));
+}
+
+// In the board's column at the smallest window (the AI panel open), every title and point-of-view name
+// shows whole, wrapped: two titles that differ only at their ends never read alike, and a word longer
+// than the card breaks inside it. Only the synopsis keeps to one line, whole on hover.
+TEST_F(Board, TimelineTitlesAndNamesWrapWholeInANarrowColumn) {
+    const QString sixty = QStringLiteral("Leuchtturmwärterinnenhafenmeistersgroßmutterlaternenglasputz");
+    Character teller;
+    teller.name = QStringLiteral("Maren Holt بنت يوسف الحداد of the Sallow Point lamp");
+    teller = db.saveCharacter(teller);
+    Internals::setCharacters(vm, db.fetchCharacters());
+    OutlineItem beat = card(QStringLiteral("Break into Two — the keeper leaves the lighthouse at last"), 0);
+    OutlineItem first = card(QStringLiteral("Card 06 — the keeper finds the second logbook under the floor"),
+                             0, beat.id, TensionLevel::extreme);
+    first.povCharacterId = teller.id;
+    first.synopsis =
+        QStringLiteral("Maren reads it by the lamp and says nothing to Tobiah about the last page.");
+    db.saveOutlineItem(first);
+    card(QStringLiteral("Card 06 — the keeper finds the second logbook and burns it"), 1, beat.id);
+    card(QStringLiteral("The ") + sixty + QStringLiteral(" affair"), 2, beat.id);
+    vm.outline().loadOutlineItems();
+    show();
+    board->setViewMode(OutlineViewMode::timeline);
+    for (const int width : {620, 460}) {
+        board->resize(width, 800);
+        drainEvents();
+        InkAreas::setRecording(true);
+        InkAreas::clear();
+        board->grab();
+        for (TimelineRow* row : board->timeline()->rows()) {
+            QStringList texts;
+            for (const InkAreas::Area& area : InkAreas::of(row)) {
+                if (area.text.isEmpty()) continue;
+                texts.append(area.text);
+                EXPECT_TRUE(row->rect().contains(area.rect))
+                    << area.text.toStdString() << " drawn past its row at " << width;
+            }
+            const OutlineItem& item = row->item();
+            EXPECT_TRUE(texts.contains(item.title)) << texts.join(u'|').toStdString() << " at " << width;
+            if (row->povName()) {
+                EXPECT_TRUE(texts.contains(*row->povName())) << width;
+            }
+            if (!item.synopsis.isEmpty() && !texts.contains(item.synopsis)) {
+                EXPECT_EQ(row->toolTip(), item.synopsis) << width;
+            }
+        }
+        InkAreas::setRecording(false);
+    }
 }
 
 TEST_F(Board, TimelineRowsShareTheCardActions) {

@@ -1,9 +1,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSplitterHandle>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -13,6 +15,7 @@
 #include "Platform/SceneText.h"
 #include "Platform/UserDefaults.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/FitCheck.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -136,6 +139,69 @@ TEST_F(RewriteWorkspace, TheBarNamesBothDraftsAndFollowsTheTyping) {
     drainEvents();
     for (const char* name : {"rewritingLabel", "comparisonLabel"})
         EXPECT_GE(child<QLabel>(name)->width(), child<QLabel>(name)->sizeHint().width()) << name;
+}
+
+// The workspace fits the column the window gives it: the smallest window with the AI panel open leaves
+// the editor about 620 px, the inspector takes 300 of them; a writer who drags the middle column wide
+// leaves it less (540 here, above what the editor's own bars need). Where the original and the draft (with
+// the inspector) cannot stand side by side, the original stands above the draft; a bar too narrow for its
+// drafts' names and its buttons in one row puts the buttons on a row below. Nothing overlaps, nothing runs
+// past the column, however the writer drags the divider.
+TEST_F(RewriteWorkspace, TheWorkspaceFitsTheColumnItIsGiven) {
+    beginRewrite();
+    // Pasted: a 60-letter word and a name in two directions.
+    HoverableTextView* text = view->editor()->textView();
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(QStringLiteral(
+        " Leuchtturmwärterinnenhafenmeistersgroßmutterlaternenglasputz rose. Maren Holt بنت يوسف."));
+    const struct {
+        int width;
+        bool inspector;
+        bool sideBySide;
+        bool oneRowBar;
+    } cases[] = {
+        {1100, false, true, true}, {1100, true, true, true},   {619, false, true, true},
+        {619, true, false, true},  {540, false, false, false}, {1100, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.inspector);
+        model.setShowSceneInspector(c.inspector);
+        view->resize(c.width, 700);
+        drainEvents();
+        EXPECT_EQ(view->width(), c.width);
+        QWidget* original = child<QWidget>("rewriteOriginalPane");
+        QWidget* draft = child<QWidget>("editorArea");
+        ASSERT_TRUE(original && draft);
+        const QRect left(original->mapTo(view.get(), QPoint(0, 0)), original->size());
+        const QRect right(draft->mapTo(view.get(), QPoint(0, 0)), draft->size());
+        EXPECT_FALSE(left.intersects(right));
+        EXPECT_LE(right.right(), view->width() - 1);
+        EXPECT_EQ(right.left() > left.right(), c.sideBySide);
+        QWidget* keep = child<QWidget>("keepButton");
+        QWidget* title = child<QWidget>("rewritingLabel");
+        EXPECT_EQ(keep->mapTo(view.get(), QPoint(0, 0)).y() <=
+                      title->mapTo(view.get(), QPoint(0, title->height())).y(),
+                  c.oneRowBar);
+        QStringList problems = fitProblems(view.get());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+        // The writer drags the divider as far as it goes either way: each pane keeps its least room.
+        auto* handle = layout()->findChild<QSplitterHandle*>();
+        ASSERT_TRUE(handle);
+        for (const int by : {-2000, 2000}) {
+            const QPoint from = handle->rect().center();
+            const QPoint to = from + (c.sideBySide ? QPoint(by, 0) : QPoint(0, by));
+            QTest::mousePress(handle, Qt::LeftButton, {}, from);
+            QMouseEvent move(QEvent::MouseMove, QPointF(to), handle->mapToGlobal(QPointF(to)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(handle, &move);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+            drainEvents();
+            problems = fitProblems(view.get());
+            EXPECT_TRUE(problems.isEmpty())
+                << "dragged by " << by << ": " << problems.join(u'\n').toStdString();
+        }
+    }
 }
 
 // What the pane shows of a baseline: its label or "Original", and its text or, for a text with no

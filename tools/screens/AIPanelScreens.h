@@ -168,6 +168,8 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         vm.setShowAIPanel(true);
 
         AIPanelView panel(vm);
+        // As wide as the window gives it: a panel that asked for more would be cut off there.
+        panel.setFixedWidth(380);
         panel.resize(380, 820);
         panel.show();
         settle(100);

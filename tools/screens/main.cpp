@@ -34,6 +34,7 @@
 #include "App/QuilloryApp.h"
 #include "BibleEdgeScreens.h"
 #include "CastStates.h"
+#include "ColumnScreens.h"
 #include "Database/DatabaseManager.h"
 #include "DeskScreens.h"
 #include "FailureStates.h"
@@ -1894,6 +1895,8 @@ int main(int argc, char** argv) {
                   [&] { screens::saveDeskEdges(app, window, saver, settler); });
     screens::area(QStringLiteral("Long words"), [&] { screens::saveLongWords(app, window); });
     screens::area(QStringLiteral("Writers' names"), [&] { screens::saveWritersNames(app, window); });
+    screens::area(QStringLiteral("Tools in their columns"),
+                  [&] { screens::saveToolsInColumns(app, window); });
     if (!screens::realisticLibrary())
         screens::area(QStringLiteral("Switched sheets, windows and menus"),
                       [&] { screens::saveSwitchedParts(app); });

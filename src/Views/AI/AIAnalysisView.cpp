@@ -14,6 +14,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -22,13 +23,6 @@
 namespace quillory {
 
 namespace {
-
-QLabel* wrappedLabel(const QString& text, const QFont& font, Theme::Color color, QWidget* parent,
-                     double opacity = 1) {
-    QLabel* label = tintedLabel(text, font, color, parent, opacity);
-    label->setWordWrap(true);
-    return label;
-}
 
 QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     const Theme::Color c = AIAnalysisView::color(issue.severity);
@@ -43,21 +37,22 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     header->setSpacing(6);
     auto* symbol = new QLabel;
     tintSymbol(symbol, QStringLiteral("exclamationmark.triangle.fill"), 11, Theme::Colors::glyph(c));
-    header->addWidget(symbol);
     QFont priorityFont = Theme::systemFont(11, QFont::DemiBold);
     priorityFont.setCapitalization(QFont::AllUppercase);
     priorityFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
-    auto* priority =
-        tintedLabel(issue.severity + QStringLiteral(" Priority"), priorityFont, Theme::Colors::text(c), card);
+    // The severity is the AI's own text, of any length: every text of a card wraps within the panel,
+    // breaking a word longer than a line, so no card is wider than the column.
+    auto* priority = paragraphLabel(issue.severity + QStringLiteral(" Priority"), priorityFont,
+                                    Theme::Colors::text(c), 1, card);
     priority->setObjectName(QStringLiteral("issuePriority"));
-    header->addWidget(priority);
-    header->addStretch(1);
+    priority->setTextInteractionFlags(Qt::NoTextInteraction);
+    header->addWidget(symbol, 0, Qt::AlignTop);
+    header->addWidget(priority, 1);
     column->addLayout(header);
 
     auto* description =
-        wrappedLabel(issue.issueDescription, Theme::Typography::body(), Theme::Colors::ink, card);
+        paragraphLabel(issue.issueDescription, Theme::Typography::body(), Theme::Colors::ink, 1, card);
     description->setObjectName(QStringLiteral("issueDescription"));
-    description->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(description);
 
     auto* quote = new Decor::RoundedPanel(Decor::RoundedPanel::tint(c, 0.07), 6);
@@ -67,9 +62,9 @@ QWidget* issueCard(const AIReplies::ContinuityIssue& issue) {
     QFont segmentFont = Theme::serifFont(12);
     segmentFont.setItalic(true);
     const QString quoted = QStringLiteral("\"") + issue.segment + QStringLiteral("\"");
-    auto* segment = wrappedLabel(quoted, Fonts::forText(segmentFont, quoted), Theme::Colors::sepia, quote);
+    auto* segment =
+        paragraphLabel(quoted, Fonts::forText(segmentFont, quoted), Theme::Colors::sepia, 1, quote);
     segment->setObjectName(QStringLiteral("issueSegment"));
-    segment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     quoteRow->addWidget(segment);
     column->addWidget(quote);
     return card;

@@ -1,15 +1,19 @@
 #include "Views/Editor/RewriteStatusBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "ViewModels/EditorArea.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -43,6 +47,41 @@ QPushButton* barButton(const QString& text, const QString& objectName, QFont::We
     return button;
 }
 
+// The ways on beside the drafts' names while the bar holds both in one row, else on a row below.
+void placeActions(QWidget* bar) {
+    auto* first = bar->findChild<QHBoxLayout*>(QStringLiteral("firstRow"));
+    auto* second = bar->findChild<QHBoxLayout*>(QStringLiteral("secondRow"));
+    auto* drafts = bar->findChild<QWidget*>(QStringLiteral("rewriteDrafts"));
+    auto* actions = bar->findChild<QWidget*>(QStringLiteral("rewriteActions"));
+    if (!first || !second || !drafts || !actions) return;
+    // The drafts' names side by side, as wide as they ask to be.
+    int names = 0;
+    for (int i = 0; QLayoutItem* item = drafts->layout()->itemAt(i); ++i)
+        names += (i > 0 ? 12 : 0) + item->sizeHint().width();
+    const QMargins margins = bar->layout()->contentsMargins();
+    const int room = bar->width() - margins.left() - margins.right();
+    const bool besides = room >= names + 12 + actions->sizeHint().width();
+    QHBoxLayout* wanted = besides ? first : second;
+    if (wanted->indexOf(actions) >= 0) return;
+    (besides ? second : first)->removeWidget(actions);
+    wanted->addWidget(actions);
+}
+
+// Calls `act` after each resize of `watched`, for as long as both live.
+class OnResize : public QObject {
+  public:
+    OnResize(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) act_();
+        return false;
+    }
+
+  private:
+    std::function<void()> act_;
+};
+
 }  // namespace
 
 RewriteStatusBar::RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVersion baseline,
@@ -53,23 +92,49 @@ RewriteStatusBar::RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVers
       baseline_(std::move(baseline)),
       wordCount_(wordCount) {
     setObjectName(QStringLiteral("rewriteStatusBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 7, 16, 8);  // the gold line along the bottom takes one point
-    row->setSpacing(12);
+    // One row while it fits; in a narrow column the ways on move to a row of their own under the
+    // drafts' names, and those names wrap under each other, rather than being drawn over each other.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 7, 16, 8);  // the gold line along the bottom takes one point
+    rows->setSpacing(6);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->setObjectName(QStringLiteral("firstRow"));
+    firstRow->setSpacing(12);
+    rows->addLayout(firstRow);
+    auto* secondRow = new QHBoxLayout;
+    secondRow->setObjectName(QStringLiteral("secondRow"));
+    secondRow->setSpacing(12);
+    secondRow->addStretch(1);
+    rows->addLayout(secondRow);
 
-    auto* branch = new QHBoxLayout;
+    auto* texts = new QWidget;
+    texts->setObjectName(QStringLiteral("rewriteDrafts"));
+    auto* flow = new FlowLayout(12, texts);
+    flow->setContentsMargins(0, 0, 0, 0);
+    auto* branchGroup = new QWidget;
+    auto* branch = new QHBoxLayout(branchGroup);
+    branch->setContentsMargins(0, 0, 0, 0);
     branch->setSpacing(6);
     branch->addWidget(new Decor::SymbolView(QStringLiteral("arrow.triangle.branch"), Colors::gold, 11));
     title_ =
         tintedLabel(QString(), Theme::systemFont(12, QFont::DemiBold), Colors::text(Colors::gold), nullptr);
     title_->setObjectName(QStringLiteral("rewritingLabel"));
     branch->addWidget(title_);
-    row->addLayout(branch);
+    flow->addWidget(branchGroup);
     comparison_ = tintedLabel(QString(), Theme::systemFont(11), Colors::text(Colors::inkDust), nullptr);
     comparison_->setObjectName(QStringLiteral("comparisonLabel"));
-    row->addWidget(comparison_);
-    row->addStretch(1);
+    comparison_->setMinimumHeight(title_->sizeHint().height());
+    flow->addWidget(comparison_);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    texts->setSizePolicy(wide);
+    firstRow->addWidget(texts, 1);
 
+    auto* actions = new QWidget;
+    actions->setObjectName(QStringLiteral("rewriteActions"));
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
     feedback_ = buildFeedbackButton();
     row->addWidget(feedback_);
     row->addWidget(verticalDivider());
@@ -80,7 +145,9 @@ RewriteStatusBar::RewriteStatusBar(EditorArea& viewModel, Scene scene, SceneVers
                          QStringLiteral("Restore the original — the attempt is kept in version history"));
     connect(discard_, &QPushButton::clicked, this, [this] { askToDiscard(); });
     row->addWidget(discard_);
+    firstRow->addWidget(actions);
 
+    new OnResize(this, [this] { placeActions(this); });
     followFields(this, viewModel, {EditorArea::Field::isAnalyzingRewrite},
                  [this] { refreshFeedbackButton(); });
     refresh();
@@ -130,6 +197,7 @@ void RewriteStatusBar::refresh() {
     comparison_->setText(QStringLiteral("vs Draft ") + QString::number(baseline_.revisionNumber) +
                          QStringLiteral(" · ") + deltaLabel(wordCount_ - baseline_.wordCount));
     keep_->setToolTip(QStringLiteral("Finish the rewrite and save it as Draft ") + draft);
+    placeActions(this);
 }
 
 void RewriteStatusBar::refreshFeedbackButton() {

@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "Models/WordCount.h"
 #include "Platform/SceneText.h"
@@ -46,6 +48,56 @@ using Field = EditorArea::Field;
 using State = SceneEditSession::State;
 
 constexpr int kInspectorWidth = 300;
+// Calls `act` after each resize of `watched`, for as long as both live.
+class OnResize : public QObject {
+  public:
+    OnResize(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) act_();
+        return false;
+    }
+
+  private:
+    std::function<void()> act_;
+};
+
+// The rewrite's panes: the original's least and first widths, the draft's least width beside it, and
+// the least height of each when they stand one above the other.
+constexpr int kRewriteOriginalMinimum = 260, kRewriteOriginalIdeal = 380, kRewriteDraftMinimum = 340,
+              kRewriteStackedMinimum = 120;
+
+// The original beside the draft while both keep their least widths (the inspector's beside the draft
+// included); in a narrower column the original stands above the draft, each the column's width.
+void arrangeRewrite(QWidget* box, bool inspector) {
+    auto* split = box ? box->findChild<QSplitter*>(QStringLiteral("rewriteSplit")) : nullptr;
+    if (!split || split->count() < 2) return;
+    QWidget* original = split->widget(0);
+    QWidget* draftArea = split->widget(1);
+    const int handle = split->handleWidth();
+    const int draft = kRewriteDraftMinimum + (inspector ? kInspectorWidth + 1 : 0);
+    const int room = box->width();
+    const Qt::Orientation orientation =
+        room >= kRewriteOriginalMinimum + handle + draft ? Qt::Horizontal : Qt::Vertical;
+    // A writer's drag of the divider stands until the panes turn.
+    const bool turned = !split->property("arranged").toBool() || split->orientation() != orientation;
+    split->setProperty("arranged", true);
+    split->setOrientation(orientation);
+    if (orientation == Qt::Horizontal) {
+        original->setMinimumSize(kRewriteOriginalMinimum, 0);
+        draftArea->setMinimumSize(draft, 0);
+        if (!turned) return;
+        const int first = std::clamp(room - handle - draft, kRewriteOriginalMinimum, kRewriteOriginalIdeal);
+        split->setSizes({first, std::max(draft, room - handle - first)});
+    } else {
+        original->setMinimumSize(0, kRewriteStackedMinimum);
+        draftArea->setMinimumSize(0, kRewriteStackedMinimum);
+        if (!turned) return;
+        const int height = std::max(split->height(), 2 * kRewriteStackedMinimum);
+        split->setSizes({height * 2 / 5, height - height * 2 / 5});
+    }
+}
 
 QColor withOpacity(const Theme::Color& named, double opacity) {
     QColor color = named.color();
@@ -600,18 +652,20 @@ void SceneEditorView::refreshBody() {
         rewriteStatus_ = new RewriteStatusBar(viewModel_, draftScene(), *baseline, wordCount_);
         stack->addWidget(rewriteStatus_);
         auto* split = new QSplitter(Qt::Horizontal);
+        split->setObjectName(QStringLiteral("rewriteSplit"));
         split->setChildrenCollapsible(false);
         rewriteOriginal_ = new RewriteOriginalPane(viewModel_, *baseline);
-        rewriteOriginal_->setMinimumWidth(260);
-        editorArea_->setMinimumWidth(340);
         split->addWidget(rewriteOriginal_);
         split->addWidget(editorArea_);
         split->setStretchFactor(1, 1);
-        split->setSizes({380, std::max(340, width() - 380)});
         stack->addWidget(split, 1);
+        // The box takes the column's width, whatever its panes ask, and arranges them to fit it.
+        rewriteBox_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        new OnResize(rewriteBox_, [this] { arrangeRewrite(rewriteBox_, viewModel_.showSceneInspector()); });
+        arrangeRewrite(rewriteBox_, viewModel_.showSceneInspector());
         body_->addWidget(rewriteBox_);
     } else if (!rewriting && rewriteBox_) {
-        editorArea_->setMinimumWidth(0);
+        editorArea_->setMinimumSize(0, 0);
         body_->addWidget(editorArea_);
         delete rewriteBox_;
     } else if (rewriting) {
@@ -639,6 +693,7 @@ void SceneEditorView::refreshInspector() {
     // What was typed is stored as the panel starts to leave, not when it is out of sight.
     if (!shown && inspector_) inspector_->flush();
     inspectorSlot_->setShown(shown, Motion::easeInOut(0.18));
+    arrangeRewrite(rewriteBox_, shown);
 }
 
 void SceneEditorView::refreshRewriteAction() {

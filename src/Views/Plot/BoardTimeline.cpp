@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -39,6 +40,36 @@ RowFonts fontsFor(bool beat) {
         return {
             Theme::serifFont(13, QFont::DemiBold), Theme::systemFont(11), Theme::systemFont(10), 12, 8, 4};
     return {Theme::serifFont(12, QFont::Medium), Theme::systemFont(10), Theme::systemFont(9), 10, 7, 3};
+}
+
+// A title and a point-of-view name have no line limit: they wrap, however many lines they take.
+constexpr int kAllLines = 1000;
+
+QFont tensionFont() {
+    return Theme::systemFont(10);
+}
+
+// Where a card's texts go, across a row `width` wide.
+struct CardColumns {
+    qreal left;        // the texts' left edge
+    qreal right;       // their right edge
+    qreal titleRight;  // the title's, left of the tension dot and text
+    qreal povSymbol;   // the person symbol's size
+};
+
+CardColumns cardColumns(bool beat, qreal width, TensionLevel tension) {
+    const RowFonts fonts = fontsFor(beat);
+    const qreal cardLeft = beat ? kConnector : kSceneInset + kConnector;
+    const qreal cardRight = width - 1;
+    CardColumns columns;
+    columns.left = cardLeft + fonts.padX;
+    // A beat's add-scene button takes the right end of its card.
+    columns.right = beat ? cardRight - 12 - 18 - 8 : cardRight - fonts.padX;
+    const qreal levelWidth = QFontMetricsF(tensionFont()).horizontalAdvance(toRaw(tension));
+    const qreal dotSize = beat ? 7 : 6;
+    columns.titleRight = columns.right - levelWidth - 4 - dotSize - 8;
+    columns.povSymbol = int(QFontMetricsF(fonts.pov).height() * 0.8);
+    return columns;
 }
 
 // A plain button: a gold circle with a plus, then "Add Beat".
@@ -131,22 +162,31 @@ TimelineRow::TimelineRow(bool beat, QWidget* parent) : BoardCard(parent), beat_(
 
 void TimelineRow::setRow(const OutlineItem& item, const TimelinePlace& place,
                          std::optional<QString> povName) {
-    const bool sameLines = !item_.synopsis.isEmpty() == !item.synopsis.isEmpty() &&
-                           povName.has_value() == povName_.has_value() && place == place_;
     if (item == item_ && povName == povName_ && place == place_) return;
     item_ = item;
     place_ = place;
     povName_ = std::move(povName);
     setAccessibleName(item.title);
-    if (!sameLines) updateGeometry();
+    // The title and the name wrap: any change of them may change the row's height.
+    updateGeometry();
     update();
 }
 
-qreal TimelineRow::cardHeight(qreal) const {
+qreal TimelineRow::cardHeight(qreal width) const {
     const RowFonts fonts = fontsFor(beat_);
-    qreal height = 2 * fonts.padY + QFontMetricsF(fonts.title).height();
+    const CardColumns columns = cardColumns(beat_, width, item_.tension);
+    const int titleLines =
+        std::max(1, textLineCount(item_.title, fonts.title,
+                                  std::max<qreal>(1, columns.titleRight - columns.left), kAllLines));
+    qreal height = 2 * fonts.padY + titleLines * QFontMetricsF(fonts.title).height();
     if (!item_.synopsis.isEmpty()) height += fonts.gap + QFontMetricsF(fonts.synopsis).height();
-    if (povName_) height += fonts.gap + QFontMetricsF(fonts.pov).height();
+    if (povName_) {
+        const int povLines = std::max(
+            1, textLineCount(*povName_, fonts.pov,
+                             std::max<qreal>(1, columns.right - columns.left - columns.povSymbol - 4),
+                             kAllLines));
+        height += fonts.gap + povLines * QFontMetricsF(fonts.pov).height();
+    }
     return height;
 }
 
@@ -222,19 +262,18 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(card, radius, radius);
     }
 
-    const qreal left = card.left() + fonts.padX;
-    qreal right = card.right() - fonts.padX;
-    if (addScene_) right = addScene_->geometry().left() - 8;
+    const CardColumns columns = cardColumns(beat_, width(), item_.tension);
+    const qreal left = columns.left;
+    const qreal right = columns.right;
     qreal y = card.top() + fonts.padY;
 
-    // Title line: title, then the tension dot and text at the right.
-    const QFont tensionFont = Theme::systemFont(10);
-    const QFontMetricsF tensionMetrics(tensionFont);
+    // Title line: the title, wrapped, then the tension dot and text at the right of its first line.
+    const QFont levelFont = tensionFont();
     const QFontMetricsF titleMetrics(fonts.title);
     const QString level = toRaw(item_.tension);
-    const qreal levelWidth = tensionMetrics.horizontalAdvance(level);
+    const qreal levelWidth = QFontMetricsF(levelFont).horizontalAdvance(level);
     const qreal lineMid = y + titleMetrics.height() / 2;
-    painter.setFont(tensionFont);
+    painter.setFont(levelFont);
     painter.setPen(sepia);
     painter.drawText(QRectF(right - levelWidth - 1, y, levelWidth + 1, titleMetrics.height()),
                      Qt::AlignVCenter | Qt::AlignRight, level);
@@ -245,39 +284,39 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(beat_ ? tension : withOpacity(tension, 0.7));
     painter.drawEllipse(QRectF(dotLeft, lineMid - dotSize / 2, dotSize, dotSize));
-    painter.setFont(fonts.title);
     painter.setPen(Theme::Colors::ink.color());
-    const QString title =
-        titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, std::max<qreal>(0, dotLeft - 8 - left));
-    painter.drawText(QPointF(left, y + titleMetrics.ascent()), title);
-    InkAreas::noteText(painter, QPointF(left, y + titleMetrics.ascent()), title);
-    // Painted, so the tooltip follows what this paint could show.
-    setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
-    y += titleMetrics.height();
+    const qreal titleHeight =
+        drawTextLines(&painter, QPointF(left, y), std::max<qreal>(1, columns.titleRight - left), item_.title,
+                      fonts.title, kAllLines);
+    y += std::max(titleHeight, titleMetrics.height());
 
+    // Only the synopsis keeps to one line; cut short, it shows whole on hover.
+    QString toolTip;
     if (!item_.synopsis.isEmpty()) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.synopsis);
         painter.setFont(fonts.synopsis);
         painter.setPen(sepia);
-        const QString synopsis = metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left);
+        const QString whole = oneLine(item_.synopsis);
+        const QString synopsis = metrics.elidedText(whole, Qt::ElideRight, right - left);
+        if (synopsis != whole) toolTip = item_.synopsis;
         painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
         InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);
         y += metrics.height();
     }
+    // Painted, so the tooltip follows what this paint could show.
+    setToolTip(toolTip);
     if (povName_) {
         y += fonts.gap;
         const QFontMetricsF metrics(fonts.pov);
         const QColor dust = Theme::Colors::text(Theme::Colors::inkDust).color();
-        const int size = int(metrics.height() * 0.8);
+        const int size = int(columns.povSymbol);
         Icons::tinted(QStringLiteral("person"), dust)
             .paint(&painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size));
         InkAreas::note(painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size), {});
-        painter.setFont(fonts.pov);
         painter.setPen(dust);
-        const QString pov = metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4);
-        painter.drawText(QPointF(left + size + 4, y + metrics.ascent()), pov);
-        InkAreas::noteText(painter, QPointF(left + size + 4, y + metrics.ascent()), pov);
+        drawTextLines(&painter, QPointF(left + size + 4, y), std::max<qreal>(1, right - left - size - 4),
+                      *povName_, fonts.pov, kAllLines);
     }
     paintFocus(painter, card, radius);
 }

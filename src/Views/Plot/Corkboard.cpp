@@ -236,8 +236,12 @@ void BeatCard::paintEvent(QPaintEvent*) {
     }
     const qreal titleRoom = std::max<qreal>(0, right - left - (povWidth > 0 ? povWidth + 10 : 0));
     const QString title = titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, titleRoom);
-    // Painted, so the tooltip follows what this paint could show.
-    setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
+    const QString shownPov =
+        povWidth > 0 ? QFontMetricsF(povFont).elidedText(pov, Qt::ElideRight, povWidth - 14) : QString();
+    // Painted, so the tooltip follows what this paint could show: the title and the name, whichever
+    // of them was cut short.
+    const bool cut = title != oneLine(item_.title) || shownPov != pov;
+    setToolTip(!cut ? QString() : povName_ ? item_.title + u'\n' + *povName_ : item_.title);
     painter.setFont(titleFont);
     painter.setPen(Theme::Colors::ink.color());
     painter.drawText(QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);
@@ -252,9 +256,8 @@ void BeatCard::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(povFont);
         painter.setFont(povFont);
         painter.setPen(dust);
-        const QString shown = metrics.elidedText(pov, Qt::ElideRight, povWidth - 14);
-        painter.drawText(QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
-        InkAreas::noteText(painter, QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
+        painter.drawText(QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shownPov);
+        InkAreas::noteText(painter, QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shownPov);
     }
 
     if (!item_.synopsis.isEmpty()) {

@@ -189,6 +189,8 @@ TimelineView::TimelineView(OutlineArea& viewModel, QWidget* parent) : QWidget(pa
     rowLayout_->setSpacing(kGap);
     rowLayout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll_->setWidget(row_);
+    // The vertical scroll bar comes and goes with the columns' height and takes its width from them.
+    scroll_->viewport()->installEventFilter(this);
     turn_ = new MovingPictures(scroll_->viewport());
     leadingBand_ = new FadeBand(true, grid_);
     trailingBand_ = new FadeBand(false, grid_);
@@ -347,6 +349,11 @@ bool TimelineView::eventFilter(QObject* watched, QEvent* event) {
         for (TimelineColumnView* view : std::as_const(columns_))
             view->setColumn(view->column(), mode_, width);
         placeOverlays();
+    } else if (auto* area = qobject_cast<QScrollArea*>(watched->parent());
+               area && area->viewport() == watched && event->type() == QEvent::Resize) {
+        const int width = columnWidth(page_.visibleCount());
+        for (TimelineColumnView* view : std::as_const(columns_))
+            view->setColumn(view->column(), mode_, width);
     }
     return QWidget::eventFilter(watched, event);
 }
