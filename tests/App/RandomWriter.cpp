@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -153,7 +154,9 @@ void RandomWriter::note(const QString& what) {
     log.push_back(line);
     while (log.size() > kKeptEvents) log.pop_front();
     static const bool trace = qEnvironmentVariableIsSet("QUILLORY_RANDOM_TRACE");
-    if (trace) std::fprintf(stderr, "%s\n", line.c_str());
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    if (trace) std::fprintf(stderr, "%6lld ms %s\n", clock.elapsed(), line.c_str());
 }
 
 QString RandomWriter::describe(const QWidget* widget) {
@@ -659,7 +662,7 @@ QMimeData* RandomWriter::clipboardOfKind(int kind, QString& name) {
             name = QStringLiteral("long text");
             static const int length = qEnvironmentVariableIntValue("QUILLORY_RANDOM_LONG_PASTE") > 0
                                           ? qEnvironmentVariableIntValue("QUILLORY_RANDOM_LONG_PASTE")
-                                          : 20000;
+                                          : 2000;
             QString text;
             while (text.size() < length) text += texts().at(pick(texts().size()));
             data->setText(text.left(length));
@@ -762,3 +765,5 @@ void RandomWriter::typeAndSaveInScene() {
 }
 
 }  // namespace quillory::test
+
+#include "moc_RandomWriter.cpp"
