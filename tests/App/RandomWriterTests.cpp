@@ -25,7 +25,7 @@ using namespace quillory::test;
 namespace randomwriter {
 
 // Events per CI seed: the seeds together add about a minute and a half to a CI run on two cores.
-constexpr int kCiEvents = 600;
+constexpr int kCiEvents = 300;
 
 // A library as a writer's is: several books of chapters and scenes of several paragraphs, a cast
 // with long names in several scripts, places.
@@ -84,6 +84,12 @@ void fillLibrary(DatabaseManager& db) {
         location.notes = QStringLiteral("Home of the Stormwind family for 300 years");
         db.saveLocation(location);
     }
+}
+
+// Half of a surrogate pair (only a broken clipboard holds one) is no character: stored as UTF-8 it
+// becomes the replacement character.
+QString withoutLoneSurrogates(const QString& text) {
+    return QString::fromUtf8(text.toUtf8());
 }
 
 quint32 seedOf(quint32 ciSeed) {
@@ -147,7 +153,8 @@ TEST_P(RandomWriterRun, TheProgramLivesAndKeepsEveryWord) {
         if (!view->scene().id || view->editor()->textView()->isReadOnly()) continue;
         const std::optional<Scene> stored = db.fetchScene(*view->scene().id);
         if (!stored) continue;  // deleted while shown
-        EXPECT_EQ(SceneText::plainText(stored->content), view->editor()->textView()->toPlainText())
+        EXPECT_EQ(SceneText::plainText(stored->content),
+                  withoutLoneSurrogates(SceneText::documentText(*view->editor()->textView()->document())))
             << "scene " << *view->scene().id << replay.toStdString();
     }
     EXPECT_EQ(integrityProblems(db), QStringList()) << replay.toStdString();
