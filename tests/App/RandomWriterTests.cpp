@@ -88,8 +88,16 @@ void fillLibrary(DatabaseManager& db) {
 
 // Half of a surrogate pair (only a broken clipboard holds one) is no character: stored as UTF-8 it
 // becomes the replacement character.
-QString withoutLoneSurrogates(const QString& text) {
-    return QString::fromUtf8(text.toUtf8());
+QString withoutLoneSurrogates(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paired =
+            i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate();
+        if (paired)
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 quint32 seedOf(quint32 ciSeed) {
