@@ -386,10 +386,12 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
          true},
         {"NUL and control characters", [] { return withText(QStringLiteral("pasted\u0000\u0007\u001b")); },
          true},
+        // In lines of words, as copied text comes: one 5 MB line would cost minutes of line breaking.
         {"5 MB of text",
          [] {
-             const QString line = QString(79, u'a') + u'\n';
-             return withText(QStringLiteral("pasted") + line.repeated(5'000'000 / line.size()));
+             return withText(QStringLiteral("pasted ") +
+                             QStringLiteral("a line of words that a writer copied from somewhere else\n")
+                                 .repeated(5'000'000 / 58));
          },
          true},
     };

@@ -152,6 +152,20 @@ TEST_F(ChapterList, ATitleCutShortShowsWholeOnHover) {
     }
 }
 
+// The pointer resting on the list's empty space below its rows asks for a tooltip of no row.
+TEST_F(ChapterList, HoverBelowTheLastRowShowsNoTooltip) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    sceneWith(chapter(book, 1), 1, QStringLiteral("Dawn"));
+    auto list = show(book);
+    QWidget* viewport = list->tree()->viewport();
+    const QPoint below(viewport->width() / 2, viewport->height() - 5);
+    ASSERT_FALSE(list->tree()->indexAt(below).isValid());
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, below, viewport->mapToGlobal(below));
+    QCoreApplication::sendEvent(viewport, &hover);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
 TEST_F(ChapterList, AnUnfoldedChapterNamesItsUntitledScenesByTheirFirstWords) {
     const Manuscript book = manuscript(QStringLiteral("Book"));
     const Chapter one = chapter(book, 1);

@@ -324,6 +324,8 @@ QSize ChapterListDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
 
 bool ChapterListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    // The list asks for the empty space below its rows too.
+    if (!index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
     switch (model(index)->kindOf(index)) {
         case Kind::chapter:
             return header_->helpEvent(event, view, option, index);
