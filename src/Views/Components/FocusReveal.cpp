@@ -9,11 +9,17 @@
 namespace quillory {
 
 void revealFocusedWidgets(QScrollArea* area, int margin) {
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area, margin](QWidget*, QWidget* now) {
-        if (!now || !area->widget() || !area->widget()->isAncestorOf(now)) return;
+    // The keyboard can move while the area is being taken down, when it is a scroll area no more:
+    // asked through its widget self, it answers as what it still is.
+    QWidget* const host = area;
+    QObject::connect(qApp, &QApplication::focusChanged, area, [host, margin](QWidget*, QWidget* now) {
+        auto* scroll = qobject_cast<QScrollArea*>(host);
+        if (!now || !scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(now)) return;
         // A field built and focused in one step has its place only after its layout has run.
-        QTimer::singleShot(0, area, [area, margin, field = QPointer<QWidget>(now)] {
-            if (!field || !field->hasFocus() || !area->widget() || !area->widget()->isAncestorOf(field))
+        QTimer::singleShot(0, scroll, [host, margin, field = QPointer<QWidget>(now)] {
+            auto* area = qobject_cast<QScrollArea*>(host);
+            if (!area || !field || !field->hasFocus() || !area->widget() ||
+                !area->widget()->isAncestorOf(field))
                 return;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             area->ensureWidgetVisible(field, margin, margin);
