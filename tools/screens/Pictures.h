@@ -22,6 +22,7 @@
 #include <map>
 
 #include "ContrastCheck.h"
+#include "KeyboardCheck.h"
 #include "ShownNames.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/InkAreas.h"
@@ -270,6 +271,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkNames(widget, name);
     checkContrast(widget, shot, name);
     checkWheel(widget, name);
+    checkLists(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 
@@ -405,6 +407,7 @@ inline int finish() {
     for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.wheelWrong)) err << "wheel " << line << '\n';
+    for (const QString& line : std::as_const(keyboardRun().wrong)) err << "keyboard " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -434,11 +437,11 @@ inline int finish() {
                         << state.switchedCompared << " switched pictures compared with fresh ones, "
                         << state.switchedDiffering.size() << " differ; " << state.wheeledControls
                         << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
-                        << state.wheelWrong.size() << " wrong under it"
+                        << state.wheelWrong.size() << " wrong under it; " << keyboardSummary()
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty()
+                   state.wheelWrong.isEmpty() && keyboardRun().wrong.isEmpty()
                ? 0
                : 1;
 }

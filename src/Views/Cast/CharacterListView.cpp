@@ -35,6 +35,7 @@ class CharacterRow : public QStyledItemDelegate {
         const bool selected = index.data(SelectedRole).toBool();
         painter->save();
         if (selected) painter->fillRect(option.rect, withOpacity(Theme::Colors::gold, 0.15));
+        Decor::paintCurrentRing(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1), 4);
         QFont font(Fonts::serifFamily());
         font.setPixelSize(13);
         font.setWeight(selected ? QFont::DemiBold : QFont::Normal);

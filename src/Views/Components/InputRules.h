@@ -8,8 +8,28 @@ namespace quillory {
 // built (a second call does nothing):
 // - the wheel scrolls: a picker, slider, spin box or date field changes by the wheel only while it has
 //   the keyboard; otherwise the wheel goes to the scroll view holding it;
-// - a view that is hidden while under the pointer forgets its hover, as if the pointer had left.
+// - a view that is hidden while under the pointer forgets its hover, as if the pointer had left;
+// - a sheet (a dialog other than a message box) whose first input asks for text opens with the
+//   keyboard in that field, its text selected, unless the sheet gave the keyboard to a field itself;
+// - the arrows move the keyboard from a card of a board (markBoardCard) to the nearest card in their
+//   direction on the same board (the cards under the nearest scroll view), scrolling it into view; a
+//   card that is a button is pressed by Return;
+// - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
+//   the first control after it.
 void installInputRules();
+
+// Marks `card` as one of a board's cards, which the arrows move between.
+void markBoardCard(QWidget* card);
+bool isBoardCard(const QWidget* widget);
+
+// Whether `widget` is a field that takes typed text: a line (not a picker's), a plain or rich text box,
+// not read-only.
+bool isTextField(const QWidget* widget);
+// The first control in `window`'s tab order that takes input other than a press (a button), shown and
+// enabled; none when it has none.
+QWidget* firstInput(QWidget* window);
+// That control when it is a text field.
+QWidget* firstTextField(QWidget* window);
 
 // Whether the wheel rule holds `widget` back while it lacks the keyboard.
 bool takesWheelOnlyWithFocus(const QWidget* widget);

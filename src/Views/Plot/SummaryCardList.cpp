@@ -89,6 +89,7 @@ QRectF SummaryCardList::paintCard(QPainter* painter, const QStyleOptionViewItem&
     painter->setBrush((option.state & QStyle::State_MouseOver) ? Theme::Colors::vellum.color()
                                                                : Theme::Colors::paper.color());
     painter->drawRoundedRect(card, 8, 8);
+    Decor::paintCurrentRing(painter, option, card, 8);
     return card;
 }
 
