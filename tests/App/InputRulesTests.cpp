@@ -432,6 +432,8 @@ TEST(KeyboardRules, TheArrowsMoveAcrossABoardAndEscapeLeavesIt) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
     cards[0][0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cards[0][0])
+        << QApplication::focusWidget()->metaObject()->className();
     const struct {
         Qt::Key key;
         int row, col;

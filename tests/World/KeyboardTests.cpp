@@ -51,7 +51,7 @@ class GridKeyboard : public World {
 TEST_F(GridKeyboard, TheArrowShowsTheCardItMovesTo) {
     storedItem("Red Dragon", WorldCategory::species, "A beast");
     storedItem("Dragon Wars", WorldCategory::history, "Old");
-    storedItem("Ember Coast", WorldCategory::geography, "Warm");
+    storedItem("Ember Coast", WorldCategory::culture, "Warm");
     for (const char* name : {"Fire", "Frost", "Storm"}) {
         storedSystem(name);
         storedDeity(name);

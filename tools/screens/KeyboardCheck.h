@@ -309,10 +309,13 @@ class ReturnCatcher : public QObject {
 // Return on what has the keyboard in `window`: something must open (the view model announces a change,
 // a window opens or the window's picture changes), unless the arrow already opened it.
 inline bool returnOpens(QWidget* target, QWidget* window, KeptState& kept, bool openedByArrow) {
+    QPointer<QWidget> pressed(target);
     kept.restoreModel();
+    // Rebuilt by the view model put back: nothing to press, nothing to blame.
+    if (!pressed) return true;
     const QImage before = window->grab().toImage();
     QPointer<QWidget> guarded(window);
-    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClick(pressed, Qt::Key_Return);
     settle(0);
     return openedByArrow || kept.modelChanged() || kept.windowOpened() || !guarded ||
            guarded->grab().toImage() != before;
@@ -331,7 +334,8 @@ inline void checkList(QAbstractItemView* view, const QString& name) {
     const QItemSelection selection =
         view->selectionModel() ? view->selectionModel()->selection() : QItemSelection();
     KeptState kept(window);
-    const QString where = name + QStringLiteral(": ") + widgetPath(view);
+    const QString path = widgetPath(view);
+    const QString where = name + QStringLiteral(": ") + path;
     const bool empty = shownRows(view) == 0;
     QPointer<QAbstractItemView> guarded(view);
 
@@ -403,7 +407,7 @@ inline void checkList(QAbstractItemView* view, const QString& name) {
         guarded->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         guarded->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     }
-    leftChanged(kept.restore(), name, widgetPath(view));
+    leftChanged(kept.restore(), name, path);
 }
 
 // The cards of a board, under `board`, shown where the pointer reaches them.
@@ -432,15 +436,17 @@ inline void checkBoard(QWidget* board, const QString& name) {
     if (cards.size() < 2) return;
     ++keyboardRun().lists;
     QWidget* window = board->window();
+    QPointer<QWidget> guarded(board);
     KeptState kept(window);
-    const QString where = name + QStringLiteral(": ") + widgetPath(board);
+    const QString path = widgetPath(board);
+    const QString where = name + QStringLiteral(": ") + path;
     cards.first()->setFocus(Qt::TabFocusReason);
     settle(0);
     const QImage before = board->grab().toImage();
-    QWidget* moved = nullptr;
+    QPointer<QWidget> moved;
     for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : window->focusWidget();
-        if (!from) break;
+        QWidget* from = window->focusWidget();
+        if (!from || !guarded) break;
         QTest::keyClick(from, key);
         settle(0);
         QWidget* now = window->focusWidget();
@@ -449,17 +455,17 @@ inline void checkBoard(QWidget* board, const QString& name) {
             break;
         }
     }
-    if (!moved) {
+    if (!moved || !guarded) {
         keyboardWrong(where + QStringLiteral(": no arrow moved the keyboard to another card"));
     } else {
-        const QRect at(moved->mapTo(board, QPoint(0, 0)), moved->size());
-        if (differingIn(before, board->grab().toImage(), at.adjusted(-4, -4, 4, 4)) == 0)
+        const QRect at(moved->mapTo(guarded, QPoint(0, 0)), moved->size());
+        if (differingIn(before, guarded->grab().toImage(), at.adjusted(-4, -4, 4, 4)) == 0)
             keyboardWrong(where +
                           QStringLiteral(": the arrow moved the keyboard, the picture did not show it"));
         if (!returnOpens(moved, window, kept, kept.modelChanged()))
             keyboardWrong(where + QStringLiteral(": Return opened nothing"));
     }
-    leftChanged(kept.restore(), name, widgetPath(board));
+    leftChanged(kept.restore(), name, path);
 }
 
 // Each list and board of the drawn `widget` not yet given the keyboard in this run: one with items and

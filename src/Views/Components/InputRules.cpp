@@ -60,7 +60,11 @@ void giveFirstField(QDialog* sheet) {
             line->selectAll();
         return;
     }
-    if (QWidget* first = firstTextField(sheet)) first->setFocus(Qt::TabFocusReason);
+    if (QWidget* first = firstTextField(sheet)) {
+        first->setFocus(Qt::TabFocusReason);
+        // Selected here too: a sheet not yet active gets no focus event to select it by.
+        if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
+    }
 }
 
 constexpr const char* kBoardCard = "quilloryBoardCard";
@@ -160,7 +164,9 @@ class InputRules : public QObject {
             }
             const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
                                key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-            return arrow && moveAcrossBoard(static_cast<QWidget*>(watched), key->key());
+            // At the board's edge the arrow goes nowhere, rather than on to what follows the board.
+            if (arrow) moveAcrossBoard(static_cast<QWidget*>(watched), key->key());
+            return arrow;
         }
         if (type == QEvent::Show && watched->isWidgetType()) {
             auto* sheet = qobject_cast<QDialog*>(watched);
