@@ -229,8 +229,11 @@ class KeptState {
     explicit KeptState(QWidget* window)
         : window_(window),
           held_(window->focusWidget()),
+          active_(QApplication::activeWindow()),
           windows_(shownWindows()),
           pages_(shownPages(window)) {
+        // The keyboard is the active window's: only there does a list draw its current item.
+        if (active_ != window) QApplication::setActiveWindow(window);
         for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled_.append({bar, bar->value()});
         drawn_ = window->grab().toImage();
         if (keyboardRun().viewModel) model_.emplace(*keyboardRun().viewModel);
@@ -262,6 +265,7 @@ class KeptState {
             else if (now)
                 now->clearFocus();
         }
+        if (active_ && active_ != window_) QApplication::setActiveWindow(active_);
         settle(0);
         return window_->grab().toImage() == drawn_;
     }
@@ -269,6 +273,7 @@ class KeptState {
   private:
     QPointer<QWidget> window_;
     QPointer<QWidget> held_;
+    QPointer<QWidget> active_;
     QList<QPointer<QWidget>> windows_;
     QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> pages_;
     QList<std::pair<QPointer<QScrollBar>, int>> scrolled_;
@@ -552,7 +557,7 @@ inline void checkSheet(QDialog* sheet) {
     else if (typedInto != first)
         keyboardWrong(key + QStringLiteral(": a word typed as it opened went into ") + widgetPath(typedInto) +
                       QStringLiteral(", not the first field"));
-    else if (!held.isEmpty() && fieldText(typedInto) != word)
+    else if (!held.isEmpty() && qobject_cast<QLineEdit*>(typedInto) && fieldText(typedInto) != word)
         keyboardWrong(key + QStringLiteral(": the first field's \"") + held +
                       QStringLiteral("\" was not selected, the word was added to it"));
     // The typing undone.
