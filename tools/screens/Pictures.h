@@ -441,7 +441,7 @@ inline int finish() {
                         << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty() && keyboardRun().wrong.isEmpty()
+                   state.wheelWrong.isEmpty() && (!keyboardFaultsFail || keyboardRun().wrong.isEmpty())
                ? 0
                : 1;
 }

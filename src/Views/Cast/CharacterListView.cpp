@@ -100,10 +100,12 @@ CharacterListView::CharacterListView(CastArea& viewModel, QWidget* parent)
         RecordListModel<Character>::defaultKey(), this);
     list_->setModel(rows_);
     stack_->addWidget(list_);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (const Character* character = rows_->recordAt(index))
-            viewModel_.setSelectedCharacterId(character->id);
-    });
+    // A click or Return on the current row opens it.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(list_, signal, this, [this](const QModelIndex& index) {
+            if (const Character* character = rows_->recordAt(index))
+                viewModel_.setSelectedCharacterId(character->id);
+        });
 
     using Field = CastArea::Field;
     followFields(this, viewModel_, {Field::characters, Field::selectedCharacterId}, [this] { refresh(); });
