@@ -614,7 +614,7 @@ inline QString keyboardSummary() {
     const KeyboardRun& state = keyboardRun();
     return QStringLiteral(
                "%1 lists, grids and boards given the keyboard, %2 empty ones; %3 sheets asking for "
-               "text typed into (%4 openings); %5 keyboard faults")
+               "text typed into (%4 openings); %5 keyboard faults%6")
         .arg(state.lists)
         .arg(state.emptyLists)
         .arg(state.sheetsSeen.size())
