@@ -329,3 +329,45 @@ TEST(SearchTexts, CountsAndReplacementsAgreeInNumber) {
     EXPECT_EQ(ManuscriptSearchView::replacedText(1), "Replaced 1 occurrence");
     EXPECT_EQ(ManuscriptSearchView::replacedText(12), "Replaced 12 occurrences");
 }
+
+// Down moves through the hits and the hit it reaches is drawn as current, otherwise than a hovered one;
+// Return opens that hit and goes no further, and the sheet stays.
+TEST_F(SearchSheet, TheKeyboardShowsTheHitReturnOpens) {
+    open();
+    search("Ann");
+    auto* view = child<QTreeView>("searchResults");
+    view->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    const QModelIndex firstHit = view->model()->index(0, 0, view->model()->index(0, 0));
+    view->setCurrentIndex(firstHit);
+    drainEvents();
+    const QImage before = view->viewport()->grab().toImage();
+    QTest::keyClick(view, Qt::Key_Down);
+    drainEvents();
+    const QModelIndex current = view->currentIndex();
+    ASSERT_TRUE(current.parent().isValid());
+    const QImage after = view->viewport()->grab().toImage();
+    const QRect rect = view->visualRect(current);
+    int differing = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            differing += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_GT(differing, 100);
+
+    // The same row hovered without the keyboard looks otherwise.
+    view->clearFocus();
+    drainEvents();
+    QHoverEvent hover(QEvent::HoverMove, rect.center(), view->viewport()->mapToGlobal(rect.center()),
+                      QPointF(-1, -1));
+    QCoreApplication::sendEvent(view->viewport(), &hover);
+    drainEvents();
+    EXPECT_NE(view->viewport()->grab().toImage().copy(rect), after.copy(rect));
+
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(vm.selectedScene()->id, harbour.id);
+    EXPECT_EQ(vm.pendingHighlightRange(), (TextRange{11, 3}));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(message(), "");
+}

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "ContrastCheck.h"
+#include "KeyboardCheck.h"
 #include "PasteCheck.h"
 #include "ShownNames.h"
 #include "Support/FitCheck.h"
@@ -286,6 +287,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkContrast(widget, shot, name);
     checkWheel(widget, name);
     checkPaste(widget, name);
+    checkLists(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 
@@ -423,6 +425,7 @@ inline int finish() {
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.wheelWrong)) err << "wheel " << line << '\n';
     for (const QString& line : std::as_const(state.pasteWrong)) err << "paste " << line << '\n';
+    for (const QString& line : std::as_const(keyboardRun().wrong)) err << "keyboard " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
         if (measure == QStringLiteral("text")) continue;
@@ -453,11 +456,12 @@ inline int finish() {
                         << state.switchedDiffering.size() << " differ; " << state.wheeledControls
                         << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
                         << state.wheelWrong.size() << " wrong under it; " << state.pastedBoxes
-                        << " pastes into text boxes, " << state.pasteWrong.size() << " wrong"
-                        << "; index: " << state.folder << "/index.html\n";
+                        << " pastes into text boxes, " << state.pasteWrong.size() << " wrong; "
+                        << keyboardSummary() << "; index: " << state.folder << "/index.html\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty()
+                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() &&
+                   (!keyboardFaultsFail || keyboardRun().wrong.isEmpty())
                ? 0
                : 1;
 }

@@ -1574,6 +1574,7 @@ int main(int argc, char** argv) {
     UserDefaults::standard().set(QStringLiteral("QuilloryCreateSampleData"), true);
     QuilloryApp app;
     ContentViewModel& vm = app.viewModel();
+    screens::watchKeyboard(vm);
     vm.loadInitialDataNow();  // makes the sample library
     addFixture(DatabaseManager::shared());
     screens::makeRealistic(DatabaseManager::shared());

@@ -35,6 +35,7 @@ class CharacterRow : public QStyledItemDelegate {
         const bool selected = index.data(SelectedRole).toBool();
         painter->save();
         if (selected) painter->fillRect(option.rect, withOpacity(Theme::Colors::gold, 0.15));
+        Decor::paintCurrentRing(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1), 4);
         QFont font(Fonts::serifFamily());
         font.setPixelSize(13);
         font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
@@ -99,10 +100,12 @@ CharacterListView::CharacterListView(CastArea& viewModel, QWidget* parent)
         RecordListModel<Character>::defaultKey(), this);
     list_->setModel(rows_);
     stack_->addWidget(list_);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (const Character* character = rows_->recordAt(index))
-            viewModel_.setSelectedCharacterId(character->id);
-    });
+    // A click or Return on the current row opens it.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(list_, signal, this, [this](const QModelIndex& index) {
+            if (const Character* character = rows_->recordAt(index))
+                viewModel_.setSelectedCharacterId(character->id);
+        });
 
     using Field = CastArea::Field;
     followFields(this, viewModel_, {Field::characters, Field::selectedCharacterId}, [this] { refresh(); });

@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -285,12 +286,17 @@ void ChapterListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
     switch (model(index)->kindOf(index)) {
         case Kind::chapter:
-            return header_->paint(painter, option, index);
+            header_->paint(painter, option, index);
+            break;
         case Kind::scene:
-            return scene_->paint(painter, option, index);
+            scene_->paint(painter, option, index);
+            break;
         default:
-            return paintAddRow(painter, option, index);
+            paintAddRow(painter, option, index);
+            break;
     }
+    // The row the keyboard is on, which Return opens, whatever its kind.
+    Decor::paintCurrentRing(painter, option, QRectF(option.rect).adjusted(1, 0, -1, 0), 4);
 }
 
 void ChapterListDelegate::paintAddRow(QPainter* painter, const QStyleOptionViewItem& option,

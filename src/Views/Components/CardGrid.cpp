@@ -6,6 +6,8 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
@@ -189,6 +191,28 @@ void CardGrid::setModel(QAbstractItemModel* model) {
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &CardGrid::showEmptyOrCards);
     connect(model, &QAbstractItemModel::modelReset, this, &CardGrid::showEmptyOrCards);
+    // A search that hides the current card makes the first card shown current (Qt would pick the one
+    // before it), as does one that shows cards again after none; a card still shown stays current.
+    auto gone = std::make_shared<bool>(false);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, gone](const QModelIndex& parent, int first, int last) {
+                const QModelIndex current = view_->currentIndex();
+                *gone = *gone || (current.isValid() && current.parent() == parent && current.row() >= first &&
+                                  current.row() <= last);
+            });
+    const auto toFirstCard = [this, gone] {
+        const bool wasGone = std::exchange(*gone, false);
+        if (!wasGone && isCard(view_->currentIndex())) return;
+        QAbstractItemModel* rows = view_->model();
+        for (int row = 0; rows && row < rows->rowCount(); ++row)
+            if (const QModelIndex card = rows->index(row, 0); isCard(card)) {
+                view_->selectionModel()->setCurrentIndex(card, QItemSelectionModel::NoUpdate);
+                return;
+            }
+    };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, toFirstCard);
+    connect(model, &QAbstractItemModel::modelReset, this, toFirstCard);
     showEmptyOrCards();
 }
 

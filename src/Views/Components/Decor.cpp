@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
@@ -384,11 +385,25 @@ void setSecondary(QLabel* label) {
 
 void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area) {
     const bool selected = option.state & QStyle::State_Selected;
-    if (!selected && !(option.state & QStyle::State_MouseOver)) return;
+    if (selected || (option.state & QStyle::State_MouseOver)) {
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(selected ? Theme::Colors::gold.color(0.25) : Theme::Colors::sepia.color(0.08));
+        painter->drawRoundedRect(area, 6, 6);
+        painter->restore();
+    }
+    paintCurrentRing(painter, option, area);
+}
+
+void paintCurrentRing(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area,
+                      qreal radius) {
+    if (!(option.state & QStyle::State_HasFocus)) return;
     painter->save();
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(selected ? Theme::Colors::gold.color(0.25) : Theme::Colors::sepia.color(0.08));
-    painter->drawRoundedRect(area, 6, 6);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Theme::Colors::glyph(Theme::Colors::gold).color(), 2));
+    painter->drawRoundedRect(area.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1),
+                             std::max(0.0, radius - 1));
     painter->restore();
 }
 

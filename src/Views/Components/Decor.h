@@ -147,7 +147,12 @@ QWidget* symbolTitle(const QString& symbol, const QString& text, const QFont& fo
 // Draws the label's text in the secondary colour of the palette.
 void setSecondary(QLabel* label);
 
-// The rounded gold background of a selected list row, or the faint one of a hovered row.
+// The rounded gold background of a selected list row, or the faint one of a hovered row; the row the
+// keyboard is on is also ringed (paintCurrentRing).
 void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area);
+// The ring of the row or card the keyboard is on (current in a list that has the keyboard), in every
+// list alike: firmer than the hover's tint and of another kind, so the two never read as one.
+void paintCurrentRing(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area,
+                      qreal radius = 6);
 
 }  // namespace quillory::Decor

@@ -7,6 +7,7 @@
 #include "ViewModels/ErrorText.h"
 #include "ViewModels/FieldWatch.h"
 #include "ViewModels/RecordLists.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/RecordEdits.h"
 
@@ -86,6 +87,8 @@ class RecordDossier : public DossierFrame {
         auto* opened = new Form(
             record_, [this](const R& edited) { save(edited); }, [this] { closeForm(); }, this);
         showForm(opened);
+        // The writer types into the form at once.
+        if (QWidget* first = firstTextField(opened)) first->setFocus(Qt::OtherFocusReason);
         editing(*opened);
     }
 

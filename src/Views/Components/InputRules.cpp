@@ -1,20 +1,27 @@
 #include "Views/Components/InputRules.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace quillory {
 
@@ -80,6 +87,100 @@ bool holdsBackPaste(QObject* watched, QEvent* event) {
     return true;
 }
 
+// A sheet that asks for text first and left the keyboard to Qt, which gives it to a button or to
+// nothing: the keyboard goes into that first field, its text selected, so typing at once replaces it.
+// A sheet that put the keyboard in a line itself has that line's text selected.
+void giveFirstField(QDialog* sheet) {
+    if (!sheet->isVisible()) return;
+    QWidget* focus = sheet->focusWidget();
+    if (focus && sheet->isAncestorOf(focus) && !qobject_cast<const QAbstractButton*>(focus)) {
+        // The sheet chose the field; what it holds is still a default to type over.
+        if (auto* line = qobject_cast<QLineEdit*>(focus);
+            line && isTextField(line) && !line->hasSelectedText())
+            line->selectAll();
+        return;
+    }
+    if (QWidget* first = firstTextField(sheet)) {
+        first->setFocus(Qt::TabFocusReason);
+        // Selected here too: a sheet not yet active gets no focus event to select it by.
+        if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
+    }
+}
+
+constexpr const char* kBoardCard = "quilloryBoardCard";
+
+// The nearest card of `card`'s board in the arrow's direction, given the keyboard and scrolled into
+// view; false when there is none that way.
+bool moveAcrossBoard(QWidget* card, int key) {
+    QWidget* board = card->window();
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = card->parentWidget(); w; w = w->parentWidget())
+        if ((area = qobject_cast<QAbstractScrollArea*>(w))) {
+            board = area;
+            break;
+        }
+    const QPointF from = QRectF(card->mapTo(board, QPoint(0, 0)), card->size()).center();
+    QWidget* best = nullptr;
+    qreal bestScore = 0;
+    for (QWidget* other : board->findChildren<QWidget*>()) {
+        if (other == card || !other->property(kBoardCard).toBool() || !other->isVisibleTo(board) ||
+            !other->isEnabled())
+            continue;
+        const QPointF to = QRectF(other->mapTo(board, QPoint(0, 0)), other->size()).center();
+        const qreal dx = to.x() - from.x(), dy = to.y() - from.y();
+        // Along the arrow, and off its line counted double: the neighbour in the same row or column.
+        qreal along = 0, across = 0;
+        switch (key) {
+            case Qt::Key_Right:
+                along = dx, across = dy;
+                break;
+            case Qt::Key_Left:
+                along = -dx, across = dy;
+                break;
+            case Qt::Key_Down:
+                along = dy, across = dx;
+                break;
+            default:
+                along = -dy, across = dx;
+                break;
+        }
+        if (along < 1) continue;
+        const qreal score = along + 2 * std::abs(across);
+        if (!best || score < bestScore) best = other, bestScore = score;
+    }
+    if (!best) return false;
+    best->setFocus(Qt::TabFocusReason);
+    for (QWidget* w = best->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(best, 8, 8);
+            break;
+        }
+    return true;
+}
+
+// Escape in a list or on a board of a window (a sheet closes on it instead): the keyboard goes on to the
+// first control after it in the tab order.
+bool leaveList(QWidget* list) {
+    QWidget* window = list->window();
+    if (qobject_cast<QDialog*>(window) || (window->windowFlags() & Qt::Popup) == Qt::Popup) return false;
+    // A board is left as a whole, not card by card.
+    QWidget* whole = list;
+    if (isBoardCard(list))
+        for (QWidget* w = list->parentWidget(); w; w = w->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(w)) {
+                whole = w;
+                break;
+            }
+    for (QWidget* w = list->nextInFocusChain(); w && w != list; w = w->nextInFocusChain()) {
+        if (w == whole || whole->isAncestorOf(w) || !window->isAncestorOf(w) || !w->isVisibleTo(window) ||
+            !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -87,8 +188,36 @@ class InputRules : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType())
-            return holdsBackPaste(watched, event);
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType() &&
+            holdsBackPaste(watched, event))
+            return true;
+        if (type == QEvent::KeyPress && watched->isWidgetType() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !static_cast<QKeyEvent*>(event)->modifiers() &&
+            (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool()))
+            return leaveList(static_cast<QWidget*>(watched));
+        if (type == QEvent::KeyPress && watched->isWidgetType() && watched->property(kBoardCard).toBool()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & ~Qt::KeypadModifier) return false;
+            // A card that is a button opens on Return, as a list's row does.
+            if (auto* button = qobject_cast<QAbstractButton*>(watched);
+                button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                button->click();
+                return true;
+            }
+            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                               key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+            // At the board's edge the arrow goes nowhere, rather than on to what follows the board.
+            if (arrow) moveAcrossBoard(static_cast<QWidget*>(watched), key->key());
+            return arrow;
+        }
+        if (type == QEvent::Show && watched->isWidgetType()) {
+            auto* sheet = qobject_cast<QDialog*>(watched);
+            // After Qt has given the window its first focus.
+            if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
+                QTimer::singleShot(0, sheet, [sheet] { giveFirstField(sheet); });
+            return false;
+        }
         if ((type != QEvent::Wheel && type != QEvent::Polish && type != QEvent::Hide) ||
             !watched->isWidgetType())
             return false;
@@ -139,6 +268,37 @@ void pasteInto(QWidget* widget) {
     if (const QWidget* box = textBoxOf(widget); box == widget && pasteWouldHarm(box, QClipboard::Clipboard))
         return;
     QMetaObject::invokeMethod(widget, "paste");
+}
+
+bool isTextField(const QWidget* widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly() && !qobject_cast<const QComboBox*>(line->parentWidget());
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+    return false;
+}
+
+QWidget* firstInput(QWidget* window) {
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+QWidget* firstTextField(QWidget* window) {
+    QWidget* first = firstInput(window);
+    return isTextField(first) ? first : nullptr;
+}
+
+void markBoardCard(QWidget* card) {
+    card->setProperty(kBoardCard, true);
+}
+
+bool isBoardCard(const QWidget* widget) {
+    return widget && widget->property(kBoardCard).toBool();
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {

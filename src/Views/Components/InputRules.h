@@ -11,9 +11,16 @@ namespace quillory {
 // - the wheel scrolls: a picker, slider, spin box or date field changes by the wheel only while it has
 //   the keyboard; otherwise the wheel goes to the scroll view holding it;
 // - a view that is hidden while under the pointer forgets its hover, as if the pointer had left;
+// - a sheet (a dialog other than a message box) whose first input asks for text opens with the
+//   keyboard in that field, its text selected, unless the sheet gave the keyboard to a field itself;
+// - the arrows move the keyboard from a card of a board (markBoardCard) to the nearest card in their
+//   direction on the same board (the cards under the nearest scroll view), scrolling it into view; a
+//   card that is a button is pressed by Return;
+// - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
+//   the first control after it.
+void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
 //   crash in a text box and throw away the selected text in a field.
-void installInputRules();
 
 // Whether the clipboard (or the selection) can be pasted into a text box without harm: it holds at
 // least one format, or nothing at all that Qt would read.
@@ -21,6 +28,19 @@ bool canPasteSafely(QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Pastes into `widget` as its own paste would, held back where the clipboard cannot be pasted safely.
 void pasteInto(QWidget* widget);
+
+// Marks `card` as one of a board's cards, which the arrows move between.
+void markBoardCard(QWidget* card);
+bool isBoardCard(const QWidget* widget);
+
+// Whether `widget` is a field that takes typed text: a line (not a picker's), a plain or rich text box,
+// not read-only.
+bool isTextField(const QWidget* widget);
+// The first control in `window`'s tab order that takes input other than a press (a button), shown and
+// enabled; none when it has none.
+QWidget* firstInput(QWidget* window);
+// That control when it is a text field.
+QWidget* firstTextField(QWidget* window);
 
 // Whether the wheel rule holds `widget` back while it lacks the keyboard.
 bool takesWheelOnlyWithFocus(const QWidget* widget);

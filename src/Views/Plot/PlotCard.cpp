@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -55,6 +56,7 @@ QPainterPath RoundedCornersShape::path(const QRectF& rect) const {
 
 BoardCard::BoardCard(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    markBoardCard(this);
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -104,6 +104,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect;
     if (const std::optional<QColor> tint = row->tint()) painter->fillRect(rect, *tint);
+    Decor::paintCurrentRing(painter, option, QRectF(rect).adjusted(2, 1, -2, -1), 4);
 
     const QFont caption = Theme::TextStyles::caption();
     const QFontMetrics captionMetrics(caption);

@@ -63,8 +63,9 @@ SummaryCardList::SummaryCardList(const QString& title, QAbstractItemModel* model
     auto* cardsLayout = new QVBoxLayout(cardsPage);
     cardsLayout->setContentsMargins(0, 0, 0, 0);
     cardsLayout->addWidget(cards_);
-    connect(cards_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { Q_EMIT cardClicked(index.row()); });
+    // A click or Return on the current card opens it.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(cards_, signal, this, [this](const QModelIndex& index) { Q_EMIT cardClicked(index.row()); });
     body_->addWidget(cardsPage);
     auto* emptyPage =
         new Decor::RoundedPanel(Decor::RoundedPanel::tint(Theme::Colors::parchment, 1), 0, body_);
@@ -89,6 +90,7 @@ QRectF SummaryCardList::paintCard(QPainter* painter, const QStyleOptionViewItem&
     painter->setBrush((option.state & QStyle::State_MouseOver) ? Theme::Colors::vellum.color()
                                                                : Theme::Colors::paper.color());
     painter->drawRoundedRect(card, 8, 8);
+    Decor::paintCurrentRing(painter, option, card, 8);
     return card;
 }
 

@@ -21,6 +21,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -146,6 +147,7 @@ TimelineSceneCard::TimelineSceneCard(OutlineArea& viewModel, const Scene& scene,
       hover_(this, 0.0, [this](const double&) { update(); }) {
     setObjectName(QStringLiteral("timelineSceneCard"));
     setFocusPolicy(Qt::StrongFocus);
+    markBoardCard(this);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -270,6 +270,8 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const SearchMatch* match = model_.matchAt(index);
     if (!match) return painter->restore();
     if (option.state & QStyle::State_MouseOver) painter->fillRect(rect, Theme::Colors::gold.color(0.06));
+    // The hit the keyboard is on, which Return opens.
+    Decor::paintCurrentRing(painter, option, QRectF(rect).adjusted(2, 1, -2, -1), 4);
     const int width = rect.width() - 2 * kPadX;
     qreal y = rect.top() + kRowPadY;
     const QFontMetricsF titleMetrics(sceneTitleFont());

@@ -22,7 +22,7 @@ class EmptyState;
 class MatchTreeModel;
 
 // One hit of the find-and-replace list: the scene's title over the snippet, the hit in bold gold; a
-// chapter row is its title in capitals.
+// chapter row is its title in capitals. The hit the keyboard is on is ringed in gold.
 class MatchRowView : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -81,6 +81,7 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->setBrush(Theme::Colors::gold.color(0.07));
         painter->drawRoundedRect(card, 6, 6);
     }
+    Decor::paintCurrentRing(painter, option, card);
     const qreal left = option.rect.left() + kRowMarginX;
     const qreal width = option.rect.width() - 2 * kRowMarginX;
     qreal y = option.rect.top() + 2 * kRowMarginY;

@@ -12,6 +12,7 @@
 
 #include "ViewModels/ContentViewModel.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Shell/SidebarNavButton.h"
 #include "Views/Style/Icons.h"
@@ -86,6 +87,7 @@ SidebarManuscriptRow::SidebarManuscriptRow(ContentViewModel& viewModel, Manuscri
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    markBoardCard(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* column = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -65,6 +66,7 @@ SidebarNavButton::SidebarNavButton(const QString& icon, const QString& title, QW
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    markBoardCard(this);
 }
 
 void SidebarNavButton::setSelected(bool selected) {

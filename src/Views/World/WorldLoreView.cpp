@@ -68,7 +68,8 @@ QSize WorldItemCard::sizeHint(const QStyleOptionViewItem& option, const QModelIn
 void WorldItemCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
     if (const WorldItem* item = itemAt_(index))
-        paintCard(painter, option.rect, *item, CardGrid::hoverAmount(option, index));
+        paintCard(painter, option.rect, *item, CardGrid::hoverAmount(option, index),
+                  option.state & QStyle::State_HasFocus);
 }
 
 namespace {
@@ -136,7 +137,8 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
 
 }  // namespace
 
-void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover) {
+void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover,
+                              bool focused) {
     painter->save();
     const bool transformed = painter->transform().type() > QTransform::TxTranslate;
     if (hover > 0) {
@@ -168,6 +170,12 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
             }));
     }
     painter->setRenderHint(QPainter::Antialiasing);
+    if (focused) {
+        // The card the keyboard is on: a firm gold ring, where hovering only lifts the card.
+        painter->setPen(QPen(Theme::Colors::glyph(Theme::Colors::gold).color(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), kRadius - 0.5, kRadius - 0.5);
+    }
     const QRect inner = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     int y = inner.top() + kDisc + kRowSpacing;
     const QFont title = Theme::Typography::sectionTitle();

@@ -24,7 +24,8 @@ class CardGrid;
 class WorldArea;
 
 // One lore entry's card: its category's symbol on a gold disc with the category on a capsule, the
-// name on one line and three lines of the definition. Hovering outlines it in gold and lifts it.
+// name on one line and three lines of the definition. Hovering outlines it in gold and lifts it; the
+// card the keyboard is on has a firm gold ring.
 class WorldItemCard : public QAbstractItemDelegate {
     Q_OBJECT
   public:
@@ -35,8 +36,10 @@ class WorldItemCard : public QAbstractItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // Draws one card into `rect`, `hover` from 0 (resting) to 1 (hovered).
-    static void paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover);
+    // Draws one card into `rect`, `hover` from 0 (resting) to 1 (hovered), `focused` while current in a
+    // grid that has the keyboard.
+    static void paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover,
+                          bool focused = false);
 
   private:
     ItemAt itemAt_;

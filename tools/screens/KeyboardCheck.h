@@ -1,0 +1,628 @@
+#pragma once
+
+// The keyboard in each drawn list, grid and board, and in each sheet as it opens, as a writer who uses
+// no mouse meets them:
+// - a list given the keyboard moves its current item with an arrow, and the picture shows it where the
+//   item is; Return then opens something (the view model announces a change, a window opens or the
+//   picture changes); an empty list given the keyboard opens nothing;
+// - a sheet whose first field asks for text takes a word typed at once into a field, replacing a
+//   default it holds.
+// What the keys change is put back (the view model's fields, the list's current item and scrolling,
+// windows that opened, the typed text), so later pictures see the state as drawn.
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <optional>
+#include <type_traits>
+
+#include "Support/ContentViewModelTestAccess.h"
+#include "Views/Components/CardGrid.h"
+#include "Views/Components/InputRules.h"
+#include "WheelCheck.h"
+
+namespace quillory::screens {
+
+// The run's event loop until idle (Pictures.h).
+inline void settle(int minimumMs);
+
+// Whether a keyboard fault fails the run. Named only, for now: the run has not yet been walked to its
+// end with every list mended (the character list's rows, among others, still draw no current item).
+constexpr bool keyboardFaultsFail = false;
+
+struct KeyboardRun {
+    ContentViewModel* viewModel = nullptr;
+    QSet<QString> listsSeen;  // by widget path, with "(empty)" for the empty ones
+    int lists = 0;            // lists, grids and boards given an arrow and Return
+    int emptyLists = 0;       // empty ones given Return
+    QSet<QString> sheetsSeen;
+    int sheetOpenings = 0;  // openings of sheets that ask for text, each typed into
+    QStringList wrong;      // "<picture or sheet>: <widget path>: what went wrong"
+    bool busy = false;      // inside a check: what it opens is not checked again
+    qint64 spentMs = 0;     // time the checks took, said with QUILLORY_SCREENS_TIMES
+};
+
+inline KeyboardRun& keyboardRun() {
+    static KeyboardRun state;
+    return state;
+}
+
+inline void keyboardWrong(const QString& line) {
+    if (keyboardRun().wrong.contains(line)) return;
+    keyboardRun().wrong.append(line);
+    QTextStream(stderr) << "keyboard " << line << '\n';
+}
+
+// Every field of the view model and its areas as they are, and which of them were announced since:
+// those are assigned back.
+class ModelState {
+  public:
+    explicit ModelState(ContentViewModel& vm) : vm_(vm) {
+#define QUILLORY_KEEP(type, name, ...) name##_ = vm.name();
+        QUILLORY_CONTENT_FIELDS(QUILLORY_KEEP, QUILLORY_KEEP, QUILLORY_FIELD_NONE, QUILLORY_FIELD_NONE)
+#undef QUILLORY_KEEP
+#define QUILLORY_KEEP_AREA(area, FIELDS)                                                      \
+    FIELDS(QUILLORY_KEEP_##area, QUILLORY_KEEP_##area)                                        \
+    QObject::connect(&vm.area(), &std::remove_cvref_t<decltype(vm.area())>::changed, &guard_, \
+                     [this](std::remove_cvref_t<decltype(vm.area())>::Field field) {          \
+                         area##Changed_.insert(int(field));                                   \
+                     });
+#define QUILLORY_KEEP_world(type, name, ...) world_##name##_ = vm.world().name();
+#define QUILLORY_KEEP_cast(type, name, ...) cast_##name##_ = vm.cast().name();
+#define QUILLORY_KEEP_outline(type, name, ...) outline_##name##_ = vm.outline().name();
+#define QUILLORY_KEEP_threads(type, name, ...) threads_##name##_ = vm.threads().name();
+#define QUILLORY_KEEP_assistant(type, name, ...) assistant_##name##_ = vm.assistant().name();
+#define QUILLORY_KEEP_editor(type, name, ...) editor_##name##_ = vm.editor().name();
+        QUILLORY_KEEP_AREA(world, QUILLORY_WORLD_FIELDS)
+        QUILLORY_KEEP_AREA(cast, QUILLORY_CAST_FIELDS)
+        QUILLORY_KEEP_AREA(outline, QUILLORY_OUTLINE_FIELDS)
+        QUILLORY_KEEP_AREA(threads, QUILLORY_THREADS_FIELDS)
+        QUILLORY_KEEP_AREA(assistant, QUILLORY_AI_FIELDS)
+        QUILLORY_KEEP_AREA(editor, QUILLORY_EDITOR_FIELDS)
+        QObject::connect(&vm, &ContentViewModel::changed, &guard_,
+                         [this](ContentViewModel::Field field) { vmChanged_.insert(int(field)); });
+    }
+
+    // Whether any field was announced since the state was kept.
+    bool changed() const {
+        return !vmChanged_.isEmpty() || !worldChanged_.isEmpty() || !castChanged_.isEmpty() ||
+               !outlineChanged_.isEmpty() || !threadsChanged_.isEmpty() || !assistantChanged_.isEmpty() ||
+               !editorChanged_.isEmpty();
+    }
+    void forget() {
+        for (QSet<int>* set : {&vmChanged_, &worldChanged_, &castChanged_, &outlineChanged_, &threadsChanged_,
+                               &assistantChanged_, &editorChanged_})
+            set->clear();
+    }
+
+    // Assigns back each announced field, the view model's first.
+    void restore() {
+        guard_.blockSignals(true);
+        const QSet<int> vm = vmChanged_, world = worldChanged_, cast = castChanged_,
+                        outline = outlineChanged_, threads = threadsChanged_, assistant = assistantChanged_,
+                        editor = editorChanged_;
+        using F = ContentViewModel::Field;
+#define QUILLORY_BACK_PUBLISHED(type, name, setter, ...) \
+    if (vm.contains(int(F::name))) vm_.setter(name##_);
+#define QUILLORY_BACK_OWNED(type, name, setter, ...) \
+    if (vm.contains(int(F::name))) test::Internals::setter(vm_, name##_);
+        QUILLORY_CONTENT_FIELDS(QUILLORY_BACK_PUBLISHED, QUILLORY_BACK_OWNED, QUILLORY_FIELD_NONE,
+                                QUILLORY_FIELD_NONE)
+#undef QUILLORY_BACK_PUBLISHED
+#undef QUILLORY_BACK_OWNED
+#define QUILLORY_BACK_AREA(area, Area, FIELDS) FIELDS(QUILLORY_BACK_P_##area, QUILLORY_BACK_O_##area)
+#define QUILLORY_BACK_P(area, Area, name, setter) \
+    if (area.contains(int(Area::Field::name))) vm_.area().setter(area##_##name##_);
+#define QUILLORY_BACK_O(area, Area, name, setter) \
+    if (area.contains(int(Area::Field::name))) test::Internals::setter(vm_, area##_##name##_);
+#define QUILLORY_BACK_P_world(type, name, setter, ...) QUILLORY_BACK_P(world, WorldArea, name, setter)
+#define QUILLORY_BACK_O_world(type, name, setter, ...) QUILLORY_BACK_O(world, WorldArea, name, setter)
+#define QUILLORY_BACK_P_cast(type, name, setter, ...) QUILLORY_BACK_P(cast, CastArea, name, setter)
+#define QUILLORY_BACK_O_cast(type, name, setter, ...) QUILLORY_BACK_O(cast, CastArea, name, setter)
+#define QUILLORY_BACK_P_outline(type, name, setter, ...) QUILLORY_BACK_P(outline, OutlineArea, name, setter)
+#define QUILLORY_BACK_O_outline(type, name, setter, ...) QUILLORY_BACK_O(outline, OutlineArea, name, setter)
+#define QUILLORY_BACK_P_threads(type, name, setter, ...) QUILLORY_BACK_P(threads, ThreadsArea, name, setter)
+#define QUILLORY_BACK_O_threads(type, name, setter, ...) QUILLORY_BACK_O(threads, ThreadsArea, name, setter)
+#define QUILLORY_BACK_P_assistant(type, name, setter, ...) QUILLORY_BACK_P(assistant, AIArea, name, setter)
+#define QUILLORY_BACK_O_assistant(type, name, setter, ...) QUILLORY_BACK_O(assistant, AIArea, name, setter)
+#define QUILLORY_BACK_P_editor(type, name, setter, ...) QUILLORY_BACK_P(editor, EditorArea, name, setter)
+#define QUILLORY_BACK_O_editor(type, name, setter, ...) QUILLORY_BACK_O(editor, EditorArea, name, setter)
+        QUILLORY_BACK_AREA(world, WorldArea, QUILLORY_WORLD_FIELDS)
+        QUILLORY_BACK_AREA(cast, CastArea, QUILLORY_CAST_FIELDS)
+        QUILLORY_BACK_AREA(outline, OutlineArea, QUILLORY_OUTLINE_FIELDS)
+        QUILLORY_BACK_AREA(threads, ThreadsArea, QUILLORY_THREADS_FIELDS)
+        QUILLORY_BACK_AREA(assistant, AIArea, QUILLORY_AI_FIELDS)
+        QUILLORY_BACK_AREA(editor, EditorArea, QUILLORY_EDITOR_FIELDS)
+        guard_.blockSignals(false);
+    }
+
+  private:
+    ContentViewModel& vm_;
+    QObject guard_;  // the connections end with the kept state
+    QSet<int> vmChanged_, worldChanged_, castChanged_, outlineChanged_, threadsChanged_, assistantChanged_,
+        editorChanged_;
+#define QUILLORY_KEPT(type, name, ...) \
+    std::remove_cvref_t<decltype(std::declval<const ContentViewModel&>().name())> name##_;
+    QUILLORY_CONTENT_FIELDS(QUILLORY_KEPT, QUILLORY_KEPT, QUILLORY_FIELD_NONE, QUILLORY_FIELD_NONE)
+#undef QUILLORY_KEPT
+#define QUILLORY_KEPT_IN(Area, area, name) \
+    std::remove_cvref_t<decltype(std::declval<const Area&>().name())> area##_##name##_;
+#define QUILLORY_KEPT_world(type, name, ...) QUILLORY_KEPT_IN(WorldArea, world, name)
+#define QUILLORY_KEPT_cast(type, name, ...) QUILLORY_KEPT_IN(CastArea, cast, name)
+#define QUILLORY_KEPT_outline(type, name, ...) QUILLORY_KEPT_IN(OutlineArea, outline, name)
+#define QUILLORY_KEPT_threads(type, name, ...) QUILLORY_KEPT_IN(ThreadsArea, threads, name)
+#define QUILLORY_KEPT_assistant(type, name, ...) QUILLORY_KEPT_IN(AIArea, assistant, name)
+#define QUILLORY_KEPT_editor(type, name, ...) QUILLORY_KEPT_IN(EditorArea, editor, name)
+    QUILLORY_WORLD_FIELDS(QUILLORY_KEPT_world, QUILLORY_KEPT_world)
+    QUILLORY_CAST_FIELDS(QUILLORY_KEPT_cast, QUILLORY_KEPT_cast)
+    QUILLORY_OUTLINE_FIELDS(QUILLORY_KEPT_outline, QUILLORY_KEPT_outline)
+    QUILLORY_THREADS_FIELDS(QUILLORY_KEPT_threads, QUILLORY_KEPT_threads)
+    QUILLORY_AI_FIELDS(QUILLORY_KEPT_assistant, QUILLORY_KEPT_assistant)
+    QUILLORY_EDITOR_FIELDS(QUILLORY_KEPT_editor, QUILLORY_KEPT_editor)
+};
+
+// The windows shown now.
+inline QList<QPointer<QWidget>> shownWindows() {
+    QList<QPointer<QWidget>> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) shown.append(top);
+    return shown;
+}
+
+// Closes the windows shown since `before`.
+inline void closeNewWindows(const QList<QPointer<QWidget>>& before) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || before.contains(top)) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(top))
+            dialog->reject();
+        else
+            top->close();
+    }
+}
+
+// The page each stack of `window` shows, to be shown again: a list may open its item as a page of its own.
+inline QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> shownPages(QWidget* window) {
+    QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> pages;
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>())
+        pages.append({stack, stack->currentWidget()});
+    return pages;
+}
+
+// Whether the rows of `view` flow across before down (a grid of cards).
+inline bool flowsAcross(const QAbstractItemView* view) {
+    const auto* list = qobject_cast<const QListView*>(view);
+    return list && list->flow() == QListView::LeftToRight;
+}
+
+inline int shownRows(const QAbstractItemView* view) {
+    return view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
+}
+
+// The pixels of `view`'s viewport that differ between two pictures of it, within `rect`.
+inline int differingIn(const QImage& a, const QImage& b, const QRect& rect) {
+    if (a.size() != b.size()) return rect.width() * rect.height();
+    const QRect inside = rect.intersected(a.rect());
+    int differ = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
+// What a list's keys may change in `window`, kept to be put back: the keyboard, the scrolling, the
+// pages its stacks show, the windows shown and the view model's fields.
+class KeptState {
+  public:
+    explicit KeptState(QWidget* window)
+        : window_(window),
+          held_(window->focusWidget()),
+          active_(QApplication::activeWindow()),
+          windows_(shownWindows()),
+          pages_(shownPages(window)) {
+        // The keyboard is the active window's: only there does a list draw its current item.
+        if (active_ != window) QApplication::setActiveWindow(window);
+        for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled_.append({bar, bar->value()});
+        drawn_ = window->grab().toImage();
+        if (keyboardRun().viewModel) model_.emplace(*keyboardRun().viewModel);
+    }
+    // Whether the view model announced a field since kept or since `forget`.
+    bool modelChanged() const { return model_ && model_->changed(); }
+    bool windowOpened() const { return shownWindows().size() != windows_.size(); }
+    // The view model back, and what it announces from now on counted afresh.
+    void restoreModel() {
+        if (!model_) return;
+        model_->restore();
+        model_->forget();
+        settle(0);
+    }
+    // Everything back; false when the window still looks otherwise than kept.
+    bool restore() {
+        closeNewWindows(windows_);
+        settle(0);
+        if (model_) model_->restore();
+        settle(0);
+        if (!window_) return true;
+        for (const auto& [stack, page] : pages_)
+            if (stack && page && stack->currentWidget() != page) stack->setCurrentWidget(page);
+        for (const auto& [bar, value] : std::as_const(scrolled_))
+            if (bar) bar->setValue(value);
+        if (QWidget* now = window_->focusWidget(); now != held_) {
+            if (held_)
+                held_->setFocus(Qt::OtherFocusReason);
+            else if (now)
+                now->clearFocus();
+        }
+        if (active_ && active_ != window_) QApplication::setActiveWindow(active_);
+        settle(0);
+        return window_->grab().toImage() == drawn_;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> held_;
+    QPointer<QWidget> active_;
+    QList<QPointer<QWidget>> windows_;
+    QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> pages_;
+    QList<std::pair<QPointer<QScrollBar>, int>> scrolled_;
+    QImage drawn_;
+    std::optional<ModelState> model_;
+};
+
+// Keeps a Return from reaching `sheet` itself (let through by what has the keyboard), and names the
+// button the sheet would have pressed.
+class ReturnCatcher : public QObject {
+  public:
+    explicit ReturnCatcher(QDialog* sheet) : sheet_(sheet) {
+        if (sheet_) sheet_->installEventFilter(this);
+    }
+    ~ReturnCatcher() override {
+        if (sheet_) sheet_->removeEventFilter(this);
+    }
+    QString pressed;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        for (QPushButton* button : sheet_->findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() &&
+                (button->isDefault() || button->autoDefault())) {
+                pressed = button->text().isEmpty() ? widgetPath(button) : button->text();
+                if (button->isDefault()) break;
+            }
+        return true;
+    }
+
+  private:
+    QPointer<QDialog> sheet_;
+};
+
+// Return on what has the keyboard in `window`: something must open (the view model announces a change,
+// a window opens or the window's picture changes), unless the arrow already opened it.
+inline bool returnOpens(QWidget* target, QWidget* window, KeptState& kept, bool openedByArrow) {
+    QPointer<QWidget> pressed(target);
+    kept.restoreModel();
+    // Rebuilt by the view model put back: nothing to press, nothing to blame.
+    if (!pressed) return true;
+    const QImage before = window->grab().toImage();
+    QPointer<QWidget> guarded(window);
+    QTest::keyClick(pressed, Qt::Key_Return);
+    settle(0);
+    return openedByArrow || kept.modelChanged() || kept.windowOpened() || !guarded ||
+           guarded->grab().toImage() != before;
+}
+
+inline void leftChanged(bool restored, const QString& name, const QString& what) {
+    // Said, not failed: the check's own leftovers, which later pictures would show.
+    if (!restored) QTextStream(stderr) << "keyboard check left " << name << " changed after " << what << '\n';
+}
+
+// Gives one list the keyboard, moves its current item and presses Return; puts back what that changed.
+inline void checkList(QAbstractItemView* view, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    QWidget* window = view->window();
+    const QPersistentModelIndex current = view->currentIndex();
+    const QItemSelection selection =
+        view->selectionModel() ? view->selectionModel()->selection() : QItemSelection();
+    KeptState kept(window);
+    const QString path = widgetPath(view);
+    const QString where = name + QStringLiteral(": ") + path;
+    const bool empty = shownRows(view) == 0;
+    QPointer<QAbstractItemView> guarded(view);
+
+    // What Return reports opening.
+    QPersistentModelIndex activated;
+    QObject receiver;
+    QObject::connect(view, &QAbstractItemView::activated, &receiver,
+                     [&activated](const QModelIndex& index) { activated = index; });
+    if (auto* grid = qobject_cast<CardGrid*>(view->parentWidget()))
+        QObject::connect(grid, &CardGrid::cardActivated, &receiver,
+                         [&activated](const QModelIndex& index) { activated = index; });
+
+    view->setFocus(Qt::TabFocusReason);
+    settle(0);
+    if (empty) {
+        ++state.emptyLists;
+        if (guarded) QTest::keyClick(guarded, Qt::Key_Return);
+        settle(0);
+        if (kept.modelChanged() || kept.windowOpened())
+            keyboardWrong(where + QStringLiteral(": Return in the empty list opened something"));
+    } else {
+        ++state.lists;
+        const QImage before = view->viewport()->grab().toImage();
+        const QModelIndex first = view->currentIndex();
+        bool moved = false;
+        const auto [forward, back] =
+            flowsAcross(view) ? std::pair(Qt::Key_Right, Qt::Key_Left) : std::pair(Qt::Key_Down, Qt::Key_Up);
+        for (const Qt::Key key : {forward, back}) {
+            QTest::keyClick(view, key);
+            settle(0);
+            if (!guarded) break;
+            moved = view->currentIndex() != first && view->currentIndex().isValid();
+            if (moved) break;
+        }
+        if (!guarded) {
+            keyboardWrong(where + QStringLiteral(": the arrow closed the list"));
+        } else if (!first.isValid() && !view->currentIndex().isValid()) {
+            keyboardWrong(where + QStringLiteral(": given the keyboard, no item became current"));
+        } else if (moved) {
+            const QImage after = view->viewport()->grab().toImage();
+            const QRect at = view->visualRect(view->currentIndex());
+            if (differingIn(before, after, at.adjusted(-4, -4, 4, 4)) == 0)
+                keyboardWrong(where +
+                              QStringLiteral(": the arrow moved the current item, the picture did not "
+                                             "show it (0 px differ)"));
+        }
+        // A checklist's Return is its sheet's; Space ticks.
+        const bool checklist =
+            guarded && (view->model()->flags(view->currentIndex()) & Qt::ItemIsUserCheckable);
+        if (guarded && view->currentIndex().isValid() && !checklist) {
+            const QPersistentModelIndex shown = view->currentIndex();
+            activated = QPersistentModelIndex();
+            // A Return the list lets through reaches its sheet, which would press its default button:
+            // kept from it, and named.
+            ReturnCatcher caught(qobject_cast<QDialog*>(window));
+            if (!returnOpens(view, window, kept, kept.modelChanged()))
+                keyboardWrong(where + QStringLiteral(": Return opened nothing"));
+            else if (activated.isValid() && activated != shown)
+                keyboardWrong(where + QStringLiteral(": Return opened another item than the current one"));
+            if (!caught.pressed.isEmpty())
+                keyboardWrong(where +
+                              QStringLiteral(": Return on the current item also reaches the sheet, "
+                                             "which presses \"") +
+                              caught.pressed + u'"');
+        }
+    }
+    // Back as drawn.
+    if (guarded && guarded->selectionModel()) {
+        guarded->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        guarded->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    leftChanged(kept.restore(), name, path);
+}
+
+// The cards of a board, under `board`, shown where the pointer reaches them.
+inline QList<QWidget*> boardCards(QWidget* board) {
+    QList<QWidget*> cards;
+    QWidget* window = board->window();
+    for (QWidget* w : board->findChildren<QWidget*>()) {
+        if (!isBoardCard(w) || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        const QPoint inWindow = w->mapTo(window, w->rect().center());
+        const QWidget* under = window->childAt(inWindow);
+        if (under && (under == w || w->isAncestorOf(under))) cards.append(w);
+    }
+    return cards;
+}
+
+// The board holding `card`: the nearest scroll view around it, or its window.
+inline QWidget* boardOf(QWidget* card) {
+    for (QWidget* w = card->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(w)) return w;
+    return card->window();
+}
+
+// Gives the first card of a board the keyboard, moves it with an arrow and presses Return.
+inline void checkBoard(QWidget* board, const QString& name) {
+    const QList<QWidget*> cards = boardCards(board);
+    if (cards.size() < 2) return;
+    ++keyboardRun().lists;
+    QWidget* window = board->window();
+    QPointer<QWidget> guarded(board);
+    KeptState kept(window);
+    const QString path = widgetPath(board);
+    const QString where = name + QStringLiteral(": ") + path;
+    cards.first()->setFocus(Qt::TabFocusReason);
+    settle(0);
+    const QImage before = board->grab().toImage();
+    QPointer<QWidget> moved;
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QWidget* from = window->focusWidget();
+        if (!from || !guarded) break;
+        QTest::keyClick(from, key);
+        settle(0);
+        QWidget* now = window->focusWidget();
+        if (now && now != from && isBoardCard(now)) {
+            moved = now;
+            break;
+        }
+    }
+    if (!moved || !guarded) {
+        keyboardWrong(where + QStringLiteral(": no arrow moved the keyboard to another card"));
+    } else {
+        const QRect at(moved->mapTo(guarded, QPoint(0, 0)), moved->size());
+        if (differingIn(before, guarded->grab().toImage(), at.adjusted(-4, -4, 4, 4)) == 0)
+            keyboardWrong(where +
+                          QStringLiteral(": the arrow moved the keyboard, the picture did not show it"));
+        if (!returnOpens(moved, window, kept, kept.modelChanged()))
+            keyboardWrong(where + QStringLiteral(": Return opened nothing"));
+    }
+    leftChanged(kept.restore(), name, path);
+}
+
+// Each list and board of the drawn `widget` not yet given the keyboard in this run: one with items and
+// one empty, per list.
+inline void checkLists(QWidget* widget, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    if (state.busy) return;
+    QWidget* window = widget->window();
+    if (QApplication::activePopupWidget() && QApplication::activePopupWidget() != window) return;
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = qScopeGuard([&] { state.spentMs += clock.elapsed(); });
+    QList<QPointer<QAbstractItemView>> views;
+    if (auto* own = qobject_cast<QAbstractItemView*>(widget)) views.append(own);
+    for (QAbstractItemView* view : widget->findChildren<QAbstractItemView*>()) views.append(view);
+    QList<QPointer<QWidget>> boards;
+    for (QWidget* w : widget->findChildren<QWidget*>())
+        if (isBoardCard(w) && !boards.contains(boardOf(w))) boards.append(boardOf(w));
+    state.busy = true;
+    for (QAbstractItemView* view : std::as_const(views)) {
+        if (!view || qobject_cast<QHeaderView*>(view) || !view->model() || !view->isEnabled() ||
+            !view->isVisibleTo(window) || view->window() != window || !(view->focusPolicy() & Qt::TabFocus))
+            continue;
+        // Only where the pointer reaches it: not a page stacked away or covered.
+        const QPoint inWindow = view->mapTo(window, view->rect().center());
+        const QWidget* under = window->childAt(inWindow);
+        if (!under || (under != view && !view->isAncestorOf(under))) continue;
+        const QString key = widgetPath(view) + (shownRows(view) ? QString() : QStringLiteral(" (empty)"));
+        if (state.listsSeen.contains(key)) continue;
+        state.listsSeen.insert(key);
+        checkList(view, name);
+    }
+    for (QWidget* board : std::as_const(boards)) {
+        if (!board || board->window() != window || state.listsSeen.contains(widgetPath(board))) continue;
+        if (boardCards(board).size() < 2) continue;
+        state.listsSeen.insert(widgetPath(board));
+        checkBoard(board, name);
+    }
+    state.busy = false;
+}
+
+// --- Sheets ---
+
+inline QString fieldText(const QWidget* field) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field)) return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field)) return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field)) return rich->toPlainText();
+    return {};
+}
+
+// A word typed at once into a sheet that asks for text.
+inline void checkSheet(QDialog* sheet) {
+    KeyboardRun& state = keyboardRun();
+    if (!sheet || !sheet->isVisible() || qobject_cast<QMessageBox*>(sheet) || state.busy) return;
+    QWidget* first = firstInput(sheet);
+    if (!first || !isTextField(first)) return;
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = qScopeGuard([&] { state.spentMs += clock.elapsed(); });
+    const QString key = widgetPath(sheet) + QStringLiteral(" \"") + sheet->windowTitle() + u'"';
+    state.sheetsSeen.insert(key);
+    ++state.sheetOpenings;
+    state.busy = true;
+    QList<QWidget*> fields;
+    QStringList texts;
+    for (QWidget* w : sheet->findChildren<QWidget*>())
+        if (isTextField(w)) fields.append(w), texts.append(fieldText(w));
+    QWidget* focus = sheet->focusWidget();
+    const QString word = QStringLiteral("Kestrelwing");
+    const QString held = isTextField(focus) ? fieldText(focus) : QString();
+    QPointer<QDialog> guarded(sheet);
+    QTest::keyClicks(focus && sheet->isAncestorOf(focus) ? focus : sheet, word);
+    if (!guarded) {
+        state.busy = false;
+        return;
+    }
+    QWidget* typedInto = nullptr;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fieldText(fields[i]) != texts[i] && fieldText(fields[i]).contains(word)) typedInto = fields[i];
+    if (!typedInto)
+        keyboardWrong(key +
+                      QStringLiteral(": a word typed as it opened went into no field (the keyboard was in ") +
+                      (focus ? widgetPath(focus) : QStringLiteral("nothing")) + u')');
+    else if (typedInto != first)
+        keyboardWrong(key + QStringLiteral(": a word typed as it opened went into ") + widgetPath(typedInto) +
+                      QStringLiteral(", not the first field"));
+    else if (!held.isEmpty() && qobject_cast<QLineEdit*>(typedInto) && fieldText(typedInto) != word)
+        keyboardWrong(key + QStringLiteral(": the first field's \"") + held +
+                      QStringLiteral("\" was not selected, the word was added to it"));
+    // The typing undone.
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fieldText(fields[i]) == texts[i]) continue;
+        if (auto* line = qobject_cast<QLineEdit*>(fields[i])) {
+            line->setText(texts[i]);
+            if (fields[i] == focus) line->selectAll();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(fields[i])) {
+            plain->setPlainText(texts[i]);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(fields[i])) {
+            for (int n = 0; n < 40 && rich->toPlainText() != texts[i] && rich->document()->isUndoAvailable();
+                 ++n)
+                rich->undo();
+        }
+    }
+    state.busy = false;
+}
+
+// Watches every sheet as it opens: once shown and given its first focus, it is typed into.
+class SheetWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow())
+                // After the application's own first focus, which is queued too.
+                QTimer::singleShot(
+                    0, dialog, [dialog] { QTimer::singleShot(0, dialog, [dialog] { checkSheet(dialog); }); });
+        }
+        return false;
+    }
+};
+
+// From now on: lists restore `vm`'s fields, sheets are typed into as they open.
+inline void watchKeyboard(ContentViewModel& vm) {
+    keyboardRun().viewModel = &vm;
+    static SheetWatch* watch = nullptr;
+    if (!watch) {
+        watch = new SheetWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
+}
+
+// The summary line's part, and whether anything failed.
+inline QString keyboardSummary() {
+    const KeyboardRun& state = keyboardRun();
+    return QStringLiteral(
+               "%1 lists, grids and boards given the keyboard, %2 empty ones; %3 sheets asking for "
+               "text typed into (%4 openings); %5 keyboard faults%6")
+        .arg(state.lists)
+        .arg(state.emptyLists)
+        .arg(state.sheetsSeen.size())
+        .arg(state.sheetOpenings)
+        .arg(state.wrong.size())
+        .arg(qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES")
+                 ? QStringLiteral(" (checked in %1 ms)").arg(state.spentMs)
+                 : QString());
+}
+
+}  // namespace quillory::screens
