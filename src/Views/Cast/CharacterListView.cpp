@@ -12,6 +12,7 @@
 #include "ViewModels/CastArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -42,7 +43,7 @@ class CharacterRow : public QStyledItemDelegate {
         painter->setPen(QColor(Theme::Colors::ink));
         const QRect text = option.rect.adjusted(14, 0, -14, 0);
         const QString name =
-            QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
+            elidedText(QFontMetrics(font), index.data().toString(), Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
         InkAreas::noteText(*painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
         painter->restore();

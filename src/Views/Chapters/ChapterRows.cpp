@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -53,7 +54,7 @@ void drawTitle(QPainter* painter, const QRect& rect, const QString& text, const 
                const QColor& color) {
     painter->setFont(font);
     painter->setPen(color);
-    const QString elided = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
+    const QString elided = elidedText(QFontMetrics(font), text, Qt::ElideRight, std::max(0, rect.width()));
     painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
     InkAreas::noteText(*painter, rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }

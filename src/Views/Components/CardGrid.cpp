@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
@@ -102,8 +103,8 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         painter->setFont(Theme::Typography::cardSectionHeader());
         painter->setPen(Theme::Colors::sepia.color());
         const QRect text = option.rect.adjusted(headerSidePadding, headerTopPadding, -headerSidePadding, 0);
-        const QString title = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
-                                                                Qt::ElideRight, text.width());
+        const QString title = elidedText(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(),
+                                         Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, title);
         InkAreas::noteText(*painter, text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, title);
         painter->restore();

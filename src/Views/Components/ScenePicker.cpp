@@ -57,7 +57,7 @@ void ScenePicker::paintEvent(QPaintEvent*) {
         option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
         option.currentText = placeholderText();
     }
-    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, fieldRect().width());
+    option.currentText = elidedText(fontMetrics(), option.currentText, Qt::ElideRight, fieldRect().width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
@@ -88,4 +88,5 @@ void ScenePicker::setSceneId(std::optional<qint64> id) {
 
 }  // namespace quillory
 
+#include "Views/Components/ElidedText.h"
 #include "moc_ScenePicker.cpp"

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
@@ -247,8 +248,8 @@ void TimelineRow::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(dotLeft, lineMid - dotSize / 2, dotSize, dotSize));
     painter.setFont(fonts.title);
     painter.setPen(Theme::Colors::ink.color());
-    const QString title =
-        titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, std::max<qreal>(0, dotLeft - 8 - left));
+    const QString title = elidedText(titleMetrics, oneLine(item_.title), Qt::ElideRight,
+                                     std::max<qreal>(0, dotLeft - 8 - left));
     painter.drawText(QPointF(left, y + titleMetrics.ascent()), title);
     InkAreas::noteText(painter, QPointF(left, y + titleMetrics.ascent()), title);
     // Painted, so the tooltip follows what this paint could show.
@@ -260,7 +261,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(fonts.synopsis);
         painter.setFont(fonts.synopsis);
         painter.setPen(sepia);
-        const QString synopsis = metrics.elidedText(oneLine(item_.synopsis), Qt::ElideRight, right - left);
+        const QString synopsis = elidedText(metrics, oneLine(item_.synopsis), Qt::ElideRight, right - left);
         painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
         InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);
         y += metrics.height();
@@ -275,7 +276,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         InkAreas::note(painter, QRect(int(left), int(y + (metrics.height() - size) / 2), size, size), {});
         painter.setFont(fonts.pov);
         painter.setPen(dust);
-        const QString pov = metrics.elidedText(oneLine(*povName_), Qt::ElideRight, right - left - size - 4);
+        const QString pov = elidedText(metrics, oneLine(*povName_), Qt::ElideRight, right - left - size - 4);
         painter.drawText(QPointF(left + size + 4, y + metrics.ascent()), pov);
         InkAreas::noteText(painter, QPointF(left + size + 4, y + metrics.ascent()), pov);
     }

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/TextLines.h"
@@ -235,7 +236,7 @@ void BeatCard::paintEvent(QPaintEvent*) {
         povWidth = std::min<qreal>(QFontMetricsF(povFont).horizontalAdvance(pov) + 14, (right - left) / 3);
     }
     const qreal titleRoom = std::max<qreal>(0, right - left - (povWidth > 0 ? povWidth + 10 : 0));
-    const QString title = titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, titleRoom);
+    const QString title = elidedText(titleMetrics, oneLine(item_.title), Qt::ElideRight, titleRoom);
     // Painted, so the tooltip follows what this paint could show.
     setToolTip(title == oneLine(item_.title) ? QString() : item_.title);
     painter.setFont(titleFont);
@@ -252,7 +253,7 @@ void BeatCard::paintEvent(QPaintEvent*) {
         const QFontMetricsF metrics(povFont);
         painter.setFont(povFont);
         painter.setPen(dust);
-        const QString shown = metrics.elidedText(pov, Qt::ElideRight, povWidth - 14);
+        const QString shown = elidedText(metrics, pov, Qt::ElideRight, povWidth - 14);
         painter.drawText(QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
         InkAreas::noteText(painter, QPointF(left + 14, mid + metrics.ascent() / 2 - 1), shown);
     }

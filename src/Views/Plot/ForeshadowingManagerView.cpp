@@ -14,6 +14,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
@@ -141,7 +142,8 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
     const QFontMetrics captionMetrics(caption);
-    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8));
+    const QString category =
+        elidedText(captionMetrics, hint->category, Qt::ElideRight, int(right - left - 8));
     painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()), category);
     InkAreas::noteText(*painter, QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
                        category);
@@ -237,7 +239,7 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     const QFontMetrics captionMetrics(caption);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width));
+    const QString category = elidedText(captionMetrics, hint->category, Qt::ElideRight, int(width));
     const QPointF categoryAt(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent());
     painter->drawText(categoryAt, category);
     InkAreas::noteText(*painter, categoryAt, category);
