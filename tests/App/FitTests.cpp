@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -8,6 +9,7 @@
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Components/TitleRow.h"
 
@@ -243,4 +245,62 @@ TEST(FitCheck, AScenePickerCutsALongTitleShortWithTheWholeOnHover) {
         if (c.combo == picker && !c.keepsHover) picker->setToolTip(QString());
         EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits) << fitProblems(&page).join(u'\n').toStdString();
     }
+}
+
+namespace {
+// A row that paints a name cut short to `room` px through the shared helper, optionally with the whole
+// as its tooltip.
+class PaintedName : public QWidget {
+  public:
+    PaintedName(QString name, int room, QWidget* parent)
+        : QWidget(parent), name_(std::move(name)), room_(room) {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawText(QRect(4, 0, room_, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         elidedText(fontMetrics(), name_, Qt::ElideRight, room_));
+    }
+
+  private:
+    QString name_;
+    int room_;
+};
+}  // namespace
+
+// A painted text cut short fits only with its whole on hover, and only where its whole would not
+// have fitted the room beside it; a text drawn whole, or cut in a room its whole overflows, fits.
+TEST(FitCheck, APaintedTextCutShortShowsItsWholeOnHoverAndIsCutOnlyWhereItMust) {
+    const QString name = QStringLiteral("Captain Ysolde Marchetti-Varga of the Ninth Lantern Fleet");
+    QWidget page;
+    page.resize(600, 40);
+    page.show();
+    const int whole = page.fontMetrics().horizontalAdvance(name);
+    const struct {
+        int room;      // the width the painter cuts to
+        int rowWidth;  // the room the row really has
+        bool tooltip;
+        const char* expected;  // the problem's words, or none
+    } cases[] = {
+        {whole + 10, 600, false, nullptr},          // drawn whole
+        {whole / 2, whole / 2 + 8, true, nullptr},  // cut where it must, whole on hover
+        {whole / 2, whole / 2 + 8, false, "hover shows nothing"},
+        {whole / 2, 600, true, "though its whole needs"},  // cut beside room enough for it
+    };
+    for (const auto& c : cases) {
+        auto* row = new PaintedName(name, c.room, &page);
+        row->setGeometry(0, 0, c.rowWidth, 40);
+        if (c.tooltip) row->setToolTip(name);
+        row->show();
+        QCoreApplication::processEvents();
+        const QStringList problems = fitProblems(&page);
+        if (c.expected) {
+            ASSERT_EQ(problems.size(), 1) << c.room << " " << problems.join(u'\n').toStdString();
+            EXPECT_TRUE(problems.first().contains(QString::fromLatin1(c.expected)))
+                << problems.first().toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()) << c.room << " " << problems.join(u'\n').toStdString();
+        }
+        delete row;
+    }
+    EXPECT_GT(paintedTally().read, 0);
+    EXPECT_GE(paintedTally().elided, 3);
 }

@@ -266,9 +266,11 @@ inline void savePicture(QWidget* widget, const QString& name) {
     InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
+    // The contrast check reads the grab's notes before anything draws the widget again; the fit check
+    // draws it once more, to read its painted texts.
+    checkContrast(widget, shot, name);
     checkFit(widget, name);
     checkNames(widget, name);
-    checkContrast(widget, shot, name);
     checkWheel(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
@@ -288,9 +290,11 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
+    // The contrast check reads the grab's notes before anything draws the widget again; the fit check
+    // draws it once more, to read its painted texts.
+    checkContrast(widget, shot, name);
     checkFit(widget, name);
     checkNames(widget, name);
-    checkContrast(widget, shot, name);
     checkWheel(widget, name);
 }
 
@@ -421,7 +425,10 @@ inline int finish() {
                         << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
                         << state.unfit.size() << " fit problems, " << state.misnamed.size()
-                        << " names shown otherwise than stored; " << state.measured
+                        << " names shown otherwise than stored; " << test::paintedTally().read
+                        << " painted texts read, " << test::paintedTally().elided
+                        << " of them cut short with the whole known (" << test::paintedTally().unknownWhole
+                        << " ending in \"…\" with none known); " << state.measured
                         << " texts and symbols measured, " << textsBelow << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt);
     for (const char* drawn : {"painted", "document", "placeholder", "hint"}) {
