@@ -1,8 +1,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "App/MainWindow.h"
@@ -303,4 +305,27 @@ TEST(FitCheck, APaintedTextCutShortShowsItsWholeOnHoverAndIsCutOnlyWhereItMust) 
     }
     EXPECT_GT(paintedTally().read, 0);
     EXPECT_GE(paintedTally().elided, 3);
+}
+
+// The subplots' cards in the middle column look clickable: a click on any of them, a long-named one
+// among them, opens that subplot in the manager beside.
+TEST_F(FitTest, EverySubplotCardOpensOnAClick) {
+    addLibrary();
+    showLoaded();
+    window().resize(1280, 820);
+    vm().setMiddleSection(Section::subplots);
+    drainEvents();
+    QListView* cards = nullptr;
+    for (auto* list : window().findChildren<QListView*>(QStringLiteral("summaryCards")))
+        if (list->isVisible()) cards = list;
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->model()->rowCount(), 2);
+    for (int row : {1, 0}) {
+        const QRect card = cards->visualRect(cards->model()->index(row, 0));
+        ASSERT_TRUE(cards->viewport()->rect().contains(card.center())) << row;
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, card.center());
+        drainEvents();
+        ASSERT_TRUE(vm().threads().selectedSubplot()) << row;
+        EXPECT_EQ(vm().threads().selectedSubplot()->id, vm().threads().subplots()[row].id) << row;
+    }
 }

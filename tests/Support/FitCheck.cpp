@@ -16,6 +16,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -373,12 +374,17 @@ class TextRecorder : public QPaintEngine {
   private:
     void picture(const QRectF& rect) {
         const QRectF shown = state->transform().mapRect(rect);
-        add({shown.width() <= 48 && shown.height() <= 48 ? Drawn::picture : Drawn::box}, rect);
+        Drawn item;
+        item.kind = shown.width() <= 48 && shown.height() <= 48 ? Drawn::picture : Drawn::box;
+        add(std::move(item), rect);
     }
     void box(const QRectF& rect) {
         const QBrush brush = painter()->brush();
         const bool filled = brush.style() != Qt::NoBrush && brush.color().alpha() > 0;
-        if (filled || painter()->pen().style() != Qt::NoPen) add({Drawn::box}, rect);
+        if (!filled && painter()->pen().style() == Qt::NoPen) return;
+        Drawn item;
+        item.kind = Drawn::box;
+        add(std::move(item), rect);
     }
     void add(Drawn item, const QRectF& local) {
         item.by = dynamic_cast<const QWidget*>(painter()->device());

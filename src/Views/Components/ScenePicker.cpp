@@ -4,6 +4,7 @@
 #include <QStylePainter>
 
 #include "ViewModels/SceneTexts.h"
+#include "Views/Components/ElidedText.h"
 
 namespace quillory {
 
@@ -88,5 +89,4 @@ void ScenePicker::setSceneId(std::optional<qint64> id) {
 
 }  // namespace quillory
 
-#include "Views/Components/ElidedText.h"
 #include "moc_ScenePicker.cpp"
