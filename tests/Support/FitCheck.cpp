@@ -480,16 +480,23 @@ QString plainTip(const QString& tip) {
     return document.toPlainText();
 }
 
-// What the widget shows on hover at `pos`, asked as the application asks it.
+// The tooltip window showing now, if any.
+QLabel* shownTip() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel")) return qobject_cast<QLabel*>(top);
+    return nullptr;
+}
+
+// What the widget shows on hover at `pos`, asked as the application asks it. A tip is dropped at once
+// before and after: a hidden one lingers a while, and would be read as the next one.
 QString toolTipAt(QWidget* widget, const QPoint& pos) {
-    QToolTip::hideText();
+    delete shownTip();
     QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
     QApplication::sendEvent(widget, &help);
-    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
-    QToolTip::hideText();
-    // The hidden tip is deleted later; a tip shown before that would be forgotten with it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return tip;
+    QLabel* tip = shownTip();
+    const QString text = tip ? tip->text() : QString();
+    delete tip;
+    return text;
 }
 
 // The item view whose viewport `widget` is.
