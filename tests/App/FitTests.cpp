@@ -51,7 +51,10 @@ class FitTest : public ShellTest {
             c.description = QStringLiteral("Keeper of the last lighthouse on the Sable coast.");
             db.saveCharacter(c);
         }
-        for (const QString& name : {QStringLiteral("Tidebinding"), longName}) {
+        // A name of one letter, and a description holding a 60-letter word, in every card.
+        const QString longWord =
+            QStringLiteral("Keeps a ") + QString(60, u'w') + QStringLiteral(" in the lamp room.");
+        for (const QString& name : {QStringLiteral("Tidebinding"), longName, QStringLiteral("Q")}) {
             MagicSystem m;
             m.manuscriptId = id;
             m.name = name;
@@ -67,22 +70,27 @@ class FitTest : public ShellTest {
             Creature k;
             k.manuscriptId = id;
             k.name = name;
+            k.description = longWord;
             db.saveCreature(k);
             Technology t;
             t.manuscriptId = id;
             t.name = name;
+            t.description = longWord;
             db.saveTechnology(t);
             Starship s;
             s.manuscriptId = id;
             s.name = name;
+            s.description = longWord;
             db.saveStarship(s);
             Planet p;
             p.manuscriptId = id;
             p.name = name;
+            p.description = longWord;
             db.savePlanet(p);
             Subplot sub;
             sub.manuscriptId = id;
             sub.name = name;
+            sub.description = longWord;
             db.saveSubplot(sub);
         }
         Foreshadowing hint;
@@ -319,8 +327,8 @@ TEST_F(FitTest, EverySubplotCardOpensOnAClick) {
     for (auto* list : window().findChildren<QListView*>(QStringLiteral("summaryCards")))
         if (list->isVisible()) cards = list;
     ASSERT_TRUE(cards);
-    ASSERT_EQ(cards->model()->rowCount(), 2);
-    for (int row : {1, 0}) {
+    ASSERT_EQ(cards->model()->rowCount(), 3);
+    for (int row : {1, 2, 0}) {
         const QRect card = cards->visualRect(cards->model()->index(row, 0));
         ASSERT_TRUE(cards->viewport()->rect().contains(card.center())) << row;
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, card.center());
