@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -442,12 +443,8 @@ class RecordingDevice : public QPaintDevice {
 // Everything `root` draws, with the runs of one text (a word in another script, drawn in its own font's
 // run) joined into one text.
 QList<Drawn> recordDrawing(QWidget* root) {
-    const bool wasRecording = InkAreas::recording();
-    // Kept pictures of painted cards are drawn afresh while recording, so that their texts are seen.
-    if (!wasRecording) InkAreas::setRecording(true);
     RecordingDevice device(root->size());
     root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
-    if (!wasRecording) InkAreas::setRecording(false);
     QList<Drawn> joined;
     for (Drawn& item : device.drawn()) {
         if (!joined.isEmpty() && item.kind == Drawn::text) {
@@ -555,6 +552,13 @@ double roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) 
 }
 
 QStringList paintedProblems(QWidget* root) {
+    // Kept pictures of painted cards are drawn afresh while recording, so that their texts are seen,
+    // and the wholes of the texts cut short are kept until read.
+    const bool wasRecording = InkAreas::recording();
+    if (!wasRecording) InkAreas::setRecording(true);
+    const auto restore = qScopeGuard([wasRecording] {
+        if (!wasRecording) InkAreas::setRecording(false);
+    });
     const QList<Drawn> drawn = recordDrawing(root);
     PaintedTally& tally = paintedTally();
     QStringList problems;
