@@ -463,11 +463,18 @@ QList<Drawn> recordDrawing(QWidget* root) {
     return joined;
 }
 
-// A writer's text as drawn on one line: breaks and tabs as spaces.
-QString oneLine(QString text) {
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
-    return text.simplified();
+// A writer's text as drawn on one line: breaks and tabs as spaces, without the marks that set a line's
+// direction (a cut line of a wrapped text starts with one).
+QString oneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            line += u' ';
+        else if (!(c == u'\u200e' || c == u'\u200f' || (c >= u'\u202a' && c <= u'\u202e') ||
+                   (c >= u'\u2066' && c <= u'\u2069')))
+            line += c;
+    }
+    return line.simplified();
 }
 
 QString plainTip(const QString& tip) {

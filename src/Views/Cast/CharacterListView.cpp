@@ -52,6 +52,13 @@ class CharacterRow : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return QSize(option.rect.width(), 30);
     }
+
+    // The name keeps one line; cut short, it shows whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        return showCutTextsOnHover(event, view, option, index, *this, {index.data().toString()}) ||
+               QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
 };
 
 // The list's background, drawn in the current appearance.

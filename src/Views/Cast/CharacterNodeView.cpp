@@ -29,6 +29,10 @@ QFont initialsFont() {
 
 }  // namespace
 
+bool CharacterNodeView::nameIsCut(const QString& name) {
+    return textLineCount(name, nameFont(), nameWidth, 3) > 2;
+}
+
 QColor CharacterNodeView::roleColor(std::optional<CharacterRole> role) {
     using namespace Theme::SystemColors;
     if (!role) return gray.color();

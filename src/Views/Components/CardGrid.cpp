@@ -123,6 +123,13 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         return {fullWidth, height};
     }
 
+    // A card's own hover: the whole of a text it cut short.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (auto* delegate = delegateFor(index)) return delegate->helpEvent(event, view, option, index);
+        return QAbstractItemDelegate::helpEvent(event, view, option, index);
+    }
+
   private:
     QAbstractItemDelegate* delegateFor(const QModelIndex& index) const {
         const int kind = index.data(KindRole).toInt();
