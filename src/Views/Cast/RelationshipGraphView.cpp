@@ -11,6 +11,7 @@
 #include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
