@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -566,8 +567,11 @@ QStringList paintedProblems(QWidget* root) {
     const auto restore = qScopeGuard([wasRecording] {
         if (!wasRecording) InkAreas::setRecording(false);
     });
+    QElapsedTimer clock;
+    clock.start();
     const QList<Drawn> drawn = recordDrawing(root);
     PaintedTally& tally = paintedTally();
+    const auto timed = qScopeGuard([&] { tally.nanoseconds += clock.nsecsElapsed(); });
     QStringList problems;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const Drawn& item = drawn.at(i);

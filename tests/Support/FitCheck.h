@@ -33,6 +33,7 @@ struct PaintedTally {
     int read = 0;
     int elided = 0;
     int unknownWhole = 0;
+    qint64 nanoseconds = 0;  // spent drawing again and reading them
 };
 PaintedTally& paintedTally();
 

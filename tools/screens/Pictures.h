@@ -443,6 +443,9 @@ inline int finish() {
                         << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
                         << state.wheelWrong.size() << " wrong under it"
                         << "; index: " << state.folder << "/index.html\n";
+    if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
+        QTextStream(stderr) << "painted texts read in " << test::paintedTally().nanoseconds / 1000000
+                            << " ms\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
                    state.wheelWrong.isEmpty()
