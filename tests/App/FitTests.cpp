@@ -266,6 +266,8 @@ class PaintedName : public QWidget {
         : QWidget(parent), name_(std::move(name)), room_(room) {}
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        // The row's ground, the box the name is drawn in.
+        painter.fillRect(rect(), Qt::white);
         painter.drawText(QRect(4, 0, room_, height()), Qt::AlignLeft | Qt::AlignVCenter,
                          elidedText(fontMetrics(), name_, Qt::ElideRight, room_));
     }

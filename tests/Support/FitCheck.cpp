@@ -525,15 +525,19 @@ QStringList wholesOf(const Drawn& item, const QPoint& at) {
 // The room a text cut short had to its right, in `root`'s coordinates: up to the next thing drawn on its
 // line by the same widget, or the right edge of the box or item drawn around it, or of the widget, less
 // the inset it keeps on its left in that box (at most 16 px).
-double roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
+// A text drawn loose on a canvas (a graph's name under its node, in a column of its own) has no room
+// to measure: none is said.
+std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
     const Drawn& item = drawn.at(at);
     const QPoint origin = item.by->mapTo(root, QPoint(0, 0));
     double left = origin.x();
     double right = origin.x() + item.by->width();
+    bool bounded = qobject_cast<const QLabel*>(item.by) || qobject_cast<const PaintedText*>(item.by);
     if (const QAbstractItemView* view = itemViewOf(item.by)) {
         const QPoint inside = item.by->mapFrom(root, item.whole.center().toPoint());
         const QRect cell = view->visualRect(view->indexAt(inside)).translated(origin);
-        if (cell.isValid()) left = cell.left(), right = std::min<double>(right, cell.right() + 1);
+        if (cell.isValid())
+            left = cell.left(), right = std::min<double>(right, cell.right() + 1), bounded = true;
     }
     const QPointF start(item.whole.left() + 1, item.whole.center().y());
     double smallest = std::numeric_limits<double>::max();
@@ -547,6 +551,7 @@ double roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) 
             // The box drawn around the text, not the page under everything.
             if (area < smallest) {
                 smallest = area;
+                bounded = true;
                 left = std::max(left, other.whole.left());
                 right = std::min(right, other.whole.right());
             }
@@ -555,6 +560,7 @@ double roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) 
             right = std::min(right, other.whole.left());
         }
     }
+    if (!bounded) return std::nullopt;
     const double inset = std::clamp(item.whole.left() - left, 4.0, 16.0);
     return right - inset - item.whole.left();
 }
@@ -602,14 +608,14 @@ QStringList paintedProblems(QWidget* root) {
         double need = 0;
         for (const QString& each : wholes)
             need = std::max(need, QFontMetricsF(item.font).horizontalAdvance(oneLine(each)) * item.scale);
-        const double room = roomBeside(drawn, i, root);
-        if (need <= room - 1)
+        const std::optional<double> room = roomBeside(drawn, i, root);
+        if (room && need <= *room - 1)
             problems.append(
                 describe(item.by) +
                 QStringLiteral(": painted text %1 cut short, though its whole needs %2 px and has %3")
                     .arg(quoted(item.words))
                     .arg(qCeil(need))
-                    .arg(int(room)));
+                    .arg(int(*room)));
     }
     return problems;
 }

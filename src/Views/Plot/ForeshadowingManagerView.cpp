@@ -112,6 +112,14 @@ class StatusBadge : public QWidget {
 ForeshadowingRow::ForeshadowingRow(const ForeshadowingListModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(&model) {}
 
+bool ForeshadowingRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (hint && showCutTextsOnHover(event, view, option, index, *this, {hint->hintText, hint->category}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
@@ -203,6 +211,14 @@ UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const ForeshadowingListModel&
                                                    std::function<void(const Foreshadowing&)> onSelect,
                                                    QObject* parent)
     : QStyledItemDelegate(parent), model_(&model), onSelect_(std::move(onSelect)) {}
+
+bool UnpaidForeshadowingAlert::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                         const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (hint && showCutTextsOnHover(event, view, option, index, *this, {hint->hintText, hint->category}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
 
 QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const QFontMetrics hint(alertHintFont());
