@@ -628,6 +628,14 @@ PaintedTally& paintedTally() {
 }
 
 QStringList fitProblems(QWidget* root) {
+    return fitProblemsBesidesPaintedText(root) + paintedTextProblems(root);
+}
+
+QStringList paintedTextProblems(QWidget* root) {
+    return paintedProblems(root);
+}
+
+QStringList fitProblemsBesidesPaintedText(QWidget* root) {
     QStringList problems;
     QList<QWidget*> shown;
     QSet<const QWidget*> cutOff;
@@ -683,7 +691,6 @@ QStringList fitProblems(QWidget* root) {
     }
     problems.append(overlapProblems(root, shown));
     if (auto problem = focusProblem(root)) problems.append(*problem);
-    problems.append(paintedProblems(root));
     return problems;
 }
 

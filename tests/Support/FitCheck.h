@@ -25,6 +25,9 @@ namespace quillory::test {
 //   on its line or the edge of the box, cell or widget it is drawn in.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
+// The same without the painted texts, and the painted texts alone.
+QStringList fitProblemsBesidesPaintedText(QWidget* root);
+QStringList paintedTextProblems(QWidget* root);
 
 // The painted texts the checks above read, over every check made in this process: how many, how many
 // of them cut short with a whole known (from the elision or from an item view's model), and how many
