@@ -1,13 +1,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "App/MainWindow.h"
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Components/TitleRow.h"
 
@@ -47,7 +51,10 @@ class FitTest : public ShellTest {
             c.description = QStringLiteral("Keeper of the last lighthouse on the Sable coast.");
             db.saveCharacter(c);
         }
-        for (const QString& name : {QStringLiteral("Tidebinding"), longName}) {
+        // A name of one letter, and a description holding a 60-letter word, in every card.
+        const QString longWord =
+            QStringLiteral("Keeps a ") + QString(60, u'w') + QStringLiteral(" in the lamp room.");
+        for (const QString& name : {QStringLiteral("Tidebinding"), longName, QStringLiteral("Q")}) {
             MagicSystem m;
             m.manuscriptId = id;
             m.name = name;
@@ -63,22 +70,27 @@ class FitTest : public ShellTest {
             Creature k;
             k.manuscriptId = id;
             k.name = name;
+            k.description = longWord;
             db.saveCreature(k);
             Technology t;
             t.manuscriptId = id;
             t.name = name;
+            t.description = longWord;
             db.saveTechnology(t);
             Starship s;
             s.manuscriptId = id;
             s.name = name;
+            s.description = longWord;
             db.saveStarship(s);
             Planet p;
             p.manuscriptId = id;
             p.name = name;
+            p.description = longWord;
             db.savePlanet(p);
             Subplot sub;
             sub.manuscriptId = id;
             sub.name = name;
+            sub.description = longWord;
             db.saveSubplot(sub);
         }
         Foreshadowing hint;
@@ -242,5 +254,88 @@ TEST(FitCheck, AScenePickerCutsALongTitleShortWithTheWholeOnHover) {
         c.combo->setGeometry(0, 0, 200, 30);
         if (c.combo == picker && !c.keepsHover) picker->setToolTip(QString());
         EXPECT_EQ(fitProblems(&page).isEmpty(), c.fits) << fitProblems(&page).join(u'\n').toStdString();
+    }
+}
+
+namespace {
+// A row that paints a name cut short to `room` px through the shared helper, optionally with the whole
+// as its tooltip.
+class PaintedName : public QWidget {
+  public:
+    PaintedName(QString name, int room, QWidget* parent)
+        : QWidget(parent), name_(std::move(name)), room_(room) {}
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // The row's ground, the box the name is drawn in.
+        painter.fillRect(rect(), Qt::white);
+        painter.drawText(QRect(4, 0, room_, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         elidedText(fontMetrics(), name_, Qt::ElideRight, room_));
+    }
+
+  private:
+    QString name_;
+    int room_;
+};
+}  // namespace
+
+// A painted text cut short fits only with its whole on hover, and only where its whole would not
+// have fitted the room beside it; a text drawn whole, or cut in a room its whole overflows, fits.
+TEST(FitCheck, APaintedTextCutShortShowsItsWholeOnHoverAndIsCutOnlyWhereItMust) {
+    const QString name = QStringLiteral("Captain Ysolde Marchetti-Varga of the Ninth Lantern Fleet");
+    QWidget page;
+    page.resize(600, 40);
+    page.show();
+    const int whole = page.fontMetrics().horizontalAdvance(name);
+    const struct {
+        int room;      // the width the painter cuts to
+        int rowWidth;  // the room the row really has
+        bool tooltip;
+        const char* expected;  // the problem's words, or none
+    } cases[] = {
+        {whole + 10, 600, false, nullptr},          // drawn whole
+        {whole / 2, whole / 2 + 8, true, nullptr},  // cut where it must, whole on hover
+        {whole / 2, whole / 2 + 8, false, "hover shows nothing"},
+        {whole / 2, 600, true, "though its whole needs"},  // cut beside room enough for it
+    };
+    for (const auto& c : cases) {
+        auto* row = new PaintedName(name, c.room, &page);
+        row->setGeometry(0, 0, c.rowWidth, 40);
+        if (c.tooltip) row->setToolTip(name);
+        row->show();
+        QCoreApplication::processEvents();
+        const QStringList problems = fitProblems(&page);
+        if (c.expected) {
+            ASSERT_EQ(problems.size(), 1) << c.room << " " << problems.join(u'\n').toStdString();
+            EXPECT_TRUE(problems.first().contains(QString::fromLatin1(c.expected)))
+                << problems.first().toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()) << c.room << " " << problems.join(u'\n').toStdString();
+        }
+        delete row;
+    }
+    EXPECT_GT(paintedTally().read, 0);
+    EXPECT_GE(paintedTally().elided, 3);
+}
+
+// The subplots' cards in the middle column look clickable: a click on any of them, a long-named one
+// among them, opens that subplot in the manager beside.
+TEST_F(FitTest, EverySubplotCardOpensOnAClick) {
+    addLibrary();
+    showLoaded();
+    window().resize(1280, 820);
+    vm().setMiddleSection(Section::subplots);
+    drainEvents();
+    QListView* cards = nullptr;
+    for (auto* list : window().findChildren<QListView*>(QStringLiteral("summaryCards")))
+        if (list->isVisible()) cards = list;
+    ASSERT_TRUE(cards);
+    ASSERT_EQ(cards->model()->rowCount(), 3);
+    for (int row : {1, 2, 0}) {
+        const QRect card = cards->visualRect(cards->model()->index(row, 0));
+        ASSERT_TRUE(cards->viewport()->rect().contains(card.center())) << row;
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, card.center());
+        drainEvents();
+        ASSERT_TRUE(vm().threads().selectedSubplot()) << row;
+        EXPECT_EQ(vm().threads().selectedSubplot()->id, vm().threads().subplots()[row].id) << row;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "AIService/ProviderReplies.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/FitCheck.h"
 #include "Support/MotionDriver.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterGridView.h"
@@ -273,6 +274,28 @@ TEST_F(Gallery, TwoQuickGenerationsAddTwoCardsAndShowWorkUntilBoth) {
     EXPECT_EQ(shownRows(*view), (QStringList{"# Supporting Character", "Bran", "Ser Alys"}));
     EXPECT_FALSE(model.cast().selectedCharacterId());
     EXPECT_EQ(view->aiPrompt(), "");
+}
+
+// While a generation runs, "Generating…" joins the header: at every width the buttons keep their
+// texts whole and inside the column, the search going beneath them where the row runs out.
+TEST_F(Gallery, TheHeaderKeepsItsButtonsWholeWhileGenerating) {
+    server.hold();
+    auto view = show();
+    generate(openSheet(*view), QStringLiteral("a knight"));
+    drainEvents();
+    ASSERT_TRUE(child<QLabel>(*view, "generating")->isVisible());
+    QStringList problems;
+    for (int width = 420; width <= 1000; width += 20) {
+        view->resize(width, 700);
+        drainEvents();
+        for (const QString& problem : fitProblems(view.get()))
+            if (problem.contains("newCharacter") || problem.contains("aiGenerate") ||
+                problem.contains("generating") || problem.contains("sortBy"))
+                problems.append(QStringLiteral("%1: %2").arg(width).arg(problem));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    server.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
 }
 
 TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {

@@ -287,7 +287,7 @@ TEST_F(Subplots, TheOverviewWarnsAtSixQuietScenesAndViewSelects) {
     EXPECT_EQ(view.findChildren<SubplotAnalyticsRow*>().size(), 3);
     const QList<SubplotAlert*> alerts = view.findChildren<SubplotAlert*>();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0]->findChild<PaintedText*>("alertName")->text(), "Quiet");
+    EXPECT_EQ(alerts[0]->findChild<QLabel*>("alertName")->text(), "Quiet");
     auto* list = in<QListView>(&view, "subplotList");
     QStringList descriptions;
     for (int r = 0; r < 3; ++r)

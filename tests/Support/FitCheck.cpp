@@ -1,15 +1,26 @@
 #include "Support/FitCheck.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -18,7 +29,11 @@
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
+#include <QtMath>
 
+#include "Views/Components/ElidedText.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
 
 namespace quillory::test {
@@ -301,9 +316,326 @@ std::optional<QString> focusProblem(QWidget* root) {
     return std::nullopt;
 }
 
+// --- Painted texts ---
+
+// A text item, a small picture or a box (a filled or outlined shape) the paint engine was asked to draw
+// while `root` was rendered once more, in root coordinates, in the order drawn.
+struct Drawn {
+    enum Kind { text, picture, box } kind = text;
+    const QWidget* by = nullptr;
+    QRectF whole;  // as drawn
+    QRect shown;   // cut by the clip
+    QString words;
+    QFont font;
+    QColor ink;
+    double scale = 1;
+};
+
+class TextRecorder : public QPaintEngine {
+  public:
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        if (item.text().trimmed().isEmpty()) return;
+        Drawn text{Drawn::text, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
+        text.scale = std::sqrt(std::abs(state->transform().determinant()));
+        add(std::move(text),
+            QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+    }
+    void drawPixmap(const QRectF& rect, const QPixmap&, const QRectF&) override { picture(rect); }
+    void drawImage(const QRectF& rect, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+        picture(rect);
+    }
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) box(rects[i]);
+    }
+    void drawRects(const QRect* rects, int count) override {
+        for (int i = 0; i < count; ++i) box(QRectF(rects[i]));
+    }
+    void drawEllipse(const QRectF& rect) override { box(rect); }
+    void drawEllipse(const QRect& rect) override { box(QRectF(rect)); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        if (mode != PolylineMode) box(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override {
+        if (mode != PolylineMode) box(QPolygon(QList<QPoint>(points, points + count)).boundingRect());
+    }
+    void drawPath(const QPainterPath& path) override { box(path.boundingRect()); }
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+
+    QList<Drawn> drawn;
+
+  private:
+    void picture(const QRectF& rect) {
+        const QRectF shown = state->transform().mapRect(rect);
+        Drawn item;
+        item.kind = shown.width() <= 48 && shown.height() <= 48 ? Drawn::picture : Drawn::box;
+        add(std::move(item), rect);
+    }
+    void box(const QRectF& rect) {
+        const QBrush brush = painter()->brush();
+        const bool filled = brush.style() != Qt::NoBrush && brush.color().alpha() > 0;
+        if (!filled && painter()->pen().style() == Qt::NoPen) return;
+        Drawn item;
+        item.kind = Drawn::box;
+        add(std::move(item), rect);
+    }
+    void add(Drawn item, const QRectF& local) {
+        item.by = dynamic_cast<const QWidget*>(painter()->device());
+        if (!item.by) return;
+        const QTransform& transform = state->transform();
+        item.whole = transform.mapRect(local);
+        QRect clip = item.whole.toAlignedRect();
+        if (!systemClip().isEmpty()) clip &= systemClip().boundingRect();
+        if (painter()->hasClipping() && !clip.isEmpty())
+            clip = (transform.map(painter()->clipRegion()) & clip).boundingRect();
+        item.shown = clip;
+        drawn.append(std::move(item));
+    }
+};
+
+class RecordingDevice : public QPaintDevice {
+  public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QList<Drawn>& drawn() { return engine_.drawn; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmWidthMM:
+                return size_.width() * 254 / 960;
+            case PdmHeightMM:
+                return size_.height() * 254 / 960;
+            case PdmNumColors:
+                return std::numeric_limits<int>::max();
+            case PdmDepth:
+                return 32;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+  private:
+    QSize size_;
+    mutable TextRecorder engine_;
+};
+
+// Everything `root` draws, with the runs of one text (a word in another script, drawn in its own font's
+// run) joined into one text.
+QList<Drawn> recordDrawing(QWidget* root) {
+    RecordingDevice device(root->size());
+    root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    QList<Drawn> joined;
+    for (Drawn& item : device.drawn()) {
+        if (!joined.isEmpty() && item.kind == Drawn::text) {
+            Drawn& last = joined.last();
+            if (last.kind == Drawn::text && last.by == item.by && last.ink == item.ink &&
+                std::abs(last.whole.bottom() - item.whole.bottom()) < 4 &&
+                std::abs(last.whole.right() - item.whole.left()) < 1) {
+                last.words += item.words;
+                last.whole |= item.whole;
+                last.shown |= item.shown;
+                continue;
+            }
+        }
+        joined.append(std::move(item));
+    }
+    return joined;
+}
+
+// A writer's text as drawn on one line: breaks and tabs as spaces, without the marks that set a line's
+// direction (a cut line of a wrapped text starts with one).
+QString oneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            line += u' ';
+        else if (!(c == u'\u200e' || c == u'\u200f' || (c >= u'\u202a' && c <= u'\u202e') ||
+                   (c >= u'\u2066' && c <= u'\u2069')))
+            line += c;
+    }
+    return line.simplified();
+}
+
+QString plainTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+// The tooltip window showing now, if any.
+QLabel* shownTip() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel")) return qobject_cast<QLabel*>(top);
+    return nullptr;
+}
+
+// What the widget shows on hover at `pos`, asked as the application asks it. A tip is dropped at once
+// before and after: a hidden one lingers a while, and would be read as the next one.
+QString toolTipAt(QWidget* widget, const QPoint& pos) {
+    delete shownTip();
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    QLabel* tip = shownTip();
+    const QString text = tip ? tip->text() : QString();
+    delete tip;
+    return text;
+}
+
+// The item view whose viewport `widget` is.
+const QAbstractItemView* itemViewOf(const QWidget* widget) {
+    auto* view = qobject_cast<const QAbstractItemView*>(widget->parentWidget());
+    return view && view->viewport() == widget ? view : nullptr;
+}
+
+// The wholes a text cut short with "…" may stand for: those the elision kept, or the item's text
+// under it in an item view.
+QStringList wholesOf(const Drawn& item, const QPoint& at) {
+    QStringList wholes = quillory::wholesOf(item.words);
+    if (const QAbstractItemView* view = itemViewOf(item.by); view && wholes.isEmpty()) {
+        const QString data = view->indexAt(at).data(Qt::DisplayRole).toString();
+        const QString before = item.words.left(item.words.indexOf(u'…')).trimmed();
+        if (data != item.words && oneLine(data).startsWith(oneLine(before))) wholes.append(data);
+    }
+    return wholes;
+}
+
+// The room a text cut short had to its right, in `root`'s coordinates: up to the next thing drawn on its
+// line by the same widget, or the right edge of the box or item drawn around it, or of the widget, less
+// the inset it keeps on its left in that box (at most 16 px).
+// A text drawn loose on a canvas (a graph's name under its node, in a column of its own) has no room
+// to measure: none is said.
+std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
+    const Drawn& item = drawn.at(at);
+    const QPoint origin = item.by->mapTo(root, QPoint(0, 0));
+    double left = origin.x();
+    double right = origin.x() + item.by->width();
+    bool bounded = qobject_cast<const QLabel*>(item.by) || qobject_cast<const PaintedText*>(item.by);
+    if (const QAbstractItemView* view = itemViewOf(item.by)) {
+        const QPoint inside = item.by->mapFrom(root, item.whole.center().toPoint());
+        const QRect cell = view->visualRect(view->indexAt(inside)).translated(origin);
+        if (cell.isValid())
+            left = cell.left(), right = std::min<double>(right, cell.right() + 1), bounded = true;
+    }
+    const QPointF start(item.whole.left() + 1, item.whole.center().y());
+    double smallest = std::numeric_limits<double>::max();
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn& other = drawn.at(i);
+        if (i == at || other.by != item.by) continue;
+        const double overlap = std::min(other.whole.bottom(), item.whole.bottom()) -
+                               std::max(other.whole.top(), item.whole.top());
+        if (other.kind == Drawn::box && i < at && other.whole.contains(start)) {
+            const double area = other.whole.width() * other.whole.height();
+            // The box drawn around the text, not the page under everything.
+            if (area < smallest) {
+                smallest = area;
+                bounded = true;
+                left = std::max(left, other.whole.left());
+                right = std::min(right, other.whole.right());
+            }
+        } else if (overlap * 2 >= std::min(other.whole.height(), item.whole.height()) &&
+                   other.whole.left() > item.whole.left() + 1) {
+            right = std::min(right, other.whole.left());
+        }
+    }
+    if (!bounded) return std::nullopt;
+    const double inset = std::clamp(item.whole.left() - left, 4.0, 16.0);
+    return right - inset - item.whole.left();
+}
+
+QStringList paintedProblems(QWidget* root) {
+    // Kept pictures of painted cards are drawn afresh while recording, so that their texts are seen,
+    // and the wholes of the texts cut short are kept until read.
+    const bool wasRecording = InkAreas::recording();
+    if (!wasRecording) InkAreas::setRecording(true);
+    const auto restore = qScopeGuard([wasRecording] {
+        if (!wasRecording) InkAreas::setRecording(false);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const QList<Drawn> drawn = recordDrawing(root);
+    PaintedTally& tally = paintedTally();
+    const auto timed = qScopeGuard([&] { tally.nanoseconds += clock.nsecsElapsed(); });
+    QStringList problems;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn& item = drawn.at(i);
+        if (item.kind != Drawn::text || item.shown.isEmpty() || !item.by->isVisible()) continue;
+        ++tally.read;
+        if (!item.words.contains(u'…')) continue;
+        auto* by = const_cast<QWidget*>(item.by);
+        const QPoint at = by->mapFrom(root, item.shown.center());
+        const QStringList wholes = wholesOf(item, at);
+        if (wholes.isEmpty()) {
+            ++tally.unknownWhole;
+            continue;
+        }
+        ++tally.elided;
+        // Mostly out of its view (scrolled, cut by an edge): read once shown.
+        if (item.shown.width() * 2 < item.whole.width()) continue;
+        const QString tip = oneLine(plainTip(toolTipAt(by, at)));
+        const bool whole = std::any_of(wholes.cbegin(), wholes.cend(),
+                                       [&](const QString& each) { return tip.contains(oneLine(each)); });
+        if (!whole) {
+            problems.append(
+                describe(item.by) +
+                QStringLiteral(": painted text %1 cut short, and its hover shows %2 (the whole: %3)")
+                    .arg(quoted(item.words), tip.isEmpty() ? QStringLiteral("nothing") : quoted(tip),
+                         quoted(wholes.first())));
+            continue;
+        }
+        double need = 0;
+        for (const QString& each : wholes)
+            need = std::max(need, QFontMetricsF(item.font).horizontalAdvance(oneLine(each)) * item.scale);
+        const std::optional<double> room = roomBeside(drawn, i, root);
+        if (room && need <= *room - 1)
+            problems.append(
+                describe(item.by) +
+                QStringLiteral(": painted text %1 cut short, though its whole needs %2 px and has %3")
+                    .arg(quoted(item.words))
+                    .arg(qCeil(need))
+                    .arg(int(*room)));
+    }
+    return problems;
+}
+
 }  // namespace
 
+PaintedTally& paintedTally() {
+    static PaintedTally tally;
+    return tally;
+}
+
 QStringList fitProblems(QWidget* root) {
+    return fitProblemsBesidesPaintedText(root) + paintedTextProblems(root);
+}
+
+QStringList paintedTextProblems(QWidget* root) {
+    return paintedProblems(root);
+}
+
+QStringList fitProblemsBesidesPaintedText(QWidget* root) {
     QStringList problems;
     QList<QWidget*> shown;
     QSet<const QWidget*> cutOff;

@@ -19,7 +19,25 @@ namespace quillory::test {
 //   purpose (property "scrollsAcross");
 // - two controls or texts drawn over each other;
 // - the field that has the keyboard lying outside the visible part of its scroll area.
+// - a text the paint engine is asked to draw (`root` is drawn once more into a recording device) that
+//   was cut short with "…" and whose whole, asked for with a tooltip event where it is drawn, is not
+//   shown; or that was cut short though its whole fits the room beside it, up to the next thing drawn
+//   on its line or the edge of the box, cell or widget it is drawn in.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
+// The same without the painted texts, and the painted texts alone.
+QStringList fitProblemsBesidesPaintedText(QWidget* root);
+QStringList paintedTextProblems(QWidget* root);
+
+// The painted texts the checks above read, over every check made in this process: how many, how many
+// of them cut short with a whole known (from the elision or from an item view's model), and how many
+// end in "…" with no whole known (a status, "Saving…").
+struct PaintedTally {
+    int read = 0;
+    int elided = 0;
+    int unknownWhole = 0;
+    qint64 nanoseconds = 0;  // spent drawing again and reading them
+};
+PaintedTally& paintedTally();
 
 }  // namespace quillory::test

@@ -48,12 +48,13 @@ struct Run {
     QString area = QStringLiteral("Main window");
     QList<Picture> pictures;
     QSet<QString> names;
-    QList<std::pair<QString, QString>> skipped;  // name, reason
-    QList<std::pair<QString, QString>> unfit;    // picture, what is cut or out of reach
-    int checked = 0;                             // pictures the fit check looked at
-    QStringList unreadable;                      // texts and symbols below their contrast floor
-    int measured = 0;                            // texts and symbols the contrast check measured
-    double worst = 21;                           // the lowest contrast measured
+    QList<std::pair<QString, QString>> skipped;       // name, reason
+    QList<std::pair<QString, QString>> unfit;         // picture, what is cut or out of reach
+    QList<std::pair<QString, QString>> paintedUnfit;  // picture, a painted text cut without its whole
+    int checked = 0;                                  // pictures the fit check looked at
+    QStringList unreadable;                           // texts and symbols below their contrast floor
+    int measured = 0;                                 // texts and symbols the contrast check measured
+    double worst = 21;                                // the lowest contrast measured
     QString worstAt;
     // Per measure other than texts and symbols: how many read, below the floor, the lowest.
     struct Figures {
@@ -197,8 +198,14 @@ inline void savePixmap(const QPixmap& shot, const QString& name) {
 // Whatever in the drawn widget is cut or out of reach, said now and again at the end, which then fails.
 inline void checkFit(QWidget* widget, const QString& name) {
     ++run().checked;
-    for (const QString& problem : test::fitProblems(widget)) {
+    for (const QString& problem : test::fitProblemsBesidesPaintedText(widget)) {
         run().unfit.append({name, problem});
+        QTextStream(stderr) << "unfit " << name << ": " << problem << '\n';
+    }
+    // Named as every other fault; counted apart, and not yet failing the run, while the screens it
+    // lists still cut painted texts without their whole on hover.
+    for (const QString& problem : test::paintedTextProblems(widget)) {
+        run().paintedUnfit.append({name, problem});
         QTextStream(stderr) << "unfit " << name << ": " << problem << '\n';
     }
 }
@@ -282,9 +289,11 @@ inline void savePicture(QWidget* widget, const QString& name) {
     InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
+    // The contrast check reads the grab's notes before anything draws the widget again; the fit check
+    // draws it once more, to read its painted texts.
+    checkContrast(widget, shot, name);
     checkFit(widget, name);
     checkNames(widget, name);
-    checkContrast(widget, shot, name);
     checkWheel(widget, name);
     checkPaste(widget, name);
     checkLists(widget, name);
@@ -306,9 +315,11 @@ inline void savePictureNow(QWidget* widget, const QString& name) {
     InkAreas::clear();
     const QPixmap shot = widget->grab();
     savePixmap(shot, name);
+    // The contrast check reads the grab's notes before anything draws the widget again; the fit check
+    // draws it once more, to read its painted texts.
+    checkContrast(widget, shot, name);
     checkFit(widget, name);
     checkNames(widget, name);
-    checkContrast(widget, shot, name);
     checkWheel(widget, name);
     checkPaste(widget, name);
 }
@@ -420,6 +431,7 @@ inline int finish() {
     }
     for (const auto& [name, reason] : state.skipped) err << "skipped " << name << ": " << reason << '\n';
     for (const auto& [name, problem] : state.unfit) err << "unfit " << name << ": " << problem << '\n';
+    for (const auto& [name, problem] : state.paintedUnfit) err << "unfit " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.unreadable)) err << "unreadable " << line << '\n';
     for (const QString& line : std::as_const(state.switchedDiffering)) err << "switched " << line << '\n';
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
@@ -442,8 +454,12 @@ inline int finish() {
                         << state.pictures.size() << " pictures, " << duplicates << " sets of identical ones, "
                         << state.skipped.size() << " skipped; " << state.checked << " states fit-checked, "
                         << state.unfit.size() << " fit problems, " << state.misnamed.size()
-                        << " names shown otherwise than stored; " << state.measured
-                        << " texts and symbols measured, " << textsBelow << " below their contrast floor"
+                        << " names shown otherwise than stored; " << test::paintedTally().read
+                        << " painted texts read, " << state.paintedUnfit.size() << " of them unfit, "
+                        << test::paintedTally().elided << " of them cut short with the whole known ("
+                        << test::paintedTally().unknownWhole << " ending in \"…\" with none known); "
+                        << state.measured << " texts and symbols measured, " << textsBelow
+                        << " below their contrast floor"
                         << QStringLiteral(", worst %1:1 (%2)").arg(state.worst, 0, 'f', 2).arg(state.worstAt);
     for (const char* drawn : {"painted", "document", "placeholder", "hint"}) {
         const auto found = state.measures.find(QString::fromLatin1(drawn));
@@ -458,6 +474,9 @@ inline int finish() {
                         << state.wheelWrong.size() << " wrong under it; " << state.pastedBoxes
                         << " pastes into text boxes, " << state.pasteWrong.size() << " wrong; "
                         << keyboardSummary() << "; index: " << state.folder << "/index.html\n";
+    if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
+        QTextStream(stderr) << "painted texts read in " << test::paintedTally().nanoseconds / 1000000
+                            << " ms\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
                    state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() &&

@@ -16,6 +16,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
@@ -121,14 +122,14 @@ void ModeButton::paintEvent(QPaintEvent*) {
     const int top = (height() - titleHeight - 3 - descriptionHeight) / 2;
     painter.setFont(titleFont);
     painter.setPen(selected_ ? onLeather : Theme::Colors::ink.color());
-    const QString title = QFontMetrics(titleFont).elidedText(title_, Qt::ElideRight, textWidth);
+    const QString title = elidedText(QFontMetrics(titleFont), title_, Qt::ElideRight, textWidth);
     painter.drawText(QRect(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
     InkAreas::noteText(painter, QRect(textLeft, top, textWidth, titleHeight),
                        Qt::AlignLeft | Qt::AlignVCenter, title);
     painter.setFont(descriptionFont);
     painter.setPen(selected_ ? Theme::Colors::inkOnLeather.color(0.75) : Theme::Colors::sepia.color());
     const QString description =
-        QFontMetrics(descriptionFont).elidedText(description_, Qt::ElideRight, textWidth);
+        elidedText(QFontMetrics(descriptionFont), description_, Qt::ElideRight, textWidth);
     const QRect descriptionArea(textLeft, top + titleHeight + 3, textWidth, descriptionHeight);
     painter.drawText(descriptionArea, Qt::AlignLeft | Qt::AlignVCenter, description);
     InkAreas::noteText(painter, descriptionArea, Qt::AlignLeft | Qt::AlignVCenter, description);

@@ -9,6 +9,7 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
@@ -122,10 +123,13 @@ struct ChipText {
 ChipText chipText(const QString& text, qreal padX, qreal maxWidth) {
     static QCache<QString, ChipText> measured(4096);
     const QString key = text + QChar(0x1f) + QString::number(padX) + QChar(0x1f) + QString::number(maxWidth);
-    if (const ChipText* chip = measured.object(key)) return *chip;
+    if (const ChipText* chip = measured.object(key)) {
+        noteCut(chip->shown, text);
+        return *chip;
+    }
     const QFontMetricsF metrics(Theme::Typography::microLabel());
     auto* chip = new ChipText;
-    chip->shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 2 * padX));
+    chip->shown = elidedText(metrics, text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 2 * padX));
     chip->width = metrics.horizontalAdvance(chip->shown) + 2 * padX;
     const ChipText result = *chip;
     measured.insert(key, chip);
@@ -205,6 +209,16 @@ int CharacterCard::cardHeight() {
 
 QSize CharacterCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), cardHeight()};
+}
+
+bool CharacterCard::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+    if (const Character* character = characterAt_(index)) {
+        QStringList texts{character->name, character->description};
+        texts.append(character->traits);
+        if (showCutTextsOnHover(event, view, option, index, *this, texts)) return true;
+    }
+    return QAbstractItemDelegate::helpEvent(event, view, option, index);
 }
 
 void CharacterCard::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -29,6 +29,9 @@ class CharacterCard : public QAbstractItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A text cut short shows whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // Draws one card into `rect`; the grid, its benchmark and its pictures share it.
     // `hover` is how far it has risen into its hovered look, 0 to 1.

@@ -21,6 +21,7 @@
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
@@ -312,7 +313,7 @@ void CharacterFocusView::placeHeader() {
     }
     const int room = besideName ? beside : inside;
     const auto fit = [room](QLabel* label, const QString& text) {
-        const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(room, 0));
+        const QString shown = elidedText(label->fontMetrics(), text, Qt::ElideRight, std::max(room, 0));
         label->setText(shown);
         label->setToolTip(shown == text ? QString() : text);
     };

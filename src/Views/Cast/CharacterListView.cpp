@@ -12,6 +12,7 @@
 #include "ViewModels/CastArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -43,7 +44,7 @@ class CharacterRow : public QStyledItemDelegate {
         painter->setPen(QColor(Theme::Colors::ink));
         const QRect text = option.rect.adjusted(14, 0, -14, 0);
         const QString name =
-            QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
+            elidedText(QFontMetrics(font), index.data().toString(), Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
         InkAreas::noteText(*painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
         painter->restore();
@@ -51,6 +52,13 @@ class CharacterRow : public QStyledItemDelegate {
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return QSize(option.rect.width(), 30);
+    }
+
+    // The name keeps one line; cut short, it shows whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        return showCutTextsOnHover(event, view, option, index, *this, {index.data().toString()}) ||
+               QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 };
 

@@ -29,6 +29,10 @@ QFont initialsFont() {
 
 }  // namespace
 
+bool CharacterNodeView::nameIsCut(const QString& name) {
+    return textLineCount(name, nameFont(), nameWidth, 3) > 2;
+}
+
 QColor CharacterNodeView::roleColor(std::optional<CharacterRole> role) {
     using namespace Theme::SystemColors;
     if (!role) return gray.color();
@@ -201,6 +205,7 @@ CharacterNodeView::CharacterNodeView(Character character, QWidget* parent)
       hover_(this, 0.0, [this](const double&) { update(); }) {
     setFixedSize(nodeSize());
     setAccessibleName(character_.name);
+    if (nameIsCut(character_.name)) setToolTip(character_.name);
     connect(&PortraitCache::shared(), &PortraitCache::portraitReady, this, [this](const QString& name) {
         if (character_.image == name) update();
     });
@@ -209,6 +214,8 @@ CharacterNodeView::CharacterNodeView(Character character, QWidget* parent)
 void CharacterNodeView::setCharacter(Character character) {
     character_ = std::move(character);
     setAccessibleName(character_.name);
+    // Cut short under the avatar, the name shows whole on hover.
+    setToolTip(nameIsCut(character_.name) ? character_.name : QString());
     update();
 }
 

@@ -25,6 +25,8 @@ class CharacterNodeView : public QWidget {
     // Room above the avatar for its hovered size.
     static constexpr int hoverMargin = 7;
 
+    // Whether the name's two lines under the avatar cut it short (it then shows whole on hover).
+    static bool nameIsCut(const QString& name);
     // The colour of a role on the graph (the platform's named colours; gray without a role).
     static QColor roleColor(std::optional<CharacterRole> role);
     // The node's size: the name's two lines under the avatar.

@@ -6,6 +6,7 @@
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/TextLines.h"
@@ -61,7 +62,7 @@ void drawBadge(QPainter* painter, const QPointF& topLeft, const QString& symbol,
     const QFont font = Theme::Typography::microLabel();
     const QFontMetricsF metrics(font);
     const qreal height = metrics.height() + 6;
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 16 - 14));
+    const QString shown = elidedText(metrics, text, Qt::ElideRight, std::max<qreal>(0, maxWidth - 16 - 14));
     const QRectF box(topLeft, QSizeF(8 + 10 + 4 + metrics.horizontalAdvance(shown) + 8, height));
     QColor fill = color;
     fill.setAlphaF(0.15f);
@@ -111,6 +112,15 @@ QSize LocationCard::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 QString LocationCard::leadPicture(const Location& location) {
     if (!location.images.isEmpty()) return location.images.first();
     return location.image.value_or(QString());
+}
+
+bool LocationCard::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (const Location* location = rows_.locationAt(index);
+        location &&
+        showCutTextsOnHover(event, view, option, index, *this, {location->name, location->description}))
+        return true;
+    return QAbstractItemDelegate::helpEvent(event, view, option, index);
 }
 
 void LocationCard::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Cast/LocationCard.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -164,7 +165,7 @@ void paintHoverCard(QPainter* painter, const QPointF& topLeft, const Location& l
         badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 10;
     }
     const QString name =
-        nameMetrics.elidedText(location.name, Qt::ElideRight, std::max(0.0, right - left - badgeWidth - 6));
+        elidedText(nameMetrics, location.name, Qt::ElideRight, std::max(0.0, right - left - badgeWidth - 6));
     painter->setFont(nameFont);
     painter->setPen(Theme::Colors::ink.color());
     QRectF inked;

@@ -5,6 +5,7 @@
 #include "Views/Cast/LocationCard.h"
 #include "Views/Cast/MapGeometry.h"
 #include "Views/Cast/MapPins.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
@@ -54,6 +55,14 @@ QSize PlacementRowDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return {option.rect.width(), row && row->header ? 30 : 38};
 }
 
+bool PlacementRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const PlacementRow* row = rows_.recordAt(index);
+    if (row && showCutTextsOnHover(event, view, option, index, *this, {row->location.name.simplified()}))
+        return true;
+    return QAbstractItemDelegate::helpEvent(event, view, option, index);
+}
+
 void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const PlacementRow* row = rows_.recordAt(index);
@@ -94,8 +103,8 @@ void PlacementRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFont body = Theme::Typography::body();
     painter->setFont(body);
     painter->setPen(Theme::Colors::ink.color());
-    const QString name = QFontMetricsF(body).elidedText(row->location.name.simplified(), Qt::ElideRight,
-                                                        right - dot.right() - 8);
+    const QString name = elidedText(QFontMetricsF(body), row->location.name.simplified(), Qt::ElideRight,
+                                    right - dot.right() - 8);
     painter->drawText(QRectF(dot.right() + 8, r.top(), right - dot.right() - 8, r.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     InkAreas::noteText(*painter, QRectF(dot.right() + 8, r.top(), right - dot.right() - 8, r.height()),

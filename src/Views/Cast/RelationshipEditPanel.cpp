@@ -20,6 +20,7 @@
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -453,7 +454,8 @@ void RelationshipEditPanel::populate() {
 void RelationshipEditPanel::refresh() {
     for (auto [button, id] : {std::pair{characterA_, selectedA_}, std::pair{characterB_, selectedB_}}) {
         const QString name = characterName(id);
-        button->setText(actionText(button->fontMetrics().elidedText(name.simplified(), Qt::ElideRight, 200)));
+        button->setText(
+            actionText(elidedText(button->fontMetrics(), name.simplified(), Qt::ElideRight, 200)));
         button->setToolTip(name == noCharacter ? QString() : name);
         const bool none = name == noCharacter;
         onAppearanceChange(button, "nameInk", [button, none] {

@@ -7,6 +7,7 @@
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
@@ -26,7 +27,7 @@ const QStringList ringLabels = {QStringLiteral("Core"), QStringLiteral("Main"), 
 void drawCentredText(QPainter& painter, QPointF centre, const QString& text, const QFont& font) {
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, 240);
+    const QString shown = elidedText(metrics, text, Qt::ElideRight, 240);
     const double width = metrics.horizontalAdvance(shown);
     const QPointF baseline(centre.x() - width / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2);
     painter.drawText(baseline, shown);

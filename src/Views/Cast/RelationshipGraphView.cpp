@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <cmath>
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
 #include "Views/Cast/CharacterFocusView.h"
+#include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
@@ -23,6 +26,19 @@ using namespace Graph;
 using Mode = CastArea::RelationshipLayoutMode;
 using Field = CastArea::Field;
 
+bool RelationshipGraphView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != canvas_ || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (const std::optional<qint64> id = nodeAt(help->pos()))
+        for (const Character& c : viewModel_.characters())
+            if (c.id == id && CharacterNodeView::nameIsCut(c.name)) {
+                QToolTip::showText(help->globalPos(), c.name, canvas_);
+                return true;
+            }
+    QToolTip::hideText();
+    return true;
+}
+
 RelationshipGraphView::RelationshipGraphView(CastArea& viewModel, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel) {
     setObjectName(QStringLiteral("relationshipGraphView"));
@@ -32,6 +48,7 @@ RelationshipGraphView::RelationshipGraphView(CastArea& viewModel, QWidget* paren
     canvas_->setObjectName(QStringLiteral("relationshipGraphCanvas"));
     canvas_->setAttribute(Qt::WA_AcceptTouchEvents);
     canvas_->setAccessibleName(QStringLiteral("Relationship graph"));
+    canvas_->installEventFilter(this);
     stack_->addWidget(canvas_);
     buildOverlays();
     focusFade_ = new MovingPictures(this);

@@ -42,6 +42,8 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
   public:
     explicit RelationshipGraphView(CastArea& viewModel, QWidget* parent = nullptr);
     ~RelationshipGraphView() override;
+    // A node's name cut short under its avatar shows whole on hover.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The area the graph is drawn on (the toolbars and the legend float over it).
     QWidget* canvas() const;

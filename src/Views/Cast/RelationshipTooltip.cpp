@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -109,9 +110,8 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             painter.setPen(Theme::Colors::text(tint).color());
             painter.setFont(typeFont());
             const QRectF typeArea(left + 17, top, right - left - 17 - meterWidth - 22, rowHeight);
-            const QString typeText =
-                QFontMetrics(typeFont())
-                    .elidedText(toRaw(*e.type), Qt::ElideRight, int(right - left - 17 - meterWidth - 22));
+            const QString typeText = elidedText(QFontMetrics(typeFont()), toRaw(*e.type), Qt::ElideRight,
+                                                int(right - left - 17 - meterWidth - 22));
             painter.drawText(typeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, typeText);
             InkAreas::noteText(painter, typeArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                                typeText);
@@ -136,7 +136,7 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             painter.setPen(Theme::SystemColors::secondary.color());
             painter.setFont(descriptionFont());
             const QRectF lineArea(left, top, right - left, metrics.height());
-            line = metrics.elidedText(line, Qt::ElideRight, int(right - left));
+            line = elidedText(metrics, line, Qt::ElideRight, int(right - left));
             painter.drawText(lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
             InkAreas::noteText(painter, lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
             top += metrics.height();

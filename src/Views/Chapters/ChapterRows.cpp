@@ -10,6 +10,7 @@
 
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -54,7 +55,7 @@ void drawTitle(QPainter* painter, const QRect& rect, const QString& text, const 
                const QColor& color) {
     painter->setFont(font);
     painter->setPen(color);
-    const QString elided = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width()));
+    const QString elided = elidedText(QFontMetrics(font), text, Qt::ElideRight, std::max(0, rect.width()));
     painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
     InkAreas::noteText(*painter, rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, elided);
 }

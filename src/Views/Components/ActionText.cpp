@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+#include "Views/Components/ElidedText.h"
+
 namespace quillory {
 
 QString actionText(const QString& text) {
@@ -32,7 +34,7 @@ QString actionText(const QString& text, const QFontMetrics& metrics, int maxWidt
     // Breaks and tabs first, so the width measured is the width shown.
     QString line = actionText(text);
     line.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    const QString shown = metrics.elidedText(line, Qt::ElideRight, maxWidth);
+    const QString shown = elidedText(metrics, line, Qt::ElideRight, maxWidth);
     if (cut) *cut = shown != line;
     return actionText(shown);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/Theme.h"
 
@@ -104,8 +105,8 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         painter->setFont(Theme::Typography::cardSectionHeader());
         painter->setPen(Theme::Colors::sepia.color());
         const QRect text = option.rect.adjusted(headerSidePadding, headerTopPadding, -headerSidePadding, 0);
-        const QString title = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
-                                                                Qt::ElideRight, text.width());
+        const QString title = elidedText(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(),
+                                         Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, title);
         InkAreas::noteText(*painter, text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, title);
         painter->restore();
@@ -122,6 +123,13 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
         static const int height =
             headerTopPadding + QFontMetrics(Theme::Typography::cardSectionHeader()).height();
         return {fullWidth, height};
+    }
+
+    // A card's own hover: the whole of a text it cut short.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (auto* delegate = delegateFor(index)) return delegate->helpEvent(event, view, option, index);
+        return QAbstractItemDelegate::helpEvent(event, view, option, index);
     }
 
   private:

@@ -5,6 +5,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "Views/Components/ElidedText.h"
+
 namespace quillory {
 
 namespace {
@@ -59,7 +61,7 @@ QStringList ClampedLabel::linesAt(int width, bool* cut) const {
                 const bool more =
                     line.textStart() + line.textLength() < paragraph.size() || p + 1 < paragraphs.size();
                 if (more) {
-                    lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
+                    lines.append(elidedText(metrics, rest.simplified(), Qt::ElideRight, width));
                     *cut = true;
                 } else {
                     lines.append(rest.trimmed());

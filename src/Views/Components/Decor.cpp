@@ -13,6 +13,7 @@
 
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -261,14 +262,14 @@ class Segment : public QPushButton {
             // Cut short only where a screen lets the segment be narrower than its text.
             painter.drawText(
                 rect(), Qt::AlignCenter,
-                QFontMetrics(font()).elidedText(text_, Qt::ElideRight, std::max(0, width() - 8)));
+                elidedText(QFontMetrics(font()), text_, Qt::ElideRight, std::max(0, width() - 8)));
             return;
         }
         // Symbol and text centred together, the text cut short when the segment is narrow.
         const QFontMetrics metrics(font());
         const int size = symbolSize();
         const int room = std::max(0, width() - 12 - symbolWidth());
-        const QString shown = metrics.elidedText(text_, Qt::ElideRight, room);
+        const QString shown = elidedText(metrics, text_, Qt::ElideRight, room);
         const int total = symbolWidth() + metrics.horizontalAdvance(shown);
         const int left = (width() - total) / 2;
         painter.drawPixmap(QPointF(left, (height() - size) / 2.0), glyph(ink, size));

@@ -57,7 +57,10 @@ class ToolbarWrap : public QObject {
         int above = 0;
         const QList<QWidget*> widgets = trailing(above);
         const QMargins margins = bar_->layout()->contentsMargins();
-        int used = margins.left() + margins.right() + box_->minimumWidth();
+        const QMargins row = top_->contentsMargins();
+        // The box's least width is what its layout asks, not only a width set on it.
+        int used = margins.left() + margins.right() + row.left() + row.right() +
+                   std::max(box_->minimumWidth(), box_->minimumSizeHint().width());
         int fitting = 0;
         for (QWidget* w : widgets) {
             if (!w->isHidden()) used += top_->spacing() + std::max(w->sizeHint().width(), w->minimumWidth());

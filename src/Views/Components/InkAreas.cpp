@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cmath>
 
+#include "Views/Components/ElidedText.h"
+
 namespace quillory::InkAreas {
 
 namespace detail {
@@ -70,6 +72,7 @@ void cover(QPainter& painter, const QRectF& rect) {
 
 void clear() {
     notes().clear();
+    forgetElided();
 }
 
 QList<Area> of(const QWidget* widget) {

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
 namespace quillory {
@@ -100,7 +101,7 @@ void PaintedText::paintEvent(QPaintEvent*) {
     painter.setPen(color_());
     // Untrusted titles are drawn as they are: one line, never markup.
     const QString line = oneLine(text_);
-    const QString shown = isElided() ? fontMetrics().elidedText(line, Qt::ElideRight, width()) : line;
+    const QString shown = isElided() ? elidedText(fontMetrics(), line, Qt::ElideRight, width()) : line;
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
     InkAreas::noteText(painter, rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/Icons.h"
@@ -239,6 +240,18 @@ void RecordCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     pixmaps_.insert(key, pixmap, qsizetype(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
 }
 
+bool RecordCard::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) {
+    if (const std::optional<CardContent> content = contentOf_(index)) {
+        QStringList texts{content->title, content->subtitle};
+        if (content->badge) texts.append(content->badge->text);
+        for (const CardContent::Block& block : content->blocks)
+            for (const CardContent::Part& part : block.parts) texts.append(part.text);
+        if (showCutTextsOnHover(event, view, option, index, *this, texts)) return true;
+    }
+    return QAbstractItemDelegate::helpEvent(event, view, option, index);
+}
+
 QPixmap RecordCard::symbolPixmap(const QString& symbol, const QColor& color, int size, qreal ratio) const {
     const QString key = symbol + u'\x1e' + color.name(QColor::HexArgb) + u'\x1e' + QString::number(size) +
                         u'\x1e' + QString::number(ratio);
@@ -318,7 +331,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
         painter->setFont(font);
         painter->setPen(Theme::Colors::ink.color());
         const QString badgeText =
-            metrics.elidedText(QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom);
+            elidedText(metrics, QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom);
         const QRect badgeArea(left, area.top() + kHeaderBadgePadY, textRoom, metrics.height());
         painter->drawText(badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
         InkAreas::noteText(*painter, badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
@@ -331,7 +344,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
         painter->setFont(font);
         painter->setPen(
             Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4));
-        const QString line = metrics.elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
+        const QString line = elidedText(metrics, QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
         painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
         InkAreas::noteText(*painter, QRect(left, y, width, metrics.height()),
                            Qt::AlignLeft | Qt::AlignVCenter, line);

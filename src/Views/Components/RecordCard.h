@@ -88,6 +88,9 @@ class RecordCard : public QAbstractItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A card that cut a text short shows it whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // Draws one card into `rect` (the grid, its benchmark and pictures share it).
     void paintCard(QPainter* painter, const QRect& rect, const CardContent& content, bool selected,

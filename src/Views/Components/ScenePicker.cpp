@@ -4,6 +4,7 @@
 #include <QStylePainter>
 
 #include "ViewModels/SceneTexts.h"
+#include "Views/Components/ElidedText.h"
 
 namespace quillory {
 
@@ -90,9 +91,11 @@ void ScenePicker::paintEvent(QPaintEvent*) {
         option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
         option.currentText = placeholderText();
     }
-    option.currentText =
-        currentIndex() < 0 ? fontMetrics().elidedText(option.currentText, Qt::ElideRight, fieldRect().width())
-                           : shownChoice(fieldRect().width());
+    const QString whole = option.currentText;
+    option.currentText = currentIndex() < 0
+                             ? elidedText(fontMetrics(), whole, Qt::ElideRight, fieldRect().width())
+                             : shownChoice(fieldRect().width());
+    if (option.currentText != whole) noteCut(option.currentText, whole);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

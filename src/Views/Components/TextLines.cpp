@@ -7,6 +7,7 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
 namespace quillory {
@@ -59,6 +60,9 @@ namespace {
 struct LaidLines {
     QList<std::pair<QPointF, QStaticText>> lines;  // top-left of each line, from the block's
     qreal height = 0;
+    // The last line cut short, and the rest of the text it stands for.
+    QString cutShown;
+    QString cutWhole;
 };
 
 LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
@@ -81,8 +85,9 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         line.setLineWidth(width);
         const bool cut = n == maxLines - 1 && line.textStart() + line.textLength() < text.size();
         const QString shown =
-            cut ? metrics.elidedText(direction + text.mid(line.textStart()), Qt::ElideRight, width)
+            cut ? elidedText(metrics, direction + text.mid(line.textStart()), Qt::ElideRight, width)
                 : direction + text.mid(line.textStart(), line.textLength()).trimmed();
+        if (cut) laid.cutShown = shown, laid.cutWhole = direction + text.mid(line.textStart());
         QStaticText staticText(shown);
         staticText.setTextFormat(Qt::PlainText);
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -109,6 +114,8 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
                         QString::number(device ? device->logicalDpiY() : 0);
     const LaidLines* laid = laidLines().object(key);
     LaidLines fresh;
+    // Laid out before: its cut is told again, as elidedText() tells a fresh one.
+    if (laid && !laid->cutWhole.isEmpty()) noteCut(laid->cutShown, laid->cutWhole);
     if (!laid) {
         fresh = layOut(text, width, font, maxLines, align, device);
         laid = &fresh;

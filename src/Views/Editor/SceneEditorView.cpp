@@ -24,6 +24,7 @@
 #include "ViewModels/Settled.h"
 #include "Views/Components/ActionText.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/SlideSlot.h"
@@ -165,7 +166,7 @@ class HeaderChip : public QToolButton {
     void show(const QString& symbol, const QString& text, Tone tone, std::optional<Tone> fill) {
         QString shown = text;
         if (maxTextWidth_ > 0) {
-            shown = QFontMetrics(font()).elidedText(text, Qt::ElideRight, maxTextWidth_);
+            shown = elidedText(QFontMetrics(font()), text, Qt::ElideRight, maxTextWidth_);
             setToolTip(shown == text ? help_ : text + u'\n' + help_);
         }
         if (fadeSeconds_ > 0 && (symbol != symbol_ || shown != words_)) {

@@ -16,6 +16,7 @@
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/FollowFields.h"
@@ -493,7 +494,7 @@ void SceneInspectorView::rebuildPOVMenu() {
         connect(item, &QAction::triggered, this, [this, id = character.id] { setPOV(id); });
     }
     // A long name is cut short rather than widen the panel past its column; the whole on hover.
-    const QString shown = pov_->fontMetrics().elidedText(name, Qt::ElideRight, kPOVTextWidth);
+    const QString shown = elidedText(pov_->fontMetrics(), name, Qt::ElideRight, kPOVTextWidth);
     pov_->setText(actionText(shown));
     pov_->setToolTip(shown == name ? QString() : name);
 }

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "Views/Components/Buttons.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/TextLines.h"

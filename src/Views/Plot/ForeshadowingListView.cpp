@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/FieldWatch.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
@@ -69,7 +70,8 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
     qreal y = top + std::max<qreal>(used, headline.lineSpacing()) + 8;
     painter->setPen(Theme::Colors::sepia.color());
     painter->setFont(captionFont);
-    const QString category = caption.elidedText(hint->category, Qt::ElideRight, int(card.width() - 2 * kPad));
+    const QString category =
+        elidedText(caption, hint->category, Qt::ElideRight, int(card.width() - 2 * kPad));
     painter->drawText(QPointF(left, y + caption.ascent()), category);
     InkAreas::note(*painter, QRectF(left, y, caption.horizontalAdvance(category), caption.height()),
                    category);

@@ -14,6 +14,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
@@ -111,6 +112,14 @@ class StatusBadge : public QWidget {
 ForeshadowingRow::ForeshadowingRow(const ForeshadowingListModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(&model) {}
 
+bool ForeshadowingRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (hint && showCutTextsOnHover(event, view, option, index, *this, {hint->hintText, hint->category}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
@@ -141,7 +150,8 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFont caption = Theme::TextStyles::caption();
     painter->setFont(caption);
     const QFontMetrics captionMetrics(caption);
-    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(right - left - 8));
+    const QString category =
+        elidedText(captionMetrics, hint->category, Qt::ElideRight, int(right - left - 8));
     painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()), category);
     InkAreas::noteText(*painter, QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
                        category);
@@ -202,6 +212,14 @@ UnpaidForeshadowingAlert::UnpaidForeshadowingAlert(const ForeshadowingListModel&
                                                    QObject* parent)
     : QStyledItemDelegate(parent), model_(&model), onSelect_(std::move(onSelect)) {}
 
+bool UnpaidForeshadowingAlert::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                         const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (hint && showCutTextsOnHover(event, view, option, index, *this, {hint->hintText, hint->category}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const QFontMetrics hint(alertHintFont());
     const QFontMetrics caption(Theme::TextStyles::caption());
@@ -237,7 +255,7 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
     const QFontMetrics captionMetrics(caption);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    const QString category = captionMetrics.elidedText(hint->category, Qt::ElideRight, int(width));
+    const QString category = elidedText(captionMetrics, hint->category, Qt::ElideRight, int(width));
     const QPointF categoryAt(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent());
     painter->drawText(categoryAt, category);
     InkAreas::noteText(*painter, categoryAt, category);

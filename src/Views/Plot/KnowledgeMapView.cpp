@@ -16,6 +16,7 @@
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/InkAreas.h"
@@ -108,7 +109,7 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(Theme::Colors::ink.color());
     QString title = entry->title;
     title.replace(u'\n', u' ');
-    title = titleMetrics.elidedText(title, Qt::ElideRight, textWidth);
+    title = elidedText(titleMetrics, title, Qt::ElideRight, textWidth);
     painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     InkAreas::noteText(*painter, QRect(textLeft, top, textWidth, titleMetrics.height()),

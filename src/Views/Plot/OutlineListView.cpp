@@ -10,6 +10,7 @@
 
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Plot/PlotCard.h"
@@ -213,7 +214,7 @@ void OutlineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     title.replace(u'\n', u' ');
     painter->setFont(titleFont);
     painter->setPen(option.palette.color(QPalette::Text));
-    title = titleMetrics.elidedText(title, Qt::ElideRight, rect.right() - x - 4);
+    title = elidedText(titleMetrics, title, Qt::ElideRight, rect.right() - x - 4);
     painter->drawText(QPointF(x, y + titleMetrics.ascent()), title);
     InkAreas::noteText(*painter, QPointF(x, y + titleMetrics.ascent()), title);
     if (card->linkedChapterId) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/TextLines.h"
@@ -242,8 +243,8 @@ void PlotCard::paintEvent(QPaintEvent*) {
         painter.setPen(footer);
         painter.setFont(small);
         const QFontMetricsF metrics(small);
-        const QString name =
-            metrics.elidedText(QString(*povName_).replace(u'\n', u' '), Qt::ElideRight, nameRight - nameLeft);
+        const QString name = elidedText(metrics, QString(*povName_).replace(u'\n', u' '), Qt::ElideRight,
+                                        nameRight - nameLeft);
         painter.drawText(QPointF(nameLeft, footerMid + metrics.ascent() / 2 - 1), name);
         InkAreas::note(painter,
                        QRectF(nameLeft, footerMid - metrics.height() / 2, metrics.horizontalAdvance(name),

@@ -7,10 +7,12 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "Platform/Graphemes.h"
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
@@ -89,6 +91,16 @@ QWidget* suggestionLine(const QString& text, QWidget* parent) {
 
 SceneOrderRowDelegate::SceneOrderRowDelegate(const SceneOrderModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
+
+bool SceneOrderRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const SceneOrderRow* row = model_.recordAt(index);
+    if (row &&
+        showCutTextsOnHover(event, view, option, index, *this,
+                            {row->scene.title, row->chapter.title, row->characterName.value_or(QString())}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
 
 QSize SceneOrderRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const int text = QFontMetrics(bold(Theme::TextStyles::subheadline())).height() + 2 +
@@ -169,7 +181,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int top = midY - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(Theme::Colors::ink.color());
-    const QString title = titleMetrics.elidedText(oneLine(row->scene.title), Qt::ElideRight, width);
+    const QString title = elidedText(titleMetrics, oneLine(row->scene.title), Qt::ElideRight, width);
     painter->drawText(QRect(x, top, width, titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     InkAreas::noteText(*painter, QRect(x, top, width, titleMetrics.height()),
@@ -184,11 +196,13 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (row->characterName) {
         name = oneLine(*row->characterName);
         const int room = std::max(0, width - separatorWidth);
-        nameWidth = std::min(captionMetrics.horizontalAdvance(name),
-                             std::max(room / 2, room - captionMetrics.horizontalAdvance(chapter)));
+        // Measured as drawn, rounded up: a width rounded down would cut a name that fits.
+        const QFontMetricsF exact(caption);
+        nameWidth = std::min(qCeil(exact.horizontalAdvance(name)),
+                             std::max(room / 2, room - qCeil(exact.horizontalAdvance(chapter))));
         chapterWidth = room - nameWidth;
     }
-    const QString shownChapter = captionMetrics.elidedText(chapter, Qt::ElideRight, chapterWidth);
+    const QString shownChapter = elidedText(captionMetrics, chapter, Qt::ElideRight, chapterWidth);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
     painter->drawText(QRect(x, lineTop, chapterWidth, captionMetrics.height()),
@@ -203,7 +217,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         nameX += separatorWidth;
         painter->setPen(Theme::readableOn(povColor(*row->characterName), Theme::Colors::parchment.color(),
                                           Theme::kBodyTextContrast + 0.4));
-        name = captionMetrics.elidedText(name, Qt::ElideRight, nameWidth);
+        name = elidedText(captionMetrics, name, Qt::ElideRight, nameWidth);
         painter->drawText(QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         InkAreas::noteText(*painter, QRect(nameX, lineTop, nameWidth, captionMetrics.height()),

@@ -69,6 +69,8 @@ SubplotEditSheet::SubplotEditSheet(ThreadsArea& viewModel, std::optional<Subplot
         if (!character.id) continue;
         auto* item = new QListWidgetItem(character.name, characters_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        // A name the row cuts short shows whole on hover.
+        item->setToolTip(character.name);
         item->setCheckState(chosen.contains(*character.id) ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, *character.id);
     }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/FieldWatch.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kPad = 12;
 constexpr int kDot = 12;
 constexpr int kWarning = 14;
+// Lines enough for any name a writer types.
+constexpr int kNameLines = 1000;
 }  // namespace
 
 QSize SubplotSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -31,8 +34,15 @@ QSize SubplotSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (const auto* list = qobject_cast<const QListView*>(option.widget))
         width = list->viewport()->width() - 2 * list->spacing();
     width = std::max(200, width);
-    int height = kPad + QFontMetrics(Theme::TextStyles::headline()).height() + kPad;
+    const int headline = QFontMetrics(Theme::TextStyles::headline()).height();
+    int height = kPad + headline + kPad;
     if (!subplot) return {width, height};
+    // The name has no line limit: it wraps beside the arc chip.
+    const qreal nameRoom =
+        width - 12 - 2 * kPad - kDot - 8 - SubplotPaint::arcChipWidth(subplot->arcPosition) - 8;
+    height +=
+        (std::max(1, textLineCount(subplot->name, Theme::TextStyles::headline(), nameRoom, kNameLines)) - 1) *
+        headline;
     const int lines = textLineCount(subplot->description, caption, width - 12 - 2 * kPad, 2);
     if (lines > 0) height += 8 + lines * captionMetrics.lineSpacing();
     if (analytics(*subplot)) height += 8 + std::max(captionMetrics.height(), kWarning);
@@ -55,15 +65,10 @@ void SubplotSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& opt
     SubplotPaint::dot(painter, {left + kDot / 2.0, middle}, kDot, subplot->color);
     const qreal chipLeft = SubplotPaint::arcChip(painter, right, middle, subplot->arcPosition);
     const qreal nameLeft = left + kDot + 8;
-    painter->setFont(headline);
     painter->setPen(Theme::Colors::ink.color());
-    const QString name = headlineMetrics.elidedText(subplot->name, Qt::ElideRight,
-                                                    std::max<qreal>(0, chipLeft - 8 - nameLeft));
-    painter->drawText(QPointF(nameLeft, y + headlineMetrics.ascent()), name);
-    InkAreas::note(*painter,
-                   QRectF(nameLeft, y, headlineMetrics.horizontalAdvance(name), headlineMetrics.height()),
-                   name);
-    y += headlineMetrics.height();
+    y += std::max(headlineMetrics.height(),
+                  drawTextLines(painter, {nameLeft, y}, std::max<qreal>(0, chipLeft - 8 - nameLeft),
+                                subplot->name, headline, kNameLines));
 
     const QFont caption = Theme::TextStyles::caption();
     if (!subplot->description.isEmpty()) {

@@ -13,10 +13,12 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Plot/SubplotEditSheet.h"
@@ -236,20 +238,48 @@ void SubplotDot::paintEvent(QPaintEvent*) {
 
 namespace {
 constexpr int kRowPad = 10;
-}
+// Lines enough for any name a writer types; past them the last line is cut short, whole on hover.
+constexpr int kNameLines = 1000;
+}  // namespace
 
 SubplotDelegate::SubplotDelegate(const SubplotListModel& model, const ThreadsArea& viewModel, QObject* parent)
     : QStyledItemDelegate(parent), model_(&model), viewModel_(&viewModel) {}
+
+bool SubplotDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Subplot* subplot = subplotAt(index);
+    if (subplot &&
+        showCutTextsOnHover(event, view, option, index, *this, {subplot->name, subplot->description}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
 
 std::optional<SubplotAnalytics> SubplotDelegate::analytics(const Subplot& subplot) const {
     return analyticsFor(viewModel_->subplotAnalytics(), subplot);
 }
 
-QSize SubplotRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+// The room the name has in a row of `width`: beside the dot, before the warning and the arc chip.
+qreal SubplotRow::nameWidth(const Subplot& subplot, const std::optional<SubplotAnalytics>& entry,
+                            qreal width) {
+    qreal room = width - 8 - 10 - 12 - 8 - 10;
+    if (entry && entry->needsAttention()) room -= 14 + 8;
+    return std::max<qreal>(0, room - SubplotPaint::arcChipWidth(subplot.arcPosition) - 8);
+}
+
+QSize SubplotRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
-    // Every row keeps the height of one with counts, so rows do not jump when the counts arrive.
-    return {200, 2 * kRowPad + headline.height() + 4 + caption.height()};
+    const Subplot* subplot = subplotAt(index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    // The name has no line limit: it wraps. Every row keeps the room of its counts, so rows do not
+    // jump when the counts arrive.
+    const int lines =
+        subplot && width > 0
+            ? std::max(1, textLineCount(subplot->name, Theme::TextStyles::headline(),
+                                        nameWidth(*subplot, analytics(*subplot), width), kNameLines))
+            : 1;
+    return {200, 2 * kRowPad + lines * headline.height() + 4 + caption.height()};
 }
 
 void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -285,20 +315,16 @@ void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QFont headline = Theme::TextStyles::headline();
     const QFontMetricsF headlineMetrics(headline);
     const QFontMetricsF caption(Theme::TextStyles::caption());
-    const qreal block = headlineMetrics.height() + (entry ? 4 + caption.height() : 0);
+    const qreal nameRoom = std::max<qreal>(0, right - textLeft);
+    const int lines = std::max(1, textLineCount(subplot->name, headline, nameRoom, kNameLines));
+    const qreal block = lines * headlineMetrics.height() + (entry ? 4 + caption.height() : 0);
     const qreal top = middle - block / 2;
-    painter->setFont(headline);
     painter->setPen(Theme::Colors::ink.color());
-    painter->drawText(
-        QPointF(textLeft, top + headlineMetrics.ascent()),
-        headlineMetrics.elidedText(subplot->name, Qt::ElideRight, std::max<qreal>(0, right - textLeft)));
-    InkAreas::noteText(
-        *painter, QPointF(textLeft, top + headlineMetrics.ascent()),
-        headlineMetrics.elidedText(subplot->name, Qt::ElideRight, std::max<qreal>(0, right - textLeft)));
+    const qreal nameHeight =
+        drawTextLines(painter, {textLeft, top}, nameRoom, subplot->name, headline, kNameLines);
     if (entry) {
-        painter->setClipRect(
-            QRectF(textLeft, area.top(), std::max<qreal>(0, right - textLeft), area.height()));
-        SubplotPaint::counts(painter, {textLeft, top + headlineMetrics.height() + 4}, *entry, 12);
+        painter->setClipRect(QRectF(textLeft, area.top(), nameRoom, area.height()));
+        SubplotPaint::counts(painter, {textLeft, top + nameHeight + 4}, *entry, 12);
     }
     painter->restore();
 }
@@ -323,13 +349,28 @@ SubplotAnalyticsRow::SubplotAnalyticsRow(const SubplotAnalytics& analytics, QWid
     : QWidget(parent), analytics_(analytics) {
     setObjectName(QStringLiteral("subplotAnalyticsRow"));
     setAccessibleName(accessibleBalance(analytics.subplot, analytics));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+// The name wraps beside the figures: it has no line limit.
+qreal SubplotAnalyticsRow::nameRoom(int width) const {
+    const QFontMetricsF caption(Theme::TextStyles::caption());
+    const QString figures = tr("%1 scenes • %2 words").arg(analytics_.sceneCount).arg(analytics_.wordCount);
+    return std::max<qreal>(0, width - 2 * kInset - caption.horizontalAdvance(figures) - 8 - 10 - 8);
+}
+
+int SubplotAnalyticsRow::heightForWidth(int width) const {
+    const QFontMetrics headline(Theme::TextStyles::headline());
+    const QFontMetrics caption(Theme::TextStyles::caption());
+    const int lines = std::max(1, textLineCount(analytics_.subplot.name, Theme::TextStyles::headline(),
+                                                nameRoom(width), kNameLines));
+    return 8 + lines * headline.height() + 8 + kBalanceBar + 8 + caption.height() + 8;
 }
 
 QSize SubplotAnalyticsRow::sizeHint() const {
-    const QFontMetrics headline(Theme::TextStyles::headline());
-    const QFontMetrics caption(Theme::TextStyles::caption());
-    return {300, 8 + headline.height() + 8 + kBalanceBar + 8 + caption.height() + 8};
+    return {300, heightForWidth(width() > 0 ? width() : 300)};
 }
 
 void SubplotAnalyticsRow::paintEvent(QPaintEvent*) {
@@ -355,18 +396,11 @@ void SubplotAnalyticsRow::paintEvent(QPaintEvent*) {
         QPointF(area.right() - figuresWidth, middle - captionMetrics.height() / 2 + captionMetrics.ascent()),
         figures);
     const qreal nameLeft = area.left() + 10 + 8;
-    painter.setFont(headline);
     painter.setPen(Theme::Colors::ink.color());
-    painter.drawText(
-        QPointF(nameLeft, area.top() + headlineMetrics.ascent()),
-        headlineMetrics.elidedText(analytics_.subplot.name, Qt::ElideRight,
-                                   std::max<qreal>(0, area.right() - figuresWidth - 8 - nameLeft)));
-    InkAreas::noteText(
-        painter, QPointF(nameLeft, area.top() + headlineMetrics.ascent()),
-        headlineMetrics.elidedText(analytics_.subplot.name, Qt::ElideRight,
-                                   std::max<qreal>(0, area.right() - figuresWidth - 8 - nameLeft)));
+    const qreal nameHeight = drawTextLines(&painter, {nameLeft, area.top()}, nameRoom(width()),
+                                           analytics_.subplot.name, headline, kNameLines);
 
-    const qreal barTop = area.top() + headlineMetrics.height() + 8;
+    const qreal barTop = area.top() + std::max(nameHeight, headlineMetrics.height()) + 8;
     SubplotPaint::arcBar(&painter, QRectF(area.left(), barTop, area.width(), kBalanceBar),
                          analytics_.subplot.color, analytics_.subplot.arcPosition);
     painter.setFont(caption);
@@ -384,9 +418,9 @@ SubplotAlert::SubplotAlert(const SubplotAnalytics& analytics, std::function<void
     row->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new PaintedText(
-        analytics.subplot.name, bold(Theme::TextStyles::subheadline()),
-        [] { return Theme::Colors::ink.color(); }, this);
+    // The name has no line limit: it wraps.
+    QLabel* name = paragraphLabel(analytics.subplot.name, bold(Theme::TextStyles::subheadline()),
+                                  Theme::Colors::ink, 1, this);
     name->setObjectName(QStringLiteral("alertName"));
     texts->addWidget(name);
     auto* quiet = label(tr("Not mentioned in %1 scenes (%2 words)")
@@ -422,6 +456,9 @@ SubplotManagerView::SubplotManagerView(ThreadsArea& viewModel, QWidget* parent)
         [this](const Subplot& subplot) { viewModel_->setSelectedSubplot(subplot); });
     list()->setAccessibleName(tr("Subplots"));
     list()->setItemDelegate(new SubplotRow(*model_, viewModel, list()));
+    // A long name wraps, so rows differ in height and follow the list's width.
+    list()->setUniformItemSizes(false);
+    list()->setResizeMode(QListView::Adjust);
 
     // The counts are painted from the balance list, which no row change announces.
     new FieldWatch(

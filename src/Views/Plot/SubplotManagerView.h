@@ -80,6 +80,9 @@ class SubplotDot : public QWidget {
 class SubplotDelegate : public QStyledItemDelegate {
   public:
     SubplotDelegate(const SubplotListModel& model, const ThreadsArea& viewModel, QObject* parent);
+    // A name or description cut short shows whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   protected:
     const Subplot* subplotAt(const QModelIndex& index) const { return model_->recordAt(index); }
@@ -98,6 +101,7 @@ class SubplotRow : public SubplotDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static qreal nameWidth(const Subplot& subplot, const std::optional<SubplotAnalytics>& entry, qreal width);
 };
 
 // A caption above a bold figure.
@@ -119,11 +123,14 @@ class SubplotAnalyticsRow : public QWidget {
   public:
     SubplotAnalyticsRow(const SubplotAnalytics& analytics, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    qreal nameRoom(int width) const;
     SubplotAnalytics analytics_;
 };
 

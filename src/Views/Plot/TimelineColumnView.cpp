@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/OutlineArea.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineSceneCard.h"
@@ -189,14 +190,12 @@ void TimelineColumnView::paintEvent(QPaintEvent*) {
     painter.setFont(words);
     painter.setPen(Theme::Colors::sepia.color());
     const qreal wordsLeft = capsule.right() + 6;
-    painter.drawText(
-        QPointF(wordsLeft, baseline),
-        QFontMetricsF(words).elidedText(wordsText(column_.chapter), Qt::ElideRight,
-                                        std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
-    InkAreas::noteText(
-        painter, QPointF(wordsLeft, baseline),
-        QFontMetricsF(words).elidedText(wordsText(column_.chapter), Qt::ElideRight,
-                                        std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
+    painter.drawText(QPointF(wordsLeft, baseline),
+                     elidedText(QFontMetricsF(words), wordsText(column_.chapter), Qt::ElideRight,
+                                std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
+    InkAreas::noteText(painter, QPointF(wordsLeft, baseline),
+                       elidedText(QFontMetricsF(words), wordsText(column_.chapter), Qt::ElideRight,
+                                  std::max<qreal>(0, columnWidth_ - kHeaderSide - wordsLeft)));
 
     painter.setPen(Theme::Colors::ink.color());
     drawTextLines(&painter, QPointF(kHeaderSide, capsule.bottom() + 4), columnWidth_ - 24,

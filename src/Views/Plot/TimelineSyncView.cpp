@@ -1,5 +1,6 @@
 #include "Views/Plot/TimelineSyncView.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,10 +8,12 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
@@ -32,6 +35,8 @@ constexpr int kSpacing = 8;   // header to cards, and between rows of cards
 constexpr int kCardGap = 12;  // between cards of a row
 constexpr int kCardInset = 12;
 constexpr int kBadge = 22;
+// Lines enough for any text a writer types.
+constexpr int kAllLines = 1000;
 
 QFont bold(QFont font) {
     font.setBold(true);
@@ -96,14 +101,30 @@ int TimelineSyncGroup::minimumCardWidth() {
     return width;
 }
 
-int TimelineSyncGroup::cardHeight() {
-    const QFontMetrics caption(Theme::TextStyles::caption());
-    const QFontMetrics caption2(Theme::TextStyles::caption2());
-    return kCardInset + kBadge + 6 + 2 * caption.lineSpacing() + 6 + caption2.height() + kCardInset;
+// The name, the title (two lines at most) and the chapter of a card `width` wide, each wrapping: the
+// name and the chapter have no line limit.
+int TimelineSyncGroup::cardHeight(const Card& card, int width) {
+    const QFont caption = Theme::TextStyles::caption();
+    const int textWidth = std::max(1, width - 2 * kCardInset);
+    const QString name = card.characterName ? *card.characterName : unknownPOVName();
+    const int nameLines = std::max(1, textLineCount(name, bold(caption), textWidth - kBadge - 6, kAllLines));
+    const int nameHeight = std::max(kBadge, nameLines * QFontMetrics(bold(caption)).height());
+    const int titleLines = std::max(1, textLineCount(card.sceneTitle, caption, textWidth, 2));
+    const int chapterLines =
+        std::max(1, textLineCount(card.chapterTitle, Theme::TextStyles::caption2(), textWidth, kAllLines));
+    return kCardInset + nameHeight + 6 + titleLines * QFontMetrics(caption).height() + 6 +
+           chapterLines * QFontMetrics(Theme::TextStyles::caption2()).height() + kCardInset;
 }
 
-int TimelineSyncGroup::headerHeight() const {
-    return std::max(QFontMetrics(bold(Theme::TextStyles::subheadline())).height(), 16);
+int TimelineSyncGroup::headerHeight(int width) const {
+    const QFont headline = bold(Theme::TextStyles::subheadline());
+    const int lines = std::max(1, textLineCount(label_, headline, labelRoom(width), kAllLines));
+    return std::max(lines * QFontMetrics(headline).height(), 16);
+}
+
+int TimelineSyncGroup::labelRoom(int width) const {
+    const int symbol = QFontMetrics(Theme::TextStyles::caption()).height();
+    return std::max(1, width - kBoxInset - symbol - 8 - kBoxInset - (hasIssue_ ? symbol + 8 : 0));
 }
 
 QList<QRect> TimelineSyncGroup::cardRects(int width) const {
@@ -115,14 +136,16 @@ QList<QRect> TimelineSyncGroup::cardRects(int width) const {
     const int fitting = std::max(1, (inner + kCardGap) / (minimumCardWidth() + kCardGap));
     const int columns = std::min<int>(fitting, int(cards_.size()));
     const int cardWidth = (inner - kCardGap * (columns - 1)) / columns;
-    const int top = kBoxInset + headerHeight() + kSpacing;
-    const int height = cardHeight();
+    int top = kBoxInset + headerHeight(width) + kSpacing;
     rects.reserve(cards_.size());
-    for (int i = 0; i < int(cards_.size()); ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        rects.append(QRect(kBoxInset + column * (cardWidth + kCardGap), top + row * (height + kSpacing),
-                           cardWidth, height));
+    // The cards of a row share the tallest one's height.
+    for (int first = 0; first < int(cards_.size()); first += columns) {
+        const int last = std::min<int>(first + columns, int(cards_.size()));
+        int height = 0;
+        for (int i = first; i < last; ++i) height = std::max(height, cardHeight(cards_[i], cardWidth));
+        for (int i = first; i < last; ++i)
+            rects.append(QRect(kBoxInset + (i - first) * (cardWidth + kCardGap), top, cardWidth, height));
+        top += height + kSpacing;
     }
     cachedWidth_ = width;
     cachedRects_ = rects;
@@ -131,7 +154,7 @@ QList<QRect> TimelineSyncGroup::cardRects(int width) const {
 
 int TimelineSyncGroup::heightForWidth(int width) const {
     const QList<QRect> rects = cardRects(width);
-    const int bottom = rects.isEmpty() ? kBoxInset + headerHeight() : rects.last().bottom() + 1;
+    const int bottom = rects.isEmpty() ? kBoxInset + headerHeight(width) : rects.last().bottom() + 1;
     return bottom + kBoxInset;
 }
 
@@ -157,25 +180,23 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
     const QFont captionBold = bold(caption);
     const QFont headline = bold(Theme::TextStyles::subheadline());
     const int headerTop = kBoxInset;
-    const int header = headerHeight();
+    const QFontMetrics headlineMetrics(headline);
     const int symbol = QFontMetrics(caption).height();
+    const int firstLine = std::max(headlineMetrics.height(), 16);
     int x = kBoxInset;
     Icons::tinted(QStringLiteral("clock"), Theme::Colors::glyph(Theme::Colors::gold).color())
-        .paint(&painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol));
-    InkAreas::note(painter, QRect(x, headerTop + (header - symbol) / 2, symbol, symbol), {});
+        .paint(&painter, QRect(x, headerTop + (firstLine - symbol) / 2, symbol, symbol));
+    InkAreas::note(painter, QRect(x, headerTop + (firstLine - symbol) / 2, symbol, symbol), {});
     x += symbol + 8;
-    painter.setFont(headline);
+    // The date has no line limit: it wraps, the triangle after it on its first line.
     painter.setPen(Theme::Colors::ink.color());
-    const QFontMetrics headlineMetrics(headline);
-    const int labelRoom = width() - x - kBoxInset - (hasIssue_ ? symbol + 8 : 0);
-    const QString shown = headlineMetrics.elidedText(label_, Qt::ElideRight, std::max(0, labelRoom));
-    painter.drawText(QRect(x, headerTop, labelRoom, header),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    InkAreas::noteText(painter, QRect(x, headerTop, labelRoom, header),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    const int room = labelRoom(width());
+    drawTextLines(&painter, QPointF(x, headerTop + (firstLine - headlineMetrics.height()) / 2), room, label_,
+                  headline, kAllLines);
     if (hasIssue_) {
-        x += headlineMetrics.horizontalAdvance(shown) + 8;
-        paintPOVMark(painter, QRectF(x, headerTop + (header - symbol) / 2.0, symbol, symbol),
+        const int labelWidth = std::min(room, headlineMetrics.horizontalAdvance(label_));
+        paintPOVMark(painter,
+                     QRectF(x + labelWidth + 8, headerTop + (firstLine - symbol) / 2.0, symbol, symbol),
                      POVMark::warningTriangle, Theme::Colors::glyph(Theme::SystemColors::orange).color());
     }
 
@@ -218,30 +239,41 @@ void TimelineSyncGroup::paintEvent(QPaintEvent* event) {
             InkAreas::noteText(painter, ring, Qt::AlignCenter, QStringLiteral("?"));
             name = unknownPOVName();
         }
-        painter.setFont(captionBold);
+        // The name has no line limit: it wraps beside the badge.
         const int nameLeft = left + kBadge + 6;
-        painter.drawText(
-            QRect(nameLeft, rowTop, card.right() - kCardInset - nameLeft, kBadge),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            captionBoldMetrics.elidedText(name, Qt::ElideRight, card.right() - kCardInset - nameLeft));
-        InkAreas::noteText(
-            painter, QRect(nameLeft, rowTop, card.right() - kCardInset - nameLeft, kBadge),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            captionBoldMetrics.elidedText(name, Qt::ElideRight, card.right() - kCardInset - nameLeft));
-        const int titleTop = rowTop + kBadge + 6;
+        const int nameWidth = std::max(1, card.right() - kCardInset - nameLeft);
+        const int nameLines = std::max(1, textLineCount(name, captionBold, nameWidth, kAllLines));
+        const int nameRow = std::max(kBadge, nameLines * captionBoldMetrics.height());
+        drawTextLines(&painter,
+                      QPointF(nameLeft, rowTop + (nameRow - nameLines * captionBoldMetrics.height()) / 2),
+                      nameWidth, name, captionBold, kAllLines);
+        const int titleTop = rowTop + nameRow + 6;
         painter.setPen(Theme::Colors::ink.color());
+        const int titleLines = std::max(1, textLineCount(c.sceneTitle, caption, textWidth, 2));
         drawTextLines(&painter, QPointF(left, titleTop), textWidth, c.sceneTitle, caption, 2);
-        const int chapterTop = titleTop + 2 * captionMetrics.lineSpacing() + 6;
-        painter.setFont(caption2);
+        const int chapterTop = titleTop + titleLines * captionMetrics.height() + 6;
         painter.setPen(Theme::Colors::sepia.color());
-        const QFontMetrics caption2Metrics(caption2);
-        painter.drawText(QRect(left, chapterTop, textWidth, caption2Metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         caption2Metrics.elidedText(c.chapterTitle, Qt::ElideRight, textWidth));
-        InkAreas::noteText(painter, QRect(left, chapterTop, textWidth, caption2Metrics.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           caption2Metrics.elidedText(c.chapterTitle, Qt::ElideRight, textWidth));
+        drawTextLines(&painter, QPointF(left, chapterTop), textWidth, c.chapterTitle, caption2, kAllLines);
     }
+}
+
+bool TimelineSyncGroup::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QList<QRect> rects = cardRects(width());
+    for (int i = 0; i < int(rects.size()); ++i) {
+        if (!rects[i].contains(help->pos())) continue;
+        // The title keeps two lines; cut there, it shows whole on hover.
+        const Card& card = cards_[i];
+        const int textWidth = rects[i].width() - 2 * kCardInset;
+        if (textLineCount(card.sceneTitle, Theme::TextStyles::caption(), textWidth, 3) > 2) {
+            QToolTip::showText(help->globalPos(), card.sceneTitle, this, rects[i]);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 // --- TimelineIssueList ---
@@ -314,10 +346,10 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
             Theme::kBodyTextContrast + 0.4));
         painter.drawText(QRect(inner.left(), inner.top(), inner.width(), labelHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
+                         elidedText(labelMetrics, issues_[i].label, Qt::ElideRight, inner.width()));
         InkAreas::noteText(painter, QRect(inner.left(), inner.top(), inner.width(), labelHeight),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           labelMetrics.elidedText(issues_[i].label, Qt::ElideRight, inner.width()));
+                           elidedText(labelMetrics, issues_[i].label, Qt::ElideRight, inner.width()));
         painter.setFont(textFont);
         painter.setPen(Theme::Colors::text(Theme::SystemColors::orange).color());
         painter.drawText(inner.adjusted(0, labelHeight + 4, 0, 0),

@@ -38,6 +38,7 @@ class TimelineSyncGroup : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     struct Card {
@@ -45,8 +46,9 @@ class TimelineSyncGroup : public QWidget {
         QString chapterTitle;
         std::optional<QString> characterName;
     };
-    int headerHeight() const;
-    static int cardHeight();
+    int headerHeight(int width) const;
+    int labelRoom(int width) const;
+    static int cardHeight(const Card& card, int width);
 
     QString label_;
     QList<Card> cards_;

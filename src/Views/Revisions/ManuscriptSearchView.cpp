@@ -1,5 +1,6 @@
 #include "Views/Revisions/ManuscriptSearchView.h"
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
 #include <QAbstractItemModel>
@@ -259,11 +260,11 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->setPen(Theme::Colors::text(Theme::Colors::gold).color());
         const QRect text = rect.adjusted(kPadX, 0, -kPadX, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetrics(headerFont())
-                              .elidedText(group->chapterTitle.toUpper(), Qt::ElideRight, text.width()));
+                          elidedText(QFontMetrics(headerFont()), group->chapterTitle.toUpper(),
+                                     Qt::ElideRight, text.width()));
         InkAreas::noteText(*painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           QFontMetrics(headerFont())
-                               .elidedText(group->chapterTitle.toUpper(), Qt::ElideRight, text.width()));
+                           elidedText(QFontMetrics(headerFont()), group->chapterTitle.toUpper(),
+                                      Qt::ElideRight, text.width()));
         painter->restore();
         return;
     }
@@ -279,10 +280,10 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(Theme::Colors::ink.color());
     painter->drawText(QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(match->sceneTitle, Qt::ElideRight, width));
+                      elidedText(titleMetrics, match->sceneTitle, Qt::ElideRight, width));
     InkAreas::noteText(*painter, QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       titleMetrics.elidedText(match->sceneTitle, Qt::ElideRight, width));
+                       elidedText(titleMetrics, match->sceneTitle, Qt::ElideRight, width));
     y += titleMetrics.height() + kRowGap;
 
     // The snippet as plain text in at most two lines, the hit bold and gold.

@@ -1,5 +1,6 @@
 #include "Views/Revisions/VersionHistoryView.h"
 #include "ViewModels/EditorArea.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
 #include <QDialogButtonBox>
@@ -117,8 +118,8 @@ void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option
         const qreal labelLeft = capsule.right() + 6;
         painter->setFont(labelFont());
         painter->setPen(Theme::Colors::ink.color());
-        const QString shown = labelMetrics.elidedText(*version.label, Qt::ElideRight,
-                                                      std::max<qreal>(0, left + width - labelLeft));
+        const QString shown = elidedText(labelMetrics, *version.label, Qt::ElideRight,
+                                         std::max<qreal>(0, left + width - labelLeft));
         painter->drawText(QRectF(labelLeft, y, left + width - labelLeft, firstLine),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         InkAreas::noteText(*painter, QRectF(labelLeft, y, left + width - labelLeft, firstLine),

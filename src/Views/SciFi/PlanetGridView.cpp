@@ -20,6 +20,7 @@ CardContent PlanetCard::content(const Planet& planet) {
     card.symbolColor = color;
     card.accent = color;
     card.title = planet.name;
+    card.headerWraps = true;  // the name has no line limit
     if (!planet.systemName.isEmpty()) card.subtitle = planet.systemName + QStringLiteral(" System");
     if (!planet.planetType.isEmpty()) card.badge = CardContent::Badge{{}, planet.planetType, color};
     const QFont caption = Theme::TextStyles::caption();

@@ -17,6 +17,7 @@ CardContent StarshipCard::content(const Starship& starship) {
     card.symbol = QStringLiteral("airplane");
     card.symbolColor = S::cyan;
     card.title = starship.name;
+    card.headerWraps = true;  // the name has no line limit
     card.subtitle = starship.designation;
     if (starship.ftlCapable)
         card.badge = CardContent::Badge{QStringLiteral("bolt.fill"), QStringLiteral("FTL"), S::cyan};

@@ -18,6 +18,7 @@ CardContent TechnologyCard::content(const Technology& technology) {
     card.symbol = QStringLiteral("cpu");
     card.symbolColor = S::blue;
     card.title = technology.name;
+    card.headerWraps = true;  // the name has no line limit
     if (!technology.category.isEmpty()) card.badge = CardContent::Badge{{}, technology.category, S::blue};
     card.accent = S::blue;
     card.addDots(QStringLiteral("Tech Level:"), 10, litLevelDots(technology.techLevel), S::blue,

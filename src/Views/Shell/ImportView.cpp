@@ -16,6 +16,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -59,7 +60,7 @@ class PathLabel : public QLabel {
         const QFontMetrics metrics = fontMetrics();
         // Two lines' worth, less what breaking between path components may waste.
         const int room = qMax(1, 2 * width() - 4 * metrics.averageCharWidth());
-        const QString shown = metrics.elidedText(path_, Qt::ElideMiddle, room);
+        const QString shown = elidedText(metrics, path_, Qt::ElideMiddle, room);
         if (shown != text()) setText(shown);
     }
     QString path_;

@@ -10,6 +10,7 @@
 #include "Views/Cast/RelationshipMapView.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Plot/ForeshadowingListView.h"
@@ -119,9 +120,9 @@ void ActiveModelFooter::paintEvent(QPaintEvent*) {
     const QRect text(icon.right() + 1 + kFooterSpacing, 0,
                      width() - icon.right() - kFooterSpacing - kFooterPadX, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
+                     elidedText(QFontMetrics(font), text_, Qt::ElideRight, text.width()));
     InkAreas::noteText(painter, text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                       QFontMetrics(font).elidedText(text_, Qt::ElideRight, text.width()));
+                       elidedText(QFontMetrics(font), text_, Qt::ElideRight, text.width()));
 }
 
 // --- Browser ---

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Style/Icons.h"
@@ -98,9 +99,9 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
     const int textX = kPadX + kIconFrame + kSpacing;
     const QRect textRect(textX, 0, std::max(0, width() - textX - kPadX), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
+                     elidedText(painter.fontMetrics(), title_, Qt::ElideRight, textRect.width()));
     InkAreas::noteText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                       painter.fontMetrics().elidedText(title_, Qt::ElideRight, textRect.width()));
+                       elidedText(painter.fontMetrics(), title_, Qt::ElideRight, textRect.width()));
 }
 
 void SidebarNavButton::enterEvent(QEnterEvent* event) {

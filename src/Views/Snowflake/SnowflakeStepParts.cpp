@@ -15,6 +15,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -181,9 +182,9 @@ class LineCappedLabel : public QLabel {
         QString rest = full_.mid(lastStart);
         rest = rest.left(rest.indexOf(u'\n'));
         const QFontMetrics metrics(font());
-        QString last = metrics.elidedText(rest, Qt::ElideRight, width);
+        QString last = elidedText(metrics, rest, Qt::ElideRight, width);
         if (last == rest)
-            last = metrics.elidedText(rest.trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
+            last = elidedText(metrics, rest.trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
         return full_.left(lastStart) + last;
     }
 
@@ -207,9 +208,9 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
         painter->setPen(Theme::Colors::text(line->color).color());
         const QString text = QString(line->text).replace(u'\n', u' ');
         painter->drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
-                          metrics.elidedText(text, Qt::ElideRight, area.width()));
+                          elidedText(metrics, text, Qt::ElideRight, area.width()));
         InkAreas::noteText(*painter, QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
-                           metrics.elidedText(text, Qt::ElideRight, area.width()));
+                           elidedText(metrics, text, Qt::ElideRight, area.width()));
         y += metrics.height() + 2;
     }
     painter->restore();

@@ -34,6 +34,7 @@ CardContent CreatureCard::content(const Creature& creature) {
     card.symbol = QStringLiteral("hare.fill");
     card.symbolColor = Theme::SystemColors::brown;
     card.title = creature.name;
+    card.headerWraps = true;  // the name has no line limit
     card.subtitle = creature.species;
     card.accent = threat;
     card.dot = threat;

@@ -19,6 +19,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/EditForm.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
@@ -119,7 +120,7 @@ void paintCardFace(QPainter* painter, const QRect& rect, WorldCategory category,
     const QFontMetrics microMetrics(micro);
     const QString text = toRaw(category);
     const int room = inner.width() - kDisc - 8;
-    const QString shown = microMetrics.elidedText(text, Qt::ElideRight, std::max(0, room - 12));
+    const QString shown = elidedText(microMetrics, text, Qt::ElideRight, std::max(0, room - 12));
     const QSizeF capsuleSize(microMetrics.horizontalAdvance(shown) + 12, microMetrics.height() + 4);
     const QRectF capsule(inner.right() + 1 - capsuleSize.width(),
                          disc.center().y() - capsuleSize.height() / 2, capsuleSize.width(),
@@ -183,7 +184,7 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
     painter->setFont(title);
     painter->setPen(Theme::Colors::ink.color());
     const QString name =
-        titleMetrics.elidedText(QString(item.name).replace(u'\n', u' '), Qt::ElideRight, inner.width());
+        elidedText(titleMetrics, QString(item.name).replace(u'\n', u' '), Qt::ElideRight, inner.width());
     QRect inked;
     painter->drawText(QRect(inner.left(), y, inner.width(), titleMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name, &inked);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Views/Components/ActionText.h"
+#include "Views/Components/ElidedText.h"
 
 namespace quillory::Graph {
 
@@ -38,7 +39,7 @@ QString menuText(const QString& text, const QFont& font, int width) {
     static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\t\\x{2028}\\x{2029}]+"));
     QString line = text;
     line.replace(breaks, QStringLiteral(" "));
-    line = QFontMetrics(font).elidedText(line, Qt::ElideRight, width);
+    line = elidedText(QFontMetrics(font), line, Qt::ElideRight, width);
     return actionText(line);
 }
 

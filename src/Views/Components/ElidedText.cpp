@@ -1,0 +1,113 @@
+#include "Views/Components/ElidedText.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHash>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+
+#include "Views/Components/InkAreas.h"
+
+namespace quillory {
+
+namespace {
+QStringList* collecting = nullptr;
+
+QHash<QString, QStringList>& wholes() {
+    static QHash<QString, QStringList> all;
+    return all;
+}
+
+QString kept(const QString& shown, const QString& whole) {
+    if (shown == whole) return shown;
+    if (InkAreas::recording() && !collecting) {
+        QStringList& of = wholes()[shown];
+        if (!of.contains(whole)) of.append(whole);
+    }
+    if (collecting) collecting->append(whole);
+    return shown;
+}
+
+// A text as one line, without the marks that set a line's direction: what a cut line holds of it.
+QString oneLine(QString text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            line += u' ';
+        else if (!(c == u'\u200e' || c == u'\u200f' || (c >= u'\u202a' && c <= u'\u202e') ||
+                   (c >= u'\u2066' && c <= u'\u2069')))
+            line += c;
+    }
+    return line.simplified();
+}
+}  // namespace
+
+QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+
+QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+
+void noteCut(const QString& shown, const QString& whole) {
+    kept(shown, whole);
+}
+
+QStringList wholesOf(const QString& shown) {
+    return wholes().value(shown);
+}
+
+void forgetElided() {
+    wholes().clear();
+}
+
+QStringList textsCutBy(const std::function<void()>& paint) {
+    QStringList cut;
+    QStringList* outer = collecting;
+    collecting = &cut;
+    // Kept pictures of cards and rows are drawn afresh, as for a check, so that their texts are cut anew.
+    const bool recording = InkAreas::detail::recordingOn;
+    InkAreas::detail::recordingOn = true;
+    paint();
+    InkAreas::detail::recordingOn = recording;
+    collecting = outer;
+    if (outer) outer->append(cut);
+    return cut;
+}
+
+QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
+    QStringList lines;
+    for (const QString& whole : cut) {
+        const QString rest = oneLine(whole);
+        if (rest.isEmpty()) continue;
+        const auto owner = std::find_if(texts.cbegin(), texts.cend(),
+                                        [&](const QString& text) { return oneLine(text).contains(rest); });
+        const QString line = owner == texts.cend() ? whole : *owner;
+        if (!lines.contains(line)) lines.append(line);
+    }
+    return lines.join(u'\n');
+}
+
+bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                         const QModelIndex& index, const QAbstractItemDelegate& delegate,
+                         const QStringList& texts) {
+    if (event->type() != QEvent::ToolTip || option.rect.isEmpty()) return false;
+    QImage scratch(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem aside(option);
+    aside.rect.moveTo(0, 0);
+    const QStringList cut = textsCutBy([&] {
+        QPainter painter(&scratch);
+        delegate.paint(&painter, aside, index);
+    });
+    const QString tip = wholeOnHover(cut, texts);
+    if (tip.isEmpty()) return false;
+    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    return true;
+}
+
+}  // namespace quillory

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <functional>
+
+class QAbstractItemDelegate;
+class QAbstractItemView;
+class QFontMetrics;
+class QFontMetricsF;
+class QHelpEvent;
+class QModelIndex;
+class QStyleOptionViewItem;
+
+namespace quillory {
+
+// `text` cut short with "…" to `width` as `metrics` measure it; whole when it fits. Every painted text
+// cut short goes through here: while a check records the drawing (InkAreas::recording()), the whole
+// behind each cut text is kept, so that the check can ask for it on hover where the cut one is drawn.
+QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width);
+QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width);
+
+// Tells of a text cut short elsewhere (kept from an earlier elidedText()) as elidedText() tells its own.
+void noteCut(const QString& shown, const QString& whole);
+
+// The wholes behind a text cut short while a check recorded the drawing: more than one where two texts
+// cut short alike. Forgotten with the notes of InkAreas.
+QStringList wholesOf(const QString& shown);
+void forgetElided();
+
+// The texts `paint` cuts short through elidedText(), whole, in the order cut (the rest of a clamped
+// text from its last line on): what a painted card or row shows on hover.
+QStringList textsCutBy(const std::function<void()>& paint);
+
+// What a painted card or row shows on hover: each of its `texts` that was cut short (one of `cut`
+// lies in it), whole, one a line; empty when none was.
+QString wholeOnHover(const QStringList& cut, const QStringList& texts);
+
+// For a delegate's helpEvent: on a tooltip event, paints the item aside and shows on hover each of
+// its `texts` that the painting cut short, whole. False where none was cut (the caller may then
+// show its own tooltip).
+bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                         const QModelIndex& index, const QAbstractItemDelegate& delegate,
+                         const QStringList& texts);
+
+}  // namespace quillory
