@@ -443,178 +443,178 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
         }
     }
     QGuiApplication::clipboard()->clear();
+}
 
-    // --- The keyboard in sheets, on boards and in lists ---
+// --- The keyboard in sheets, on boards and in lists ---
 
-    // A sheet whose first input asks for text opens with the keyboard there and its default selected, so
-    // a word typed at once replaces it; a sheet that placed the keyboard itself keeps it; a sheet whose
-    // first input is a picker is left alone.
-    TEST(KeyboardRules, ASheetOpensWithTheKeyboardInItsFirstTextField) {
-        const struct {
-            const char* name;
-            std::function<void(QDialog&)> build;
-            const char* typedInto;  // object name, or "" for no field
-            const char* after;
-        } cases[] = {
-            {"buttons first, then a default",
-             [](QDialog& d) {
-                 auto* layout = new QVBoxLayout(&d);
-                 layout->addWidget(new QPushButton("Cancel"));
-                 auto* name = new QLineEdit("Untitled");
-                 name->setObjectName("name");
-                 layout->addWidget(name);
-                 layout->addWidget(new QLineEdit);
-             },
-             "name", "Lumen"},
-            {"a text box first",
-             [](QDialog& d) {
-                 auto* layout = new QVBoxLayout(&d);
-                 auto* notes = new QPlainTextEdit;
-                 notes->setObjectName("notes");
-                 layout->addWidget(notes);
-                 layout->addWidget(new QPushButton("Create"));
-             },
-             "notes", "Lumen"},
-            {"the sheet's own choice",
-             [](QDialog& d) {
-                 auto* layout = new QVBoxLayout(&d);
-                 layout->addWidget(new QLineEdit);
-                 auto* second = new QLineEdit;
-                 second->setObjectName("second");
-                 layout->addWidget(second);
-                 second->setFocus();
-             },
-             "second", "Lumen"},
-            {"a picker first",
-             [](QDialog& d) {
-                 auto* layout = new QVBoxLayout(&d);
-                 layout->addWidget(new QPushButton("Cancel"));
-                 layout->addWidget(new QComboBox);
-                 auto* name = new QLineEdit;
-                 name->setObjectName("name");
-                 layout->addWidget(name);
-             },
-             "name", ""},
-        };
-        for (const auto& c : cases) {
-            QDialog sheet;
-            c.build(sheet);
-            sheet.show();
-            drainEvents();
-            QWidget* focus = sheet.focusWidget();
-            QTest::keyClicks(focus ? focus : &sheet, "Lumen");
-            QWidget* field = sheet.findChild<QWidget*>(c.typedInto);
-            ASSERT_TRUE(field) << c.name;
-            const QString text = qobject_cast<QLineEdit*>(field)
-                                     ? qobject_cast<QLineEdit*>(field)->text()
-                                     : qobject_cast<QPlainTextEdit*>(field)->toPlainText();
-            EXPECT_EQ(text, c.after) << c.name;
-        }
-    }
-
-    // Cards laid out in rows on a board: the arrows go to the neighbour in their direction, Return presses
-    // a card that is a button, Escape leaves the board for the control after it.
-    TEST(KeyboardRules, TheArrowsMoveAcrossABoardAndEscapeLeavesIt) {
-        QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        auto* area = new QScrollArea;
-        auto* board = new QWidget;
-        auto* grid = new QGridLayout(board);
-        QPushButton* cards[2][3];
-        int pressed = -1;
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col) {
-                auto* card = new QPushButton(QStringLiteral("%1,%2").arg(row).arg(col));
-                card->setFocusPolicy(Qt::StrongFocus);
-                markBoardCard(card);
-                QObject::connect(card, &QPushButton::clicked,
-                                 [&pressed, row, col] { pressed = row * 3 + col; });
-                grid->addWidget(card, row, col);
-                cards[row][col] = card;
-            }
-        area->setWidget(board);
-        area->setWidgetResizable(true);
-        column->addWidget(area);
-        auto* after = new QLineEdit;
-        column->addWidget(after);
-        window.resize(400, 300);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-        cards[0][0]->setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(QApplication::focusWidget(), cards[0][0])
-            << QApplication::focusWidget()->metaObject()->className();
-        const struct {
-            Qt::Key key;
-            int row, col;
-        } steps[] = {{Qt::Key_Right, 0, 1}, {Qt::Key_Down, 1, 1}, {Qt::Key_Right, 1, 2},
-                     {Qt::Key_Right, 1, 2}, {Qt::Key_Up, 0, 2},   {Qt::Key_Left, 0, 1},
-                     {Qt::Key_Left, 0, 0}};
-        for (const auto& step : steps) {
-            QTest::keyClick(QApplication::focusWidget(), step.key);
-            EXPECT_EQ(QApplication::focusWidget(), cards[step.row][step.col]) << step.row << "," << step.col;
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(pressed, 0);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        EXPECT_EQ(QApplication::focusWidget(), after);
-    }
-
-    // Escape in a list of a window hands the keyboard on; in a sheet it still closes the sheet.
-    TEST(KeyboardRules, EscapeLeavesAListButClosesASheet) {
-        QStringListModel names(QStringList{"Ash", "Birch"});
-        QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        auto* list = new QListView;
-        list->setModel(&names);
-        column->addWidget(list);
-        auto* after = new QLineEdit;
-        column->addWidget(after);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-        list->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(list, Qt::Key_Escape);
-        EXPECT_EQ(QApplication::focusWidget(), after);
-
+// A sheet whose first input asks for text opens with the keyboard there and its default selected, so
+// a word typed at once replaces it; a sheet that placed the keyboard itself keeps it; a sheet whose
+// first input is a picker is left alone.
+TEST(KeyboardRules, ASheetOpensWithTheKeyboardInItsFirstTextField) {
+    const struct {
+        const char* name;
+        std::function<void(QDialog&)> build;
+        const char* typedInto;  // object name, or "" for no field
+        const char* after;
+    } cases[] = {
+        {"buttons first, then a default",
+         [](QDialog& d) {
+             auto* layout = new QVBoxLayout(&d);
+             layout->addWidget(new QPushButton("Cancel"));
+             auto* name = new QLineEdit("Untitled");
+             name->setObjectName("name");
+             layout->addWidget(name);
+             layout->addWidget(new QLineEdit);
+         },
+         "name", "Lumen"},
+        {"a text box first",
+         [](QDialog& d) {
+             auto* layout = new QVBoxLayout(&d);
+             auto* notes = new QPlainTextEdit;
+             notes->setObjectName("notes");
+             layout->addWidget(notes);
+             layout->addWidget(new QPushButton("Create"));
+         },
+         "notes", "Lumen"},
+        {"the sheet's own choice",
+         [](QDialog& d) {
+             auto* layout = new QVBoxLayout(&d);
+             layout->addWidget(new QLineEdit);
+             auto* second = new QLineEdit;
+             second->setObjectName("second");
+             layout->addWidget(second);
+             second->setFocus();
+         },
+         "second", "Lumen"},
+        {"a picker first",
+         [](QDialog& d) {
+             auto* layout = new QVBoxLayout(&d);
+             layout->addWidget(new QPushButton("Cancel"));
+             layout->addWidget(new QComboBox);
+             auto* name = new QLineEdit;
+             name->setObjectName("name");
+             layout->addWidget(name);
+         },
+         "name", ""},
+    };
+    for (const auto& c : cases) {
         QDialog sheet;
-        auto* inSheet = new QListView(&sheet);
-        inSheet->setModel(&names);
+        c.build(sheet);
         sheet.show();
         drainEvents();
-        inSheet->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(inSheet, Qt::Key_Escape);
-        EXPECT_FALSE(sheet.isVisible());
+        QWidget* focus = sheet.focusWidget();
+        QTest::keyClicks(focus ? focus : &sheet, "Lumen");
+        QWidget* field = sheet.findChild<QWidget*>(c.typedInto);
+        ASSERT_TRUE(field) << c.name;
+        const QString text = qobject_cast<QLineEdit*>(field)
+                                 ? qobject_cast<QLineEdit*>(field)->text()
+                                 : qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+        EXPECT_EQ(text, c.after) << c.name;
     }
+}
 
-    // While a sheet's operation runs its fields and buttons are off: Tab keeps the keyboard in the sheet,
-    // never in the window behind it.
-    TEST(KeyboardRules, TabInASheetWhileItWorksStaysInTheSheet) {
-        QWidget window;
-        auto* behind = new QLineEdit(&window);
-        window.show();
-        QDialog sheet(&window);
-        sheet.setWindowModality(Qt::WindowModal);
-        auto* layout = new QVBoxLayout(&sheet);
-        auto* name = new QLineEdit;
-        auto* create = new QPushButton("Create");
-        auto* cancel = new QPushButton("Cancel");
-        layout->addWidget(name);
-        layout->addWidget(create);
-        layout->addWidget(cancel);
-        sheet.show();
-        sheet.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, 2000));
-        drainEvents();
-        ASSERT_EQ(QApplication::focusWidget(), name);
-        // The operation starts: only Cancel stays on.
-        name->setEnabled(false);
-        create->setEnabled(false);
-        for (int i = 0; i < 4; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : static_cast<QWidget*>(&sheet), Qt::Key_Tab);
-            focus = QApplication::focusWidget();
-            EXPECT_TRUE(!focus || sheet.isAncestorOf(focus)) << i;
-            EXPECT_NE(focus, behind) << i;
+// Cards laid out in rows on a board: the arrows go to the neighbour in their direction, Return presses
+// a card that is a button, Escape leaves the board for the control after it.
+TEST(KeyboardRules, TheArrowsMoveAcrossABoardAndEscapeLeavesIt) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* area = new QScrollArea;
+    auto* board = new QWidget;
+    auto* grid = new QGridLayout(board);
+    QPushButton* cards[2][3];
+    int pressed = -1;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col) {
+            auto* card = new QPushButton(QStringLiteral("%1,%2").arg(row).arg(col));
+            card->setFocusPolicy(Qt::StrongFocus);
+            markBoardCard(card);
+            QObject::connect(card, &QPushButton::clicked, [&pressed, row, col] { pressed = row * 3 + col; });
+            grid->addWidget(card, row, col);
+            cards[row][col] = card;
         }
+    area->setWidget(board);
+    area->setWidgetResizable(true);
+    column->addWidget(area);
+    auto* after = new QLineEdit;
+    column->addWidget(after);
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    cards[0][0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cards[0][0])
+        << QApplication::focusWidget()->metaObject()->className();
+    const struct {
+        Qt::Key key;
+        int row, col;
+    } steps[] = {{Qt::Key_Right, 0, 1}, {Qt::Key_Down, 1, 1}, {Qt::Key_Right, 1, 2}, {Qt::Key_Right, 1, 2},
+                 {Qt::Key_Up, 0, 2},    {Qt::Key_Left, 0, 1}, {Qt::Key_Left, 0, 0}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(QApplication::focusWidget(), cards[step.row][step.col]) << step.row << "," << step.col;
     }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
+// Escape in a list of a window hands the keyboard on; in a sheet it still closes the sheet.
+TEST(KeyboardRules, EscapeLeavesAListButClosesASheet) {
+    QStringListModel names(QStringList{"Ash", "Birch"});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QListView;
+    list->setModel(&names);
+    column->addWidget(list);
+    auto* after = new QLineEdit;
+    column->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+
+    QDialog sheet;
+    auto* inSheet = new QListView(&sheet);
+    inSheet->setModel(&names);
+    sheet.show();
+    drainEvents();
+    inSheet->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(inSheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+// While a sheet's operation runs its fields and buttons are off: Tab keeps the keyboard in the sheet,
+// never in the window behind it.
+TEST(KeyboardRules, TabInASheetWhileItWorksStaysInTheSheet) {
+    QWidget window;
+    auto* behind = new QLineEdit(&window);
+    window.show();
+    QDialog sheet(&window);
+    sheet.setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(&sheet);
+    auto* name = new QLineEdit;
+    auto* create = new QPushButton("Create");
+    auto* cancel = new QPushButton("Cancel");
+    layout->addWidget(name);
+    layout->addWidget(create);
+    layout->addWidget(cancel);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, 2000));
+    drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    // The operation starts: only Cancel stays on.
+    name->setEnabled(false);
+    create->setEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&sheet), Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        EXPECT_TRUE(!focus || sheet.isAncestorOf(focus)) << i;
+        EXPECT_NE(focus, behind) << i;
+    }
+}
+}
