@@ -617,4 +617,3 @@ TEST(KeyboardRules, TabInASheetWhileItWorksStaysInTheSheet) {
         EXPECT_NE(focus, behind) << i;
     }
 }
-}
