@@ -129,7 +129,8 @@ std::optional<QString> libraryFailure(int sqliteExtendedCode) {
         case SQLITE_NOMEM:
             return lead + QStringLiteral("the computer ran out of memory.");
         default:
-            return QStringLiteral("The library could not carry this out, so nothing was changed.");
+            // A damaged or foreign library: its own words name what is missing ("no such table: …").
+            return std::nullopt;
     }
 }
 

@@ -13,7 +13,8 @@ std::optional<QString> refusalReason(int sqliteCode);
 std::optional<QString> refusedWrite(int sqliteCode);
 // A failure of the library that is no refusal of its file, in words: a change it did not take and why
 // ("it names something that is no longer in the library"), never SQLite's own; none for a refusal and
-// for a trigger's message, which is its author's sentence.
+// for a trigger's message, which is its author's sentence, and for a library that lacks a table or
+// column, whose own words name it.
 std::optional<QString> libraryFailure(int sqliteExtendedCode);
 // `reason` (a sentence or SQLite's words) as the sentence that the library file could not be
 // written; left as it is when it already says so.

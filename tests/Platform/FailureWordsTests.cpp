@@ -42,8 +42,8 @@ TEST(FailureWords, RefusedWritesSayWhyAndThatTheTypingStays) {
          "The change was not stored: one of its values is not one the library accepts."},
         {SQLITE_TOOBIG, "string or blob too big",
          "The change was not stored: it is too large for the library."},
-        {SQLITE_ERROR, "no such column: story_sort_key",
-         "The library could not carry this out, so nothing was changed."},
+        // A damaged library's own words name what it lacks.
+        {SQLITE_ERROR, "no such column: story_sort_key", "no such column: story_sort_key"},
         // A trigger's message is its author's sentence.
         {SQLITE_CONSTRAINT_TRIGGER, "refused", "refused"},
     };

@@ -47,8 +47,12 @@ inline bool takesPastedText(const QWidget* widget) {
         return !line->isReadOnly() && !line->validator() && line->inputMask().isEmpty() &&
                line->maxLength() >= 20;
     }
-    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
-    if (auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+    // An empty box showing its hint is left alone: pasted into unheard, it draws its hint apart from
+    // where later pictures measure it.
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly() && !(plain->document()->isEmpty() && !plain->placeholderText().isEmpty());
+    if (auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return !rich->isReadOnly() && !(rich->document()->isEmpty() && !rich->placeholderText().isEmpty());
     return false;
 }
 
@@ -67,6 +71,11 @@ inline void undoPaste(QWidget* box, const QString& before) {
         return;
     }
     if (QTextDocument* document = boxDocument(box)) {
+        // An empty box is put back whole, its undo history and look with it.
+        if (before.isEmpty()) {
+            document->clear();
+            return;
+        }
         if (document->isUndoRedoEnabled()) document->undo();
         if (boxText(box) != before) {
             if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->setPlainText(before);
@@ -116,6 +125,16 @@ inline Pasted pasteIntoTextBoxes(QWidget* widget) {
         if (!boxText(box).contains(line))
             out.wrong.append(path + QStringLiteral(": did not take a pasted line"));
         undoPaste(box, before);
+        // The box heard nothing of the paste, so its hint is shown again as for a box never touched.
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(box.data())) {
+            const QString hint = plain->placeholderText();
+            plain->setPlaceholderText(QString());
+            plain->setPlaceholderText(hint);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(box.data())) {
+            const QString hint = rich->placeholderText();
+            rich->setPlaceholderText(QString());
+            rich->setPlaceholderText(hint);
+        }
     }
     clipboard->clear();
     return out;

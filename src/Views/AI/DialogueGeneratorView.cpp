@@ -261,6 +261,12 @@ QWidget* DialogueGeneratorView::buildVoiceProfiler() {
     characterPicker_ = new QComboBox;
     characterPicker_->setObjectName(QStringLiteral("profileCharacter"));
     characterPicker_->setAccessibleName(QStringLiteral("Character"));
+    // In the panel's narrow column a long name is cut at its end, and shown whole on hover.
+    characterPicker_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    characterPicker_->setMinimumContentsLength(12);
+    characterPicker_->setProperty("elidesChoice", true);
+    connect(characterPicker_, &QComboBox::currentTextChanged, characterPicker_,
+            [picker = characterPicker_](const QString& text) { picker->setToolTip(text); });
     connect(characterPicker_, &QComboBox::activated, this, [this](int index) {
         const QVariant id = characterPicker_->itemData(index);
         profileCharId_ = id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt;
