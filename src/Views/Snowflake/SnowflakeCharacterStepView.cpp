@@ -2,24 +2,20 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/SelectionSync.h"
-#include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
@@ -27,44 +23,6 @@ namespace quillory {
 namespace {
 
 using Step = SnowflakePrompts::CharacterStep;
-
-// A row of the character list: the name wraps onto as many lines as it needs in the list's width,
-// breaking a word longer than a line, rather than being cut behind a sideways scroll bar.
-class WrappedNameRow : public QStyledItemDelegate {
-  public:
-    static constexpr int kPadX = 6;
-    static constexpr int kPadY = 4;
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        const int width = view ? view->viewport()->width() : option.rect.width();
-        const int lines = std::max(
-            1, textLineCount(index.data().toString(), option.font, std::max(1, width - 2 * kPadX), kLines));
-        return {width, lines * QFontMetrics(option.font).height() + 2 * kPadY};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& given,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem option(given);
-        initStyleOption(&option, index);
-        const QString text = option.text;
-        option.text.clear();
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
-        painter->save();
-        painter->setPen(option.palette.color(
-            option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        drawTextLines(painter, QPointF(option.rect.left() + kPadX, option.rect.top() + kPadY),
-                      std::max(1, option.rect.width() - 2 * kPadX), text, option.font, kLines);
-        painter->restore();
-    }
-
-  private:
-    static constexpr int kLines = 1000;
-};
 
 struct StepTexts {
     Step step;
@@ -148,19 +106,16 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
     list_->setAccessibleName(QStringLiteral("Characters"));
     list_->setModel(model_);
     list_->setFixedWidth(200);
-    // A name wraps in the list's width: rows differ in height and nothing scrolls sideways.
-    list_->setItemDelegate(new WrappedNameRow(list_));
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setUniformItemSizes(false);
-    list_->setResizeMode(QListView::Adjust);
     // The list and the sheet take what the step leaves them, down to their minimum: asking for
     // more would make the whole page scroll and push "+ Add Character" out of sight.
     list_->setMinimumHeight(120);
     list_->setSizePolicy(list_->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFont(Theme::Typography::body());
-    onAppearanceChange(
-        list_, [this] { list_->setStyleSheet(SnowflakeParts::outlineStyle(QStringLiteral("QListView"))); });
+    onAppearanceChange(list_, [this] {
+        list_->setStyleSheet(SnowflakeParts::outlineStyle(QStringLiteral("QListView")) +
+                             QStringLiteral("QListView::item { padding: 4px 6px; }"));
+    });
     list_->installEventFilter(this);
     if (step == Step::summary) {
         list_->setContextMenuPolicy(Qt::CustomContextMenu);
