@@ -284,23 +284,43 @@ void MainWindow::refreshFace() {
     const bool fading = !Motion::reduced() && faces_->isVisible();
     const QPixmap going = fading ? grab() : QPixmap();
     faceFade_->finish();
+    // Both faces edit the same scene: the one coming takes the caret and selection where the writer
+    // left them, not at the start of the scene.
+    const auto caretOf = [](QTextEdit* text) {
+        const QTextCursor cursor = text->textCursor();
+        return std::pair(cursor.anchor(), cursor.position());
+    };
+    const auto placeCaret = [](QTextEdit* text, std::pair<int, int> caret) {
+        QTextCursor cursor(text->document());
+        const int last = std::max(0, text->document()->characterCount() - 1);
+        cursor.setPosition(std::clamp(caret.first, 0, last));
+        cursor.setPosition(std::clamp(caret.second, 0, last), QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        text->ensureCursorVisible();
+    };
     if (focus) {
+        std::optional<std::pair<int, int>> caret;
+        if (auto* editor = findChild<SceneEditorView*>()) caret = caretOf(editor->editor()->textView());
         removeMainLayout();
         focusMode_ = new FocusModeView(viewModel_->editor(), faces_->width());
         faces_->addWidget(focusMode_);
         faces_->setCurrentWidget(focusMode_);
         // Typing goes on at once, into the page.
+        if (caret) placeCaret(focusMode_->editor()->textView(), *caret);
         focusMode_->editor()->textView()->setFocus(Qt::OtherFocusReason);
         pomodoroAlert_->setActive(false);
     } else {
+        const std::pair<int, int> caret = caretOf(focusMode_->editor()->textView());
         delete focusMode_;
         focusMode_ = nullptr;
         buildMainLayout();
         refreshSheets();
         pomodoroAlert_->setActive(true);
         // Back to the scene's editor, typing on where the page left off.
-        if (auto* editor = findChild<SceneEditorView*>())
+        if (auto* editor = findChild<SceneEditorView*>()) {
+            placeCaret(editor->editor()->textView(), caret);
             editor->editor()->textView()->setFocus(Qt::OtherFocusReason);
+        }
     }
     refreshToolbarRoom();
     if (!fading) return;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
@@ -443,6 +445,82 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
         }
     }
     QGuiApplication::clipboard()->clear();
+}
+
+// Copied lines pasted into a one-line field (a title, a name) arrive as one line: the breaks unseen in
+// the field would be stored and break every place that shows the title on one line. Only breaks and
+// spaces paste nothing and keep the selected text.
+TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
+    const struct {
+        const char* copied;
+        const char* shown;
+    } cases[] = {
+        {"Salt\nRoad", "Salt Road"},
+        {"  The Salt\r\n\tRoad \n\n", "The Salt Road"},
+        {"Salt\u2028Road\u2029", "Salt Road"},
+        {"\n\n\t \n", "kept"},
+        {"Salt Road", "Salt Road"},
+    };
+    for (const auto& each : cases) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(each.copied) + (byMenu ? " by the Edit menu" : " by the keys"));
+            QLineEdit field;
+            field.setText(QStringLiteral("kept"));
+            field.selectAll();
+            field.show();
+            field.activateWindow();
+            field.setFocus();
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(each.copied));
+            if (byMenu)
+                pasteInto(&field);
+            else
+                QTest::keySequence(&field, QKeySequence::Paste);
+            drainEvents();
+            EXPECT_EQ(field.text(), QString::fromUtf8(each.shown));
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// Text dragged out of one box into another is copied, whatever the drag proposed: the box it came from
+// would otherwise lose the passage (a paragraph dragged from a scene into its summary left the scene).
+// Files dropped on a text box are refused rather than taken as their paths.
+TEST(DropRules, TextDroppedIntoAnotherBoxIsCopiedAndFilesAreRefused) {
+    QLineEdit field;
+    QTextEdit rich;
+    for (QWidget* box : {static_cast<QWidget*>(&field), static_cast<QWidget*>(&rich)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        box->show();
+        QWidget* target = box == &rich ? rich.viewport() : box;
+        const QPointF at(5, 5);
+        const auto shown = [&] { return box == &rich ? rich.toPlainText() : field.text(); };
+
+        QMimeData words;
+        words.setText(QStringLiteral("a passage"));
+        // Shift proposes a move, as the scene editor's own drags do.
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &words, Qt::LeftButton,
+                              Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &words, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        EXPECT_TRUE(shown().contains(QStringLiteral("a passage")));
+
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/chapter.txt"))});
+        file.setText(QStringLiteral("file:///tmp/chapter.txt"));
+        QDragEnterEvent fileEnter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &file, Qt::LeftButton,
+                                  Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &fileEnter);
+        EXPECT_FALSE(fileEnter.isAccepted());
+        QDropEvent fileDrop(at, Qt::CopyAction | Qt::MoveAction, &file, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &fileDrop);
+        EXPECT_FALSE(fileDrop.isAccepted());
+        EXPECT_FALSE(shown().contains(QStringLiteral("chapter.txt")));
+        box->hide();
+    }
 }
 
 // --- The keyboard in sheets, on boards and in lists ---

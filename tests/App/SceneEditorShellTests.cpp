@@ -155,28 +155,37 @@ TEST_F(ShellSceneEditor, TypingThatCannotBeStoredSurvivesLeavingTheScene) {
               QStringLiteral("Last ") + stored);
 }
 
-// Entering focus mode, the writer types on at once into the page; leaving, into the scene's editor.
+// Entering focus mode, the writer types on at once into the page; leaving, into the scene's editor; each
+// time where the caret was left, not at the start of the scene.
 TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
     const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
     showLoaded();
     vm().selectScene(scenes.first());
     drainEvents();
-    ASSERT_TRUE(window().findChild<SceneEditorView*>());
+    auto* main = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(main);
+    const QString before = SceneText::documentText(*main->editor()->textView()->document());
+    ASSERT_FALSE(before.isEmpty());
+    QTextCursor end(main->editor()->textView()->document());
+    end.movePosition(QTextCursor::End);
+    main->editor()->textView()->setTextCursor(end);
 
     press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
     auto* focus = window().findChild<FocusModeView*>();
     ASSERT_TRUE(focus);
     EXPECT_EQ(QApplication::focusWidget(), focus->editor()->textView());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Page "));
-    EXPECT_TRUE(SceneText::documentText(*focus->editor()->textView()->document()).startsWith("Page "));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Page"));
+    EXPECT_EQ(SceneText::documentText(*focus->editor()->textView()->document()),
+              before + QStringLiteral(" Page"));
 
     press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
     ASSERT_FALSE(window().findChild<FocusModeView*>());
     auto* editor = window().findChild<SceneEditorView*>();
     ASSERT_TRUE(editor);
     EXPECT_EQ(QApplication::focusWidget(), editor->editor()->textView());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Back "));
-    EXPECT_TRUE(SceneText::documentText(*editor->editor()->textView()->document()).startsWith("Back "));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Back"));
+    EXPECT_EQ(SceneText::documentText(*editor->editor()->textView()->document()),
+              before + QStringLiteral(" Page Back"));
 }
 
 // Ctrl+Alt+C on a passage of a long scene: the new note opens for writing below the scene's fields,

@@ -297,6 +297,25 @@ TEST_F(Editor, PastingKeepsWordsAndStorableFormattingOnly) {
     EXPECT_EQ(reread->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+// Paragraphs pasted from a web page take the spacing and indent of the prose they land in, as they will
+// when the scene opens again: what the writer sees is what is stored.
+TEST_F(Editor, PastedParagraphsTakeTheProseStyleOfTheEditor) {
+    editor.setStoredText(stored({{"Before the paste\nAfter"}}));
+    QTextCursor at(document());
+    at.movePosition(QTextCursor::EndOfBlock);
+    view()->setTextCursor(at);
+    auto* mime = new QMimeData;
+    mime->setHtml("<p style='margin:0'>one pasted</p><p style='text-indent:0'>two pasted</p>");
+    QApplication::clipboard()->setMimeData(mime);
+    view()->paste();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        SCOPED_TRACE(block.text().toStdString());
+        EXPECT_DOUBLE_EQ(block.blockFormat().lineHeight(), 150);
+        EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 24);
+    }
+    EXPECT_EQ(document()->toPlainText(), "Before the pasteone pasted\ntwo pasted\nAfter");
+}
+
 TEST_F(Editor, SmartPunctuationIsTypedInOneUndoStep) {
     struct Case {
         const char* typed;

@@ -32,6 +32,7 @@
 #include <QToolTip>
 #include <QtMath>
 
+#include "Support/RecordingDevice.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
@@ -402,52 +403,13 @@ class TextRecorder : public QPaintEngine {
     }
 };
 
-class RecordingDevice : public QPaintDevice {
-  public:
-    explicit RecordingDevice(QSize size) : size_(size) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    QList<Drawn>& drawn() { return engine_.drawn; }
-
-  protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-            case PdmWidth:
-                return size_.width();
-            case PdmHeight:
-                return size_.height();
-            case PdmWidthMM:
-                return size_.width() * 254 / 960;
-            case PdmHeightMM:
-                return size_.height() * 254 / 960;
-            case PdmNumColors:
-                return std::numeric_limits<int>::max();
-            case PdmDepth:
-                return 32;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-  private:
-    QSize size_;
-    mutable TextRecorder engine_;
-};
-
 // Everything `root` draws, with the runs of one text (a word in another script, drawn in its own font's
 // run) joined into one text.
 QList<Drawn> recordDrawing(QWidget* root) {
-    RecordingDevice device(root->size());
+    RecordingDevice<TextRecorder> device(root->size());
     root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
     QList<Drawn> joined;
-    for (Drawn& item : device.drawn()) {
+    for (Drawn& item : device.engine().drawn) {
         if (!joined.isEmpty() && item.kind == Drawn::text) {
             Drawn& last = joined.last();
             if (last.kind == Drawn::text && last.by == item.by && last.ink == item.ink &&
@@ -462,20 +424,6 @@ QList<Drawn> recordDrawing(QWidget* root) {
         joined.append(std::move(item));
     }
     return joined;
-}
-
-// A writer's text as drawn on one line: breaks and tabs as spaces, without the marks that set a line's
-// direction (a cut line of a wrapped text starts with one).
-QString oneLine(const QString& text) {
-    QString line;
-    for (const QChar c : text) {
-        if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            line += u' ';
-        else if (!(c == u'\u200e' || c == u'\u200f' || (c >= u'\u202a' && c <= u'\u202e') ||
-                   (c >= u'\u2066' && c <= u'\u2069')))
-            line += c;
-    }
-    return line.simplified();
 }
 
 QString plainTip(const QString& tip) {
@@ -517,7 +465,8 @@ QStringList wholesOf(const Drawn& item, const QPoint& at) {
     if (const QAbstractItemView* view = itemViewOf(item.by); view && wholes.isEmpty()) {
         const QString data = view->indexAt(at).data(Qt::DisplayRole).toString();
         const QString before = item.words.left(item.words.indexOf(u'…')).trimmed();
-        if (data != item.words && oneLine(data).startsWith(oneLine(before))) wholes.append(data);
+        if (data != item.words && shownOnOneLine(data).startsWith(shownOnOneLine(before)))
+            wholes.append(data);
     }
     return wholes;
 }
@@ -594,9 +543,10 @@ QStringList paintedProblems(QWidget* root) {
         ++tally.elided;
         // Mostly out of its view (scrolled, cut by an edge): read once shown.
         if (item.shown.width() * 2 < item.whole.width()) continue;
-        const QString tip = oneLine(plainTip(toolTipAt(by, at)));
-        const bool whole = std::any_of(wholes.cbegin(), wholes.cend(),
-                                       [&](const QString& each) { return tip.contains(oneLine(each)); });
+        const QString tip = shownOnOneLine(plainTip(toolTipAt(by, at)));
+        const bool whole = std::any_of(wholes.cbegin(), wholes.cend(), [&](const QString& each) {
+            return tip.contains(shownOnOneLine(each));
+        });
         if (!whole) {
             problems.append(
                 describe(item.by) +
@@ -607,7 +557,8 @@ QStringList paintedProblems(QWidget* root) {
         }
         double need = 0;
         for (const QString& each : wholes)
-            need = std::max(need, QFontMetricsF(item.font).horizontalAdvance(oneLine(each)) * item.scale);
+            need =
+                std::max(need, QFontMetricsF(item.font).horizontalAdvance(shownOnOneLine(each)) * item.scale);
         const std::optional<double> room = roomBeside(drawn, i, root);
         if (room && need <= *room - 1)
             problems.append(

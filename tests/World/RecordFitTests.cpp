@@ -68,6 +68,34 @@ TEST(CardTextLines, ALineStartingInTheOtherScriptKeepsTheNotesDirection) {
     }
 }
 
+// Wrapped lines stack by the height of the fonts that draw them: a line of Thai, Devanagari or Chinese
+// stands taller than the Latin font's line, and the next line must start below its lower strokes.
+TEST(CardTextLines, EachLineStartsBelowTheInkOfTheLineAbove) {
+    const QFont font;
+    for (const QString& word : {QStringLiteral("Ledger"), QStringLiteral("กรุงเทพมหานคร"),
+                                QStringLiteral("सीताराम"), QStringLiteral("王小明和李华")}) {
+        SCOPED_TRACE(word.toStdString());
+        QImage image(300, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        const qreal height = drawTextLines(&painter, QPointF(0, 0), 300, word, font, 2);
+        painter.end();
+        int inkBottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) inkBottom = y;
+        ASSERT_GE(inkBottom, 0);
+        EXPECT_LE(inkBottom, height) << "the next line would start at " << height;
+        // Two such lines take twice the room of one.
+        QImage twice(300, 240, QImage::Format_ARGB32);
+        QPainter again(&twice);
+        const qreal narrow = QFontMetricsF(font, &twice).horizontalAdvance(word) + 4;
+        EXPECT_DOUBLE_EQ(drawTextLines(&again, QPointF(0, 0), narrow, word + u' ' + word, font, 2),
+                         2 * height);
+    }
+}
+
 // What the writer selects and copies from a page is the text as stored: a word too long for a line
 // breaks on the screen only, and no-break spaces and line breaks come back as they were. The keys
 // reach the text that has the keyboard, not the window's menu commands of the same keys (which act

@@ -37,6 +37,7 @@
 #include <limits>
 #include <optional>
 
+#include "Support/RecordingDevice.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -805,53 +806,12 @@ QList<Drawn> joinedRuns(QList<Drawn> drawn) {
     return joined;
 }
 
-// A device to render into that draws nothing: only its engine's record is kept.
-class RecordingDevice : public QPaintDevice {
-  public:
-    explicit RecordingDevice(QSize size) : size_(size) {}
-    ~RecordingDevice() override = default;
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    QList<Drawn>& drawn() { return engine_.drawn; }
-
-  protected:
-    int metric(PaintDeviceMetric metric) const override {
-        switch (metric) {
-            case PdmWidth:
-                return size_.width();
-            case PdmHeight:
-                return size_.height();
-            case PdmWidthMM:
-                return size_.width() * 254 / 960;
-            case PdmHeightMM:
-                return size_.height() * 254 / 960;
-            case PdmNumColors:
-                return std::numeric_limits<int>::max();
-            case PdmDepth:
-                return 32;
-            case PdmDpiX:
-            case PdmDpiY:
-            case PdmPhysicalDpiX:
-            case PdmPhysicalDpiY:
-                return 96;
-            case PdmDevicePixelRatio:
-                return 1;
-            case PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-  private:
-    QSize size_;
-    mutable RecordingEngine engine_;
-};
-
 // Everything `root` and its children draw, in the order drawn, with any painted picture of itself
 // drawn afresh (recording() holds while the check runs).
 QList<Drawn> recordDrawing(QWidget* root) {
-    RecordingDevice device(root->size());
+    test::RecordingDevice<RecordingEngine> device(root->size());
     root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
-    return joinedRuns(std::move(device.drawn()));
+    return joinedRuns(std::move(device.engine().drawn));
 }
 
 // Whether a fill drawn after `item` lies over it, over its middle or over either end of its line:

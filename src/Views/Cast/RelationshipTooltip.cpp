@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -29,6 +31,14 @@ QFont typeFont() {
 }
 QFont descriptionFont() {
     return Theme::systemFont(10);
+}
+
+// The line's height in the fonts that draw it: Devanagari or Thai stands taller than the Latin font's
+// line, and a line clipped to that would lose the tops and feet of its letters.
+int descriptionHeight(const QString& description) {
+    QString line = description;
+    line.replace(u'\n', u' ');
+    return int(std::ceil(oneLineHeight(line, descriptionFont())));
 }
 
 }  // namespace
@@ -58,7 +68,7 @@ int RelationshipTooltip::dividerCount() const {
 }
 
 int RelationshipTooltip::entryHeight(const Entry& entry) const {
-    return rowHeight + (entry.description.isEmpty() ? 0 : 2 + QFontMetrics(descriptionFont()).height());
+    return rowHeight + (entry.description.isEmpty() ? 0 : 2 + descriptionHeight(entry.description));
 }
 
 QSize RelationshipTooltip::sizeHint() const {
@@ -135,11 +145,11 @@ void RelationshipTooltip::paintEvent(QPaintEvent*) {
             line.replace(u'\n', u' ');
             painter.setPen(Theme::SystemColors::secondary.color());
             painter.setFont(descriptionFont());
-            const QRectF lineArea(left, top, right - left, metrics.height());
+            const QRectF lineArea(left, top, right - left, descriptionHeight(e.description));
             line = elidedText(metrics, line, Qt::ElideRight, int(right - left));
             painter.drawText(lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
             InkAreas::noteText(painter, lineArea, Qt::AlignLeft | Qt::TextSingleLine, line);
-            top += metrics.height();
+            top += lineArea.height();
         }
     }
 }

@@ -32,8 +32,17 @@ QString kept(const QString& shown, const QString& whole) {
     return shown;
 }
 
-// A text as one line, without the marks that set a line's direction: what a cut line holds of it.
-QString oneLine(QString text) {
+}  // namespace
+
+QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+
+QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+
+QString shownOnOneLine(const QString& text) {
     QString line;
     for (const QChar c : text) {
         if (c == u'\n' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
@@ -43,15 +52,6 @@ QString oneLine(QString text) {
             line += c;
     }
     return line.simplified();
-}
-}  // namespace
-
-QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
-    return kept(metrics.elidedText(text, mode, width), text);
-}
-
-QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
-    return kept(metrics.elidedText(text, mode, width), text);
 }
 
 void noteCut(const QString& shown, const QString& whole) {
@@ -83,10 +83,11 @@ QStringList textsCutBy(const std::function<void()>& paint) {
 QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
     QStringList lines;
     for (const QString& whole : cut) {
-        const QString rest = oneLine(whole);
+        const QString rest = shownOnOneLine(whole);
         if (rest.isEmpty()) continue;
-        const auto owner = std::find_if(texts.cbegin(), texts.cend(),
-                                        [&](const QString& text) { return oneLine(text).contains(rest); });
+        const auto owner = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+            return shownOnOneLine(text).contains(rest);
+        });
         const QString line = owner == texts.cend() ? whole : *owner;
         if (!lines.contains(line)) lines.append(line);
     }

@@ -21,6 +21,10 @@ namespace quillory {
 QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width);
 QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width);
 
+// A writer's text as drawn on one line: breaks and tabs as spaces, without the marks that set a line's
+// direction (a cut line of a wrapped text starts with one).
+QString shownOnOneLine(const QString& text);
+
 // Tells of a text cut short elsewhere (kept from an earlier elidedText()) as elidedText() tells its own.
 void noteCut(const QString& shown, const QString& whole);
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace quillory {
@@ -69,6 +71,36 @@ bool pasteWouldHarm(const QWidget* box, QClipboard::Mode mode) {
     return !canPasteSafely(mode);
 }
 
+bool breaksLine(QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+// Text for a one-line field: its line breaks and tabs as spaces, and no space at either end. A line
+// field would keep them, unseen, and a title holding them breaks every place that shows it on one line.
+QString asOneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        if (!breaksLine(c))
+            line += c;
+        else if (!line.isEmpty() && !line.endsWith(u' '))
+            line += u' ';
+    }
+    return line.trimmed();
+}
+
+// A paste of text that holds line breaks into a line field: pasted here as one line (or not at all,
+// when only breaks and spaces were copied). False when Qt's own paste is right.
+bool pastedAsOneLine(QWidget* box, QClipboard::Mode mode) {
+    auto* line = qobject_cast<QLineEdit*>(box);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!line || line->isReadOnly() || !clipboard) return false;
+    const QString text = clipboard->text(mode);
+    if (std::none_of(text.cbegin(), text.cend(), breaksLine)) return false;
+    if (const QString flat = asOneLine(text); !flat.isEmpty()) line->insert(flat);
+    return true;
+}
+
 // A paste that Qt would take into a text box but cannot survive: held back, as pasting nothing.
 bool holdsBackPaste(QObject* watched, QEvent* event) {
     QClipboard::Mode mode = QClipboard::Clipboard;
@@ -81,9 +113,41 @@ bool holdsBackPaste(QObject* watched, QEvent* event) {
     } else {
         return false;
     }
-    const QWidget* box = textBoxOf(watched);
-    if (!box || !pasteWouldHarm(box, mode)) return false;
+    QWidget* box = textBoxOf(watched);
+    if (!box) return false;
+    if (!pasteWouldHarm(box, mode) && !pastedAsOneLine(box, mode)) return false;
     event->accept();
+    return true;
+}
+
+// Whether `data` brings files (a drag from a file manager): a text box would take their paths as text.
+bool bringsFiles(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// Text dragged from one box into another, or from another program, is copied: Qt's text boxes take
+// the drag's own default, a move, and the box it came from then loses the text. Files are refused.
+bool copiesDroppedText(QObject* watched, QEvent* event) {
+    QWidget* box = textBoxOf(watched);
+    if (!box) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (bringsFiles(drop->mimeData())) {
+        drop->setDropAction(Qt::IgnoreAction);
+        drop->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::Drop || drop->dropAction() != Qt::MoveAction ||
+        !(drop->possibleActions() & Qt::CopyAction))
+        return false;
+    const auto* from = qobject_cast<const QWidget*>(drop->source());
+    if (from && (from == box || box->isAncestorOf(from))) return false;
+    QDropEvent copy(drop->position(), Qt::CopyAction, drop->mimeData(), drop->buttons(), drop->modifiers(),
+                    QEvent::Drop);
+    QCoreApplication::sendEvent(watched, &copy);
+    drop->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
+    drop->setAccepted(copy.isAccepted());
     return true;
 }
 
@@ -191,6 +255,9 @@ class InputRules : public QObject {
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType() &&
             holdsBackPaste(watched, event))
             return true;
+        if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+            watched->isWidgetType() && copiesDroppedText(watched, event))
+            return true;
         if (type == QEvent::KeyPress && watched->isWidgetType() &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             !static_cast<QKeyEvent*>(event)->modifiers() &&
@@ -265,8 +332,11 @@ bool canPasteSafely(QClipboard::Mode mode) {
 
 void pasteInto(QWidget* widget) {
     if (!widget) return;
-    if (const QWidget* box = textBoxOf(widget); box == widget && pasteWouldHarm(box, QClipboard::Clipboard))
+    if (QWidget* box = textBoxOf(widget); box == widget && (pasteWouldHarm(box, QClipboard::Clipboard) ||
+                                                            pastedAsOneLine(box, QClipboard::Clipboard)))
         return;
+    // Only what can paste is asked to: a list or a page given the menu's Paste has nothing to take it.
+    if (widget->metaObject()->indexOfMethod("paste()") < 0) return;
     QMetaObject::invokeMethod(widget, "paste");
 }
 

@@ -93,7 +93,9 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
         staticText.prepare(QTransform(), font);
         laid.lines.append({QPointF(indent(metrics.horizontalAdvance(shown)), laid.height), staticText});
-        laid.height += metrics.height();
+        // A line of Thai, Devanagari or Chinese is drawn in a taller fallback font: the next line starts
+        // below it rather than through its lower strokes.
+        laid.height += oneLineHeight(shown, font);
     }
     layout.endLayout();
     return laid;

@@ -200,7 +200,25 @@ void HoverableTextView::insertFromMimeData(const QMimeData* source) {
         ensureCursorVisible();
         return;
     }
-    textCursor().insertFragment(storableFragment(html));
+    // The pasted paragraphs take the spacing and indent of the paragraph pasted into: the fragment
+    // brings only its alignment, and the prose style is otherwise laid on when the scene opens.
+    QTextCursor cursor = textCursor();
+    const QTextBlockFormat here = cursor.blockFormat();
+    QTextBlockFormat prose;
+    for (const int property :
+         {int(QTextFormat::LineHeight), int(QTextFormat::LineHeightType), int(QTextFormat::TextIndent),
+          int(QTextFormat::BlockTopMargin), int(QTextFormat::BlockBottomMargin)})
+        if (here.hasProperty(property)) prose.setProperty(property, here.property(property));
+    cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
+    cursor.insertFragment(storableFragment(html));
+    const int end = cursor.position();
+    QTextCursor pasted(document());
+    pasted.setPosition(start);
+    pasted.setPosition(end, QTextCursor::KeepAnchor);
+    pasted.mergeBlockFormat(prose);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
     ensureCursorVisible();
 }
 

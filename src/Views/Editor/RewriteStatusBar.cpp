@@ -15,6 +15,7 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/OnResize.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
@@ -66,21 +67,6 @@ void placeActions(QWidget* bar) {
     (besides ? second : first)->removeWidget(actions);
     wanted->addWidget(actions);
 }
-
-// Calls `act` after each resize of `watched`, for as long as both live.
-class OnResize : public QObject {
-  public:
-    OnResize(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) act_();
-        return false;
-    }
-
-  private:
-    std::function<void()> act_;
-};
 
 }  // namespace
 

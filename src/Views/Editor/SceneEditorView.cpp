@@ -27,6 +27,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/Motion.h"
+#include "Views/Components/OnResize.h"
 #include "Views/Components/SlideSlot.h"
 #include "Views/Editor/AITextActions.h"
 #include "Views/Editor/FormattingBar.h"
@@ -49,21 +50,6 @@ using Field = EditorArea::Field;
 using State = SceneEditSession::State;
 
 constexpr int kInspectorWidth = 300;
-// Calls `act` after each resize of `watched`, for as long as both live.
-class OnResize : public QObject {
-  public:
-    OnResize(QWidget* watched, std::function<void()> act) : QObject(watched), act_(std::move(act)) {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) act_();
-        return false;
-    }
-
-  private:
-    std::function<void()> act_;
-};
-
 // The rewrite's panes: the original's least and first widths, the draft's least width beside it, and
 // the least height of each when they stand one above the other.
 constexpr int kRewriteOriginalMinimum = 260, kRewriteOriginalIdeal = 380, kRewriteDraftMinimum = 340,
