@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -114,6 +115,35 @@ TEST_F(CharacterNameTest, AMarkBelongsToItsWordAndCanonicallyEqualSpellingsMatch
     };
     for (const auto& c : cases)
         EXPECT_EQ(marksOver(c.characters, c.text), c.expected) << c.text.toStdString();
+}
+
+// Every marked name shows its dotted line under it, whatever its script: Qt clips an extra selection's
+// underline to its line, which hid it under a Devanagari name, whose font sets the underline lower.
+TEST_F(CharacterNameTest, EveryMarkedNameIsSeenUnderlined) {
+    const QString text = QStringLiteral("सीता ने राम से कहा।\nLedger smiled.\nมาลีเดินไป\n王小明说。");
+    const QList<Character> cast = {person(1, QStringLiteral("सीता")), person(2, QStringLiteral("Ledger")),
+                                   person(3, QStringLiteral("มาลี")), person(4, QStringLiteral("王小明"))};
+    editor.show();
+    ASSERT_EQ(marksOver(cast, text).size(), 4);
+    HoverableTextView* view = editor.textView();
+    const QImage marked = view->viewport()->grab().toImage();
+    editor.setCharacterHoverEnabled(false);
+    editor.nameLinks().runPass();
+    const QImage plain = view->viewport()->grab().toImage();
+    editor.setCharacterHoverEnabled(true);
+    for (const Character& c : cast) {
+        SCOPED_TRACE(c.name.toStdString());
+        const int start = int(text.indexOf(c.name));
+        QTextCursor from(view->document()), to(view->document());
+        from.setPosition(start);
+        to.setPosition(start + int(c.name.size()));
+        const QRect left = view->cursorRect(from), right = view->cursorRect(to);
+        int differing = 0;
+        for (int y = left.top(); y < std::min(marked.height(), left.bottom() + 12); ++y)
+            for (int x = left.left() + 1; x < right.left() - 1; ++x)
+                differing += marked.pixel(x, y) != plain.pixel(x, y);
+        EXPECT_GT(differing, 3);
+    }
 }
 
 TEST_F(CharacterNameTest, MarksAreDisplayOnlyAndGoWhenHoverIsOffOrNoNameIsLeft) {

@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "Views/Editor/HoverableTextView.h"
+
 namespace quillory {
 
 void ExtraSelectionLayers::set(Layer layer, QList<QTextEdit::ExtraSelection> selections) {
@@ -17,9 +19,19 @@ void ExtraSelectionLayers::clear() {
 }
 
 void ExtraSelectionLayers::apply() {
-    QList<QTextEdit::ExtraSelection> merged;
-    for (const auto& layer : layers_) merged += layer;
+    QList<QTextEdit::ExtraSelection> merged, dotted;
+    auto* hoverable = qobject_cast<HoverableTextView*>(&view_);
+    for (const auto& layer : layers_)
+        for (QTextEdit::ExtraSelection selection : layer) {
+            // Drawn by the view itself, below the line's baseline wherever the script's font puts it.
+            if (hoverable && selection.format.underlineStyle() == QTextCharFormat::DotLine) {
+                dotted.append(selection);
+                selection.format.setUnderlineStyle(QTextCharFormat::NoUnderline);
+            }
+            merged.append(selection);
+        }
     view_.setExtraSelections(merged);
+    if (hoverable) hoverable->setDottedUnderlines(std::move(dotted));
 }
 
 void LayoutHighlighter::follow(QTextDocument* document) {

@@ -5,12 +5,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextList>
+#include <algorithm>
+#include <cmath>
 
 #include "Views/Editor/SmartPunctuation.h"
 
@@ -182,6 +187,51 @@ void HoverableTextView::type(QChar typed) {
     ensureCursorVisible();
     typingEnd_ = cursor.position();
     typingChanges_ = changes_;
+}
+
+void HoverableTextView::setDottedUnderlines(QList<QTextEdit::ExtraSelection> ranges) {
+    dottedUnderlines_ = std::move(ranges);
+    viewport()->update();
+}
+
+void HoverableTextView::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    if (!dottedUnderlines_.isEmpty()) paintDottedUnderlines(event->rect());
+}
+
+void HoverableTextView::paintDottedUnderlines(const QRect& area) {
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (const QTextEdit::ExtraSelection& range : dottedUnderlines_) {
+        const int start = range.cursor.selectionStart(), end = range.cursor.selectionEnd();
+        if (start >= end) continue;
+        QPen pen(range.format.underlineColor(), 1, Qt::DotLine);
+        painter.setPen(pen);
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() < end;
+             block = block.next()) {
+            const QTextLayout* lines = block.layout();
+            if (!lines) continue;
+            const QPointF blockAt = layout->blockBoundingRect(block).topLeft() + offset;
+            if (blockAt.y() > area.bottom()) break;
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const int from = std::max(start, block.position() + line.textStart());
+                const int to = std::min(end, block.position() + line.textStart() + line.textLength());
+                if (from >= to) continue;
+                qreal left = line.cursorToX(from - block.position());
+                qreal right = line.cursorToX(to - block.position());
+                if (left > right) std::swap(left, right);
+                // Under the baseline by the body font's own offset, the same for every script on the line.
+                const QFontMetricsF metrics(document()->defaultFont());
+                const qreal y = std::floor(blockAt.y() + line.y() + line.ascent() +
+                                           std::max<qreal>(1, metrics.underlinePos())) +
+                                0.5;
+                painter.drawLine(QPointF(blockAt.x() + left, y), QPointF(blockAt.x() + right, y));
+            }
+        }
+    }
 }
 
 bool HoverableTextView::canInsertFromMimeData(const QMimeData* source) const {

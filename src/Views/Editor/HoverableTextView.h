@@ -42,6 +42,11 @@ class HoverableTextView : public QTextEdit {
     void setHorizontalInset(int inset);
     int horizontalInset() const { return horizontalInset_; }
 
+    // Ranges underlined with a dotted line of their format's underline colour, drawn by the view under
+    // each line's baseline: Qt draws an extra selection's underline clipped to its line, which loses it
+    // under a script whose font sets the underline lower (Devanagari).
+    void setDottedUnderlines(QList<QTextEdit::ExtraSelection> ranges);
+
     // A pasted rich text reduced to what the stored form carries: characters, family, size, bold,
     // italic, underline, strike-through, colours and alignment. Images are dropped; tables, links and
     // lists become their text (list items keep their marker as text).
@@ -50,6 +55,7 @@ class HoverableTextView : public QTextEdit {
   protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -61,6 +67,9 @@ class HoverableTextView : public QTextEdit {
     // Inserts typed text as one undo step with the typing before it, substituting as the writer chose.
     void type(QChar typed);
 
+    void paintDottedUnderlines(const QRect& area);
+
+    QList<QTextEdit::ExtraSelection> dottedUnderlines_;
     int horizontalInset_ = 0;
     bool smartQuotes_ = true;
     bool smartDashes_ = true;
