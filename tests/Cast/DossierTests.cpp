@@ -272,6 +272,20 @@ TEST(CharacterForm, ReadsAgesAndTraits) {
     EXPECT_EQ(parseTraits(QString()), QStringList());
 }
 
+// Edit opens the form with the keyboard in the name, its text selected: a word typed at once replaces
+// the name rather than going nowhere.
+TEST_F(Dossier, EditOpensWithTheNameSelectedForTyping) {
+    Character c;
+    c.name = QStringLiteral("New Character");
+    c = listed(c);
+    auto view = open(c);
+    CharacterEditView* form = startEditing(*view);
+    ASSERT_TRUE(form);
+    drainEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Mara"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("nameField"))->text(), QStringLiteral("Mara"));
+}
+
 TEST_F(Dossier, SaveWritesOnlyTheChangedFieldsOntoTheRecordAsStoredNow) {
     Character c;
     c.name = QStringLiteral("Mara");

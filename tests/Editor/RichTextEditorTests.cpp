@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "Editor/EditorText.h"
 #include "Platform/SceneText.h"
@@ -314,6 +316,30 @@ TEST_F(Editor, PastedParagraphsTakeTheProseStyleOfTheEditor) {
         EXPECT_DOUBLE_EQ(block.blockFormat().textIndent(), 24);
     }
     EXPECT_EQ(document()->toPlainText(), "Before the pasteone pasted\ntwo pasted\nAfter");
+}
+
+// Tab types the writer's tab; Ctrl+Tab and Ctrl+Shift+Tab leave the text, so a writer at the keyboard is
+// never held in it.
+TEST(EditorKeys, CtrlTabLeavesTheTextAndTabStaysInIt) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* text = new HoverableTextView;
+    auto* after = new QLineEdit;
+    column->addWidget(before);
+    column->addWidget(text);
+    column->addWidget(after);
+    window.show();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("\t"));
+    EXPECT_EQ(window.focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.focusWidget(), after);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), before);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("\t"));
 }
 
 TEST_F(Editor, SmartPunctuationIsTypedInOneUndoStep) {

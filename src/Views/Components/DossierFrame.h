@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLineEdit>
+
 #include <QList>
 #include <QStackedWidget>
 #include <optional>
@@ -88,7 +90,11 @@ class RecordDossier : public DossierFrame {
             record_, [this](const R& edited) { save(edited); }, [this] { closeForm(); }, this);
         showForm(opened);
         // The writer types into the form at once.
-        if (QWidget* first = firstTextField(opened)) first->setFocus(Qt::OtherFocusReason);
+        if (QWidget* first = firstTextField(opened)) {
+            first->setFocus(Qt::OtherFocusReason);
+            // What the field holds is a default to type over.
+            if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();
+        }
         editing(*opened);
     }
 

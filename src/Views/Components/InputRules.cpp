@@ -350,8 +350,10 @@ bool isTextField(const QWidget* widget) {
 
 QWidget* firstInput(QWidget* window) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        // A page's scroll view holds the fields; it is no input of its own.
         if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
-            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w))
+            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w) ||
+            qobject_cast<QScrollArea*>(w))
             continue;
         return w;
     }

@@ -77,6 +77,17 @@ bool HoverableTextView::event(QEvent* event) {
         event->accept();
         return true;
     }
+    // Tab is the writer's tab; Ctrl+Tab (Ctrl+Shift+Tab back) leaves the text, which would otherwise
+    // hold a writer at the keyboard for good.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier)) {
+            // QTextEdit refuses to pass the keyboard on while its text is editable.
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
     return QTextEdit::event(event);
 }
 
