@@ -77,6 +77,26 @@ class RelationshipEditing : public Workspace {
 
 }  // namespace
 
+// A writer without a mouse reaches the graph's own controls by Tab: adding a relationship, the layout
+// and the zoom; a click on them leaves the keyboard where it was.
+TEST_F(RelationshipEditing, TheGraphsControlsAreReachedByTab) {
+    character("Ann");
+    character("Bo");
+    RelationshipGraphView graph(vm.cast());
+    graph.resize(1000, 700);
+    graph.show();
+    drainEvents();
+    QStringList reached;
+    for (QWidget* w = graph.nextInFocusChain(); w && w != &graph; w = w->nextInFocusChain())
+        if (graph.isAncestorOf(w) && w->isVisibleTo(&graph) && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->objectName().isEmpty())
+            reached.append(w->objectName());
+    for (const char* name : {"addRelationship", "zoomIn", "zoomOut"})
+        EXPECT_TRUE(reached.contains(QString::fromUtf8(name)))
+            << name << " in " << reached.join(u' ').toStdString();
+    EXPECT_FALSE(child<QAbstractButton>(graph, "addRelationship")->focusPolicy() & Qt::ClickFocus);
+}
+
 TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     const qint64 ann = character("Ann");
     const qint64 bo = character("Bo");

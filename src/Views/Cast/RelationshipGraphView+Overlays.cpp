@@ -32,7 +32,8 @@ void RelationshipGraphView::buildOverlays() {
     addRelationship_->setIconSize(QSize(14, 14));
     addRelationship_->setObjectName(QStringLiteral("addRelationship"));
     addRelationship_->setAccessibleName(QStringLiteral("Add Relationship"));
-    addRelationship_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the keyboard with the graph, whose keys zoom and pan it.
+    addRelationship_->setFocusPolicy(Qt::TabFocus);
     connect(addRelationship_, &QPushButton::clicked, this,
             [this] { openEditPanel(std::nullopt, contextMenuCharacterId_); });
     leadingRow->addWidget(addRelationship_);
@@ -43,7 +44,7 @@ void RelationshipGraphView::buildOverlays() {
     for (Mode mode : allCases<Mode>()) {
         QPushButton* segment = layoutPicker_->addSegment(title(mode), toRaw(mode) + QStringLiteral("Layout"));
         segment->setIcon(Icons::icon(icon(mode)));
-        segment->setFocusPolicy(Qt::NoFocus);
+        segment->setFocusPolicy(Qt::TabFocus);
     }
     connect(layoutPicker_, &Decor::SegmentedControl::chosen, this,
             [this](int index) { viewModel_.setRelationshipLayoutMode(allCases<Mode>().at(index)); });

@@ -80,7 +80,7 @@ QToolButton* symbolButton(const QString& symbol, const QString& tooltip, const Q
     button->setIcon(Icons::icon(symbol));
     button->setIconSize(QSize(16, 16));
     button->setAutoRaise(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
