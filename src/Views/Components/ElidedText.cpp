@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 
@@ -43,6 +44,10 @@ QString oneLine(QString text) {
             line += c;
     }
     return line.simplified();
+}
+
+QString asTyped(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 }  // namespace
 
@@ -93,6 +98,10 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
     return lines.join(u'\n');
 }
 
+void showWholeTip(const QPoint& globalPos, const QString& whole, QWidget* widget, const QRect& rect) {
+    QToolTip::showText(globalPos, asTyped(whole), widget, rect);
+}
+
 bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                          const QModelIndex& index, const QAbstractItemDelegate& delegate,
                          const QStringList& texts) {
@@ -106,7 +115,23 @@ bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyl
     });
     const QString tip = wholeOnHover(cut, texts);
     if (tip.isEmpty()) return false;
-    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    showWholeTip(event->globalPos(), tip, view, option.rect);
+    return true;
+}
+
+bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& texts) {
+    if (event->type() != QEvent::ToolTip || widget->size().isEmpty()) return false;
+    QImage scratch(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    const QStringList cut = textsCutBy([&] { widget->render(&scratch, QPoint(), QRegion(), {}); });
+    const QString tip = wholeOnHover(cut, texts);
+    if (tip.isEmpty()) return false;
+    // The widget's own tip follows, as it would show it.
+    const QString own = widget->toolTip();
+    if (Qt::mightBeRichText(own))
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) + own,
+                           widget, widget->rect());
+    else
+        showWholeTip(event->globalPos(), own.isEmpty() ? tip : tip + u'\n' + own, widget, widget->rect());
     return true;
 }
 

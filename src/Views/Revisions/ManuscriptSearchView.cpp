@@ -198,8 +198,9 @@ class PinnedHeader : public QWidget {
         if (next.isValid() && next.top() < height) y = next.top() - height;
         const QRect viewport = view_->viewport()->geometry();
         setGeometry(viewport.left(), viewport.top() + y, viewport.width(), height);
-        title_->setText(group->chapterTitle.toUpper());
-        fullTitle_ = group->chapterTitle;
+        // Whole on hover as drawn, in capitals.
+        fullTitle_ = group->chapterTitle.toUpper();
+        title_->setText(fullTitle_);
         title_->setToolTip(title_->isElided() ? fullTitle_ : QString());
         show();
         raise();
@@ -248,6 +249,18 @@ QSize MatchRowView::sizeHint(const QStyleOptionViewItem& option, const QModelInd
                                   kSnippetLines * QFontMetrics(font).lineSpacing() + 1};
     }
     return {option.rect.width(), model_.groupAt(index) ? heights_->chapter : heights_->match};
+}
+
+bool MatchRowView::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    // A title shows whole as drawn; a snippet cut to its lines shows whole with its scene's title.
+    QStringList texts;
+    if (const MatchTreeModel::Group* group = model_.groupAt(index))
+        texts.append(group->chapterTitle.toUpper());
+    else if (const SearchMatch* match = model_.matchAt(index))
+        texts = QStringList{match->sceneTitle, index.data(Qt::DisplayRole).toString()};
+    if (showCutTextsOnHover(event, view, option, index, *this, texts)) return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -324,6 +337,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     for (int i = 0; i < std::min(layout.lineCount(), kSnippetLines); ++i)
         layout.lineAt(i).draw(painter, origin);
     if (cut) {
+        noteCut(QStringLiteral("…"), text);
         const QTextLine last = layout.lineAt(kSnippetLines - 1);
         painter->setFont(snippetFont());
         painter->drawText(
