@@ -90,8 +90,9 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
     for (const QString& whole : cut) {
         const QString rest = oneLine(whole);
         if (rest.isEmpty()) continue;
-        const auto owner = std::find_if(texts.cbegin(), texts.cend(),
-                                        [&](const QString& text) { return oneLine(text).contains(rest); });
+        const auto owner = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+            return oneLine(text).contains(rest, Qt::CaseInsensitive);
+        });
         const QString line = owner == texts.cend() ? whole : *owner;
         if (!lines.contains(line)) lines.append(line);
     }

@@ -198,9 +198,8 @@ class PinnedHeader : public QWidget {
         if (next.isValid() && next.top() < height) y = next.top() - height;
         const QRect viewport = view_->viewport()->geometry();
         setGeometry(viewport.left(), viewport.top() + y, viewport.width(), height);
-        // Whole on hover as drawn, in capitals.
-        fullTitle_ = group->chapterTitle.toUpper();
-        title_->setText(fullTitle_);
+        title_->setText(group->chapterTitle.toUpper());
+        fullTitle_ = group->chapterTitle;
         title_->setToolTip(title_->isElided() ? fullTitle_ : QString());
         show();
         raise();
@@ -253,10 +252,10 @@ QSize MatchRowView::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 
 bool MatchRowView::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                              const QModelIndex& index) {
-    // A title shows whole as drawn; a snippet cut to its lines shows whole with its scene's title.
+    // A title shows whole as written; a snippet cut to its lines shows whole with its scene's title.
     QStringList texts;
     if (const MatchTreeModel::Group* group = model_.groupAt(index))
-        texts.append(group->chapterTitle.toUpper());
+        texts.append(group->chapterTitle);
     else if (const SearchMatch* match = model_.matchAt(index))
         texts = QStringList{match->sceneTitle, index.data(Qt::DisplayRole).toString()};
     if (showCutTextsOnHover(event, view, option, index, *this, texts)) return true;
