@@ -361,7 +361,8 @@ std::optional<QString> CharacterFocusView::cutNameAt(QPointF chartPoint) const {
     constexpr double scale = 1.15;
     const QRectF focused(layout_.focusPos.x() - CharacterNodeView::nameWidth * scale / 2,
                          layout_.focusPos.y() - CharacterNodeView::avatarSize * scale / 2,
-                         CharacterNodeView::nameWidth * scale, CharacterNodeView::nodeSize().height() * scale);
+                         CharacterNodeView::nameWidth * scale,
+                         CharacterNodeView::nodeSize().height() * scale);
     QString name;
     if (const std::optional<int> card = cardAt(chartPoint))
         name = connections_.at(*card).character.name;
