@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "Platform/UserDefaults.h"
+#include "Support/FitCheck.h"
+#include "Support/LongNames.h"
 #include "Views/Cast/CharacterFocusView.h"
 #include "Views/Cast/CharacterNodeView.h"
 #include "Views/Cast/Graph/NodePositionStore.h"
@@ -250,6 +252,44 @@ TEST_F(RelationshipGraph, NodeClickFocusesAndClearingReturnsFitted) {
     Graph::GraphViewport fitted = view->viewport();
     fitted.fit(Graph::contentBounds(view->nodePositions().values(), {}));
     EXPECT_DOUBLE_EQ(view->viewport().zoom, fitted.zoom);
+}
+
+// A name its node cuts to two lines shows whole on hover, in the graph and in a character's chart, for
+// the focused character and for each partner, though the nodes lie over each other. (How wide a name
+// under a node may grow is the node's column, which a picture of the canvas does not show: only the
+// hover is read here.)
+TEST_F(RelationshipGraph, ANameCutShortUnderItsNodeShowsWholeOnHover) {
+    const QStringList names = longNames();
+    QList<Character> people;
+    QList<Relationship> links;
+    for (int i = 0; i < names.size(); ++i) {
+        Character c = person(i + 1);
+        c.name = names.at(i);
+        people.append(c);
+        if (i > 0) links.append(link(i, 1, i + 1));
+    }
+    Internals::setCharacters(vm, people);
+    Internals::setRelationships(vm, links);
+    const auto unshown = [](QWidget* root) {
+        QStringList problems = paintedTextProblems(root);
+        problems.removeIf([](const QString& problem) { return !problem.contains(QStringLiteral("hover")); });
+        return problems;
+    };
+    auto view = show();
+    // Two nodes on one spot: each name under the pointer shows.
+    dragBy(*view, *view->nodeViewPoint(3), *view->nodeViewPoint(2) - *view->nodeViewPoint(3));
+    int elided = paintedTally().elided;
+    const QStringList graphed = unshown(view.get());
+    EXPECT_GE(paintedTally().elided, elided + names.size());
+    EXPECT_TRUE(graphed.isEmpty()) << graphed.join(u'\n').toStdString();
+
+    clickAt(*view, *view->nodeViewPoint(1));
+    auto* focus = view->findChild<CharacterFocusView*>();
+    ASSERT_TRUE(focus && focus->isVisible());
+    elided = paintedTally().elided;
+    const QStringList charted = unshown(focus);
+    EXPECT_GE(paintedTally().elided, elided + names.size());
+    EXPECT_TRUE(charted.isEmpty()) << charted.join(u'\n').toStdString();
 }
 
 TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {

@@ -15,6 +15,8 @@
 #include "AIService/ProviderReplies.h"
 #include "Platform/ImageStore.h"
 #include "Support/FakeHttpServer.h"
+#include "Support/FitCheck.h"
+#include "Support/LongNames.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
@@ -413,6 +415,26 @@ TEST_F(WorldMap, AfterADropThePinsCardLeavesWithThePointer) {
         EXPECT_EQ(map->hoverCardShown(), 1.0);
         hover(canvas, map->canvasPoint(0.1, 0.9));
         EXPECT_EQ(map->hoverCardShown(), 0.0);
+    }
+}
+
+// A long name or description on a pin's hover card is cut to the card's lines and shows whole on hover
+// of the card.
+TEST_F(WorldMap, APinsCardShowsACutNameWholeOnHover) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    for (const QString& name : longNames()) {
+        SCOPED_TRACE(name.toStdString());
+        Location place = listed(name, 0.5, 0.5);
+        place.description = name + u' ' + name + u' ' + name;
+        place = db.saveLocation(place);
+        Internals::setLocations(model, {place});
+        auto map = showMap();
+        hover(map->canvas(), *map->pinPoint(*place.id));
+        ASSERT_EQ(map->hoverCardShown(), 1.0);
+        const int elided = paintedTally().elided;
+        const QStringList problems = paintedTextProblems(map.get());
+        EXPECT_GT(paintedTally().elided, elided);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QTreeView>
 
 #include "FindReplace/BookTexts.h"
+#include "Support/FitCheck.h"
+#include "Support/LongNames.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -320,6 +322,25 @@ TEST_F(SearchSheet, TheChapterAtTheTopKeepsItsHeaderPinned) {
     // No hits, no header.
     search(QStringLiteral("Nobody"));
     EXPECT_FALSE(pinned->isVisible());
+}
+
+// A hit's scene title, chapter title or snippet cut short in its row shows whole on hover there: the
+// titles as written, the snippet with its scene's title.
+TEST_F(SearchSheet, ACutTitleOrSnippetShowsWholeOnHover) {
+    for (const QString& name : longNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const QString twice = name + QStringLiteral(" — ") + name;
+        first.title = twice;
+        db.saveChapter(first);
+        withText(harbour, twice + QStringLiteral(" Ann ") + twice, twice);
+        open();
+        sheet->resize(560, 520);
+        search(QStringLiteral("Ann"));
+        const int elided = paintedTally().elided;
+        const QStringList problems = paintedTextProblems(sheet.get());
+        EXPECT_GT(paintedTally().elided, elided);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    }
 }
 
 TEST(SearchTexts, CountsAndReplacementsAgreeInNumber) {

@@ -465,7 +465,9 @@ QStringList wholesOf(const Drawn& item, const QPoint& at) {
     if (const QAbstractItemView* view = itemViewOf(item.by); view && wholes.isEmpty()) {
         const QString data = view->indexAt(at).data(Qt::DisplayRole).toString();
         const QString before = item.words.left(item.words.indexOf(u'…')).trimmed();
-        if (data != item.words && shownOnOneLine(data).startsWith(shownOnOneLine(before)))
+        // Drawn as the item holds it, "…" and all (a search snippet's own marks), it is not cut.
+        if (!shownOnOneLine(data).contains(shownOnOneLine(item.words)) &&
+            shownOnOneLine(data).startsWith(shownOnOneLine(before)))
             wholes.append(data);
     }
     return wholes;
@@ -544,8 +546,9 @@ QStringList paintedProblems(QWidget* root) {
         // Mostly out of its view (scrolled, cut by an edge): read once shown.
         if (item.shown.width() * 2 < item.whole.width()) continue;
         const QString tip = shownOnOneLine(plainTip(toolTipAt(by, at)));
+        // A text drawn in capitals may show as written.
         const bool whole = std::any_of(wholes.cbegin(), wholes.cend(), [&](const QString& each) {
-            return tip.contains(shownOnOneLine(each));
+            return tip.contains(shownOnOneLine(each), Qt::CaseInsensitive);
         });
         if (!whole) {
             problems.append(

@@ -1,6 +1,7 @@
 #include "Views/AI/AIAssistantView.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -90,6 +91,13 @@ QSize ModeButton::sizeHint() const {
     const int titleHeight = QFontMetrics(Theme::systemFont(13, QFont::DemiBold)).height();
     const int descriptionHeight = QFontMetrics(Theme::systemFont(11)).height();
     return {200, kTilePadY * 2 + std::max(titleHeight + 3 + descriptionHeight, 20)};
+}
+
+bool ModeButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {title_, description_}))
+        return true;
+    return QAbstractButton::event(event);
 }
 
 void ModeButton::paintEvent(QPaintEvent*) {

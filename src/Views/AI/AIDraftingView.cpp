@@ -1,6 +1,7 @@
 #include "Views/AI/AIDraftingView.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/WrappedHintField.h"
@@ -41,6 +43,12 @@ class SynopsisText : public QWidget {
     QSize sizeHint() const override { return {200, heightForWidth(200)}; }
 
   protected:
+    // Cut to its lines, it shows whole on hover.
+    bool event(QEvent* event) override {
+        return (event->type() == QEvent::ToolTip &&
+                showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {text_})) ||
+               QWidget::event(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(Theme::Colors::text(Theme::Colors::inkDust).color());

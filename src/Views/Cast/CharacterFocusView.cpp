@@ -1,6 +1,7 @@
 #include "Views/Cast/CharacterFocusView.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ViewModels/CastArea.h"
@@ -111,6 +113,16 @@ class CharacterFocusView::Chart : public QWidget {
         }
         QPainter painter(this);
         painter.drawPixmap(0, 0, cache_);
+    }
+    // A name its node cuts short shows whole on hover.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (const std::optional<QString> name = view_.cutNameAt(help->pos()))
+            showWholeTip(help->globalPos(), *name, this);
+        else
+            QToolTip::hideText();
+        return true;
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
@@ -342,6 +354,22 @@ std::optional<int> CharacterFocusView::cardAt(QPointF chartPoint) const {
         if (card.contains(chartPoint) && it.key() < connections_.size()) return it.key();
     }
     return std::nullopt;
+}
+
+std::optional<QString> CharacterFocusView::cutNameAt(QPointF chartPoint) const {
+    // The focused node, drawn larger: its avatar centred on its place, its name beneath.
+    constexpr double scale = 1.15;
+    const QRectF focused(layout_.focusPos.x() - CharacterNodeView::nameWidth * scale / 2,
+                         layout_.focusPos.y() - CharacterNodeView::avatarSize * scale / 2,
+                         CharacterNodeView::nameWidth * scale,
+                         CharacterNodeView::nodeSize().height() * scale);
+    QString name;
+    if (const std::optional<int> card = cardAt(chartPoint))
+        name = connections_.at(*card).character.name;
+    else if (focused.contains(chartPoint))
+        name = focusCharacter_.name;
+    if (name.isEmpty() || !CharacterNodeView::nameIsCut(name)) return std::nullopt;
+    return name;
 }
 
 QMenu* CharacterFocusView::cardMenu(int index) {

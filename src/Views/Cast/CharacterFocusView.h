@@ -37,6 +37,8 @@ class CharacterFocusView : public QWidget {
     QWidget* chart() const;
     // The partner card under a chart point, by connection index.
     std::optional<int> cardAt(QPointF chartPoint) const;
+    // The name under a chart point, when its node's two lines cut it short.
+    std::optional<QString> cutNameAt(QPointF chartPoint) const;
     // What a click on a card does: opens its relationship, or offers "Edit <type>" for each of several.
     void openCard(int index, QPoint globalPos);
     // The menu a card of several relationships offers (owned by the caller).

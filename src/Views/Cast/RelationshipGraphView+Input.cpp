@@ -27,30 +27,34 @@ double distance(QPointF a, QPointF b) {
 
 }  // namespace
 
-std::optional<qint64> RelationshipGraphView::nodeAt(QPointF view) const {
-    if (viewModel_.characters().isEmpty()) return std::nullopt;
+QList<qint64> RelationshipGraphView::nodesAt(QPointF view) const {
+    QList<qint64> found;
+    if (viewModel_.characters().isEmpty()) return found;
     const QPointF model = viewport_.modelPoint(view);
     const GraphVisibility visibility(viewModel_.characters(), viewModel_.relationships(),
                                      {viewModel_.selectedGroupFilter(), false, false});
     const double radius = CharacterNodeView::avatarSize / 2.0;
-    std::optional<qint64> found;
     for (const Character& c : viewModel_.characters()) {
         if (!c.id || !visibility.isNodeVisible(*c.id)) continue;
         const auto at = positions_.constFind(*c.id);
         if (at == positions_.cend()) continue;
-        // The avatar, or the name beneath it.
         // The avatar is centred on the position; the name hangs below it.
         const QPointF avatar = *at;
         const QRectF name(avatar.x() - CharacterNodeView::nameWidth / 2.0, avatar.y() + radius,
                           CharacterNodeView::nameWidth,
                           CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
                               CharacterNodeView::avatarSize);
-        if (distance(model, avatar) <= radius || name.contains(model)) {
-            found = *c.id;
-            if (found == hoveredNode_) break;  // the hovered node lies on top
-        }
+        if (distance(model, avatar) <= radius || name.contains(model)) found.append(*c.id);
     }
     return found;
+}
+
+std::optional<qint64> RelationshipGraphView::nodeAt(QPointF view) const {
+    const QList<qint64> under = nodesAt(view);
+    if (under.isEmpty()) return std::nullopt;
+    // The hovered node lies on top; else the last drawn.
+    if (hoveredNode_ && under.contains(*hoveredNode_)) return *hoveredNode_;
+    return under.last();
 }
 
 void RelationshipGraphView::canvasPressed(QPointF at) {

@@ -16,6 +16,7 @@
 #include "Views/Cast/Graph/NodePositionStore.h"
 #include "Views/Cast/RelationshipEditPanel.h"
 #include "Views/Cast/RelationshipTooltip.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/PortraitCache.h"
@@ -29,12 +30,15 @@ using Field = CastArea::Field;
 bool RelationshipGraphView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != canvas_ || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
-    if (const std::optional<qint64> id = nodeAt(help->pos()))
-        for (const Character& c : viewModel_.characters())
-            if (c.id == id && CharacterNodeView::nameIsCut(c.name)) {
-                QToolTip::showText(help->globalPos(), c.name, canvas_);
-                return true;
-            }
+    // Every cut name under the pointer: moving nodes may lie over each other.
+    const QList<qint64> under = nodesAt(help->pos());
+    QStringList names;
+    for (const Character& c : viewModel_.characters())
+        if (c.id && under.contains(*c.id) && CharacterNodeView::nameIsCut(c.name)) names.append(c.name);
+    if (!names.isEmpty()) {
+        showWholeTip(help->globalPos(), names.join(u'\n'), canvas_);
+        return true;
+    }
     QToolTip::hideText();
     return true;
 }

@@ -125,6 +125,9 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     QMenu* edgeMenu(const Graph::PairKey& key);
     void confirmDelete(const Relationship& relationship);
     std::optional<qint64> nodeAt(QPointF view) const;
+    // Every shown node whose avatar or name lies under `view`, in drawing order (nodes overlap while
+    // they move).
+    QList<qint64> nodesAt(QPointF view) const;
     // `area` is the part of the view the painter covers.
     void paintScene(QPainter& painter, const QColor& background, const QRectF& area) const;
     // The faction outlines, the role rings and the lines: what lies under the nodes.

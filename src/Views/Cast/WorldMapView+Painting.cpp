@@ -1,3 +1,4 @@
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -6,6 +7,7 @@
 #include "Views/Cast/MapPins.h"
 #include "Views/Cast/PinPictures.h"
 #include "Views/Cast/WorldMapView.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/Theme.h"
@@ -97,20 +99,45 @@ void WorldMapView::paintCanvas(QPainter& painter) {
     if (draggingId_)
         if (const Location* l = find(*draggingId_))
             drawPin(*l, dragPoint_, 1, PinLook{false, false, true, false});
-    if (cardFor_ && !draggingId_ && cardShown_->value() > 0)
-        if (const Location* l = find(*cardFor_))
-            if (const auto at = pinPoint(*l->id)) {
-                painter.setOpacity(std::min(1.0, cardShown_->value()));
-                const QSizeF size = hoverCardSize(*l);
-                QPointF topLeft = *at + QPointF(0, -55) - QPointF(size.width() / 2, size.height() / 2);
-                topLeft.setX(std::clamp(topLeft.x(), 4.0, std::max(4.0, view.width() - size.width() - 4)));
-                topLeft.setY(std::clamp(topLeft.y(), 4.0, std::max(4.0, view.height() - size.height() - 4)));
-                const qreal ratio = canvas_->devicePixelRatioF();
-                const QImage picture = PortraitCache::shared().portrait(LocationCard::leadPicture(*l),
-                                                                        (QSizeF(48, 48) * ratio).toSize());
-                paintHoverCard(&painter, topLeft, *l, picture);
-                painter.setOpacity(1);
-            }
+    if (const auto card = hoverCard()) {
+        const Location& l = *card->second;
+        painter.setOpacity(std::min(1.0, cardShown_->value()));
+        const qreal ratio = canvas_->devicePixelRatioF();
+        const QImage picture =
+            PortraitCache::shared().portrait(LocationCard::leadPicture(l), (QSizeF(48, 48) * ratio).toSize());
+        paintHoverCard(&painter, card->first.topLeft(), l, picture);
+        painter.setOpacity(1);
+    }
+}
+
+std::optional<std::pair<QRectF, const Location*>> WorldMapView::hoverCard() const {
+    if (!cardFor_ || draggingId_ || cardShown_->value() <= 0) return std::nullopt;
+    const Location* l = find(*cardFor_);
+    const auto at = l ? pinPoint(*l->id) : std::nullopt;
+    if (!at) return std::nullopt;
+    const QSizeF view = viewSize();
+    const QSizeF size = hoverCardSize(*l);
+    QPointF topLeft = *at + QPointF(0, -55) - QPointF(size.width() / 2, size.height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), 4.0, std::max(4.0, view.width() - size.width() - 4)));
+    topLeft.setY(std::clamp(topLeft.y(), 4.0, std::max(4.0, view.height() - size.height() - 4)));
+    return std::pair{QRectF(topLeft, size), l};
+}
+
+bool WorldMapView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != canvas_ || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const auto card = hoverCard();
+    if (!card || !card->first.contains(help->pos())) return QWidget::eventFilter(watched, event);
+    const Location& l = *card->second;
+    const QStringList cut = textsCutBy([&] {
+        QImage scratch(card->first.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        paintHoverCard(&painter, QPointF(0, 0), l, QImage());
+    });
+    const QString tip = wholeOnHover(cut, {l.name, l.description});
+    if (tip.isEmpty()) return QWidget::eventFilter(watched, event);
+    showWholeTip(help->globalPos(), tip, canvas_, card->first.toRect());
+    return true;
 }
 
 }  // namespace quillory

@@ -60,6 +60,7 @@ WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(paren
     row->setSpacing(0);
     canvas_ = new PanZoomCanvas(*this, this);
     canvas_->setObjectName(QStringLiteral("mapCanvas"));
+    canvas_->installEventFilter(this);
     canvas_->setAccessibleName(QStringLiteral("World map"));
     canvas_->setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_->setMinimumSize(200, 200);

@@ -80,6 +80,10 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     // A load or store is running.
     bool isBusy() const { return busy_ > 0; }
 
+  protected:
+    // The hover card's name and description, cut short on it, show whole on hover of the card.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   Q_SIGNALS:
     // A pin was clicked outside placement mode.
     void locationChosen(qint64 locationId);
@@ -124,6 +128,8 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     const PinPose* pinPoseOf(qint64 id) const;
 
     void paintPicture(QPainter& painter);
+    // The hover card on the canvas while it shows, with its location.
+    std::optional<std::pair<QRectF, const Location*>> hoverCard() const;
     // The canvas's painting and input.
     void paintCanvas(QPainter& painter) override;
     void canvasPressed(QPointF point) override;

@@ -129,6 +129,9 @@ class CardGrid::Dispatcher : public QAbstractItemDelegate {
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
         if (auto* delegate = delegateFor(index)) return delegate->helpEvent(event, view, option, index);
+        if (index.data(KindRole).toInt() == headerKind &&
+            showCutTextsOnHover(event, view, option, index, *this, {index.data(Qt::DisplayRole).toString()}))
+            return true;
         return QAbstractItemDelegate::helpEvent(event, view, option, index);
     }
 

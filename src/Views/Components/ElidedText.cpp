@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 
@@ -53,6 +54,22 @@ QString shownOnOneLine(const QString& text) {
     }
     return line.simplified();
 }
+<<<<<<< HEAD
+=======
+
+QString asTyped(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+}  // namespace
+
+QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+
+QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
+    return kept(metrics.elidedText(text, mode, width), text);
+}
+>>>>>>> paintcards
 
 void noteCut(const QString& shown, const QString& whole) {
     kept(shown, whole);
@@ -86,12 +103,20 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
         const QString rest = shownOnOneLine(whole);
         if (rest.isEmpty()) continue;
         const auto owner = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+<<<<<<< HEAD
             return shownOnOneLine(text).contains(rest);
+=======
+            return oneLine(text).contains(rest, Qt::CaseInsensitive);
+>>>>>>> paintcards
         });
         const QString line = owner == texts.cend() ? whole : *owner;
         if (!lines.contains(line)) lines.append(line);
     }
     return lines.join(u'\n');
+}
+
+void showWholeTip(const QPoint& globalPos, const QString& whole, QWidget* widget, const QRect& rect) {
+    QToolTip::showText(globalPos, asTyped(whole), widget, rect);
 }
 
 bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -107,7 +132,23 @@ bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyl
     });
     const QString tip = wholeOnHover(cut, texts);
     if (tip.isEmpty()) return false;
-    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    showWholeTip(event->globalPos(), tip, view, option.rect);
+    return true;
+}
+
+bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& texts) {
+    if (event->type() != QEvent::ToolTip || widget->size().isEmpty()) return false;
+    QImage scratch(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    const QStringList cut = textsCutBy([&] { widget->render(&scratch, QPoint(), QRegion(), {}); });
+    const QString tip = wholeOnHover(cut, texts);
+    if (tip.isEmpty()) return false;
+    // The widget's own tip follows, as it would show it.
+    const QString own = widget->toolTip();
+    if (Qt::mightBeRichText(own))
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) + own,
+                           widget, widget->rect());
+    else
+        showWholeTip(event->globalPos(), own.isEmpty() ? tip : tip + u'\n' + own, widget, widget->rect());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -12,6 +13,7 @@ class QFontMetricsF;
 class QHelpEvent;
 class QModelIndex;
 class QStyleOptionViewItem;
+class QWidget;
 
 namespace quillory {
 
@@ -41,11 +43,20 @@ QStringList textsCutBy(const std::function<void()>& paint);
 // lies in it), whole, one a line; empty when none was.
 QString wholeOnHover(const QStringList& cut, const QStringList& texts);
 
+// Shows `whole` (a writer's texts cut short where drawn) as `widget`'s tooltip over `rect`, as typed even
+// where it reads like markup ("<b>Ash</b> Rite").
+void showWholeTip(const QPoint& globalPos, const QString& whole, QWidget* widget, const QRect& rect = {});
+
 // For a delegate's helpEvent: on a tooltip event, paints the item aside and shows on hover each of
 // its `texts` that the painting cut short, whole. False where none was cut (the caller may then
 // show its own tooltip).
 bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                          const QModelIndex& index, const QAbstractItemDelegate& delegate,
                          const QStringList& texts);
+
+// For a painted widget's event(): on a tooltip event, paints the widget aside (without its children)
+// and shows on hover each of its `texts` that the painting cut short, whole, above the widget's own
+// tooltip. False where none was cut (the caller then shows its own tooltip as ever).
+bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& texts);
 
 }  // namespace quillory

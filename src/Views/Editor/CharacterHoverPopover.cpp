@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "Views/Components/CharacterInitials.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PictureView.h"
 #include "Views/Components/TextLines.h"
@@ -75,6 +77,12 @@ class ClampedText : public QWidget {
     }
 
   protected:
+    // Cut to its lines, it shows whole on hover.
+    bool event(QEvent* event) override {
+        return (event->type() == QEvent::ToolTip &&
+                showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {text_})) ||
+               QWidget::event(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(Theme::Colors::sepia.color());

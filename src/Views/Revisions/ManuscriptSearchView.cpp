@@ -250,6 +250,18 @@ QSize MatchRowView::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     return {option.rect.width(), model_.groupAt(index) ? heights_->chapter : heights_->match};
 }
 
+bool MatchRowView::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    // A title shows whole as written; a snippet cut to its lines shows whole with its scene's title.
+    QStringList texts;
+    if (const MatchTreeModel::Group* group = model_.groupAt(index))
+        texts.append(group->chapterTitle);
+    else if (const SearchMatch* match = model_.matchAt(index))
+        texts = QStringList{match->sceneTitle, index.data(Qt::DisplayRole).toString()};
+    if (showCutTextsOnHover(event, view, option, index, *this, texts)) return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     painter->save();
@@ -324,6 +336,7 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     for (int i = 0; i < std::min(layout.lineCount(), kSnippetLines); ++i)
         layout.lineAt(i).draw(painter, origin);
     if (cut) {
+        noteCut(QStringLiteral("…"), text);
         const QTextLine last = layout.lineAt(kSnippetLines - 1);
         painter->setFont(snippetFont());
         painter->drawText(

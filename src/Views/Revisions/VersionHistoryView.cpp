@@ -67,6 +67,14 @@ QSize VersionRowView::sizeHint(const QStyleOptionViewItem& option, const QModelI
     return {option.rect.width(), height + 2 * kRowMarginY};
 }
 
+bool VersionRowView::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    const auto version = index.data(VersionRole).value<SceneVersion>();
+    if (version.label && showCutTextsOnHover(event, view, option, index, *this, {*version.label}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 void VersionRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
     const auto version = index.data(VersionRole).value<SceneVersion>();

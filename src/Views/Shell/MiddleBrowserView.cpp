@@ -1,5 +1,6 @@
 #include "Views/Shell/MiddleBrowserView.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -99,6 +100,13 @@ void ActiveModelFooter::refresh() {
 
 QSize ActiveModelFooter::sizeHint() const {
     return QSize(200, QFontMetrics(footerFont()).height() + 2 * kFooterPadY);
+}
+
+bool ActiveModelFooter::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {text_}))
+        return true;
+    return QWidget::event(event);
 }
 
 void ActiveModelFooter::paintEvent(QPaintEvent*) {

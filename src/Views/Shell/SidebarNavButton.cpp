@@ -1,5 +1,6 @@
 #include "Views/Shell/SidebarNavButton.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 
 #include "Views/Components/ElidedText.h"
@@ -81,6 +82,13 @@ QSize SidebarNavButton::sizeHint() const {
     const QFontMetrics metrics(titleFont());
     const int height = std::max(metrics.height(), kIconFrame) + 2 * kPadY;
     return {2 * kPadX + kIconFrame + kSpacing + metrics.horizontalAdvance(title_), height};
+}
+
+bool SidebarNavButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {title_}))
+        return true;
+    return QAbstractButton::event(event);
 }
 
 void SidebarNavButton::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -71,6 +72,15 @@ void WorldItemCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (const WorldItem* item = itemAt_(index))
         paintCard(painter, option.rect, *item, CardGrid::hoverAmount(option, index),
                   option.state & QStyle::State_HasFocus);
+}
+
+bool WorldItemCard::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) {
+    if (const WorldItem* item = itemAt_(index);
+        item && showCutTextsOnHover(event, view, option, index, *this,
+                                    {item->name, toRaw(item->category), item->definition}))
+        return true;
+    return QAbstractItemDelegate::helpEvent(event, view, option, index);
 }
 
 namespace {

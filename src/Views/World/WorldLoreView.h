@@ -36,6 +36,9 @@ class WorldItemCard : public QAbstractItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A card that cut its name, category or definition short shows them whole on hover.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
     // Draws one card into `rect`, `hover` from 0 (resting) to 1 (hovered), `focused` while current in a
     // grid that has the keyboard.
     static void paintCard(QPainter* painter, const QRect& rect, const WorldItem& item, qreal hover,
