@@ -106,7 +106,7 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
 <<<<<<< HEAD
             return shownOnOneLine(text).contains(rest);
 =======
-            return oneLine(text).contains(rest, Qt::CaseInsensitive);
+            return shownOnOneLine(text).contains(rest, Qt::CaseInsensitive);
 >>>>>>> paintcards
         });
         const QString line = owner == texts.cend() ? whole : *owner;
