@@ -54,22 +54,12 @@ QString shownOnOneLine(const QString& text) {
     }
     return line.simplified();
 }
-<<<<<<< HEAD
-=======
 
+namespace {
 QString asTyped(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 }  // namespace
-
-QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
-    return kept(metrics.elidedText(text, mode, width), text);
-}
-
-QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
-    return kept(metrics.elidedText(text, mode, width), text);
-}
->>>>>>> paintcards
 
 void noteCut(const QString& shown, const QString& whole) {
     kept(shown, whole);
@@ -103,11 +93,7 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
         const QString rest = shownOnOneLine(whole);
         if (rest.isEmpty()) continue;
         const auto owner = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
-<<<<<<< HEAD
-            return shownOnOneLine(text).contains(rest);
-=======
             return shownOnOneLine(text).contains(rest, Qt::CaseInsensitive);
->>>>>>> paintcards
         });
         const QString line = owner == texts.cend() ? whole : *owner;
         if (!lines.contains(line)) lines.append(line);
