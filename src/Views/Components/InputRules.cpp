@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -181,6 +182,38 @@ bool leaveList(QWidget* list) {
     return false;
 }
 
+// Return on a list's current row goes into the detail that shows the row.
+class DetailEntry : public QObject {
+  public:
+    DetailEntry(QAbstractItemView* list, QWidget* detail) : QObject(list), detail_(detail) {
+        list->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !detail_) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* list = static_cast<QAbstractItemView*>(watched);
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid()) return false;
+        // The current row may have been moved to without choosing it (Ctrl and an arrow).
+        if (QItemSelectionModel* selection = list->selectionModel();
+            selection && !selection->isSelected(current))
+            selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A detail that is one control (a text to read) takes the keyboard itself.
+        QWidget* first = detail_->focusPolicy() != Qt::NoFocus ? detail_.data() : firstInput(detail_);
+        if (!first) return false;
+        first->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> detail_;
+};
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -283,6 +316,8 @@ QWidget* firstInput(QWidget* window) {
         if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
             !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w))
             continue;
+        // A scroll view of fields only scrolls them: its first field is the input.
+        if (qobject_cast<QScrollArea*>(w)) continue;
         return w;
     }
     return nullptr;
@@ -299,6 +334,10 @@ void markBoardCard(QWidget* card) {
 
 bool isBoardCard(const QWidget* widget) {
     return widget && widget->property(kBoardCard).toBool();
+}
+
+void returnEntersDetail(QAbstractItemView* list, QWidget* detail) {
+    new DetailEntry(list, detail);
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {
