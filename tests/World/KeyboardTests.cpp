@@ -21,6 +21,7 @@
 #include "Views/SciFi/StarshipGridView.h"
 #include "Views/SciFi/TechnologyGridView.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
+#include "Views/Snowflake/SnowflakeIntroView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
 #include "Views/World/CreatureGridView.h"
 #include "Views/World/DeityGridView.h"
@@ -460,6 +461,28 @@ TEST_F(ListKeyboard, ReturnEditsTheCurrentRowInItsSheet) {
         for (QDialog* sheet : view->findChildren<QDialog*>()) sheet->reject();
         drainEvents();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Return on the current plan of the start page opens it, as a click does.
+TEST_F(ListKeyboard, ReturnOpensTheCurrentPlan) {
+    vm.loadInitialDataNow();
+    SnowflakeIntroView intro(vm.snowflakePlanner());
+    show(intro);
+    auto* list = intro.findChild<QListView*>(QStringLiteral("snowflakeProjects"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    drainEvents();
+    ASSERT_TRUE(list->currentIndex().isValid());
+    vm.setSelectedSnowflakeProjectId(std::nullopt);
+    QTest::keyClick(list, Qt::Key_Return);
+    drainEvents();
+    ASSERT_TRUE(vm.selectedSnowflakeProjectId().has_value());
 }
 
 }  // namespace
