@@ -284,10 +284,8 @@ class KeptState {
         // A panel Return showed or hid comes back at its own width.
         for (const auto& [splitter, sizes] : std::as_const(split_))
             if (splitter && splitter->sizes() != sizes) splitter->setSizes(sizes);
-        // Laid out again before the scrolling they hold is put back.
+        // Laid out again before the keyboard and the scrolling go back.
         settle(0);
-        for (const auto& [bar, value] : std::as_const(scrolled_))
-            if (bar) bar->setValue(value);
         if (QWidget* now = window_->focusWidget(); now != held_) {
             if (held_)
                 held_->setFocus(Qt::OtherFocusReason);
@@ -308,6 +306,10 @@ class KeptState {
             for (QWidget* w : window_->findChildren<QWidget*>()) w->update();
         }
         if (active_ && active_ != window_) QApplication::setActiveWindow(active_);
+        settle(0);
+        // Last: the keyboard given back scrolls its field into view.
+        for (const auto& [bar, value] : std::as_const(scrolled_))
+            if (bar) bar->setValue(value);
         settle(0);
         const QImage now = window_->grab().toImage();
         return now == drawn_;
