@@ -204,13 +204,25 @@ class DetailEntry : public QObject {
             selection && !selection->isSelected(current))
             selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         // A detail that is one control (a text to read) takes the keyboard itself.
-        QWidget* first = detail_->focusPolicy() != Qt::NoFocus ? detail_.data() : firstInput(detail_);
+        QWidget* first = detail_->focusPolicy() != Qt::NoFocus ? detail_.data() : firstField();
         if (!first) return false;
         first->setFocus(Qt::TabFocusReason);
         return true;
     }
 
   private:
+    // The detail's first control that takes input, passing by the scroll view that holds its fields.
+    QWidget* firstField() const {
+        for (QWidget* w = detail_->nextInFocusChain(); w && w != detail_; w = w->nextInFocusChain()) {
+            if (!detail_->isAncestorOf(w) || !w->isVisibleTo(detail_) || !w->isEnabled() ||
+                !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w) ||
+                qobject_cast<QScrollArea*>(w))
+                continue;
+            return w;
+        }
+        return nullptr;
+    }
+
     QPointer<QWidget> detail_;
 };
 
@@ -316,8 +328,6 @@ QWidget* firstInput(QWidget* window) {
         if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
             !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w))
             continue;
-        // A scroll view of fields only scrolls them: its first field is the input.
-        if (qobject_cast<QScrollArea*>(w)) continue;
         return w;
     }
     return nullptr;

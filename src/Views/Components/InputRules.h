@@ -38,7 +38,7 @@ bool isBoardCard(const QWidget* widget);
 // not read-only.
 bool isTextField(const QWidget* widget);
 // The first control in `window`'s tab order (or in any widget's) that takes input other than a press
-// (a button) or only scrolls (a scroll view of fields), shown and enabled; none when it has none.
+// (a button), shown and enabled; none when it has none.
 QWidget* firstInput(QWidget* window);
 // That control when it is a text field.
 QWidget* firstTextField(QWidget* window);
