@@ -305,7 +305,8 @@ class KeptState {
             window_->setAttribute(Qt::WA_KeyboardFocusChange, keyboardShown_);
             for (QWidget* w : window_->findChildren<QWidget*>()) w->update();
         }
-        if (active_ && active_ != window_) QApplication::setActiveWindow(active_);
+        // A sheet that opened and closed leaves no window active.
+        if (active_ && QApplication::activeWindow() != active_) QApplication::setActiveWindow(active_);
         settle(0);
         // Last: the keyboard given back scrolls its field into view.
         for (const auto& [bar, value] : std::as_const(scrolled_))
