@@ -47,9 +47,8 @@ namespace quillory::screens {
 // The run's event loop until idle (Pictures.h).
 inline void settle(int minimumMs);
 
-// Whether a keyboard fault fails the run. Named only, for now: the run has not yet been walked to its
-// end with every list mended (the character list's rows, among others, still draw no current item).
-constexpr bool keyboardFaultsFail = false;
+// Whether a keyboard fault fails the run.
+constexpr bool keyboardFaultsFail = true;
 
 struct KeyboardRun {
     ContentViewModel* viewModel = nullptr;
