@@ -26,11 +26,14 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 
+#include <array>
 #include <optional>
 #include <type_traits>
 
@@ -44,9 +47,8 @@ namespace quillory::screens {
 // The run's event loop until idle (Pictures.h).
 inline void settle(int minimumMs);
 
-// Whether a keyboard fault fails the run. Named only, for now: the run has not yet been walked to its
-// end with every list mended (the character list's rows, among others, still draw no current item).
-constexpr bool keyboardFaultsFail = false;
+// Whether a keyboard fault fails the run.
+constexpr bool keyboardFaultsFail = true;
 
 struct KeyboardRun {
     ContentViewModel* viewModel = nullptr;
@@ -239,6 +241,15 @@ class KeptState {
         // The keyboard is the active window's: only there does a list draw its current item.
         if (active_ != window) QApplication::setActiveWindow(window);
         for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled_.append({bar, bar->value()});
+        // A field loses its selected text with the keyboard.
+        if (auto* line = qobject_cast<QLineEdit*>(held_.data()))
+            lineSelection_ = std::array<int, 3>{line->selectionStart(), int(line->selectedText().size()),
+                                                line->cursorPosition()};
+        for (QTreeView* tree : window->findChildren<QTreeView*>()) expanded_.append({tree, expandedIn(tree)});
+        for (QSplitter* splitter : window->findChildren<QSplitter*>())
+            split_.append({splitter, splitter->sizes()});
+        // Whether focus is drawn at all: a keyboard given back for any other reason than Tab hides it.
+        keyboardShown_ = window->testAttribute(Qt::WA_KeyboardFocusChange);
         drawn_ = window->grab().toImage();
         if (keyboardRun().viewModel) model_.emplace(*keyboardRun().viewModel);
     }
@@ -261,22 +272,74 @@ class KeptState {
         if (!window_) return true;
         for (const auto& [stack, page] : pages_)
             if (stack && page && stack->currentWidget() != page) stack->setCurrentWidget(page);
-        for (const auto& [bar, value] : std::as_const(scrolled_))
-            if (bar) bar->setValue(value);
+        for (const auto& [tree, rows] : std::as_const(expanded_)) {
+            if (!tree) continue;
+            // Return on a row folds or unfolds it in some trees.
+            for (const QPersistentModelIndex& row : expandedIn(tree))
+                if (!rows.contains(row)) tree->collapse(row);
+            for (const QPersistentModelIndex& row : rows)
+                if (row.isValid()) tree->expand(row);
+        }
+        // A panel Return showed or hid comes back at its own width.
+        for (const auto& [splitter, sizes] : std::as_const(split_))
+            if (splitter && splitter->sizes() != sizes) splitter->setSizes(sizes);
+        // Laid out again before the keyboard and the scrolling go back.
+        settle(0);
         if (QWidget* now = window_->focusWidget(); now != held_) {
             if (held_)
                 held_->setFocus(Qt::OtherFocusReason);
             else if (now)
                 now->clearFocus();
         }
-        if (active_ && active_ != window_) QApplication::setActiveWindow(active_);
+        if (auto* line = qobject_cast<QLineEdit*>(held_.data()); line && lineSelection_) {
+            const auto [start, length, cursor] = *lineSelection_;
+            if (start < 0)
+                line->setCursorPosition(cursor);
+            else if (cursor == start)  // selected backwards: the cursor at its start
+                line->setSelection(start + length, -length);
+            else
+                line->setSelection(start, length);
+        }
+        if (window_->testAttribute(Qt::WA_KeyboardFocusChange) != keyboardShown_) {
+            window_->setAttribute(Qt::WA_KeyboardFocusChange, keyboardShown_);
+            for (QWidget* w : window_->findChildren<QWidget*>()) w->update();
+        }
+        // A sheet that opened and closed leaves no window active.
+        if (active_ && QApplication::activeWindow() != active_) QApplication::setActiveWindow(active_);
         settle(0);
-        return window_->grab().toImage() == drawn_;
+        // Last: the keyboard given back scrolls its field into view.
+        for (const auto& [bar, value] : std::as_const(scrolled_))
+            if (bar) bar->setValue(value);
+        settle(0);
+        const QImage now = window_->grab().toImage();
+        return now == drawn_;
     }
 
   private:
+    // The rows of `tree` shown unfolded.
+    static QList<QPersistentModelIndex> expandedIn(const QTreeView* tree) {
+        QList<QPersistentModelIndex> rows;
+        const QAbstractItemModel* model = tree->model();
+        if (!model) return rows;
+        QList<QModelIndex> pending{tree->rootIndex()};
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeLast();
+            for (int row = 0; row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                if (!tree->isExpanded(index)) continue;
+                rows.append(index);
+                pending.append(index);
+            }
+        }
+        return rows;
+    }
+
     QPointer<QWidget> window_;
     QPointer<QWidget> held_;
+    std::optional<std::array<int, 3>> lineSelection_;  // start (-1: none), length, cursor
+    QList<std::pair<QPointer<QTreeView>, QList<QPersistentModelIndex>>> expanded_;
+    QList<std::pair<QPointer<QSplitter>, QList<int>>> split_;
+    bool keyboardShown_ = false;
     QPointer<QWidget> active_;
     QList<QPointer<QWidget>> windows_;
     QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> pages_;
@@ -608,6 +671,21 @@ inline void watchKeyboard(ContentViewModel& vm) {
         qApp->installEventFilter(watch);
     }
 }
+
+// While it lives, the lists of a picture drawn over a view model of its own are checked against that
+// model: what their keys change there is seen and put back.
+class KeyboardModel {
+  public:
+    explicit KeyboardModel(ContentViewModel& vm) : kept_(keyboardRun().viewModel) {
+        keyboardRun().viewModel = &vm;
+    }
+    ~KeyboardModel() { keyboardRun().viewModel = kept_; }
+    KeyboardModel(const KeyboardModel&) = delete;
+    KeyboardModel& operator=(const KeyboardModel&) = delete;
+
+  private:
+    ContentViewModel* kept_;
+};
 
 // The summary line's part, and whether anything failed.
 inline QString keyboardSummary() {

@@ -605,6 +605,7 @@ void saveTimeline(QuilloryApp& app) {
     ContentViewModel model(*library);
     model.loadInitialDataNow();
     model.selectManuscript(book);
+    const screens::KeyboardModel keyboard(model);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const bool light = scheme == ColorScheme::light;
         app.appearance().setPreference(light ? AppearancePreference::light : AppearancePreference::dark);
@@ -744,6 +745,7 @@ void savePOVManager(QuilloryApp& app) {
     ContentViewModel model(*library);
     model.loadInitialDataNow();
     model.selectManuscript(book);
+    const screens::KeyboardModel keyboard(model);
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QString suffix =
             scheme == ColorScheme::light ? QStringLiteral("light") : QStringLiteral("dark");

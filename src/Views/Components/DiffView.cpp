@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -124,6 +125,8 @@ class DiffRowDelegate : public QStyledItemDelegate {
         // The divider under each row, as a list draws it.
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1),
                           Theme::SystemColors::secondary.color(0.3 * 0.4));
+        // The line the arrows are on while the differences are read by keyboard.
+        Decor::paintCurrentRing(painter, option, QRectF(r).adjusted(1, 0, -1, -1), 4);
         painter->restore();
     }
 
@@ -159,6 +162,9 @@ DiffView::DiffView(QWidget* parent) : QWidget(parent), model_(new DiffRowModel) 
     list_->setModel(model_);
     list_->setItemDelegate(new DiffRowDelegate(*model_, *list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The differences are read, not chosen: Tab passes them by, and the version list's Return hands
+    // them the keyboard, whose arrows then scroll them line by line.
+    list_->setFocusPolicy(Qt::ClickFocus);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -183,6 +189,10 @@ DiffView::~DiffView() = default;
 void DiffView::setTexts(const QString& oldText, const QString& newText) {
     model_->setRows(computeDiff(oldText, newText));
     capNote_->setVisible(diffIsCapped(oldText, newText));
+}
+
+QListView* DiffView::rowsView() const {
+    return list_;
 }
 
 const QList<SideBySideRow>& DiffView::rows() const {

@@ -90,7 +90,7 @@ class RecordDossier : public DossierFrame {
             record_, [this](const R& edited) { save(edited); }, [this] { closeForm(); }, this);
         showForm(opened);
         // The writer types into the form at once.
-        if (QWidget* first = firstTextField(opened)) {
+        if (QWidget* first = firstTextField(opened, true)) {
             first->setFocus(Qt::OtherFocusReason);
             // What the field holds is a default to type over.
             if (auto* line = qobject_cast<QLineEdit*>(first)) line->selectAll();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -245,6 +246,41 @@ bool leaveList(QWidget* list) {
     return false;
 }
 
+// Return on a list's current row goes into the detail that shows the row.
+class DetailEntry : public QObject {
+  public:
+    DetailEntry(QAbstractItemView* list, QWidget* detail) : QObject(list), detail_(detail) {
+        list->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !detail_) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* list = static_cast<QAbstractItemView*>(watched);
+        const QModelIndex current = list->currentIndex();
+        if (!current.isValid()) return false;
+        // The current row may have been moved to without choosing it (Ctrl and an arrow).
+        if (QItemSelectionModel* selection = list->selectionModel();
+            selection && !selection->isSelected(current))
+            selection->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        // A detail that is one control (a text to read) takes the keyboard itself.
+        QWidget* first = detail_->focusPolicy() != Qt::NoFocus ? detail_.data() : firstField();
+        if (!first) return false;
+        first->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+  private:
+    // The detail's first control that takes input, passing by the scroll view that holds its fields.
+    QWidget* firstField() const { return firstInput(detail_, true); }
+
+    QPointer<QWidget> detail_;
+};
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -348,20 +384,19 @@ bool isTextField(const QWidget* widget) {
     return false;
 }
 
-QWidget* firstInput(QWidget* window) {
+QWidget* firstInput(QWidget* window, bool passScrollViews) {
     for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        // A page's scroll view holds the fields; it is no input of its own.
         if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
             !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w) ||
-            qobject_cast<QScrollArea*>(w))
+            (passScrollViews && qobject_cast<QScrollArea*>(w)))
             continue;
         return w;
     }
     return nullptr;
 }
 
-QWidget* firstTextField(QWidget* window) {
-    QWidget* first = firstInput(window);
+QWidget* firstTextField(QWidget* window, bool passScrollViews) {
+    QWidget* first = firstInput(window, passScrollViews);
     return isTextField(first) ? first : nullptr;
 }
 
@@ -371,6 +406,10 @@ void markBoardCard(QWidget* card) {
 
 bool isBoardCard(const QWidget* widget) {
     return widget && widget->property(kBoardCard).toBool();
+}
+
+void returnEntersDetail(QAbstractItemView* list, QWidget* detail) {
+    new DetailEntry(list, detail);
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {

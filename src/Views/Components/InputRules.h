@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace quillory {
@@ -36,11 +37,18 @@ bool isBoardCard(const QWidget* widget);
 // Whether `widget` is a field that takes typed text: a line (not a picker's), a plain or rich text box,
 // not read-only.
 bool isTextField(const QWidget* widget);
-// The first control in `window`'s tab order that takes input other than a press (a button), shown and
-// enabled; none when it has none.
-QWidget* firstInput(QWidget* window);
+// The first control in `window`'s tab order (or in any widget's) that takes input other than a press
+// (a button), shown and enabled; none when it has none. A page passes by the scroll view that holds its
+// fields (`passScrollViews`).
+QWidget* firstInput(QWidget* window, bool passScrollViews = false);
 // That control when it is a text field.
-QWidget* firstTextField(QWidget* window);
+QWidget* firstTextField(QWidget* window, bool passScrollViews = false);
+
+// Return on the current row of `list`, whose current row `detail` beside it shows, makes that row the
+// chosen one and hands the keyboard to `detail`, or, when it takes none itself, to its first control
+// that takes input: the row is opened to be written in or read. An empty list, or a detail with
+// nothing to take the keyboard, lets Return through.
+void returnEntersDetail(QAbstractItemView* list, QWidget* detail);
 
 // Whether the wheel rule holds `widget` back while it lacks the keyboard.
 bool takesWheelOnlyWithFocus(const QWidget* widget);

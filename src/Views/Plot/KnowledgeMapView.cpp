@@ -214,6 +214,11 @@ KnowledgeMapView::KnowledgeMapView(ThreadsArea& viewModel, QWidget* parent)
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     fillWith(list_->viewport(), Theme::Colors::vellum);
     connect(list_, &QListView::customContextMenuRequested, this, &KnowledgeMapView::showContextMenu);
+    // Return or a double click on the current entry edits it, as its Edit button does.
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) {
+        if (const POVKnowledgeEntry* entry = model_->recordAt(filter_->mapToSource(index).row()))
+            openEditSheet(*entry);
+    });
     leftBody_->addWidget(list_);
 
     auto* empty = new EmptyState(20, leftBody_);

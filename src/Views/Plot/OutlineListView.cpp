@@ -13,6 +13,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Plot/TensionGraph.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -300,6 +301,10 @@ OutlineListView::OutlineListView(OutlineArea& viewModel, QWidget* parent)
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     tree_->installEventFilter(this);
     connect(tree_, &QWidget::customContextMenuRequested, this, &OutlineListView::showMenu);
+    // Return or a double click on a row edits it, as the board's card does; the branch's arrow and the
+    // Left and Right keys fold a beat.
+    tree_->setExpandsOnDoubleClick(false);
+    connect(tree_, &QTreeView::activated, this, &OutlineListView::openEditor);
     listStack->addWidget(tree_, 1);
     stack->addWidget(list_, 1);
 
@@ -333,6 +338,19 @@ bool OutlineListView::canDelete(const OutlineTreeModel& model, const QModelIndex
 void OutlineListView::deleteRow(const QModelIndex& index) {
     if (!canDelete(*model_, index)) return;
     viewModel_.deleteOutlineItem(*model_->item(index));
+}
+
+EditItemView* OutlineListView::editor() const {
+    return editor_;
+}
+
+EditItemView* OutlineListView::openEditor(const QModelIndex& index) {
+    const OutlineItem* item = model_->item(index);
+    if (!item || editor_) return nullptr;
+    editor_ = new EditItemView(*item, viewModel_, this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    editor_->open();
+    return editor_;
 }
 
 void OutlineListView::showMenu(const QPoint& at) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,7 @@ class QTreeView;
 
 namespace quillory {
 
+class EditItemView;
 class OutlineArea;
 class TensionGraph;
 
@@ -79,6 +81,9 @@ class OutlineListView : public QWidget {
     // Deletes the card of the row, unless it is a beat with cards under it.
     void deleteRow(const QModelIndex& index);
     static bool canDelete(const OutlineTreeModel& model, const QModelIndex& index);
+    // The editor of the row's beat or card, as the board opens it; none while one is open.
+    EditItemView* openEditor(const QModelIndex& index);
+    EditItemView* editor() const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +100,7 @@ class OutlineListView : public QWidget {
     QWidget* list_;
     QLabel* header_;
     QTreeView* tree_;
+    QPointer<EditItemView> editor_;
 };
 
 }  // namespace quillory

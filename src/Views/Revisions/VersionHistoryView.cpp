@@ -2,6 +2,7 @@
 #include "ViewModels/EditorArea.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -245,6 +246,8 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     diffView_ = new DiffView;
     columnHeader->setTrailingInset(diffView_->scrollBarWidth());
     compareColumn->addWidget(diffView_, 1);
+    // Return on a version reads it: the keyboard goes to its differences.
+    returnEntersDetail(versionList_, diffView_->rowsView());
     diffPanel_->addWidget(compare);
     splitter->addWidget(diffPanel_);
     splitter->setStretchFactor(0, 0);
@@ -344,8 +347,9 @@ void VersionHistoryView::refreshVersions() {
 
 void VersionHistoryView::selectRow(const QModelIndex& index) {
     const SceneVersion* version = versions_->recordAt(index);
-    if (!version) return;
-    selectedVersion_ = *version;
+    // No current row (the list emptied, or its state put back as it was) is no version chosen.
+    if (!version && index.isValid()) return;
+    selectedVersion_ = version ? std::optional(*version) : std::nullopt;
     refreshSelection();
 }
 

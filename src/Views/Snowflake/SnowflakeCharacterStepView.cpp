@@ -15,6 +15,7 @@
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -154,6 +155,7 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
     right_->addWidget(buildPanel());
     row->addWidget(right_, 1);
     column->addLayout(row, 1);
+    returnEntersDetail(list_, right_);
 
     sync_ = new SelectionSync(
         list_, [this] { return selectedId_ ? model_->rowOf(*selectedId_) : -1; },

@@ -77,10 +77,12 @@ SnowflakeIntroView::SnowflakeIntroView(SnowflakePlanner& viewModel, QWidget* par
     list_->viewport()->setAutoFillBackground(false);
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     addWidget(list_);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (const SnowflakeProject* project = projects_->recordAt(index))
-            viewModel_->setSelectedSnowflakeProjectId(project->id);
-    });
+    // A click or Return on the current plan opens it.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(list_, signal, this, [this](const QModelIndex& index) {
+            if (const SnowflakeProject* project = projects_->recordAt(index))
+                viewModel_->setSelectedSnowflakeProjectId(project->id);
+        });
     new FieldWatch(
         viewModel, {SnowflakePlanner::Field::snowflakeProjects}, [this] { refresh(); }, this);
     refresh();

@@ -22,6 +22,7 @@
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -329,6 +330,16 @@ SnowflakeStep8View::SnowflakeStep8View(SnowflakePlanner& viewModel, SnowflakePro
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Return writes in the current cell, or in the row's first cell that takes writing.
+    connect(table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+        QModelIndex cell = index;
+        for (int column = 0; column < rows_->columnCount() && !(rows_->flags(cell) & Qt::ItemIsEditable);
+             ++column)
+            cell = rows_->index(index.row(), column);
+        if (!(rows_->flags(cell) & Qt::ItemIsEditable)) return;
+        table_->setCurrentIndex(cell);
+        table_->edit(cell);
+    });
     table_->setDragEnabled(true);
     table_->setDragDropMode(QAbstractItemView::InternalMove);
     table_->setDropIndicatorShown(true);
@@ -481,6 +492,7 @@ SnowflakeStep9View::SnowflakeStep9View(SnowflakePlanner& viewModel, SnowflakePro
     right_->addWidget(panel);
     row->addWidget(right_, 1);
     column->addLayout(row, 1);
+    returnEntersDetail(list_, right_);
 
     edit_ = new PlanEdit(
         planner_, [this] { return store(); }, this);
