@@ -103,6 +103,8 @@ TEST_F(ShellSceneEditor, TypingThatCannotBeStoredSurvivesLeavingTheScene) {
         auto* editor = window().findChild<SceneEditorView*>();
         ASSERT_TRUE(editor);
         refuseSceneWrites(db, true);
+        // At the start of the scene: the caret stays where the last round left it.
+        editor->editor()->textView()->moveCursor(QTextCursor::Start);
         QTest::keyClicks(editor->editor()->textView(), typed);
         editor->flushSave();
         drainEvents();

@@ -54,7 +54,11 @@ QColor CharacterNodeView::roleColor(std::optional<CharacterRole> role) {
 }
 
 QSize CharacterNodeView::nodeSize() {
-    return {nameWidth, hoverMargin + avatarSize + nameSpacing + 2 * QFontMetrics(nameFont()).height()};
+    // Two lines of a name in any script: a Thai or Devanagari line stands taller than a Latin one.
+    static const int lines =
+        int(std::ceil(2 * std::max<qreal>(QFontMetrics(nameFont()).height(),
+                                          oneLineHeight(QStringLiteral("Ág ปฏู ठ्ठ 王"), nameFont()))));
+    return {nameWidth, hoverMargin + avatarSize + nameSpacing + lines};
 }
 
 namespace {

@@ -264,8 +264,7 @@ CreateWorldItemSheet::CreateWorldItemSheet(WorldArea& viewModel, QWidget* parent
     create_->setDefault(false);
     styleProminentButton(create_, Theme::Colors::gold);
     create_->setEnabled(false);
-    connect(name_, &QLineEdit::textChanged, this,
-            [this] { create_->setEnabled(!name_->text().trimmed().isEmpty()); });
+    connect(name_, &QLineEdit::textChanged, this, [this] { create_->setEnabled(!name_->text().isEmpty()); });
     connect(create_, &QPushButton::clicked, this, [this] {
         if (!create_->isEnabled()) return;
         const WorldCategory category = allCases<WorldCategory>().value(category_->currentData().toInt());
