@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 #include <QToolTip>
 #include <algorithm>
 
@@ -43,6 +44,11 @@ QString oneLine(QString text) {
             line += c;
     }
     return line.simplified();
+}
+
+// A writer's text shown as typed, even where it reads like markup ("<b>Ash</b> Rite").
+QString asTypedTip(const QString& tip) {
+    return Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip;
 }
 }  // namespace
 
@@ -106,7 +112,23 @@ bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyl
     });
     const QString tip = wholeOnHover(cut, texts);
     if (tip.isEmpty()) return false;
-    QToolTip::showText(event->globalPos(), tip, view, option.rect);
+    QToolTip::showText(event->globalPos(), asTypedTip(tip), view, option.rect);
+    return true;
+}
+
+bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& texts) {
+    if (event->type() != QEvent::ToolTip || widget->size().isEmpty()) return false;
+    QImage scratch(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    const QStringList cut = textsCutBy([&] { widget->render(&scratch, QPoint(), QRegion(), {}); });
+    QString tip = wholeOnHover(cut, texts);
+    if (tip.isEmpty()) return false;
+    // The widget's own tip follows, as it would show it.
+    const QString own = widget->toolTip();
+    if (Qt::mightBeRichText(own))
+        tip = Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) + own;
+    else
+        tip = asTypedTip(own.isEmpty() ? tip : tip + u'\n' + own);
+    QToolTip::showText(event->globalPos(), tip, widget, widget->rect());
     return true;
 }
 

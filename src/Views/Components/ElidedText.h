@@ -12,6 +12,7 @@ class QFontMetricsF;
 class QHelpEvent;
 class QModelIndex;
 class QStyleOptionViewItem;
+class QWidget;
 
 namespace quillory {
 
@@ -43,5 +44,10 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts);
 bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                          const QModelIndex& index, const QAbstractItemDelegate& delegate,
                          const QStringList& texts);
+
+// For a painted widget's event(): on a tooltip event, paints the widget aside (without its children)
+// and shows on hover each of its `texts` that the painting cut short, whole, above the widget's own
+// tooltip. False where none was cut (the caller then shows its own tooltip as ever).
+bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& texts);
 
 }  // namespace quillory

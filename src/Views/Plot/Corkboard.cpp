@@ -236,9 +236,9 @@ void BeatCard::paintEvent(QPaintEvent*) {
         povWidth = std::min<qreal>(QFontMetricsF(povFont).horizontalAdvance(pov) + 14, (right - left) / 3);
     }
     const qreal titleRoom = std::max<qreal>(0, right - left - (povWidth > 0 ? povWidth + 10 : 0));
-    const QString title = titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, titleRoom);
+    const QString title = elidedText(titleMetrics, oneLine(item_.title), Qt::ElideRight, titleRoom);
     const QString shownPov =
-        povWidth > 0 ? QFontMetricsF(povFont).elidedText(pov, Qt::ElideRight, povWidth - 14) : QString();
+        povWidth > 0 ? elidedText(QFontMetricsF(povFont), pov, Qt::ElideRight, povWidth - 14) : QString();
     // Painted, so the tooltip follows what this paint could show: the title and the name, whichever
     // of them was cut short.
     const bool cut = title != oneLine(item_.title) || shownPov != pov;

@@ -108,21 +108,20 @@ class PagesDelegate : public QStyledItemDelegate {
 };
 
 // Step 9's rows: "Scene N" in gold over what happens (or "Untitled") on one line.
-class OutlineRowDelegate : public QStyledItemDelegate {
+class OutlineRowDelegate : public SnowflakeParts::TwoLineRowDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TwoLineRowDelegate::TwoLineRowDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    std::optional<std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>> lines(
+        const QModelIndex& index) const override {
         const auto* model = static_cast<const RecordListModel<SnowflakeScene>*>(index.model());
         const SnowflakeScene* scene = model->recordAt(index);
-        if (!scene) return;
-        SnowflakeParts::paintTwoLineRow(
-            painter, option,
+        if (!scene) return std::nullopt;
+        return std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>{
             {QStringLiteral("Scene %1").arg(scene->orderIndex), Theme::Typography::caption(),
              Theme::Colors::gold},
             {scene->whatHappens.isEmpty() ? QStringLiteral("Untitled") : scene->whatHappens,
-             Theme::Typography::body(), Theme::Colors::ink});
+             Theme::Typography::body(), Theme::Colors::ink}};
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return SnowflakeParts::twoLineRowSize(Theme::Typography::caption(), Theme::Typography::body(),
