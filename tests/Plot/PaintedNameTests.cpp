@@ -13,7 +13,7 @@ using namespace quillory::test;
 namespace {
 
 // A book whose every name is the same long one: chapters, scenes, their summaries, story dates and
-// point of view, a plot card, a hint and a knowledge entry.
+// point of view, a beat and a plot card, a hint and a knowledge entry.
 class PaintedNames : public Workspace {
   protected:
     void store(const QString& name) {
@@ -37,7 +37,8 @@ class PaintedNames : public Workspace {
 
         OutlineItem beat;
         beat.manuscriptId = *book.id;
-        beat.title = QStringLiteral("Act");
+        beat.title = name;
+        beat.synopsis = name + u' ' + name + u' ' + name + u' ' + name;
         beat.type = OutlineItemType::beat;
         beat = db.saveOutlineItem(beat);
         OutlineItem card;
@@ -92,7 +93,7 @@ TEST_F(PaintedNames, EveryCutNameOfThePlotCardsShowsWholeOnHover) {
         {"knowledge row",
          [](ContentViewModel& vm) { return std::make_unique<KnowledgeMapView>(vm.threads()); },
          {1000, 700}},
-        {"plot card",
+        {"beat and plot cards",
          [](ContentViewModel& vm) { return std::make_unique<OutlineBoardView>(vm.outline()); },
          {1000, 700}},
         {"timeline scene card and column",

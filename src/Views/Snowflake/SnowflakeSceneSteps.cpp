@@ -175,12 +175,14 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
             if (role == Qt::DisplayRole) return povName(*scene);
             if (role == Qt::EditRole)
                 return scene->povCharacterId ? QVariant::fromValue(*scene->povCharacterId) : QVariant();
-            if (role == Qt::ToolTipRole) return QStringLiteral("POV");
+            // A name the column cuts short reads whole on hover.
+            if (role == Qt::ToolTipRole) return QString(QStringLiteral("POV: ") + povName(*scene));
             break;
         case whatHappens:
             if (role == Qt::DisplayRole)
                 return scene->whatHappens.isEmpty() ? QStringLiteral("What happens?") : scene->whatHappens;
             if (role == Qt::EditRole) return scene->whatHappens;
+            if (role == Qt::ToolTipRole && !scene->whatHappens.isEmpty()) return scene->whatHappens;
             // A hint: dust, yet at the body floor.
             if (role == Qt::ForegroundRole && scene->whatHappens.isEmpty())
                 return Theme::Colors::text(Theme::Colors::inkDust).color();
