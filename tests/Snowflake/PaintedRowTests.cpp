@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QHelpEvent>
+#include <QListView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
 
 #include "SnowflakeFixture.h"
 #include "Support/FitCheck.h"
+#include "Views/Snowflake/SnowflakeCharacterStepView.h"
 #include "Views/Snowflake/SnowflakeIntroView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
 
@@ -19,12 +22,12 @@ const QString kNames[] = {
     QStringLiteral("सीता ने दीपक जलाया ผู้ดูแลประภาคารคนสุดท้ายแห่งท่าเรือเกลือ"),
 };
 
-// What the table shows on hover over the middle of a cell.
-QString hoverOver(QTableView* table, const QModelIndex& cell) {
+// What a list or table shows on hover over the middle of a cell.
+QString hoverOver(QAbstractItemView* view, const QModelIndex& cell) {
     QToolTip::hideText();
-    const QPoint at = table->visualRect(cell).center();
-    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(table->viewport(), &help);
+    const QPoint at = view->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &help);
     return QToolTip::text();
 }
 
@@ -84,4 +87,27 @@ TEST_F(SnowflakeTest, TheSceneTableShowsACutCellWholeOnHover) {
             EXPECT_TRUE(hoverOver(table, cell).contains(shown)) << row << " " << column;
         }
     }
+}
+
+// The character steps' narrow list shows a long name to the list's edge, ending in "…", with the
+// whole on hover, not running on behind a sideways scroll bar; a short name has no tooltip.
+TEST_F(SnowflakeTest, TheCharacterListCutsALongNameAtItsEdgeWithTheWholeOnHover) {
+    character(QStringLiteral("Ann"));
+    for (const QString& name : kNames) character(name);
+    SnowflakeCharacterStepView view(planner, SnowflakePrompts::CharacterStep::summary,
+                                    *db.fetchSnowflakeProject(projectId));
+    view.resize(1000, 900);
+    view.show();
+    drainEvents();
+    auto* list = view.findChild<QListView*>(QStringLiteral("characterList"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->model()->rowCount(), 1 + int(std::size(kNames)));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex cell = list->model()->index(row, 0);
+        const QString name = cell.data().toString();
+        EXPECT_LE(list->visualRect(cell).right(), list->viewport()->rect().right()) << name.toStdString();
+        EXPECT_EQ(hoverOver(list, cell), name == "Ann" ? QString() : name) << name.toStdString();
+    }
+    EXPECT_EQ(paintedTextProblems(&view), QStringList());
 }
