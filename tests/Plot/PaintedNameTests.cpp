@@ -1,7 +1,9 @@
 #include <QListView>
 
 #include "Support/FitCheck.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Plot/ForeshadowingListView.h"
+#include "Views/Plot/ForeshadowingManagerView.h"
 #include "Views/Plot/KnowledgeMapView.h"
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/TimelineView.h"
@@ -53,7 +55,7 @@ class PaintedNames : public Workspace {
         hint.manuscriptId = *book.id;
         hint.setupSceneId = *opening.id;
         hint.hintText = name + u' ' + name + u' ' + name;
-        hint.category = name;
+        hint.category = name + QStringLiteral(" (lore)");
         db.saveForeshadowing(hint);
 
         POVKnowledgeEntry entry;
@@ -115,6 +117,42 @@ TEST_F(PaintedNames, EveryCutNameOfThePlotCardsShowsWholeOnHover) {
                 << kind.kind << " " << name.toStdString();
             EXPECT_GT(paintedTally().elided, elidedBefore)
                 << kind.kind << " cut nothing of " << name.toStdString();
+        }
+    }
+}
+
+// A hint's category has no line limit: in the sidebar's cards and the tracker's rows a long one
+// wraps, and no part of it is cut.
+TEST_F(PaintedNames, AHintsCategoryWrapsInItsCardAndRow) {
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<QWidget>(ContentViewModel&)> make;
+        QSize size;
+    } kinds[] = {
+        {"card",
+         [](ContentViewModel& vm) { return std::make_unique<ForeshadowingListView>(vm.threads()); },
+         {300, 600}},
+        {"row",
+         [](ContentViewModel& vm) { return std::make_unique<ForeshadowingManagerView>(vm.threads()); },
+         {1000, 700}},
+    };
+    bool first = true;
+    for (const QString& name : kNames) {
+        if (!first) vm.selectManuscript(std::nullopt);
+        first = false;
+        store(name);
+        const QString category = name + QStringLiteral(" (lore)");
+        for (const auto& kind : kinds) {
+            const std::unique_ptr<QWidget> view = kind.make(vm);
+            view->resize(kind.size);
+            view->show();
+            drainEvents();
+            const QStringList cut = textsCutBy([&] { view->grab(); });
+            for (QString whole : cut) {
+                whole.remove(QChar(0x200E)).remove(QChar(0x200F));
+                EXPECT_FALSE(category.endsWith(whole.trimmed()))
+                    << kind.kind << " cut " << whole.toStdString();
+            }
         }
     }
 }
