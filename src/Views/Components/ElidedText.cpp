@@ -46,9 +46,8 @@ QString oneLine(QString text) {
     return line.simplified();
 }
 
-// A writer's text shown as typed, even where it reads like markup ("<b>Ash</b> Rite").
-QString asTypedTip(const QString& tip) {
-    return Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) : tip;
+QString asTyped(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 }  // namespace
 
@@ -91,12 +90,17 @@ QString wholeOnHover(const QStringList& cut, const QStringList& texts) {
     for (const QString& whole : cut) {
         const QString rest = oneLine(whole);
         if (rest.isEmpty()) continue;
-        const auto owner = std::find_if(texts.cbegin(), texts.cend(),
-                                        [&](const QString& text) { return oneLine(text).contains(rest); });
+        const auto owner = std::find_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+            return oneLine(text).contains(rest, Qt::CaseInsensitive);
+        });
         const QString line = owner == texts.cend() ? whole : *owner;
         if (!lines.contains(line)) lines.append(line);
     }
     return lines.join(u'\n');
+}
+
+void showWholeTip(const QPoint& globalPos, const QString& whole, QWidget* widget, const QRect& rect) {
+    QToolTip::showText(globalPos, asTyped(whole), widget, rect);
 }
 
 bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -112,7 +116,7 @@ bool showCutTextsOnHover(QHelpEvent* event, QAbstractItemView* view, const QStyl
     });
     const QString tip = wholeOnHover(cut, texts);
     if (tip.isEmpty()) return false;
-    QToolTip::showText(event->globalPos(), asTypedTip(tip), view, option.rect);
+    showWholeTip(event->globalPos(), tip, view, option.rect);
     return true;
 }
 
@@ -120,15 +124,15 @@ bool showCutTextsOnHover(QHelpEvent* event, QWidget* widget, const QStringList& 
     if (event->type() != QEvent::ToolTip || widget->size().isEmpty()) return false;
     QImage scratch(widget->size(), QImage::Format_ARGB32_Premultiplied);
     const QStringList cut = textsCutBy([&] { widget->render(&scratch, QPoint(), QRegion(), {}); });
-    QString tip = wholeOnHover(cut, texts);
+    const QString tip = wholeOnHover(cut, texts);
     if (tip.isEmpty()) return false;
     // The widget's own tip follows, as it would show it.
     const QString own = widget->toolTip();
     if (Qt::mightBeRichText(own))
-        tip = Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) + own;
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal) + own,
+                           widget, widget->rect());
     else
-        tip = asTypedTip(own.isEmpty() ? tip : tip + u'\n' + own);
-    QToolTip::showText(event->globalPos(), tip, widget, widget->rect());
+        showWholeTip(event->globalPos(), own.isEmpty() ? tip : tip + u'\n' + own, widget, widget->rect());
     return true;
 }
 

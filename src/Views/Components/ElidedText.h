@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -37,6 +38,10 @@ QStringList textsCutBy(const std::function<void()>& paint);
 // What a painted card or row shows on hover: each of its `texts` that was cut short (one of `cut`
 // lies in it), whole, one a line; empty when none was.
 QString wholeOnHover(const QStringList& cut, const QStringList& texts);
+
+// Shows `whole` (a writer's texts cut short where drawn) as `widget`'s tooltip over `rect`, as typed even
+// where it reads like markup ("<b>Ash</b> Rite").
+void showWholeTip(const QPoint& globalPos, const QString& whole, QWidget* widget, const QRect& rect = {});
 
 // For a delegate's helpEvent: on a tooltip event, paints the item aside and shows on hover each of
 // its `texts` that the painting cut short, whole. False where none was cut (the caller may then
