@@ -299,7 +299,7 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         painter.setFont(fonts.synopsis);
         painter.setPen(sepia);
         const QString whole = oneLine(item_.synopsis);
-        const QString synopsis = metrics.elidedText(whole, Qt::ElideRight, right - left);
+        const QString synopsis = elidedText(metrics, whole, Qt::ElideRight, right - left);
         if (synopsis != whole) toolTip = item_.synopsis;
         painter.drawText(QPointF(left, y + metrics.ascent()), synopsis);
         InkAreas::noteText(painter, QPointF(left, y + metrics.ascent()), synopsis);

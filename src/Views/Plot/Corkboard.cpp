@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -102,6 +103,15 @@ void BeatCard::setBeat(const OutlineItem& beat, std::optional<QString> povName, 
         placeAddScene();
     }
     update();
+}
+
+bool BeatCard::event(QEvent* event) {
+    // The title, the name and the synopsis, whichever of them was cut short, show whole on hover.
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this,
+                            {item_.title, povName_.value_or(QString()), item_.synopsis}))
+        return true;
+    return BoardCard::event(event);
 }
 
 qreal BeatCard::badgesWidth() const {
@@ -236,13 +246,9 @@ void BeatCard::paintEvent(QPaintEvent*) {
         povWidth = std::min<qreal>(QFontMetricsF(povFont).horizontalAdvance(pov) + 14, (right - left) / 3);
     }
     const qreal titleRoom = std::max<qreal>(0, right - left - (povWidth > 0 ? povWidth + 10 : 0));
-    const QString title = titleMetrics.elidedText(oneLine(item_.title), Qt::ElideRight, titleRoom);
+    const QString title = elidedText(titleMetrics, oneLine(item_.title), Qt::ElideRight, titleRoom);
     const QString shownPov =
-        povWidth > 0 ? QFontMetricsF(povFont).elidedText(pov, Qt::ElideRight, povWidth - 14) : QString();
-    // Painted, so the tooltip follows what this paint could show: the title and the name, whichever
-    // of them was cut short.
-    const bool cut = title != oneLine(item_.title) || shownPov != pov;
-    setToolTip(!cut ? QString() : povName_ ? item_.title + u'\n' + *povName_ : item_.title);
+        povWidth > 0 ? elidedText(QFontMetricsF(povFont), pov, Qt::ElideRight, povWidth - 14) : QString();
     painter.setFont(titleFont);
     painter.setPen(Theme::Colors::ink.color());
     painter.drawText(QPointF(left, mid + titleMetrics.ascent() / 2 - 2), title);

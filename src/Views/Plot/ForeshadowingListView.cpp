@@ -1,5 +1,6 @@
 #include "Views/Plot/ForeshadowingListView.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -19,18 +20,42 @@ using Field = ThreadsArea::Field;
 
 namespace {
 constexpr int kPad = 12;
+// Lines enough for any category a writer types: it has no line limit.
+constexpr int kCategoryLines = 1000;
+
+// The card's face in a row of `rowWidth`, as SummaryCardList::paintCard draws it.
+qreal faceWidth(int rowWidth) {
+    return rowWidth - 12;
 }
+}  // namespace
 
 ForeshadowingSimpleCard::ForeshadowingSimpleCard(const ForeshadowingListModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(&model) {}
+
+bool ForeshadowingSimpleCard::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                        const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const Foreshadowing* hint = model_->recordAt(index);
+    if (hint && showCutTextsOnHover(event, view, option, index, *this, {hint->hintText, hint->category}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
 
 QSize ForeshadowingSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const Foreshadowing* hint = model_->recordAt(index);
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
-    int height = kPad + 2 * headline.lineSpacing() + 8 + caption.height() + kPad;
+    // Lines are counted for the width the card will have: the list's, less its spacing.
+    int width = option.rect.width();
+    if (const auto* list = qobject_cast<const QListView*>(option.widget))
+        width = list->viewport()->width() - 2 * list->spacing();
+    width = std::max(200, width);
+    // An empty category still keeps its line.
+    const int categoryLines = hint ? std::max(1, textLineCount(hint->category, Theme::TextStyles::caption(),
+                                                               faceWidth(width) - 2 * kPad, kCategoryLines))
+                                   : 1;
+    int height = kPad + 2 * headline.lineSpacing() + 8 + categoryLines * caption.height() + kPad;
     if (hint && hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) height += 8 + 16;
-    return {std::max(200, option.rect.width()), height};
+    return {width, height};
 }
 
 void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -69,13 +94,9 @@ void ForeshadowingSimpleCard::paint(QPainter* painter, const QStyleOptionViewIte
                                      Theme::TextStyles::headline(), 2);
     qreal y = top + std::max<qreal>(used, headline.lineSpacing()) + 8;
     painter->setPen(Theme::Colors::sepia.color());
+    y += std::max<qreal>(caption.height(), drawTextLines(painter, {left, y}, card.width() - 2 * kPad,
+                                                         hint->category, captionFont, kCategoryLines));
     painter->setFont(captionFont);
-    const QString category =
-        elidedText(caption, hint->category, Qt::ElideRight, int(card.width() - 2 * kPad));
-    painter->drawText(QPointF(left, y + caption.ascent()), category);
-    InkAreas::note(*painter, QRectF(left, y, caption.horizontalAdvance(category), caption.height()),
-                   category);
-    y += caption.height();
     if (hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) {
         y += 8;
         const QColor orange = Theme::Colors::text(Theme::SystemColors::orange).color();

@@ -11,10 +11,12 @@ class ThreadsArea;
 class SummaryCardList;
 
 // Paints one hint of the sidebar list: status dot, text, status chip, category and, while unpaid,
-// "Not yet paid off".
+// "Not yet paid off". The category wraps; a text cut short shows whole on hover.
 class ForeshadowingSimpleCard : public QStyledItemDelegate {
   public:
     ForeshadowingSimpleCard(const ForeshadowingListModel& model, QObject* parent);
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

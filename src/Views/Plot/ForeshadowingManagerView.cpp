@@ -120,10 +120,28 @@ bool ForeshadowingRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+namespace {
+// Lines enough for any category a writer types: the row sets it no line limit.
+constexpr int kCategoryLines = 1000;
+
+// The room of a row's texts, in a row of `rowWidth`: beside the status dot and the warning.
+qreal rowTextRoom(const Foreshadowing& hint, qreal rowWidth) {
+    return rowWidth - 8 - 10 - 18 - (isUnpaid(hint) ? 20 : 0) - 8;
+}
+}  // namespace
+
+QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
-    return {200, 8 + 2 * headline.lineSpacing() + 4 + caption.height() + 8};
+    const Foreshadowing* hint = model_->recordAt(index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    // An empty category still keeps its line.
+    const int categoryLines = hint && width > 0
+                                  ? std::max(1, textLineCount(hint->category, Theme::TextStyles::caption(),
+                                                              rowTextRoom(*hint, width), kCategoryLines))
+                                  : 1;
+    return {200, 8 + 2 * headline.lineSpacing() + 4 + categoryLines * caption.height() + 8};
 }
 
 void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -147,14 +165,8 @@ void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& opti
             : Theme::Colors::parchment.color();
     painter->setPen(
         Theme::readableOn(Theme::Colors::sepia.color(), rowGround, Theme::kBodyTextContrast + 0.4));
-    const QFont caption = Theme::TextStyles::caption();
-    painter->setFont(caption);
-    const QFontMetrics captionMetrics(caption);
-    const QString category =
-        elidedText(captionMetrics, hint->category, Qt::ElideRight, int(right - left - 8));
-    painter->drawText(QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()), category);
-    InkAreas::noteText(*painter, QPointF(left, area.top() + 7 + used + 4 + captionMetrics.ascent()),
-                       category);
+    drawTextLines(painter, {left, area.top() + 7 + used + 4}, rowTextRoom(*hint, option.rect.width()),
+                  hint->category, Theme::TextStyles::caption(), kCategoryLines);
     const qreal middle = area.center().y();
     painter->setPen(Qt::NoPen);
     painter->setBrush(colorNamed(color(hint->status)));
@@ -303,6 +315,9 @@ ForeshadowingManagerView::ForeshadowingManagerView(ThreadsArea& viewModel, QWidg
         model_, [this]() -> decltype(auto) { return viewModel_->selectedForeshadowing(); },
         [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); });
     list()->setItemDelegate(new ForeshadowingRow(*model_, list()));
+    // A long category wraps, so rows differ in height and follow the list's width.
+    list()->setUniformItemSizes(false);
+    list()->setResizeMode(QListView::Adjust);
     follow(Field::foreshadowing,
            {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,
             Field::timelineItems},

@@ -73,6 +73,13 @@ KnowledgeEntryRow::KnowledgeEntryRow(const KnowledgeEntryListModel& entries, con
                                      QObject* parent)
     : QStyledItemDelegate(parent), entries_(&entries), filter_(&filter) {}
 
+bool KnowledgeEntryRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const POVKnowledgeEntry* entry = entries_->recordAt(filter_->mapToSource(index).row());
+    if (entry && showCutTextsOnHover(event, view, option, index, *this, {entry->title})) return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize KnowledgeEntryRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
     const QFontMetrics title(bold(Theme::TextStyles::subheadline()));
     const QFontMetrics caption2(Theme::TextStyles::caption2());

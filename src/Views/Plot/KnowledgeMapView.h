@@ -40,10 +40,13 @@ class KnowledgeFilter : public QSortFilterProxyModel {
     std::optional<KnowledgeCategory> category_;
 };
 
-// Paints one entry: category symbol, title, the known and unaware counts and the category.
+// Paints one entry: category symbol, title, the known and unaware counts and the category. The title
+// keeps to one line; cut short, it shows whole on hover.
 class KnowledgeEntryRow : public QStyledItemDelegate {
   public:
     KnowledgeEntryRow(const KnowledgeEntryListModel& entries, const KnowledgeFilter& filter, QObject* parent);
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -179,8 +179,9 @@ bool PlotCard::event(QEvent* event) {
             tip = QStringLiteral("Tension: ") + toRaw(item_.tension);
         else if (item_.linkedChapterId && chapterMark().adjusted(-3, -3, 3, 3).contains(help->pos()))
             tip = QStringLiteral("Converted to chapter");
-        else if (textLineCount(item_.title, titleFont(), titleArea().width(), 3) > 2)
-            tip = item_.title;  // the card shows it cut short
+        // Elsewhere the card shows whole what it cut short: title, synopsis, point-of-view name.
+        else if (showCutTextsOnHover(help, this, {item_.title, item_.synopsis, povName_.value_or(QString())}))
+            return true;
         if (tip.isEmpty())
             QToolTip::hideText();
         else

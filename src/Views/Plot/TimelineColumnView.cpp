@@ -1,5 +1,6 @@
 #include "Views/Plot/TimelineColumnView.h"
 
+#include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -157,6 +158,14 @@ void TimelineColumnView::setColumn(const TimelineColumn& column, TimelineMode mo
         ordered[i]->show();
     }
     update();
+}
+
+bool TimelineColumnView::event(QEvent* event) {
+    // The header's chapter title, cut at its second line, shows whole on hover.
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {column_.chapter.title}))
+        return true;
+    return QWidget::event(event);
 }
 
 void TimelineColumnView::paintEvent(QPaintEvent*) {

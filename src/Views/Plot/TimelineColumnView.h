@@ -39,6 +39,7 @@ class TimelineColumnView : public QWidget {
     QList<TimelineSceneCard*> cards() const;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

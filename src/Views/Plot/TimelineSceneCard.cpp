@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
+#include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/TextLines.h"
@@ -216,6 +218,15 @@ QSize TimelineSceneCard::sizeHint() const {
 
 void TimelineSceneCard::resizeEvent(QResizeEvent*) {
     dateButton_->move(width() - kShadowSide - kButtonInset - kButton, kButtonInset);
+}
+
+bool TimelineSceneCard::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this,
+                            {title_, povName().value_or(QString()), scene_.summary,
+                             scene_.storyDateLabel.value_or(QString())}))
+        return true;
+    return QWidget::event(event);
 }
 
 void TimelineSceneCard::paintEvent(QPaintEvent*) {

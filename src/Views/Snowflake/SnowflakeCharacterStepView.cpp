@@ -4,12 +4,15 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ViewModels/Settled.h"
@@ -73,6 +76,37 @@ QString listedName(const SnowflakeCharacter& c) {
     return c.name.isEmpty() ? QStringLiteral("Unnamed") : c.name;
 }
 
+// One name a row, no wider than the list: a long one ends in "…" at the list's edge, rather than
+// running on behind a sideways scroll bar, and shows whole on hover.
+class NameRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+            size.setWidth(std::min(size.width(), view->viewport()->width()));
+        return size;
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        // The style keeps a margin on each side of the text.
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        if (QFontMetricsF(item.font).horizontalAdvance(item.text) <= room.width() - 2 * margin) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), item.text, view, option.rect);
+        return true;
+    }
+};
+
 }  // namespace
 
 SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewModel, Step step,
@@ -107,6 +141,9 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
     list_->setAccessibleName(QStringLiteral("Characters"));
     list_->setModel(model_);
     list_->setFixedWidth(200);
+    list_->setItemDelegate(new NameRowDelegate(list_));
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     // The list and the sheet take what the step leaves them, down to their minimum: asking for
     // more would make the whole page scroll and push "+ Add Character" out of sight.
     list_->setMinimumHeight(120);

@@ -18,21 +18,20 @@ namespace quillory {
 namespace {
 
 // A plan's row: its title (or "Untitled") over "Step N of 10".
-class ProjectRowDelegate : public QStyledItemDelegate {
+class ProjectRowDelegate : public SnowflakeParts::TwoLineRowDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TwoLineRowDelegate::TwoLineRowDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    std::optional<std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>> lines(
+        const QModelIndex& index) const override {
         const auto* model = static_cast<const RecordListModel<SnowflakeProject>*>(index.model());
         const SnowflakeProject* project = model->recordAt(index);
-        if (!project) return;
-        SnowflakeParts::paintTwoLineRow(
-            painter, option,
+        if (!project) return std::nullopt;
+        return std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>{
             {project->title.isEmpty() ? QStringLiteral("Untitled") : project->title,
              Theme::Typography::body(), Theme::Colors::ink},
             {QStringLiteral("Step %1 of 10").arg(project->currentStep), Theme::Typography::caption(),
-             Theme::Colors::text(Theme::Colors::inkDust)});
+             Theme::Colors::text(Theme::Colors::inkDust)}};
     }
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return SnowflakeParts::twoLineRowSize(Theme::Typography::body(), Theme::Typography::caption(), 320);

@@ -109,21 +109,20 @@ class PagesDelegate : public QStyledItemDelegate {
 };
 
 // Step 9's rows: "Scene N" in gold over what happens (or "Untitled") on one line.
-class OutlineRowDelegate : public QStyledItemDelegate {
+class OutlineRowDelegate : public SnowflakeParts::TwoLineRowDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TwoLineRowDelegate::TwoLineRowDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    std::optional<std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>> lines(
+        const QModelIndex& index) const override {
         const auto* model = static_cast<const RecordListModel<SnowflakeScene>*>(index.model());
         const SnowflakeScene* scene = model->recordAt(index);
-        if (!scene) return;
-        SnowflakeParts::paintTwoLineRow(
-            painter, option,
+        if (!scene) return std::nullopt;
+        return std::pair<SnowflakeParts::RowLine, SnowflakeParts::RowLine>{
             {QStringLiteral("Scene %1").arg(scene->orderIndex), Theme::Typography::caption(),
              Theme::Colors::gold},
             {scene->whatHappens.isEmpty() ? QStringLiteral("Untitled") : scene->whatHappens,
-             Theme::Typography::body(), Theme::Colors::ink});
+             Theme::Typography::body(), Theme::Colors::ink}};
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
         return SnowflakeParts::twoLineRowSize(Theme::Typography::caption(), Theme::Typography::body(),
@@ -177,12 +176,14 @@ QVariant SnowflakeSceneRows::data(const QModelIndex& index, int role) const {
             if (role == Qt::DisplayRole) return povName(*scene);
             if (role == Qt::EditRole)
                 return scene->povCharacterId ? QVariant::fromValue(*scene->povCharacterId) : QVariant();
-            if (role == Qt::ToolTipRole) return QStringLiteral("POV");
+            // A name the column cuts short reads whole on hover.
+            if (role == Qt::ToolTipRole) return QString(QStringLiteral("POV: ") + povName(*scene));
             break;
         case whatHappens:
             if (role == Qt::DisplayRole)
                 return scene->whatHappens.isEmpty() ? QStringLiteral("What happens?") : scene->whatHappens;
             if (role == Qt::EditRole) return scene->whatHappens;
+            if (role == Qt::ToolTipRole && !scene->whatHappens.isEmpty()) return scene->whatHappens;
             // A hint: dust, yet at the body floor.
             if (role == Qt::ForegroundRole && scene->whatHappens.isEmpty())
                 return Theme::Colors::text(Theme::Colors::inkDust).color();

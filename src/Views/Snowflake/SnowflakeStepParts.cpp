@@ -216,6 +216,19 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
     painter->restore();
 }
 
+void TwoLineRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    if (const auto row = lines(index)) paintTwoLineRow(painter, option, row->first, row->second);
+}
+
+bool TwoLineRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const auto row = lines(index);
+    if (row && showCutTextsOnHover(event, view, option, index, *this, {row->first.text, row->second.text}))
+        return true;
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width) {
     return {width, QFontMetrics(top).height() + QFontMetrics(bottom).height() + 14};
 }

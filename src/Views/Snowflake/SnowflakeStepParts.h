@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "Models/SnowflakeProject.h"
 #include "Views/Style/Theme.h"
@@ -100,6 +103,20 @@ struct RowLine {
 void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, const RowLine& top,
                      const RowLine& bottom);
 QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width);
+
+// Draws the rows of a list as two lines each; a line cut short shows whole on hover.
+class TwoLineRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  protected:
+    // The row's top and bottom lines; none where the index holds no record.
+    virtual std::optional<std::pair<RowLine, RowLine>> lines(const QModelIndex& index) const = 0;
+};
 
 QLabel* title(const QString& text, QWidget* parent = nullptr);
 // The help text: body in ink dust, wrapped to its full height.
