@@ -106,6 +106,8 @@ TEST(FocusRing, EveryKindOfControlShowsTheKeyboardWithoutTouchingItsNeighbours) 
             auto* row = new QHBoxLayout(&window);
             row->setSpacing(0);
             auto* before = new QPushButton(QStringLiteral("Before"));
+            // Not the window's first keyboard holder: drawn as it stays.
+            before->setFocusPolicy(Qt::NoFocus);
             QWidget* control = each.make();
             auto* after = new QLabel(QStringLiteral("After"));
             row->addWidget(before);

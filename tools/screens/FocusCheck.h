@@ -77,6 +77,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
         if (view->selectionModel()) currents.append({view, view->currentIndex()});
     QList<std::pair<QPointer<QScrollBar>, int>> scrolled;
     for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled.append({bar, bar->value()});
+    // Measured against the surroundings with the keyboard nowhere: the ring of the control holding it
+    // lies beside or around the others.
+    if (held) held->clearFocus();
     // The keyboard reaches a control of the active window only.
     QPointer<QWidget> wasActive = QApplication::activeWindow();
     if (wasActive != window) QApplication::setActiveWindow(window);
@@ -86,7 +89,6 @@ inline void checkFocus(QWidget* root, const QString& name) {
         const QRect shown = shownIn(control, root);
         if (shown.width() * 2 < control->width() || shown.height() * 2 < control->height()) continue;
         const QRect area = shown.adjusted(-3, -3, 3, 3) & root->rect();
-        if (QApplication::focusWidget() == control) control->clearFocus();
         const QImage without = root->grab(area).toImage();
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(widgetPath(control).toUtf8());
@@ -105,6 +107,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // A field that offers its choices as it takes the keyboard: the list closes, unmeasured.
         if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != popup) opened->close();
         const QImage with = root->grab(area).toImage();
+        control->clearFocus();
         const test::Indication shows =
             test::indicationBetween(without, with, shown.size() * without.devicePixelRatio());
         ++measured;

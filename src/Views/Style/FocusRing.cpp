@@ -1,13 +1,11 @@
 #include "Views/Style/FocusRing.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,34 +26,6 @@ constexpr double kRingWidth = 2;
 Qt::FocusReason lastFocusReason = Qt::OtherFocusReason;
 FocusRing* current = nullptr;
 
-// The pane the ring is drawn on: laid over the control, blind to the pointer.
-class RingPane : public QWidget {
-  public:
-    RingPane() {
-        setObjectName(QStringLiteral("focusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QPointer<QWidget> around;
-    QColor color;
-    // What the colour was chosen for: a new control, size or look chooses again.
-    QSize chosenFor;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!around) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(color, kRingWidth));
-        painter.setBrush(Qt::NoBrush);
-        const double half = kRingWidth / 2;
-        const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
-        const double radius = std::min({4.0, ring.width() / 2, ring.height() / 2});
-        painter.drawRoundedRect(ring, radius, radius);
-    }
-};
-
 // The colour the widget is drawn on: its own fill where it paints one, else the nearest ancestor's.
 QColor groundOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
@@ -67,50 +37,44 @@ QColor groundOf(const QWidget* widget) {
     return Theme::Colors::paper.color();
 }
 
-// The pixels a ring around `widget` would cover, as its window draws them now.
-QList<QRgb> ringGround(QWidget* widget) {
-    QWidget* window = widget->window();
-    const QRect placed(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const QImage shot = window->grab(placed).toImage().convertToFormat(QImage::Format_RGB32);
-    const int edge = int(std::ceil(kRingWidth * shot.devicePixelRatio()));
-    QList<QRgb> band;
-    for (int y = 0; y < shot.height(); ++y) {
-        const bool across = y < edge || y >= shot.height() - edge;
-        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); ++x)
-            if (across || x < edge || x >= shot.width() - edge) band.append(line[x]);
-    }
-    return band;
-}
-
-// How far `color` stands out from the band: the contrast nine pixels in ten reach.
-double standsOut(const QColor& color, const QList<QRgb>& band) {
-    if (band.isEmpty()) return 1;
-    QList<double> ratios;
-    ratios.reserve(band.size());
-    for (const QRgb pixel : band) ratios.append(Theme::contrastRatio(color, QColor(pixel)));
-    const qsizetype tenth = ratios.size() / 10;
-    std::nth_element(ratios.begin(), ratios.begin() + tenth, ratios.end());
-    return ratios.at(tenth);
-}
-
-// The ring's colour over the pixels it covers: the control's own text colour where it stands out from
-// them, else ink, else paper, else whichever stands out most.
-QColor ringColor(QWidget* widget) {
-    const QList<QRgb> band = ringGround(widget);
+// The ring's colour: a dark or a light ink, on the side of the control's own text, which reads on
+// whatever the control is filled with or drawn on; the ground its palettes name where it has no text
+// colour of its own.
+QColor ringColor(const QWidget* widget) {
+    const QColor dark = Theme::Colors::ink.resolved(ColorScheme::light);
+    const QColor light = Theme::Colors::vellum.resolved(ColorScheme::light);
     const QColor ground = groundOf(widget);
-    const QList<QColor> candidates = {
-        paintedOver(widget->palette().color(QPalette::Active, widget->foregroundRole()), ground),
-        Theme::Colors::ink.color(), Theme::Colors::paper.color(), Theme::Colors::inkOnLeather.color()};
-    QColor best = candidates.first();
-    double bestRatio = 0;
-    for (const QColor& candidate : candidates) {
-        const double ratio = standsOut(candidate, band);
-        if (ratio >= Theme::kGlyphContrast + 0.5) return candidate;
-        if (ratio > bestRatio) bestRatio = ratio, best = candidate;
-    }
-    return best;
+    QColor own = widget->palette().color(QPalette::Active, widget->foregroundRole());
+    if (own.alpha() == 0)
+        own = Theme::contrastRatio(dark, ground) >= Theme::contrastRatio(light, ground) ? dark : light;
+    own = paintedOver(own, ground);
+    return Theme::contrastRatio(own, dark) <= Theme::contrastRatio(own, light) ? dark : light;
 }
+
+// The pane the ring is drawn on: laid over the control, blind to the pointer.
+class RingPane : public QWidget {
+  public:
+    RingPane() {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QPointer<QWidget> around;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!around) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ringColor(around), kRingWidth));
+        const double half = kRingWidth / 2;
+        const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
+        const double radius = std::min({4.0, ring.width() / 2, ring.height() / 2});
+        painter.drawRoundedRect(ring, radius, radius);
+    }
+};
 
 }  // namespace
 
@@ -187,11 +151,6 @@ void FocusRing::place() {
     if (!pane_) pane_ = new RingPane;
     auto* pane = static_cast<RingPane*>(pane_.data());
     if (pane->parentWidget() != target->parentWidget()) pane->setParent(target->parentWidget());
-    if (pane->around != target || pane->chosenFor != target->size() || !pane->color.isValid()) {
-        pane->hide();
-        pane->color = ringColor(target);
-        pane->chosenFor = target->size();
-    }
     pane->around = target;
     pane->setGeometry(target->geometry());
     pane->raise();
@@ -229,10 +188,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::PaletteChange:
         case QEvent::StyleChange:
-            if (watched == target_ && pane_) {
-                static_cast<RingPane*>(pane_.data())->color = QColor();
-                place();
-            }
+            if (watched == target_ && pane_) pane_->update();
             break;
         default:
             break;
