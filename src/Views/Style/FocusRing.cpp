@@ -89,6 +89,9 @@ FocusRing::~FocusRing() {
 }
 
 bool FocusRing::drawsOwnEdge(const QWidget* widget) {
+    // A style sheet draws its own border, which does not change with the keyboard.
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (!w->styleSheet().isEmpty()) return false;
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) {
         const QWidget* owner = line->parentWidget();
         if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(owner)) return spin->hasFrame();
