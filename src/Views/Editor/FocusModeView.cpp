@@ -452,7 +452,8 @@ void FocusModeView::refreshAppearance() {
     appearanceButton_->setToolTip(appearanceTip);
     appearanceButton_->setAccessibleName(appearanceTip);
     appearanceButton_->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
+            .arg(cssColor(barInk)));
 
     const QString capsuleStyle =
         QStringLiteral(
