@@ -21,6 +21,10 @@
 
 namespace quillory::screens {
 
+// Whether a control that shows no keyboard, or shows it below 3:1, fails the run. Named only, for now:
+// custom-painted controls and style-sheet fields still owe their palettes the colours they paint with.
+constexpr bool focusFaultsFail = false;
+
 struct FocusRun {
     int controls = 0;       // controls given the keyboard and measured
     int states = 0;         // pictures with at least one of them

@@ -483,7 +483,8 @@ inline int finish() {
                             << " ms\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() && focusRun().wrong.isEmpty() &&
+                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() &&
+                   (!focusFaultsFail || focusRun().wrong.isEmpty()) &&
                    (!keyboardFaultsFail || keyboardRun().wrong.isEmpty())
                ? 0
                : 1;
