@@ -1,3 +1,5 @@
+#include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/WritingFigures.h"
+#include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -229,6 +232,52 @@ TEST_F(FocusModeTest, TopBarDimsAndComesBackOnMouseMovement) {
     QCoreApplication::sendEvent(viewport, &move);
     EXPECT_EQ(view->topBarOpacity(), 1.0);
     EXPECT_TRUE(view->fadeTimer().isActive());
+}
+
+namespace {
+// The contrast of the strokes in `area` of `picture` against its commonest colour: the third pixel
+// farthest from it in lightness, so one stray pixel is no stroke.
+double strokeContrast(const QImage& picture, const QRect& area) {
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    const QRgb ground = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                            return a.second < b.second;
+                        })->first;
+    QList<std::pair<double, QRgb>> far;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        far.append({Theme::contrastRatio(QColor(it.key()), QColor(ground)), it.key()});
+    std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int seen = 0;
+    for (const auto& [ratio, colour] : far)
+        if ((seen += counts.value(colour)) >= 3) return ratio;
+    return 1;
+}
+}  // namespace
+
+// Dimmed after a pause in typing, the top bar's title and its buttons still read at the body floor in
+// both looks.
+TEST_F(FocusModeTest, TheDimmedTopBarStillReads) {
+    for (const char* look : {"dark", "light"}) {
+        SCOPED_TRACE(look);
+        UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), QString::fromLatin1(look));
+        auto view = open();
+        fire(view->fadeTimer());
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(
+            view->findChild<QWidget*>(QStringLiteral("focusTopBar"))->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_DOUBLE_EQ(effect->opacity(), FocusModeView::dimmedOpacity);
+        const QImage picture = view->grab().toImage();
+        for (const char* name : {"focusSceneTitle", "cinemaButton", "exitFocusButton"}) {
+            const QWidget* part = view->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            const QRect area =
+                QRect(part->mapTo(view.get(), QPoint(0, 0)), part->size()).adjusted(3, 3, -3, -3);
+            EXPECT_GE(strokeContrast(picture, area), Theme::kBodyTextContrast) << name;
+        }
+        view.reset();
+    }
+    UserDefaults::standard().remove(QStringLiteral("focusModeAppearance"));
 }
 
 TEST_F(FocusModeTest, PomodoroAlertShowsThePhaseMessageAndOKClearsIt) {

@@ -71,6 +71,12 @@ QRect shownRect(const QWidget* widget, const QWidget* root, QRect rect) {
     return rect & root->rect();
 }
 
+// The pane the keyboard's ring is drawn on: a line around the control, no cover.
+bool isFocusRing(const QWidget* widget) {
+    return widget->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+           widget->objectName() == QStringLiteral("focusRing");
+}
+
 // Whether a widget stacked above `widget` or one of its ancestors (an overlay, a viewer) covers `shown`,
 // or with `partly`, any of it.
 bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, bool partly = false) {
@@ -80,7 +86,7 @@ bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, boo
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
             const auto* above = qobject_cast<const QWidget*>(siblings.at(i));
-            if (!above || above->isWindow() || !above->isVisibleTo(root)) continue;
+            if (!above || above->isWindow() || !above->isVisibleTo(root) || isFocusRing(above)) continue;
             const QRect over(above->mapTo(root, QPoint(0, 0)), above->size());
             if (partly ? over.intersects(shown) : over.contains(shown)) return true;
         }
@@ -92,7 +98,9 @@ bool covered(const QWidget* widget, const QWidget* root, const QRect& shown, boo
 bool underChild(const QWidget* widget, const QRect& area) {
     for (const QObject* child : widget->children()) {
         const auto* over = qobject_cast<const QWidget*>(child);
-        if (over && !over->isWindow() && over->isVisible() && over->geometry().intersects(area)) return true;
+        if (over && !over->isWindow() && over->isVisible() && !isFocusRing(over) &&
+            over->geometry().intersects(area))
+            return true;
     }
     return false;
 }
@@ -808,9 +816,21 @@ QList<Drawn> joinedRuns(QList<Drawn> drawn) {
 
 // Everything `root` and its children draw, in the order drawn, with any painted picture of itself
 // drawn afresh (recording() holds while the check runs).
+// An effect (focus mode's fading chrome) draws its widgets into a picture of its own first, where the
+// engine cannot tell who drew what: recorded without it, each item where it lies, and measured in the
+// grab, which shows it as the effect draws it.
 QList<Drawn> recordDrawing(QWidget* root) {
+    QList<QGraphicsEffect*> effects;
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* widget : std::as_const(all))
+        if (QGraphicsEffect* effect = widget->graphicsEffect(); effect && effect->isEnabled()) {
+            effect->setEnabled(false);
+            effects.append(effect);
+        }
     test::RecordingDevice<RecordingEngine> device(root->size());
     root->render(&device, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    for (QGraphicsEffect* effect : std::as_const(effects)) effect->setEnabled(true);
     return joinedRuns(std::move(device.engine().drawn));
 }
 
@@ -833,15 +853,6 @@ bool coveredLater(const QList<Drawn>& drawn, qsizetype item) {
         for (const QPointF& point : points)
             if (over.rect.contains(point.toPoint()) && over.shape.contains(point)) return true;
     }
-    return false;
-}
-
-// Whether `widget` or its column draws through an effect (focus mode's fading chrome): the effect
-// draws it into a picture of its own first, placed where the engine cannot tell, so its notes and
-// labels are read instead.
-bool underEffect(const QWidget* widget, const QWidget* root) {
-    for (const QWidget* w = widget; w; w = w == root ? nullptr : w->parentWidget())
-        if (w->graphicsEffect() && w->graphicsEffect()->isEnabled()) return true;
     return false;
 }
 
@@ -963,12 +974,12 @@ QList<ContrastReading> contrastReadings(QWidget* root, const QImage& picture) {
         return std::nullopt;
     };
     for (const Drawn& item : drawn)
-        if (item.kind != Drawn::fill && !underEffect(item.by, root))
+        if (item.kind != Drawn::fill)
             if (const std::optional<qsizetype> note = noteOf(item)) matched[item.by].insert(*note);
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const Drawn& item = drawn.at(i);
         if (item.kind == Drawn::fill || !item.by->isEnabled() || item.by->window() != root->window() ||
-            readElsewhere(item.by) || underEffect(item.by, root))
+            readElsewhere(item.by))
             continue;
         const QRect shown = item.rect & root->rect();
         // Mostly out of its view (scrolled, cut by an edge): read once shown.

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "ContrastCheck.h"
+#include "FocusCheck.h"
 #include "KeyboardCheck.h"
 #include "PasteCheck.h"
 #include "ShownNames.h"
@@ -296,6 +297,7 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkNames(widget, name);
     checkWheel(widget, name);
     checkPaste(widget, name);
+    checkFocus(widget, name);
     checkLists(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
@@ -437,6 +439,7 @@ inline int finish() {
     for (const auto& [name, problem] : state.misnamed) err << "misnamed " << name << ": " << problem << '\n';
     for (const QString& line : std::as_const(state.wheelWrong)) err << "wheel " << line << '\n';
     for (const QString& line : std::as_const(state.pasteWrong)) err << "paste " << line << '\n';
+    for (const QString& line : std::as_const(focusRun().wrong)) err << "focus " << line << '\n';
     for (const QString& line : std::as_const(keyboardRun().wrong)) err << "keyboard " << line << '\n';
     qsizetype textsBelow = state.unreadable.size();
     for (const auto& [measure, figures] : state.measures) {
@@ -473,13 +476,15 @@ inline int finish() {
                         << " controls wheeled without the keyboard in " << state.wheeledStates << " states, "
                         << state.wheelWrong.size() << " wrong under it; " << state.pastedBoxes
                         << " pastes into text boxes, " << state.pasteWrong.size() << " wrong; "
-                        << keyboardSummary() << "; index: " << state.folder << "/index.html\n";
+                        << keyboardSummary() << "; " << focusSummary() << "; index: " << state.folder
+                        << "/index.html\n";
     if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
         QTextStream(stderr) << "painted texts read in " << test::paintedTally().nanoseconds / 1000000
                             << " ms\n";
     return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
                    state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
                    state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() &&
+                   (!focusFaultsFail || focusRun().wrong.isEmpty()) &&
                    (!keyboardFaultsFail || keyboardRun().wrong.isEmpty())
                ? 0
                : 1;

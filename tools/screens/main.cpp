@@ -85,6 +85,7 @@
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/EditorPreferencesPanel.h"
 #include "Views/Editor/EditorTimerViewModel.h"
+#include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/FormattingBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
@@ -1793,6 +1794,14 @@ int main(int argc, char** argv) {
             UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
             vm.setIsFocusMode(true);
             save(&window, QStringLiteral("focus-mode-") + look);
+            // The top bar dimmed, as it is after a pause in typing.
+            if (auto* focus = window.findChild<FocusModeView*>()) {
+                QMetaObject::invokeMethod(&focus->fadeTimer(), "timeout");
+                save(&window, QStringLiteral("focus-mode-") + look + QStringLiteral("-dimmed"));
+            } else {
+                screens::skip(QStringLiteral("focus-mode-") + look + QStringLiteral("-dimmed"),
+                              QStringLiteral("no focus page"));
+            }
             vm.setIsFocusMode(false);
             settle();  // the page goes, so the next entry builds it in its look
         }

@@ -79,6 +79,25 @@ FocusPalette FocusPalette::of(FocusAppearance appearance) {
     return {rgb(0.10, 0.09, 0.08), rgb(0.65, 0.60, 0.52), rgb(0.92, 0.87, 0.78), QStringLiteral("sun.max")};
 }
 
+QColor FocusModeView::topBarForeground(FocusAppearance appearance) {
+    const FocusPalette colors = FocusPalette::of(appearance);
+    const QColor page = colors.background;
+    // As the dimmed bar shows a colour drawn at `share` of its strength: faded once more over the page.
+    const auto dimmed = [&](const QColor& color, double share) {
+        return paintedOver(withOpacity(color, share * dimmedOpacity), page);
+    };
+    // Room over the floor for the smoothing of small letters.
+    constexpr double kFloor = Theme::kBodyTextContrast + 0.3;
+    for (double wanted = Theme::kBodyTextContrast; wanted < 21; wanted += 0.25) {
+        const QColor candidate = Theme::readableOn(colors.secondaryForeground, page, wanted);
+        const QColor text = dimmed(candidate, 1);
+        if (Theme::contrastRatio(text, page) >= kFloor &&
+            Theme::contrastRatio(text, dimmed(candidate, capsuleWash)) >= kFloor)
+            return candidate;
+    }
+    return colors.ink;
+}
+
 FocusModeView::FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget* parent)
     : QWidget(parent),
       viewModel_(viewModel),
@@ -198,8 +217,7 @@ QWidget* FocusModeView::buildTopBar() {
     row->setContentsMargins(32, 14, 32, 14);
     row->setSpacing(12);
     QFont titleFont = Theme::serifFont(12, QFont::Medium);
-    title_ = new PaintedText(QString(), titleFont,
-                             [this] { return FocusPalette::of(appearance()).secondaryForeground; });
+    title_ = new PaintedText(QString(), titleFont, [this] { return topBarForeground(appearance()); });
     title_->setObjectName(QStringLiteral("focusSceneTitle"));
     row->addWidget(title_, 1);
     row->addStretch(0);
@@ -427,26 +445,28 @@ void FocusModeView::refreshAppearance() {
     title_->update();
     ring_->update();
 
-    appearanceButton_->setIcon(Icons::tinted(colors.iconName, colors.secondaryForeground));
+    const QColor barInk = topBarForeground(look);
+    appearanceButton_->setIcon(Icons::tinted(colors.iconName, barInk));
     const QString appearanceTip = look == FocusAppearance::dark ? QStringLiteral("Switch to light mode")
                                                                 : QStringLiteral("Switch to dark mode");
     appearanceButton_->setToolTip(appearanceTip);
     appearanceButton_->setAccessibleName(appearanceTip);
     appearanceButton_->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        QStringLiteral("QToolButton { border: none; background: transparent; color: %1; }")
+            .arg(cssColor(barInk)));
 
     const QString capsuleStyle =
         QStringLiteral(
             "QToolButton { color: %1; background: %2; border: none; border-radius: 11px;"
             " padding: 5px 10px; }")
-            .arg(text, cssColor(withOpacity(colors.secondaryForeground, 0.12)));
+            .arg(cssColor(barInk), cssColor(withOpacity(barInk, capsuleWash)));
     const bool cinema = isCinemaEnabled();
     cinemaButton_->setIcon(Icons::tinted(
         cinema ? QStringLiteral("rectangle.compress.vertical") : QStringLiteral("rectangle.expand.vertical"),
-        colors.secondaryForeground));
+        barInk));
     cinemaButton_->setToolTip(cinema ? QStringLiteral("Exit cinema mode")
                                      : QStringLiteral("Enter cinema mode"));
-    exitButton_->setIcon(Icons::tinted(QStringLiteral("xmark"), colors.secondaryForeground));
+    exitButton_->setIcon(Icons::tinted(QStringLiteral("xmark"), barInk));
     for (QToolButton* button : {cinemaButton_, exitButton_}) button->setStyleSheet(capsuleStyle);
     refreshFigures();
     refreshSaveState();

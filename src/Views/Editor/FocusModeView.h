@@ -62,6 +62,11 @@ class FocusModeView : public QWidget {
     static constexpr int fadeDelay = 3000;
     static constexpr int cinemaDelay = 150;
     static constexpr double dimmedOpacity = 0.65;
+    // The wash behind the top bar's capsule buttons, as a share of their text colour.
+    static constexpr double capsuleWash = 0.12;
+    // The top bar's title, symbols and capsule texts for a look: strong enough that, dimmed with the bar,
+    // they still read at the body floor on the page and on their capsules.
+    static QColor topBarForeground(FocusAppearance appearance);
 
     FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget* parent = nullptr);
     ~FocusModeView() override;

@@ -16,6 +16,7 @@
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
+#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -179,6 +180,16 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     : QWidget(parent), viewModel_(&viewModel) {
     setObjectName(QStringLiteral("literarySidebarView"));
     setAccessibleName(QStringLiteral("Library"));
+    // Named in the palette as well as painted, with the light text that reads on it: what is drawn over
+    // it without colours of its own (the keyboard's ring) takes them.
+    setAutoFillBackground(true);
+    onAppearanceChange(this, [this] {
+        QPalette leather = palette();
+        leather.setColor(QPalette::Window, Theme::Colors::leather.color());
+        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            leather.setColor(role, Theme::Colors::inkOnLeather.color());
+        setPalette(leather);
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

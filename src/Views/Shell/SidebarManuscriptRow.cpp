@@ -69,6 +69,11 @@ QToolButton* actionButton(const QString& objectName, const QString& tooltip, QWi
     button->setFixedSize(16, 16);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+    // The light text of the leather the row lies on: what is drawn over the button in its colours (the
+    // keyboard's ring) reads there.
+    QPalette onLeather = button->palette();
+    onLeather.setColor(QPalette::ButtonText, Theme::Colors::inkOnLeather.color());
+    button->setPalette(onLeather);
     return button;
 }
 

@@ -20,6 +20,7 @@
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -318,14 +319,18 @@ class ThemedStyle : public QProxyStyle {
         return edge;
     }
 
+    // A field holding the keyboard: two pixels of gold inside its edge, the inner one standing out from
+    // the field's own ground as the focus ring does elsewhere.
     static void drawFieldEdge(const QStyleOption* option, QPainter* painter) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const bool focused = (option->state & State_HasFocus) && (option->state & State_Enabled);
-        painter->setPen(QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(option),
-                             focused ? 1.5 : 1));
+        const double width = focused ? 2 : 1;
+        painter->setPen(
+            QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(option), width));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        const double half = width / 2;
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(half, half, -half, -half), 2, 2);
         painter->restore();
     }
 
@@ -429,6 +434,7 @@ Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent
     if (!system_) system_ = std::make_unique<DesktopPortalAppearance>();
     connect(system_.get(), &SystemAppearance::changed, this, &Appearance::refresh);
     qApp->installEventFilter(new HintColours(this));
+    new FocusRing(this);
     // Palettes take effect only under a style that paints with them.
     if (!dynamic_cast<ThemedStyle*>(QApplication::style())) QApplication::setStyle(makeStyle());
     preference_ = storedPreference();

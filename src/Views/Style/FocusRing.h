@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace quillory {
+
+// How every control shows that it holds the keyboard: a ring drawn just inside its edge, on a pane
+// laid over it as a sibling, so it moves, scrolls, clips and hides with the control and never spills
+// onto a neighbour. A framed field shows the keyboard by its own edge instead.
+//
+// The ring shows for the keyboard given by Tab, a shortcut, the program or a window coming back; a
+// button clicked with the mouse keeps its look, as the web's focus-visible does.
+class FocusRing : public QObject {
+    Q_OBJECT
+
+  public:
+    // Follows the keyboard across the whole application while it lives.
+    explicit FocusRing(QObject* parent = nullptr);
+    ~FocusRing() override;
+
+    // Whether `widget` shows the keyboard with an edge of its own: a field the style frames.
+    static bool drawsOwnEdge(const QWidget* widget);
+    // The reason the keyboard last arrived with, to give it back the same way.
+    static Qt::FocusReason lastReason();
+    // The widget the ring is drawn around now; none while no ring shows.
+    static QWidget* ringed();
+    // Shows or hides the ring around the widget holding the keyboard, for one that puts the keyboard
+    // back where it was and as it looked.
+    static void setShown(bool shown);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow(QWidget* widget, Qt::FocusReason reason);
+    void place();
+
+    QPointer<QWidget> target_;
+    QPointer<QWidget> pane_;
+    bool shown_ = false;
+};
+
+}  // namespace quillory

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "Platform/UserDefaults.h"
+#include "Support/FocusIndication.h"
+#include "Support/TestSupport.h"
+#include "Views/Components/Buttons.h"
+#include "Views/Style/Appearance.h"
+#include "Views/Style/Icons.h"
+
+using namespace quillory;
+
+namespace {
+
+class FixedAppearance : public SystemAppearance {
+  public:
+    std::optional<ColorScheme> colorScheme() override { return ColorScheme::light; }
+};
+
+// The stored appearance for the life of a test.
+class StoredAppearance {
+  public:
+    explicit StoredAppearance(const QString& raw) { UserDefaults::standard().set(Appearance::key, raw); }
+    ~StoredAppearance() { UserDefaults::standard().remove(Appearance::key); }
+};
+
+QRect placed(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
+}
+
+// The control's surroundings in its window drawn without and with the keyboard, given as Tab gives it.
+test::Indication keyboardShown(QWidget* control, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QWidget* window = control->window();
+    const QRect area = placed(control).adjusted(-3, -3, 3, 3) & window->rect();
+    control->clearFocus();
+    test::drainEvents();
+    const QImage without = window->grab(area).toImage();
+    control->setFocus(reason);
+    test::drainEvents();
+    const QImage with = window->grab(area).toImage();
+    control->clearFocus();
+    test::drainEvents();
+    return test::indicationBetween(without, with, control->size());
+}
+
+struct Control {
+    const char* kind;
+    std::function<QWidget*()> make;
+};
+
+const Control controls[] = {
+    {"push button", [] { return new QPushButton(QStringLiteral("Save Draft")); }},
+    {"header symbol button",
+     [] {
+         auto* close = new QToolButton;
+         close->setAutoRaise(true);
+         close->setIcon(Icons::tinted(QStringLiteral("xmark"), Theme::Colors::sepia.color()));
+         close->setFixedSize(24, 24);
+         close->setFocusPolicy(Qt::StrongFocus);
+         return close;
+     }},
+    {"prominent button",
+     [] {
+         auto* button = new QPushButton(QStringLiteral("Generate Script"));
+         styleProminentButton(button, Theme::Colors::gold);
+         return button;
+     }},
+    {"bordered button",
+     [] {
+         auto* button = new QPushButton(QStringLiteral("Edit"));
+         styleBorderedButton(button, Theme::Colors::sepia);
+         return button;
+     }},
+    {"frameless reply area",
+     [] {
+         auto* reply = new QTextEdit;
+         reply->setReadOnly(true);
+         reply->setFrameShape(QFrame::NoFrame);
+         reply->setPlainText(QStringLiteral("The tide turns at the third bell."));
+         reply->setFixedSize(240, 80);
+         return reply;
+     }},
+    {"framed field", [] { return new QLineEdit(QStringLiteral("Mara Quell")); }},
+};
+
+}  // namespace
+
+// Each kind of control shows the keyboard at 3:1 or more in both appearances, and its neighbours, set
+// flush against it, stay as they were drawn.
+TEST(FocusRing, EveryKindOfControlShowsTheKeyboardWithoutTouchingItsNeighbours) {
+    for (const char* scheme : {"light", "dark"}) {
+        StoredAppearance stored{QString::fromLatin1(scheme)};
+        Appearance appearance{std::make_unique<FixedAppearance>()};
+        for (const Control& each : controls) {
+            SCOPED_TRACE(std::string(scheme) + " " + each.kind);
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            row->setSpacing(0);
+            auto* before = new QPushButton(QStringLiteral("Before"));
+            // Not the window's first keyboard holder: drawn as it stays.
+            before->setFocusPolicy(Qt::NoFocus);
+            QWidget* control = each.make();
+            auto* after = new QLabel(QStringLiteral("After"));
+            row->addWidget(before);
+            row->addWidget(control);
+            row->addWidget(after);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            test::drainEvents();
+            const QImage neighbours[] = {window.grab(placed(before)).toImage(),
+                                         window.grab(placed(after)).toImage()};
+            const test::Indication shown = keyboardShown(control);
+            EXPECT_GE(shown.ratio, Theme::kGlyphContrast) << shown.differing << " px differ";
+            control->setFocus(Qt::TabFocusReason);
+            test::drainEvents();
+            EXPECT_EQ(window.grab(placed(before)).toImage(), neighbours[0]);
+            EXPECT_EQ(window.grab(placed(after)).toImage(), neighbours[1]);
+        }
+    }
+}
+
+// A button clicked with the mouse keeps its look; the keyboard coming back to it by Tab shows again,
+// and the ring leaves with the control when it hides.
+TEST(FocusRing, ShowsForTheKeyboardNotTheMouseAndHidesWithTheControl) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Save Draft"));
+    row->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::drainEvents();
+    EXPECT_EQ(keyboardShown(button, Qt::MouseFocusReason).ratio, 1);
+    EXPECT_GE(keyboardShown(button, Qt::TabFocusReason).ratio, Theme::kGlyphContrast);
+    button->setFocus(Qt::TabFocusReason);
+    test::drainEvents();
+    auto* ring = window.findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->geometry(), button->geometry());
+    button->hide();
+    EXPECT_FALSE(ring->isVisible());
+}

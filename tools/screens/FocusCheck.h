@@ -1,0 +1,165 @@
+#pragma once
+
+// The keyboard given to each drawn control that Tab reaches, as Tab gives it: the control must show it,
+// by a change of at least 3:1 between the control's surroundings drawn with and without it.
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextStream>
+
+#include "Support/FocusIndication.h"
+#include "Views/Style/FocusRing.h"
+#include "Views/Style/Theme.h"
+#include "WheelCheck.h"
+
+namespace quillory::screens {
+
+// Whether a control that shows no keyboard, or shows it below 3:1, fails the run. Named only, for now:
+// custom-painted controls and style-sheet fields still owe their palettes the colours they paint with.
+constexpr bool focusFaultsFail = false;
+
+struct FocusRun {
+    int controls = 0;       // controls given the keyboard and measured
+    int states = 0;         // pictures with at least one of them
+    QStringList wrong;      // "<picture>: <widget path>: what it shows"
+    QSet<QByteArray> seen;  // a control's path and its picture, measured once
+    qint64 spentMs = 0;     // said with QUILLORY_SCREENS_TIMES
+};
+
+inline FocusRun& focusRun() {
+    static FocusRun state;
+    return state;
+}
+
+// A control the writer reaches with Tab and the pointer: shown, enabled, in this window, not covered.
+inline bool takesTabHere(QWidget* control, QWidget* window) {
+    if (!(control->focusPolicy() & Qt::TabFocus) || control->focusProxy() || control->isWindow() ||
+        control->window() != window || !control->isEnabled() || !control->isVisibleTo(window))
+        return false;
+    const QPoint inWindow = control->mapTo(window, control->rect().center());
+    const QWidget* under = window->childAt(inWindow);
+    return under && (under == control || control->isAncestorOf(under));
+}
+
+// The part of `widget` shown in `root`, in root coordinates.
+inline QRect shownIn(const QWidget* widget, const QWidget* root) {
+    QRect rect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+    for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
+        rect &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
+    return rect & root->rect();
+}
+
+// Gives each such control of the drawn `root` the keyboard and measures what shows it. The keyboard,
+// the way it came and the scroll views it moves are put back, so later pictures see the state as drawn.
+inline void checkFocus(QWidget* root, const QString& name) {
+    if (name.contains(QStringLiteral("-midway"))) return;
+    FocusRun& state = focusRun();
+    QWidget* window = root->window();
+    const QWidget* popup = QApplication::activePopupWidget();
+    if (popup && popup != window) return;
+    QElapsedTimer clock;
+    clock.start();
+    QList<QPointer<QWidget>> controls;
+    // The ring lies over a control from its parent: the drawn widget itself is measured in its window's
+    // pictures.
+    for (QWidget* child : root->findChildren<QWidget*>())
+        if (takesTabHere(child, window)) controls.append(child);
+    if (controls.isEmpty()) return;
+    QPointer<QWidget> held = window->focusWidget();
+    const Qt::FocusReason heldReason = FocusRing::lastReason();
+    const bool heldRinged = held && FocusRing::ringed() == held;
+    // A view given the keyboard makes its first item current: each view's current item is put back.
+    QList<std::pair<QPointer<QAbstractItemView>, QPersistentModelIndex>> currents;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->selectionModel()) currents.append({view, view->currentIndex()});
+    QList<std::pair<QPointer<QScrollBar>, int>> scrolled;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled.append({bar, bar->value()});
+    // Measured against the surroundings with the keyboard nowhere: the ring of the control holding it
+    // lies beside or around the others.
+    if (held) held->clearFocus();
+    // The keyboard reaches a control of the active window only.
+    QPointer<QWidget> wasActive = QApplication::activeWindow();
+    if (wasActive != window) QApplication::setActiveWindow(window);
+    int measured = 0;
+    for (const QPointer<QWidget>& control : std::as_const(controls)) {
+        if (!control || !takesTabHere(control, window)) continue;
+        const QRect shown = shownIn(control, root);
+        if (shown.width() * 2 < control->width() || shown.height() * 2 < control->height()) continue;
+        const QRect area = shown.adjusted(-3, -3, 3, 3) & root->rect();
+        const QImage without = root->grab(area).toImage();
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(widgetPath(control).toUtf8());
+        hash.addData(
+            QByteArrayView(reinterpret_cast<const char*>(without.constBits()), without.sizeInBytes()));
+        const QByteArray key = hash.result();
+        if (state.seen.contains(key)) continue;
+        state.seen.insert(key);
+        control->setFocus(Qt::TabFocusReason);
+        if (!control) continue;
+        if (!control->hasFocus()) {
+            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
+                               QStringLiteral(": Tab reaches it, but it does not take the keyboard"));
+            continue;
+        }
+        // A field that offers its choices as it takes the keyboard: the list closes, unmeasured.
+        if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != popup) opened->close();
+        const QImage with = root->grab(area).toImage();
+        control->clearFocus();
+        const test::Indication shows =
+            test::indicationBetween(without, with, shown.size() * without.devicePixelRatio());
+        ++measured;
+        if (shows.differing == 0)
+            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
+                               QStringLiteral(": shows nothing when given the keyboard (0 px differ)"));
+        else if (shows.ratio < Theme::kGlyphContrast)
+            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
+                               QStringLiteral(": shows the keyboard at %1:1 (%2 px differ), below 3:1")
+                                   .arg(shows.ratio, 0, 'f', 2)
+                                   .arg(shows.differing));
+        else
+            continue;
+        QTextStream(stderr) << "focus " << state.wrong.last() << '\n';
+        // QUILLORY_FOCUS_PICTURES names a folder for the two pictures of each control named.
+        if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES"); !folder.isEmpty()) {
+            const QString stem = folder + u'/' + name + u'-' + control->objectName() + u'-' +
+                                 QString::number(state.wrong.size());
+            without.save(stem + QStringLiteral("-without.png"));
+            with.save(stem + QStringLiteral("-with.png"));
+        }
+    }
+    if (held && held->window() == window) {
+        held->setFocus(heldReason);
+        if ((FocusRing::ringed() == held) != heldRinged) FocusRing::setShown(heldRinged);
+    } else if (QWidget* now = window->focusWidget()) {
+        now->clearFocus();
+    }
+    if (wasActive != window) QApplication::setActiveWindow(wasActive);
+    for (const auto& [view, index] : std::as_const(currents))
+        if (view && view->selectionModel() && view->currentIndex() != index)
+            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    for (const auto& [bar, value] : std::as_const(scrolled))
+        if (bar) bar->setValue(value);
+    state.controls += measured;
+    if (measured) ++state.states;
+    state.spentMs += clock.elapsed();
+}
+
+inline QString focusSummary() {
+    const FocusRun& state = focusRun();
+    return QStringLiteral("%1 controls given the keyboard in %2 states, %3 not showing it at 3:1%4")
+        .arg(state.controls)
+        .arg(state.states)
+        .arg(state.wrong.size())
+        .arg(qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES")
+                 ? QStringLiteral(" (checked in %1 ms)").arg(state.spentMs)
+                 : QString());
+}
+
+}  // namespace quillory::screens
