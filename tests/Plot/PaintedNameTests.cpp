@@ -1,6 +1,7 @@
 #include <QListView>
 
 #include "Support/FitCheck.h"
+#include "Support/LongNames.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/ForeshadowingManagerView.h"
@@ -109,14 +110,8 @@ TEST_F(PaintedNames, EveryCutNameOfThePlotCardsShowsWholeOnHover) {
         store(name);
         for (const auto& kind : kinds) {
             const std::unique_ptr<QWidget> view = kind.make(vm);
-            view->resize(kind.size);
-            view->show();
             drainEvents();
-            const int elidedBefore = paintedTally().elided;
-            EXPECT_EQ(paintedTextProblems(view.get()), QStringList())
-                << kind.kind << " " << name.toStdString();
-            EXPECT_GT(paintedTally().elided, elidedBefore)
-                << kind.kind << " cut nothing of " << name.toStdString();
+            expectCutTextsWholeOnHover(*view, kind.size, std::string(kind.kind) + " " + name.toStdString());
         }
     }
 }

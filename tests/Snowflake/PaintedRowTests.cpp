@@ -7,6 +7,7 @@
 
 #include "SnowflakeFixture.h"
 #include "Support/FitCheck.h"
+#include "Support/LongNames.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
 #include "Views/Snowflake/SnowflakeIntroView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
@@ -50,14 +51,9 @@ TEST_F(SnowflakeTest, EveryCutRowOfThePlanShowsItsWholeOnHover) {
         scene(++order, name + u' ' + name);
         for (const auto& kind : kinds) {
             const std::unique_ptr<QWidget> view(kind.make());
-            view->resize(520, 700);
-            view->show();
             drainEvents();
-            const int elidedBefore = paintedTally().elided;
-            EXPECT_EQ(paintedTextProblems(view.get()), QStringList())
-                << kind.kind << " " << name.toStdString();
-            EXPECT_GT(paintedTally().elided, elidedBefore)
-                << kind.kind << " cut nothing of " << name.toStdString();
+            expectCutTextsWholeOnHover(*view, QSize(520, 700),
+                                       std::string(kind.kind) + " " + name.toStdString());
         }
     }
 }

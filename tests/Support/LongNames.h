@@ -1,6 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QSize>
 #include <QStringList>
+#include <QWidget>
+#include <string>
+
+#include "Support/FitCheck.h"
+#include "Support/TestSupport.h"
 
 namespace quillory::test {
 
@@ -13,6 +21,17 @@ inline QStringList longNames() {
         QStringLiteral("สมเด็จพระเจ้าตากสินมหาราชแห่งกรุงธนบุรีผู้กอบกู้เอกราชของชาติ"),
         QStringLiteral("सीता राम चन्द्र वाल्मीकि रामायण अयोध्या कांड की नायिका"),
     };
+}
+
+// `view` shown at `size`: what it paints cuts at least one text short, and shows each cut one whole on
+// hover (`what` names the case in a failure).
+inline void expectCutTextsWholeOnHover(QWidget& view, QSize size, const std::string& what) {
+    view.resize(size);
+    view.show();
+    drainEvents();
+    const int elidedBefore = paintedTally().elided;
+    EXPECT_EQ(paintedTextProblems(&view), QStringList()) << what;
+    EXPECT_GT(paintedTally().elided, elidedBefore) << what << ": nothing was cut";
 }
 
 }  // namespace quillory::test
