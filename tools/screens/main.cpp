@@ -1794,7 +1794,13 @@ int main(int argc, char** argv) {
             UserDefaults::standard().set(QStringLiteral("focusModeAppearance"), look);
             vm.setIsFocusMode(true);
             save(&window, QStringLiteral("focus-mode-") + look);
-            // The top bar dimmed, as it is after a pause in typing.
+            // The top bar dimmed, as it is after a pause in typing; the page entered afresh if the checks
+            // of the picture before left it.
+            if (!window.findChild<FocusModeView*>()) {
+                vm.setIsFocusMode(false);
+                vm.setIsFocusMode(true);
+                screens::settle(0);
+            }
             if (auto* focus = window.findChild<FocusModeView*>()) {
                 QMetaObject::invokeMethod(&focus->fadeTimer(), "timeout");
                 save(&window, QStringLiteral("focus-mode-") + look + QStringLiteral("-dimmed"));

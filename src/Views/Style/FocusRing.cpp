@@ -131,8 +131,9 @@ void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
             break;
         case Qt::PopupFocusReason:
         case Qt::ActiveWindowFocusReason:
-            // The keyboard coming back to where it was looks as it did.
-            if (!same) shown_ = true;
+            // The keyboard coming back to where it was looks as it did; a window opening puts it in its
+            // first control by itself, which the writer has not moved it to yet.
+            if (!same) shown_ = false;
             break;
         default:
             shown_ = true;
@@ -141,13 +142,31 @@ void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
     place();
 }
 
+bool FocusRing::wanted() const {
+    const QWidget* target = target_;
+    return target && shown_ && !target->isWindow() && target->hasFocus() && target->isVisible() &&
+           !drawsOwnEdge(target) && target->window()->windowType() != Qt::Popup && target->width() > 4 &&
+           target->height() > 4;
+}
+
 void FocusRing::place() {
+    if (!wanted()) {
+        if (pane_) pane_->hide();
+        return;
+    }
+    // Laid over the control once the event that moved the keyboard is done: a control losing its
+    // parent's children (a page being taken down) hands the keyboard on while that parent still counts
+    // them, and a pane given to that parent then would be counted wrong.
+    if (!placing_) {
+        placing_ = true;
+        QMetaObject::invokeMethod(this, &FocusRing::layOver, Qt::QueuedConnection);
+    }
+}
+
+void FocusRing::layOver() {
+    placing_ = false;
     QWidget* target = target_;
-    const bool wanted = target && shown_ && !target->isWindow() && target->hasFocus() &&
-                        target->isVisible() && !drawsOwnEdge(target) &&
-                        target->window()->windowType() != Qt::Popup && target->width() > 4 &&
-                        target->height() > 4;
-    if (!wanted) {
+    if (!wanted()) {
         if (pane_) pane_->hide();
         return;
     }
@@ -155,7 +174,9 @@ void FocusRing::place() {
     auto* pane = static_cast<RingPane*>(pane_.data());
     if (pane->parentWidget() != target->parentWidget()) pane->setParent(target->parentWidget());
     pane->around = target;
-    pane->setGeometry(target->geometry());
+    // Round a line field rather than inside it, where the ring would touch its first letter.
+    const int out = qobject_cast<QLineEdit*>(target) ? 3 : 0;
+    pane->setGeometry(target->geometry().adjusted(-out, -out, out, out));
     pane->raise();
     pane->show();
     pane->update();
@@ -184,10 +205,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ZOrderChange:
             // A sibling raised over the control would hide the ring.
             if (pane_ && pane_->isVisible() && watched != pane_ && watched->parent() == pane_->parent())
-                pane_->raise();
+                place();
             break;
         case QEvent::ChildAdded:
-            if (pane_ && pane_->isVisible() && watched == pane_->parent()) pane_->raise();
+            if (pane_ && pane_->isVisible() && watched == pane_->parent()) place();
             break;
         case QEvent::PaletteChange:
         case QEvent::StyleChange:

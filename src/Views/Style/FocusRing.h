@@ -38,10 +38,13 @@ class FocusRing : public QObject {
   private:
     void follow(QWidget* widget, Qt::FocusReason reason);
     void place();
+    void layOver();
+    bool wanted() const;
 
     QPointer<QWidget> target_;
     QPointer<QWidget> pane_;
     bool shown_ = false;
+    bool placing_ = false;  // a laying over is queued
 };
 
 }  // namespace quillory
