@@ -127,6 +127,8 @@ void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
     target_ = widget;
     switch (reason) {
         case Qt::MouseFocusReason:
+        case Qt::OtherFocusReason:
+            // A click, or the program placing the keyboard as a page opens: the writer has not moved it.
             shown_ = false;
             break;
         case Qt::PopupFocusReason:
