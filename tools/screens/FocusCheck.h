@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
@@ -102,6 +103,8 @@ inline void checkFocus(QWidget* root, const QString& name) {
         if (state.seen.contains(key)) continue;
         state.seen.insert(key);
         control->setFocus(Qt::TabFocusReason);
+        // The ring is laid over the control by a queued call once the keyboard has moved.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if (!control) continue;
         if (!control->hasFocus()) {
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
@@ -136,7 +139,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
     }
     if (held && held->window() == window) {
         held->setFocus(heldReason);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if ((FocusRing::ringed() == held) != heldRinged) FocusRing::setShown(heldRinged);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     } else if (QWidget* now = window->focusWidget()) {
         now->clearFocus();
     }
