@@ -299,6 +299,38 @@ TEST_F(Editor, PastingKeepsWordsAndStorableFormattingOnly) {
     EXPECT_EQ(reread->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+// A web page's bullets arrive as bullets, and its colours and uninstalled families stay behind: white
+// text would vanish on the page, and a missing family's fallback lost the bold. A copy from a rich-text
+// editor keeps them.
+TEST_F(Editor, PastedWebPagesKeepBulletsAndEmphasisButNotTheirColoursOrMissingFonts) {
+    const QString page = QStringLiteral(
+        "<ul><li>disc item</li></ul><ul style='list-style-type:circle'><li>circle item</li></ul>"
+        "<p><span style='color:#ffffff;background:#000000;font-family:\"No Such Family Qx\"'>white "
+        "<b>strong</b></span></p>");
+    struct Case {
+        const char* mime;
+        bool keepsColours;
+    } cases[] = {{"text/html", false}, {"application/x-qt-richtext", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mime);
+        editor.setStoredText(QString());
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(c.mime), page.toUtf8());
+        QApplication::clipboard()->setMimeData(mime);
+        view()->paste();
+        const QString plain = document()->toPlainText();
+        EXPECT_TRUE(plain.contains(QStringLiteral("\u2022 disc item"))) << plain.toStdString();
+        EXPECT_TRUE(plain.contains(QStringLiteral("\u25E6 circle item"))) << plain.toStdString();
+        EXPECT_FALSE(plain.contains(QStringLiteral(". disc item"))) << plain.toStdString();
+        const QTextCharFormat white = formatOf(*document(), "white");
+        EXPECT_EQ(white.hasProperty(QTextFormat::ForegroundBrush), c.keepsColours);
+        EXPECT_EQ(white.hasProperty(QTextFormat::BackgroundBrush), c.keepsColours);
+        EXPECT_EQ(white.fontFamilies().toStringList().contains(QStringLiteral("No Such Family Qx")),
+                  c.keepsColours);
+        EXPECT_GE(formatOf(*document(), "strong").fontWeight(), QFont::Bold);
+    }
+}
+
 // Paragraphs pasted from a web page take the spacing and indent of the prose they land in, as they will
 // when the scene opens again: what the writer sees is what is stored.
 TEST_F(Editor, PastedParagraphsTakeTheProseStyleOfTheEditor) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -25,24 +26,42 @@ namespace {
 
 const QString kRichTextMime = QStringLiteral("application/x-qt-richtext");
 
-// The list marker of `block` as text: its number or letter, or a bullet.
+// The list marker of `block` as text: its number or letter, or a bullet. Qt gives a bullet list's item
+// only the list's suffix (".").
 QString listMarker(const QTextList& list, const QTextBlock& block) {
+    switch (list.format().style()) {
+        case QTextListFormat::ListDisc:
+            return QStringLiteral("\u2022");
+        case QTextListFormat::ListCircle:
+            return QStringLiteral("\u25E6");
+        case QTextListFormat::ListSquare:
+            return QStringLiteral("\u25AA");
+        default:
+            break;
+    }
     const QString marker = list.itemText(block);
     return marker.isEmpty() ? QStringLiteral("\u2022") : marker;
 }
 
-QTextCharFormat storableCharFormat(const QTextCharFormat& source) {
+QTextCharFormat storableCharFormat(const QTextCharFormat& source, HoverableTextView::PasteSource from) {
+    const bool outside = from == HoverableTextView::PasteSource::otherApplication;
     QTextCharFormat kept;
-    if (source.hasProperty(QTextFormat::FontFamilies))
-        kept.setFontFamilies(source.fontFamilies().toStringList());
+    // Another program's page brings colours chosen for its own ground (white text vanishes on the
+    // page) and families this desktop may lack (the fallback also loses the bold).
+    if (source.hasProperty(QTextFormat::FontFamilies)) {
+        QStringList families = source.fontFamilies().toStringList();
+        if (outside)
+            families.removeIf([](const QString& family) { return !QFontDatabase::hasFamily(family); });
+        if (!families.isEmpty()) kept.setFontFamilies(families);
+    }
     if (source.hasProperty(QTextFormat::FontPointSize)) kept.setFontPointSize(source.fontPointSize());
     if (source.hasProperty(QTextFormat::FontWeight)) kept.setFontWeight(source.fontWeight());
     if (source.hasProperty(QTextFormat::FontItalic)) kept.setFontItalic(source.fontItalic());
     if (source.hasProperty(QTextFormat::FontStrikeOut)) kept.setFontStrikeOut(source.fontStrikeOut());
-    if (source.hasProperty(QTextFormat::BackgroundBrush)) kept.setBackground(source.background());
+    if (!outside && source.hasProperty(QTextFormat::BackgroundBrush)) kept.setBackground(source.background());
     // A link's colour and underline say "link", which the text no longer is.
     if (source.isAnchor()) return kept;
-    if (source.hasProperty(QTextFormat::ForegroundBrush)) kept.setForeground(source.foreground());
+    if (!outside && source.hasProperty(QTextFormat::ForegroundBrush)) kept.setForeground(source.foreground());
     if (source.hasProperty(QTextFormat::TextUnderlineStyle))
         kept.setUnderlineStyle(source.underlineStyle());
     else if (source.hasProperty(QTextFormat::FontUnderline))
@@ -252,8 +271,9 @@ bool HoverableTextView::canInsertFromMimeData(const QMimeData* source) const {
 void HoverableTextView::insertFromMimeData(const QMimeData* source) {
     if (isReadOnly()) return;
     QString html;
+    PasteSource from = PasteSource::otherApplication;
     if (source->hasFormat(kRichTextMime))
-        html = QString::fromUtf8(source->data(kRichTextMime));
+        html = QString::fromUtf8(source->data(kRichTextMime)), from = PasteSource::richTextEditor;
     else if (source->hasHtml())
         html = source->html();
     if (html.isEmpty() || !acceptRichText()) {
@@ -272,7 +292,7 @@ void HoverableTextView::insertFromMimeData(const QMimeData* source) {
         if (here.hasProperty(property)) prose.setProperty(property, here.property(property));
     cursor.beginEditBlock();
     const int start = cursor.selectionStart();
-    cursor.insertFragment(storableFragment(html));
+    cursor.insertFragment(storableFragment(html, from));
     const int end = cursor.position();
     QTextCursor pasted(document());
     pasted.setPosition(start);
@@ -283,7 +303,7 @@ void HoverableTextView::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
-QTextDocumentFragment HoverableTextView::storableFragment(const QString& html) {
+QTextDocumentFragment HoverableTextView::storableFragment(const QString& html, PasteSource from) {
     QTextDocument source;
     source.setHtml(html);
     QTextDocument kept;
@@ -303,7 +323,7 @@ QTextDocumentFragment HoverableTextView::storableFragment(const QString& html) {
             const QTextFragment fragment = it.fragment();
             const QString text = withoutObjects(fragment.text());
             if (text.isEmpty()) continue;
-            const QTextCharFormat format = storableCharFormat(fragment.charFormat());
+            const QTextCharFormat format = storableCharFormat(fragment.charFormat(), from);
             if (markerDue) {
                 out.insertText(listMarker(*block.textList(), block) + u' ', format);
                 markerDue = false;

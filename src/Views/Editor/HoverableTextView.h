@@ -47,10 +47,15 @@ class HoverableTextView : public QTextEdit {
     // under a script whose font sets the underline lower (Devanagari).
     void setDottedUnderlines(QList<QTextEdit::ExtraSelection> ranges);
 
+    // Where a pasted rich text comes from: a rich-text editor (this one among them) or a page of
+    // another program, whose colours and missing families are not kept.
+    enum class PasteSource { richTextEditor, otherApplication };
+
     // A pasted rich text reduced to what the stored form carries: characters, family, size, bold,
     // italic, underline, strike-through, colours and alignment. Images are dropped; tables, links and
     // lists become their text (list items keep their marker as text).
-    static QTextDocumentFragment storableFragment(const QString& html);
+    static QTextDocumentFragment storableFragment(const QString& html,
+                                                  PasteSource from = PasteSource::richTextEditor);
 
   protected:
     bool event(QEvent* event) override;
