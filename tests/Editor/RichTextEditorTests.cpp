@@ -374,6 +374,40 @@ TEST(EditorKeys, CtrlTabLeavesTheTextAndTabStaysInIt) {
     EXPECT_EQ(text->toPlainText(), QStringLiteral("\t"));
 }
 
+// A double-click selects the word clicked in every script: Qt's own rule ran a Thai line or a Chinese
+// sentence on as one word, past "。" and into the next Latin word.
+TEST(EditorWords, ADoubleClickSelectsTheWordInEveryScript) {
+    const struct {
+        const char* text;
+        const char* clicked;  // the letter double-clicked
+        const char* selected;
+    } cases[] = {
+        {"王小明去了市场。王小明的朋友。José", "市", "王小明去了市场"},
+        {"朋友。José", "友", "朋友"},
+        {"มาลีไปตลาด แล้ว", "ต", "ตลาด"},
+        {"มาลีไปตลาด แล้ว", "ล", "มาลี"},
+        {"Cafe and tea", "n", "and"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        HoverableTextView view;
+        view.resize(600, 200);
+        view.setPlainText(QString::fromUtf8(c.text));
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        const QString text = view.toPlainText();
+        QTextCursor at(view.document());
+        at.setPosition(int(text.indexOf(QString::fromUtf8(c.clicked))));
+        const QRect before = view.cursorRect(at);
+        at.movePosition(QTextCursor::NextCharacter);
+        const QRect after = view.cursorRect(at);
+        // Just inside the letter's right edge: the nearest caret stands after it.
+        const QPoint point((before.left() + 3 * after.left()) / 4, before.center().y());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        EXPECT_EQ(view.textCursor().selectedText(), QString::fromUtf8(c.selected));
+    }
+}
+
 TEST_F(Editor, SmartPunctuationIsTypedInOneUndoStep) {
     struct Case {
         const char* typed;

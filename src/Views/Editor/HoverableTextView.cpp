@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -67,6 +69,54 @@ QTextCharFormat storableCharFormat(const QTextCharFormat& source, HoverableTextV
     else if (source.hasProperty(QTextFormat::FontUnderline))
         kept.setFontUnderline(source.fontUnderline());
     return kept;
+}
+
+bool isHan(QStringView text) {
+    bool any = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::script(c) != QChar::Script_Han) return false;
+        any = true;
+    }
+    return any;
+}
+
+// Qt's word under a double-click ends only at spaces and Latin punctuation: a Thai line or a Chinese
+// sentence ran on as one word, past "。". The text's own word boundaries (a Thai dictionary's, where
+// one is installed) give the word; Chinese has no dictionary here, so its word is the run of
+// ideographs, up to punctuation or another script.
+std::pair<int, int> wordAround(const QString& text, int at) {
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    const auto segment = [&](int position) {
+        words.setPosition(position);
+        const int start =
+            words.isAtBoundary() && position < text.size() ? position : words.toPreviousBoundary();
+        words.setPosition(position);
+        const int end = words.toNextBoundary();
+        return std::pair{std::max(start, 0), end < 0 ? int(text.size()) : end};
+    };
+    auto [start, end] = segment(at);
+    if (isHan(QStringView(text).mid(start, end - start))) {
+        for (auto before = segment(start - 1);
+             start > 0 && isHan(QStringView(text).mid(before.first, start - before.first));
+             before = segment(start - 1))
+            start = before.first;
+        for (auto after = segment(end);
+             end < text.size() && isHan(QStringView(text).mid(end, after.second - end)); after = segment(end))
+            end = after.second;
+    }
+    while (end > start && text.at(end - 1).isSpace()) --end;
+    return {start, end};
+}
+
+bool needsOwnWords(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Script script = QChar::script(c);
+        if (script == QChar::Script_Han || script == QChar::Script_Thai || script == QChar::Script_Lao ||
+            script == QChar::Script_Khmer || script == QChar::Script_Myanmar ||
+            script == QChar::Script_Hiragana || script == QChar::Script_Katakana)
+            return true;
+    }
+    return false;
 }
 
 // Frame boundaries of tables and object characters of images.
@@ -262,6 +312,25 @@ void HoverableTextView::paintDottedUnderlines(const QRect& area) {
             }
         }
     }
+}
+
+void HoverableTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return;
+    const QTextBlock block = document()->findBlock(cursor.selectionStart());
+    if (!needsOwnWords(cursor.selectedText())) return;
+    // The nearest caret position may stand after the letter clicked on.
+    const QPoint point = event->position().toPoint();
+    const QTextCursor nearest = cursorForPosition(point);
+    int clicked = nearest.position() - block.position();
+    if (clicked > 0 && cursorRect(nearest).left() > point.x()) --clicked;
+    const auto [start, end] = wordAround(block.text(), std::clamp(clicked, 0, int(block.text().size())));
+    if (end <= start) return;
+    cursor.setPosition(block.position() + start);
+    cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 bool HoverableTextView::canInsertFromMimeData(const QMimeData* source) const {
