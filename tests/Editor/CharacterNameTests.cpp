@@ -110,6 +110,10 @@ TEST_F(CharacterNameTest, AMarkBelongsToItsWordAndCanonicallyEqualSpellingsMatch
         {{person(1, "Zoe")}, "Zoe\u0308 and Zoe", {{9, 3, 1}}},
         {{person(1, "A"), person(2, longName)}, "A met " + longName + ".", {{0, 1, 1}, {6, 200, 2}}},
         {{person(1, "Leila ليلى")}, "Leila ليلى came.", {{0, 10, 1}}},
+        // A name starting beyond the first plane.
+        {{person(1, "\U00020B9F\u5B50"), person(2, "Kit")},
+         "\U00020B9F\u5B50 and Kit",
+         {{0, 3, 1}, {8, 3, 2}}},
         // A name of nothing but marks never finds half a letter.
         {{person(1, "\u0301\u0302")}, "e\u0301\u0302 \u0301\u0302", {}},
     };

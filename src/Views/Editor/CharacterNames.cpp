@@ -51,6 +51,7 @@ const QString& wordBoundary() {
 QList<NameMark> findCharacterNames(const QString& text, const QList<Character>& characters) {
     constexpr auto sensitive = CanonicalText::Case::Sensitive;
     QStringList alternatives;
+    QList<char32_t> firstLetters;
     QHash<QString, std::optional<qint64>> idByName;
     for (const Character& character : characters) {
         if (isBlank(character.name)) continue;
@@ -58,13 +59,21 @@ QList<NameMark> findCharacterNames(const QString& text, const QList<Character>& 
         // same name typed with a composed one, and the other way round.
         const QString name = CanonicalText::key(character.name, sensitive);
         alternatives.append(QRegularExpression::escape(name));
+        const QList<uint> points = name.toUcs4();
+        if (!points.isEmpty() && !firstLetters.contains(points.front())) firstLetters.append(points.front());
         // The first character of a shared name keeps it.
         if (!idByName.contains(name)) idByName.insert(name, character.id);
     }
     if (alternatives.isEmpty()) return {};
 
+    // The letters a name can start with, asked first: the boundary's lookarounds alone leave the
+    // expression nothing to skip ahead by, and it tried them at every letter of the text.
+    QString starts;
+    for (const char32_t letter : std::as_const(firstLetters))
+        starts += QStringLiteral("\\x{%1}").arg(uint(letter), 0, 16);
     const QRegularExpression& names =
-        namesExpression(wordBoundary() + u'(' + alternatives.join(u'|') + u')' + wordBoundary());
+        namesExpression(QStringLiteral("(?=[%1])").arg(starts) + wordBoundary() + u'(' +
+                        alternatives.join(u'|') + u')' + wordBoundary());
     if (!names.isValid()) return {};
     const CanonicalText composed(text, sensitive);
     QList<NameMark> marks;
