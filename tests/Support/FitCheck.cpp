@@ -542,9 +542,9 @@ double neededFor(const Drawn& item, const QStringList& wholes) {
     return need;
 }
 
-// The column a cut text was given, in `root`'s pixels, where every cut behind it fits its whole there
-// as drawn: it was measured in another font or scale than it is drawn in, or to a width rounded down.
-// None where any cut does not fit, or where a width is unknown.
+// The need and the column (the width it was cut to) of a cut text, in `root`'s pixels, where every cut
+// behind it fits its whole in its column as drawn: it was measured in another font or at another scale
+// than it is drawn in. None where any cut does not fit, or its width is unknown.
 std::optional<std::pair<double, double>> fitsItsColumn(const Drawn& item) {
     const QList<Cut> cuts = cutsOf(item.words);
     if (cuts.isEmpty()) return std::nullopt;
