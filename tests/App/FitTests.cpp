@@ -4,6 +4,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -315,6 +317,119 @@ TEST(FitCheck, APaintedTextCutShortShowsItsWholeOnHoverAndIsCutOnlyWhereItMust) 
     }
     EXPECT_GT(paintedTally().read, 0);
     EXPECT_GE(paintedTally().elided, 3);
+}
+
+namespace {
+// A canvas of nodes side by side on its ground and inside a cluster's ring, each name under its node
+// cut to the node's column, as measured in `measuredIn`.
+class NodeCanvas : public QWidget {
+  public:
+    NodeCanvas(QStringList names, QFont measuredIn, QWidget* parent)
+        : QWidget(parent), names_(std::move(names)), measuredIn_(std::move(measuredIn)) {
+        setToolTip(names_.join(u'\n'));
+    }
+    static constexpr int column = 96;
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(Qt::gray);
+        painter.drawEllipse(QRectF(0, -200, 500, 500));
+        painter.setPen(Qt::black);
+        for (int i = 0; i < names_.size(); ++i) {
+            const QRectF at(20 + i * (column + 24), 10, column, 20);
+            painter.drawText(at, Qt::AlignHCenter | Qt::AlignVCenter,
+                             elidedText(QFontMetricsF(measuredIn_), names_.at(i), Qt::ElideRight, column));
+        }
+    }
+
+  private:
+    QStringList names_;
+    QFont measuredIn_;
+};
+
+// A list row that cuts its name to the name's width rounded to whole pixels.
+class RoundingRow : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QString name = index.data().toString();
+        const int width = QFontMetrics(option.font).horizontalAdvance(name);
+        painter->drawText(option.rect.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          elidedText(QFontMetrics(option.font), name, Qt::ElideRight, width));
+    }
+};
+}  // namespace
+
+// On a canvas a name is judged by its node's column, not by the ground or ring behind the nodes: cut
+// because its whole outgrows the column it is fine, however much room the canvas leaves beside it; cut
+// though its whole fits the column as drawn (measured in a larger font) it is named. A list row that
+// cuts a name to its width rounded down is named beside the room its row has.
+TEST(FitCheck, ACanvasNameIsJudgedByItsColumnAndARowNameByItsRow) {
+    QWidget page;
+    page.resize(600, 200);
+    page.show();
+    const QFont drawn = page.font();
+    QFont larger = drawn;
+    larger.setPointSizeF(drawn.pointSizeF() * 2);
+    const QString fitting = QStringLiteral("Ysolde Marr");
+    ASSERT_LT(QFontMetricsF(drawn).horizontalAdvance(fitting), NodeCanvas::column - 2);
+    // A name the whole-pixel width cuts: its exact width lies above the rounded one.
+    QString rounded;
+    for (const QString& name :
+         {QStringLiteral("Pennywhistle Featherstonehaugh"), QStringLiteral("Ysolde Marr"),
+          QStringLiteral("Maren Ashdown"), QStringLiteral("Ilse Hafenmeister"),
+          QStringLiteral("Evangeline Morrow"), QStringLiteral("Corwin Vale")})
+        if (QFontMetricsF(drawn).horizontalAdvance(name) > QFontMetrics(drawn).horizontalAdvance(name) + 0.05)
+            rounded = name;
+    ASSERT_FALSE(rounded.isEmpty());
+    QStandardItemModel rows;
+    auto* row = new QStandardItem(rounded);
+    row->setToolTip(rounded);
+    rows.appendRow(row);
+
+    const struct {
+        const char* what;
+        std::function<QWidget*()> make;
+        const char* expected;  // the problem's words, or none
+    } cases[] = {
+        {"a name outgrowing its column",
+         [&] {
+             return new NodeCanvas({QStringLiteral("Bo"), QStringLiteral("Captain Ysolde Marchetti-Varga")},
+                                   drawn, &page);
+         },
+         nullptr},
+        {"a name measured larger than drawn",
+         [&] {
+             return new NodeCanvas({QStringLiteral("Bo"), fitting}, larger, &page);
+         },
+         "its column has"},
+        {"a row cut to a width rounded down",
+         [&] {
+             auto* list = new QListView(&page);
+             list->setModel(&rows);
+             list->setItemDelegate(new RoundingRow(list));
+             return list;
+         },
+         "though its whole needs"},
+    };
+    for (const auto& c : cases) {
+        QWidget* shown = c.make();
+        shown->setGeometry(0, 0, 600, 200);
+        shown->show();
+        QCoreApplication::processEvents();
+        const int elided = paintedTally().elided;
+        const QStringList problems = paintedTextProblems(&page);
+        EXPECT_GT(paintedTally().elided, elided) << c.what << ": nothing was cut";
+        if (c.expected) {
+            ASSERT_EQ(problems.size(), 1) << c.what << ": " << problems.join(u'\n').toStdString();
+            EXPECT_TRUE(problems.first().contains(QString::fromLatin1(c.expected)))
+                << c.what << ": " << problems.first().toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()) << c.what << ": " << problems.join(u'\n').toStdString();
+        }
+        delete shown;
+    }
 }
 
 // The subplots' cards in the middle column look clickable: a click on any of them, a long-named one

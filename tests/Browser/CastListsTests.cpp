@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "Browser/BrowserFixture.h"
+#include "Support/LongNames.h"
 #include "Views/Cast/CharacterListView.h"
 #include "Views/Cast/RelationshipMapView.h"
 
@@ -68,6 +70,22 @@ TEST_F(CastLists, TwoCharactersOfOneNameSelectByIdFromAnywhereInTheRow) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.center().y()));
     settle();
     EXPECT_EQ(vm.cast().selectedCharacterId(), second.id);
+}
+
+// A list long enough for a scroll bar cuts each long name to the width the rows show beside it, and
+// shows the cut name whole on hover, in every script; the list shown first at another width too.
+TEST_F(CastLists, ALongNameIsCutToTheShownRowAndWholeOnHover) {
+    for (int i = 0; i < 30; ++i) stored(longNames().at(i % longNames().size()) + QString::number(i));
+    vm.loadInitialDataNow();
+    for (const QSize size : {QSize(320, 500), QSize(260, 400)}) {
+        CharacterListView view(vm.cast());
+        view.resize(480, 2000);
+        view.show();
+        settle();
+        ASSERT_FALSE(view.list()->verticalScrollBar()->isVisible());
+        expectCutTextsWholeOnHover(view, size, "character list");
+        EXPECT_TRUE(view.list()->verticalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(CastLists, RelationshipPanelCountsAndBindsTheFourFilters) {

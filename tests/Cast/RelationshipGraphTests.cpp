@@ -255,9 +255,8 @@ TEST_F(RelationshipGraph, NodeClickFocusesAndClearingReturnsFitted) {
 }
 
 // A name its node cuts to two lines shows whole on hover, in the graph and in a character's chart, for
-// the focused character and for each partner, though the nodes lie over each other. (How wide a name
-// under a node may grow is the node's column, which a picture of the canvas does not show: only the
-// hover is read here.)
+// the focused character and for each partner, though the nodes lie over each other; each is cut to its
+// node's column, not to the room a ring or the canvas leaves beside it.
 TEST_F(RelationshipGraph, ANameCutShortUnderItsNodeShowsWholeOnHover) {
     const QStringList names = longNames();
     QList<Character> people;
@@ -270,11 +269,7 @@ TEST_F(RelationshipGraph, ANameCutShortUnderItsNodeShowsWholeOnHover) {
     }
     Internals::setCharacters(vm, people);
     Internals::setRelationships(vm, links);
-    const auto unshown = [](QWidget* root) {
-        QStringList problems = paintedTextProblems(root);
-        problems.removeIf([](const QString& problem) { return !problem.contains(QStringLiteral("hover")); });
-        return problems;
-    };
+    const auto unshown = [](QWidget* root) { return paintedTextProblems(root); };
     auto view = show();
     // Two nodes on one spot: each name under the pointer shows.
     dragBy(*view, *view->nodeViewPoint(3), *view->nodeViewPoint(2) - *view->nodeViewPoint(3));

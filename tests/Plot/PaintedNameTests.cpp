@@ -116,20 +116,27 @@ TEST_F(PaintedNames, EveryCutNameOfThePlotCardsShowsWholeOnHover) {
     }
 }
 
-// A hint's category has no line limit: in the sidebar's cards and the tracker's rows a long one
-// wraps, and no part of it is cut.
-TEST_F(PaintedNames, AHintsCategoryWrapsInItsCardAndRow) {
+// A hint's category has no line limit: in the sidebar's cards, the tracker's rows and its warning of
+// unpaid hints a long one wraps, and no part of it is cut.
+TEST_F(PaintedNames, AHintsCategoryWrapsInItsCardRowAndWarning) {
     const struct {
         const char* kind;
         std::function<std::unique_ptr<QWidget>(ContentViewModel&)> make;
         QSize size;
+        const char* shown;  // the part that must show, if any
     } kinds[] = {
         {"card",
          [](ContentViewModel& vm) { return std::make_unique<ForeshadowingListView>(vm.threads()); },
-         {300, 600}},
+         {300, 600},
+         nullptr},
         {"row",
          [](ContentViewModel& vm) { return std::make_unique<ForeshadowingManagerView>(vm.threads()); },
-         {1000, 700}},
+         {1000, 700},
+         nullptr},
+        {"unpaid warning",
+         [](ContentViewModel& vm) { return std::make_unique<ForeshadowingManagerView>(vm.threads()); },
+         {760, 700},
+         "unpaidHints"},
     };
     bool first = true;
     for (const QString& name : kNames) {
@@ -142,6 +149,10 @@ TEST_F(PaintedNames, AHintsCategoryWrapsInItsCardAndRow) {
             view->resize(kind.size);
             view->show();
             drainEvents();
+            if (kind.shown) {
+                const auto* part = view->findChild<QWidget*>(QString::fromLatin1(kind.shown));
+                ASSERT_TRUE(part && part->isVisible()) << kind.shown;
+            }
             const QStringList cut = textsCutBy([&] { view->grab(); });
             for (QString whole : cut) {
                 whole.remove(QChar(0x200E)).remove(QChar(0x200F));

@@ -323,6 +323,7 @@ std::optional<QString> focusProblem(QWidget* root) {
 // while `root` was rendered once more, in root coordinates, in the order drawn.
 struct Drawn {
     enum Kind { text, picture, box } kind = text;
+    bool round = false;  // a box drawn as an ellipse: a ring, a disc, a cluster's outline
     const QWidget* by = nullptr;
     QRectF whole;  // as drawn
     QRect shown;   // cut by the clip
@@ -342,7 +343,8 @@ class TextRecorder : public QPaintEngine {
 
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         if (item.text().trimmed().isEmpty()) return;
-        Drawn text{Drawn::text, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
+        Drawn text{
+            Drawn::text, false, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
         text.scale = std::sqrt(std::abs(state->transform().determinant()));
         add(std::move(text),
             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
@@ -358,8 +360,8 @@ class TextRecorder : public QPaintEngine {
     void drawRects(const QRect* rects, int count) override {
         for (int i = 0; i < count; ++i) box(QRectF(rects[i]));
     }
-    void drawEllipse(const QRectF& rect) override { box(rect); }
-    void drawEllipse(const QRect& rect) override { box(QRectF(rect)); }
+    void drawEllipse(const QRectF& rect) override { box(rect, true); }
+    void drawEllipse(const QRect& rect) override { box(QRectF(rect), true); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         if (mode != PolylineMode) box(QPolygonF(QList<QPointF>(points, points + count)).boundingRect());
     }
@@ -381,12 +383,13 @@ class TextRecorder : public QPaintEngine {
         item.kind = shown.width() <= 48 && shown.height() <= 48 ? Drawn::picture : Drawn::box;
         add(std::move(item), rect);
     }
-    void box(const QRectF& rect) {
+    void box(const QRectF& rect, bool round = false) {
         const QBrush brush = painter()->brush();
         const bool filled = brush.style() != Qt::NoBrush && brush.color().alpha() > 0;
         if (!filled && painter()->pen().style() == Qt::NoPen) return;
         Drawn item;
         item.kind = Drawn::box;
+        item.round = round;
         add(std::move(item), rect);
     }
     void add(Drawn item, const QRectF& local) {
@@ -473,11 +476,25 @@ QStringList wholesOf(const Drawn& item, const QPoint& at) {
     return wholes;
 }
 
-// The room a text cut short had to its right, in `root`'s coordinates: up to the next thing drawn on its
-// line by the same widget, or the right edge of the box or item drawn around it, or of the widget, less
-// the inset it keeps on its left in that box (at most 16 px).
-// A text drawn loose on a canvas (a graph's name under its node, in a column of its own) has no room
-// to measure: none is said.
+// Whether `box` (drawn by `item`'s widget) is the text's own: a card or a row's ground, drawn around
+// it alone. A ground, ring or cluster behind a canvas's many nodes is no one text's room, nor is a round
+// shape, which gives a line no width of its own.
+bool ownBox(const QList<Drawn>& drawn, qsizetype at, const Drawn& box) {
+    if (box.round) return false;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn& other = drawn.at(i);
+        if (i != at && other.kind == Drawn::text && other.by == box.by &&
+            box.whole.contains(other.whole.center()))
+            return false;
+    }
+    return true;
+}
+
+// The room a text cut short had to its right where it lies in a room of its own, in `root`'s
+// coordinates: up to the next thing drawn on its line by the same widget, or the right edge of the
+// item view's cell, the label or the box of its own drawn around it, less the inset it keeps on its
+// left there (at most 16 px). A text drawn on a canvas (a graph's name under its node, in a column of
+// its own) has no such room: none is said, and it is judged by the width it was cut to alone.
 std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
     const Drawn& item = drawn.at(at);
     const QPoint origin = item.by->mapTo(root, QPoint(0, 0));
@@ -490,6 +507,7 @@ std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const 
         if (cell.isValid())
             left = cell.left(), right = std::min<double>(right, cell.right() + 1), bounded = true;
     }
+    const bool given = bounded;
     const QPointF start(item.whole.left() + 1, item.whole.center().y());
     double smallest = std::numeric_limits<double>::max();
     for (qsizetype i = 0; i < drawn.size(); ++i) {
@@ -500,7 +518,7 @@ std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const 
         if (other.kind == Drawn::box && i < at && other.whole.contains(start)) {
             const double area = other.whole.width() * other.whole.height();
             // The box drawn around the text, not the page under everything.
-            if (area < smallest) {
+            if (area < smallest && (given || ownBox(drawn, at, other))) {
                 smallest = area;
                 bounded = true;
                 left = std::max(left, other.whole.left());
@@ -514,6 +532,32 @@ std::optional<double> roomBeside(const QList<Drawn>& drawn, qsizetype at, const 
     if (!bounded) return std::nullopt;
     const double inset = std::clamp(item.whole.left() - left, 4.0, 16.0);
     return right - inset - item.whole.left();
+}
+
+// The widest of a cut text's wholes as drawn, in `root`'s pixels.
+double neededFor(const Drawn& item, const QStringList& wholes) {
+    double need = 0;
+    for (const QString& each : wholes)
+        need = std::max(need, QFontMetricsF(item.font).horizontalAdvance(shownOnOneLine(each)) * item.scale);
+    return need;
+}
+
+// The need and the column (the width it was cut to) of a cut text, in `root`'s pixels, where every cut
+// behind it fits its whole in its column as drawn: it was measured in another font or at another scale
+// than it is drawn in. None where any cut does not fit, or its width is unknown.
+std::optional<std::pair<double, double>> fitsItsColumn(const Drawn& item) {
+    const QList<Cut> cuts = cutsOf(item.words);
+    if (cuts.isEmpty()) return std::nullopt;
+    double need = 0;
+    double column = std::numeric_limits<double>::max();
+    for (const Cut& cut : cuts) {
+        if (!cut.width) return std::nullopt;
+        const double whole = neededFor(item, {cut.whole});
+        if (whole > *cut.width * item.scale - 1) return std::nullopt;
+        need = std::max(need, whole);
+        column = std::min(column, *cut.width * item.scale);
+    }
+    return std::pair(need, column);
 }
 
 QStringList paintedProblems(QWidget* root) {
@@ -558,10 +602,7 @@ QStringList paintedProblems(QWidget* root) {
                          quoted(wholes.first())));
             continue;
         }
-        double need = 0;
-        for (const QString& each : wholes)
-            need =
-                std::max(need, QFontMetricsF(item.font).horizontalAdvance(shownOnOneLine(each)) * item.scale);
+        const double need = neededFor(item, wholes);
         const std::optional<double> room = roomBeside(drawn, i, root);
         if (room && need <= *room - 1)
             problems.append(
@@ -570,6 +611,14 @@ QStringList paintedProblems(QWidget* root) {
                     .arg(quoted(item.words))
                     .arg(qCeil(need))
                     .arg(int(*room)));
+        else if (const auto fits = fitsItsColumn(item))
+            problems.append(
+                describe(item.by) +
+                QStringLiteral(
+                    ": painted text %1 cut short, though its whole needs %2 px and its column has %3")
+                    .arg(quoted(item.words))
+                    .arg(qCeil(fits->first))
+                    .arg(int(fits->second)));
     }
     return problems;
 }

@@ -21,8 +21,9 @@ namespace quillory::test {
 // - the field that has the keyboard lying outside the visible part of its scroll area.
 // - a text the paint engine is asked to draw (`root` is drawn once more into a recording device) that
 //   was cut short with "…" and whose whole, asked for with a tooltip event where it is drawn, is not
-//   shown; or that was cut short though its whole fits the room beside it, up to the next thing drawn
-//   on its line or the edge of the box, cell or widget it is drawn in.
+//   shown; or that was cut short though its whole fits the room it was drawn in: up to the next thing
+//   drawn on its line or the edge of its cell, label or a box drawn around it alone, or, on a canvas
+//   (a graph's node over a ground and rings shared by many), the width it was cut to.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
 // The same without the painted texts, and the painted texts alone.

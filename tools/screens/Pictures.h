@@ -51,7 +51,7 @@ struct Run {
     QSet<QString> names;
     QList<std::pair<QString, QString>> skipped;       // name, reason
     QList<std::pair<QString, QString>> unfit;         // picture, what is cut or out of reach
-    QList<std::pair<QString, QString>> paintedUnfit;  // picture, a painted text cut without its whole
+    QList<std::pair<QString, QString>> paintedUnfit;  // picture, a painted text cut wrongly
     int checked = 0;                                  // pictures the fit check looked at
     QStringList unreadable;                           // texts and symbols below their contrast floor
     int measured = 0;                                 // texts and symbols the contrast check measured
@@ -203,8 +203,7 @@ inline void checkFit(QWidget* widget, const QString& name) {
         run().unfit.append({name, problem});
         QTextStream(stderr) << "unfit " << name << ": " << problem << '\n';
     }
-    // Named as every other fault; counted apart, and not yet failing the run, while the screens it
-    // lists still cut painted texts without their whole on hover.
+    // Named and failing the run as every other fault; counted apart, against the painted texts read.
     for (const QString& problem : test::paintedTextProblems(widget)) {
         run().paintedUnfit.append({name, problem});
         QTextStream(stderr) << "unfit " << name << ": " << problem << '\n';
@@ -481,10 +480,10 @@ inline int finish() {
     if (qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES"))
         QTextStream(stderr) << "painted texts read in " << test::paintedTally().nanoseconds / 1000000
                             << " ms\n";
-    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() && state.misnamed.isEmpty() &&
-                   state.unreadable.isEmpty() && state.switchedDiffering.isEmpty() &&
-                   state.wheelWrong.isEmpty() && state.pasteWrong.isEmpty() &&
-                   (!focusFaultsFail || focusRun().wrong.isEmpty()) &&
+    return duplicates == 0 && state.skipped.isEmpty() && state.unfit.isEmpty() &&
+                   state.paintedUnfit.isEmpty() && state.misnamed.isEmpty() && state.unreadable.isEmpty() &&
+                   state.switchedDiffering.isEmpty() && state.wheelWrong.isEmpty() &&
+                   state.pasteWrong.isEmpty() && (!focusFaultsFail || focusRun().wrong.isEmpty()) &&
                    (!keyboardFaultsFail || keyboardRun().wrong.isEmpty())
                ? 0
                : 1;

@@ -124,7 +124,7 @@ ChipText chipText(const QString& text, qreal padX, qreal maxWidth) {
     static QCache<QString, ChipText> measured(4096);
     const QString key = text + QChar(0x1f) + QString::number(padX) + QChar(0x1f) + QString::number(maxWidth);
     if (const ChipText* chip = measured.object(key)) {
-        noteCut(chip->shown, text);
+        noteCut(chip->shown, text, std::max<qreal>(0, maxWidth - 2 * padX));
         return *chip;
     }
     const QFontMetricsF metrics(Theme::Typography::microLabel());

@@ -8,6 +8,7 @@
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ViewModels/CastArea.h"
 #include "Views/Components/Buttons.h"
@@ -26,6 +27,14 @@ namespace {
 
 enum Role { SelectedRole = Qt::UserRole + 1 };
 
+// The part of a row the list shows: rows laid out before a scroll bar took its room run on under it.
+QRect shownRow(const QStyleOptionViewItem& option) {
+    QRect row = option.rect;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        row.setRight(std::min(row.right(), view->viewport()->width() - 1));
+    return row;
+}
+
 // A name on one line across the whole row; the selected one semibold on a gold wash.
 class CharacterRow : public QStyledItemDelegate {
   public:
@@ -34,15 +43,16 @@ class CharacterRow : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const bool selected = index.data(SelectedRole).toBool();
+        const QRect row = shownRow(option);
         painter->save();
-        if (selected) painter->fillRect(option.rect, withOpacity(Theme::Colors::gold, 0.15));
-        Decor::paintCurrentRing(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1), 4);
+        if (selected) painter->fillRect(row, withOpacity(Theme::Colors::gold, 0.15));
+        Decor::paintCurrentRing(painter, option, QRectF(row).adjusted(2, 1, -2, -1), 4);
         QFont font(Fonts::serifFamily());
         font.setPixelSize(13);
         font.setWeight(selected ? QFont::DemiBold : QFont::Normal);
         painter->setFont(font);
         painter->setPen(QColor(Theme::Colors::ink));
-        const QRect text = option.rect.adjusted(14, 0, -14, 0);
+        const QRect text = row.adjusted(14, 0, -14, 0);
         const QString name =
             elidedText(QFontMetrics(font), index.data().toString(), Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, name);
@@ -57,7 +67,9 @@ class CharacterRow : public QStyledItemDelegate {
     // The name keeps one line; cut short, it shows whole on hover.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-        return showCutTextsOnHover(event, view, option, index, *this, {index.data().toString()}) ||
+        QStyleOptionViewItem shown(option);
+        shown.rect = shownRow(option);
+        return showCutTextsOnHover(event, view, shown, index, *this, {index.data().toString()}) ||
                QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 };

@@ -18,16 +18,17 @@ namespace quillory {
 namespace {
 QStringList* collecting = nullptr;
 
-QHash<QString, QStringList>& wholes() {
-    static QHash<QString, QStringList> all;
+QHash<QString, QList<Cut>>& cuts() {
+    static QHash<QString, QList<Cut>> all;
     return all;
 }
 
-QString kept(const QString& shown, const QString& whole) {
+QString kept(const QString& shown, const QString& whole, std::optional<qreal> width) {
     if (shown == whole) return shown;
     if (InkAreas::recording() && !collecting) {
-        QStringList& of = wholes()[shown];
-        if (!of.contains(whole)) of.append(whole);
+        QList<Cut>& of = cuts()[shown];
+        const auto same = [&](const Cut& cut) { return cut.whole == whole && cut.width == width; };
+        if (std::none_of(of.cbegin(), of.cend(), same)) of.append({whole, width});
     }
     if (collecting) collecting->append(whole);
     return shown;
@@ -36,11 +37,11 @@ QString kept(const QString& shown, const QString& whole) {
 }  // namespace
 
 QString elidedText(const QFontMetrics& metrics, const QString& text, Qt::TextElideMode mode, int width) {
-    return kept(metrics.elidedText(text, mode, width), text);
+    return kept(metrics.elidedText(text, mode, width), text, width);
 }
 
 QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextElideMode mode, qreal width) {
-    return kept(metrics.elidedText(text, mode, width), text);
+    return kept(metrics.elidedText(text, mode, width), text, width);
 }
 
 QString shownOnOneLine(const QString& text) {
@@ -61,16 +62,23 @@ QString asTyped(const QString& text) {
 }
 }  // namespace
 
-void noteCut(const QString& shown, const QString& whole) {
-    kept(shown, whole);
+void noteCut(const QString& shown, const QString& whole, std::optional<qreal> width) {
+    kept(shown, whole, width);
+}
+
+QList<Cut> cutsOf(const QString& shown) {
+    return cuts().value(shown);
 }
 
 QStringList wholesOf(const QString& shown) {
-    return wholes().value(shown);
+    QStringList wholes;
+    for (const Cut& cut : cuts().value(shown))
+        if (!wholes.contains(cut.whole)) wholes.append(cut.whole);
+    return wholes;
 }
 
 void forgetElided() {
-    wholes().clear();
+    cuts().clear();
 }
 
 QStringList textsCutBy(const std::function<void()>& paint) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <optional>
 
 class QAbstractItemDelegate;
 class QAbstractItemView;
@@ -27,11 +29,19 @@ QString elidedText(const QFontMetricsF& metrics, const QString& text, Qt::TextEl
 // direction (a cut line of a wrapped text starts with one).
 QString shownOnOneLine(const QString& text);
 
-// Tells of a text cut short elsewhere (kept from an earlier elidedText()) as elidedText() tells its own.
-void noteCut(const QString& shown, const QString& whole);
+// Tells of a text cut short elsewhere (kept from an earlier elidedText()) as elidedText() tells its own,
+// with the width it was cut to where known.
+void noteCut(const QString& shown, const QString& whole, std::optional<qreal> width = std::nullopt);
 
-// The wholes behind a text cut short while a check recorded the drawing: more than one where two texts
-// cut short alike. Forgotten with the notes of InkAreas.
+// A text cut short while a check recorded the drawing: its whole, and the width it was cut to (the
+// room its painter gave it, in the painter's units) where known.
+struct Cut {
+    QString whole;
+    std::optional<qreal> width;
+};
+// The cuts behind a text cut short: more than one where two texts cut short alike. Forgotten with the
+// notes of InkAreas.
+QList<Cut> cutsOf(const QString& shown);
 QStringList wholesOf(const QString& shown);
 void forgetElided();
 

@@ -95,7 +95,7 @@ void ScenePicker::paintEvent(QPaintEvent*) {
     option.currentText = currentIndex() < 0
                              ? elidedText(fontMetrics(), whole, Qt::ElideRight, fieldRect().width())
                              : shownChoice(fieldRect().width());
-    if (option.currentText != whole) noteCut(option.currentText, whole);
+    if (option.currentText != whole) noteCut(option.currentText, whole, fieldRect().width());
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 

@@ -63,6 +63,7 @@ struct LaidLines {
     // The last line cut short, and the rest of the text it stands for.
     QString cutShown;
     QString cutWhole;
+    qreal cutWidth = 0;
 };
 
 LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
@@ -87,7 +88,9 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         const QString shown =
             cut ? elidedText(metrics, direction + text.mid(line.textStart()), Qt::ElideRight, width)
                 : direction + text.mid(line.textStart(), line.textLength()).trimmed();
-        if (cut) laid.cutShown = shown, laid.cutWhole = direction + text.mid(line.textStart());
+        if (cut)
+            laid.cutShown = shown, laid.cutWhole = direction + text.mid(line.textStart()),
+            laid.cutWidth = width;
         QStaticText staticText(shown);
         staticText.setTextFormat(Qt::PlainText);
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -117,7 +120,7 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
     const LaidLines* laid = laidLines().object(key);
     LaidLines fresh;
     // Laid out before: its cut is told again, as elidedText() tells a fresh one.
-    if (laid && !laid->cutWhole.isEmpty()) noteCut(laid->cutShown, laid->cutWhole);
+    if (laid && !laid->cutWhole.isEmpty()) noteCut(laid->cutShown, laid->cutWhole, laid->cutWidth);
     if (!laid) {
         fresh = layOut(text, width, font, maxLines, align, device);
         laid = &fresh;

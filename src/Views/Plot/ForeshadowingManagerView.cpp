@@ -16,6 +16,7 @@
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/OnResize.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
@@ -232,10 +233,27 @@ bool UnpaidForeshadowingAlert::helpEvent(QHelpEvent* event, QAbstractItemView* v
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+namespace {
+// The room of a warning row's texts, in a row of `rowWidth`: up to the "View" button.
+qreal alertTextRoom(int rowWidth) {
+    const QRect button = UnpaidForeshadowingAlert::viewButtonRect(QRect(0, 0, rowWidth, 100));
+    return std::max<qreal>(1, button.left() - 8 - kAlertInsetX);
+}
+}  // namespace
+
+QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics hint(alertHintFont());
     const QFontMetrics caption(Theme::TextStyles::caption());
-    return {200, 2 * kAlertInsetY + 2 * hint.lineSpacing() + 4 + caption.height() + kAlertGap};
+    const Foreshadowing* item = model_->recordAt(index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    // An empty category still keeps its line.
+    const int categoryLines = item && width > 0
+                                  ? std::max(1, textLineCount(item->category, Theme::TextStyles::caption(),
+                                                              alertTextRoom(width), kCategoryLines))
+                                  : 1;
+    return {200,
+            2 * kAlertInsetY + 2 * hint.lineSpacing() + 4 + categoryLines * caption.height() + kAlertGap};
 }
 
 QRect UnpaidForeshadowingAlert::viewButtonRect(const QRect& row) {
@@ -259,18 +277,13 @@ void UnpaidForeshadowingAlert::paint(QPainter* painter, const QStyleOptionViewIt
 
     const QRect button = viewButtonRect(option.rect);
     const qreal left = panel.left() + kAlertInsetX;
-    const qreal width = std::max<qreal>(1, button.left() - 8 - left);
+    const qreal width = alertTextRoom(option.rect.width());
     painter->setPen(Theme::Colors::ink.color());
     const qreal used =
         drawTextLines(painter, {left, panel.top() + kAlertInsetY}, width, hint->hintText, alertHintFont(), 2);
-    const QFont caption = Theme::TextStyles::caption();
-    const QFontMetrics captionMetrics(caption);
-    painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    const QString category = elidedText(captionMetrics, hint->category, Qt::ElideRight, int(width));
-    const QPointF categoryAt(left, panel.top() + kAlertInsetY + used + 4 + captionMetrics.ascent());
-    painter->drawText(categoryAt, category);
-    InkAreas::noteText(*painter, categoryAt, category);
+    drawTextLines(painter, {left, panel.top() + kAlertInsetY + used + 4}, width, hint->category,
+                  Theme::TextStyles::caption(), kCategoryLines);
 
     // "View" in the bordered style.
     const bool hovered = option.state & QStyle::State_MouseOver;
@@ -558,7 +571,9 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     unpaidList_->setItemDelegate(new UnpaidForeshadowingAlert(
         *unpaidModel_, [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); },
         unpaidList_));
-    unpaidList_->setUniformItemSizes(true);
+    // A long category wraps: rows differ in height and follow the list's width, which sets its height.
+    unpaidList_->setResizeMode(QListView::Adjust);
+    new OnResize(unpaidList_, [this] { fitUnpaidList(); });
     unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
     unpaidList_->setFrameShape(QFrame::NoFrame);
     unpaidList_->setMouseTracking(true);
@@ -587,8 +602,7 @@ void ForeshadowingManagerView::refreshOverview() {
     unpaidBox_->setVisible(!unpaid.isEmpty());
     unpaidCount_->setText(tr("%1 hint(s) have been planted but not yet paid off").arg(unpaid.size()));
     unpaidModel_->setRecords(unpaid);
-    const int rowHeight = unpaidList_->itemDelegate()->sizeHint({}, {}).height();
-    unpaidList_->setFixedHeight(std::max(0, int(unpaid.size()) * rowHeight - kAlertGap));
+    fitUnpaidList();
 
     const QList<QPair<QString, int>> counts = categoryCounts(viewModel_->foreshadowing());
     if (counts == shownCounts_) return;
@@ -607,6 +621,13 @@ void ForeshadowingManagerView::refreshOverview() {
         row->setAccessibleName(QStringLiteral("%1 %2").arg(name).arg(count));
         categories_->addWidget(row);
     }
+}
+
+void ForeshadowingManagerView::fitUnpaidList() {
+    int height = 0;
+    for (int row = 0; row < unpaidModel_->rowCount(); ++row)
+        height += unpaidList_->sizeHintForIndex(unpaidModel_->index(row, 0)).height();
+    unpaidList_->setFixedHeight(std::max(0, height - kAlertGap));
 }
 
 bool ForeshadowingManagerView::fillMenu(QMenu* menu, const QModelIndex& index) {

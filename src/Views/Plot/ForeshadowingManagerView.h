@@ -94,6 +94,8 @@ class ForeshadowingManagerView : public ListDetailManager {
     QWidget* detailView(const Foreshadowing& hint);
     QWidget* alertsOverview();
     void refreshOverview();
+    // The warning's list as tall as its rows at its width.
+    void fitUnpaidList();
     QWidget* setupToPayoff(const Foreshadowing& hint);
 
     ForeshadowingListModel* model_;
