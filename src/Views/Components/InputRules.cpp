@@ -217,7 +217,7 @@ bool moveAcrossBoard(QWidget* card, int key) {
     best->setFocus(Qt::TabFocusReason);
     for (QWidget* w = best->parentWidget(); w; w = w->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            scroll->ensureWidgetVisible(best, 8, 8);
+            if (!scroll->property(kBringsKeyboardIntoView).toBool()) scroll->ensureWidgetVisible(best, 8, 8);
             break;
         }
     return true;
@@ -279,6 +279,27 @@ class DetailEntry : public QObject {
     QWidget* firstField() const { return firstInput(detail_, true); }
 
     QPointer<QWidget> detail_;
+};
+
+// Escape reaching a page unused leaves it; `leave` says whether there was a way to.
+class EscapeLeaves : public QObject {
+  public:
+    EscapeLeaves(QWidget* page, std::function<bool()> leave) : QObject(page), leave_(std::move(leave)) {
+        page->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        // The page may go with the leaving.
+        const std::function<bool()> leave = leave_;
+        return leave();
+    }
+
+  private:
+    std::function<bool()> leave_;
 };
 
 class InputRules : public QObject {
@@ -410,6 +431,25 @@ bool isBoardCard(const QWidget* widget) {
 
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail) {
     new DetailEntry(list, detail);
+}
+
+void leaveOnEscape(QWidget* page, std::function<void()> leave) {
+    new EscapeLeaves(page, [leave = std::move(leave)] {
+        leave();
+        return true;
+    });
+}
+
+void leaveOnEscape(QWidget* page, const QList<QAbstractButton*>& ways) {
+    QList<QPointer<QAbstractButton>> held(ways.cbegin(), ways.cend());
+    new EscapeLeaves(page, [page, held] {
+        for (const QPointer<QAbstractButton>& way : held)
+            if (way && way->isVisibleTo(page) && way->isEnabled()) {
+                way->click();
+                return true;
+            }
+        return false;
+    });
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QClipboard>
+#include <QList>
+#include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QWidget;
 
@@ -30,6 +33,10 @@ bool canPasteSafely(QClipboard::Mode mode = QClipboard::Clipboard);
 // Pastes into `widget` as its own paste would, held back where the clipboard cannot be pasted safely.
 void pasteInto(QWidget* widget);
 
+// A scroll area holding this property brings the control given the keyboard into view itself: the
+// arrows leave its scrolling to it.
+inline constexpr const char* kBringsKeyboardIntoView = "quilloryBringsKeyboardIntoView";
+
 // Marks `card` as one of a board's cards, which the arrows move between.
 void markBoardCard(QWidget* card);
 bool isBoardCard(const QWidget* widget);
@@ -49,6 +56,13 @@ QWidget* firstTextField(QWidget* window, bool passScrollViews = false);
 // that takes input: the row is opened to be written in or read. An empty list, or a detail with
 // nothing to take the keyboard, lets Return through.
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail);
+
+// Escape in `page` that the control holding the keyboard leaves unused runs `leave`, the page's way
+// back or close. What Escape means inside the page comes first: an open popup or completer closes, an
+// edit in progress is cancelled, a list hands the keyboard on.
+void leaveOnEscape(QWidget* page, std::function<void()> leave);
+// Escape presses the first of `ways` shown and enabled (a form's Cancel before the page's Back).
+void leaveOnEscape(QWidget* page, const QList<QAbstractButton*>& ways);
 
 // Whether the wheel rule holds `widget` back while it lacks the keyboard.
 bool takesWheelOnlyWithFocus(const QWidget* widget);
