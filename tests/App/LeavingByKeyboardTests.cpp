@@ -73,7 +73,8 @@ class KeyboardShell : public ShellTest {
 }  // namespace
 
 // Escape on a page with a way back does what that way back does: the detail pages of a character, a
-// place and a lore entry, a plan of the Snowflake workspace and a template's guide.
+// place and a lore entry, a plan of the Snowflake workspace and a template's guide. The keyboard goes
+// back to the page shown again, never to nothing or to a page that went.
 TEST_F(KeyboardShell, EscapeLeavesEachPageByItsWayBack) {
     showLibrary();
     const struct {
@@ -135,8 +136,14 @@ TEST_F(KeyboardShell, EscapeLeavesEachPageByItsWayBack) {
                 (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(w))
                 last = w;
         ASSERT_TRUE(last) << c.page;
+        // The pages shown in its place, which the keyboard goes back to.
+        const QPointer<QWidget> holder = page->parentWidget();
         escapeIn(last);
         EXPECT_TRUE(c.left()) << c.page;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && holder) << c.page;
+        EXPECT_TRUE(focus->isVisible() && holder->isAncestorOf(focus))
+            << c.page << ": " << focus->metaObject()->className() << " " << focus->objectName().toStdString();
     }
 }
 
