@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -281,6 +282,22 @@ class DetailEntry : public QObject {
     QPointer<QWidget> detail_;
 };
 
+// A sheet or a window of the application closing while it held the keyboard: the window it was opened
+// over takes the keyboard back, where it had it, unless another window did. Without a window manager
+// to hand it back the keyboard would go nowhere.
+void returnKeyboardFrom(QWidget* closing) {
+    QWidget* over = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    // A window of its own (Settings) was opened over the main window.
+    if (!over)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(top) && top != closing) over = top;
+    if (!over) return;
+    QTimer::singleShot(0, over, [over = QPointer<QWidget>(over)] {
+        if (over && over->isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget())
+            over->activateWindow();
+    });
+}
+
 // Escape reaching a page unused leaves it; `leave` says whether there was a way to.
 class EscapeLeaves : public QObject {
   public:
@@ -348,6 +365,8 @@ class InputRules : public QObject {
         auto* control = static_cast<QWidget*>(watched);
         if (type == QEvent::Hide) {
             forgetPointer(control);
+            if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
+                returnKeyboardFrom(control);
             return false;
         }
         if (!takesWheelOnlyWithFocus(control)) return false;

@@ -21,7 +21,9 @@ namespace quillory {
 //   direction on the same board (the cards under the nearest scroll view), scrolling it into view; a
 //   card that is a button is pressed by Return;
 // - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
-//   the first control after it.
+//   the first control after it;
+// - a sheet or window closing while it held the keyboard gives it back to the window it was opened
+//   over, unless another window took it.
 void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
 //   crash in a text box and throw away the selected text in a field.
