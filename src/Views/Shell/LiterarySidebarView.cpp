@@ -317,9 +317,10 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         this);
     new FieldWatch(
         viewModel, {Field::middleSection}, [this] { refreshNavigation(); }, this);
-    // Once whatever moved the keyboard is done (a board's arrow scrolls as well).
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || !scroll_->widget()->isAncestorOf(now)) return;
+    // The keyboard moved here from another control (not given back to a window coming forward), once
+    // whatever moved it is done: a board's arrow scrolls as well.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        if (!before || !now || !scroll_->widget()->isAncestorOf(now)) return;
         QMetaObject::invokeMethod(
             this,
             [this, now = QPointer<QWidget>(now)] {
