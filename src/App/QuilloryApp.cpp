@@ -206,6 +206,7 @@ void QuilloryApp::openSettings(AppSettingsTab tab) {
     if (!settings_) settings_ = std::make_unique<AppSettingsView>(*viewModel_, *appearance_);
     settings_->showTab(tab);
     bringForward(settings_.get());
+    settings_->placeKeyboard();
 }
 
 void QuilloryApp::quit() {

@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -693,5 +695,56 @@ TEST(KeyboardRules, TabInASheetWhileItWorksStaysInTheSheet) {
         focus = QApplication::focusWidget();
         EXPECT_TRUE(!focus || sheet.isAncestorOf(focus)) << i;
         EXPECT_NE(focus, behind) << i;
+    }
+}
+
+// A sheet, a message box or a window of its own closing while it held the keyboard gives it back to
+// the window it was opened over, to the control that had it there.
+TEST(KeyboardRules, AClosingSheetGivesTheKeyboardBackToItsWindow) {
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->addWidget(new QLineEdit);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    window.setCentralWidget(central);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    const std::function<QWidget*()> opened[] = {
+        [&]() -> QWidget* {
+            auto* sheet = new QDialog(&window);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->setWindowModality(Qt::WindowModal);
+            new QLineEdit(sheet);
+            sheet->open();
+            return sheet;
+        },
+        [&]() -> QWidget* {
+            auto* box =
+                new QMessageBox(QMessageBox::Warning, "Not stored", "Not stored", QMessageBox::Ok, &window);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+            return box;
+        },
+        [&]() -> QWidget* {
+            auto* own = new QWidget;
+            own->setAttribute(Qt::WA_DeleteOnClose);
+            new QLineEdit(own);
+            own->show();
+            return own;
+        },
+    };
+    for (const auto& open : opened) {
+        field->setFocus(Qt::TabFocusReason);
+        QWidget* other = open();
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other, 2000));
+        QTest::keyClick(other->focusWidget() ? other->focusWidget() : other, Qt::Key_Escape);
+        if (other->isVisible()) other->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1000))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                             : "none");
+        EXPECT_EQ(QApplication::focusWidget(), field);
     }
 }

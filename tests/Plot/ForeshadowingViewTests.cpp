@@ -13,6 +13,7 @@
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/ForeshadowingManagerView.h"
+#include "Views/Plot/SubplotManagerView.h"
 #include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -279,4 +280,64 @@ TEST_F(Tracker, SidebarCardsSelectTheirHintAndTheSheetNeedsAScene) {
     EXPECT_EQ(in<QLabel>(&s, "sheetError")->text(), "Add a scene to this manuscript first.");
     in<QPlainTextEdit>(&s, "hintDescription")->setPlainText("x");
     EXPECT_FALSE(in<QPushButton>(&s, "save")->isEnabled());
+}
+
+// Return on a row of either manager opens the row's record in its edit sheet, as a double click does;
+// the arrows alone only show it beside the list. An empty list opens nothing.
+TEST_F(Tracker, ReturnOnARowOfAManagerOpensItsEditSheet) {
+    stored("first");
+    stored("second");
+    Subplot subplot;
+    subplot.manuscriptId = *book.id;
+    subplot.name = QStringLiteral("The heir");
+    db.saveSubplot(subplot);
+    subplot.name = QStringLiteral("The debt");
+    db.saveSubplot(subplot);
+    Internals::setSubplots(vm, db.fetchSubplots(*book.id));
+    SubplotManagerView subplots(vm.threads());
+    subplots.resize(1000, 700);
+    const struct {
+        QWidget* manager;
+        const char* list;
+        const char* sheet;
+        std::function<void()> forget;
+    } cases[] = {
+        {&view, "foreshadowingList", "quillory::ForeshadowingEditSheet",
+         [this] { vm.threads().selectForeshadowing(std::nullopt); }},
+        {&subplots, "subplotList", "quillory::SubplotEditSheet",
+         [this] { vm.threads().setSelectedSubplot(std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        c.manager->show();
+        c.manager->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.manager, 2000));
+        settle();
+        auto* list = in<QListView>(c.manager, c.list);
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->model()->rowCount(), 2) << c.list;
+        const auto openSheets = [&] {
+            int open = 0;
+            for (QDialog* d : c.manager->findChildren<QDialog*>())
+                open += d->isVisible() && d->inherits(c.sheet);
+            return open;
+        };
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(openSheets(), 0) << c.list;
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(openSheets(), 1) << c.list;
+        for (QDialog* d : c.manager->findChildren<QDialog*>()) d->reject();
+        settle();
+        const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        settle();
+        EXPECT_EQ(openSheets(), 1) << c.list;
+        for (QDialog* d : c.manager->findChildren<QDialog*>()) d->reject();
+        settle();
+        c.manager->hide();
+        c.forget();
+    }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <QComboBox>
 #include <QLabel>
@@ -811,3 +812,19 @@ TEST(RoundedCornersShape, RoundsOnlyTheChosenCornersWithUnclampedQuadratics) {
 }
 
 }  // namespace
+
+// The picker's cards are a board: the arrows move between them and Return opens the one holding the
+// keyboard, as a click does.
+TEST_F(Board, TheArrowsAndReturnChooseATemplate) {
+    show();
+    const QList<TemplateCard*> cards = board->templatePicker()->cards();
+    ASSERT_GE(cards.size(), 2);
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get(), 2000));
+    cards.first()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cards.first(), Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), cards.at(1));
+    QTest::keyClick(cards.at(1), Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(count("outline_items"), 12) << toRaw(cards.at(1)->structureTemplate()).toStdString();
+}

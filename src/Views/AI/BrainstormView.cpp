@@ -18,6 +18,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
@@ -119,6 +120,11 @@ BrainstormView::BrainstormView(AIArea& viewModel, QWidget* parent) : QWidget(par
 
     followFields(this, viewModel, {AIArea::Field::selectedManuscript}, [this] { refresh(); });
     refresh();
+    // Closing drops the ideas and a request on its way: Escape, easily pressed by chance, closes the
+    // window only while it holds neither; the close button stays the deliberate way.
+    leaveOnEscape(this, [this] {
+        if (!isGenerating_ && ideas_.isEmpty()) window()->close();
+    });
 }
 
 QWidget* BrainstormView::buildEmptyState() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -14,9 +15,11 @@
 #include "Platform/ImageStore.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/ImageCarouselView.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -110,11 +113,27 @@ CharacterEditView::CharacterEditView(const Character& character, std::function<v
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &CharacterEditView::save);
     }
+    leaveOnEscape(this, [this] { cancelAsking(); });
+}
+
+void CharacterEditView::cancelAsking() {
+    if (!hasChanges()) {
+        if (onCancel_) onCancel_();
+        return;
+    }
+    askToConfirm(
+        this, QStringLiteral("Discard Changes"), QStringLiteral("Discard your changes?"), QString(),
+        QStringLiteral("discardQuestion"), QStringLiteral("Discard"),
+        [form = QPointer<CharacterEditView>(this)] {
+            if (form && form->onCancel_) form->onCancel_();
+        },
+        QStringLiteral("Keep Editing"));
 }
 
 QWidget* CharacterEditView::buildHeader() {
     QPushButton* cancel = nullptr;
     QWidget* header = editFormHeader(QStringLiteral("Edit Character"), cancel, saveButton_, this);
+    cancel->setToolTip(QStringLiteral("Cancel (Escape)"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });

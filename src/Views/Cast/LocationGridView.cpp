@@ -217,12 +217,13 @@ void LocationGridView::refreshContent() {
     const Location* selected =
         RecordLists::findFirst(viewModel_.locations(), viewModel_.selectedLocationId());
     if (!selected) {
+        // The page shown again first: the keyboard on the place's page goes back to where it was on it.
+        content_->setCurrentWidget(map_ ? static_cast<QWidget*>(map_) : grid_);
         if (dossier_) {
             dossier_->deleteLater();
             content_->removeWidget(dossier_);
             dossier_ = nullptr;
         }
-        content_->setCurrentWidget(map_ ? static_cast<QWidget*>(map_) : grid_);
         return;
     }
     // Every save re-assigns the list; the dossier is rebuilt only for another location.

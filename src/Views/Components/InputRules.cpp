@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -217,7 +218,7 @@ bool moveAcrossBoard(QWidget* card, int key) {
     best->setFocus(Qt::TabFocusReason);
     for (QWidget* w = best->parentWidget(); w; w = w->parentWidget())
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            scroll->ensureWidgetVisible(best, 8, 8);
+            if (!scroll->property(kBringsKeyboardIntoView).toBool()) scroll->ensureWidgetVisible(best, 8, 8);
             break;
         }
     return true;
@@ -281,6 +282,43 @@ class DetailEntry : public QObject {
     QPointer<QWidget> detail_;
 };
 
+// A sheet or a window of the application closing while it held the keyboard: the window it was opened
+// over takes the keyboard back, where it had it, unless another window did. Without a window manager
+// to hand it back the keyboard would go nowhere.
+void returnKeyboardFrom(QWidget* closing) {
+    QWidget* over = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    // A window of its own (Settings) was opened over the main window.
+    if (!over)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(top) && top != closing) over = top;
+    if (!over) return;
+    QTimer::singleShot(0, over, [over = QPointer<QWidget>(over)] {
+        if (over && over->isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget())
+            over->activateWindow();
+    });
+}
+
+// Escape reaching a page unused leaves it; `leave` says whether there was a way to.
+class EscapeLeaves : public QObject {
+  public:
+    EscapeLeaves(QWidget* page, std::function<bool()> leave) : QObject(page), leave_(std::move(leave)) {
+        page->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        // The page may go with the leaving.
+        const std::function<bool()> leave = leave_;
+        return leave();
+    }
+
+  private:
+    std::function<bool()> leave_;
+};
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -327,6 +365,8 @@ class InputRules : public QObject {
         auto* control = static_cast<QWidget*>(watched);
         if (type == QEvent::Hide) {
             forgetPointer(control);
+            if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
+                returnKeyboardFrom(control);
             return false;
         }
         if (!takesWheelOnlyWithFocus(control)) return false;
@@ -410,6 +450,25 @@ bool isBoardCard(const QWidget* widget) {
 
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail) {
     new DetailEntry(list, detail);
+}
+
+void leaveOnEscape(QWidget* page, std::function<void()> leave) {
+    new EscapeLeaves(page, [leave = std::move(leave)] {
+        leave();
+        return true;
+    });
+}
+
+void leaveOnEscape(QWidget* page, const QList<QAbstractButton*>& ways) {
+    QList<QPointer<QAbstractButton>> held(ways.cbegin(), ways.cend());
+    new EscapeLeaves(page, [page, held] {
+        for (const QPointer<QAbstractButton>& way : held)
+            if (way && way->isVisibleTo(page) && way->isEnabled()) {
+                way->click();
+                return true;
+            }
+        return false;
+    });
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QClipboard>
+#include <QList>
+#include <functional>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QWidget;
 
@@ -18,7 +21,9 @@ namespace quillory {
 //   direction on the same board (the cards under the nearest scroll view), scrolling it into view; a
 //   card that is a button is pressed by Return;
 // - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
-//   the first control after it.
+//   the first control after it;
+// - a sheet or window closing while it held the keyboard gives it back to the window it was opened
+//   over, unless another window took it.
 void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
 //   crash in a text box and throw away the selected text in a field.
@@ -29,6 +34,10 @@ bool canPasteSafely(QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Pastes into `widget` as its own paste would, held back where the clipboard cannot be pasted safely.
 void pasteInto(QWidget* widget);
+
+// A scroll area holding this property brings the control given the keyboard into view itself: the
+// arrows leave its scrolling to it.
+inline constexpr const char* kBringsKeyboardIntoView = "quilloryBringsKeyboardIntoView";
 
 // Marks `card` as one of a board's cards, which the arrows move between.
 void markBoardCard(QWidget* card);
@@ -49,6 +58,13 @@ QWidget* firstTextField(QWidget* window, bool passScrollViews = false);
 // that takes input: the row is opened to be written in or read. An empty list, or a detail with
 // nothing to take the keyboard, lets Return through.
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail);
+
+// Escape in `page` that the control holding the keyboard leaves unused runs `leave`, the page's way
+// back or close. What Escape means inside the page comes first: an open popup or completer closes, an
+// edit in progress is cancelled, a list hands the keyboard on.
+void leaveOnEscape(QWidget* page, std::function<void()> leave);
+// Escape presses the first of `ways` shown and enabled (a form's Cancel before the page's Back).
+void leaveOnEscape(QWidget* page, const QList<QAbstractButton*>& ways);
 
 // Whether the wheel rule holds `widget` back while it lacks the keyboard.
 bool takesWheelOnlyWithFocus(const QWidget* widget);

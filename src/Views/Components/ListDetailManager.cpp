@@ -39,6 +39,7 @@ QListView* ListDetailManager::listRows(QAbstractItemModel* model, std::function<
                                        std::function<void(int)> choose) {
     list_ = frame_->setPanes(model, texts_.listName, texts_.rightPaneName);
     connect(list_, &QListView::customContextMenuRequested, this, &ListDetailManager::showContextMenu);
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { open(index); });
     selectionSync_ = new SelectionSync(list_, std::move(selectedRow), std::move(choose));
     return list_;
 }

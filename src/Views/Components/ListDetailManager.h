@@ -87,6 +87,8 @@ class ListDetailManager : public QWidget {
     virtual void create() = 0;
     // Fills the menu of the row at `index`; false when the row has no record.
     virtual bool fillMenu(QMenu* menu, const QModelIndex& index) = 0;
+    // Return or a double click on the row at `index`: its record opened to be edited.
+    virtual void open(const QModelIndex& index) = 0;
 
     ThreadsArea* viewModel_;
 

@@ -9,6 +9,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -55,6 +56,7 @@ QPushButton* RecordPage::addBackButton(const QString& text) {
     back->setAccessibleName(text);
     connect(back, &QPushButton::clicked, this, &RecordPage::backRequested);
     top_->insertWidget(0, back);
+    leaveOnEscape(this, {back});
     return back;
 }
 

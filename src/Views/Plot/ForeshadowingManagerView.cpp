@@ -645,6 +645,10 @@ bool ForeshadowingManagerView::fillMenu(QMenu* menu, const QModelIndex& index) {
     return true;
 }
 
+void ForeshadowingManagerView::open(const QModelIndex& index) {
+    if (const Foreshadowing* hint = model_->recordAt(index)) openEditSheet(*hint);
+}
+
 void ForeshadowingManagerView::openEditSheet(const std::optional<Foreshadowing>& hint) {
     if (!hint && !hasStoredBook()) return;
     openSheet(new ForeshadowingEditSheet(*viewModel_, hint, this));

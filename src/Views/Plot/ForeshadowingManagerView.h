@@ -88,6 +88,7 @@ class ForeshadowingManagerView : public ListDetailManager {
     void refreshRightPane() override;
     void create() override { openEditSheet(std::nullopt); }
     bool fillMenu(QMenu* menu, const QModelIndex& index) override;
+    void open(const QModelIndex& index) override;
     void openEditSheet(const std::optional<Foreshadowing>& hint);
     void openPayoffSheet(const Foreshadowing& hint);
     void confirmDelete(const Foreshadowing& hint);

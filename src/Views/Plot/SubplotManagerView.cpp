@@ -652,6 +652,10 @@ bool SubplotManagerView::fillMenu(QMenu* menu, const QModelIndex& index) {
     return true;
 }
 
+void SubplotManagerView::open(const QModelIndex& index) {
+    if (const Subplot* subplot = model_->recordAt(index)) openEditSheet(*subplot);
+}
+
 void SubplotManagerView::openEditSheet(const std::optional<Subplot>& subplot) {
     if (!subplot && !hasStoredBook()) return;
     openSheet(new SubplotEditSheet(*viewModel_, subplot, this));

@@ -157,6 +157,7 @@ class SubplotManagerView : public ListDetailManager {
     void refreshRightPane() override;
     void create() override { openEditSheet(std::nullopt); }
     bool fillMenu(QMenu* menu, const QModelIndex& index) override;
+    void open(const QModelIndex& index) override;
     void openEditSheet(const std::optional<Subplot>& subplot);
     void confirmDelete(const Subplot& subplot);
     QWidget* detailView(const Subplot& subplot);

@@ -14,6 +14,7 @@
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -49,6 +50,8 @@ TemplateCard::TemplateCard(StructureTemplate structureTemplate, const QString& i
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // One of the picker's cards: the arrows go to its neighbours, Return opens it as a click does.
+    markBoardCard(this);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 
     info_->setObjectName(QStringLiteral("learnMore"));

@@ -16,6 +16,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/FeatureRow.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -334,6 +335,8 @@ class ProviderKeySection : public QWidget {
             input_->setFocus();
         });
         connect(cancel_, &QPushButton::clicked, this, [this] { resetInput(); });
+        // Escape during a change of key cancels that change, as Cancel does, before it closes the window.
+        leaveOnEscape(entryColumn_, {cancel_});
         return section;
     }
 

@@ -1,5 +1,9 @@
 #include "Views/Shell/AppSettingsView.h"
 
+#include <QScrollArea>
+#include <QTimer>
+
+#include "Views/Components/InputRules.h"
 #include "Views/Settings/AICustomizerView.h"
 #include "Views/Settings/AISettingsView.h"
 #include "Views/Settings/GeneralSettingsView.h"
@@ -19,6 +23,38 @@ AppSettingsView::AppSettingsView(ContentViewModel& viewModel, Appearance& appear
     addTab(new AICustomizerView, Icons::icon(QStringLiteral("slider.horizontal.3")),
            QStringLiteral("AI Style"));
     resize(sizeHint());
+    leaveOnEscape(this, [this] { close(); });
+}
+
+void AppSettingsView::placeKeyboard() {
+    placing_ = true;
+    if (isActiveWindow()) giveKeyboardToPage();
+}
+
+bool AppSettingsView::event(QEvent* event) {
+    const bool handled = QTabWidget::event(event);
+    // Qt puts the keyboard back where it was once the window is active; the page's first control
+    // takes it after that.
+    if (event->type() == QEvent::WindowActivate && placing_)
+        QTimer::singleShot(0, this, [this] {
+            if (placing_ && isActiveWindow()) giveKeyboardToPage();
+        });
+    return handled;
+}
+
+void AppSettingsView::giveKeyboardToPage() {
+    placing_ = false;
+    QWidget* page = currentWidget();
+    if (!page) return;
+    if (QWidget* focus = focusWidget(); focus && page->isAncestorOf(focus) && focus->isVisible()) return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w) || !w->isVisibleTo(page) || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QScrollArea*>(w))
+            continue;
+        // As if reached by Tab: the writer who asked for the window sees where the keyboard is.
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 }  // namespace quillory

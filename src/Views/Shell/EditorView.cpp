@@ -1,5 +1,7 @@
 #include "Views/Shell/EditorView.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -133,6 +135,10 @@ void EditorView::refresh() {
         handRecord();
         return;
     }
+    // A page the writer leaves by the keyboard (Escape, its way back) hands the keyboard to the page
+    // coming, not to nothing or to another column.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadKeyboard = page_ && focus && (focus == page_ || page_->isAncestorOf(focus));
     if (pageMayGo())
         delete page_;
     else
@@ -147,6 +153,22 @@ void EditorView::refresh() {
         stack_->addWidget(page_);
     }
     stack_->setCurrentWidget(page_);
+    if (hadKeyboard) giveKeyboard(page_);
+}
+
+void EditorView::giveKeyboard(QWidget* page) {
+    // Where it was on a page kept aside, else the page's first control.
+    QWidget* to = page->focusWidget();
+    if (!to || !to->isVisibleTo(page) || !to->isEnabled()) {
+        to = nullptr;
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(w)) {
+                to = w;
+                break;
+            }
+    }
+    if (to) to->setFocus(Qt::OtherFocusReason);
 }
 
 bool EditorView::pageMayGo() {

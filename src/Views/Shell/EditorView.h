@@ -69,6 +69,8 @@ class EditorView : public QWidget {
     QWidget* locationGallery();
     // Stores what the page holds typed; false when it must stay to keep typing the library refused.
     bool pageMayGo();
+    // The keyboard onto `page`, which comes in place of the page that held it.
+    static void giveKeyboard(QWidget* page);
 
     ContentViewModel& viewModel_;
     QStackedWidget* stack_;

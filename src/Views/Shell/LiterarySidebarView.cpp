@@ -1,9 +1,11 @@
 #include "Views/Shell/LiterarySidebarView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
@@ -12,6 +14,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/FieldWatch.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
@@ -154,6 +157,17 @@ class BooksSwitch : public QAbstractButton {
     static constexpr QSize kTrack{30, 17};
 };
 
+// The sidebar's scroll area brings the row holding the keyboard into view itself, by whole rows, however
+// the keyboard came (Tab from inside or outside, the arrows); Qt's own would show the control with a
+// margin that cuts the row above it.
+class KeyboardFollowingScroll : public QScrollArea {
+  public:
+    KeyboardFollowingScroll() { setProperty(kBringsKeyboardIntoView, true); }
+
+  protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 // The rows the list may start from when it scrolls: a section's title, a book, an item.
 const char* const kWholeRow = "sidebarRow";
 
@@ -207,7 +221,7 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     outer->addWidget(header);
     outer->addWidget(new GoldRule(0.25, 0, 0));
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new KeyboardFollowingScroll;
     scroll_ = scroll;
     scroll->setObjectName(QStringLiteral("sidebarScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -303,6 +317,17 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         this);
     new FieldWatch(
         viewModel, {Field::middleSection}, [this] { refreshNavigation(); }, this);
+    // The keyboard moved here from another control (not given back to a window coming forward), once
+    // whatever moved it is done: a board's arrow scrolls as well.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        if (!before || !now || !scroll_->widget()->isAncestorOf(now)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, now = QPointer<QWidget>(now)] {
+                if (now && now->hasFocus()) bringIntoView(now);
+            },
+            Qt::QueuedConnection);
+    });
     refreshManuscripts();
     refreshSections();
     refreshNavigation();
@@ -406,26 +431,38 @@ void LiterarySidebarView::scrollToSelected() {
         if (section != current || !button->isVisibleTo(this)) continue;
         // Sections shown or hidden this turn move the items: lay them out before measuring.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QWidget* content = scroll_->widget();
-        QScrollBar* bar = scroll_->verticalScrollBar();
-        const int top = button->mapTo(content, QPoint()).y();
-        const int bottom = top + button->height();
-        const int shown = bar->value(), view = scroll_->viewport()->height();
-        // An item in view stays under the pointer: the next click lands where the writer aims.
-        if (top >= shown && bottom <= shown + view) return;
-        // The least move that shows it, then on to the next row's top, so no row is cut at the top.
-        int to = top;
-        if (top > shown) {
-            to = bar->maximum();
-            for (const QWidget* row : content->findChildren<QWidget*>()) {
-                if (!row->property(kWholeRow).toBool() || !row->isVisibleTo(content)) continue;
-                const int rowTop = row->mapTo(content, QPoint()).y();
-                if (rowTop >= bottom - view && rowTop < to) to = rowTop;
-            }
-        }
-        bar->setValue(std::min(to, bar->maximum()));
+        bringIntoView(button);
         return;
     }
+}
+
+void LiterarySidebarView::bringIntoView(QWidget* item) {
+    QWidget* content = scroll_->widget();
+    if (!item || !content->isAncestorOf(item) || !item->isVisibleTo(content)) return;
+    // A control on a row (a book's action buttons) shows with its whole row.
+    QWidget* whole = item;
+    for (QWidget* w = item; w && w != content; w = w->parentWidget())
+        if (w->property(kWholeRow).toBool()) {
+            whole = w;
+            break;
+        }
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    const int top = whole->mapTo(content, QPoint()).y();
+    const int bottom = top + whole->height();
+    const int shown = bar->value(), view = scroll_->viewport()->height();
+    // An item in view stays under the pointer: the next click lands where the writer aims.
+    if (top >= shown && bottom <= shown + view) return;
+    // The least move that shows it, then on to the next row's top, so no row is cut at the top.
+    int to = top;
+    if (top > shown) {
+        to = bar->maximum();
+        for (const QWidget* row : content->findChildren<QWidget*>()) {
+            if (!row->property(kWholeRow).toBool() || !row->isVisibleTo(content)) continue;
+            const int rowTop = row->mapTo(content, QPoint()).y();
+            if (rowTop >= bottom - view && rowTop < to) to = rowTop;
+        }
+    }
+    bar->setValue(std::min(to, bar->maximum()));
 }
 
 int LiterarySidebarView::logoSide(int height) {

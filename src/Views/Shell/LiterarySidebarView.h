@@ -52,6 +52,8 @@ class LiterarySidebarView : public QWidget {
     // Brings the selected section's item into view when it is out of view, by the least move that
     // leaves a whole row at the top; an item in view is never moved.
     void scrollToSelected();
+    // The same for the row holding `item` (a row, or a control on one), wholly in view.
+    void bringIntoView(QWidget* item);
     // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
     void choose(const Manuscript& manuscript);
 

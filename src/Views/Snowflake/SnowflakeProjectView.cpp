@@ -13,6 +13,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
 #include "Views/Snowflake/SnowflakeSceneSteps.h"
@@ -109,6 +110,7 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
         if (step_ && !step_->flush()) return;
         viewModel_->setSelectedSnowflakeProjectId(std::nullopt);
     });
+    leaveOnEscape(this, {close});
     refreshHeader();
     buildStep();
 }

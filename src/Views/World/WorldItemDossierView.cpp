@@ -14,6 +14,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -180,6 +181,8 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     connect(edit_, &QPushButton::clicked, this, &WorldItemDossierView::startEditing);
     connect(cancel_, &QPushButton::clicked, this, &WorldItemDossierView::cancelEditing);
     connect(save_, &QPushButton::clicked, this, &WorldItemDossierView::saveChanges);
+    // Escape ends the edit in progress first, then leaves the page.
+    leaveOnEscape(this, [this] { editing_ ? cancelAsking() : close(); });
     showItem();
     setEditing(false);
     // Quitting stores the typing; a failure reaches the quit question.
@@ -276,8 +279,18 @@ bool WorldItemDossierView::storeEdits() {
 }
 
 void WorldItemDossierView::close() {
-    if (!hasChanges()) {
+    askToDiscard([this] {
         if (onClose_) onClose_();
+    });
+}
+
+void WorldItemDossierView::cancelAsking() {
+    askToDiscard([this] { cancelEditing(); });
+}
+
+void WorldItemDossierView::askToDiscard(const std::function<void()>& then) {
+    if (!hasChanges()) {
+        then();
         return;
     }
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Discard Changes"),
@@ -293,8 +306,8 @@ void WorldItemDossierView::close() {
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // The page may be gone once the question is answered (the answer closes it).
-    connect(box, &QMessageBox::finished, this, [this, box, discard] {
-        if (box->clickedButton() == discard && onClose_) onClose_();
+    connect(box, &QMessageBox::finished, this, [box, discard, then] {
+        if (box->clickedButton() == discard) then();
     });
     box->open();
 }

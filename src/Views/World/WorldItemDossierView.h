@@ -36,6 +36,8 @@ class WorldItemDossierView : public QWidget {
     void startEditing();
     void saveChanges();
     void cancelEditing();
+    // Escape while editing: back to the page at once without changes, else after "Discard".
+    void cancelAsking();
     // Back to the grid; with changed texts in the form, only after "Discard".
     void close();
     void remove();
@@ -53,6 +55,8 @@ class WorldItemDossierView : public QWidget {
 
   private:
     void showItem();
+    // Runs `then` at once without changed texts, else once the writer chose "Discard".
+    void askToDiscard(const std::function<void()>& then);
     void setEditing(bool editing);
     bool hasChanges() const;
 
