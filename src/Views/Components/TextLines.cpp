@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
@@ -131,6 +132,34 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
     }
     if (InkAreas::recording()) InkAreas::note(*painter, inked, text);
     return laid->height;
+}
+
+}  // namespace quillory
+
+namespace quillory {
+
+qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
+    if (text.isEmpty()) return 0;
+    // Shared with drawTextLines' layouts: sizing a row and painting it shape its text once.
+    const QString key = text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
+                        QString::number(maxLines) + u'\x1f' + QString::number(int(Qt::AlignLeft)) + u'\x1f' +
+                        QString::number(0);
+    if (const LaidLines* laid = laidLines().object(key)) return laid->height;
+    auto* laid = new LaidLines(layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr));
+    const qreal height = laid->height;
+    laidLines().insert(key, laid);
+    return height;
+}
+
+qreal anyScriptLineHeight(const QFont& font) {
+    // Latin capitals with accents, Thai marks stacked above and strokes below, Devanagari conjuncts
+    // and vowel signs, and a Chinese letter: each script's fallback font sets the line's reach.
+    static const QString kEveryScript = QStringLiteral("Ág ปฏู น้ำ ठ्ठ अंगूठी 王");
+    // Asked at every size query of every field and row: measured once per font.
+    static QHash<QString, qreal> heights;
+    const QString key = font.key();
+    if (const auto found = heights.constFind(key); found != heights.constEnd()) return *found;
+    return heights[key] = oneLineHeight(kEveryScript, font);
 }
 
 }  // namespace quillory
