@@ -1,11 +1,13 @@
 #include <QImage>
 #include <QListView>
+#include <QListWidget>
 #include <QPainter>
 
 #include "Views/Components/InkAreas.h"
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/SceneOrderView.h"
+#include "Views/Plot/SubplotEditSheet.h"
 #include "Views/Plot/SubplotListView.h"
 #include "Views/Plot/SubplotManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
@@ -207,4 +209,29 @@ TEST_F(TallScripts, SceneOrderDrawsAThaiChapterLineWhole) {
     const QRect band(textLeft, row.top(), 200, row.height() - 1);
     const QColor ground = picture.pixelColor(textLeft - 4, row.top() + 2);
     EXPECT_GE(inkedRows(picture, band, ground), freeRows(kThaiChapter, Theme::TextStyles::caption()));
+}
+
+// The New Subplot sheet's character checklist keeps a Devanagari first name whole inside the list's
+// top edge, as with room all round.
+TEST_F(TallScripts, TheChecklistDrawsATallFirstNameWhole) {
+    QList<Character> cast;
+    for (const QString& name : {QStringLiteral("सीता"), QStringLiteral("มาลี"), QStringLiteral("José")}) {
+        Character each;
+        each.name = name;
+        cast.append(db.saveCharacter(each));
+    }
+    Internals::setCharacters(vm, cast);
+    SubplotEditSheet sheet(vm.threads(), std::nullopt);
+    sheet.show();
+    drainEvents();
+    auto* list = sheet.findChild<QListWidget*>(QStringLiteral("characters"));
+    ASSERT_TRUE(list);
+    const QRect row = list->visualItemRect(list->item(0));
+    const QImage picture = list->viewport()->grab().toImage();
+    // Right of the tick box.
+    const QRect band(row.left() + 22, row.top(), 80, row.height());
+    const QColor ground = picture.pixelColor(row.right() - 2, row.center().y());
+    EXPECT_GE(inkedRows(picture, band, ground), freeRows(cast[0].name, list->font()));
+    // Clear of the list's top edge, which would cut what reaches it.
+    EXPECT_EQ(inkedRows(picture, band.adjusted(0, 0, 0, 1 - band.height()), ground), 0);
 }
