@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/ScenePicker.h"
 #include "Views/Editor/CharacterHoverPopover.h"
 #include "Views/Plot/ForeshadowingListView.h"
 #include "Views/Plot/SceneOrderView.h"
@@ -11,6 +12,7 @@
 #include "Views/Plot/SubplotListView.h"
 #include "Views/Plot/SubplotManagerView.h"
 #include "Views/Plot/TimelineSceneCard.h"
+#include "Views/Style/Appearance.h"
 #include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -23,6 +25,12 @@ namespace {
 // above the letters and strokes below them.
 const QString kTall = QStringLiteral("सीता की अंगूठी ตลาดน้ำ มาลี ไปตลาด 王小明 在市场");
 const QString kThaiChapter = QStringLiteral("บทที่หนึ่ง มาลี ไปตลาด");
+
+// A desktop that says nothing of its appearance.
+class QuietDesktop : public SystemAppearance {
+  public:
+    std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
+};
 
 class TallScripts : public Workspace {
   protected:
@@ -234,4 +242,35 @@ TEST_F(TallScripts, TheChecklistDrawsATallFirstNameWhole) {
     EXPECT_GE(inkedRows(picture, band, ground), freeRows(cast[0].name, list->font()));
     // Clear of the list's top edge, which would cut what reaches it.
     EXPECT_EQ(inkedRows(picture, band.adjusted(0, 0, 0, 1 - band.height()), ground), 0);
+}
+
+// A scene picker's open list keeps the marks above a Thai first entry inside its rows, clear of the
+// list's top edge, as with room all round.
+TEST_F(TallScripts, TheScenePickersListDrawsAThaiFirstEntryWhole) {
+    SceneWithChapter entry;
+    entry.chapter.title = kThaiChapter;
+    entry.scene.id = 1;
+    entry.scene.title = QStringLiteral("ตลาดน้ำ");
+    // The application's style, which sizes the list's rows.
+    Appearance appearance{std::make_unique<QuietDesktop>()};
+    ScenePicker picker({entry}, std::nullopt);
+    picker.resize(400, picker.sizeHint().height());
+    picker.show();
+    picker.showPopup();
+    drainEvents();
+    QAbstractItemView* list = picker.view();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    const QImage picture = list->viewport()->grab().toImage();
+    const QRect band(row.left() + 8, row.top(), 120, row.height());
+    // The chosen entry's highlight is edged: each row of pixels is measured against its own ground.
+    const auto inked = [&](const QRect& area) {
+        int rows = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            rows += inkedRows(picture, QRect(area.left(), y, area.width(), 1),
+                              picture.pixelColor(picture.width() - 3, y));
+        return rows;
+    };
+    EXPECT_GE(inked(band), freeRows(kThaiChapter, picker.font()));
+    EXPECT_EQ(inked(band.adjusted(0, 0, 0, 1 - band.height())), 0);
+    picker.hidePopup();
 }
