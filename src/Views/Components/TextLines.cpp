@@ -2,7 +2,6 @@
 
 #include <QCache>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
@@ -149,17 +148,6 @@ qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int m
     const qreal height = laid->height;
     laidLines().insert(key, laid);
     return height;
-}
-
-qreal anyScriptLineHeight(const QFont& font) {
-    // Latin capitals with accents, Thai marks stacked above and strokes below, Devanagari conjuncts
-    // and vowel signs, and a Chinese letter: each script's fallback font sets the line's reach.
-    static const QString kEveryScript = QStringLiteral("Ág ปฏู น้ำ ठ्ठ अंगूठी 王");
-    // Asked at every size query of every field and row: measured once per font.
-    static QHash<QString, qreal> heights;
-    const QString key = font.key();
-    if (const auto found = heights.constFind(key); found != heights.constEnd()) return *found;
-    return heights[key] = oneLineHeight(kEveryScript, font);
 }
 
 }  // namespace quillory

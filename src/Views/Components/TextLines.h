@@ -29,8 +29,4 @@ namespace quillory {
 // reserves for lines it paints, each as tall as the fonts its letters are drawn in.
 qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines);
 
-// One line's height in `font` with room for every script the application has fonts for: what a row of
-// one height for every text, or a one-line field, reserves before it knows the text.
-qreal anyScriptLineHeight(const QFont& font);
-
 }  // namespace quillory

@@ -17,10 +17,10 @@
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/SplitPanes.h"
-#include "Views/Components/TextLines.h"
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
@@ -89,7 +89,7 @@ QWidget* suggestionLine(const QString& text, QWidget* parent) {
 // Rows are of one height whatever their texts: each line keeps room for the tallest script the
 // application has fonts for, so a Thai chapter keeps the marks above its letters.
 int lineHeight(const QFont& font) {
-    return int(std::ceil(anyScriptLineHeight(font)));
+    return int(std::ceil(Fonts::anyScriptLineHeight(font)));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/SheetKit.h"
-#include "Views/Components/TextLines.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
@@ -29,7 +29,7 @@ class ChecklistRow : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), int(std::ceil(anyScriptLineHeight(option.font))) + 2));
+        size.setHeight(std::max(size.height(), int(std::ceil(Fonts::anyScriptLineHeight(option.font))) + 2));
         return size;
     }
 };

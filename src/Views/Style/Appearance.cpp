@@ -21,9 +21,9 @@
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
-#include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -192,7 +192,8 @@ class ThemedStyle : public QProxyStyle {
         // A combo box's list draws its entries as menu items: the same room for its rows.
         if (type == CT_LineEdit || (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget))) {
             const QFont font = widget ? widget->font() : QApplication::font();
-            result.rheight() += int(std::ceil(anyScriptLineHeight(font) - QFontMetricsF(font).height()));
+            result.rheight() +=
+                int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
         }
         return result;
     }
