@@ -137,3 +137,20 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
 }
 
 }  // namespace quillory
+
+namespace quillory {
+
+qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
+    if (text.isEmpty()) return 0;
+    // Shared with drawTextLines' layouts: sizing a row and painting it shape its text once.
+    const QString key = text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
+                        QString::number(maxLines) + u'\x1f' + QString::number(int(Qt::AlignLeft)) + u'\x1f' +
+                        QString::number(0);
+    if (const LaidLines* laid = laidLines().object(key)) return laid->height;
+    auto* laid = new LaidLines(layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr));
+    const qreal height = laid->height;
+    laidLines().insert(key, laid);
+    return height;
+}
+
+}  // namespace quillory

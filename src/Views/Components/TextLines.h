@@ -22,3 +22,11 @@ qreal oneLineHeight(const QString& text, const QFont& font);
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines);
 
 }  // namespace quillory
+
+namespace quillory {
+
+// The height drawTextLines would return for these arguments (0 for no text): what a card or row
+// reserves for lines it paints, each as tall as the fonts its letters are drawn in.
+qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines);
+
+}  // namespace quillory

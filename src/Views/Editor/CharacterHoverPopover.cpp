@@ -72,8 +72,8 @@ class ClampedText : public QWidget {
         setAccessibleName(text);
         setFont(Theme::Typography::caption());
         setFixedWidth(CharacterHoverPopover::cardWidth - 2 * kInset);
-        const int lines = textLineCount(text_, font(), width(), kDescriptionLines);
-        setFixedHeight(int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())));
+        // As tall as the lines painted: a line of Devanagari or Thai stands taller than a Latin one.
+        setFixedHeight(int(std::ceil(textLinesHeight(text_, font(), width(), kDescriptionLines))));
     }
 
   protected:

@@ -49,11 +49,21 @@ QSize ForeshadowingSimpleCard::sizeHint(const QStyleOptionViewItem& option, cons
     if (const auto* list = qobject_cast<const QListView*>(option.widget))
         width = list->viewport()->width() - 2 * list->spacing();
     width = std::max(200, width);
-    // An empty category still keeps its line.
-    const int categoryLines = hint ? std::max(1, textLineCount(hint->category, Theme::TextStyles::caption(),
-                                                               faceWidth(width) - 2 * kPad, kCategoryLines))
-                                   : 1;
-    int height = kPad + 2 * headline.lineSpacing() + 8 + categoryLines * caption.height() + kPad;
+    // Two lines of the hint and an empty category's line kept whatever the texts; each text as tall as
+    // painted, in the fonts its letters are drawn in.
+    qreal text = 2 * headline.lineSpacing() + 8 + caption.height();
+    if (hint) {
+        const qreal chipWidth = caption.horizontalAdvance(displayName(hint->status)) + 16;
+        const qreal hintRoom = faceWidth(width) - 2 * kPad - chipWidth - 8 - 12 - 8;
+        text =
+            std::max<qreal>(2 * headline.lineSpacing(),
+                            textLinesHeight(hint->hintText, Theme::TextStyles::headline(), hintRoom, 2)) +
+            8 +
+            std::max<qreal>(caption.height(), textLinesHeight(hint->category, Theme::TextStyles::caption(),
+                                                              faceWidth(width) - 2 * kPad, kCategoryLines));
+    }
+    // The card stands 1 below the row's top and 2 above its bottom.
+    int height = kPad + int(std::ceil(text)) + kPad + 3;
     if (hint && hint->status == ForeshadowingStatus::planted && !hint->payoffSceneId) height += 8 + 16;
     return {width, height};
 }

@@ -20,6 +20,7 @@
 #include "Views/Plot/POVCharacterInitial.h"
 #include "Views/Plot/POVMarks.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
@@ -85,6 +86,12 @@ QWidget* suggestionLine(const QString& text, QWidget* parent) {
     return line;
 }
 
+// Rows are of one height whatever their texts: each line keeps room for the tallest script the
+// application has fonts for, so a Thai chapter keeps the marks above its letters.
+int lineHeight(const QFont& font) {
+    return int(std::ceil(Fonts::anyScriptLineHeight(font)));
+}
+
 }  // namespace
 
 // --- SceneOrderRowDelegate ---
@@ -103,8 +110,8 @@ bool SceneOrderRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
 }
 
 QSize SceneOrderRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    const int text = QFontMetrics(bold(Theme::TextStyles::subheadline())).height() + 2 +
-                     QFontMetrics(Theme::TextStyles::caption()).height();
+    const int text =
+        lineHeight(bold(Theme::TextStyles::subheadline())) + 2 + lineHeight(Theme::TextStyles::caption());
     return {400, std::max(kBadge, text) + 2 * kPadding};
 }
 
@@ -177,16 +184,18 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int width = std::max(0, right - x);
     const QFont titleFont = bold(Theme::TextStyles::subheadline());
     const QFontMetrics titleMetrics(titleFont);
-    const int textHeight = titleMetrics.height() + 2 + captionMetrics.height();
+    const int titleHeight = lineHeight(titleFont);
+    const int captionHeight = lineHeight(caption);
+    const int textHeight = titleHeight + 2 + captionHeight;
     const int top = midY - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(Theme::Colors::ink.color());
     const QString title = elidedText(titleMetrics, oneLine(row->scene.title), Qt::ElideRight, width);
-    painter->drawText(QRect(x, top, width, titleMetrics.height()),
+    painter->drawText(QRect(x, top, width, titleHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    InkAreas::noteText(*painter, QRect(x, top, width, titleMetrics.height()),
+    InkAreas::noteText(*painter, QRect(x, top, width, titleHeight),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    const int lineTop = top + titleMetrics.height() + 2;
+    const int lineTop = top + titleHeight + 2;
     const QString chapter = oneLine(row->chapter.title);
     int chapterWidth = width;
     QString name;
@@ -205,22 +214,22 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QString shownChapter = elidedText(captionMetrics, chapter, Qt::ElideRight, chapterWidth);
     painter->setFont(caption);
     painter->setPen(Theme::Colors::sepia.color());
-    painter->drawText(QRect(x, lineTop, chapterWidth, captionMetrics.height()),
+    painter->drawText(QRect(x, lineTop, chapterWidth, captionHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownChapter);
-    InkAreas::noteText(*painter, QRect(x, lineTop, chapterWidth, captionMetrics.height()),
+    InkAreas::noteText(*painter, QRect(x, lineTop, chapterWidth, captionHeight),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownChapter);
     if (row->characterName) {
         int nameX = x + captionMetrics.horizontalAdvance(shownChapter);
         painter->setPen(Theme::Colors::sepia.color(0.5));
-        painter->drawText(QRect(nameX, lineTop, separatorWidth, captionMetrics.height()),
+        painter->drawText(QRect(nameX, lineTop, separatorWidth, captionHeight),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, separator);
         nameX += separatorWidth;
         painter->setPen(Theme::readableOn(povColor(*row->characterName), Theme::Colors::parchment.color(),
                                           Theme::kBodyTextContrast + 0.4));
         name = elidedText(captionMetrics, name, Qt::ElideRight, nameWidth);
-        painter->drawText(QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
+        painter->drawText(QRect(nameX, lineTop, nameWidth, captionHeight),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
-        InkAreas::noteText(*painter, QRect(nameX, lineTop, nameWidth, captionMetrics.height()),
+        InkAreas::noteText(*painter, QRect(nameX, lineTop, nameWidth, captionHeight),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
 

@@ -8,17 +8,31 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/HexColor.h"
 #include "Views/Components/SheetKit.h"
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
 namespace {
 
 constexpr auto kDefaultColor = "#6B7280";
+
+// A checklist row as tall as a name in any script the application has fonts for: a Devanagari or Thai
+// name keeps the marks above its letters inside its row and the list.
+class ChecklistRow : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), int(std::ceil(Fonts::anyScriptLineHeight(option.font))) + 2));
+        return size;
+    }
+};
 
 }  // namespace
 
@@ -64,6 +78,7 @@ SubplotEditSheet::SubplotEditSheet(ThreadsArea& viewModel, std::optional<Subplot
     characters_->setObjectName(QStringLiteral("characters"));
     characters_->setAccessibleName(tr("Characters"));
     characters_->setUniformItemSizes(true);
+    characters_->setItemDelegate(new ChecklistRow(characters_));
     const QList<qint64> chosen = subplot_ ? subplot_->characterIds : QList<qint64>();
     for (const Character& character : viewModel.characters()) {
         if (!character.id) continue;

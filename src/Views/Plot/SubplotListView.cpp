@@ -34,19 +34,22 @@ QSize SubplotSimpleCard::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (const auto* list = qobject_cast<const QListView*>(option.widget))
         width = list->viewport()->width() - 2 * list->spacing();
     width = std::max(200, width);
-    const int headline = QFontMetrics(Theme::TextStyles::headline()).height();
-    int height = kPad + headline + kPad;
-    if (!subplot) return {width, height};
-    // The name has no line limit: it wraps beside the arc chip.
+    const QFont headline = Theme::TextStyles::headline();
+    qreal height = kPad + QFontMetricsF(headline).height() + kPad;
+    if (!subplot) return {width, int(std::ceil(height))};
+    // The name has no line limit: it wraps beside the arc chip. Its lines and the description's are
+    // as tall as painted, in the fonts their letters are drawn in.
     const qreal nameRoom =
         width - 12 - 2 * kPad - kDot - 8 - SubplotPaint::arcChipWidth(subplot->arcPosition) - 8;
-    height +=
-        (std::max(1, textLineCount(subplot->name, Theme::TextStyles::headline(), nameRoom, kNameLines)) - 1) *
-        headline;
-    const int lines = textLineCount(subplot->description, caption, width - 12 - 2 * kPad, 2);
-    if (lines > 0) height += 8 + lines * captionMetrics.lineSpacing();
+    height = kPad +
+             std::max(QFontMetricsF(headline).height(),
+                      textLinesHeight(subplot->name, headline, std::max<qreal>(0, nameRoom), kNameLines)) +
+             kPad;
+    if (!subplot->description.isEmpty())
+        height += 8 + textLinesHeight(subplot->description, caption, width - 12 - 2 * kPad, 2);
     if (analytics(*subplot)) height += 8 + std::max(captionMetrics.height(), kWarning);
-    return {width, height};
+    // The card stands 1 below the row's top and 2 above its bottom.
+    return {width, int(std::ceil(height)) + 3};
 }
 
 void SubplotSimpleCard::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -266,6 +266,13 @@ qreal SubplotRow::nameWidth(const Subplot& subplot, const std::optional<SubplotA
     return std::max<qreal>(0, room - SubplotPaint::arcChipWidth(subplot.arcPosition) - 8);
 }
 
+// The name's lines as tall as painted: a Devanagari or Thai line stands taller than a Latin one.
+qreal SubplotRow::nameHeight(const Subplot& subplot, qreal room) {
+    const QFont headline = Theme::TextStyles::headline();
+    return std::max(QFontMetricsF(headline).height(),
+                    textLinesHeight(subplot.name, headline, room, kNameLines));
+}
+
 QSize SubplotRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
@@ -274,12 +281,10 @@ QSize SubplotRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
     const int width = view ? view->viewport()->width() : option.rect.width();
     // The name has no line limit: it wraps. Every row keeps the room of its counts, so rows do not
     // jump when the counts arrive.
-    const int lines =
-        subplot && width > 0
-            ? std::max(1, textLineCount(subplot->name, Theme::TextStyles::headline(),
-                                        nameWidth(*subplot, analytics(*subplot), width), kNameLines))
-            : 1;
-    return {200, 2 * kRowPad + lines * headline.height() + 4 + caption.height()};
+    const qreal name = subplot && width > 0
+                           ? nameHeight(*subplot, nameWidth(*subplot, analytics(*subplot), width))
+                           : headline.height();
+    return {200, 2 * kRowPad + int(std::ceil(name)) + 4 + caption.height()};
 }
 
 void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -316,8 +321,7 @@ void SubplotRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QFontMetricsF headlineMetrics(headline);
     const QFontMetricsF caption(Theme::TextStyles::caption());
     const qreal nameRoom = std::max<qreal>(0, right - textLeft);
-    const int lines = std::max(1, textLineCount(subplot->name, headline, nameRoom, kNameLines));
-    const qreal block = lines * headlineMetrics.height() + (entry ? 4 + caption.height() : 0);
+    const qreal block = nameHeight(*subplot, nameRoom) + (entry ? 4 + caption.height() : 0);
     const qreal top = middle - block / 2;
     painter->setPen(Theme::Colors::ink.color());
     const qreal nameHeight =
@@ -364,9 +368,10 @@ qreal SubplotAnalyticsRow::nameRoom(int width) const {
 int SubplotAnalyticsRow::heightForWidth(int width) const {
     const QFontMetrics headline(Theme::TextStyles::headline());
     const QFontMetrics caption(Theme::TextStyles::caption());
-    const int lines = std::max(1, textLineCount(analytics_.subplot.name, Theme::TextStyles::headline(),
-                                                nameRoom(width), kNameLines));
-    return 8 + lines * headline.height() + 8 + kBalanceBar + 8 + caption.height() + 8;
+    const qreal name = std::max<qreal>(
+        headline.height(),
+        textLinesHeight(analytics_.subplot.name, Theme::TextStyles::headline(), nameRoom(width), kNameLines));
+    return 8 + int(std::ceil(name)) + 8 + kBalanceBar + 8 + caption.height() + 8;
 }
 
 QSize SubplotAnalyticsRow::sizeHint() const {

@@ -102,6 +102,7 @@ class SubplotRow : public SubplotDelegate {
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static qreal nameWidth(const Subplot& subplot, const std::optional<SubplotAnalytics>& entry, qreal width);
+    static qreal nameHeight(const Subplot& subplot, qreal room);
 };
 
 // A caption above a bold figure.

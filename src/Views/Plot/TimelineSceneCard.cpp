@@ -184,11 +184,12 @@ std::optional<QString> TimelineSceneCard::povName() const {
     return std::nullopt;
 }
 
-const TimelineSceneCard::Layout& TimelineSceneCard::layoutFor(int width, bool hasPov) const {
-    if (layout_.width == width && layout_.hasPov == hasPov) return layout_;
+const TimelineSceneCard::Layout& TimelineSceneCard::layoutFor(int width,
+                                                              const std::optional<QString>& pov) const {
+    if (layout_.width == width && layout_.pov == pov) return layout_;
     Layout layout;
     layout.width = width;
-    layout.hasPov = hasPov;
+    layout.pov = pov;
     const int cardWidth = width - 2 * kShadowSide;
     layout.textWidth = std::max(1, cardWidth - 2 * kInset);
     // The title keeps clear of the clock over the corner.
@@ -196,19 +197,28 @@ const TimelineSceneCard::Layout& TimelineSceneCard::layoutFor(int width, bool ha
     layout.titleLines = std::max(1, textLineCount(title_, titleFont(), layout.titleWidth, 2));
     const QFont caption = Theme::Typography::caption();
     layout.summaryLines = textLineCount(scene_.summary, caption, layout.textWidth, 3);
-    int height = kInset + layout.titleLines * QFontMetrics(titleFont()).height();
-    if (hasPov) height += kSpacing + QFontMetrics(caption).height();
-    if (layout.summaryLines > 0) height += kSpacing + layout.summaryLines * QFontMetrics(caption).height();
+    // Each text as tall as painted: a POV or summary in Thai or Devanagari stands taller than a Latin line.
+    const auto linesHeight = [](const QString& text, const QFont& font, qreal room, int lines) {
+        return std::max<qreal>(QFontMetricsF(font).height(), textLinesHeight(text, font, room, lines));
+    };
+    qreal height = kInset + linesHeight(title_, titleFont(), layout.titleWidth, layout.titleLines);
+    if (pov) {
+        const int symbol = int(QFontMetricsF(caption).height() - 3);
+        height += kSpacing + linesHeight(*pov, caption, layout.textWidth - symbol - 4, 1);
+    }
+    if (layout.summaryLines > 0)
+        height += kSpacing + textLinesHeight(scene_.summary, caption, layout.textWidth, layout.summaryLines);
     if (scene_.storyDateLabel && !scene_.storyDateLabel->isEmpty())
-        height += kSpacing + 2 + QFontMetrics(Theme::systemFont(10)).height();
-    height += kSpacing + 2 + QFontMetrics(Theme::systemFont(9)).height() + kInset;
-    layout.height = height + kShadowBelow;
+        height += kSpacing + 2 +
+                  linesHeight(*scene_.storyDateLabel, Theme::systemFont(10), layout.textWidth - 9 - 3, 1);
+    height += kSpacing + 2 + QFontMetricsF(Theme::systemFont(9)).height() + kInset;
+    layout.height = int(std::ceil(height)) + kShadowBelow;
     layout_ = layout;
     return layout_;
 }
 
 int TimelineSceneCard::heightForWidth(int width) const {
-    return layoutFor(width, povName().has_value()).height;
+    return layoutFor(width, povName()).height;
 }
 
 QSize TimelineSceneCard::sizeHint() const {
@@ -233,7 +243,7 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const std::optional<QString> pov = povName();
-    const Layout layout = layoutFor(width(), pov.has_value());
+    const Layout layout = layoutFor(width(), pov);
     const QRectF card(kShadowSide, 0, width() - 2 * kShadowSide, height() - kShadowBelow);
 
     // A soft shadow of ink, 3 below the card.

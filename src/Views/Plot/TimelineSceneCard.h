@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "Models/Chapter.h"
 #include "Models/Scene.h"
@@ -76,7 +77,7 @@ class TimelineSceneCard : public QWidget {
     // The parts of the card, top to bottom, for a card `width` wide.
     struct Layout {
         int width = -1;
-        bool hasPov = false;
+        std::optional<QString> pov;
         qreal textWidth = 0;
         qreal titleWidth = 0;
         int titleLines = 0;
@@ -84,7 +85,7 @@ class TimelineSceneCard : public QWidget {
         int height = 0;
     };
     // Kept: layouts ask for the height many times, and wrapping the texts again each time is slow.
-    const Layout& layoutFor(int width, bool hasPov) const;
+    const Layout& layoutFor(int width, const std::optional<QString>& pov) const;
     mutable Layout layout_;
 
     OutlineArea& viewModel_;

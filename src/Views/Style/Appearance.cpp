@@ -1,8 +1,10 @@
 #include "Views/Style/Appearance.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +23,7 @@
 #include "Platform/UserDefaults.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory {
@@ -178,6 +181,21 @@ class ThemedStyle : public QProxyStyle {
             if (!style) return QIcon();
             return style->QProxyStyle::standardIcon(icon, copy ? &*copy : nullptr, widget);
         }));
+    }
+
+    // A field is sized from its font's own line, yet draws Thai or Devanagari in taller fallback
+    // fonts and clips them to its contents: it keeps room for the tallest script the application has
+    // fonts for, so no mark above a letter or stroke below it is cut.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        // A combo box's list draws its entries as menu items: the same room for its rows.
+        if (type == CT_LineEdit || (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget))) {
+            const QFont font = widget ? widget->font() : QApplication::font();
+            result.rheight() +=
+                int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
+        }
+        return result;
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

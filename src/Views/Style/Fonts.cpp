@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextLayout>
 #include <mutex>
 
 #include "Platform/BackgroundWork.h"
@@ -90,6 +93,23 @@ void warmUpInBackground() {
     // The database is filled under its own lock, so text asked for meanwhile waits for it, never
     // fills it twice; the pool is waited for before the application ends.
     std::call_once(once, [] { BackgroundWork::pool()->start([] { QFontDatabase::families(); }); });
+}
+
+qreal anyScriptLineHeight(const QFont& font) {
+    // Latin capitals with accents, Thai marks stacked above and strokes below, Devanagari conjuncts
+    // and vowel signs, and a Chinese letter: each script's fallback font sets the line's reach.
+    static const QString kEveryScript = QStringLiteral("Ág ปฏู น้ำ ठ्ठ अंगूठी 王");
+    // Asked at every size query of every field and row: measured once per font.
+    static QHash<QString, qreal> heights;
+    const QString key = font.key();
+    if (const auto found = heights.constFind(key); found != heights.constEnd()) return *found;
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(kEveryScript, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return heights[key] = metrics.height() + std::max<qreal>(0, line.ascent() - metrics.ascent()) +
+                          std::max<qreal>(0, line.descent() - metrics.descent());
 }
 
 }  // namespace quillory::Fonts

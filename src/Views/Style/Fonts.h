@@ -37,4 +37,9 @@ void install();
 // of the start, and the window's first text then finds it done instead of waiting for it.
 void warmUpInBackground();
 
+// One line's height in `font` with room for every script the application has fonts for (Thai and
+// Devanagari are drawn in taller fallback fonts): what a row of one height for every text, or a
+// one-line field, reserves before it knows the text.
+qreal anyScriptLineHeight(const QFont& font);
+
 }  // namespace quillory::Fonts

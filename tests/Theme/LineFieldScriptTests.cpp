@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+#include "Views/Style/Appearance.h"
+#include "Views/Style/Theme.h"
+
+using namespace quillory;
+
+namespace {
+
+// A desktop that says nothing of its appearance.
+class SilentDesktop : public SystemAppearance {
+  public:
+    std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
+};
+
+// Rows of `image` within `area` holding a pixel unlike `ground`.
+int rowsInked(const QImage& image, const QRect& area, const QColor& ground) {
+    int rows = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(area.right(), image.width() - 1); ++x)
+            if (image.pixelColor(x, y) != ground) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+}  // namespace
+
+// A one-line field clips its text to its contents: in the application's style it is tall enough
+// for the scripts the application has fonts for, so a Thai tone mark or a Devanagari dot above the
+// letters is drawn whole, as with room all round.
+TEST(LineFieldScripts, AFieldsContentsHoldTheInkOfTallScripts) {
+    Appearance appearance{std::make_unique<SilentDesktop>()};
+    for (const QString& text : {QStringLiteral("ตลาดน้ำ"), QStringLiteral("अंगूठी"), QStringLiteral("ปู่ฎีฐู")}) {
+        SCOPED_TRACE(text.toStdString());
+        QLineEdit field;
+        field.setFont(Theme::systemFont(13));
+        field.setText(text);
+        field.resize(240, field.sizeHint().height());
+        const QImage picture = field.grab().toImage();
+        QStyleOptionFrame option;
+        option.initFrom(&field);
+        option.rect = field.rect();
+        option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
+        const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+        const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
+
+        QImage free(400, 120, QImage::Format_RGB32);
+        free.fill(Qt::white);
+        QPainter painter(&free);
+        painter.setFont(field.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(10, 60), text);
+        painter.end();
+        EXPECT_GE(rowsInked(picture, contents, ground), rowsInked(free, free.rect(), Qt::white))
+            << "a field " << field.height() << " high";
+    }
+}
