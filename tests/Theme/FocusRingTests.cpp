@@ -66,6 +66,21 @@ struct Control {
     Qt::WindowType window = Qt::Widget;
 };
 
+// One of two view segments: edged on the page, the chosen one filled.
+QPushButton* segment(bool checked) {
+    auto* button = new QPushButton(QStringLiteral("Grid"));
+    button->setCheckable(true);
+    button->setChecked(checked);
+    const QColor fill = Theme::Colors::sepia.color();
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
+                       " padding: 4px 8px; }"
+                       "QPushButton:checked { color: %3; background: %4; border-color: %4; }")
+            .arg(Theme::Colors::ink.color().name(), Theme::Colors::edge.color().name(),
+                 Theme::Colors::labelOn(fill).name(), fill.name()));
+    return button;
+}
+
 // A chosen tile that paints its own dark fill and light text, its palette left as it came.
 class ChosenTile : public QAbstractButton {
   public:
@@ -121,20 +136,8 @@ const Control controls[] = {
      }},
     {"framed field", [] { return new QLineEdit(QStringLiteral("Mara Quell")); }},
     {"custom-painted tile", [] { return new ChosenTile; }},
-    {"checked segment",
-     [] {
-         auto* segment = new QPushButton(QStringLiteral("Grid"));
-         segment->setCheckable(true);
-         segment->setChecked(true);
-         const QColor fill = Theme::Colors::sepia.color();
-         segment->setStyleSheet(
-             QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
-                            " padding: 4px 8px; }"
-                            "QPushButton:checked { color: %3; background: %4; border-color: %4; }")
-                 .arg(Theme::Colors::ink.color().name(), Theme::Colors::edge.color().name(),
-                      Theme::Colors::labelOn(fill).name(), fill.name()));
-         return segment;
-     }},
+    {"checked segment", [] { return segment(true); }},
+    {"segment beside it", [] { return segment(false); }},
     {"framed text box",
      [] {
          auto* notes = new QPlainTextEdit(QStringLiteral("Planted in the first chapter."));

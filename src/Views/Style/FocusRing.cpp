@@ -44,16 +44,20 @@ QColor inkOver(const QImage& under) {
             if (edgeRow || x < band || x >= image.width() - band) path.append(QColor(line[x]));
     }
     if (path.isEmpty()) return inks[0];
-    // The ink whose middle contrast along the path is higher: the ring reads along most of its length.
-    double best = -1;
+    // The ink that reads at 3:1 on the most of the path, the higher middle contrast between equals:
+    // a ring over a control's edge line and the ground inside it must read on both.
+    std::pair<qsizetype, double> best{-1, 0};
     QColor chosen = inks[0];
     for (const QColor& ink : inks) {
         QList<double> ratios;
         ratios.reserve(path.size());
         for (const QColor& pixel : std::as_const(path)) ratios.append(Theme::contrastRatio(ink, pixel));
-        std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-        if (const double middle = ratios.at(ratios.size() / 2); middle > best) {
-            best = middle;
+        const qsizetype reading =
+            std::count_if(ratios.begin(), ratios.end(), [](double r) { return r >= Theme::kGlyphContrast; });
+        const auto middle = ratios.begin() + ratios.size() / 2;
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        if (const std::pair score{reading, *middle}; score > best) {
+            best = score;
             chosen = ink;
         }
     }
@@ -300,7 +304,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
                     this,
                     [this] {
                         reading_ = false;
-                        readInk();
+                        if (pane_ && pane_->isVisible()) readInk();
                     },
                     Qt::QueuedConnection);
             }
