@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
@@ -55,6 +63,43 @@ test::Indication keyboardShown(QWidget* control, Qt::FocusReason reason = Qt::Ta
 struct Control {
     const char* kind;
     std::function<QWidget*()> make;
+    Qt::WindowType window = Qt::Widget;
+};
+
+// One of two view segments: edged on the page, the chosen one filled.
+QPushButton* segment(bool checked) {
+    auto* button = new QPushButton(QStringLiteral("Grid"));
+    button->setCheckable(true);
+    button->setChecked(checked);
+    const QColor fill = Theme::Colors::sepia.color();
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
+                       " padding: 4px 8px; }"
+                       "QPushButton:checked { color: %3; background: %4; border-color: %4; }")
+            .arg(Theme::Colors::ink.color().name(), Theme::Colors::edge.color().name(),
+                 Theme::Colors::labelOn(fill).name(), fill.name()));
+    return button;
+}
+
+// A chosen tile that paints its own dark fill and light text, its palette left as it came.
+class ChosenTile : public QAbstractButton {
+  public:
+    ChosenTile() {
+        setText(QStringLiteral("Polish Prose"));
+        setFixedSize(180, 44);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::Colors::slate.color());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.setPen(Theme::Colors::inkOnLeather.color());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
 };
 
 const Control controls[] = {
@@ -90,6 +135,36 @@ const Control controls[] = {
          return reply;
      }},
     {"framed field", [] { return new QLineEdit(QStringLiteral("Mara Quell")); }},
+    {"custom-painted tile", [] { return new ChosenTile; }},
+    {"checked segment", [] { return segment(true); }},
+    {"segment beside it", [] { return segment(false); }},
+    {"framed text box",
+     [] {
+         auto* notes = new QPlainTextEdit(QStringLiteral("Planted in the first chapter."));
+         notes->setTabChangesFocus(true);
+         notes->setFixedSize(240, 80);
+         return notes;
+     }},
+    {"style-sheet text box",
+     [] {
+         auto* reply = new QPlainTextEdit(QStringLiteral("She never came back for the lamp."));
+         reply->setTabChangesFocus(true);
+         reply->setStyleSheet(
+             QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                            " border-radius: 6px; }")
+                 .arg(Theme::Colors::parchment.color().name(), Theme::Colors::ink.color().name(),
+                      Theme::Colors::edge.color().name()));
+         reply->setFixedSize(240, 80);
+         return reply;
+     }},
+    {"field filled by its selected text",
+     [] {
+         // Tab selects the whole text, which fills the field from edge to edge.
+         auto* title = new QLineEdit(QStringLiteral("The Lantern Keeper and the Winter of the Relief Ship"));
+         title->setFixedWidth(160);
+         return title;
+     }},
+    {"check box in a popover", [] { return new QCheckBox(QStringLiteral("Landmark")); }, Qt::Popup},
 };
 
 }  // namespace
@@ -102,7 +177,7 @@ TEST(FocusRing, EveryKindOfControlShowsTheKeyboardWithoutTouchingItsNeighbours) 
         Appearance appearance{std::make_unique<FixedAppearance>()};
         for (const Control& each : controls) {
             SCOPED_TRACE(std::string(scheme) + " " + each.kind);
-            QWidget window;
+            QWidget window(nullptr, each.window);
             auto* row = new QHBoxLayout(&window);
             row->setSpacing(0);
             auto* before = new QPushButton(QStringLiteral("Before"));
@@ -150,4 +225,34 @@ TEST(FocusRing, ShowsForTheKeyboardNotTheMouseAndHidesWithTheControl) {
     EXPECT_EQ(ring->geometry(), button->geometry());
     button->hide();
     EXPECT_FALSE(ring->isVisible());
+}
+
+// A scroll area holding a form is no Tab stop: Tab goes from the control before it straight to the
+// form's first field. One holding only text, which the keyboard scrolls, stays one.
+TEST(FocusRing, AScrollAreaHoldingAFormIsNoTabStop) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Back"));
+    column->addWidget(before);
+    auto* formArea = new QScrollArea;
+    auto* form = new QWidget;
+    auto* fields = new QFormLayout(form);
+    auto* name = new QLineEdit;
+    fields->addRow(QStringLiteral("Name"), name);
+    fields->addRow(QStringLiteral("Notes"), new QPlainTextEdit);
+    formArea->setWidget(form);
+    column->addWidget(formArea);
+    auto* textArea = new QScrollArea;
+    textArea->setWidget(new QLabel(QStringLiteral("The tide turns at the third bell.")));
+    column->addWidget(textArea);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::drainEvents();
+    EXPECT_FALSE(formArea->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(textArea->focusPolicy() & Qt::TabFocus);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), name);
 }

@@ -22,9 +22,8 @@
 
 namespace quillory::screens {
 
-// Whether a control that shows no keyboard, or shows it below 3:1, fails the run. Named only, for now:
-// custom-painted controls and style-sheet fields still owe their palettes the colours they paint with.
-constexpr bool focusFaultsFail = false;
+// Whether a control that shows no keyboard, or shows it below 3:1, fails the run.
+constexpr bool focusFaultsFail = true;
 
 struct FocusRun {
     int controls = 0;       // controls given the keyboard and measured
@@ -88,6 +87,8 @@ inline void checkFocus(QWidget* root, const QString& name) {
     // The keyboard reaches a control of the active window only.
     QPointer<QWidget> wasActive = QApplication::activeWindow();
     if (wasActive != window) QApplication::setActiveWindow(window);
+    // A window made active hands the keyboard to its first control by itself.
+    if (QWidget* given = window->focusWidget()) given->clearFocus();
     int measured = 0;
     for (const QPointer<QWidget>& control : std::as_const(controls)) {
         if (!control || !takesTabHere(control, window)) continue;
@@ -106,17 +107,23 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // The ring is laid over the control by a queued call once the keyboard has moved.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if (!control) continue;
-        if (!control->hasFocus()) {
+        // A view holding an open field hands the keyboard on to it: what shows it is the field's.
+        QPointer<QWidget> taker = QApplication::focusWidget();
+        if (!taker || (taker != control && !control->isAncestorOf(taker))) {
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
                                QStringLiteral(": Tab reaches it, but it does not take the keyboard"));
+            if (taker && taker->window() == window) taker->clearFocus();
             continue;
         }
         // A field that offers its choices as it takes the keyboard: the list closes, unmeasured.
         if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != popup) opened->close();
         const QImage with = root->grab(area).toImage();
-        control->clearFocus();
+        if (!control || !taker) continue;
+        // Measured as a line round the control that shows it.
+        const QSize showing = taker == control ? shown.size() : shownIn(taker, root).size();
+        taker->clearFocus();
         const test::Indication shows =
-            test::indicationBetween(without, with, shown.size() * without.devicePixelRatio());
+            test::indicationBetween(without, with, showing * without.devicePixelRatio());
         ++measured;
         if (shows.differing == 0)
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +

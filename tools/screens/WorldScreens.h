@@ -50,6 +50,9 @@ inline void saveEditSheet(RecordEditSheet* sheet, const QString& name,
                           const std::function<void(QWidget*, const QString&)>& save) {
     save(sheet, name);
     if (auto* scroll = sheet->findChild<QScrollArea*>()) {
+        // Scrolled down to the list as the wheel does; the name field at the top no longer holds the
+        // keyboard, which would be typing out of view.
+        if (QWidget* field = sheet->focusWidget(); field && scroll->isAncestorOf(field)) field->clearFocus();
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         save(sheet, name + QStringLiteral("-list"));
     }

@@ -1,6 +1,7 @@
 #include "Views/Plot/TimelineView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -201,6 +202,14 @@ TimelineView::TimelineView(OutlineArea& viewModel, QWidget* parent) : QWidget(pa
     connect(previousButton_, &QAbstractButton::clicked, this, &TimelineView::showPreviousPage);
     connect(nextButton_, &QAbstractButton::clicked, this, &TimelineView::showNextPage);
     body_->addWidget(grid_);
+    // The keyboard also moves while the view is taken down: asked through its widget self, it answers as
+    // what it still is.
+    QWidget* const self = this;
+    connect(qApp, &QApplication::focusChanged, this, [self](QWidget* was, QWidget* now) {
+        auto* view = qobject_cast<TimelineView*>(self);
+        if (view && ((was && view->scroll_->isAncestorOf(was)) || (now && view->scroll_->isAncestorOf(now))))
+            view->placeOverlays();
+    });
 
     followFields(this, viewModel, {Field::timelineItems, Field::characters}, [this] { refresh(); });
     refresh();
@@ -333,9 +342,15 @@ void TimelineView::placeOverlays() {
     trailingBand_->setGeometry(grid_->width() - bandWidth, 0, bandWidth, height);
     previousButton_->move(12 - 4, (height - previousButton_->height()) / 2);
     nextButton_->move(grid_->width() - 12 - nextButton_->width() + 4, (height - nextButton_->height()) / 2);
-    leadingBand_->setVisible(page_.hasPrevious());
+    // A card beneath a fade holding the keyboard is shown whole: the fade lifts while it does.
+    const QWidget* focused = QApplication::focusWidget();
+    const auto overFocus = [&](const QWidget* band) {
+        return focused && scroll_->isAncestorOf(focused) &&
+               band->geometry().intersects(QRect(focused->mapTo(grid_, QPoint(0, 0)), focused->size()));
+    };
+    leadingBand_->setVisible(page_.hasPrevious() && !overFocus(leadingBand_));
     previousButton_->setVisible(page_.hasPrevious());
-    trailingBand_->setVisible(page_.hasNext());
+    trailingBand_->setVisible(page_.hasNext() && !overFocus(trailingBand_));
     nextButton_->setVisible(page_.hasNext());
     for (QWidget* overlay :
          std::initializer_list<QWidget*>{leadingBand_, trailingBand_, previousButton_, nextButton_})

@@ -1,18 +1,20 @@
 #include "Views/Style/FocusRing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 
-#include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
 
 namespace quillory {
@@ -26,29 +28,40 @@ constexpr double kRingWidth = 2;
 Qt::FocusReason lastFocusReason = Qt::OtherFocusReason;
 FocusRing* current = nullptr;
 
-// The colour the widget is drawn on: its own fill where it paints one, else the nearest ancestor's.
-QColor groundOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        const QColor fill = w->palette().color(w->backgroundRole());
-        const bool paints =
-            w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) || w->isWindow();
-        if (paints && fill.alpha() == 255) return fill;
+// The ring's ink: the dark or the light one, whichever reads better on what is drawn under the ring
+// (`under`, the pane's rectangle drawn without it). Read from the picture, not from the palettes: a
+// control painting its own fill, a checked segment or a style sheet's ground all count as drawn.
+QColor inkOver(const QImage& under) {
+    const QColor inks[] = {Theme::Colors::ink.resolved(ColorScheme::light),
+                           Theme::Colors::vellum.resolved(ColorScheme::light)};
+    const QImage image = under.convertToFormat(QImage::Format_RGB32);
+    const int band = int(std::ceil(kRingWidth * image.devicePixelRatio()));
+    QList<QColor> path;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const bool edgeRow = y < band || y >= image.height() - band;
+        for (int x = 0; x < image.width(); ++x)
+            if (edgeRow || x < band || x >= image.width() - band) path.append(QColor(line[x]));
     }
-    return Theme::Colors::paper.color();
-}
-
-// The ring's colour: a dark or a light ink, on the side of the control's own text, which reads on
-// whatever the control is filled with or drawn on; the ground its palettes name where it has no text
-// colour of its own.
-QColor ringColor(const QWidget* widget) {
-    const QColor dark = Theme::Colors::ink.resolved(ColorScheme::light);
-    const QColor light = Theme::Colors::vellum.resolved(ColorScheme::light);
-    const QColor ground = groundOf(widget);
-    QColor own = widget->palette().color(QPalette::Active, widget->foregroundRole());
-    if (own.alpha() == 0)
-        own = Theme::contrastRatio(dark, ground) >= Theme::contrastRatio(light, ground) ? dark : light;
-    own = paintedOver(own, ground);
-    return Theme::contrastRatio(own, dark) <= Theme::contrastRatio(own, light) ? dark : light;
+    if (path.isEmpty()) return inks[0];
+    // The ink that reads at 3:1 on the most of the path, the higher middle contrast between equals:
+    // a ring over a control's edge line and the ground inside it must read on both.
+    std::pair<qsizetype, double> best{-1, 0};
+    QColor chosen = inks[0];
+    for (const QColor& ink : inks) {
+        QList<double> ratios;
+        ratios.reserve(path.size());
+        for (const QColor& pixel : std::as_const(path)) ratios.append(Theme::contrastRatio(ink, pixel));
+        const qsizetype reading =
+            std::count_if(ratios.begin(), ratios.end(), [](double r) { return r >= Theme::kGlyphContrast; });
+        const auto middle = ratios.begin() + ratios.size() / 2;
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        if (const std::pair score{reading, *middle}; score > best) {
+            best = score;
+            chosen = ink;
+        }
+    }
+    return chosen;
 }
 
 // The pane the ring is drawn on: laid over the control, blind to the pointer.
@@ -60,21 +73,57 @@ class RingPane : public QWidget {
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
     }
-    QPointer<QWidget> around;
+    QColor ink;         // the ring's colour, read from what lies under it
+    bool edge = false;  // a field's own edge, drawn above what the field draws inside it
+    bool reading = false;
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        if (!around) return;
+        if (reading) return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ringColor(around), kRingWidth));
+        if (edge) {
+            // The gold edge the style gives a field holding the keyboard, a pixel wider into the field:
+            // its outer line falls on the field's own edge, and the field's viewport, its selection or a
+            // tall letter may cover the next.
+            constexpr double kEdgeWidth = kRingWidth + 1;
+            painter.setPen(QPen(Theme::Colors::glyph(Theme::Colors::gold).color(), kEdgeWidth));
+            const double inset = kEdgeWidth / 2;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 2, 2);
+            return;
+        }
         const double half = kRingWidth / 2;
         const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
+        painter.setPen(QPen(ink, kRingWidth));
         const double radius = std::min({4.0, ring.width() / 2, ring.height() / 2});
         painter.drawRoundedRect(ring, radius, radius);
     }
 };
+
+// The field whose edge shows the keyboard for `widget`: a spin box's or a combo box's, for the line
+// field inside it.
+QWidget* edgeHolder(QWidget* widget) {
+    if (qobject_cast<QLineEdit*>(widget)) {
+        QWidget* owner = widget->parentWidget();
+        if (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)) return owner;
+    }
+    return widget;
+}
+
+// Popups that show their current item themselves: a menu, a combo box's list.
+bool showsOwnCurrent(const QWidget* window) {
+    return qobject_cast<const QMenu*>(window) || window->inherits("QComboBoxPrivateContainer");
+}
+
+// A scroll area holding a control the writer reaches by Tab is no Tab stop itself: Tab goes to its
+// controls, which it scrolls into view; a stop of its own would hold the keyboard where nothing takes it.
+void leaveTabTo(QWidget* shown) {
+    if (!(shown->focusPolicy() & Qt::TabFocus)) return;
+    for (QWidget* w = shown->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->focusPolicy() != Qt::NoFocus)
+            area->setFocusPolicy(Qt::NoFocus);
+}
 
 }  // namespace
 
@@ -111,7 +160,7 @@ Qt::FocusReason FocusRing::lastReason() {
 }
 
 QWidget* FocusRing::ringed() {
-    return current && current->shown_ && current->pane_ && current->pane_->isVisible()
+    return current && current->pane_ && current->pane_->isVisible() && current->wanted()
                ? current->target_.data()
                : nullptr;
 }
@@ -125,6 +174,7 @@ void FocusRing::setShown(bool shown) {
 void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
     const bool same = widget == target_;
     target_ = widget;
+    holder_ = edgeHolder(widget);
     switch (reason) {
         case Qt::MouseFocusReason:
         case Qt::OtherFocusReason:
@@ -146,9 +196,13 @@ void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
 
 bool FocusRing::wanted() const {
     const QWidget* target = target_;
-    return target && shown_ && !target->isWindow() && target->hasFocus() && target->isVisible() &&
-           !drawsOwnEdge(target) && target->window()->windowType() != Qt::Popup && target->width() > 4 &&
-           target->height() > 4;
+    const QWidget* holder = holder_;
+    if (!target || !holder || target->isWindow() || holder->isWindow() || !target->hasFocus() ||
+        !holder->isVisible() || showsOwnCurrent(target->window()) || holder->width() <= 4 ||
+        holder->height() <= 4)
+        return false;
+    // A field shows its edge however the keyboard came to it: the writer types there.
+    return shown_ || drawsOwnEdge(target);
 }
 
 void FocusRing::place() {
@@ -168,23 +222,48 @@ void FocusRing::place() {
 void FocusRing::layOver() {
     placing_ = false;
     QWidget* target = target_;
+    QWidget* holder = holder_;
     if (!wanted()) {
         if (pane_) pane_->hide();
         return;
     }
     if (!pane_) pane_ = new RingPane;
     auto* pane = static_cast<RingPane*>(pane_.data());
-    if (pane->parentWidget() != target->parentWidget()) pane->setParent(target->parentWidget());
-    pane->around = target;
-    // Round a line field rather than inside it, where the ring would touch its first letter.
-    const int out = qobject_cast<QLineEdit*>(target) ? 3 : 0;
-    pane->setGeometry(target->geometry().adjusted(-out, -out, out, out));
+    if (pane->parentWidget() != holder->parentWidget()) pane->setParent(holder->parentWidget());
+    pane->edge = drawsOwnEdge(target);
+    // Round a line field without an edge rather than inside it, where the ring would touch its first
+    // letter, as far as its parent has room: a ring cut off at a side would not show there.
+    const int out = !pane->edge && qobject_cast<QLineEdit*>(holder) ? 3 : 0;
+    const QRect place = holder->geometry();
+    pane->setGeometry((place.adjusted(-out, -out, out, out) & holder->parentWidget()->rect()) | place);
     pane->raise();
+    readInk();
     pane->show();
     pane->update();
 }
 
+void FocusRing::readInk() {
+    auto* pane = static_cast<RingPane*>(pane_.data());
+    if (!pane || pane->edge || !pane->parentWidget()) return;
+    QWidget* window = pane->window();
+    const QRect inWindow(pane->mapTo(window, QPoint(0, 0)), pane->size());
+    const double ratio = pane->devicePixelRatioF();
+    QImage under((QSizeF(inWindow.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    under.setDevicePixelRatio(ratio);
+    under.fill(Theme::Colors::paper.color());
+    // What the window draws there, without the ring.
+    pane->reading = true;
+    window->render(&under, QPoint(), QRegion(inWindow),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    pane->reading = false;
+    const QColor ink = inkOver(under);
+    if (ink == pane->ink) return;
+    pane->ink = ink;
+    pane->update();
+}
+
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    const bool followed = watched == target_ || (watched && watched == holder_);
     switch (event->type()) {
         case QEvent::FocusIn:
             if (auto* widget = qobject_cast<QWidget*>(watched);
@@ -194,15 +273,18 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::FocusOut:
-            if (watched == target_) place();
+            if (followed) place();
+            break;
+        case QEvent::Show:
+            if (auto* widget = qobject_cast<QWidget*>(watched)) leaveTabTo(widget);
+            if (followed) place();
             break;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ParentChange:
         case QEvent::EnabledChange:
-            if (watched == target_) place();
+            if (followed) place();
             break;
         case QEvent::ZOrderChange:
             // A sibling raised over the control would hide the ring.
@@ -212,9 +294,24 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::ChildAdded:
             if (pane_ && pane_->isVisible() && watched == pane_->parent()) place();
             break;
+        case QEvent::Paint:
+            // The control drawn anew (hovered, checked, filled otherwise): the ring reads its ink again
+            // once the drawing is done.
+            if (followed && pane_ && pane_->isVisible() && !static_cast<RingPane*>(pane_.data())->reading &&
+                !reading_) {
+                reading_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        reading_ = false;
+                        if (pane_ && pane_->isVisible()) readInk();
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
         case QEvent::PaletteChange:
         case QEvent::StyleChange:
-            if (watched == target_ && pane_) pane_->update();
+            if (followed && pane_) place();
             break;
         default:
             break;

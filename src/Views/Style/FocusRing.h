@@ -10,10 +10,14 @@ namespace quillory {
 
 // How every control shows that it holds the keyboard: a ring drawn just inside its edge, on a pane
 // laid over it as a sibling, so it moves, scrolls, clips and hides with the control and never spills
-// onto a neighbour. A framed field shows the keyboard by its own edge instead.
+// onto a neighbour. Its ink, dark or light, is read from what is drawn under it. A framed field shows
+// the keyboard by its own gold edge, drawn on the pane too, above the field's inside.
 //
 // The ring shows for the keyboard given by Tab, a shortcut, the program or a window coming back; a
-// button clicked with the mouse keeps its look, as the web's focus-visible does.
+// button clicked with the mouse keeps its look, as the web's focus-visible does. A field shows its
+// edge however the keyboard came.
+//
+// A scroll area holding controls is no Tab stop of its own: Tab goes to its controls.
 class FocusRing : public QObject {
     Q_OBJECT
 
@@ -39,12 +43,15 @@ class FocusRing : public QObject {
     void follow(QWidget* widget, Qt::FocusReason reason);
     void place();
     void layOver();
+    void readInk();
     bool wanted() const;
 
     QPointer<QWidget> target_;
+    QPointer<QWidget> holder_;  // the widget the ring is laid over: the target, or the field holding it
     QPointer<QWidget> pane_;
     bool shown_ = false;
     bool placing_ = false;  // a laying over is queued
+    bool reading_ = false;  // a reading of the ring's ink is queued
 };
 
 }  // namespace quillory
