@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -68,6 +70,7 @@ QString valueOf(const QWidget* control) {
     if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     if (auto* slider = qobject_cast<const QAbstractSlider*>(control)) return QString::number(slider->value());
     if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return spin->text();
+    if (auto* tabs = qobject_cast<const QTabBar*>(control)) return QString::number(tabs->currentIndex());
     return {};
 }
 
@@ -319,6 +322,23 @@ TEST_F(WheelForms, TheWheelOverAnUnfocusedControlScrollsTheFormAndChangesNothing
         }
         if (!qobject_cast<SceneInspectorView*>(built)) clickSave(built);
         EXPECT_EQ(storedRows(db), before);
+    }
+}
+
+// A window's tabs (Settings) keep their page under a wheel that passes over them without the keyboard.
+TEST(WheelTabs, TheWheelOverUnfocusedTabsKeepsThePage) {
+    QTabWidget tabs;
+    for (const char* name : {"General", "AI", "Style"}) tabs.addTab(new QWidget, QString::fromLatin1(name));
+    tabs.setCurrentIndex(1);
+    tabs.resize(400, 200);
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    if (QApplication::focusWidget()) QApplication::focusWidget()->clearFocus();
+    auto* bar = tabs.findChild<QTabBar*>();
+    ASSERT_TRUE(bar && takesWheelOnlyWithFocus(bar));
+    for (const int notches : {-1, 1}) {
+        wheelOver(bar, notches);
+        EXPECT_EQ(tabs.currentIndex(), 1) << notches;
     }
 }
 

@@ -28,7 +28,11 @@
 namespace quillory {
 
 AgeInput parseAge(const QString& text) {
-    return parseSortKey(text);
+    // A writer may type the digits of their own script (३४, ๓๔, ３４).
+    QString digits = text;
+    for (QChar& c : digits)
+        if (c.category() == QChar::Number_DecimalDigit) c = QChar(u'0' + c.digitValue());
+    return parseSortKey(digits);
 }
 
 QStringList parseTraits(const QString& text) {

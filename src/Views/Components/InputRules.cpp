@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWheelEvent>
@@ -472,7 +473,9 @@ void leaveOnEscape(QWidget* page, const QList<QAbstractButton*>& ways) {
 }
 
 bool takesWheelOnlyWithFocus(const QWidget* widget) {
-    if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)) return true;
+    if (qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QTabBar*>(widget))
+        return true;
     // A scroll bar is the scrolling itself.
     return qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget);
 }

@@ -17,10 +17,9 @@ SortKeyInput parseSortKey(const QString& text) {
                                    : quint64(std::numeric_limits<qint64>::max());
     quint64 magnitude = 0;
     for (; at < trimmed.size(); ++at) {
-        // A writer may type the digits of their own script (३४, ๓๔, ３４).
-        const QChar c = trimmed[at];
-        if (c.category() != QChar::Number_DecimalDigit) return invalid;
-        const quint64 digit = quint64(c.digitValue());
+        const char16_t c = trimmed[at].unicode();
+        if (c < u'0' || c > u'9') return invalid;
+        const quint64 digit = c - u'0';
         if (magnitude > (limit - digit) / 10) return invalid;
         magnitude = magnitude * 10 + digit;
     }
