@@ -18,12 +18,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -322,6 +324,34 @@ TEST_F(WheelForms, TheWheelOverAnUnfocusedControlScrollsTheFormAndChangesNothing
         }
         if (!qobject_cast<SceneInspectorView*>(built)) clickSave(built);
         EXPECT_EQ(storedRows(db), before);
+    }
+}
+
+// Return on a button holding the keyboard presses it, as Space does, once; a toggle keeps its state.
+TEST(ButtonKeys, ReturnPressesTheFocusedButtonOnce) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* plain = new QPushButton(QStringLiteral("Add Chapter"));
+    auto* tool = new QToolButton;
+    auto* toggle = new QPushButton(QStringLiteral("Bold"));
+    toggle->setCheckable(true);
+    for (QWidget* each : std::initializer_list<QWidget*>{plain, tool, toggle}) layout->addWidget(each);
+    QDialog dialog(&window);
+    auto* inDialog = new QPushButton(QStringLiteral("Create"), &dialog);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{plain, tool, toggle, inDialog}) {
+        SCOPED_TRACE(button->text().toStdString());
+        if (button == inDialog) {
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        }
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::qWait(250);
+        EXPECT_EQ(clicked.size(), button == toggle ? 0 : 1);
+        EXPECT_FALSE(toggle->isChecked());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include "Support/InkedRows.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Editor/CharacterHoverPopover.h"
@@ -53,18 +54,6 @@ class TallScripts : public Workspace {
 
     Manuscript book;
 };
-
-// Rows of `image` within `area` holding a pixel unlike `ground`.
-int inkedRows(const QImage& image, const QRect& area, QColor ground) {
-    int rows = 0;
-    for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), image.height() - 1); ++y)
-        for (int x = std::max(0, area.left()); x <= std::min(area.right(), image.width() - 1); ++x)
-            if (image.pixelColor(x, y) != ground) {
-                ++rows;
-                break;
-            }
-    return rows;
-}
 
 // The rows `text` inks drawn in `font` with room all round.
 int freeRows(const QString& text, const QFont& font) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -145,4 +146,28 @@ TEST_F(Page, CloseStoresTheTypingAndGoesBackToThePlans) {
     button("closeProject")->click();
     EXPECT_EQ(db.fetchSnowflakeProject(projectId)->step1Logline, "A <i>thief</i>");
     EXPECT_FALSE(model.selectedSnowflakeProjectId());
+}
+
+// A step opens with the keyboard in its writing: a word typed at once, after Next Step was pressed from
+// the keyboard, is the step's text, and its space does not press the button again.
+TEST_F(Page, EachStepOpensWithTheKeyboardInItsWriting) {
+    open(1);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get(), 2000));
+    QTest::qWait(20);
+    for (const qint64 step : {1, 2}) {
+        SCOPED_TRACE(step);
+        auto* editor = page->findChild<PlanTextEdit*>("draftEditor");
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        if (step == 1) {
+            button("nextStep")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button("nextStep"), Qt::Key_Space);
+            handOn();
+            QTest::qWait(20);
+        }
+    }
+    QTest::keyClicks(QApplication::focusWidget(), "A keeper");
+    EXPECT_EQ(storedStep(), 2);
+    EXPECT_EQ(page->findChild<PlanTextEdit*>("draftEditor")->toPlainText(), "A keeper");
 }

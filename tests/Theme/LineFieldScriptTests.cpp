@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include "Support/InkedRows.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/Theme.h"
 
 using namespace quillory;
+using namespace quillory::test;
 
 namespace {
 
@@ -18,18 +20,6 @@ class SilentDesktop : public SystemAppearance {
   public:
     std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
 };
-
-// Rows of `image` within `area` holding a pixel unlike `ground`.
-int rowsInked(const QImage& image, const QRect& area, const QColor& ground) {
-    int rows = 0;
-    for (int y = std::max(0, area.top()); y <= std::min(area.bottom(), image.height() - 1); ++y)
-        for (int x = std::max(0, area.left()); x <= std::min(area.right(), image.width() - 1); ++x)
-            if (image.pixelColor(x, y) != ground) {
-                ++rows;
-                break;
-            }
-    return rows;
-}
 
 }  // namespace
 
@@ -59,7 +49,7 @@ TEST(LineFieldScripts, AFieldsContentsHoldTheInkOfTallScripts) {
         painter.setPen(Qt::black);
         painter.drawText(QPointF(10, 60), text);
         painter.end();
-        EXPECT_GE(rowsInked(picture, contents, ground), rowsInked(free, free.rect(), Qt::white))
+        EXPECT_GE(inkedRows(picture, contents, ground), inkedRows(free, free.rect(), Qt::white))
             << "a field " << field.height() << " high";
     }
 }

@@ -121,17 +121,9 @@ CharacterEditView::CharacterEditView(const Character& character, std::function<v
 }
 
 void CharacterEditView::cancelAsking() {
-    if (!hasChanges()) {
+    leaveDiscardingAsked(this, hasChanges(), [this] {
         if (onCancel_) onCancel_();
-        return;
-    }
-    askToConfirm(
-        this, QStringLiteral("Discard Changes"), QStringLiteral("Discard your changes?"), QString(),
-        QStringLiteral("discardQuestion"), QStringLiteral("Discard"),
-        [form = QPointer<CharacterEditView>(this)] {
-            if (form && form->onCancel_) form->onCancel_();
-        },
-        QStringLiteral("Keep Editing"));
+    });
 }
 
 QWidget* CharacterEditView::buildHeader() {

@@ -148,17 +148,9 @@ void LocationEditView::focusFirstField() {
 }
 
 void LocationEditView::cancelAsking() {
-    if (!hasChanges()) {
+    leaveDiscardingAsked(this, hasChanges(), [this] {
         if (onCancel_) onCancel_();
-        return;
-    }
-    askToConfirm(
-        this, QStringLiteral("Discard Changes"), QStringLiteral("Discard your changes?"), QString(),
-        QStringLiteral("discardQuestion"), QStringLiteral("Discard"),
-        [form = QPointer<LocationEditView>(this)] {
-            if (form && form->onCancel_) form->onCancel_();
-        },
-        QStringLiteral("Keep Editing"));
+    });
 }
 
 QWidget* LocationEditView::buildHeader() {

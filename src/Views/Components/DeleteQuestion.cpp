@@ -1,6 +1,7 @@
 #include "Views/Components/DeleteQuestion.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quillory {
@@ -31,6 +32,20 @@ QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& 
     });
     box->open();
     return box;
+}
+
+void leaveDiscardingAsked(QWidget* form, bool changed, std::function<void()> leave) {
+    if (!changed) {
+        if (leave) leave();
+        return;
+    }
+    askToConfirm(
+        form, QStringLiteral("Discard Changes"), QStringLiteral("Discard your changes?"), QString(),
+        QStringLiteral("discardQuestion"), QStringLiteral("Discard"),
+        [guard = QPointer<QWidget>(form), leave = std::move(leave)] {
+            if (guard && leave) leave();
+        },
+        QStringLiteral("Keep Editing"));
 }
 
 }  // namespace quillory

@@ -20,4 +20,8 @@ QMessageBox* askToConfirm(QWidget* parent, const QString& title, const QString& 
                           const QString& objectName, const QString& confirm, std::function<void()> onConfirm,
                           const QString& cancel = QStringLiteral("Cancel"));
 
+// Leaving an edit form: `leave` runs at once when nothing was changed, else once the writer chose
+// "Discard" over "Keep Editing", and not when `form` is gone by then.
+void leaveDiscardingAsked(QWidget* form, bool changed, std::function<void()> leave);
+
 }  // namespace quillory

@@ -19,11 +19,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -320,6 +322,23 @@ class EscapeLeaves : public QObject {
     std::function<bool()> leave_;
 };
 
+// Return on a button holding the keyboard presses it, as Space does: Qt's buttons take Return only as a
+// dialog's default, so outside one a writer at the keyboard pressed Return and nothing happened.
+bool pressesFocusedButton(QObject* watched, QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+        return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled() || button->isCheckable()) return false;
+    if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button)) return false;
+    // A dialog's own default button logic answers there.
+    if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
+        return false;
+    button->animateClick();
+    return true;
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -353,6 +372,8 @@ class InputRules : public QObject {
             if (arrow) moveAcrossBoard(static_cast<QWidget*>(watched), key->key());
             return arrow;
         }
+        if (type == QEvent::KeyPress && watched->isWidgetType() && pressesFocusedButton(watched, event))
+            return true;
         if (type == QEvent::Show && watched->isWidgetType()) {
             auto* sheet = qobject_cast<QDialog*>(watched);
             // After Qt has given the window its first focus.

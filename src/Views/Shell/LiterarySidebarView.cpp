@@ -20,6 +20,7 @@
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -321,6 +322,12 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     // whatever moved it is done: a board's arrow scrolls as well.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         if (!before || !now || !scroll_->widget()->isAncestorOf(now)) return;
+        // Moved by the writer's keys only: a window opening or a page placing the keyboard leaves the
+        // list where it stands.
+        const Qt::FocusReason reason = FocusRing::lastReason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::ShortcutFocusReason)
+            return;
         QMetaObject::invokeMethod(
             this,
             [this, now = QPointer<QWidget>(now)] {

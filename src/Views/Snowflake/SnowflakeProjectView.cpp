@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -185,6 +186,12 @@ void SnowflakeProjectView::buildStep() {
     if (step) {
         step->setAutoFillBackground(false);
         area_->setWidget(step);
+        // A step asks for writing: the keyboard goes into its first field, not to the header's
+        // button that held it, where the writer's first Space would turn the page.
+        QTimer::singleShot(0, step, [step] {
+            if (!step->isVisible()) return;
+            if (QWidget* field = firstTextField(step, true)) field->setFocus(Qt::OtherFocusReason);
+        });
         return;
     }
     QLabel* placeholder = tintedLabel(
