@@ -137,6 +137,15 @@ FocusRing::~FocusRing() {
     delete pane_;
 }
 
+namespace {
+
+bool takesTyping(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+}  // namespace
+
 bool FocusRing::drawsOwnEdge(const QWidget* widget) {
     // A style sheet draws its own border, which does not change with the keyboard.
     for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
@@ -297,8 +306,10 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Paint:
             // The control drawn anew (hovered, checked, filled otherwise): the ring reads its ink again
             // once the drawing is done.
+            // Not for a field being typed in: each key and caret blink draws it anew, its ground never
+            // changes, and the reading draws the window under the ring.
             if (followed && pane_ && pane_->isVisible() && !static_cast<RingPane*>(pane_.data())->reading &&
-                !reading_) {
+                !reading_ && !takesTyping(target_)) {
                 reading_ = true;
                 QMetaObject::invokeMethod(
                     this,
