@@ -134,6 +134,26 @@ TEST_F(SceneEditorTest, TheHeaderNamesTheSceneAsTheListDoes) {
     }
 }
 
+// The title keeps its column while the save state comes and goes: a long one does not re-wrap and jump
+// at the first key.
+TEST_F(SceneEditorTest, TheTitleKeepsItsWidthAsTheSaveStateChanges) {
+    Scene untitled = scene(one, 3);
+    untitled.title.clear();
+    untitled.content = QStringLiteral("The tide came in over the salt flats while the lantern keepers argued "
+                                      "about the lighthouse, the ledger and the long winter ahead of them.");
+    untitled = db.saveScene(untitled);
+    auto view = open(untitled);
+    auto* title = view->findChild<QLabel*>(QStringLiteral("sceneTitle"));
+    ASSERT_TRUE(title);
+    const int idle = title->width();
+    type(*view, QStringLiteral("Now "));
+    drainEvents();
+    EXPECT_EQ(title->width(), idle) << "while saving";
+    elapse(*view);
+    drainEvents();
+    EXPECT_EQ(title->width(), idle) << "once saved";
+}
+
 TEST_F(SceneEditorTest, TheSaveButtonShowsEachStateAndAFailureInWords) {
     auto view = open(first);
     QToolButton* save = view->findChild<QToolButton*>(QStringLiteral("saveButton"));

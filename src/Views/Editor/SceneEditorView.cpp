@@ -148,6 +148,16 @@ class HeaderChip : public QToolButton {
     }
     // How far the text shown now has faded in over the one before, 0 to 1.
     double blend() const { return blend_.value(); }
+    // Keeps room for the widest of `texts` (each beside a symbol), so what is beside the chip never
+    // moves as the chip changes its words.
+    void reserveRoomFor(const QStringList& texts) {
+        const QFontMetrics metrics(font());
+        reserved_ = 0;
+        for (const QString& text : texts)
+            reserved_ = std::max(reserved_, padding_.left() + padding_.right() + symbolSize_ + spacing_ +
+                                                 metrics.horizontalAdvance(text));
+        updateGeometry();
+    }
 
     void show(const QString& symbol, const QString& text, Tone tone, std::optional<Tone> fill) {
         QString shown = text;
@@ -176,6 +186,7 @@ class HeaderChip : public QToolButton {
         const QFontMetrics metrics(font());
         int width = padding_.left() + padding_.right() + metrics.horizontalAdvance(words_);
         if (!symbol_.isEmpty()) width += symbolSize_ + (words_.isEmpty() ? 0 : spacing_);
+        width = std::max(width, reserved_);
         const int height = std::max(metrics.height(), symbolSize_) + padding_.top() + padding_.bottom();
         return {width, height};
     }
@@ -238,6 +249,7 @@ class HeaderChip : public QToolButton {
     std::optional<Tone> fill_;
     double fadeSeconds_ = 0;
     int maxTextWidth_ = 0;
+    int reserved_ = 0;
     QString help_;
     // The text as painted; text() holds it escaped for the button.
     QString words_;
@@ -385,6 +397,10 @@ QWidget* SceneEditorView::buildHeader() {
     save_->setObjectName(QStringLiteral("saveButton"));
     save_->setMinimumWidth(0);
     save_->setFade(0.2);
+    // A long title wraps where it will stay: "Saving…" appearing at the first key must not move the text.
+    save_->reserveRoomFor({QStringLiteral("Saving…"), QStringLiteral("Not saved"),
+                           QStringLiteral("Saved ") + hourAndMinute(QTime(23, 58)),
+                           QStringLiteral("Saved ") + hourAndMinute(QTime(10, 58))});
     connect(save_, &QToolButton::clicked, this, [this] { flushSave(); });
     saveAction_ = new QAction(this);
     saveAction_->setObjectName(QStringLiteral("saveAction"));
