@@ -37,9 +37,51 @@ char32_t codePointAt(QStringView text, qsizetype at) {
     return u;
 }
 
+// Scripts written without spaces between words: where two of their letters meet, only a dictionary
+// (Thai, Lao, Khmer, Myanmar) or the script's own rule tells whether a word ends there.
+bool isUnspaced(QChar::Script script) {
+    switch (script) {
+        case QChar::Script_Thai:
+        case QChar::Script_Lao:
+        case QChar::Script_Khmer:
+        case QChar::Script_Myanmar:
+        case QChar::Script_TaiTham:
+        case QChar::Script_NewTaiLue:
+        case QChar::Script_TaiLe:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether a word ends between `at - 1` and `at`, two word characters, by the text's word boundaries.
+// Each Chinese letter stands as a word of its own there, so a whole-word search in Chinese finds what a
+// plain one does; letters of one spaced script never part (only a non-letter ends a word there).
+bool wordEndsAt(QStringView text, qsizetype at) {
+    const char32_t before = codePointBefore(text, at), after = codePointAt(text, at);
+    if (!isWordCharacter(before) || !isWordCharacter(after)) return false;
+    const QChar::Script a = QChar::script(before), b = QChar::script(after);
+    if (a == QChar::Script_Han || b == QChar::Script_Han) return true;
+    if (a == b && !isUnspaced(a)) return false;
+    // The run of word characters around the junction: a dictionary reads the whole run, and nothing
+    // outside it changes where its words part.
+    constexpr qsizetype kReach = 256;
+    qsizetype from = at, to = at;
+    while (from > 0 && at - from < kReach && isWordCharacter(codePointBefore(text, from)))
+        from -= QChar::requiresSurrogates(codePointBefore(text, from)) ? 2 : 1;
+    while (to < text.size() && to - at < kReach && isWordCharacter(codePointAt(text, to)))
+        to += QChar::requiresSurrogates(codePointAt(text, to)) ? 2 : 1;
+    const QString run = text.mid(from, to - from).toString();
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, run);
+    words.setPosition(at - from);
+    return words.isAtBoundary();
+}
+
 bool isWholeWord(QStringView text, qsizetype start, qsizetype end) {
-    return (start == 0 || !isWordCharacter(codePointBefore(text, start))) &&
-           (end == text.size() || !isWordCharacter(codePointAt(text, end)));
+    return (start == 0 || !isWordCharacter(codePointBefore(text, start)) || wordEndsAt(text, start)) &&
+           (end == text.size() || !isWordCharacter(codePointAt(text, end)) || wordEndsAt(text, end));
 }
 
 // A search of a whole book hands out tens of thousands of ids; a seeded generator spares a system
@@ -88,7 +130,8 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
                    const QString& plain, const std::vector<TextRange>& ranges) {
-    const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
+    // Named as the lists name it, so an untitled scene reads by its opening words here too.
+    const QString sceneTitle = sceneDisplayTitle(title, plain);
     for (const TextRange& r : ranges) {
         FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,

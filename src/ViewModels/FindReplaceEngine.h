@@ -18,7 +18,9 @@ namespace quillory {
 // The find-and-replace rule. The term is literal text (never a pattern); canonically equivalent
 // spellings match, letter case only when asked; no other folding. Scanning resumes after each candidate,
 // accepted or not, so hits never overlap. A whole-word candidate needs a character that is not a letter,
-// mark or digit (or the end of the text) on both sides; punctuation of any kind is a boundary.
+// mark or digit (or the end of the text) on both sides; punctuation of any kind is a boundary. In a
+// script written without spaces (Thai, Lao, Khmer, Japanese kana) a word boundary found by the text's
+// word breaking counts as well, and every Chinese letter is a word of its own.
 class TextMatcher {
   public:
     TextMatcher(const QString& term, bool caseSensitive, bool wholeWord);

@@ -1,7 +1,10 @@
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTreeView>
 
 #include "App/MainWindow.h"
 #include "Platform/QuilloryError.h"
@@ -11,6 +14,9 @@
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/SlideSlot.h"
 #include "Views/Editor/FocusModeView.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Views/Shell/EditorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
@@ -148,6 +154,40 @@ TEST_F(MainWindowTest, FindAndReplaceKeyOpensTheSheetAndClosesItFromInside) {
     drainEvents();
     EXPECT_FALSE(vm().showGlobalSearchReplace());
     EXPECT_FALSE(openSheet(QStringLiteral("manuscriptSearchView")));
+}
+
+// A hit opened by Return, then Escape: the sheet closes and the keyboard is in the editor on the hit,
+// not where it was before the sheet opened.
+TEST_F(MainWindowTest, EscapeAfterOpeningAHitLeavesTheKeyboardOnTheHit) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Book"), 2);
+    showLoaded();
+    auto* sidebar = window().findChild<LiterarySidebarView*>();
+    ASSERT_TRUE(sidebar);
+    QWidget* before = sidebar->focusProxy() ? sidebar->focusProxy() : sidebar;
+    for (QWidget* each : sidebar->findChildren<QWidget*>())
+        if (each->isVisible() && each->focusPolicy() & Qt::TabFocus) {
+            before = each;
+            break;
+        }
+    before->setFocus(Qt::TabFocusReason);
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("findField")), QStringLiteral("words"));
+    auto* hits = sheet->findChild<QTreeView*>(QStringLiteral("searchResults"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hits->model()->rowCount() > 0; }, 3000));
+    drainEvents();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape})
+        press(QApplication::focusWidget(), key, Qt::NoModifier);
+    EXPECT_FALSE(openSheet(QStringLiteral("manuscriptSearchView")));
+    ASSERT_TRUE(vm().selectedScene());
+    EXPECT_EQ(vm().selectedScene()->id, scenes[1].id);
+    SceneEditorView* editor = nullptr;
+    for (SceneEditorView* each : window().findChildren<SceneEditorView*>())
+        if (each->isVisible()) editor = each;
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(QApplication::focusWidget(), editor->editor()->textView());
+    EXPECT_EQ(editor->editor()->textView()->textCursor().selectedText(), QStringLiteral("words"));
 }
 
 // The start paints without the panel it does not show; the panel is there right after.

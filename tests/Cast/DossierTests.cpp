@@ -683,3 +683,23 @@ TEST(ParagraphLabel, ALongTextIsSelectedAndCopiedWithTheMouseAndKeys) {
     label->setText(text + QStringLiteral(" more"));
     EXPECT_EQ(copied(), QString());
 }
+
+// Ctrl+S saves the form as its Save button does, from a one-line and from a multi-line field.
+TEST_F(Dossier, CtrlSSavesTheEditForm) {
+    Character c;
+    c.name = QStringLiteral("Mara");
+    c = listed(c);
+    auto view = open(c);
+    for (const char* field : {"nameField", "notesField"}) {
+        SCOPED_TRACE(field);
+        CharacterEditView* form = startEditing(*view);
+        type(*form, "occupationField", QString::fromUtf8(field));
+        QWidget* in = form->findChild<QWidget*>(QString::fromUtf8(field));
+        ASSERT_TRUE(in);
+        in->setFocus();
+        QTest::keyClick(in, Qt::Key_S, Qt::ControlModifier);
+        drainEvents();
+        EXPECT_FALSE(view->isEditing());
+        EXPECT_EQ(column(*c.id, R"("occupation")"), QString::fromUtf8(field));
+    }
+}

@@ -659,3 +659,16 @@ TEST_F(LocationScreens, PickedFilesImportOffTheGuiThread) {
     drainEvents();
     EXPECT_FALSE(view->isEditing());
 }
+
+// Ctrl+S saves the form as its Save button does, also from the description's editor.
+TEST_F(LocationScreens, CtrlSSavesTheEditForm) {
+    Location l = listed(place(QStringLiteral("Quay")));
+    auto view = open(l);
+    LocationEditView* form = startEditing(*view);
+    type(*form, "nameField", QStringLiteral("Quayside"));
+    form->descriptionEditor()->setFocus();
+    QTest::keyClick(form->descriptionEditor(), Qt::Key_S, Qt::ControlModifier);
+    drainEvents();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
+}

@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 
 #include "FindReplace/BookTexts.h"
 #include "Support/FitCheck.h"
+#include "Support/InkedRows.h"
 #include "Support/LongNames.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -391,4 +394,57 @@ TEST_F(SearchSheet, TheKeyboardShowsTheHitReturnOpens) {
     EXPECT_EQ(vm.pendingHighlightRange(), (TextRange{11, 3}));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(message(), "");
+}
+
+// Down or Up in the find field takes the keyboard onto the hits; Up from the first hit gives it back.
+TEST_F(SearchSheet, ArrowsPassTheKeyboardBetweenTheFieldAndTheHits) {
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    search("Ann");
+    auto* view = child<QTreeView>("searchResults");
+    const QModelIndex firstHit = view->model()->index(0, 0, view->model()->index(0, 0));
+    const QModelIndex secondHit = view->model()->index(1, 0, view->model()->index(0, 0));
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        drainEvents();
+        return QApplication::focusWidget();
+    };
+    findField()->setFocus();
+    EXPECT_EQ(key(Qt::Key_Down), view);
+    EXPECT_EQ(view->currentIndex(), firstHit);
+    EXPECT_EQ(key(Qt::Key_Down), view);
+    EXPECT_EQ(view->currentIndex(), secondHit);
+    EXPECT_EQ(key(Qt::Key_Up), view);
+    EXPECT_EQ(key(Qt::Key_Up), findField());
+    EXPECT_EQ(key(Qt::Key_Up), view);
+    EXPECT_EQ(view->currentIndex(), firstHit);
+}
+
+// A scene title in Thai and Devanagari is drawn whole in its row, its marks above the letters too: it
+// inks as many pixel rows there as drawn with room all round.
+TEST_F(SearchSheet, ATallScriptSceneTitleIsDrawnWhole) {
+    const QString title = QStringLiteral("Harbour at dawn where the boats sleep ตลาดน้ำ अंगूठी");
+    withText(harbour, QStringLiteral("Ann waved."), title);
+    open();
+    sheet->resize(700, 560);
+    search("Ann");
+    auto* view = child<QTreeView>("searchResults");
+    const QRect row = view->visualRect(view->model()->index(0, 0, view->model()->index(0, 0)));
+    const QImage shot = view->viewport()->grab().toImage();
+    // Right of the short snippet only the title inks; the divider under the row is left out.
+    const QFont font = Theme::systemFont(12, QFont::Medium);
+    const int from =
+        16 + QFontMetrics(font).horizontalAdvance(QStringLiteral("Harbour at dawn where the boats"));
+    const QRect titleArea(from, row.top(), row.width() - from, row.height() - 1);
+    QImage free(row.width(), 200, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(16, 100), title);
+    painter.end();
+    const int whole = inkedRows(free, QRect(from, 0, row.width() - from, 200), Qt::white);
+    ASSERT_GT(whole, 10);
+    EXPECT_EQ(inkedRows(shot, titleArea, shot.pixelColor(row.right() - 2, row.top() + 1)), whole);
 }

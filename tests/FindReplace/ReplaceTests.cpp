@@ -97,6 +97,8 @@ TEST(ReplaceInSceneContent, PlainTextAndWhatIsLeftAlone) {
     };
     const Case cases[] = {
         {"whole words only", "Ann, Anna and Ann's hat", "Ann", true, "Bea", "Bea, Anna and Bea's hat", 2},
+        {"whole Thai words only", QStringLiteral("แม่กินข้าวกับผม ข้าวของแม่"), QStringLiteral("ข้าว"), true,
+         QStringLiteral("ขนม"), QStringLiteral("แม่กินขนมกับผม ข้าวของแม่"), 1},
         {"an empty replacement deletes", "aaaa b", "aa", false, "", " b", 2},
         {"a hit longer than the term is replaced whole", decomposedCafe, QStringLiteral("caf\u00E9"), false,
          QStringLiteral("th\u00E9"), QStringLiteral("un th\u00E9 noir"), 1},
@@ -130,7 +132,7 @@ TEST(SceneMatches, HitsCarryTheirSceneAndPlainTextPositions) {
     EXPECT_EQ(hits[0].sceneId, 11);
     EXPECT_EQ(hits[0].chapterId, 7);
     EXPECT_EQ(hits[0].chapterTitle, QString());
-    EXPECT_EQ(hits[0].sceneTitle, QStringLiteral("Untitled Scene"));
+    EXPECT_EQ(hits[0].sceneTitle, QStringLiteral("Plain start lantern glowed end. Lantern…"));
     EXPECT_EQ(hits[0].plainTextRange, (TextRange{12, 7}));
     EXPECT_EQ(hits[0].matchText, QStringLiteral("lantern"));
     EXPECT_EQ(hits[0].contextSnippet, QStringLiteral("Plain start lantern glowed end.\nLantern again"));

@@ -217,6 +217,17 @@ TEST_F(MagicSystemEditing, CtrlReturnSavesFromAMultiLineField) {
     EXPECT_EQ(stored("cost"), "Years");
 }
 
+TEST_F(MagicSystemEditing, CtrlSSavesFromAMultiLineField) {
+    activate();
+    sheet->nameField()->setText("Firestorm");
+    auto* description = child<QPlainTextEdit>(sheet, "descriptionField");
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(sheet);
+    EXPECT_EQ(stored("name"), "Firestorm");
+}
+
 TEST_F(MagicSystemEditing, RulesAreAddedTrimmedRemovedByPositionAndSavedUnfiltered) {
     QLineEdit* add = rules()->addField();
     add->setFocus();

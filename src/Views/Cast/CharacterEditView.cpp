@@ -111,9 +111,10 @@ CharacterEditView::CharacterEditView(const Character& character, std::function<v
     baseline_ = values();
     checkAge();
 
-    for (const auto key :
-         {QKeyCombination(Qt::CTRL, Qt::Key_Return), QKeyCombination(Qt::CTRL, Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+          QKeySequence(QKeySequence::Save)}) {
+        auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &CharacterEditView::save);
     }

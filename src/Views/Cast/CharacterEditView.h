@@ -28,11 +28,11 @@ AgeInput parseAge(const QString& text);
 QStringList parseTraits(const QString& text);
 
 // The form in which the author edits one character. It works on its own copy; "Save" (also
-// Ctrl+Return) hands the edited record to `onSave`, "Cancel" calls `onCancel`; the caller stores the
-// fields changed (`edits()`) and closes the form. A field counts as changed when its text was: only
-// these go onto the character as stored now, so a change stored elsewhere meanwhile (a voice analysis)
-// is never reverted, and fields left alone keep their stored form. Picked pictures are imported off
-// the GUI thread; Save waits for them.
+// Ctrl+Return and Ctrl+S) hands the edited record to `onSave`, "Cancel" calls `onCancel`; the caller stores
+// the fields changed (`edits()`) and closes the form. A field counts as changed when its text was: only these
+// go onto the character as stored now, so a change stored elsewhere meanwhile (a voice analysis) is never
+// reverted, and fields left alone keep their stored form. Picked pictures are imported off the GUI thread;
+// Save waits for them.
 class CharacterEditView : public QWidget {
     Q_OBJECT
   public:

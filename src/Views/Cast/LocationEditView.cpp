@@ -110,12 +110,13 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
     layout->addWidget(scroll, 1);
 
     const struct {
-        QKeyCombination key;
+        QKeySequence key;
         void (LocationEditView::*action)();
-    } keys[] = {{QKeyCombination(Qt::CTRL, Qt::Key_Return), &LocationEditView::save},
-                {QKeyCombination(Qt::CTRL, Qt::Key_Enter), &LocationEditView::save}};
+    } keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Return), &LocationEditView::save},
+                {QKeySequence(Qt::CTRL | Qt::Key_Enter), &LocationEditView::save},
+                {QKeySequence(QKeySequence::Save), &LocationEditView::save}};
     for (const auto& [key, action] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     }

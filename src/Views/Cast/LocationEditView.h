@@ -28,7 +28,7 @@ QString formatMapCoordinate(double value);
 
 // The form in which the author edits one location: name, type, pictures, the description as Markdown
 // with a formatting toolbar, the place on the world map, notes. It works on its own copy; "Save"
-// (also Ctrl+Return) hands the edited record to `onSave`, "Cancel" calls `onCancel`, and so does
+// (also Ctrl+Return and Ctrl+S) hands the edited record to `onSave`, "Cancel" calls `onCancel`, and so does
 // Escape, after asking when something was changed; the caller stores the fields changed (`edits()`)
 // and closes the form, or shows a failure with `showError`. Save is off while the name is blank,
 // while a coordinate is not between 0 and 1 and while a picture imports.

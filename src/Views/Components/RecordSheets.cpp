@@ -175,8 +175,8 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
     scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
-    // Ctrl+Return is Save wherever the focus is in the sheet, also in the text fields, which would
-    // take it for themselves; fields come and go (list rows), so the application's key events are
+    // Ctrl+Return and Ctrl+S are Save wherever the focus is in the sheet, also in the text fields, which
+    // would take it for themselves; fields come and go (list rows), so the application's key events are
     // looked at while the sheet lives.
     qApp->installEventFilter(this);
 }
@@ -184,8 +184,9 @@ RecordEditSheet::RecordEditSheet(const QString& title, const QString& storedName
 bool RecordEditSheet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool save = key->modifiers() == Qt::ControlModifier &&
-                      (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    const bool save = (key->modifiers() == Qt::ControlModifier &&
+                       (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) ||
+                      key->matches(QKeySequence::Save);
     if (!save || !watched->isWidgetType() || !isAncestorOf(static_cast<QWidget*>(watched))) return false;
     // The override makes the key press come to the field, where it is taken for Save.
     event->accept();

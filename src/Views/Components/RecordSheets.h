@@ -57,8 +57,8 @@ class RecordCreateSheet : public QDialog {
 };
 
 // The window-modal sheet that edits one world-building record: a header of "Cancel", the title, the
-// trash and "Save" (also Ctrl+Return, in every field), a line for a failure, and the form's sections
-// below (`form()`). No button is pressed by Return alone. The trash asks `Delete "<stored name>"?`
+// trash and "Save" (also Ctrl+Return and Ctrl+S, in every field), a line for a failure, and the form's
+// sections below (`form()`). No button is pressed by Return alone. The trash asks `Delete "<stored name>"?`
 // ("This cannot be undone.", Cancel by default) before `deleteRequested`. What Save and Delete do,
 // and when the sheet closes, is the owner's.
 class RecordEditSheet : public QDialog {

@@ -631,12 +631,14 @@ void SceneEditorView::passNamesToSpelling() {
     controller_->setKnownNames(names);
 }
 
-// A search hit clicked: selected and scrolled to once, in this scene only.
+// A search hit clicked: selected and scrolled to once, in this scene only. The keyboard goes to the
+// hit too: while the search sheet stays in front, the window keeps it for when the sheet closes.
 void SceneEditorView::selectPendingHighlight() {
     const std::optional<TextRange> range = viewModel_.pendingHighlightRange();
     const std::optional<Scene>& selected = viewModel_.selectedScene();
     if (!range || !selected || selected->id != scene_.id) return;
     controller_->scrollToAndSelect(*range);
+    editor_->textView()->setFocus(Qt::OtherFocusReason);
     viewModel_.setPendingHighlightRange(std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
@@ -28,6 +30,7 @@
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -160,6 +163,10 @@ QWidget* fieldRow(const QString& symbol, QLineEdit* field, QToolButton* clear) {
     return box;
 }
 
+qreal titleLineHeight() {
+    return Fonts::anyScriptLineHeight(sceneTitleFont());
+}
+
 int headerHeight() {
     return QFontMetrics(headerFont()).height() + 2 * kHeaderPadY;
 }
@@ -243,9 +250,11 @@ QSize MatchRowView::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     // Asked for every row when a search shows: the font metrics are measured once per font.
     const QFont font = snippetFont();
     if (!heights_ || heights_->font != font) {
+        // Lines as tall as the fonts that draw them: a Thai or Devanagari title or snippet stands
+        // taller than a Latin one.
         heights_ = RowHeights{font, QFontMetrics(headerFont()).height() + 2 * kHeaderPadY,
-                              2 * kRowPadY + QFontMetrics(sceneTitleFont()).height() + kRowGap +
-                                  kSnippetLines * QFontMetrics(font).lineSpacing() + 1};
+                              2 * kRowPadY + int(std::ceil(titleLineHeight())) + kRowGap +
+                                  int(std::ceil(kSnippetLines * Fonts::anyScriptLineHeight(font))) + 1};
     }
     return {option.rect.width(), model_.groupAt(index) ? heights_->chapter : heights_->match};
 }
@@ -290,13 +299,21 @@ void MatchRowView::paint(QPainter* painter, const QStyleOptionViewItem& option,
     const QFontMetricsF titleMetrics(sceneTitleFont());
     painter->setFont(sceneTitleFont());
     painter->setPen(Theme::Colors::ink.color());
-    painter->drawText(QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      elidedText(titleMetrics, match->sceneTitle, Qt::ElideRight, width));
-    InkAreas::noteText(*painter, QRectF(rect.left() + kPadX, y, width, titleMetrics.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       elidedText(titleMetrics, match->sceneTitle, Qt::ElideRight, width));
-    y += titleMetrics.height() + kRowGap;
+    const QString title = elidedText(titleMetrics, match->sceneTitle, Qt::ElideRight, width);
+    // Set on its own baseline in the middle of the line, not clipped to the font's height, so that
+    // marks above Thai letters and Devanagari's top strokes stay whole.
+    QTextLayout titleLayout(title, sceneTitleFont(), painter->device());
+    titleLayout.beginLayout();
+    const QTextLine titleLine = titleLayout.createLine();
+    titleLayout.endLayout();
+    const qreal titleHeight = titleLineHeight();
+    const qreal ascent = titleLine.isValid() ? titleLine.ascent() : titleMetrics.ascent();
+    const qreal inked = titleLine.isValid() ? titleLine.height() : titleMetrics.height();
+    const QPointF baseline(rect.left() + kPadX,
+                           std::round(y + std::max<qreal>(0, (titleHeight - inked) / 2) + ascent));
+    painter->drawText(baseline, title);
+    InkAreas::noteText(*painter, baseline, title);
+    y += titleHeight + kRowGap;
 
     // The snippet as plain text in at most two lines, the hit bold and gold.
     const Highlight parts = highlightedSnippet(*match);
@@ -491,6 +508,8 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     };
     connect(results_, &QTreeView::clicked, this, open);
     connect(results_, &QTreeView::activated, this, open);
+    findField_->installEventFilter(this);
+    results_->installEventFilter(this);
 
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(kSearchDelayMs);
@@ -535,6 +554,32 @@ void ManuscriptSearchView::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     findField_->setFocus();
     scheduleSearch();
+}
+
+bool ManuscriptSearchView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() != Qt::NoModifier && key->modifiers() != Qt::KeypadModifier)
+        return QDialog::eventFilter(watched, event);
+    const QModelIndex firstHit = model_->index(0, 0, model_->index(0, 0));
+    if (watched == findField_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+        if (content_->currentWidget() != results_ || !firstHit.isValid()) return false;
+        // Back on the hit the keyboard left, else on the first.
+        const QModelIndex current = results_->currentIndex();
+        results_->setCurrentIndex(model_->matchAt(current) ? current : firstHit);
+        results_->scrollTo(results_->currentIndex());
+        results_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (watched == results_ && key->key() == Qt::Key_Up) {
+        // Up from the first hit (or the heading above it) goes back to the field.
+        const QModelIndex current = results_->currentIndex();
+        if (!current.isValid() || current == firstHit || current == model_->index(0, 0)) {
+            findField_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ManuscriptSearchView::scheduleSearch() {

@@ -77,6 +77,8 @@ class ManuscriptSearchView : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Up and Down pass the keyboard between the find field and the hits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void scheduleSearch();
