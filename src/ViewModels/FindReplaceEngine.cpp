@@ -130,8 +130,7 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
                    const QString& plain, const std::vector<TextRange>& ranges) {
-    // Named as the lists name it, so an untitled scene reads by its opening words here too.
-    const QString sceneTitle = sceneDisplayTitle(title, plain);
+    const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
     for (const TextRange& r : ranges) {
         FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,

@@ -15,13 +15,8 @@ QString decodePlainText(const QString& stored) {
 
 QString sceneDisplayTitle(const Scene& scene) {
     const QString title = scene.title.trimmed();
-    // A titled scene's text is never decoded for its name.
-    return title.isEmpty() ? sceneDisplayTitle(title, decodePlainText(scene.content)) : title;
-}
-
-QString sceneDisplayTitle(const QString& storedTitle, const QString& plain) {
-    const QString title = storedTitle.trimmed();
     if (!title.isEmpty()) return title;
+    const QString plain = decodePlainText(scene.content);
     QStringList words;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= plain.size() && words.size() < 6; ++i) {

@@ -10,7 +10,5 @@ namespace quillory {
 QString decodePlainText(const QString& stored);
 // The title, or the first six words of the text followed by "…", or "Untitled Scene".
 QString sceneDisplayTitle(const Scene& scene);
-// The same for a scene's title and its plain text already decoded.
-QString sceneDisplayTitle(const QString& title, const QString& plain);
 
 }  // namespace quillory

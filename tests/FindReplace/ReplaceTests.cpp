@@ -132,7 +132,7 @@ TEST(SceneMatches, HitsCarryTheirSceneAndPlainTextPositions) {
     EXPECT_EQ(hits[0].sceneId, 11);
     EXPECT_EQ(hits[0].chapterId, 7);
     EXPECT_EQ(hits[0].chapterTitle, QString());
-    EXPECT_EQ(hits[0].sceneTitle, QStringLiteral("Plain start lantern glowed end. Lantern…"));
+    EXPECT_EQ(hits[0].sceneTitle, QStringLiteral("Untitled Scene"));
     EXPECT_EQ(hits[0].plainTextRange, (TextRange{12, 7}));
     EXPECT_EQ(hits[0].matchText, QStringLiteral("lantern"));
     EXPECT_EQ(hits[0].contextSnippet, QStringLiteral("Plain start lantern glowed end.\nLantern again"));

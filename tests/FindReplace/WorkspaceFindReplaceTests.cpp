@@ -21,7 +21,7 @@ TEST_F(FindAcrossBook, SearchReadsEveryStoredSceneInReadingOrder) {
 
     const auto hits = vm.editor().searchManuscript("the", false, true);
     EXPECT_EQ(places(hits),
-              (QList<std::pair<QString, qint64>>{{"A1", 0}, {"B1", 0}, {"B1", 13}, {"the end…", 0}}));
+              (QList<std::pair<QString, qint64>>{{"A1", 0}, {"B1", 0}, {"B1", 13}, {"Untitled Scene", 0}}));
     EXPECT_EQ(hits[0].chapterId, *first.id);
     EXPECT_EQ(hits[0].chapterTitle, first.title);
     EXPECT_EQ(hits[0].matchText, "The");

@@ -316,8 +316,8 @@ TEST_F(TimelineScreen, AddSceneAppendsACardAndACardOpensTheStoredScene) {
     EXPECT_EQ(vm.selectedScene()->content, "Written elsewhere");
 }
 
-// An untitled scene is named on the timeline and in the search's hits as the chapter list names it: its
-// first six words, or "Untitled Scene" without text.
+// An untitled scene is named on the timeline as the chapter list names it: its first six words, or
+// "Untitled Scene" without text; the search's own rule names every untitled hit "Untitled Scene".
 TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {
     const struct {
         QString title;
@@ -327,7 +327,7 @@ TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {
     } cases[] = {
         {"Harbour", "Ann waved.", "Harbour", "Harbour"},
         {"", "Ann and the tide turned at dusk and nobody came back.", "Ann and the tide turned at…",
-         "Ann and the tide turned at…"},
+         "Untitled Scene"},
         {"", "", "Untitled Scene", std::nullopt},
     };
     book = manuscript("Book");

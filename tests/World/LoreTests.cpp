@@ -179,23 +179,6 @@ TEST_F(WorldBible, ABlankNameIsCreatedAsTypedAtTheEndWithoutOpeningIt) {
     EXPECT_EQ(count("world_items"), 2);
 }
 
-// Return in the name field creates the entry as "Create" would; without a name it does nothing.
-TEST_F(WorldBible, ReturnInTheNameFieldCreatesTheEntry) {
-    show();
-    QPointer<CreateWorldItemSheet> sheet = view->openCreateSheet();
-    ASSERT_TRUE(sheet);
-    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
-    settle();
-    ASSERT_TRUE(sheet);
-    EXPECT_EQ(count("world_items"), 0);
-    QTest::keyClicks(sheet->nameField(), "Tides");
-    QTest::keyClick(sheet->nameField(), Qt::Key_Return);
-    settle();
-    EXPECT_FALSE(sheet);
-    ASSERT_EQ(vm.world().worldItems().size(), 1);
-    EXPECT_EQ(vm.world().worldItems().last().name, "Tides");
-}
-
 TEST_F(WorldBible, BackToTheGridKeepsTheSearchAndTheCategory) {
     storedItem("Red Dragon", WorldCategory::species, "A beast");
     storedItem("Dragon Wars", WorldCategory::history, "Old");

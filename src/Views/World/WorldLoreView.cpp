@@ -260,9 +260,8 @@ CreateWorldItemSheet::CreateWorldItemSheet(WorldArea& viewModel, QWidget* parent
     error_ = errorLabel(this);
     column->addWidget(error_);
     create_ = buttonRow(this, column, QStringLiteral("Create"), QStringLiteral("create"));
-    // Return in the name field creates the entry, as the button would.
     create_->setAutoDefault(false);
-    create_->setDefault(true);
+    create_->setDefault(false);
     styleProminentButton(create_, Theme::Colors::gold);
     create_->setEnabled(false);
     connect(name_, &QLineEdit::textChanged, this, [this] { create_->setEnabled(!name_->text().isEmpty()); });

@@ -65,8 +65,7 @@ class WorldItemFilter : public RecordFilterProxy {
 };
 
 // The sheet that creates a lore entry from a name (as typed; one space will do) and a category
-// ("Other" at first). It closes once the entry is stored; Return in the name field is "Create"; Escape
-// or "Cancel" creates nothing.
+// ("Other" at first). It closes once the entry is stored; Escape or "Cancel" creates nothing.
 class CreateWorldItemSheet : public QDialog {
     Q_OBJECT
   public:
