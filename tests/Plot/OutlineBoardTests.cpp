@@ -828,3 +828,33 @@ TEST_F(Board, TheArrowsAndReturnChooseATemplate) {
     drainEvents();
     EXPECT_EQ(count("outline_items"), 12) << toRaw(cards.at(1)->structureTemplate()).toStdString();
 }
+
+// Tab goes through the lanes as the board shows them, a beat made later too, and reaches "Add Beat"
+// last; Shift+Tab from the first card does not land on it.
+TEST_F(Board, TabGoesThroughTheLanesAsShownAndReachesAddBeatLast) {
+    const OutlineItem first = card("First", 0);
+    card("First scene", 0, first.id);
+    card("Last", 2);
+    show();
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get(), 2000));
+    card("Middle", 1);
+    drainEvents();
+    CorkboardView* cork = board->corkboard();
+    AddTile* addBeat = cork->addBeatTile();
+
+    QStringList order;
+    cardOf(first)->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !cork->isAncestorOf(now)) break;
+        if (auto* shown = qobject_cast<BoardCard*>(now)) order.append(shown->item().title);
+        if (now == addBeat) order.append(QStringLiteral("Add Beat"));
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"First", "First scene", "Middle", "Last", "Add Beat"}));
+
+    cardOf(first)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cardOf(first), Qt::Key_Backtab);
+    EXPECT_NE(QApplication::focusWidget(), addBeat);
+}

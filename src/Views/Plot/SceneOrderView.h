@@ -44,6 +44,9 @@ class SceneOrderView : public QWidget {
     const SceneOrderModel& rows() const { return *model_; }
     QStringList shownSuggestions() const { return shownSuggestions_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void refresh();
 
