@@ -24,6 +24,7 @@
 #include "Views/Components/Motion.h"
 #include "Views/Components/MovingPictures.h"
 #include "Views/Components/SlideSlot.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Editor/ContinuousReadView.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -338,6 +339,24 @@ void MainWindow::childEvent(QChildEvent* event) {
     QMainWindow::childEvent(event);
     // A page places its toolbar in the window, and takes it away as it goes.
     if (event->added() || event->polished() || event->removed()) refreshToolbarRoom();
+    if (event->polished())
+        if (auto* bar = qobject_cast<QToolBar*>(event->child())) keepArrowsWithin(bar);
+}
+
+// One order, whichever way the parts were built: the message, the sidebar, the middle column, the
+// page's toolbar, the page, the AI panel.
+bool MainWindow::focusNextPrevChild(bool next) {
+    QList<QWidget*> parts = {messageBar_, sidebar_, middle_};
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        // A bar's controls as it shows them, whenever each was added.
+        QList<QWidget*> controls = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        std::stable_sort(controls.begin(), controls.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        parts << controls << bar;
+    }
+    parts << detail_ << aiSlot_;
+    if (moveAlong(tabStops(this, parts), next)) return true;
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void MainWindow::refreshToolbarRoom() {

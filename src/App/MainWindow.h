@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void childEvent(QChildEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void buildMainLayout();

@@ -51,6 +51,32 @@ QString commandName(Command command) {
     return names.value(command);
 }
 
+// The letter that, with Alt, picks the command in its open menu: unique within the menu.
+QChar mnemonicOf(Command command) {
+    static const QMap<Command, QChar> letters = {
+        {Command::newManuscript, u'N'},  {Command::newCharacter, u'C'},
+        {Command::exportAsPDF, u'P'},    {Command::exportOptions, u'E'},
+        {Command::importLibrary, u'I'},  {Command::settings, u'S'},
+        {Command::quit, u'Q'},           {Command::undo, u'U'},
+        {Command::redo, u'R'},           {Command::cut, u't'},
+        {Command::copy, u'C'},           {Command::paste, u'P'},
+        {Command::selectAll, u'A'},      {Command::globalSearchReplace, u'G'},
+        {Command::focusMode, u'F'},      {Command::showAllBooks, u'S'},
+        {Command::unhideAllBooks, u'U'}, {Command::showAIPanel, u'S'},
+        {Command::chat, u'C'},           {Command::rewritePolish, u'R'},
+        {Command::analysis, u'A'},       {Command::dialogueHelper, u'D'},
+        {Command::draftChapter, u'f'},   {Command::brainstormIdeas, u'B'},
+    };
+    return letters.value(command);
+}
+
+// `text` as a menu shows it, with the first `letter` in it marked as the mnemonic.
+QString withMnemonic(const QString& text, QChar letter) {
+    const qsizetype at = text.indexOf(letter);
+    if (at < 0) return actionText(text);
+    return actionText(text.left(at)) + u'&' + actionText(text.mid(at));
+}
+
 // Runs a text command of the focused text field (undo, copy, …); nothing elsewhere.
 void forwardToFocus(const char* slot) {
     if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
@@ -63,7 +89,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
     ContentViewModel& vm = viewModel;
     QMenuBar* bar = window.menuBar();
 
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(withMnemonic(QStringLiteral("File"), u'F'));
     file->addAction(add(Command::newManuscript, QStringLiteral("New Manuscript"), QKeySequence::New,
                         [&vm] { vm.createNewManuscript(); }));
     file->addAction(add(Command::newCharacter, QStringLiteral("New Character"),
@@ -92,7 +118,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
     action(Command::settings)->setMenuRole(QAction::PreferencesRole);
     action(Command::quit)->setMenuRole(QAction::QuitRole);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(withMnemonic(QStringLiteral("Edit"), u'E'));
     edit->addAction(
         add(Command::undo, QStringLiteral("Undo"), QKeySequence::Undo, [] { forwardToFocus("undo"); }));
     edit->addAction(
@@ -111,7 +137,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
                         QKeySequence(QStringLiteral("Ctrl+Shift+F")),
                         [&vm] { vm.setShowGlobalSearchReplace(!vm.showGlobalSearchReplace()); }));
 
-    QMenu* view = bar->addMenu(QStringLiteral("View"));
+    QMenu* view = bar->addMenu(withMnemonic(QStringLiteral("View"), u'V'));
     view->addAction(add(Command::focusMode, QStringLiteral("Focus Mode"),
                         QKeySequence(QStringLiteral("Ctrl+Alt+F")), [&vm] {
                             // The selection may have gone since the menu was drawn.
@@ -129,7 +155,7 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
     view->addAction(add(Command::unhideAllBooks, QStringLiteral("Unhide All Books"),
                         QKeySequence(QStringLiteral("Ctrl+Alt+U")), [&vm] { vm.unhideAllManuscripts(); }));
 
-    QMenu* ai = bar->addMenu(QStringLiteral("AI Tools"));
+    QMenu* ai = bar->addMenu(withMnemonic(QStringLiteral("AI Tools"), u'A'));
     ai->addAction(add(Command::showAIPanel, QStringLiteral("Show AI Panel"),
                       QKeySequence(QStringLiteral("Ctrl+Alt+I")),
                       [&vm] { vm.setShowAIPanel(!vm.showAIPanel()); }));
@@ -165,8 +191,8 @@ QuilloryCommands::QuilloryCommands(ContentViewModel& viewModel, QMainWindow& win
 
 QAction* QuilloryCommands::add(Command command, const QString& text, const QKeySequence& shortcut,
                                std::function<void()> run) {
-    // Menus show the text as written: an "&" in it is a character, not a mnemonic.
-    auto* action = new QAction(actionText(text), window_);
+    // Menus show the text as written: an "&" in it is a character; the mnemonic is marked apart.
+    auto* action = new QAction(withMnemonic(text, mnemonicOf(command)), window_);
     action->setObjectName(commandName(command));
     action->setShortcut(shortcut);
     if (run) connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });

@@ -418,3 +418,45 @@ TEST(CharacterNode, AKeptPictureLooksLikeTheNodeDrawnDirectly) {
         EXPECT_LT(differing, inked / 20) << k.name << " at " << k.scale;
     }
 }
+
+TEST_F(RelationshipGraph, EscapeDuringADragPutsTheNodeOrThePlaneBackAndEndsIt) {
+    cast(3);
+    auto view = show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    const auto escape = [&] {
+        QTest::keyClick(view->canvas(), Qt::Key_Escape);
+        drainEvents();
+    };
+    const Graph::Positions placed = view->nodePositions();
+
+    // A node dragged, then Escape with the button still down: the node goes back, the rest of the
+    // drag moves nothing and the release stores nothing.
+    const QPointF node = *view->nodeViewPoint(1);
+    mouse(*view, QEvent::MouseButtonPress, node, Qt::LeftButton);
+    mouse(*view, QEvent::MouseMove, node + QPointF(80, 40), Qt::LeftButton);
+    ASSERT_NE(view->nodePositions().value(1), placed.value(1));
+    ASSERT_TRUE(view->canvas()->hasFocus());
+    escape();
+    EXPECT_EQ(view->nodePositions(), placed);
+    mouse(*view, QEvent::MouseMove, node + QPointF(120, 60), Qt::LeftButton);
+    mouse(*view, QEvent::MouseButtonRelease, node + QPointF(120, 60));
+    drainEvents();
+    EXPECT_EQ(view->nodePositions(), placed);
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("nodePositions_5_role")));
+
+    // The plane dragged, then Escape: the view is back where it was.
+    const QPointF pan = view->viewport().pan;
+    const QPointF ground(30, 400);
+    mouse(*view, QEvent::MouseButtonPress, ground, Qt::LeftButton);
+    mouse(*view, QEvent::MouseMove, ground + QPointF(90, 30), Qt::LeftButton);
+    ASSERT_NE(view->viewport().pan, pan);
+    escape();
+    EXPECT_EQ(view->viewport().pan, pan);
+    EXPECT_FALSE(view->isPanningFromPicture());
+    mouse(*view, QEvent::MouseMove, ground + QPointF(150, 60), Qt::LeftButton);
+    mouse(*view, QEvent::MouseButtonRelease, ground + QPointF(150, 60));
+    drainEvents();
+    EXPECT_EQ(view->viewport().pan, pan);
+    EXPECT_EQ(view->nodePositions(), placed);
+}

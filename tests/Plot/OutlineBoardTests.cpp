@@ -828,3 +828,40 @@ TEST_F(Board, TheArrowsAndReturnChooseATemplate) {
     drainEvents();
     EXPECT_EQ(count("outline_items"), 12) << toRaw(cards.at(1)->structureTemplate()).toStdString();
 }
+
+// Tab goes through the board as it shows it, a beat made later too, and reaches "Add Beat" last, on the
+// corkboard and on the timeline; Shift+Tab from the first card does not land on it.
+TEST_F(Board, TabGoesThroughTheBoardAsShownAndReachesAddBeatLast) {
+    const OutlineItem first = card("First", 0);
+    card("First scene", 0, first.id);
+    card("Last", 2);
+    show();
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get(), 2000));
+    card("Middle", 1);
+    drainEvents();
+
+    for (const OutlineViewMode mode : {OutlineViewMode::corkboard, OutlineViewMode::timeline}) {
+        board->setViewMode(mode);
+        drainEvents();
+        const bool cork = mode == OutlineViewMode::corkboard;
+        QWidget* face = cork ? static_cast<QWidget*>(board->corkboard()) : board->timeline();
+        QWidget* addBeat = cork ? static_cast<QWidget*>(board->corkboard()->addBeatTile())
+                                : board->timeline()->addBeatButton();
+        QWidget* start = cork ? static_cast<QWidget*>(cardOf(first)) : board->timeline()->row(*first.id);
+        QStringList order;
+        start->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !face->isAncestorOf(now)) break;
+            if (auto* shown = qobject_cast<BoardCard*>(now)) order.append(shown->item().title);
+            if (now == addBeat) order.append(QStringLiteral("Add Beat"));
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        EXPECT_EQ(order, QStringList({"First", "First scene", "Middle", "Last", "Add Beat"})) << int(mode);
+
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(start, Qt::Key_Backtab);
+        EXPECT_NE(QApplication::focusWidget(), addBeat) << int(mode);
+    }
+}

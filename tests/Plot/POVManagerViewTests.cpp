@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -350,4 +351,39 @@ TEST_F(POVScreens, TimelineSyncIssuesScrollInsteadOfGrowingTheWindow) {
     EXPECT_EQ(tab->issueTexts().size(), 60);
     EXPECT_LT(tab->minimumSizeHint().height(), 600);
     EXPECT_TRUE(find<QWidget>("timelineIssuesList")->isVisible());
+}
+
+// The list is reached from the tab selector by Tab; Return on a row opens its scene in the chapters.
+TEST_F(POVScreens, SceneOrderTakesTabFromTheSelectorAndReturnOpensTheScene) {
+    const Character maren = character("Maren");
+    book({maren.id, maren.id, std::nullopt});
+    EditorView detail(vm);
+    detail.resize(1000, 700);
+    detail.show();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::povManager);
+    drainEvents();
+    auto* pov = detail.findChild<POVManagerView*>();
+    ASSERT_TRUE(pov);
+    pov->setSelectedTab(POVTab::sceneOrder);
+    drainEvents();
+    detail.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&detail, 2000));
+    auto* list = detail.findChild<QListView*>("sceneOrderList");
+    ASSERT_TRUE(list);
+    const SceneOrderRow second = qobject_cast<SceneOrderView*>(pov->tabContent())->rows().records().value(1);
+
+    detail.findChild<QPushButton*>("povTabSceneOrder")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != list; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        drainEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(vm.middleSection(), ContentViewModel::MiddleSection::chapters);
+    ASSERT_TRUE(vm.selectedScene());
+    EXPECT_EQ(vm.selectedScene()->id, second.scene.id);
+    EXPECT_EQ(vm.selectedChapter()->id, second.chapter.id);
 }

@@ -117,6 +117,23 @@ void RelationshipGraphView::canvasReleased(QPointF at) {
         openEditPanel(line->relationship, std::nullopt);
 }
 
+// Escape while the button is down: the node or the plane goes back to where the press found it, and
+// the rest of the drag moves nothing.
+void RelationshipGraphView::cancelPress() {
+    const Press cancelled = *press_;
+    press_.reset();
+    if (cancelled.dragging) {
+        positions_.insert(*cancelled.node, *cancelled.nodeStart);
+        refreshLines();
+    } else if (cancelled.panning) {
+        viewport_.pan = viewport_.panStart;
+        viewport_.endPan();
+        panPicture_ = {};
+        viewportChanged();
+    }
+    canvas_->update();
+}
+
 void RelationshipGraphView::hover(std::optional<QPointF> at) {
     hoverViewPoint_ = at;
     std::optional<qint64> node;
@@ -180,6 +197,10 @@ bool RelationshipGraphView::canvasContextMenu(QContextMenuEvent* event) {
 }
 
 bool RelationshipGraphView::canvasKey(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && press_) {
+        cancelPress();
+        return true;
+    }
     if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) return false;
     keyboardMenu();
     return true;

@@ -117,6 +117,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     bool canvasKey(QKeyEvent* event) override;
     bool canvasGesture(QNativeGestureEvent* gesture) override;
     void drag(QPointF at);
+    void cancelPress();
     void hover(std::optional<QPointF> at);
     // From the keyboard: at the pointer while it is over the graph, else at the centre.
     void keyboardMenu();

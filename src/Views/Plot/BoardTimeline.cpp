@@ -11,6 +11,7 @@
 
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Plot/Corkboard.h"
@@ -513,6 +514,11 @@ void BoardTimelineView::showOutline(const QList<OutlineItem>& beats, const Child
     qDeleteAll(rows_);
     rows_ = kept;
     strip_->setCards(strip);
+    // Tab follows the rows as shown, the closing "Add Beat" after them.
+    QList<QWidget*> parts;
+    for (TimelineRow* row : rows()) parts.append(row);
+    parts.append(addBeat_);
+    orderTabs(content_, parts);
 }
 
 void BoardTimelineView::showSelection(const QSet<qint64>& selected) {

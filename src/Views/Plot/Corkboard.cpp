@@ -13,6 +13,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MovingPictures.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -534,7 +535,21 @@ void CorkboardView::showOutline(const QList<OutlineItem>& beats, const Children&
     }
     qDeleteAll(lanes_);
     lanes_ = kept;
+    orderTabs();
     if (moving) moveLanes(before, gone);
+}
+
+// Tab goes through the board as shown, whatever order its lanes and cards were made in: lane by lane
+// (the beat, its scenes, "Add Scene"), then "Add Beat" last.
+void CorkboardView::orderTabs() {
+    QList<QWidget*> parts;
+    for (BeatLane* lane : lanes()) {
+        parts.append(lane->card_);
+        for (PlotCard* card : lane->sceneCards()) parts.append(card);
+        parts << lane->tile_ << lane;
+    }
+    parts.append(addBeat_);
+    quillory::orderTabs(content_, parts);
 }
 
 void CorkboardView::moveLanes(const QHash<qint64, QRect>& before, QHash<qint64, QPixmap> gone) {

@@ -125,6 +125,7 @@ class CorkboardView : public QScrollArea {
     BeatLane* makeLane();
     void fillLane(BeatLane* lane, const OutlineItem& beat, const QList<OutlineItem>& scenes,
                   const QList<Character>& characters, const QSet<qint64>& selected);
+    void orderTabs();
 
     QWidget* content_;
     QVBoxLayout* column_;

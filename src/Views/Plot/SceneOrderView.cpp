@@ -1,6 +1,7 @@
 #include "Views/Plot/SceneOrderView.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QtMath>
 
 #include "Platform/Graphemes.h"
+#include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/ElidedText.h"
@@ -280,7 +282,8 @@ SceneOrderView::SceneOrderView(ThreadsArea& viewModel, QWidget* parent)
     list_->setAccessibleName(QStringLiteral("Scene Order"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab from the view selector; Return opens the current row's scene.
+    list_->installEventFilter(this);
     list_->setUniformItemSizes(true);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -304,6 +307,20 @@ SceneOrderView::SceneOrderView(ThreadsArea& viewModel, QWidget* parent)
     followFields(this, viewModel, {Field::timelineItems, Field::characters, Field::povCharacterStats},
                  [this] { refresh(); });
     refresh();
+}
+
+bool SceneOrderView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    const SceneOrderRow* row = model_->recordAt(list_->currentIndex());
+    if (!row) return false;
+    // The row goes with the list when the chapters take the window's place.
+    const SceneOrderRow chosen = *row;
+    viewModel_.outline().navigateToSceneFromTimeline(chosen.scene, chosen.chapter);
+    return true;
 }
 
 void SceneOrderView::refresh() {

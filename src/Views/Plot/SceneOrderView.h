@@ -34,7 +34,7 @@ class SceneOrderRowDelegate : public QStyledItemDelegate {
 };
 
 // Every scene of the book in reading order with its point of view, runs of one viewpoint marked,
-// beside the advice and a legend. Reads only; loads nothing.
+// beside the advice and a legend. Changes nothing and loads nothing; Return on a row opens its scene.
 class SceneOrderView : public QWidget {
     Q_OBJECT
 
@@ -43,6 +43,9 @@ class SceneOrderView : public QWidget {
 
     const SceneOrderModel& rows() const { return *model_; }
     QStringList shownSuggestions() const { return shownSuggestions_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void refresh();

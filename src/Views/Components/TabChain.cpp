@@ -1,0 +1,129 @@
+#include "Views/Components/TabChain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChildEvent>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <algorithm>
+
+namespace quillory {
+
+namespace {
+
+// Moves the keyboard between the controls of one toolbar.
+class ToolbarArrows : public QObject {
+  public:
+    explicit ToolbarArrows(QToolBar* bar) : QObject(bar), bar_(bar) {
+        bar->installEventFilter(this);
+        for (QObject* child : bar->children()) watch(child);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == bar_) {
+            if (event->type() == QEvent::ChildAdded) watch(static_cast<QChildEvent*>(event)->child());
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        int step = 0;
+        switch (key->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step = -1;
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step = 1;
+                break;
+            default:
+                return false;
+        }
+        // A field or picker in the bar keeps its own arrows.
+        if (!qobject_cast<QAbstractButton*>(watched)) return false;
+        QList<QWidget*> controls;
+        for (QWidget* w : bar_->findChildren<QWidget*>())
+            if (isTabStop(w, bar_->window())) controls.append(w);
+        const bool across = bar_->orientation() == Qt::Horizontal;
+        std::stable_sort(controls.begin(), controls.end(), [&](QWidget* a, QWidget* b) {
+            const QPoint pa = a->mapTo(bar_, QPoint()), pb = b->mapTo(bar_, QPoint());
+            return across ? pa.x() < pb.x() : pa.y() < pb.y();
+        });
+        const qsizetype at = controls.indexOf(static_cast<QWidget*>(watched));
+        const qsizetype to = at + step;
+        if (at >= 0 && to >= 0 && to < controls.size())
+            controls[to]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+  private:
+    void watch(QObject* child) {
+        if (child->isWidgetType()) child->installEventFilter(this);
+    }
+
+    QToolBar* bar_;
+};
+
+}  // namespace
+
+bool isTabStop(const QWidget* widget, const QWidget* window) {
+    return widget && widget != window && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+           !widget->focusProxy() && widget->window() == window && widget->isEnabled() &&
+           widget->isVisibleTo(window);
+}
+
+namespace {
+
+// The widgets of the chain from `start` round that `keep` takes, each with the index of the part of
+// `parts` holding it (parts.size() for none), in the order of the parts, each part's in chain order.
+template <class Keep>
+QList<QWidget*> byParts(QWidget* start, const QList<QWidget*>& parts, QWidget* stop, Keep keep) {
+    QList<std::pair<qsizetype, QWidget*>> found;
+    for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain()) {
+        if (!keep(w)) continue;
+        qsizetype part = parts.size();
+        for (QWidget* up = w; up && up != stop && part == parts.size(); up = up->parentWidget())
+            if (const qsizetype at = parts.indexOf(up); at >= 0) part = at;
+        found.append({part, w});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> ordered;
+    ordered.reserve(found.size());
+    for (const auto& each : std::as_const(found)) ordered.append(each.second);
+    return ordered;
+}
+
+}  // namespace
+
+QList<QWidget*> tabStops(QWidget* window, const QList<QWidget*>& parts) {
+    return byParts(window, parts, window, [window](QWidget* w) { return isTabStop(w, window); });
+}
+
+void orderTabs(QWidget* within, const QList<QWidget*>& parts) {
+    // Hidden ones too: they keep their place for when they show.
+    const QList<QWidget*> order = byParts(within, parts, within, [within](QWidget* w) {
+        return within->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+    });
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool moveAlong(const QList<QWidget*>& stops, bool next) {
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0 || stops.isEmpty()) return false;
+    const qsizetype count = stops.size();
+    QWidget* to = stops[(at + (next ? 1 : count - 1)) % count];
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void keepArrowsWithin(QToolBar* bar) {
+    static constexpr const char* kKept = "quilloryArrowsKept";
+    if (bar->property(kKept).toBool()) return;
+    bar->setProperty(kKept, true);
+    new ToolbarArrows(bar);
+}
+
+}  // namespace quillory

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+class QToolBar;
+class QWidget;
+
+namespace quillory {
+
+// Whether Tab stops at `widget` in `window`: it takes Tab, is shown and enabled, and hands the keyboard
+// to no other widget.
+bool isTabStop(const QWidget* widget, const QWidget* window);
+
+// The tab stops of `window` in the order Tab visits them: those inside each of `parts` in turn, then
+// every other one; within each, in the window's own focus order.
+QList<QWidget*> tabStops(QWidget* window, const QList<QWidget*>& parts);
+
+// Orders the controls inside `within` that take Tab so that those inside each of `parts` come in turn,
+// then the rest; within each, as they were.
+void orderTabs(QWidget* within, const QList<QWidget*>& parts);
+
+// Gives the keyboard to the stop after (or before) the one holding it, round from the last to the first;
+// false when the keyboard is on none of them.
+bool moveAlong(const QList<QWidget*>& stops, bool next);
+
+// The arrows on a control of `bar` move the keyboard to its neighbour in the bar, in the order shown,
+// and stop at the bar's ends rather than run on into the window. Controls added later are included.
+void keepArrowsWithin(QToolBar* bar);
+
+}  // namespace quillory

@@ -1,0 +1,154 @@
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ShellFixture.h"
+#include "Views/AI/AIPanelView.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Components/SlideSlot.h"
+#include "Views/Shell/EditorView.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/MiddleBrowserView.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class KeyboardReach : public ShellTest {
+  protected:
+    // A book open at its scene, the editor's toolbar shown, the window active.
+    void showScene() {
+        addBook(QStringLiteral("Book"), 2);
+        showLoaded();
+        vm().loadInitialDataNow();
+        drainEvents();
+        ASSERT_TRUE(vm().selectedScene());
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+        toolbar = window().findChild<QToolBar*>(QStringLiteral("editorToolbar"));
+        ASSERT_TRUE(toolbar && toolbar->isVisible());
+    }
+
+    // The part of the window `w` is in, by the order Tab should visit them.
+    QString partOf(const QWidget* w) {
+        const std::pair<const char*, const QWidget*> parts[] = {
+            {"message", &window().messageBar()},
+            {"sidebar", window().findChild<LiterarySidebarView*>()},
+            {"middle", window().findChild<MiddleBrowserView*>()},
+            {"toolbar", toolbar},
+            {"page", window().findChild<EditorView*>()},
+            {"ai", window().findChild<AIPanelView*>()},
+        };
+        for (const auto& [name, part] : parts)
+            if (part && (w == part || part->isAncestorOf(w))) return QString::fromLatin1(name);
+        return QStringLiteral("elsewhere: ") + (w ? w->objectName() : QStringLiteral("nothing"));
+    }
+
+    // The parts Tab (or Shift+Tab) goes through from `start` once round the window, each named once
+    // when it is entered.
+    QStringList roundFrom(QWidget* start, bool forward, QStringList* stops = nullptr) {
+        start->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        QStringList visited{partOf(QApplication::focusWidget())};
+        for (int i = 0; i < 400; ++i) {
+            // The text takes Tab as a tab; Ctrl+Tab leaves it.
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            qobject_cast<QTextEdit*>(from) ? Qt::ControlModifier : Qt::NoModifier);
+            drainEvents();
+            QWidget* now = QApplication::focusWidget();
+            if (now == start) break;
+            if (stops) stops->append(now ? now->objectName() : QString());
+            if (visited.constLast() != partOf(now)) visited.append(partOf(now));
+        }
+        return visited;
+    }
+
+    QToolBar* toolbar = nullptr;
+};
+
+}  // namespace
+
+// The top bar's buttons take Tab, and Tab visits the window's parts in one order, Shift+Tab in the
+// reverse one, each part once round.
+TEST_F(KeyboardReach, TabVisitsTheWindowsPartsInOneOrderAndShiftTabBack) {
+    showScene();
+    // Room for every column beside the panel.
+    window().resize(1900, 1000);
+    vm().setShowAIPanel(true);
+    window().messageBar().show(QStringLiteral("Something to read"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().aiPanelSlot()->out() >= 1; }, 3000));
+    drainEvents();
+    QWidget* dismiss = window().messageBar().findChild<QWidget*>(QStringLiteral("dismissMessage"));
+    ASSERT_TRUE(dismiss);
+
+    QStringList stops;
+    EXPECT_EQ(roundFrom(dismiss, true, &stops),
+              QStringList({"message", "sidebar", "middle", "toolbar", "page", "ai"}));
+    // The top bar's buttons in the order shown.
+    QStringList bar;
+    for (const QString& stop : std::as_const(stops))
+        if (QWidget* w = toolbar->findChild<QWidget*>(stop); w && toolbar->isAncestorOf(w)) bar.append(stop);
+    EXPECT_EQ(bar, QStringList({"commentButton", "rewriteButton", "focusButton", "readButton",
+                                "historyButton", "inspectorButton", "aiButton"}));
+    EXPECT_EQ(roundFrom(dismiss, false),
+              QStringList({"message", "ai", "page", "toolbar", "middle", "sidebar"}));
+}
+
+// The arrows move along the top bar and stop at its ends, never running on into the window.
+TEST_F(KeyboardReach, ArrowsStayWithinTheToolbar) {
+    showScene();
+    auto* focus = toolbar->findChild<QToolButton*>(QStringLiteral("focusButton"));
+    auto* ai = toolbar->findChild<QToolButton*>(QStringLiteral("aiButton"));
+    ASSERT_TRUE(focus && ai);
+    ai->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ai, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), ai);
+    QStringList walked;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_TRUE(toolbar->isAncestorOf(QApplication::focusWidget()));
+        walked.append(QApplication::focusWidget()->objectName());
+    }
+    // Through the page's buttons to the bar's first, where it stays.
+    EXPECT_TRUE(walked.contains(QStringLiteral("focusButton")));
+    EXPECT_EQ(walked.constLast(), walked.value(walked.size() - 2));
+    QTest::keyClick(focus, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("readButton"));
+}
+
+// Every menu and every item in it has a letter of its own that Alt picks, the texts unchanged.
+TEST_F(KeyboardReach, EveryMenuAndItemHasAMnemonicOfItsOwn) {
+    showLoaded();
+    const auto letter = [](const QAction* action) {
+        return QKeySequence::mnemonic(action->text()).toString().toLower();
+    };
+    QStringList titles;
+    for (QAction* menuAction : window().menuBar()->actions()) {
+        EXPECT_FALSE(letter(menuAction).isEmpty()) << menuAction->text().toStdString();
+        titles.append(letter(menuAction));
+        QStringList items;
+        for (QAction* item : menuAction->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            EXPECT_FALSE(letter(item).isEmpty()) << item->text().toStdString();
+            items.append(letter(item));
+        }
+        EXPECT_EQ(QSet<QString>(items.begin(), items.end()).size(), items.size())
+            << items.join(u' ').toStdString();
+    }
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size());
+    // The "&" of a title is shown, not taken for a mnemonic.
+    EXPECT_EQ(action(Command::rewritePolish)->text(), QStringLiteral("&Rewrite && Polish"));
+
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+    QMenu* view = window().menuBar()->actions().value(2)->menu();
+    QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    view->close();
+}
