@@ -1,13 +1,18 @@
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
+#include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -238,6 +243,40 @@ TEST_F(SceneInspectorTest, AFailedWriteKeepsTheCopiesAndIsRetried) {
     allowWrites("scenes");
     view->flush();
     EXPECT_EQ(stored(first).title, QStringLiteral("Kept"));
+}
+
+// A tag chip is one line however long its tag: cut short with "…", and whole on hover as typed, even
+// where the tag reads like markup.
+TEST_F(SceneInspectorTest, ALongTagChipIsOneLineCutShortAndWholeOnHover) {
+    const QString tag = QStringLiteral(
+        "<b>x</b> the keeper's ledger of every ship that passed Sallow Point "
+        "in the winter the relief boat never came, kept in the tide tables");
+    ASSERT_GE(tag.size(), 150);
+    auto view = open(first);
+    typeLine(*view, "tagsField", tag + QStringLiteral(", arc"));
+    drainEvents();
+    const QList<Decor::Capsule*> chips = view->findChildren<Decor::Capsule*>(QStringLiteral("tagChip"));
+    ASSERT_EQ(chips.size(), 2);
+    Decor::Capsule* chip = chips[0]->text() == tag ? chips[0] : chips[1];
+    Decor::Capsule* other = chip == chips[0] ? chips[1] : chips[0];
+    EXPECT_EQ(chip->height(), other->height());
+
+    InkAreas::setRecording(true);
+    InkAreas::clear();
+    chip->grab();
+    const QList<InkAreas::Area> painted = InkAreas::of(chip);
+    InkAreas::setRecording(false);
+    ASSERT_EQ(painted.size(), 1);
+    EXPECT_TRUE(painted[0].text.endsWith(u'…')) << painted[0].text.toStdString();
+
+    QToolTip::hideText();
+    const QPoint at = chip->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, chip->mapToGlobal(at));
+    QCoreApplication::sendEvent(chip, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    EXPECT_EQ(Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip, tag);
+    QToolTip::hideText();
 }
 
 TEST_F(SceneInspectorTest, PointOfViewMenuWritesAtOnce) {
