@@ -250,7 +250,7 @@ TEST_F(SceneInspectorTest, AFailedWriteKeepsTheCopiesAndIsRetried) {
 TEST_F(SceneInspectorTest, ALongTagChipIsOneLineCutShortAndWholeOnHover) {
     const QString tag = QStringLiteral(
         "<b>x</b> the keeper's ledger of every ship that passed Sallow Point "
-        "in the winter the relief boat never came, kept in the tide tables");
+        "in the winter the relief boat never came and kept in the margins of the tide tables by Maren");
     ASSERT_GE(tag.size(), 150);
     auto view = open(first);
     typeLine(*view, "tagsField", tag + QStringLiteral(", arc"));
