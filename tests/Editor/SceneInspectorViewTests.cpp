@@ -261,13 +261,16 @@ TEST_F(SceneInspectorTest, ALongTagChipIsOneLineCutShortAndWholeOnHover) {
     Decor::Capsule* other = chip == chips[0] ? chips[1] : chips[0];
     EXPECT_EQ(chip->height(), other->height());
 
-    InkAreas::setRecording(true);
-    InkAreas::clear();
-    chip->grab();
-    const QList<InkAreas::Area> painted = InkAreas::of(chip);
-    InkAreas::setRecording(false);
-    ASSERT_EQ(painted.size(), 1);
-    EXPECT_TRUE(painted[0].text.endsWith(u'…')) << painted[0].text.toStdString();
+    const auto painted = [](QWidget* widget) {
+        InkAreas::setRecording(true);
+        InkAreas::clear();
+        widget->grab();
+        const QList<InkAreas::Area> areas = InkAreas::of(widget);
+        InkAreas::setRecording(false);
+        return areas.size() == 1 ? areas[0].text : QString();
+    };
+    EXPECT_TRUE(painted(chip).endsWith(u'…')) << painted(chip).toStdString();
+    EXPECT_EQ(painted(other), QStringLiteral("arc"));
 
     QToolTip::hideText();
     const QPoint at = chip->rect().center();

@@ -150,9 +150,9 @@ void Capsule::paintEvent(QPaintEvent*) {
                                 Theme::kBodyTextContrast + 0.6);
     painter.setPen(ink);
     const QRect inside = rect().marginsRemoved(padding_);
-    if (width() >= oneLine().width() || keptToOneLine_) {
-        const QString shown =
-            keptToOneLine_ ? elidedText(fontMetrics(), text_, Qt::ElideRight, inside.width()) : text_;
+    const bool fits = width() >= oneLine().width();
+    if (fits || keptToOneLine_) {
+        const QString shown = fits ? text_ : elidedText(fontMetrics(), text_, Qt::ElideRight, inside.width());
         painter.drawText(inside, Qt::AlignCenter, shown);
         InkAreas::noteText(painter, inside, Qt::AlignCenter, shown);
         return;
