@@ -806,9 +806,10 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
         return;
     }
     const auto sceneAt = [&](int i) { return *items.at(i % items.size()).scene.id; };
-    // The scene two hints are set up in, titled in a tall script the scene pickers show.
+    // The scene two hints are set up in, the edited one among them, titled in a tall script the scene
+    // pickers show.
     if (screens::realisticLibrary())
-        if (std::optional<Scene> scene = DatabaseManager::shared().fetchScene(sceneAt(1))) {
+        if (std::optional<Scene> scene = DatabaseManager::shared().fetchScene(sceneAt(0))) {
             scene->title = screens::devanagariSceneTitle();
             DatabaseManager::shared().saveScene(*scene);
             vm.outline().loadTimeline();
