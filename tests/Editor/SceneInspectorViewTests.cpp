@@ -1,13 +1,18 @@
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
+#include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Editor/SceneInspectorView.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -238,6 +243,43 @@ TEST_F(SceneInspectorTest, AFailedWriteKeepsTheCopiesAndIsRetried) {
     allowWrites("scenes");
     view->flush();
     EXPECT_EQ(stored(first).title, QStringLiteral("Kept"));
+}
+
+// A tag chip is one line however long its tag: cut short with "…", and whole on hover as typed, even
+// where the tag reads like markup.
+TEST_F(SceneInspectorTest, ALongTagChipIsOneLineCutShortAndWholeOnHover) {
+    const QString tag = QStringLiteral(
+        "<b>x</b> the keeper's ledger of every ship that passed Sallow Point "
+        "in the winter the relief boat never came and kept in the margins of the tide tables by Maren");
+    ASSERT_GE(tag.size(), 150);
+    auto view = open(first);
+    typeLine(*view, "tagsField", tag + QStringLiteral(", arc"));
+    drainEvents();
+    const QList<Decor::Capsule*> chips = view->findChildren<Decor::Capsule*>(QStringLiteral("tagChip"));
+    ASSERT_EQ(chips.size(), 2);
+    Decor::Capsule* chip = chips[0]->text() == tag ? chips[0] : chips[1];
+    Decor::Capsule* other = chip == chips[0] ? chips[1] : chips[0];
+    EXPECT_EQ(chip->height(), other->height());
+
+    const auto painted = [](QWidget* widget) {
+        InkAreas::setRecording(true);
+        InkAreas::clear();
+        widget->grab();
+        const QList<InkAreas::Area> areas = InkAreas::of(widget);
+        InkAreas::setRecording(false);
+        return areas.size() == 1 ? areas[0].text : QString();
+    };
+    EXPECT_TRUE(painted(chip).endsWith(u'…')) << painted(chip).toStdString();
+    EXPECT_EQ(painted(other), QStringLiteral("arc"));
+
+    QToolTip::hideText();
+    const QPoint at = chip->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, chip->mapToGlobal(at));
+    QCoreApplication::sendEvent(chip, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString tip = QToolTip::text();
+    EXPECT_EQ(Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip, tag);
+    QToolTip::hideText();
 }
 
 TEST_F(SceneInspectorTest, PointOfViewMenuWritesAtOnce) {

@@ -2,6 +2,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 
 #include "Support/InkedRows.h"
 #include "Views/Components/InkAreas.h"
@@ -262,4 +263,33 @@ TEST_F(TallScripts, TheScenePickersListDrawsAThaiFirstEntryWhole) {
     EXPECT_GE(inked(band), freeRows(kThaiChapter, picker.font()));
     EXPECT_EQ(inked(band.adjusted(0, 0, 0, 1 - band.height())), 0);
     picker.hidePopup();
+}
+
+// A closed scene picker keeps the marks above and below a tall-script choice inside its field, as
+// with room all round.
+TEST_F(TallScripts, AClosedScenePickerDrawsATallChoiceWhole) {
+    Appearance appearance{std::make_unique<QuietDesktop>()};
+    for (const QString& title : {QStringLiteral("ตลาดน้ำ"), QStringLiteral("सीता की अंगूठी")}) {
+        SCOPED_TRACE(title.toStdString());
+        SceneWithChapter entry;
+        entry.chapter.title = QStringLiteral("ปู่");
+        entry.scene.id = 1;
+        entry.scene.title = title;
+        ScenePicker picker({entry}, std::nullopt);
+        picker.resize(400, picker.sizeHint().height());
+        picker.show();
+        drainEvents();
+        const QImage picture = picker.grab().toImage();
+        QStyleOptionComboBox option;
+        option.initFrom(&picker);
+        option.editable = false;
+        option.frame = true;
+        const QRect field = picker.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, &picker);
+        const QColor ground = picture.pixelColor(field.right() - 2, field.center().y());
+        // Inside the field's edge, which is drawn over its ground.
+        const QRect inside = field.adjusted(0, 2, -4, -2);
+        EXPECT_GE(inkedRows(picture, inside, ground), freeRows(picker.currentText(), picker.font()))
+            << "a box " << picker.height() << " high";
+    }
 }

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "Support/InkedRows.h"
 #include "Views/Style/Appearance.h"
@@ -52,4 +54,64 @@ TEST(LineFieldScripts, AFieldsContentsHoldTheInkOfTallScripts) {
         EXPECT_GE(inkedRows(picture, contents, ground), inkedRows(free, free.rect(), Qt::white))
             << "a field " << field.height() << " high";
     }
+}
+
+// A field under a style sheet (its own, or one of a window around it) is sized and drawn by the sheet's
+// style: it keeps the same room, and draws a Thai tone mark or a Devanagari top stroke whole.
+TEST(LineFieldScripts, AStyleSheetedFieldDrawsTallScriptsWhole) {
+    Appearance appearance{std::make_unique<SilentDesktop>()};
+    const struct {
+        const char* kind;
+        std::function<void(QWidget& page, QLineEdit& field)> dress;
+    } kinds[] = {
+        {"a sheet's field under the window's style sheet",
+         [](QWidget& page, QLineEdit&) {
+             page.setStyleSheet(QStringLiteral("QPushButton { padding: 4px 8px; }"));
+         }},
+        {"a search field that lets its box show through",
+         [](QWidget&, QLineEdit& field) {
+             field.setFrame(false);
+             field.setFont(Theme::systemFont(13));
+             field.setStyleSheet(QStringLiteral("background: transparent;"));
+         }},
+        {"a field with an edge of its own",
+         [](QWidget&, QLineEdit& field) {
+             field.setStyleSheet(QStringLiteral(
+                 "QLineEdit { border: 1px solid gray; border-radius: 6px; padding: 2px 6px; }"));
+         }},
+    };
+    for (const auto& kind : kinds)
+        for (const QString& text : {QStringLiteral("ตลาดน้ำ"), QStringLiteral("अंगूठी")}) {
+            SCOPED_TRACE(std::string(kind.kind) + " " + text.toStdString());
+            QWidget page;
+            auto* column = new QVBoxLayout(&page);
+            auto* field = new QLineEdit(text);
+            column->addWidget(field);
+            column->addStretch(1);
+            kind.dress(page, *field);
+            page.resize(300, 200);
+            page.show();
+            QApplication::processEvents();
+            const QImage picture = field->grab().toImage();
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth = field->hasFrame()
+                                   ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                                   : 0;
+            const QRect contents =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
+
+            QImage free(400, 120, QImage::Format_RGB32);
+            free.fill(Qt::white);
+            QPainter painter(&free);
+            painter.setFont(field->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(10, 60), text);
+            painter.end();
+            EXPECT_GE(inkedRows(picture, contents, ground), inkedRows(free, free.rect(), Qt::white))
+                << "a field " << field->height() << " high, its contents " << contents.top() << "–"
+                << contents.bottom();
+        }
 }

@@ -85,6 +85,20 @@ inline const QStringList& endings(Written kind) {
 
 }  // namespace realistic
 
+// Texts wholly in the scripts drawn in fallback fonts taller than the Latin one, whose marks above and
+// strokes below a one-line field, a closed combo box or a chip must keep: a subplot's name, a scene's
+// title and a scene's tags (beside a tag of 59 letters, wider than any chip's column).
+inline QString thaiSubplotName() {
+    return QStringLiteral("ตลาดน้ำ มาลี ไปตลาด");
+}
+inline QString devanagariSceneTitle() {
+    return QStringLiteral("सीता की अंगूठी");
+}
+inline QStringList tallScriptTags() {
+    return {QStringLiteral("ตลาดน้ำ"), QStringLiteral("अंगूठी"),
+            QStringLiteral("the-harbourmasters-ledger-of-all-ships-lost-off-sallowpoint")};
+}
+
 // The names `written` gave that hold an "&", for the check of shown names.
 inline QSet<QString>& writtenNamesWithAmpersand() {
     static QSet<QString> names;

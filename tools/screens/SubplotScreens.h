@@ -52,7 +52,9 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         store(*scene);
     };
     const QString ledger = writtenName(QStringLiteral("The Missing Ledger"));
-    const QString romanceName = writtenName(QStringLiteral("Mara and Tomas"));
+    // The subplot the edit sheet opens: in the realistic library, named in Thai.
+    const QString romanceName =
+        realisticLibrary() ? thaiSubplotName() : writtenName(QStringLiteral("Mara and Tomas"));
     const QString debts = writtenName(QStringLiteral("Old Debts"));
     tag(items.size() - 7, ledger);
     tag(0, ledger.toLower());

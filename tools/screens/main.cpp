@@ -806,6 +806,14 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
         return;
     }
     const auto sceneAt = [&](int i) { return *items.at(i % items.size()).scene.id; };
+    // The scene two hints are set up in, the edited one among them, titled in a tall script the scene
+    // pickers show.
+    if (screens::realisticLibrary())
+        if (std::optional<Scene> scene = DatabaseManager::shared().fetchScene(sceneAt(0))) {
+            scene->title = screens::devanagariSceneTitle();
+            DatabaseManager::shared().saveScene(*scene);
+            vm.outline().loadTimeline();
+        }
     const struct {
         const char* text;
         const char* category;
@@ -1046,7 +1054,8 @@ void inspectorAndReadingPictures(QuilloryApp& app, MainWindow& window) {
         vm.editor().storeSceneDetails(
             sceneId, {.summary = screens::writtenProse(QStringLiteral("The ferry docks; no one meets Ann.")),
                       .tags = QStringList{QStringLiteral("opening"), QStringLiteral("the river"),
-                                          QStringLiteral("Ann's doubt"), QStringLiteral("weather")}});
+                                          QStringLiteral("Ann's doubt"), QStringLiteral("weather")} +
+                              (screens::realisticLibrary() ? screens::tallScriptTags() : QStringList())});
         const QString plain = decodePlainText(vm.selectedScene()->content);
         const QStringList words = plain.split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 4) {

@@ -11,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <cmath>
 
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Buttons.h"
@@ -18,6 +19,7 @@
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 
 namespace quillory::Decor {
@@ -91,9 +93,18 @@ void Capsule::setTextColor(std::optional<Theme::Color> color) {
     update();
 }
 
+void Capsule::setOneLine(bool oneLine) {
+    if (oneLine == keptToOneLine_) return;
+    keptToOneLine_ = oneLine;
+    updateGeometry();
+    update();
+}
+
 QSize Capsule::oneLine() const {
     const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text_), metrics.height()).grownBy(padding_);
+    // Never taller for its text, it keeps room for the marks of any script.
+    const int height = keptToOneLine_ ? int(std::ceil(Fonts::anyScriptLineHeight(font()))) : metrics.height();
+    return QSize(metrics.horizontalAdvance(text_), height).grownBy(padding_);
 }
 
 // One line wide; as tall as the text needs at the width given (a fixed size is kept to its hint).
@@ -109,10 +120,17 @@ void Capsule::resizeEvent(QResizeEvent* event) {
 
 int Capsule::heightForWidth(int width) const {
     const QSize line = oneLine();
-    if (width >= line.width()) return line.height();
+    if (width >= line.width() || keptToOneLine_) return line.height();
     const int inside = std::max(1, width - padding_.left() - padding_.right());
     const int lines = std::max(1, textLineCount(text_, font(), inside, kMostLines));
     return lines * QFontMetrics(font()).height() + padding_.top() + padding_.bottom();
+}
+
+bool Capsule::event(QEvent* event) {
+    if (keptToOneLine_ && event->type() == QEvent::ToolTip &&
+        showCutTextsOnHover(static_cast<QHelpEvent*>(event), this, {text_}))
+        return true;
+    return QWidget::event(event);
 }
 
 void Capsule::paintEvent(QPaintEvent*) {
@@ -132,9 +150,11 @@ void Capsule::paintEvent(QPaintEvent*) {
                                 Theme::kBodyTextContrast + 0.6);
     painter.setPen(ink);
     const QRect inside = rect().marginsRemoved(padding_);
-    if (width() >= oneLine().width()) {
-        painter.drawText(inside, Qt::AlignCenter, text_);
-        InkAreas::noteText(painter, inside, Qt::AlignCenter, text_);
+    const bool fits = width() >= oneLine().width();
+    if (fits || keptToOneLine_) {
+        const QString shown = fits ? text_ : elidedText(fontMetrics(), text_, Qt::ElideRight, inside.width());
+        painter.drawText(inside, Qt::AlignCenter, shown);
+        InkAreas::noteText(painter, inside, Qt::AlignCenter, shown);
         return;
     }
     drawTextLines(&painter, inside.topLeft(), inside.width(), text_, font(), kMostLines, Qt::AlignHCenter);

@@ -44,7 +44,8 @@ class SymbolView : public QWidget {
 
 // A short text on a capsule of `fill` at `opacity`; the text in `textColor`, else the palette's.
 // Given less than its one line (a flow narrows it to its row), the text wraps, breaking a word too
-// long for a line, and the capsule grows in height.
+// long for a line, and the capsule grows in height; one kept to one line cuts its text short with "…"
+// instead and shows it whole on hover.
 class Capsule : public QWidget {
     Q_OBJECT
 
@@ -54,11 +55,13 @@ class Capsule : public QWidget {
     const QString& text() const { return text_; }
     void setText(const QString& text);
     void setTextColor(std::optional<Theme::Color> color);
+    void setOneLine(bool oneLine);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
     int heightForWidth(int width) const override;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -71,6 +74,7 @@ class Capsule : public QWidget {
     double opacity_;
     QMargins padding_;
     std::optional<Theme::Color> textColor_;
+    bool keptToOneLine_ = false;
 };
 
 // A container whose background is a rounded rectangle of a colour chosen when painted.

@@ -510,6 +510,7 @@ void SceneInspectorView::refreshChips() {
         chip->setObjectName(QStringLiteral("tagChip"));
         chip->setFont(Theme::systemFont(10));
         chip->setTextColor(Colors::sepia);
+        chip->setOneLine(true);
         chipLayout_->addWidget(chip);
     }
     chips_->setVisible(!tags.isEmpty());

@@ -1,5 +1,6 @@
 #include "Views/Style/Appearance.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDBusConnection>
@@ -189,8 +190,10 @@ class ThemedStyle : public QProxyStyle {
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
-        // A combo box's list draws its entries as menu items: the same room for its rows.
-        if (type == CT_LineEdit || (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget))) {
+        // A closed combo box draws its choice in its field, centred; its list draws its entries as menu
+        // items: the same room for both.
+        if (type == CT_LineEdit || type == CT_ComboBox ||
+            (type == CT_MenuItem && qobject_cast<const QComboBox*>(widget))) {
             const QFont font = widget ? widget->font() : QApplication::font();
             result.rheight() +=
                 int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
@@ -445,6 +448,46 @@ class HintColours : public QObject {
     }
 };
 
+// --- Fields under a style sheet ---
+
+// A style sheet that gives a one-line field a ground or an edge of its own sizes it itself, from its
+// font's own line, and never asks the application's style for the room taller scripts take: such a
+// field is kept at least as tall as the style would make it, and draws its text centred in that.
+class TallScriptFields : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Polish && type != QEvent::FontChange && type != QEvent::StyleChange &&
+            type != QEvent::Show)
+            return false;
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        // A combo box's or spin box's field takes the height its box gives it.
+        if (!field || !field->parentWidget() || qobject_cast<QComboBox*>(field->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+            return false;
+        const int given = field->property(kGiven).toInt();
+        // A height the field was given by its screen stays.
+        if (field->minimumHeight() != given || field->maximumHeight() == field->minimumHeight()) return false;
+        int height = 0;
+        if (field->style() != QApplication::style()) {
+            const QFont font = field->font();
+            const int room = int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
+            // The hint is the sheet's own, without the minimum given here.
+            height = field->sizeHint().height() + room;
+        }
+        if (height == given) return false;
+        field->setProperty(kGiven, height);
+        field->setMinimumHeight(height);
+        return false;
+    }
+
+  private:
+    static constexpr const char* kGiven = "tallScriptHeight";
+};
+
 // --- Appearance ---
 
 Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent)
@@ -452,6 +495,7 @@ Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent
     if (!system_) system_ = std::make_unique<DesktopPortalAppearance>();
     connect(system_.get(), &SystemAppearance::changed, this, &Appearance::refresh);
     qApp->installEventFilter(new HintColours(this));
+    qApp->installEventFilter(new TallScriptFields(this));
     new FocusRing(this);
     // Palettes take effect only under a style that paints with them.
     if (!dynamic_cast<ThemedStyle*>(QApplication::style())) QApplication::setStyle(makeStyle());
