@@ -120,10 +120,17 @@ inline void checkFocus(QWidget* root, const QString& name) {
         const QImage with = root->grab(area).toImage();
         if (!control || !taker) continue;
         // Measured as a line round the control that shows it.
-        const QSize showing = taker == control ? shown.size() : shownIn(taker, root).size();
+        const QRect showingRect = taker == control ? shown : shownIn(taker, root);
+        const QSize showing = showingRect.size();
+        // A field's own edge is its frame: it lies on the edge whatever is beside it.
+        const bool ownEdge = FocusRing::drawsOwnEdge(taker);
         taker->clearFocus();
-        const test::Indication shows =
-            test::indicationBetween(without, with, showing * without.devicePixelRatio());
+        const double dpr = without.devicePixelRatio();
+        test::Indication shows = test::indicationBetween(without, with, showing * dpr);
+        if (!ownEdge)
+            shows.beside = test::besideRatio(
+                without, with,
+                QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
         ++measured;
         if (shows.differing == 0)
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
@@ -133,6 +140,10 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                QStringLiteral(": shows the keyboard at %1:1 (%2 px differ), below 3:1")
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
+        else if (shows.beside < Theme::kGlyphContrast)
+            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
+                               QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
+                                   .arg(shows.beside, 0, 'f', 2));
         else
             continue;
         QTextStream(stderr) << "focus " << state.wrong.last() << '\n';
