@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStackedWidget>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -26,6 +26,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 
 using namespace quillory;
@@ -264,8 +265,10 @@ TEST(FocusRing, FollowsTheLastInput) {
     auto* row = new QHBoxLayout(&window);
     auto* save = new QPushButton(QStringLiteral("Save"));
     auto* edit = new QPushButton(QStringLiteral("Edit"));
+    auto* grid = new QSlider(Qt::Horizontal);
     row->addWidget(save);
     row->addWidget(edit);
+    row->addWidget(grid);
     // Saving hands the keyboard on, as a closing form does.
     QObject::connect(save, &QPushButton::clicked, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
     window.show();
@@ -274,13 +277,13 @@ TEST(FocusRing, FollowsTheLastInput) {
         test::drainEvents();
         return FocusRing::ringed();
     };
-    save->setFocus(Qt::OtherFocusReason);
+    grid->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(ringed(), nullptr);
-    QTest::keyClick(save, Qt::Key_Shift);
+    QTest::keyClick(grid, Qt::Key_Shift);
     EXPECT_EQ(ringed(), nullptr);
     // An arrow on the control holding the keyboard.
-    QTest::keyClick(save, Qt::Key_Right);
-    EXPECT_EQ(ringed(), save);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(ringed(), grid);
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(ringed(), nullptr);
@@ -329,21 +332,21 @@ TEST(FocusRing, ReadingItsInkLeavesWhatItBuildsDrawn) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* button = new QPushButton(QStringLiteral("Save Draft"));
-    column->addWidget(button);
-    auto* pages = new QStackedWidget;
-    pages->addWidget(new QLabel(QStringLiteral("Magic Systems")));
+    column->addWidget(button, 0, Qt::AlignTop);
     auto* lazy = new LazyRow;
-    pages->addWidget(lazy);
-    column->addWidget(pages);
+    lazy->setParent(&window);
+    lazy->hide();
     window.resize(400, 300);
     window.show();
     QApplication::setActiveWindow(&window);
     test::drainEvents();
+    lazy->setGeometry(0, 100, 400, 60);
     ASSERT_EQ(lazy->row, nullptr);
+    button->clearFocus();
     button->setFocus(Qt::TabFocusReason);
     test::drainEvents();
     ASSERT_NE(lazy->row, nullptr);
-    pages->setCurrentWidget(lazy);
+    lazy->show();
     EXPECT_TRUE(lazy->row->updatesEnabled());
     EXPECT_TRUE(lazy->row->findChild<QPushButton*>()->updatesEnabled());
 }
