@@ -44,9 +44,9 @@ inline Indication indicationBetween(const QImage& without, const QImage& with, c
 }
 
 // How what shows the keyboard reads against what lies beside the control, where it runs along the
-// control's edge (`control`, in the picture's pixels): the middle contrast of each changed pixel on the
-// edge with the unchanged one just outside it. A line the colour of its surroundings only makes the
-// control look smaller. Nothing changed along the edge (a ring drawn further in) reads as 21:1.
+// control's edge (`control`, in the picture's pixels): the middle contrast of each pixel on the edge
+// that changed at 3:1 with the unchanged one just outside it. A line the colour of its surroundings only
+// makes the control look smaller. Nothing changed along the edge (a ring drawn further in) reads as 21:1.
 inline double besideRatio(const QImage& without, const QImage& with, const QRect& control) {
     const QImage a = without.convertToFormat(QImage::Format_RGB32);
     const QImage b = with.convertToFormat(QImage::Format_RGB32);
@@ -54,7 +54,10 @@ inline double besideRatio(const QImage& without, const QImage& with, const QRect
     QList<double> ratios;
     const auto compare = [&](QPoint edge, QPoint outside) {
         if (!b.rect().contains(edge) || !b.rect().contains(outside)) return;
-        if (a.pixel(edge) == b.pixel(edge) || a.pixel(outside) != b.pixel(outside)) return;
+        if (a.pixel(outside) != b.pixel(outside)) return;
+        // A control's own faint change of fill is no line drawn along its edge.
+        if (Theme::contrastRatio(QColor(b.pixel(edge)), QColor(a.pixel(edge))) < Theme::kGlyphContrast)
+            return;
         ratios.append(Theme::contrastRatio(QColor(b.pixel(edge)), QColor(b.pixel(outside))));
     };
     for (int x = control.left(); x <= control.right(); ++x) {

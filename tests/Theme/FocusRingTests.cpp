@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
@@ -62,7 +63,8 @@ test::Indication keyboardShown(QWidget* control, Qt::FocusReason reason = Qt::Ta
     control->clearFocus();
     test::drainEvents();
     test::Indication shown = test::indicationBetween(without, with, control->size());
-    shown.beside = test::besideRatio(without, with, QRect(placed(control).topLeft() - area.topLeft(), control->size()));
+    shown.beside =
+        test::besideRatio(without, with, QRect(placed(control).topLeft() - area.topLeft(), control->size()));
     return shown;
 }
 
@@ -292,6 +294,15 @@ TEST(FocusRing, FollowsTheLastInput) {
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(ringed(), edit);
     EXPECT_GE(keyboardShown(edit, Qt::OtherFocusReason).ratio, Theme::kGlyphContrast);
+    // A shortcut doing the same.
+    QShortcut saving(QKeySequence(Qt::CTRL | Qt::Key_S), &window);
+    QObject::connect(&saving, &QShortcut::activated, save, &QPushButton::click);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(ringed(), nullptr);
+    save->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(save, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(ringed(), edit);
 }
 
 // A scroll area holding a form is no Tab stop: Tab goes from the control before it straight to the

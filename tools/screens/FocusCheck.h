@@ -129,8 +129,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
         if (!ownEdge)
             shows.beside = test::besideRatio(
-                without, with,
-                QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
+                without, with, QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
         ++measured;
         if (shows.differing == 0)
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
@@ -141,9 +140,10 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
         else if (shows.beside < Theme::kGlyphContrast)
-            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
-                               QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
-                                   .arg(shows.beside, 0, 'f', 2));
+            state.wrong.append(
+                name + QStringLiteral(": ") + widgetPath(control) +
+                QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
+                    .arg(shows.beside, 0, 'f', 2));
         else
             continue;
         QTextStream(stderr) << "focus " << state.wrong.last() << '\n';

@@ -314,7 +314,8 @@ void FocusRing::readInk() {
     // What the window draws there, without the ring.
     pane->reading = true;
     rendering_ = true;
-    window->render(&drawn, QPoint(), QRegion(inWindow), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    window->render(&drawn, QPoint(), QRegion(inWindow),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
     rendering_ = false;
     pane->reading = false;
     // Drawing the window first hands it the resizes it still owes, with updates held for each widget
@@ -322,7 +323,8 @@ void FocusRing::readInk() {
     const QList<QPointer<QWidget>> born = std::exchange(bornWhileRendering_, {});
     for (const QPointer<QWidget>& widget : born)
         if (widget && !widget->testAttribute(Qt::WA_ForceUpdatesDisabled) &&
-            (!widget->parentWidget() || widget->parentWidget()->updatesEnabled()) && !widget->updatesEnabled())
+            (!widget->parentWidget() || widget->parentWidget()->updatesEnabled()) &&
+            !widget->updatesEnabled())
             widget->setUpdatesEnabled(true);
     const QRect inside((placed.topLeft() - inWindow.topLeft()) * ratio, placed.size() * ratio);
     const QImage under = drawn.copy(inside).convertToFormat(QImage::Format_RGB32);
@@ -364,6 +366,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             if (pane_ && pane_->isVisible() && watched == pane_->parent()) place();
             break;
         case QEvent::KeyPress:
+        // A key a shortcut takes reaches no control as a press.
+        case QEvent::ShortcutOverride:
             if (!isModifier(static_cast<QKeyEvent*>(event)->key())) input(true);
             break;
         case QEvent::MouseButtonPress:

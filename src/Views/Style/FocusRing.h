@@ -52,9 +52,9 @@ class FocusRing : public QObject {
     QPointer<QWidget> holder_;  // the widget the ring is laid over: the target, or the field holding it
     QPointer<QWidget> pane_;
     bool shown_ = false;
-    bool byKeys_ = false;  // the last input was a key, not the mouse
-    bool placing_ = false;  // a laying over is queued
-    bool reading_ = false;  // a reading of the ring's ink is queued
+    bool byKeys_ = false;     // the last input was a key, not the mouse
+    bool placing_ = false;    // a laying over is queued
+    bool reading_ = false;    // a reading of the ring's ink is queued
     bool rendering_ = false;  // the window is being drawn for that reading
     QList<QPointer<QWidget>> bornWhileRendering_;
 };
