@@ -4,15 +4,19 @@
 // by a change of at least 3:1 between the control's surroundings drawn with and without it.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QTextEdit>
 #include <QTextStream>
 
 #include "Support/FocusIndication.h"
@@ -122,8 +126,11 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // Measured as a line round the control that shows it.
         const QRect showingRect = taker == control ? shown : shownIn(taker, root);
         const QSize showing = showingRect.size();
-        // A field's own edge is its frame: it lies on the edge whatever is beside it.
-        const bool ownEdge = FocusRing::drawsOwnEdge(taker);
+        // A field's own edge is its frame, and a ring round a field stands off it where it has room:
+        // either lies on the edge whatever is beside it.
+        const bool ownEdge = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
+                             qobject_cast<QAbstractSpinBox*>(taker) || qobject_cast<QTextEdit*>(taker) ||
+                             qobject_cast<QPlainTextEdit*>(taker);
         taker->clearFocus();
         const double dpr = without.devicePixelRatio();
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);

@@ -302,8 +302,9 @@ void FocusRing::readInk() {
     if (!pane || pane->edge || !pane->parentWidget()) return;
     QWidget* window = pane->window();
     const QRect placed(pane->mapTo(window, QPoint(0, 0)), pane->size());
-    // The pane's rectangle and a pixel around it: what lies beside the control.
-    const QRect inWindow = placed.adjusted(-1, -1, 1, 1) & window->rect();
+    // The pane's rectangle and a pixel around it: what lies beside the control. A part outside the
+    // window reads as the page.
+    const QRect inWindow = placed.adjusted(-1, -1, 1, 1);
     const double ratio = pane->devicePixelRatioF();
     const QSize pixels = (QSizeF(inWindow.size()) * ratio).toSize();
     if (placed.isEmpty() || pixels.isEmpty()) return;
