@@ -12,11 +12,9 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
-#include <QTextEdit>
 #include <QTextStream>
 
 #include "Support/FocusIndication.h"
@@ -126,15 +124,16 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // Measured as a line round the control that shows it.
         const QRect showingRect = taker == control ? shown : shownIn(taker, root);
         const QSize showing = showingRect.size();
-        // A field's own edge is its frame, and a ring round a field stands off it where it has room:
-        // either lies on the edge whatever is beside it.
-        const bool ownEdge = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
-                             qobject_cast<QAbstractSpinBox*>(taker) || qobject_cast<QTextEdit*>(taker) ||
-                             qobject_cast<QPlainTextEdit*>(taker);
+        // Measured against what lies beside it: a ring round a button or a control drawn by hand. A
+        // field's own edge is its frame and a ring round a field stands off it where it has room; a list
+        // or a text view shows its current item or caret inside.
+        const bool insideOrOwn = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
+                             qobject_cast<QAbstractSpinBox*>(taker) ||
+                             qobject_cast<QAbstractScrollArea*>(taker);
         taker->clearFocus();
         const double dpr = without.devicePixelRatio();
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
-        if (!ownEdge)
+        if (!insideOrOwn)
             shows.beside = test::besideRatio(
                 without, with, QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
         ++measured;
