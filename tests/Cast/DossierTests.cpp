@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "App/MainWindow.h"
 #include "Cast/StoredPicture.h"
 #include "Platform/AppPaths.h"
 #include "Platform/ImageStore.h"
@@ -423,6 +424,22 @@ TEST_F(Dossier, LeavingTheFormOtherThanByCancelStoresItsEdits) {
     EXPECT_EQ(column(*b.id, R"("description" || '|' || quote("age"))"), "Sailor|NULL");
     ASSERT_TRUE(vm.error());
     EXPECT_EQ(errorText(vm.error()), "The age of \"Bo\" was not stored: type it as a whole number.");
+}
+
+// The window taken down without closing, an edited form open: its edits are stored, as quitting
+// stores them, and nothing of the window is touched on the way.
+TEST_F(Dossier, TheWindowGoingWithAnEditedFormStoresItsEdits) {
+    const auto [a, b] = adaChosenBesideBo();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::characters);
+    auto window = std::make_unique<MainWindow>(vm);
+    window->resize(1280, 820);
+    window->show();
+    drainEvents();
+    auto* dossier = window->findChild<CharacterDossierView*>();
+    ASSERT_TRUE(dossier);
+    type(*startEditing(*dossier), "nameField", QStringLiteral("Ada Quill"));
+    window.reset();
+    EXPECT_EQ(column(*a.id, R"("name")"), "Ada Quill");
 }
 
 TEST_F(Dossier, ChoosingAnotherCharacterWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {

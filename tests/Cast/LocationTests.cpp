@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "App/MainWindow.h"
 #include "Cast/StoredPicture.h"
 #include "Platform/BackgroundWork.h"
 #include "Support/FakeHttpServer.h"
@@ -410,6 +411,23 @@ TEST_F(LocationScreens, ChoosingAnotherLocationWhileTheLibraryRefusesKeepsTheFor
     drainEvents();
     EXPECT_EQ(column(*quay.id, R"("name")"), "Quayside");
     EXPECT_EQ(gallery.findChild<LocationDossierView*>()->location().id, mill.id);
+}
+
+// The window taken down without closing, an edited form open: its edits are stored, as quitting
+// stores them, and nothing of the window is touched on the way.
+TEST_F(LocationScreens, TheWindowGoingWithAnEditedFormStoresItsEdits) {
+    const Location quay = listed(place(QStringLiteral("Quay")));
+    vm.cast().setSelectedLocationId(quay.id);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::locations);
+    auto window = std::make_unique<MainWindow>(vm);
+    window->resize(1280, 820);
+    window->show();
+    drainEvents();
+    auto* dossier = window->findChild<LocationDossierView*>();
+    ASSERT_TRUE(dossier);
+    type(*startEditing(*dossier), "nameField", QStringLiteral("Quayside"));
+    window.reset();
+    EXPECT_EQ(column(*quay.id, R"("name")"), "Quayside");
 }
 
 TEST_F(LocationScreens, AnotherSectionKeepsAFormThatCouldNotBeStoredWithItsTypingUntilTheWayBack) {

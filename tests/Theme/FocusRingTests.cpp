@@ -11,18 +11,23 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QSlider>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Platform/UserDefaults.h"
 #include "Support/FocusIndication.h"
 #include "Support/TestSupport.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Style/Appearance.h"
+#include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 
 using namespace quillory;
@@ -57,13 +62,17 @@ test::Indication keyboardShown(QWidget* control, Qt::FocusReason reason = Qt::Ta
     const QImage with = window->grab(area).toImage();
     control->clearFocus();
     test::drainEvents();
-    return test::indicationBetween(without, with, control->size());
+    test::Indication shown = test::indicationBetween(without, with, control->size());
+    shown.beside =
+        test::besideRatio(without, with, QRect(placed(control).topLeft() - area.topLeft(), control->size()));
+    return shown;
 }
 
 struct Control {
     const char* kind;
     std::function<QWidget*()> make;
     Qt::WindowType window = Qt::Widget;
+    std::optional<Theme::Color> ground = std::nullopt;  // the window's, when not the page's
 };
 
 // One of two view segments: edged on the page, the chosen one filled.
@@ -165,6 +174,26 @@ const Control controls[] = {
          return title;
      }},
     {"check box in a popover", [] { return new QCheckBox(QStringLiteral("Landmark")); }, Qt::Popup},
+    {"prominent button in a dark header",
+     [] {
+         auto* button = new QPushButton(QStringLiteral("New Subplot"));
+         styleProminentButton(button, Theme::Colors::gold);
+         return button;
+     },
+     Qt::Widget, Theme::Colors::leather},
+};
+
+// A page that builds its row the first time it is given a size, as a browser's sort row is.
+class LazyRow : public QWidget {
+  public:
+    QWidget* row = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        if (row) return;
+        row = new QWidget(this);
+        new QPushButton(QStringLiteral("New Magic System"), row);
+    }
 };
 
 }  // namespace
@@ -178,6 +207,7 @@ TEST(FocusRing, EveryKindOfControlShowsTheKeyboardWithoutTouchingItsNeighbours) 
         for (const Control& each : controls) {
             SCOPED_TRACE(std::string(scheme) + " " + each.kind);
             QWidget window(nullptr, each.window);
+            if (each.ground) fillBackground(&window, *each.ground);
             auto* row = new QHBoxLayout(&window);
             row->setSpacing(0);
             auto* before = new QPushButton(QStringLiteral("Before"));
@@ -195,6 +225,7 @@ TEST(FocusRing, EveryKindOfControlShowsTheKeyboardWithoutTouchingItsNeighbours) 
                                          window.grab(placed(after)).toImage()};
             const test::Indication shown = keyboardShown(control);
             EXPECT_GE(shown.ratio, Theme::kGlyphContrast) << shown.differing << " px differ";
+            EXPECT_GE(shown.beside, Theme::kGlyphContrast);
             control->setFocus(Qt::TabFocusReason);
             test::drainEvents();
             EXPECT_EQ(window.grab(placed(before)).toImage(), neighbours[0]);
@@ -227,6 +258,53 @@ TEST(FocusRing, ShowsForTheKeyboardNotTheMouseAndHidesWithTheControl) {
     EXPECT_FALSE(ring->isVisible());
 }
 
+// The ring follows the last input: after a key it shows on whatever holds the keyboard, wherever the
+// program moves it, and a press of the mouse hides it.
+TEST(FocusRing, FollowsTheLastInput) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    auto* edit = new QPushButton(QStringLiteral("Edit"));
+    auto* grid = new QSlider(Qt::Horizontal);
+    row->addWidget(save);
+    row->addWidget(edit);
+    row->addWidget(grid);
+    // Saving hands the keyboard on, as a closing form does.
+    QObject::connect(save, &QPushButton::clicked, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto ringed = [] {
+        test::drainEvents();
+        return FocusRing::ringed();
+    };
+    grid->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(ringed(), nullptr);
+    QTest::keyClick(grid, Qt::Key_Shift);
+    EXPECT_EQ(ringed(), nullptr);
+    // An arrow on the control holding the keyboard.
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(ringed(), grid);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(ringed(), nullptr);
+    save->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(ringed(), edit);
+    EXPECT_GE(keyboardShown(edit, Qt::OtherFocusReason).ratio, Theme::kGlyphContrast);
+    // A shortcut doing the same.
+    QShortcut saving(QKeySequence(Qt::CTRL | Qt::Key_S), &window);
+    QObject::connect(&saving, &QShortcut::activated, save, &QPushButton::click);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(ringed(), nullptr);
+    save->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(save, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(ringed(), edit);
+}
+
 // A scroll area holding a form is no Tab stop: Tab goes from the control before it straight to the
 // form's first field. One holding only text, which the keyboard scrolls, stays one.
 TEST(FocusRing, AScrollAreaHoldingAFormIsNoTabStop) {
@@ -255,4 +333,31 @@ TEST(FocusRing, AScrollAreaHoldingAFormIsNoTabStop) {
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), name);
+}
+
+// Reading the ring's ink draws the window, which first hands a page not shown yet the size it was
+// given: a row it builds then is drawn once the page shows.
+TEST(FocusRing, ReadingItsInkLeavesWhatItBuildsDrawn) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Save Draft"));
+    column->addWidget(button, 0, Qt::AlignTop);
+    auto* lazy = new LazyRow;
+    lazy->setParent(&window);
+    lazy->hide();
+    window.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::drainEvents();
+    lazy->setGeometry(0, 100, 400, 60);
+    ASSERT_EQ(lazy->row, nullptr);
+    button->clearFocus();
+    button->setFocus(Qt::TabFocusReason);
+    test::drainEvents();
+    ASSERT_NE(lazy->row, nullptr);
+    lazy->show();
+    EXPECT_TRUE(lazy->row->updatesEnabled());
+    EXPECT_TRUE(lazy->row->findChild<QPushButton*>()->updatesEnabled());
 }

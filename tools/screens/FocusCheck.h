@@ -4,12 +4,14 @@
 // by a change of at least 3:1 between the control's surroundings drawn with and without it.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
@@ -120,10 +122,20 @@ inline void checkFocus(QWidget* root, const QString& name) {
         const QImage with = root->grab(area).toImage();
         if (!control || !taker) continue;
         // Measured as a line round the control that shows it.
-        const QSize showing = taker == control ? shown.size() : shownIn(taker, root).size();
+        const QRect showingRect = taker == control ? shown : shownIn(taker, root);
+        const QSize showing = showingRect.size();
+        // Measured against what lies beside it: a ring round a button or a control drawn by hand. A
+        // field's own edge is its frame and a ring round a field stands off it where it has room; a list
+        // or a text view shows its current item or caret inside.
+        const bool insideOrOwn = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
+                             qobject_cast<QAbstractSpinBox*>(taker) ||
+                             qobject_cast<QAbstractScrollArea*>(taker);
         taker->clearFocus();
-        const test::Indication shows =
-            test::indicationBetween(without, with, showing * without.devicePixelRatio());
+        const double dpr = without.devicePixelRatio();
+        test::Indication shows = test::indicationBetween(without, with, showing * dpr);
+        if (!insideOrOwn)
+            shows.beside = test::besideRatio(
+                without, with, QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
         ++measured;
         if (shows.differing == 0)
             state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
@@ -133,6 +145,11 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                QStringLiteral(": shows the keyboard at %1:1 (%2 px differ), below 3:1")
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
+        else if (shows.beside < Theme::kGlyphContrast)
+            state.wrong.append(
+                name + QStringLiteral(": ") + widgetPath(control) +
+                QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
+                    .arg(shows.beside, 0, 'f', 2));
         else
             continue;
         QTextStream(stderr) << "focus " << state.wrong.last() << '\n';

@@ -4,6 +4,8 @@
 // in the overview, a detail, the edit sheet and the sidebar list, light and dark.
 #include <functional>
 
+#include <QPushButton>
+
 #include "App/QuilloryApp.h"
 #include "Database/Database.h"
 #include "Database/DatabaseManager.h"
@@ -93,6 +95,12 @@ inline void saveSubplots(QuilloryApp& app, QWidget& window,
         const QString look = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         vm.threads().setSelectedSubplot(std::nullopt);
         save(&window, QStringLiteral("subplots-overview") + look);
+        // The keyboard on the header's gold button, as Tab leaves it.
+        if (auto* create = window.findChild<QPushButton*>(QStringLiteral("newSubplot"))) {
+            create->setFocus(Qt::TabFocusReason);
+            save(&window, QStringLiteral("subplots-overview-keyboard") + look);
+            create->clearFocus();
+        }
         if (auto* middle = window.findChild<MiddleBrowserView*>())
             save(middle, QStringLiteral("subplots-sidebar") + look);
         vm.threads().setSelectedSubplot(vm.threads().subplots().constFirst());

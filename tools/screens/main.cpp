@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -850,6 +851,12 @@ void saveForeshadowing(QuilloryApp& app, MainWindow& window) {
                                                                     : AppearancePreference::dark);
         vm.threads().selectForeshadowing(std::nullopt);
         save(&window, QStringLiteral("foreshadowing-overview-") + suffix);
+        // The keyboard on the header's gold button, as Tab leaves it.
+        if (auto* plant = window.findChild<QPushButton*>(QStringLiteral("plantHint"))) {
+            plant->setFocus(Qt::TabFocusReason);
+            save(&window, QStringLiteral("foreshadowing-overview-keyboard-") + suffix);
+            plant->clearFocus();
+        }
         for (const Foreshadowing& hint : vm.threads().foreshadowing())
             if (hint.status == ForeshadowingStatus::paidOff) vm.threads().selectForeshadowing(hint);
         save(&window, QStringLiteral("foreshadowing-detail-") + suffix);

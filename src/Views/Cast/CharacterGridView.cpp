@@ -165,7 +165,9 @@ void CharacterGridView::refresh() {
 }
 
 CharacterGridView::~CharacterGridView() {
-    if (dossier_) dossier_->storeEdits();
+    if (!dossier_) return;
+    dossier_->goingAway();
+    dossier_->storeEdits();
 }
 
 bool CharacterGridView::storeOnLeaving() {

@@ -84,7 +84,9 @@ LocationGridView::LocationGridView(CastArea& viewModel, QWidget* parent)
 }
 
 LocationGridView::~LocationGridView() {
-    if (dossier_) dossier_->storeEdits();
+    if (!dossier_) return;
+    dossier_->goingAway();
+    dossier_->storeEdits();
 }
 
 bool LocationGridView::storeOnLeaving() {

@@ -30,6 +30,7 @@ FullscreenImageOverlay* DossierFrame::overlay() const {
 }
 
 void DossierFrame::rebuildBody() {
+    if (goingAway_) return;
     const int scrolled = scroll_->verticalScrollBar()->value();
     if (body_) {
         pageLayout_->removeWidget(body_);

@@ -32,6 +32,9 @@ class DossierFrame : public QStackedWidget {
     FullscreenImageOverlay* overlay() const;
     // Swaps the page for the edit form (once).
     virtual void edit() = 0;
+    // The window is being taken down around the dossier: what is stored from now on is not shown,
+    // since laying out a new body would reach into widgets already gone.
+    void goingAway() { goingAway_ = true; }
 
   Q_SIGNALS:
     // The header's way back.
@@ -60,6 +63,7 @@ class DossierFrame : public QStackedWidget {
     QVBoxLayout* pageLayout_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* form_ = nullptr;
+    bool goingAway_ = false;
 };
 
 // Where a dossier's record lives: the area's list it is followed in by id, the field announcing that

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -24,43 +26,53 @@ namespace {
 // Two pixels: a line a reader finds at a glance on a button of any size, inside the control's own
 // rectangle so neighbours set close beside it stay whole.
 constexpr double kRingWidth = 2;
+// Between the edge and a ring that would not read against what lies beside the control: a ring the
+// colour of its surroundings would only make the control look smaller.
+constexpr double kRingGap = 2;
 
 Qt::FocusReason lastFocusReason = Qt::OtherFocusReason;
 FocusRing* current = nullptr;
 
-// The ring's ink: the dark or the light one, whichever reads better on what is drawn under the ring
-// (`under`, the pane's rectangle drawn without it). Read from the picture, not from the palettes: a
-// control painting its own fill, a checked segment or a style sheet's ground all count as drawn.
-QColor inkOver(const QImage& under) {
+// The pixels of `image` in the band from `from` to `to` pixels inside its edge.
+QList<QColor> bandOf(const QImage& image, int from, int to) {
+    QList<QColor> path;
+    for (int y = from; y < image.height() - from; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const bool edgeRow = y < to || y >= image.height() - to;
+        for (int x = from; x < image.width() - from; ++x)
+            if (edgeRow || x < to || x >= image.width() - to) path.append(QColor(line[x]));
+    }
+    return path;
+}
+
+// How `ink` reads on `path`: on how many of its pixels at 3:1, then the middle contrast.
+std::pair<qsizetype, double> readingOn(const QColor& ink, const QList<QColor>& path) {
+    QList<double> ratios;
+    ratios.reserve(path.size());
+    for (const QColor& pixel : path) ratios.append(Theme::contrastRatio(ink, pixel));
+    const qsizetype reading =
+        std::count_if(ratios.begin(), ratios.end(), [](double r) { return r >= Theme::kGlyphContrast; });
+    if (ratios.isEmpty()) return {0, 0};
+    const auto middle = ratios.begin() + ratios.size() / 2;
+    std::nth_element(ratios.begin(), middle, ratios.end());
+    return {reading, *middle};
+}
+
+// The ring's ink: the dark or the light one, whichever reads better on `path`, what is drawn under the
+// ring. Read from the picture, not from the palettes: a control painting its own fill, a checked
+// segment or a style sheet's ground all count as drawn.
+QColor inkOver(const QList<QColor>& path) {
     const QColor inks[] = {Theme::Colors::ink.resolved(ColorScheme::light),
                            Theme::Colors::vellum.resolved(ColorScheme::light)};
-    const QImage image = under.convertToFormat(QImage::Format_RGB32);
-    const int band = int(std::ceil(kRingWidth * image.devicePixelRatio()));
-    QList<QColor> path;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        const bool edgeRow = y < band || y >= image.height() - band;
-        for (int x = 0; x < image.width(); ++x)
-            if (edgeRow || x < band || x >= image.width() - band) path.append(QColor(line[x]));
-    }
-    if (path.isEmpty()) return inks[0];
     // The ink that reads at 3:1 on the most of the path, the higher middle contrast between equals:
     // a ring over a control's edge line and the ground inside it must read on both.
     std::pair<qsizetype, double> best{-1, 0};
     QColor chosen = inks[0];
-    for (const QColor& ink : inks) {
-        QList<double> ratios;
-        ratios.reserve(path.size());
-        for (const QColor& pixel : std::as_const(path)) ratios.append(Theme::contrastRatio(ink, pixel));
-        const qsizetype reading =
-            std::count_if(ratios.begin(), ratios.end(), [](double r) { return r >= Theme::kGlyphContrast; });
-        const auto middle = ratios.begin() + ratios.size() / 2;
-        std::nth_element(ratios.begin(), middle, ratios.end());
-        if (const std::pair score{reading, *middle}; score > best) {
+    for (const QColor& ink : inks)
+        if (const std::pair score = readingOn(ink, path); score > best) {
             best = score;
             chosen = ink;
         }
-    }
     return chosen;
 }
 
@@ -75,6 +87,7 @@ class RingPane : public QWidget {
     }
     QColor ink;         // the ring's colour, read from what lies under it
     bool edge = false;  // a field's own edge, drawn above what the field draws inside it
+    bool gap = false;   // drawn a gap inside the edge, the control's own colour on both sides of it
     bool reading = false;
 
   protected:
@@ -93,8 +106,8 @@ class RingPane : public QWidget {
             painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 2, 2);
             return;
         }
-        const double half = kRingWidth / 2;
-        const QRectF ring = QRectF(rect()).adjusted(half, half, -half, -half);
+        const double inset = kRingWidth / 2 + (gap ? kRingGap : 0);
+        const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
         painter.setPen(QPen(ink, kRingWidth));
         const double radius = std::min({4.0, ring.width() / 2, ring.height() / 2});
         painter.drawRoundedRect(ring, radius, radius);
@@ -138,6 +151,27 @@ FocusRing::~FocusRing() {
 }
 
 namespace {
+
+bool isModifier(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_unknown:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool takesTyping(const QWidget* widget) {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
@@ -185,21 +219,33 @@ void FocusRing::follow(QWidget* widget, Qt::FocusReason reason) {
     target_ = widget;
     holder_ = edgeHolder(widget);
     switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            shown_ = true;
+            break;
         case Qt::MouseFocusReason:
-        case Qt::OtherFocusReason:
-            // A click, or the program placing the keyboard as a page opens: the writer has not moved it.
             shown_ = false;
             break;
         case Qt::PopupFocusReason:
         case Qt::ActiveWindowFocusReason:
-            // The keyboard coming back to where it was looks as it did; a window opening puts it in its
-            // first control by itself, which the writer has not moved it to yet.
-            if (!same) shown_ = false;
+            // The keyboard coming back to where it was looks as it did.
+            if (!same) shown_ = byKeys_;
             break;
         default:
-            shown_ = true;
+            // The program moving the keyboard, as a form closes or a page opens: shown when the writer
+            // was at the keys.
+            shown_ = byKeys_;
             break;
     }
+    place();
+}
+
+void FocusRing::input(bool byKeys) {
+    byKeys_ = byKeys;
+    // Only a change redraws: each key typed into a field would otherwise lay the ring over again.
+    if (shown_ == byKeys) return;
+    shown_ = byKeys;
     place();
 }
 
@@ -255,25 +301,80 @@ void FocusRing::readInk() {
     auto* pane = static_cast<RingPane*>(pane_.data());
     if (!pane || pane->edge || !pane->parentWidget()) return;
     QWidget* window = pane->window();
-    const QRect inWindow(pane->mapTo(window, QPoint(0, 0)), pane->size());
+    const QRect placed(pane->mapTo(window, QPoint(0, 0)), pane->size());
+    // The pane's rectangle and a pixel around it: what lies beside the control. A part outside the
+    // window reads as the page.
+    const QRect inWindow = placed.adjusted(-1, -1, 1, 1);
     const double ratio = pane->devicePixelRatioF();
-    QImage under((QSizeF(inWindow.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    under.setDevicePixelRatio(ratio);
-    under.fill(Theme::Colors::paper.color());
+    const QSize pixels = (QSizeF(inWindow.size()) * ratio).toSize();
+    if (placed.isEmpty() || pixels.isEmpty()) return;
+    QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (drawn.isNull()) return;
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Theme::Colors::paper.color());
     // What the window draws there, without the ring.
     pane->reading = true;
-    window->render(&under, QPoint(), QRegion(inWindow),
+    rendering_ = true;
+    window->render(&drawn, QPoint(), QRegion(inWindow),
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    rendering_ = false;
     pane->reading = false;
-    const QColor ink = inkOver(under);
-    if (ink == pane->ink) return;
+    // Drawing the window first hands it the resizes it still owes, with updates held for each widget
+    // meanwhile: a widget made or moved into one then would keep them held, and never be drawn.
+    const QList<QPointer<QWidget>> born = std::exchange(bornWhileRendering_, {});
+    for (const QPointer<QWidget>& widget : born)
+        if (widget && !widget->testAttribute(Qt::WA_ForceUpdatesDisabled) &&
+            (!widget->parentWidget() || widget->parentWidget()->updatesEnabled()) &&
+            !widget->updatesEnabled())
+            widget->setUpdatesEnabled(true);
+    const QRect inside((placed.topLeft() - inWindow.topLeft()) * ratio, placed.size() * ratio);
+    const QImage under = drawn.copy(inside).convertToFormat(QImage::Format_RGB32);
+    const int band = int(std::ceil(kRingWidth * ratio));
+    const int gapBand = int(std::ceil(kRingGap * ratio));
+    // The pixels just outside the pane, where the window has them.
+    QList<QColor> beside;
+    const QImage around = drawn.convertToFormat(QImage::Format_RGB32);
+    const QRect besideEdge = inside.adjusted(-1, -1, 1, 1) & around.rect();
+    for (int y = besideEdge.top(); y <= besideEdge.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(around.constScanLine(y));
+        const bool outsideRow = y < inside.top() || y > inside.bottom();
+        for (int x = besideEdge.left(); x <= besideEdge.right(); ++x) {
+            if (!outsideRow && x >= inside.left() && x <= inside.right()) x = inside.right() + 1;
+            if (x <= besideEdge.right()) beside.append(QColor(line[x]));
+        }
+    }
+    QColor ink = inkOver(bandOf(under, 0, band));
+    bool gap = false;
+    if (!beside.isEmpty() && readingOn(ink, beside).second < Theme::kGlyphContrast &&
+        under.width() > 2 * (band + gapBand) + 4 && under.height() > 2 * (band + gapBand) + 4) {
+        // The control's own colours lie on both sides of a ring drawn further in.
+        gap = true;
+        ink = inkOver(bandOf(under, 0, band + gapBand));
+    }
+    if (ink == pane->ink && gap == pane->gap) return;
     pane->ink = ink;
+    pane->gap = gap;
     pane->update();
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     const bool followed = watched == target_ || (watched && watched == holder_);
     switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (rendering_)
+                if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                    bornWhileRendering_.append(child);
+            if (pane_ && pane_->isVisible() && watched == pane_->parent()) place();
+            break;
+        case QEvent::KeyPress:
+        // A key a shortcut takes reaches no control as a press.
+        case QEvent::ShortcutOverride:
+            if (!isModifier(static_cast<QKeyEvent*>(event)->key())) input(true);
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            input(false);
+            break;
         case QEvent::FocusIn:
             if (auto* widget = qobject_cast<QWidget*>(watched);
                 widget && widget == QApplication::focusWidget()) {
@@ -299,9 +400,6 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             // A sibling raised over the control would hide the ring.
             if (pane_ && pane_->isVisible() && watched != pane_ && watched->parent() == pane_->parent())
                 place();
-            break;
-        case QEvent::ChildAdded:
-            if (pane_ && pane_->isVisible() && watched == pane_->parent()) place();
             break;
         case QEvent::Paint:
             // The control drawn anew (hovered, checked, filled otherwise): the ring reads its ink again

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,9 +14,9 @@ namespace quillory {
 // onto a neighbour. Its ink, dark or light, is read from what is drawn under it. A framed field shows
 // the keyboard by its own gold edge, drawn on the pane too, above the field's inside.
 //
-// The ring shows for the keyboard given by Tab, a shortcut, the program or a window coming back; a
-// button clicked with the mouse keeps its look, as the web's focus-visible does. A field shows its
-// edge however the keyboard came.
+// The ring follows the last input, as the web's focus-visible does: after a key (other than a
+// modifier alone) it shows around whatever holds the keyboard, wherever the program moves it; a press of
+// the mouse hides it. A field shows its edge however the keyboard came.
 //
 // A scroll area holding controls is no Tab stop of its own: Tab goes to its controls.
 class FocusRing : public QObject {
@@ -41,6 +42,7 @@ class FocusRing : public QObject {
 
   private:
     void follow(QWidget* widget, Qt::FocusReason reason);
+    void input(bool byKeys);
     void place();
     void layOver();
     void readInk();
@@ -50,8 +52,11 @@ class FocusRing : public QObject {
     QPointer<QWidget> holder_;  // the widget the ring is laid over: the target, or the field holding it
     QPointer<QWidget> pane_;
     bool shown_ = false;
-    bool placing_ = false;  // a laying over is queued
-    bool reading_ = false;  // a reading of the ring's ink is queued
+    bool byKeys_ = false;     // the last input was a key, not the mouse
+    bool placing_ = false;    // a laying over is queued
+    bool reading_ = false;    // a reading of the ring's ink is queued
+    bool rendering_ = false;  // the window is being drawn for that reading
+    QList<QPointer<QWidget>> bornWhileRendering_;
 };
 
 }  // namespace quillory
