@@ -129,6 +129,19 @@ MainWindow::MainWindow(ContentViewModel& viewModel, QWidget* parent)
     };
 
     buildMainLayout();
+    // One order, whichever way the parts were built: the message, the sidebar, the middle column, the
+    // page's toolbar, the page, the AI panel.
+    setTabParts(this, [this] {
+        QList<QWidget*> parts = {messageBar_, sidebar_, middle_};
+        for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            // A bar's controls as it shows them, whenever each was added.
+            QList<QWidget*> controls = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            std::stable_sort(controls.begin(), controls.end(),
+                             [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+            parts << controls << bar;
+        }
+        return parts << detail_ << aiSlot_;
+    });
     followFields(this, viewModel, {Field::isFocusMode}, [this] { refreshFace(); });
     followFields(this, viewModel, {Field::middleSection}, [this] { refreshColumns(); });
     followFields(this, viewModel, {Field::middleSection, Field::selectedManuscript, Field::isFocusMode},
@@ -343,19 +356,8 @@ void MainWindow::childEvent(QChildEvent* event) {
         if (auto* bar = qobject_cast<QToolBar*>(event->child())) keepArrowsWithin(bar);
 }
 
-// One order, whichever way the parts were built: the message, the sidebar, the middle column, the
-// page's toolbar, the page, the AI panel.
 bool MainWindow::focusNextPrevChild(bool next) {
-    QList<QWidget*> parts = {messageBar_, sidebar_, middle_};
-    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
-        // A bar's controls as it shows them, whenever each was added.
-        QList<QWidget*> controls = bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        std::stable_sort(controls.begin(), controls.end(),
-                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        parts << controls << bar;
-    }
-    parts << detail_ << aiSlot_;
-    if (moveAlong(tabStops(this, parts), next)) return true;
+    if (moveAlong(tabStops(this, tabPartsOf(this)), next)) return true;
     return QMainWindow::focusNextPrevChild(next);
 }
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -8,6 +9,8 @@
 
 #include "ShellFixture.h"
 #include "Views/AI/AIPanelView.h"
+#include "Views/Chapters/ChaptersListView.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/SlideSlot.h"
 #include "Views/Shell/EditorView.h"
@@ -98,6 +101,39 @@ TEST_F(KeyboardReach, TabVisitsTheWindowsPartsInOneOrderAndShiftTabBack) {
                                 "historyButton", "inspectorButton", "aiButton"}));
     EXPECT_EQ(roundFrom(dismiss, false),
               QStringList({"message", "ai", "page", "toolbar", "middle", "sidebar"}));
+}
+
+// Escape in a list hands the keyboard to the control Tab reaches first past the list, as Tab would:
+// the sidebar's rows and the middle column's chapters, whichever way the window's parts were built.
+TEST_F(KeyboardReach, EscapeInAListLandsWhereTabLeavesIt) {
+    showScene();
+    auto* sidebar = window().findChild<LiterarySidebarView*>();
+    auto* sidebarScroll = sidebar->findChild<QScrollArea*>(QStringLiteral("sidebarScroll"));
+    auto* chapters = window().findChild<ChaptersTree*>();
+    ASSERT_TRUE(sidebarScroll && chapters && chapters->isVisible());
+    QWidget* row = nullptr;
+    for (QWidget* w : sidebarScroll->findChildren<QWidget*>())
+        if (w->isVisible() && w->focusPolicy() & Qt::TabFocus && isBoardCard(w)) {
+            row = w;
+            break;
+        }
+    ASSERT_TRUE(row);
+    const std::pair<QWidget*, QWidget*> lists[] = {{row, sidebarScroll}, {chapters, chapters}};
+    for (const auto& [list, whole] : lists) {
+        list->setFocus(Qt::TabFocusReason);
+        QWidget* past = list;
+        for (int i = 0; i < 100 && past && (past == whole || whole->isAncestorOf(past)); ++i) {
+            QTest::keyClick(past, Qt::Key_Tab);
+            past = QApplication::focusWidget();
+        }
+        ASSERT_TRUE(past && past != whole && !whole->isAncestorOf(past)) << partOf(list).toStdString();
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::focusWidget(), past)
+            << partOf(list).toStdString() << ": " << partOf(QApplication::focusWidget()).toStdString() << " "
+            << QApplication::focusWidget()->objectName().toStdString() << " instead of "
+            << partOf(past).toStdString() << " " << past->objectName().toStdString();
+    }
 }
 
 // The arrows move along the top bar and stop at its ends, never running on into the window.

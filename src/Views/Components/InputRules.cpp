@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Views/Components/TabChain.h"
+
 namespace quillory {
 
 namespace {
@@ -240,10 +242,14 @@ bool leaveList(QWidget* list) {
                 whole = w;
                 break;
             }
-    for (QWidget* w = list->nextInFocusChain(); w && w != list; w = w->nextInFocusChain()) {
-        if (w == whole || whole->isAncestorOf(w) || !window->isAncestorOf(w) || !w->isVisibleTo(window) ||
-            !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
-            continue;
+    // The window's own Tab order, which may differ from the order its controls were made in.
+    const QList<QWidget*> order = inTabOrder(window, [&](QWidget* w) {
+        return w == list || (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus));
+    });
+    const qsizetype at = order.indexOf(list);
+    for (qsizetype i = 1; at >= 0 && i < order.size(); ++i) {
+        QWidget* w = order[(at + i) % order.size()];
+        if (w == whole || whole->isAncestorOf(w)) continue;
         w->setFocus(Qt::TabFocusReason);
         return true;
     }
@@ -447,14 +453,10 @@ bool isTextField(const QWidget* widget) {
 }
 
 QWidget* firstInput(QWidget* window, bool passScrollViews) {
-    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
-        if (!window->isAncestorOf(w) || !w->isVisibleTo(window) || !w->isEnabled() ||
-            !(w->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(w) ||
-            (passScrollViews && qobject_cast<QScrollArea*>(w)))
-            continue;
-        return w;
-    }
-    return nullptr;
+    return inTabOrder(window, [&](QWidget* w) {
+               return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                      !qobject_cast<QAbstractButton*>(w) && !(passScrollViews && qobject_cast<QScrollArea*>(w));
+           }).value(0, nullptr);
 }
 
 QWidget* firstTextField(QWidget* window, bool passScrollViews) {

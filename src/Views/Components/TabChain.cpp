@@ -98,6 +98,38 @@ QList<QWidget*> byParts(QWidget* start, const QList<QWidget*>& parts, QWidget* s
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kTabParts = "quilloryTabParts";
+
+// Held by a window that names its own parts.
+class TabParts : public QObject {
+  public:
+    TabParts(QWidget* window, std::function<QList<QWidget*>()> parts)
+        : QObject(window), parts(std::move(parts)) {
+        setObjectName(QString::fromLatin1(kTabParts));
+    }
+    const std::function<QList<QWidget*>()> parts;
+};
+
+}  // namespace
+
+void setTabParts(QWidget* window, std::function<QList<QWidget*>()> parts) {
+    delete window->findChild<QObject*>(QString::fromLatin1(kTabParts), Qt::FindDirectChildrenOnly);
+    new TabParts(window, std::move(parts));
+}
+
+QList<QWidget*> tabPartsOf(const QWidget* window) {
+    const auto* held = dynamic_cast<const TabParts*>(
+        window->findChild<QObject*>(QString::fromLatin1(kTabParts), Qt::FindDirectChildrenOnly));
+    return held ? held->parts() : QList<QWidget*>();
+}
+
+QList<QWidget*> inTabOrder(QWidget* within, const std::function<bool(QWidget*)>& keep) {
+    return byParts(within, tabPartsOf(within->window()), within,
+                   [&](QWidget* w) { return within->isAncestorOf(w) && keep(w); });
+}
+
 QList<QWidget*> tabStops(QWidget* window, const QList<QWidget*>& parts) {
     return byParts(window, parts, window, [window](QWidget* w) { return isTabStop(w, window); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 
 class QToolBar;
 class QWidget;
@@ -14,6 +15,15 @@ bool isTabStop(const QWidget* widget, const QWidget* window);
 // The tab stops of `window` in the order Tab visits them: those inside each of `parts` in turn, then
 // every other one; within each, in the window's own focus order.
 QList<QWidget*> tabStops(QWidget* window, const QList<QWidget*>& parts);
+
+// Lets `window` name the parts its Tab order visits in turn (as tabStops takes them), so that the other
+// ways of moving the keyboard on follow the same order as Tab.
+void setTabParts(QWidget* window, std::function<QList<QWidget*>()> parts);
+// The parts `window` named; none when it named none.
+QList<QWidget*> tabPartsOf(const QWidget* window);
+
+// The widgets inside `within` that `keep` takes, in the order Tab visits them in its window.
+QList<QWidget*> inTabOrder(QWidget* within, const std::function<bool(QWidget*)>& keep);
 
 // Orders the controls inside `within` that take Tab so that those inside each of `parts` come in turn,
 // then the rest; within each, as they were.
