@@ -116,6 +116,8 @@ QString SceneEditorView::hourAndMinute(QTime time) {
 
 // The widest the point-of-view chip's name is drawn.
 constexpr int kPOVChipTextWidth = 120;
+// The narrowest the title may become to keep the save state's room beside it.
+constexpr int kTitleRoomKept = 360;
 
 // A borderless button of the header: a symbol and a text in one colour, on an optional rounded fill.
 // Colours are theme colours resolved when painted, so they follow the appearance.
@@ -148,14 +150,20 @@ class HeaderChip : public QToolButton {
     }
     // How far the text shown now has faded in over the one before, 0 to 1.
     double blend() const { return blend_.value(); }
-    // Keeps room for the widest of `texts` (each beside a symbol), so what is beside the chip never
-    // moves as the chip changes its words.
+    // The room the widest of `texts` takes beside a symbol; kept while `setKeepingRoom(true)`, so what
+    // is beside the chip never moves as the chip changes its words.
     void reserveRoomFor(const QStringList& texts) {
         const QFontMetrics metrics(font());
-        reserved_ = 0;
+        reservable_ = 0;
         for (const QString& text : texts)
-            reserved_ = std::max(reserved_, padding_.left() + padding_.right() + symbolSize_ + spacing_ +
-                                                 metrics.horizontalAdvance(text));
+            reservable_ = std::max(reservable_, padding_.left() + padding_.right() + symbolSize_ + spacing_ +
+                                                    metrics.horizontalAdvance(text));
+    }
+    int reservableRoom() const { return reservable_; }
+    void setKeepingRoom(bool keeping) {
+        const int room = keeping ? reservable_ : 0;
+        if (room == reserved_) return;
+        reserved_ = room;
         updateGeometry();
     }
 
@@ -249,6 +257,7 @@ class HeaderChip : public QToolButton {
     std::optional<Tone> fill_;
     double fadeSeconds_ = 0;
     int maxTextWidth_ = 0;
+    int reservable_ = 0;
     int reserved_ = 0;
     QString help_;
     // The text as painted; text() holds it escaped for the button.
@@ -407,6 +416,13 @@ QWidget* SceneEditorView::buildHeader() {
     saveAction_->setShortcut(QKeySequence::Save);
     connect(saveAction_, &QAction::triggered, this, [this] { flushSave(); });
     row->addWidget(save_);
+    // A narrow column gives all its room to the title, which would otherwise run into many lines.
+    new OnResize(bar, [this, bar, row] {
+        const int spacing = row->spacing();
+        int title = bar->width() - row->contentsMargins().left() - row->contentsMargins().right() - spacing;
+        if (!pov_->isHidden()) title -= pov_->sizeHint().width() + spacing;
+        save_->setKeepingRoom(title - save_->reservableRoom() >= kTitleRoomKept);
+    });
     return bar;
 }
 
