@@ -121,6 +121,24 @@ TEST_F(HistorySheet, SelectingAVersionComparesItOnceWithTheCurrentText) {
     EXPECT_EQ(resets.size(), 2);
 }
 
+// Return in the label field saves the snapshot with its label, as "Save" does.
+TEST_F(HistorySheet, ReturnInTheSnapshotLabelSaves) {
+    stored("Older", QStringLiteral("Draft"), 10);
+    open();
+    selectRow(0);
+    QTest::mouseClick(child<QWidget>("saveSnapshotButton"), Qt::LeftButton);
+    QDialog* prompt = sheet->snapshotPrompt();
+    ASSERT_TRUE(prompt);
+    prompt->activateWindow();
+    auto* field = prompt->findChild<QLineEdit*>("snapshotLabelField");
+    field->setFocus();
+    QTest::keyClicks(field, "Keep");
+    QTest::keyClick(field, Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(sheet->snapshotPrompt());
+    EXPECT_EQ(db.fetchSceneVersions(*s.id).first().label, std::optional<QString>("Keep"));
+}
+
 TEST_F(HistorySheet, SnapshotsStoreTheLabelAsTypedAndKeepTheSelection) {
     stored("Older", QStringLiteral("Draft"), 10);
     open();

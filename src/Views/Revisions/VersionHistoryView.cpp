@@ -419,8 +419,10 @@ void VersionHistoryView::openSnapshotPrompt() {
     QPushButton* save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("saveSnapshot"));
     save->setAccessibleName(save->text());
-    save->setDefault(true);
     column->addWidget(buttons);
+    // Only a button already inside its dialog becomes its default: set before, the dialog would make
+    // its first button, "Cancel", the one Return presses, and throw the label away.
+    save->setDefault(true);
     prompt->setMinimumWidth(320);
     connect(buttons, &QDialogButtonBox::rejected, prompt, &QDialog::reject);
     connect(save, &QPushButton::clicked, prompt, [this, prompt, field, error] {
