@@ -93,6 +93,20 @@ class SearchSheet : public FindAcrossBook {
 
 }  // namespace
 
+// Tab from a typed search goes on to the replacement: the clear button, which the mouse uses, is no
+// stop, so what is typed next is the replacement and not lost.
+TEST_F(SearchSheet, TabFromTheSearchGoesToTheReplacement) {
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    findField()->setFocus();
+    QTest::keyClicks(findField(), "Ann");
+    drainEvents();
+    ASSERT_TRUE(child<QWidget>("clearFindButton")->isVisible());
+    QTest::keyClick(findField(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), replaceField());
+}
+
 TEST_F(SearchSheet, TypingSearchesOnceAfterThePauseAndGroupsHitsUnderChapters) {
     open();
     EXPECT_GE(sheet->minimumWidth(), 540);

@@ -399,6 +399,8 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     clearButton_->setAutoRaise(true);
     clearButton_->setIconSize(QSize(14, 14));
     clearButton_->setCursor(Qt::ArrowCursor);
+    // Tab goes from the search to the replacement: a stop between them took what was typed next.
+    clearButton_->setFocusPolicy(Qt::NoFocus);
     onAppearanceChange(clearButton_, [this] {
         clearButton_->setIcon(
             Icons::tinted(QStringLiteral("xmark.circle.fill"), Theme::SystemColors::secondary.color()));
