@@ -502,6 +502,20 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
 // Copied lines pasted into a one-line field (a title, a name) arrive as one line: the breaks unseen in
 // the field would be stored and break every place that shows the title on one line. Only breaks and
 // spaces paste nothing and keep the selected text.
+// A long paste into a line field arrives whole: Qt's default cap cut it at 32,767 letters, unseen.
+TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    const QString copied = QString(40000, u'a') + QStringLiteral("TAILMARK");
+    QGuiApplication::clipboard()->setText(copied);
+    QTest::keySequence(&field, QKeySequence::Paste);
+    drainEvents();
+    EXPECT_EQ(field.text(), copied);
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
     const struct {
         const char* copied;

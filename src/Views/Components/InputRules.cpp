@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "Views/Components/TabChain.h"
@@ -82,6 +83,9 @@ bool breaksLine(QChar c) {
     return c == u'\n' || c == u'\r' || c == u'\t' || c == u'\v' || c == u'\f' || c == QChar::LineSeparator ||
            c == QChar::ParagraphSeparator;
 }
+
+// The length Qt gives every line field unless told otherwise.
+constexpr int kQtLineCap = 32767;
 
 // Text for a one-line field: its line breaks and tabs as spaces, and no space at either end. A line
 // field would keep them, unseen, and a title holding them breaks every place that shows it on one line.
@@ -391,6 +395,20 @@ class InputRules : public QObject {
             !watched->isWidgetType())
             return false;
         auto* control = static_cast<QWidget*>(watched);
+        if (type == QEvent::Polish) {
+            // Qt's default cap cuts a long paste at 32,767 letters without a word; a field no screen
+            // gave a cap of its own takes the whole text.
+            if (auto* line = qobject_cast<QLineEdit*>(control); line && line->maxLength() == kQtLineCap) {
+                // Setting the cap sets the text again; what was selected or where the caret was stays.
+                const int start = line->selectionStart(), length = line->selectionLength();
+                const int cursor = line->cursorPosition();
+                line->setMaxLength(std::numeric_limits<int>::max());
+                if (start >= 0)
+                    line->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+                else
+                    line->setCursorPosition(cursor);
+            }
+        }
         if (type == QEvent::Hide) {
             forgetPointer(control);
             if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
