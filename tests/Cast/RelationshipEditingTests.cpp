@@ -97,6 +97,18 @@ TEST_F(RelationshipEditing, TheGraphsControlsAreReachedByTab) {
     EXPECT_FALSE(child<QAbstractButton>(graph, "addRelationship")->focusPolicy() & Qt::ClickFocus);
 }
 
+// The panel opens with the keyboard on the first character still to choose.
+TEST_F(RelationshipEditing, ThePanelOpensOnTheFirstCharacterToChoose) {
+    const qint64 ann = character("Ann");
+    for (const std::optional<qint64> preselected : {std::optional<qint64>(), std::optional<qint64>(ann)}) {
+        RelationshipEditPanel panel(vm.cast(), std::nullopt, preselected);
+        panel.show();
+        drainEvents();
+        ASSERT_TRUE(panel.focusWidget());
+        EXPECT_EQ(panel.focusWidget()->objectName(), preselected ? "characterB" : "characterA");
+    }
+}
+
 TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     const qint64 ann = character("Ann");
     const qint64 bo = character("Bo");

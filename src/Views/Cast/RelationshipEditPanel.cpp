@@ -164,6 +164,8 @@ RelationshipEditPanel::RelationshipEditPanel(CastArea& viewModel, std::optional<
     setMinimumSize(520, 600);
     build();
     populate();
+    // The keyboard starts on the first character still to choose, not on the close button.
+    (existing_ || !preselectedCharacterAId_ ? characterA_ : characterB_)->setFocus();
 }
 
 void RelationshipEditPanel::build() {
