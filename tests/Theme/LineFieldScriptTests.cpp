@@ -115,3 +115,47 @@ TEST(LineFieldScripts, AStyleSheetedFieldDrawsTallScriptsWhole) {
                 << contents.bottom();
         }
 }
+
+// A line field raises a taller script's text above centre (its baseline follows the font's own ascent):
+// across the letters themselves, the ink rows inside the field's contents are as many as the text has
+// drawn freely, in a plain field and under a style sheet, so no tone mark or top stroke is clipped.
+TEST(LineFieldScripts, TheLettersThemselvesAreWholeInsideTheContents) {
+    Appearance appearance{std::make_unique<SilentDesktop>()};
+    for (const bool styled : {false, true})
+        for (const QString& text : {QStringLiteral("ตลาดน้ำ"), QStringLiteral("अंगूठी")}) {
+            SCOPED_TRACE((styled ? "styled " : "plain ") + text.toStdString());
+            QWidget page;
+            auto* column = new QVBoxLayout(&page);
+            auto* field = new QLineEdit(text);
+            field->setFont(Theme::systemFont(13));
+            if (styled)
+                field->setStyleSheet(QStringLiteral(
+                    "QLineEdit { border: 1px solid gray; border-radius: 6px; padding: 2px 6px; }"));
+            column->addWidget(field);
+            column->addStretch(1);
+            page.resize(300, 200);
+            page.show();
+            QApplication::processEvents();
+            const QImage picture = field->grab().toImage();
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
+            // Only the columns the letters stand in: an edge's rounded corners stay out of the count.
+            const int width = field->fontMetrics().horizontalAdvance(text);
+            const QRect letters(contents.left() + 8, contents.top(), std::max(1, width - 12), contents.height());
+
+            QImage free(400, 120, QImage::Format_RGB32);
+            free.fill(Qt::white);
+            QPainter painter(&free);
+            painter.setFont(field->font());
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(10, 60), text);
+            painter.end();
+            EXPECT_GE(inkedRows(picture, letters, ground), inkedRows(free, free.rect(), Qt::white))
+                << "a field " << field->height() << " high, its contents " << contents.top() << "–"
+                << contents.bottom();
+        }
+}

@@ -197,6 +197,7 @@ class ThemedStyle : public QProxyStyle {
             const QFont font = widget ? widget->font() : QApplication::font();
             result.rheight() +=
                 int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
+            if (type == CT_LineEdit) result.rheight() += Fonts::lineFieldRiseRoom(font);
         }
         return result;
     }
@@ -474,7 +475,8 @@ class TallScriptFields : public QObject {
         int height = 0;
         if (field->style() != QApplication::style()) {
             const QFont font = field->font();
-            const int room = int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
+            const int room = int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height())) +
+                             Fonts::lineFieldRiseRoom(font);
             // The hint is the sheet's own, without the minimum given here.
             height = field->sizeHint().height() + room;
         }

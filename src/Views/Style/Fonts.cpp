@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
+#include <cmath>
 #include <mutex>
 
 #include "Platform/BackgroundWork.h"
@@ -95,21 +96,40 @@ void warmUpInBackground() {
     std::call_once(once, [] { BackgroundWork::pool()->start([] { QFontDatabase::families(); }); });
 }
 
-qreal anyScriptLineHeight(const QFont& font) {
+namespace {
+
+struct ScriptReach {
+    qreal height;
+    qreal rise;
+};
+
+ScriptReach scriptReach(const QFont& font) {
     // Latin capitals with accents, Thai marks stacked above and strokes below, Devanagari conjuncts
     // and vowel signs, and a Chinese letter: each script's fallback font sets the line's reach.
     static const QString kEveryScript = QStringLiteral("Ág ปฏู น้ำ ठ्ठ अंगूठी 王");
     // Asked at every size query of every field and row: measured once per font.
-    static QHash<QString, qreal> heights;
+    static QHash<QString, ScriptReach> reaches;
     const QString key = font.key();
-    if (const auto found = heights.constFind(key); found != heights.constEnd()) return *found;
+    if (const auto found = reaches.constFind(key); found != reaches.constEnd()) return *found;
     const QFontMetricsF metrics(font);
     QTextLayout layout(kEveryScript, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return heights[key] = metrics.height() + std::max<qreal>(0, line.ascent() - metrics.ascent()) +
-                          std::max<qreal>(0, line.descent() - metrics.descent());
+    const qreal rise = std::max<qreal>(0, line.ascent() - metrics.ascent());
+    return reaches[key] = {metrics.height() + rise + std::max<qreal>(0, line.descent() - metrics.descent()),
+                           rise};
+}
+
+}  // namespace
+
+qreal anyScriptLineHeight(const QFont& font) {
+    return scriptReach(font).height;
+}
+
+int lineFieldRiseRoom(const QFont& font) {
+    // Twice the rise keeps the raised text inside once centred; the field's own margins give 3 px of it.
+    return std::max(0, int(std::ceil(2 * scriptReach(font).rise)) - 3);
 }
 
 }  // namespace quillory::Fonts

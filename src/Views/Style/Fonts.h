@@ -41,5 +41,9 @@ void warmUpInBackground();
 // Devanagari are drawn in taller fallback fonts): what a row of one height for every text, or a
 // one-line field, reserves before it knows the text.
 qreal anyScriptLineHeight(const QFont& font);
+// The room a one-line field needs beyond `anyScriptLineHeight`: Qt's line edit centres its text by the
+// text's line but sets the baseline by the font's own ascent, so a taller script is drawn higher than
+// centred, by as much as it rises above that ascent.
+int lineFieldRiseRoom(const QFont& font);
 
 }  // namespace quillory::Fonts
