@@ -139,8 +139,9 @@ TEST_F(SceneEditorTest, TheHeaderNamesTheSceneAsTheListDoes) {
 TEST_F(SceneEditorTest, TheTitleKeepsItsWidthAsTheSaveStateChanges) {
     Scene untitled = scene(one, 3);
     untitled.title.clear();
-    untitled.content = QStringLiteral("The tide came in over the salt flats while the lantern keepers argued "
-                                      "about the lighthouse, the ledger and the long winter ahead of them.");
+    untitled.content = QStringLiteral(
+        "The tide came in over the salt flats while the lantern keepers argued "
+        "about the lighthouse, the ledger and the long winter ahead of them.");
     untitled = db.saveScene(untitled);
     auto view = open(untitled);
     auto* title = view->findChild<QLabel*>(QStringLiteral("sceneTitle"));

@@ -23,6 +23,18 @@ class SilentDesktop : public SystemAppearance {
     std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
 };
 
+// How many rows of ink `text` stands in, drawn with room all round.
+int freeInkRows(const QString& text, const QFont& font) {
+    QImage free(400, 120, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 60), text);
+    painter.end();
+    return inkedRows(free, free.rect(), Qt::white);
+}
+
 }  // namespace
 
 // A one-line field clips its text to its contents: in the application's style it is tall enough
@@ -44,14 +56,7 @@ TEST(LineFieldScripts, AFieldsContentsHoldTheInkOfTallScripts) {
         const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
         const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
 
-        QImage free(400, 120, QImage::Format_RGB32);
-        free.fill(Qt::white);
-        QPainter painter(&free);
-        painter.setFont(field.font());
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(10, 60), text);
-        painter.end();
-        EXPECT_GE(inkedRows(picture, contents, ground), inkedRows(free, free.rect(), Qt::white))
+        EXPECT_GE(inkedRows(picture, contents, ground), freeInkRows(text, field.font()))
             << "a field " << field.height() << " high";
     }
 }
@@ -103,14 +108,7 @@ TEST(LineFieldScripts, AStyleSheetedFieldDrawsTallScriptsWhole) {
                 field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
             const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
 
-            QImage free(400, 120, QImage::Format_RGB32);
-            free.fill(Qt::white);
-            QPainter painter(&free);
-            painter.setFont(field->font());
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(10, 60), text);
-            painter.end();
-            EXPECT_GE(inkedRows(picture, contents, ground), inkedRows(free, free.rect(), Qt::white))
+            EXPECT_GE(inkedRows(picture, contents, ground), freeInkRows(text, field->font()))
                 << "a field " << field->height() << " high, its contents " << contents.top() << "–"
                 << contents.bottom();
         }
@@ -145,16 +143,10 @@ TEST(LineFieldScripts, TheLettersThemselvesAreWholeInsideTheContents) {
             const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
             // Only the columns the letters stand in: an edge's rounded corners stay out of the count.
             const int width = field->fontMetrics().horizontalAdvance(text);
-            const QRect letters(contents.left() + 8, contents.top(), std::max(1, width - 12), contents.height());
+            const QRect letters(contents.left() + 8, contents.top(), std::max(1, width - 12),
+                                contents.height());
 
-            QImage free(400, 120, QImage::Format_RGB32);
-            free.fill(Qt::white);
-            QPainter painter(&free);
-            painter.setFont(field->font());
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(10, 60), text);
-            painter.end();
-            EXPECT_GE(inkedRows(picture, letters, ground), inkedRows(free, free.rect(), Qt::white))
+            EXPECT_GE(inkedRows(picture, letters, ground), freeInkRows(text, field->font()))
                 << "a field " << field->height() << " high, its contents " << contents.top() << "–"
                 << contents.bottom();
         }

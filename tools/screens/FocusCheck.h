@@ -128,8 +128,8 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // field's own edge is its frame and a ring round a field stands off it where it has room; a list
         // or a text view shows its current item or caret inside.
         const bool insideOrOwn = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
-                             qobject_cast<QAbstractSpinBox*>(taker) ||
-                             qobject_cast<QAbstractScrollArea*>(taker);
+                                 qobject_cast<QAbstractSpinBox*>(taker) ||
+                                 qobject_cast<QAbstractScrollArea*>(taker);
         taker->clearFocus();
         const double dpr = without.devicePixelRatio();
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);

@@ -28,8 +28,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 #include "Views/Components/TabChain.h"
 
@@ -404,7 +404,8 @@ class InputRules : public QObject {
                 const int cursor = line->cursorPosition();
                 line->setMaxLength(std::numeric_limits<int>::max());
                 if (start >= 0)
-                    line->setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+                    line->setSelection(cursor == start ? start + length : start,
+                                       cursor == start ? -length : length);
                 else
                     line->setCursorPosition(cursor);
             }
@@ -471,10 +472,13 @@ bool isTextField(const QWidget* widget) {
 }
 
 QWidget* firstInput(QWidget* window, bool passScrollViews) {
-    return inTabOrder(window, [&](QWidget* w) {
-               return w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-                      !qobject_cast<QAbstractButton*>(w) && !(passScrollViews && qobject_cast<QScrollArea*>(w));
-           }).value(0, nullptr);
+    return inTabOrder(window,
+                      [&](QWidget* w) {
+                          return w->isVisibleTo(window) && w->isEnabled() &&
+                                 (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w) &&
+                                 !(passScrollViews && qobject_cast<QScrollArea*>(w));
+                      })
+        .value(0, nullptr);
 }
 
 QWidget* firstTextField(QWidget* window, bool passScrollViews) {
