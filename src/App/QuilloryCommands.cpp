@@ -77,9 +77,14 @@ QString withMnemonic(const QString& text, QChar letter) {
     return actionText(text.left(at)) + u'&' + actionText(text.mid(at));
 }
 
-// Runs a text command of the focused text field (undo, copy, …); nothing elsewhere.
+// Runs a text command of the focused text field (undo, copy, …); nothing elsewhere. A button or
+// other control without the command is left alone rather than asked, which Qt would log.
 void forwardToFocus(const char* slot) {
-    if (QWidget* focus = QApplication::focusWidget()) QMetaObject::invokeMethod(focus, slot);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (focus->metaObject()->indexOfMethod(signature.constData()) < 0) return;
+    QMetaObject::invokeMethod(focus, slot);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 
 #include "Platform/UserDefaults.h"
 #include "ShellFixture.h"
@@ -193,4 +194,23 @@ TEST_F(CommandTest, BrainstormIdeasTwiceShowsOneWindowThatClosingDiscards) {
     run(Command::brainstormIdeas);
     ASSERT_TRUE(app.brainstormWindow());
     EXPECT_TRUE(app.brainstormWindow()->isVisible());
+}
+
+// The Edit commands with a button holding the keyboard do nothing, and say nothing in the log.
+TEST_F(CommandTest, TextCommandsOnAControlWithoutTextAreQuiet) {
+    showLoaded();
+    auto* button = new QPushButton(QStringLiteral("Plain"), &window());
+    button->show();
+    button->setFocus();
+    drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+    for (Command command : {Command::undo, Command::redo, Command::cut, Command::copy, Command::selectAll})
+        run(command);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    delete button;
 }
