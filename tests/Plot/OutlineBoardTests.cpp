@@ -865,3 +865,35 @@ TEST_F(Board, TabGoesThroughTheBoardAsShownAndReachesAddBeatLast) {
         EXPECT_NE(QApplication::focusWidget(), addBeat) << int(mode);
     }
 }
+
+// Tab meets each template and then its information button; Shift+Tab meets them in the opposite
+// order, so counting either way lands where the writer expects.
+TEST_F(Board, ShiftTabThroughTheTemplatesRetracesTab) {
+    vm.outline().clearAllOutlineItems();
+    show();
+    board->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(board.get(), 2000));
+    const QList<TemplateCard*> cards = board->templatePicker()->cards();
+    ASSERT_GE(cards.size(), 3);
+    const auto name = [&](QWidget* w) -> QString {
+        for (TemplateCard* each : cards) {
+            if (w == each) return toRaw(each->structureTemplate());
+            if (w == each->infoButton()) return toRaw(each->structureTemplate()) + QStringLiteral(" info");
+        }
+        return QStringLiteral("outside");
+    };
+    cards.first()->setFocus(Qt::TabFocusReason);
+    QStringList forward;
+    for (int i = 0; i < 2 * cards.size(); ++i) {
+        forward.append(name(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList back;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    for (int i = 0; i < 2 * cards.size(); ++i) {
+        back.prepend(name(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    EXPECT_EQ(forward.value(1), toRaw(cards.first()->structureTemplate()) + QStringLiteral(" info"));
+    EXPECT_EQ(back, forward);
+}

@@ -1,6 +1,7 @@
 #include "Views/Plot/TemplatePicker.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/FadeTransition.h"
@@ -102,8 +104,13 @@ void TemplateCard::leaveEvent(QEvent* event) {
 }
 
 void TemplateCard::focusInEvent(QFocusEvent* event) {
+    const bool fromOwnInfo = std::exchange(infoLeftBackwards_, false);
     updateInfo();
     QAbstractButton::focusInEvent(event);
+    // Shift+Tab meets the information button before its card, as Tab meets it after, so the
+    // same count of either lands on the same place.
+    if (event->reason() == Qt::BacktabFocusReason && !fromOwnInfo && info_->isVisible())
+        info_->setFocus(Qt::BacktabFocusReason);
 }
 
 void TemplateCard::focusOutEvent(QFocusEvent* event) {
@@ -112,8 +119,11 @@ void TemplateCard::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TemplateCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == info_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn))
+    if (watched == info_ && (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)) {
+        infoLeftBackwards_ = event->type() == QEvent::FocusOut &&
+                             static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
         updateInfo();
+    }
     return QAbstractButton::eventFilter(watched, event);
 }
 

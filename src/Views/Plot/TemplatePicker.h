@@ -64,6 +64,7 @@ class TemplateCard : public QAbstractButton {
     QToolButton* info_;
     FadeTransition* infoFade_ = nullptr;
     bool hovered_ = false;
+    bool infoLeftBackwards_ = false;  // Shift+Tab from the information button to this card
     Motion::Tween<double> hover_;
 };
 
