@@ -812,3 +812,46 @@ TEST(KeyboardRules, AClosingSheetGivesTheKeyboardBackToItsWindow) {
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
 }
+
+// Tab from a control before a scrolled form lands on the form's first field and shows it; Shift+Tab
+// from after it shows its last.
+TEST(KeyboardRules, TabIntoAScrolledFormShowsTheFieldItReaches) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    column->addWidget(before);
+    auto* area = new QScrollArea;
+    auto* form = new QWidget;
+    auto* fields = new QVBoxLayout(form);
+    for (int i = 0; i < 30; ++i) fields->addWidget(new QLineEdit(QString::number(i)));
+    area->setWidget(form);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(area);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    column->addWidget(after);
+    window.resize(300, 240);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    const QList<QLineEdit*> all = form->findChildren<QLineEdit*>();
+    const auto seen = [&](QWidget* field) {
+        const QRect place(field->mapTo(area->viewport(), QPoint()), field->size());
+        return area->viewport()->rect().contains(place);
+    };
+    const struct {
+        QPushButton* from;
+        Qt::Key key;
+        int scrollTo;
+        QLineEdit* reached;
+    } cases[] = {{before, Qt::Key_Tab, area->verticalScrollBar()->maximum(), all.first()},
+                 {after, Qt::Key_Backtab, 0, all.last()}};
+    for (const auto& c : cases) {
+        area->verticalScrollBar()->setValue(c.scrollTo);
+        c.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.from, c.key);
+        drainEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.reached) << c.key;
+        EXPECT_TRUE(seen(c.reached)) << c.key;
+    }
+}

@@ -349,6 +349,21 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
     return true;
 }
 
+// Qt scrolls a scroll area to a control Tab reaches only when Tab starts inside that area: from a
+// control before it, the keyboard lands on a field scrolled out of sight.
+void revealAfterTab(QWidget* from) {
+    QTimer::singleShot(0, qApp, [was = QPointer<QWidget>(from)] {
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == was) return;
+        for (QWidget* w = now->parentWidget(); w; w = w->parentWidget()) {
+            auto* scroll = qobject_cast<QScrollArea*>(w);
+            if (!scroll || !scroll->widget() || !scroll->widget()->isAncestorOf(now)) continue;
+            if (!scroll->property(kBringsKeyboardIntoView).toBool()) scroll->ensureWidgetVisible(now);
+            break;
+        }
+    });
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -384,6 +399,10 @@ class InputRules : public QObject {
         }
         if (type == QEvent::KeyPress && watched->isWidgetType() && pressesFocusedButton(watched, event))
             return true;
+        if (type == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+            (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))
+            revealAfterTab(static_cast<QWidget*>(watched));
         if (type == QEvent::Show && watched->isWidgetType()) {
             auto* sheet = qobject_cast<QDialog*>(watched);
             // After Qt has given the window its first focus.
