@@ -151,3 +151,63 @@ TEST(LineFieldScripts, TheLettersThemselvesAreWholeInsideTheContents) {
                 << contents.bottom();
         }
 }
+
+// A line field keeps its text on one baseline whatever the script: a Thai name is not lifted to the
+// field's top edge (Qt centres the text's ink box, which a Thai font makes tall), in a plain field and
+// in a sheet's field with its text chosen.
+TEST(LineFieldScripts, TallScriptTextKeepsTheLatinBaseline) {
+    Appearance appearance{std::make_unique<SilentDesktop>()};
+    // The lowest ink row of the leading "H", which stands on the baseline.
+    const auto baseline = [](const QString& text, bool chosen) {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* field = new QLineEdit;
+        column->addWidget(field);
+        column->addStretch(1);
+        page.resize(300, 200);
+        page.show();
+        field->setText(text);
+        if (chosen) {
+            field->setFocus();
+            field->selectAll();
+        }
+        QApplication::processEvents();
+        const QImage picture = field->grab().toImage();
+        const int left = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+        const int width = field->fontMetrics().horizontalAdvance(u'H') - 2;
+        int lowest = -1;
+        for (int y = 3; y < picture.height() - 3; ++y)
+            for (int x = left; x < left + width; ++x)
+                if (qGray(picture.pixel(x, y)) < 110) lowest = y;
+        return lowest;
+    };
+    for (const bool chosen : {false, true}) {
+        const int latin = baseline(QStringLiteral("H"), chosen);
+        ASSERT_GT(latin, 0);
+        for (const QString& text :
+             {QStringLiteral("Hตลาดน้ำ มาลี"), QStringLiteral("Hअंगूठी"), QStringLiteral("H王小明")})
+            EXPECT_EQ(baseline(text, chosen), latin) << text.toStdString() << (chosen ? " chosen" : "");
+    }
+    // The field keeps its size whatever script it opens with or is given.
+    for (const bool styled : {false, true}) {
+        const auto shownHeight = [styled](const QString& opening, const QString& then) {
+            QWidget page;
+            auto* column = new QVBoxLayout(&page);
+            auto* field = new QLineEdit(opening);
+            if (styled)
+                field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid gray; padding: 2px; }"));
+            column->addWidget(field);
+            column->addStretch(1);
+            page.resize(300, 200);
+            page.show();
+            QApplication::processEvents();
+            field->setText(then);
+            QApplication::processEvents();
+            return field->height();
+        };
+        const int latin = shownHeight(QStringLiteral("H"), QStringLiteral("H"));
+        EXPECT_EQ(shownHeight(QStringLiteral("ตลาดน้ำ"), QStringLiteral("ตลาดน้ำ")), latin) << styled;
+        EXPECT_EQ(shownHeight(QStringLiteral("H"), QStringLiteral("ตลาดน้ำ")), latin) << styled;
+        EXPECT_EQ(shownHeight(QStringLiteral("ตลาดน้ำ"), QStringLiteral("H")), latin) << styled;
+    }
+}

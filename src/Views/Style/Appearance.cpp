@@ -96,6 +96,9 @@ void DesktopPortalAppearance::onSettingChanged(const QString& group, const QStri
 // --- Style ---
 
 namespace {
+// How far a line field's text area reaches below its contents to keep a taller script's baseline.
+constexpr const char* kBaselineRoom = "quilloryBaselineRoom";
+
 // An icon made on its first use. The menu bar asks for its overflow button's pictures when it is
 // built, and reading them loads every image-format plugin: a cost at start for a button that
 // shows only when the menus do not fit.
@@ -197,7 +200,12 @@ class ThemedStyle : public QProxyStyle {
             const QFont font = widget ? widget->font() : QApplication::font();
             result.rheight() +=
                 int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height()));
-            if (type == CT_LineEdit) result.rheight() += Fonts::lineFieldRiseRoom(font);
+            if (type == CT_LineEdit) {
+                result.rheight() += Fonts::lineFieldRiseRoom(font);
+                // The field's text area lengthened to keep its baseline is no part of its size.
+                if (widget && widget->style() == this)
+                    result.rheight() += widget->property(kBaselineRoom).toInt();
+            }
         }
         return result;
     }
@@ -465,6 +473,12 @@ class TallScriptFields : public QObject {
             type != QEvent::Show)
             return false;
         auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field) return false;
+        if (type == QEvent::Polish && !field->property(kFollowed).toBool()) {
+            field->setProperty(kFollowed, true);
+            connect(field, &QLineEdit::textChanged, field, [field] { keepBaseline(field); });
+        }
+        keepBaseline(field);
         // A combo box's or spin box's field takes the height its box gives it.
         if (!field || !field->parentWidget() || qobject_cast<QComboBox*>(field->parentWidget()) ||
             qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
@@ -478,7 +492,7 @@ class TallScriptFields : public QObject {
             const int room = int(std::ceil(Fonts::anyScriptLineHeight(font) - QFontMetricsF(font).height())) +
                              Fonts::lineFieldRiseRoom(font);
             // The hint is the sheet's own, without the minimum given here.
-            height = field->sizeHint().height() + room;
+            height = field->sizeHint().height() + room + field->property(kBaselineRoom).toInt();
         }
         if (height == given) return false;
         field->setProperty(kGiven, height);
@@ -487,7 +501,24 @@ class TallScriptFields : public QObject {
     }
 
   private:
+    // Qt 6.4 centres a field's text by the height of its ink, which a Thai font makes tall, so such a
+    // name rises to the field's top edge. The text area is lengthened below by that excess: Qt then
+    // sets the text on the baseline a Latin text has.
+    static void keepBaseline(QLineEdit* field) {
+        const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
+        const QFontMetrics metrics = field->fontMetrics();
+        const int tall =
+            shown.isEmpty() ? 0 : std::max(0, metrics.boundingRect(shown).height() - metrics.height());
+        const int had = field->property(kBaselineRoom).toInt();
+        if (tall == had) return;
+        QMargins margins = field->textMargins();
+        margins.setBottom(margins.bottom() + had - tall);
+        field->setProperty(kBaselineRoom, tall);
+        field->setTextMargins(margins);
+    }
+
     static constexpr const char* kGiven = "tallScriptHeight";
+    static constexpr const char* kFollowed = "baselineFollowed";
 };
 
 // --- Appearance ---
