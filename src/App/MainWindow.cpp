@@ -290,8 +290,8 @@ void MainWindow::removeMainLayout() {
 void MainWindow::refreshFace() {
     const bool focus = viewModel_->isFocusMode();
     if (focus == (focusMode_ != nullptr)) return;
-    // The editor being removed stores what it holds first.
-    viewModel_->flushPendingEditorSave();
+    // The editor being removed stores what it holds first; the one coming is built from that text.
+    viewModel_->flushPendingEditorSaveIntoSelection();
     // A cross-fade of pictures of the whole window, the editor's toolbar with its face: the face going
     // (as it shows now, a fade midway included) over the one coming, so neither is painted again
     // while they blend.

@@ -220,4 +220,9 @@ void ContentViewModel::flushPendingEditorSave() {
     Q_EMIT pendingSaveFlushRequested();
 }
 
+void ContentViewModel::flushPendingEditorSaveIntoSelection() {
+    flushPendingEditorSave();
+    if (selectedScene_ && selectedScene_->id) adoptRowNow(*selectedScene_->id);
+}
+
 }  // namespace quillory

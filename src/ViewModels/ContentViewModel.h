@@ -374,6 +374,9 @@ class ContentViewModel : public QObject {
     // editor answers before this returns. Called before every operation that reads or replaces the
     // open scene's stored text (restore, snapshot, rewrite steps, append, replace-all, export).
     void flushPendingEditorSave();
+    // flushPendingEditorSave(), and the selection holds the scene's stored row at once rather than
+    // after the save's queued follow-ups: for an editor about to be built from the selection.
+    void flushPendingEditorSaveIntoSelection();
     // What failed, while a recorded failure is being announced ("Failed to rename chapter"); else "".
     const QString& failureLead() const {
         return failureLead_;

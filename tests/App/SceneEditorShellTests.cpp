@@ -190,6 +190,39 @@ TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
               before + QStringLiteral(" Page Back"));
 }
 
+// Words typed just before entering focus mode, while their save is still pending, are on the page and
+// stay in the scene with what is typed there.
+TEST_F(ShellSceneEditor, WordsTypedJustBeforeFocusModeGoOnToThePage) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    auto* main = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(main);
+    const QString before = SceneText::documentText(*main->editor()->textView()->document());
+    QTextCursor end(main->editor()->textView()->document());
+    end.movePosition(QTextCursor::End);
+    main->editor()->textView()->setTextCursor(end);
+    main->editor()->textView()->setFocus();
+    QTest::keyClicks(main->editor()->textView(), QStringLiteral(" Gulls."));
+
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    auto* focus = window().findChild<FocusModeView*>();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(SceneText::documentText(*focus->editor()->textView()->document()),
+              before + QStringLiteral(" Gulls."));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Foam."));
+    press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    drainEvents();
+    auto* editor = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(SceneText::documentText(*editor->editor()->textView()->document()),
+              before + QStringLiteral(" Gulls. Foam."));
+    vm().flushPendingEditorSave();
+    EXPECT_EQ(SceneText::plainText(db.fetchScene(*scenes.first().id)->content),
+              before + QStringLiteral(" Gulls. Foam."));
+}
+
 // Ctrl+Alt+C on a passage of a long scene: the new note opens for writing below the scene's fields,
 // and the inspector shows all of it with its Save and Cancel, at the smallest and the default size.
 TEST_F(ShellSceneEditor, ANewCommentShowsItsWholeNoteWithItsButtons) {
