@@ -335,12 +335,20 @@ TEST(ButtonKeys, ReturnPressesTheFocusedButtonOnce) {
     auto* tool = new QToolButton;
     auto* toggle = new QPushButton(QStringLiteral("Bold"));
     toggle->setCheckable(true);
-    for (QWidget* each : std::initializer_list<QWidget*>{plain, tool, toggle}) layout->addWidget(each);
+    // A button drawn by hand, as the sidebar's "New Manuscript" is.
+    struct Drawn : QAbstractButton {
+        void paintEvent(QPaintEvent*) override {}
+    };
+    auto* drawn = new Drawn;
+    drawn->setText(QStringLiteral("New Manuscript"));
+    drawn->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* each : std::initializer_list<QWidget*>{plain, tool, toggle, drawn}) layout->addWidget(each);
     QDialog dialog(&window);
     auto* inDialog = new QPushButton(QStringLiteral("Create"), &dialog);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{plain, tool, toggle, inDialog}) {
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{plain, tool, toggle, drawn, inDialog}) {
         SCOPED_TRACE(button->text().toStdString());
         if (button == inDialog) {
             dialog.show();
