@@ -361,3 +361,21 @@ TEST_F(Subplots, TheSidebarCountsItsCardsAndAClickSelects) {
     settle();
     EXPECT_EQ(vm.threads().selectedSubplot(), vm.threads().subplots()[1]);
 }
+
+// The arrows on the arc position choose the next position and the keyboard stays on it, though the page
+// is built anew with the stored position.
+TEST_F(Subplots, AnArcPositionChosenWithTheArrowsKeepsTheKeyboard) {
+    stored("Heist");
+    vm.threads().setSelectedSubplot(vm.threads().subplots()[0]);
+    show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, 2000));
+    in<QPushButton>(&view, "setup")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    for (int i = 0; i < 3; ++i) settle();
+    EXPECT_EQ(vm.threads().selectedSubplot()->arcPosition, ArcPosition::development);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(view.isAncestorOf(focus));
+    EXPECT_EQ(focus->objectName(), QStringLiteral("development"));
+}

@@ -1,5 +1,7 @@
 #include "Views/Components/ListDetailManager.h"
 
+#include <QApplication>
+
 #include <QDialog>
 #include <QListView>
 #include <QMenu>
@@ -83,13 +85,65 @@ void ListDetailManager::refreshCreateButtons() {
     frame_->setCanCreate(hasStoredBook(), createFirst_);
 }
 
+namespace {
+
+// Where `widget` stands under `root`: at each level its object name and its place among the
+// siblings of its class and name, so the same control is found again in a page built anew.
+QList<std::pair<QString, int>> placeUnder(const QWidget* root, const QWidget* widget) {
+    QList<std::pair<QString, int>> place;
+    for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
+        int index = 0;
+        if (const QWidget* parent = w->parentWidget())
+            for (const QObject* sibling : parent->children()) {
+                if (sibling == w) break;
+                if (sibling->isWidgetType() && sibling->objectName() == w->objectName() &&
+                    sibling->metaObject() == w->metaObject())
+                    ++index;
+            }
+        place.prepend({QString::fromLatin1(w->metaObject()->className()) + u'/' + w->objectName(), index});
+    }
+    return place;
+}
+
+QWidget* widgetAt(QWidget* root, const QList<std::pair<QString, int>>& place) {
+    QWidget* at = root;
+    for (const auto& [name, index] : place) {
+        int seen = 0;
+        QWidget* next = nullptr;
+        for (QObject* child : at->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || QString::fromLatin1(w->metaObject()->className()) + u'/' + w->objectName() != name)
+                continue;
+            if (seen++ == index) {
+                next = w;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
+}  // namespace
+
 void ListDetailManager::showPage(const std::function<QWidget*()>& build) {
     QScrollArea* pane = frame_->rightPane();
     const int scroll = pane->verticalScrollBar()->value();
+    // A change made from the page (an arc position chosen with the arrows) builds it anew: the
+    // keyboard stays on the same control rather than falling back to the window's first.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* old = pane->widget();
+    const bool held = focus && old && old->isAncestorOf(focus);
+    const QList<std::pair<QString, int>> place =
+        held ? placeUnder(old, focus) : QList<std::pair<QString, int>>();
     QWidget* page = build();
     if (pane->widget() != page) {
         delete pane->takeWidget();
         pane->setWidget(page);
+        if (held)
+            if (QWidget* again = widgetAt(page, place); again && (again->focusPolicy() & Qt::TabFocus))
+                again->setFocus(Qt::OtherFocusReason);
     }
     pane->verticalScrollBar()->setValue(scroll);
 }
