@@ -139,6 +139,28 @@ TEST_F(HistorySheet, ReturnInTheSnapshotLabelSaves) {
     EXPECT_EQ(db.fetchSceneVersions(*s.id).first().label, std::optional<QString>("Keep"));
 }
 
+// Tab from the label goes through both buttons and back to the label.
+TEST_F(HistorySheet, TabInTheSnapshotPromptReachesBothButtons) {
+    stored("Older", QStringLiteral("Draft"), 10);
+    open();
+    selectRow(0);
+    QTest::mouseClick(child<QWidget>("saveSnapshotButton"), Qt::LeftButton);
+    QDialog* prompt = sheet->snapshotPrompt();
+    ASSERT_TRUE(prompt);
+    drainEvents();
+    QApplication::setActiveWindow(prompt);
+    auto* field = prompt->findChild<QLineEdit*>("snapshotLabelField");
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    visited.sort();
+    EXPECT_EQ(visited, QStringList({"cancelSnapshot", "saveSnapshot", "snapshotLabelField"}));
+}
+
 TEST_F(HistorySheet, SnapshotsStoreTheLabelAsTypedAndKeepTheSelection) {
     stored("Older", QStringLiteral("Draft"), 10);
     open();

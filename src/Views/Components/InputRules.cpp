@@ -10,9 +10,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -352,6 +354,20 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
     return true;
 }
 
+// Qt 6.4's button box lays its buttons out in the desktop's order, yet Tab from the field before it
+// skips the first one shown ("Cancel" beside "Save"): the focus chain is made to follow the row.
+void orderButtonsAsShown(QDialogButtonBox* box) {
+    QLayout* row = box->layout();
+    if (!row) return;
+    QWidget* previous = nullptr;
+    for (int i = 0; i < row->count(); ++i) {
+        auto* button = qobject_cast<QAbstractButton*>(row->itemAt(i)->widget());
+        if (!button) continue;
+        if (previous) QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
 // Qt scrolls a scroll area to a control Tab reaches only when Tab starts inside that area: from a
 // control before it, the keyboard lands on a field scrolled out of sight.
 void revealAfterTab(QWidget* from) {
@@ -407,6 +423,7 @@ class InputRules : public QObject {
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))
             revealAfterTab(static_cast<QWidget*>(watched));
         if (type == QEvent::Show && watched->isWidgetType()) {
+            if (auto* box = qobject_cast<QDialogButtonBox*>(watched)) orderButtonsAsShown(box);
             auto* sheet = qobject_cast<QDialog*>(watched);
             // After Qt has given the window its first focus.
             if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
