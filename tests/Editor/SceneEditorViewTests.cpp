@@ -161,9 +161,12 @@ TEST_F(SceneEditorTest, TheSaveButtonShowsEachStateAndAFailureInWords) {
     ASSERT_TRUE(save);
     EXPECT_EQ(save->text(), QString());
     EXPECT_EQ(save->toolTip(), QStringLiteral("Autosaves as you write — Ctrl+S saves now"));
+    // Showing nothing, it is no stop for Tab: a ring round a blank says nothing.
+    EXPECT_FALSE(save->focusPolicy() & Qt::TabFocus);
 
     type(*view, QStringLiteral("Now "));
     EXPECT_EQ(save->text(), QStringLiteral("Saving…"));
+    EXPECT_TRUE(save->focusPolicy() & Qt::TabFocus);
     elapse(*view);
     EXPECT_EQ(save->text(),
               QStringLiteral("Saved ") + SceneEditorView::hourAndMinute(clock.toLocalTime().time()));

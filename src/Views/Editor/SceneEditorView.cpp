@@ -558,8 +558,9 @@ void SceneEditorView::refreshSaveState() {
     save_->setToolTip(session_->state() == State::failed
                           ? SceneEditSession::failureText(session_->error())
                           : QStringLiteral("Autosaves as you write — Ctrl+S saves now"));
-    // An empty label still takes Ctrl+S and clicks; it only shows nothing.
+    // An empty label still takes Ctrl+S and clicks; it only shows nothing, so Tab passes it by.
     save_->setAccessibleName(save_->text().isEmpty() ? QStringLiteral("Save now") : save_->text());
+    save_->setFocusPolicy(save_->text().isEmpty() ? Qt::NoFocus : Qt::TabFocus);
 }
 
 void SceneEditorView::rebuildPOVMenu() {
