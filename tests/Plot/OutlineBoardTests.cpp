@@ -897,3 +897,32 @@ TEST_F(Board, ShiftTabThroughTheTemplatesRetracesTab) {
     EXPECT_EQ(forward.value(1), toRaw(cards.first()->structureTemplate()) + QStringLiteral(" info"));
     EXPECT_EQ(back, forward);
 }
+
+// In Edit Beat, Return in the title saves it, and Tab reaches the parent menu before the buttons.
+TEST_F(Board, EditBeatSavesOnReturnAndTabsThroughItsFormInOrder) {
+    const OutlineItem beat = card("Beat", 0);
+    card("Other", 1);
+    show();
+    board->openEditor(beat);
+    EditItemView* edit = board->editSheet();
+    ASSERT_TRUE(edit);
+    drainEvents();
+    QApplication::setActiveWindow(edit);
+    QWidget* stop = edit->povMenu();
+    QStringList after;
+    for (int i = 0; i < 3; ++i) {
+        stop = stop->nextInFocusChain();
+        while (!(stop->focusPolicy() & Qt::TabFocus) || !stop->isVisibleTo(edit))
+            stop = stop->nextInFocusChain();
+        after.append(stop->objectName());
+    }
+    EXPECT_EQ(after.value(0), QStringLiteral("parentMenu")) << after.join(u',').toStdString();
+
+    edit->titleField()->setFocus();
+    edit->titleField()->selectAll();
+    QTest::keyClicks(edit->titleField(), QStringLiteral("Renamed"));
+    QTest::keyClick(edit->titleField(), Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(board->editSheet());
+    EXPECT_EQ(vm.outline().outlineItems().first().title, "Renamed");
+}

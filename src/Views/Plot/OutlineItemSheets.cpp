@@ -326,6 +326,8 @@ EditItemView::EditItemView(const OutlineItem& item, OutlineArea& viewModel, QWid
         tintText(note, Theme::Colors::text(Theme::Colors::inkDust));
         column->addWidget(note);
         addRow(QStringLiteral("Parent Beat"), holder);
+        // Made after the buttons, it still comes before them for Tab, as it is shown.
+        QWidget::setTabOrder(povMenu(), parent_);
     }
     followParent();
 }
