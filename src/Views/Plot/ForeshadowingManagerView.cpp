@@ -576,8 +576,9 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
         *unpaidModel_, [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); },
         unpaidList_));
     // A long category wraps: rows differ in height and follow the list's width, which sets its height.
+    // Rows are measured on the viewport, which takes its new width only after the list's own resize.
     unpaidList_->setResizeMode(QListView::Adjust);
-    new OnResize(unpaidList_, [this] { fitUnpaidList(); });
+    new OnResize(unpaidList_->viewport(), [this] { fitUnpaidList(); });
     unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
     unpaidList_->setFrameShape(QFrame::NoFrame);
     unpaidList_->setMouseTracking(true);
