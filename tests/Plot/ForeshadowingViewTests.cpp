@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "Plot/HouseDeleteQuestion.h"
+#include "Support/FitCheck.h"
 #include "ViewModels/OutlineArea.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/ScenePicker.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
 #include "Views/Plot/ForeshadowingListView.h"
@@ -339,5 +341,45 @@ TEST_F(Tracker, ReturnOnARowOfAManagerOpensItsEditSheet) {
         settle();
         c.manager->hide();
         c.forget();
+    }
+}
+
+// Hints whose lines stand taller than Latin ones keep every line of the warning row inside its row.
+TEST_F(Tracker, OverviewWarningRowsHoldEveryLineOfTallScripts) {
+    const QStringList hints{
+        "short",
+        "The cook knows more than she says — คืนสุดท้ายที่ประภาคารแหลมทราย",
+        "सीता राम चन्द्र वाल्मीकि रामायण अयोध्या कांड की नायिका सीता राम चन्द्र वाल्मीकि",
+        "สมเด็จพระเจ้าตากสินมหาราชแห่งกรุงธนบุรีผู้กอบกู้เอกราชของชาติ สมเด็จพระเจ้าตากสินมหาราชแห่งกรุงธนบุรีผู้กอบกู้เอกราชของชาติ",
+    };
+    for (const QString& hint : hints) stored(hint);
+    show();
+    // Wide, then narrowed and widened again: each hint's lines wrap anew and its row follows.
+    for (const int width : {1400, 1000, 1400}) {
+        view.resize(width, 700);
+        drainEvents();
+        auto* rows = in<QListView>(&view, "unpaidHints");
+        ASSERT_EQ(rows->model()->rowCount(), hints.size());
+        InkAreas::setRecording(true);
+        InkAreas::clear();
+        view.grab();
+        const QList<InkAreas::Area> painted = InkAreas::of(rows->viewport());
+        InkAreas::setRecording(false);
+        int categories = 0;
+        int bottom = 0;
+        for (const InkAreas::Area& area : painted) {
+            const QModelIndex index = rows->indexAt(area.rect.topLeft());
+            ASSERT_TRUE(index.isValid()) << area.text.toStdString() << " at " << width;
+            categories += area.text == "General";
+            bottom = std::max(bottom, area.rect.bottom());
+            // The row's card ends a gap above the next row.
+            const QRect card = rows->visualRect(index).adjusted(0, 0, 0, -12);
+            EXPECT_TRUE(card.contains(area.rect)) << area.text.toStdString() << " at " << width;
+            EXPECT_TRUE(rows->viewport()->rect().contains(area.rect))
+                << area.text.toStdString() << " at " << width;
+        }
+        EXPECT_EQ(categories, hints.size()) << width;
+        // Below the last line, the row's inset and less than a spare line.
+        EXPECT_LT(rows->viewport()->height() - bottom, 24) << width;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Plot/POVAnalysis.h"
 #include "Views/Plot/POVManagerView.h"
@@ -386,4 +387,38 @@ TEST_F(POVScreens, SceneOrderTakesTabFromTheSelectorAndReturnOpensTheScene) {
     ASSERT_TRUE(vm.selectedScene());
     EXPECT_EQ(vm.selectedScene()->id, second.scene.id);
     EXPECT_EQ(vm.selectedChapter()->id, second.chapter.id);
+}
+
+TEST_F(POVScreens, SceneOrderNamesAnUntitledSceneAsTheChapterListDoes) {
+    const struct {
+        QString title, content, shown;
+    } cases[] = {
+        {"Harbour", "Ann waved.", "Harbour"},
+        {"", "Ann and the tide turned at dusk and nobody came back.", "Ann and the tide turned at…"},
+        {"  ", "", "Untitled Scene"},
+    };
+    book(QList<std::optional<qint64>>(std::size(cases)));
+    const QList<Scene> stored = db.fetchScenes(*db.fetchChapters(*books.last().id).first().id);
+    ASSERT_EQ(stored.size(), qsizetype(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        Scene s = stored[i];
+        s.title = cases[i].title;
+        s.content = cases[i].content;
+        db.saveScene(s);
+    }
+    show();
+    manager->setSelectedTab(POVTab::sceneOrder);
+    drainEvents();
+    auto* list = find<QListView>("sceneOrderList");
+    ASSERT_TRUE(list);
+    InkAreas::setRecording(true);
+    InkAreas::clear();
+    list->grab();
+    QStringList painted;
+    for (const InkAreas::Area& area : InkAreas::of(list->viewport())) painted.append(area.text);
+    InkAreas::setRecording(false);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(list->model()->index(i, 0).data().toString(), cases[i].shown) << i;
+        EXPECT_TRUE(painted.contains(cases[i].shown)) << painted.join(u'|').toStdString();
+    }
 }

@@ -235,16 +235,18 @@ TEST_F(TimelineScreen, ThePopoverStoresWhatIsTypedAndStaysOpenOnFailure) {
     struct Case {
         const char* name;
         QString label, key;
-        bool clear;
+        const char* press;  // none: a click outside the popover
         QString stored;
         bool saveEnabled;
     };
     const Case cases[] = {
-        {"label and negative key", "Day 3", "-2", false, "Day 3|-2", true},
-        {"invalid key keeps the stored key", "Day 9", "abc", false, "Day 3|-2", false},
-        {"spaces kept as a label", "   ", "", false, "   |NULL", true},
-        {"clear", "ignored", "1", true, "NULL|NULL", true},
+        {"label and negative key", "Day 3", "-2", "saveStoryDate", "Day 3|-2", true},
+        {"invalid key keeps the stored key", "Day 9", "abc", "saveStoryDate", "Day 3|-2", false},
+        {"a click outside saves nothing", "Day 4", "6", nullptr, "Day 3|-2", true},
+        {"spaces kept as a label", "   ", "", "saveStoryDate", "   |NULL", true},
+        {"clear", "ignored", "1", "clearStoryDate", "NULL|NULL", true},
     };
+    QString before = "Old|5";
     for (const Case& c : cases) {
         TimelineSceneCard* shown = card(*view, sceneId);
         QTest::mouseClick(shown->findChild<QWidget*>("storyDateButton"), Qt::LeftButton);
@@ -257,13 +259,19 @@ TEST_F(TimelineScreen, ThePopoverStoresWhatIsTypedAndStaysOpenOnFailure) {
         QTest::keyClicks(label, c.label);
         key->clear();
         QTest::keyClicks(key, c.key);
-        QTest::keyClick(key, Qt::Key_Return);  // neither saves nor closes
-        EXPECT_TRUE(popover->isVisible()) << c.name;
+        for (QLineEdit* field : {label, key}) {
+            QTest::keyClick(field, Qt::Key_Return);  // neither saves nor closes
+            EXPECT_TRUE(popover->isVisible()) << c.name;
+            EXPECT_EQ(stored(sceneId), SqlValue(before)) << c.name;
+        }
         EXPECT_EQ(save->isEnabled(), c.saveEnabled) << c.name;
-        QTest::mouseClick(popover->findChild<QPushButton*>(c.clear ? "clearStoryDate" : "saveStoryDate"),
-                          Qt::LeftButton);
+        if (c.press)
+            QTest::mouseClick(popover->findChild<QPushButton*>(c.press), Qt::LeftButton);
+        else
+            QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, QPoint(4, view->height() - 4));
         EXPECT_EQ(stored(sceneId), SqlValue(c.stored)) << c.name;
         EXPECT_EQ(popover->isVisible(), !c.saveEnabled) << c.name;
+        before = c.stored;
         popover->hide();
         drainEvents();
     }
@@ -350,5 +358,29 @@ TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {
         for (const SearchMatch& hit : hits)
             if (hit.sceneId == ids[i]) searched = hit.sceneTitle;
         EXPECT_EQ(searched, cases[i].search) << i;
+    }
+}
+
+TEST_F(TimelineScreen, ThePopoverOpensBesideItsClockInsideTheWindow) {
+    bookOf(5);
+    auto view = std::make_unique<TimelineView>(vm.outline());
+    view->resize(780, 560);
+    view->show();
+    drainEvents();
+    const QRect window = view->geometry();
+    for (TimelineSceneCard* card : view->findChildren<TimelineSceneCard*>()) {
+        card->openStoryDatePopover();
+        drainEvents();
+        const QFrame* popover = card->storyDatePopover();
+        const auto* save = popover->findChild<QPushButton*>("saveStoryDate");
+        const QWidget* clock = card->findChild<QWidget*>("storyDateButton");
+        const QRect at = popover->frameGeometry();
+        const QString where = QString::number(card->mapTo(view.get(), QPoint(0, 0)).x());
+        EXPECT_TRUE(window.contains(at)) << where.toStdString();
+        EXPECT_TRUE(window.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())))
+            << where.toStdString();
+        EXPECT_FALSE(at.intersects(QRect(clock->mapToGlobal(QPoint(0, 0)), clock->size())))
+            << where.toStdString();
+        card->storyDatePopover()->hide();
     }
 }

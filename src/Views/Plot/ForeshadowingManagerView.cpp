@@ -242,18 +242,22 @@ qreal alertTextRoom(int rowWidth) {
 }  // namespace
 
 QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetrics hint(alertHintFont());
-    const QFontMetrics caption(Theme::TextStyles::caption());
+    const QFontMetricsF hint(alertHintFont());
+    const QFontMetricsF caption(Theme::TextStyles::caption());
     const Foreshadowing* item = model_->recordAt(index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.width();
-    // An empty category still keeps its line.
-    const int categoryLines = item && width > 0
-                                  ? std::max(1, textLineCount(item->category, Theme::TextStyles::caption(),
-                                                              alertTextRoom(width), kCategoryLines))
-                                  : 1;
-    return {200,
-            2 * kAlertInsetY + 2 * hint.lineSpacing() + 4 + categoryLines * caption.height() + kAlertGap};
+    // Room for two lines of hint and one of category at least, and for the lines as painted: a Thai or
+    // Devanagari hint stands taller than a Latin one and would push its category out of the row.
+    qreal texts = 2 * hint.lineSpacing() + 4 + caption.height();
+    if (item && width > 0) {
+        const qreal room = alertTextRoom(width);
+        texts = std::max(2 * hint.lineSpacing(), textLinesHeight(item->hintText, alertHintFont(), room, 2)) +
+                4 +
+                std::max(caption.height(),
+                         textLinesHeight(item->category, Theme::TextStyles::caption(), room, kCategoryLines));
+    }
+    return {200, 2 * kAlertInsetY + int(std::ceil(texts)) + kAlertGap};
 }
 
 QRect UnpaidForeshadowingAlert::viewButtonRect(const QRect& row) {
@@ -572,8 +576,9 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
         *unpaidModel_, [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); },
         unpaidList_));
     // A long category wraps: rows differ in height and follow the list's width, which sets its height.
+    // Rows are measured on the viewport, which takes its new width only after the list's own resize.
     unpaidList_->setResizeMode(QListView::Adjust);
-    new OnResize(unpaidList_, [this] { fitUnpaidList(); });
+    new OnResize(unpaidList_->viewport(), [this] { fitUnpaidList(); });
     unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
     unpaidList_->setFrameShape(QFrame::NoFrame);
     unpaidList_->setMouseTracking(true);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Platform/Graphemes.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/HexColor.h"
 
 namespace quillory {
@@ -143,6 +144,7 @@ QList<SceneOrderRow> sceneOrderRows(const QList<TimelineItem>& items, const QLis
         SceneOrderRow row;
         row.index = i;
         row.scene = items.at(i).scene;
+        row.title = sceneDisplayTitle(row.scene);
         row.chapter = items.at(i).chapter;
         if (const std::optional<qint64>& pov = row.scene.povCharacterId) {
             const auto found = names.constFind(*pov);

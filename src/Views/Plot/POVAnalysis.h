@@ -74,6 +74,7 @@ std::optional<Theme::Color> conflictColor(const QString& conflict);
 struct SceneOrderRow {
     int index = 0;  // position in the whole book
     Scene scene;
+    QString title;  // as the chapter list names the scene: an untitled one by its opening words
     Chapter chapter;
     std::optional<QString> characterName;  // the point-of-view character, when one is loaded
     bool isRunWarning = false;

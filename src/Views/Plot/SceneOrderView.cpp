@@ -104,9 +104,8 @@ SceneOrderRowDelegate::SceneOrderRowDelegate(const SceneOrderModel& model, QObje
 bool SceneOrderRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                       const QStyleOptionViewItem& option, const QModelIndex& index) {
     const SceneOrderRow* row = model_.recordAt(index);
-    if (row &&
-        showCutTextsOnHover(event, view, option, index, *this,
-                            {row->scene.title, row->chapter.title, row->characterName.value_or(QString())}))
+    if (row && showCutTextsOnHover(event, view, option, index, *this,
+                                   {row->title, row->chapter.title, row->characterName.value_or(QString())}))
         return true;
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
@@ -192,7 +191,7 @@ void SceneOrderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int top = midY - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(Theme::Colors::ink.color());
-    const QString title = elidedText(titleMetrics, oneLine(row->scene.title), Qt::ElideRight, width);
+    const QString title = elidedText(titleMetrics, oneLine(row->title), Qt::ElideRight, width);
     painter->drawText(QRect(x, top, width, titleHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     InkAreas::noteText(*painter, QRect(x, top, width, titleHeight),
@@ -273,7 +272,7 @@ SceneOrderView::SceneOrderView(ThreadsArea& viewModel, QWidget* parent)
     body_ = new QStackedWidget(split);
     model_ = new SceneOrderModel(
         [](const SceneOrderRow& row, int role) -> QVariant {
-            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return row.scene.title;
+            if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return row.title;
             return {};
         },
         [](const SceneOrderRow& row) { return row.scene.id; }, this);

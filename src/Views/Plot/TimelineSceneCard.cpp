@@ -477,18 +477,25 @@ void TimelineSceneCard::openStoryDatePopover() {
     popoverError_->hide();
     validateSortKey();
     popover_->adjustSize();
-    // Beside the clock, towards the card, inside the screen.
-    const QSize size = popover_->sizeHint();
-    QPoint at = dateButton_->mapToGlobal(QPoint(0, dateButton_->height() / 2)) -
-                QPoint(size.width() + 4, size.height() / 2);
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
-    }
-    popover_->move(at);
+    popover_->move(storyDatePopoverPosition(popover_->frameGeometry().size()));
     popover_->show();
     labelField_->setFocus();
+}
+
+QPoint TimelineSceneCard::storyDatePopoverPosition(QSize size) const {
+    // Beside the clock, towards the card, or past it when the window has no room there; always inside
+    // the window, so that no button of the popover is cut by its edge.
+    QRect room = window()->geometry();
+    if (const QScreen* screen = this->screen()) {
+        const QRect visible = room.intersected(screen->availableGeometry());
+        if (!visible.isEmpty()) room = visible;
+    }
+    const QRect clock(dateButton_->mapToGlobal(QPoint(0, 0)), dateButton_->size());
+    QPoint at(clock.left() - 4 - size.width(), clock.center().y() - size.height() / 2);
+    if (at.x() < room.left() && clock.right() + 4 + size.width() <= room.right()) at.setX(clock.right() + 4);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
 }
 
 void TimelineSceneCard::validateSortKey() {

@@ -67,6 +67,7 @@ class TimelineSceneCard : public QWidget {
 
   private:
     void buildPopover();
+    QPoint storyDatePopoverPosition(QSize size) const;
     void saveStoryDate();
     void clearStoryDate();
     void storeStoryDate(const std::optional<QString>& label, std::optional<qint64> key);
