@@ -26,6 +26,18 @@ TEST(CharacterInitials, OneRuleForEveryName) {
         {"Ann & Lee", "A&"},
         {"👨‍👩‍👧 family", "👨‍👩‍👧F"},
         {"👨‍👩‍👧", "👨‍👩‍👧"},
+        // A Thai or Lao vowel written before its consonant is no initial: the consonant is, with its marks.
+        {"ไพศาล ใจดี", "พจ"},
+        {"เมฆ", "มฆ"},
+        {"ไพ", "พ"},
+        {"เ", "เ"},
+        {"มาลี ศรีสุข", "มศ"},
+        {"สมเด็จ", "สม"},
+        {"น้ำ ผึ้ง", "น้ำผึ้"},
+        {"เจ้า", "จ้า"},
+        {"ເມືອງ", "ມືອ"},
+        {"सीता राम", "सीरा"},
+        {"क्षमा राम", "क्षरा"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(characterInitials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;

@@ -287,6 +287,39 @@ TEST_F(RelationshipGraph, ANameCutShortUnderItsNodeShowsWholeOnHover) {
     EXPECT_TRUE(charted.isEmpty()) << charted.join(u'\n').toStdString();
 }
 
+// A line passing under a node is hidden under its name as under its avatar: no stroke through a word.
+TEST_F(RelationshipGraph, ALineUnderANodeStopsAtItsName) {
+    cast(2);
+    Internals::setRelationships(vm, {link(1, 1, 2, "Enemy/Rival")});
+    auto view = show();
+    // The second node straight below the first: their line runs down through the first one's name.
+    dragBy(*view, *view->nodeViewPoint(1), QPointF(500, 120) - *view->nodeViewPoint(1));
+    dragBy(*view, *view->nodeViewPoint(2), QPointF(500, 520) - *view->nodeViewPoint(2));
+    ASSERT_EQ(view->lines().size(), 1);
+    QImage frame(view->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    QPainter painter(&frame);
+    view->paintGraph(painter);
+    painter.end();
+
+    const QPointF top = *view->nodeViewPoint(1);
+    const double zoom = view->viewport().zoom;
+    const double nameTop =
+        top.y() + (CharacterNodeView::avatarSize / 2.0 + CharacterNodeView::nameSpacing) * zoom;
+    int reddened = 0, lineShown = 0;
+    for (int x = int(top.x()) - 4; x <= int(top.x()) + 4; ++x) {
+        for (int y = int(nameTop) + 1; y < int(nameTop + 12 * zoom); ++y) {
+            const QColor c = frame.pixelColor(x, y);
+            reddened += c.red() - std::max(c.green(), c.blue()) > 40;
+        }
+        // Below the name the line shows.
+        const QColor below = frame.pixelColor(x, int(nameTop + 70 * zoom));
+        lineShown += below.red() - std::max(below.green(), below.blue()) > 40;
+    }
+    EXPECT_GT(lineShown, 0);
+    EXPECT_EQ(reddened, 0);
+}
+
 TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     cast(3);
     Internals::setRelationships(vm,
@@ -389,6 +422,9 @@ TEST(CharacterNode, AKeptPictureLooksLikeTheNodeDrawnDirectly) {
         {1, true, "Bartholomew Fitzwilliam-Hargreaves the Younger"},
         {2.5, false, "Bartholomew Fitzwilliam-Hargreaves the Younger"},
         {0.35, true, "Zoë"},
+        // Two lines in a script drawn taller than the Latin font: the second is kept whole.
+        {1, false, "ไพศาล ใจดี มาลี ศรีสุข"},
+        {1, true, "Ann 王小明和李华王小明"},
     };
     for (const auto& k : cases) {
         c.name = QString::fromUtf8(k.name);
@@ -405,17 +441,21 @@ TEST(CharacterNode, AKeptPictureLooksLikeTheNodeDrawnDirectly) {
         const QImage direct = draw(false);
         draw(true);
         const QImage kept = draw(true);  // from the picture
-        int differing = 0, inked = 0;
+        int differing = 0, inked = 0, lowestDirect = 0, lowestKept = 0;
         for (int y = 0; y < direct.height(); ++y)
             for (int x = 0; x < direct.width(); ++x) {
                 const QRgb a = direct.pixel(x, y), b = kept.pixel(x, y);
                 inked += a != qRgb(255, 255, 255);
+                if (a != qRgb(255, 255, 255)) lowestDirect = y;
+                if (b != qRgb(255, 255, 255)) lowestKept = y;
                 differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                        std::abs(qBlue(a) - qBlue(b))}) > 60;
             }
         EXPECT_GT(inked, 200) << k.name;
         // Up to half a pixel of snapping shows only on edges, most at a small scale.
         EXPECT_LT(differing, inked / 20) << k.name << " at " << k.scale;
+        // Nothing of the name's last line is left out of the picture.
+        EXPECT_NEAR(lowestKept, lowestDirect, 1) << k.name << " at " << k.scale;
     }
 }
 

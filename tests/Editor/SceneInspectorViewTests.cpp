@@ -88,6 +88,9 @@ TEST(SceneInspectorTags, ParsedAtCommasOnly) {
         {" , ,", {}},
         {"line\nbreak ,x", {"line\nbreak", "x"}},
         {"\nkept\n", {"\nkept\n"}},
+        {"市场，戒指、王国", {"市场", "戒指", "王国"}},
+        {"市场 ， 、戒指,王国、", {"市场", "戒指", "王国"}},
+        {"市场；戒指", {"市场；戒指"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SceneInspectorView::parsedTags(QString::fromUtf8(c.text)), c.tags) << c.text;

@@ -73,11 +73,21 @@ void drawNode(QPainter& painter, const QPointF& avatarCentre, const Character& c
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The name stays put while the avatar grows over it.
+    const QPointF nameAt(avatarCentre.x() - Node::nameWidth / 2.0,
+                         avatarCentre.y() + avatarSize / 2.0 + Node::nameSpacing);
+    if (backdrop) {
+        // The lines passing under the node stop at its name as at its avatar: none runs through a word.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*backdrop);
+        for (const QRectF& line :
+             textLineBoxes(character.name, nameFont(), Node::nameWidth, 2, Qt::AlignHCenter)) {
+            const QRectF plate = line.translated(nameAt).adjusted(-3, 0, 3, 0);
+            InkAreas::cover(painter, plate);
+            painter.drawRoundedRect(plate, 3, 3);
+        }
+    }
     painter.setPen(Theme::SystemColors::primary.color());
-    drawTextLines(
-        &painter,
-        {avatarCentre.x() - Node::nameWidth / 2.0, avatarCentre.y() + avatarSize / 2.0 + Node::nameSpacing},
-        Node::nameWidth, character.name, nameFont(), 2, Qt::AlignHCenter);
+    drawTextLines(&painter, nameAt, Node::nameWidth, character.name, nameFont(), 2, Qt::AlignHCenter);
 
     painter.translate(avatarCentre);
     if (backdrop) {
@@ -170,8 +180,10 @@ void CharacterNodeView::paint(QPainter& painter, const QPointF& avatarCentre, co
     // The node's reach around its avatar centre: the grown ring above, two name lines below.
     const double halfWidth = std::ceil(std::max(nameWidth / 2.0, avatarSize / 2.0 * hoverScale + 3));
     const double top = std::ceil(avatarSize / 2.0 * hoverScale + 3);
-    const double bottom =
-        std::ceil(avatarSize / 2.0 + nameSpacing + 2 * QFontMetricsF(nameFont()).height() + 2);
+    // Lines of a taller script stand taller than the Latin font's: the name's own height, not the font's.
+    const double nameHeight = std::max<double>(textLinesHeight(character.name, nameFont(), nameWidth, 2),
+                                               nodeSize().height() - hoverMargin - avatarSize - nameSpacing);
+    const double bottom = std::ceil(avatarSize / 2.0 + nameSpacing + nameHeight + 2);
     const QRectF reach(-halfWidth, -top, 2 * halfWidth, top + bottom);
 
     const QPointF at = transform.map(avatarCentre + reach.topLeft());

@@ -140,17 +140,40 @@ qreal drawTextLines(QPainter* painter, const QPointF& topLeft, qreal width, QStr
 
 namespace quillory {
 
+namespace {
+
+// The lines laid out without a device, kept with drawTextLines' own.
+LaidLines laidWithoutDevice(const QString& text, const QFont& font, qreal width, int maxLines,
+                            Qt::Alignment align) {
+    const QString key = text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
+                        QString::number(maxLines) + u'\x1f' + QString::number(int(align)) + u'\x1f' +
+                        QString::number(0);
+    if (const LaidLines* laid = laidLines().object(key)) return *laid;
+    auto* laid = new LaidLines(layOut(text, width, font, maxLines, align, nullptr));
+    const LaidLines copy = *laid;
+    laidLines().insert(key, laid);
+    return copy;
+}
+
+}  // namespace
+
 qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
     if (text.isEmpty()) return 0;
     // Shared with drawTextLines' layouts: sizing a row and painting it shape its text once.
-    const QString key = text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
-                        QString::number(maxLines) + u'\x1f' + QString::number(int(Qt::AlignLeft)) + u'\x1f' +
-                        QString::number(0);
-    if (const LaidLines* laid = laidLines().object(key)) return laid->height;
-    auto* laid = new LaidLines(layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr));
-    const qreal height = laid->height;
-    laidLines().insert(key, laid);
-    return height;
+    return laidWithoutDevice(text, font, width, maxLines, Qt::AlignLeft).height;
+}
+
+QList<QRectF> textLineBoxes(const QString& text, const QFont& font, qreal width, int maxLines,
+                            Qt::Alignment align) {
+    QList<QRectF> boxes;
+    if (text.isEmpty()) return boxes;
+    const LaidLines laid = laidWithoutDevice(text, font, width, maxLines, align);
+    for (qsizetype i = 0; i < laid.lines.size(); ++i) {
+        const auto& [at, line] = laid.lines.at(i);
+        const qreal bottom = i + 1 < laid.lines.size() ? laid.lines.at(i + 1).first.y() : laid.height;
+        boxes.append(QRectF(at, QSizeF(QFontMetricsF(font).horizontalAdvance(line.text()), bottom - at.y())));
+    }
+    return boxes;
 }
 
 }  // namespace quillory

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -28,5 +30,10 @@ namespace quillory {
 // The height drawTextLines would return for these arguments (0 for no text): what a card or row
 // reserves for lines it paints, each as tall as the fonts its letters are drawn in.
 qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines);
+
+// Where drawTextLines would draw each line, from the block's top-left: the line's width and the height
+// of the fonts its letters are drawn in. For a ground laid under the text alone.
+QList<QRectF> textLineBoxes(const QString& text, const QFont& font, qreal width, int maxLines,
+                            Qt::Alignment align = Qt::AlignLeft);
 
 }  // namespace quillory

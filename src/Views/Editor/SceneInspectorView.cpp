@@ -88,7 +88,10 @@ QWidget* line(double opacity) {
 
 QStringList SceneInspectorView::parsedTags(const QString& tagText) {
     QStringList tags;
-    for (const QString& piece : tagText.split(u',', Qt::SkipEmptyParts)) {
+    // Chinese and Japanese keyboards type the full-width comma and the enumeration comma for a comma.
+    QString text = tagText;
+    text.replace(QChar(0xFF0C), u',').replace(QChar(0x3001), u',');
+    for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
         qsizetype from = 0, to = piece.size();
         while (from < to && isSpaceNotBreak(piece.at(from))) ++from;
         while (to > from && isSpaceNotBreak(piece.at(to - 1))) --to;

@@ -50,8 +50,8 @@ class SceneInspectorView : public QWidget {
     // The countdown to the next save.
     QTimer& saveTimer() const { return *saveTimer_; }
 
-    // The tag list of a comma-separated text: pieces trimmed of spaces and tabs (not line breaks),
-    // empty ones dropped, order, case and repeats kept.
+    // The tag list of a comma-separated text (the full-width "，" and "、" count as commas): pieces trimmed
+    // of spaces and tabs (not line breaks), empty ones dropped, order, case and repeats kept.
     static QStringList parsedTags(const QString& tagText);
 
   protected:
