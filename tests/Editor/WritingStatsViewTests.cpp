@@ -88,6 +88,24 @@ TEST_F(WritingStatsTest, SaveButtonStoresTheGoalAndTheRingFollows) {
     EXPECT_EQ(child<QLabel>(*view, "dailyWordGoal")->text(), QStringLiteral("/ 300"));
 }
 
+// A goal saved or left from the keyboard hands the keyboard back to "Set goal".
+TEST_F(WritingStatsTest, SavingTheGoalGivesTheKeyboardBackToSetGoal) {
+    auto view = open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    for (const char* typed : {"600", ""}) {
+        SCOPED_TRACE(typed);
+        QTest::keyClick(child<QPushButton>(*view, "setGoalButton"), Qt::Key_Space);
+        auto* field = child<QLineEdit>(*view, "goalField");
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        field->setText(QString::fromUtf8(typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        drainEvents();
+        EXPECT_FALSE(view->isEditingGoal());
+        EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(*view, "setGoalButton"));
+    }
+}
+
 TEST(WritingFigures, ShortDurationsAndPercentages) {
     const std::pair<qint64, const char*> durations[] = {{0, "0s"},         {59, "59s"},     {60, "1m 0s"},
                                                         {3599, "59m 59s"}, {3600, "1h 0m"}, {3725, "1h 2m"}};

@@ -1,5 +1,6 @@
 #include "Views/Editor/WritingStatsView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -490,9 +491,12 @@ bool WritingStatsView::saveGoal() {
 }
 
 void WritingStatsView::closeGoalEditor() {
+    // The keyboard goes back to "Set goal", not on to whatever Qt finds after the hidden field.
+    const bool held = goalEditor_->isAncestorOf(QApplication::focusWidget());
+    setGoal_->show();
+    if (held) setGoal_->setFocus(Qt::OtherFocusReason);
     goalEditor_->hide();
     goalHint_->hide();
-    setGoal_->show();
 }
 
 bool WritingStatsView::isEditingGoal() const {
