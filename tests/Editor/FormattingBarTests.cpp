@@ -151,6 +151,8 @@ TEST(WritingTimer, TheControlPlaysPausesPicksAModeAndFlashesGoldAtTheEnd) {
     ASSERT_TRUE(view.settingsPopup()->isVisible());
     auto* mode = view.settingsPopup()->findChild<QComboBox*>(QStringLiteral("timerMode"));
     ASSERT_EQ(mode->count(), 4);
+    // Opened, it holds the keyboard on its one control.
+    EXPECT_EQ(QApplication::focusWidget(), mode);
     EXPECT_EQ(mode->currentText(), QStringLiteral("Pomodoro (25m)"));
     mode->setCurrentIndex(1);
     Q_EMIT mode->activated(1);

@@ -121,6 +121,8 @@ void WritingTimerView::showSettings() {
     settings_->move(chevron_->mapToGlobal(
         QPoint(chevron_->width() / 2 - settings_->width() / 2, chevron_->height() + 4)));
     settings_->show();
+    // The keyboard goes with it: the arrows choose a mode at once.
+    mode_->setFocus(Qt::PopupFocusReason);
 }
 
 bool WritingTimerView::isFlashing() const {
