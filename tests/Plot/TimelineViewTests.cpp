@@ -324,6 +324,34 @@ TEST_F(TimelineScreen, AddSceneAppendsACardAndACardOpensTheStoredScene) {
     EXPECT_EQ(vm.selectedScene()->content, "Written elsewhere");
 }
 
+// Tab goes down a column as it is shown: each card, then its clock, and "Add Scene" after the last, a
+// card added since included.
+TEST_F(TimelineScreen, TabGoesDownAColumnAsShown) {
+    bookOf(1);
+    const Chapter only = vm.chapters(book).first();
+    vm.setMiddleSection(ContentViewModel::MiddleSection::timeline);
+    auto view = show();
+    QTest::mouseClick(view->visibleColumns().first()->findChild<QWidget*>("addScene"), Qt::LeftButton);
+    drainEvents();
+    TimelineColumnView* column = view->visibleColumns().first();
+    const QList<TimelineSceneCard*> cards = column->cards();
+    ASSERT_GE(cards.size(), 2);
+    QStringList expected;
+    for (TimelineSceneCard* card : cards)
+        expected << card->scene().title + "|card"
+                 << "storyDateButton";
+    expected << "addScene";
+    QStringList order;
+    QWidget* w = cards.first();
+    for (int i = 0; i < 200 && order.size() < expected.size(); ++i, w = w->nextInFocusChain()) {
+        if (!column->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        auto* card = qobject_cast<TimelineSceneCard*>(w);
+        order << (card ? card->scene().title + "|card" : w->objectName());
+    }
+    EXPECT_EQ(order, expected);
+    (void)only;
+}
+
 // An untitled scene is named on the timeline as the chapter list names it: its first six words, or
 // "Untitled Scene" without text; the search's own rule names every untitled hit "Untitled Scene".
 TEST_F(TimelineScreen, AnUntitledSceneIsNamedAsTheChapterListNamesIt) {

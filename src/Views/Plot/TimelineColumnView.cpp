@@ -157,6 +157,19 @@ void TimelineColumnView::setColumn(const TimelineColumn& column, TimelineMode mo
         layout_->insertWidget(int(1 + i), ordered[i]);
         ordered[i]->show();
     }
+    // Tab visits the cards as they stand, each with its clock, and "Add Scene" after them, as shown:
+    // cards made or moved later would otherwise come after it, or out of their order.
+    QWidget* before = nullptr;
+    for (TimelineSceneCard* card : std::as_const(ordered)) {
+        QList<QWidget*> stops{card};
+        for (QWidget* w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain())
+            if (card->isAncestorOf(w)) stops.append(w);
+        for (QWidget* stop : std::as_const(stops)) {
+            if (before) QWidget::setTabOrder(before, stop);
+            before = stop;
+        }
+    }
+    if (before) QWidget::setTabOrder(before, addButton_);
     update();
 }
 
