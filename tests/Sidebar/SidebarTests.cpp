@@ -484,3 +484,36 @@ TEST_F(Sidebar, TheListMovesOnlyToBringAnItemIntoViewAndStartsAtAWholeRow) {
         EXPECT_EQ(cutAtTop(), "") << "at " << bar->value();
     }
 }
+
+// A book edited from its pencil keeps its row in view when the edit is stored, though the chosen
+// section sits far below it.
+TEST_F(Sidebar, ABookEditedFromItsRowStaysInView) {
+    for (int i = 1; i <= 30; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    vm.setMiddleSection(Section::worldLore);
+    drainEvents();
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    QScrollArea* scroll = sidebar->scrollArea();
+    SidebarManuscriptRow* row = nullptr;
+    for (SidebarManuscriptRow* each : sidebar->manuscriptRows())
+        if (each->manuscript().id == vm.selectedManuscript()->id) row = each;
+    ASSERT_TRUE(row);
+    auto* pencil = row->findChild<QWidget*>(QStringLiteral("editManuscript"));
+    ASSERT_TRUE(pencil);
+    scroll->ensureWidgetVisible(row, 0, 0);
+    pencil->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(window.focusWidget(), pencil);
+    Manuscript edited = *vm.selectedManuscript();
+    edited.title = QStringLiteral("Renamed Book");
+    ASSERT_TRUE(vm.updateManuscript(edited));
+    drainEvents();
+    drainEvents();
+    const QRect shown(row->mapTo(scroll->viewport(), QPoint()), row->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+        << shown.top() << " in " << scroll->viewport()->height();
+}

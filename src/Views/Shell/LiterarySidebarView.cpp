@@ -313,7 +313,15 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         [this] {
             refreshManuscripts();
             refreshSections();
-            scrollToSelected();
+            // A book edited from its own row (its pencil, behind a sheet) keeps that row in view: the
+            // keyboard comes back to it.
+            QWidget* kept = window()->focusWidget();
+            if (kept && scroll_->widget()->isAncestorOf(kept) && kept->isVisibleTo(scroll_->widget())) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                bringIntoView(kept);
+            } else {
+                scrollToSelected();
+            }
         },
         this);
     new FieldWatch(
