@@ -56,7 +56,9 @@ QTextCharFormat storableCharFormat(const QTextCharFormat& source, HoverableTextV
             families.removeIf([](const QString& family) { return !QFontDatabase::hasFamily(family); });
         if (!families.isEmpty()) kept.setFontFamilies(families);
     }
-    if (source.hasProperty(QTextFormat::FontPointSize)) kept.setFontPointSize(source.fontPointSize());
+    // Its sizes were chosen for its own page: the words take the manuscript's body size.
+    if (!outside && source.hasProperty(QTextFormat::FontPointSize))
+        kept.setFontPointSize(source.fontPointSize());
     if (source.hasProperty(QTextFormat::FontWeight)) kept.setFontWeight(source.fontWeight());
     if (source.hasProperty(QTextFormat::FontItalic)) kept.setFontItalic(source.fontItalic());
     if (source.hasProperty(QTextFormat::FontStrikeOut)) kept.setFontStrikeOut(source.fontStrikeOut());
