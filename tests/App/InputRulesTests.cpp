@@ -501,9 +501,6 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
     QGuiApplication::clipboard()->clear();
 }
 
-// Copied lines pasted into a one-line field (a title, a name) arrive as one line: the breaks unseen in
-// the field would be stored and break every place that shows the title on one line. Only breaks and
-// spaces paste nothing and keep the selected text.
 // A long paste into a line field arrives whole: Qt's default cap cut it at 32,767 letters, unseen.
 TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
     QLineEdit field;
@@ -553,6 +550,9 @@ bool bring(QWidget* box, QMimeData* data, Road road) {
 
 }  // namespace
 
+// Copied lines pasted or dropped into a one-line field (a title, a name) arrive as one line: the breaks
+// unseen in the field would be stored and break every place that shows the title on one line. Only
+// breaks and spaces paste nothing and keep the selected text, or are refused as a drop.
 TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
     const struct {
         const char* copied;
