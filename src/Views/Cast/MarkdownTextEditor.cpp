@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "Views/Components/InputRules.h"
-
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
