@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -30,6 +32,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -517,15 +520,45 @@ TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
 
 namespace {
 
-// How copied text reaches a box: by the keys, by the Edit menu, or dragged and dropped onto it.
-enum class Road { keys, menu, drop };
+// How copied text reaches a box: by the keys, by the Edit menu, by the box's own menu, or dragged and
+// dropped onto it.
+enum class Road { keys, menu, boxMenu, drop };
+constexpr Road kRoads[] = {Road::keys, Road::menu, Road::boxMenu, Road::drop};
 
 const char* nameOf(Road road) {
-    return road == Road::keys ? " by the keys" : road == Road::menu ? " by the Edit menu" : " dropped";
+    switch (road) {
+        case Road::keys:
+            return " by the keys";
+        case Road::menu:
+            return " by the Edit menu";
+        case Road::boxMenu:
+            return " by the box's menu";
+        default:
+            return " dropped";
+    }
 }
 
 // Brings `data` to `box` along `road`; whether a drop was taken.
 bool bring(QWidget* box, QMimeData* data, Road road) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    QWidget* target = area ? area->viewport() : box;
+    const QPoint at(5, 5);
+    if (road == Road::boxMenu) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &click);
+        auto* menu = box->findChild<QMenu*>();
+        if (!menu) return false;
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+            return action->text().startsWith(QStringLiteral("&Paste"));
+        });
+        const bool offered = paste != actions.cend() && (*paste)->isEnabled();
+        if (offered) (*paste)->trigger();
+        menu->close();
+        drainEvents();
+        return offered;
+    }
     if (road != Road::drop) {
         QGuiApplication::clipboard()->setMimeData(data);
         if (road == Road::menu)
@@ -536,9 +569,6 @@ bool bring(QWidget* box, QMimeData* data, Road road) {
         return true;
     }
     std::unique_ptr<QMimeData> held(data);
-    auto* area = qobject_cast<QAbstractScrollArea*>(box);
-    QWidget* target = area ? area->viewport() : box;
-    const QPoint at(5, 5);
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
@@ -565,7 +595,7 @@ TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
         {"Salt Road", "Salt Road"},
     };
     for (const auto& each : cases) {
-        for (const Road road : {Road::keys, Road::menu, Road::drop}) {
+        for (const Road road : kRoads) {
             SCOPED_TRACE(std::string(each.copied) + nameOf(road));
             QLineEdit field;
             field.setText(QStringLiteral("kept"));
@@ -595,7 +625,7 @@ TEST(PasteGuard, HtmlAloneArrivesInAPlainTextBoxAsItsWords) {
     const QString html = QStringLiteral(
         "<p>Salt&nbsp;<b>Road</b><img src='data:image/png;base64,iVBORw0KGgo='></p><ul><li>tar</li></ul>"
         "<ol><li>pitch</li></ol>");
-    for (const Road road : {Road::keys, Road::menu, Road::drop}) {
+    for (const Road road : kRoads) {
         QPlainTextEdit plain;
         QTextEdit rich;
         rich.setAcceptRichText(false);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -238,6 +239,27 @@ bool takesDrop(QObject* watched, QEvent* event) {
     drop->setDropAction(again->isAccepted() ? again->dropAction() : Qt::IgnoreAction);
     drop->setAccepted(again->isAccepted());
     return true;
+}
+
+// Qt's own menu of a box that takes plain text only pastes past these rules (lines into a one-line
+// field kept their breaks) and greys its Paste out for HTML that came without text: its Paste takes
+// the road the keys take.
+void pastesByTheseRules(QMenu* menu) {
+    QWidget* box = menu->parentWidget() ? textBoxOf(menu->parentWidget()) : nullptr;
+    if (!box || !takesPlainTextOnly(box)) return;
+    // A line field's menu names its actions only by their texts, each ending in its keys.
+    const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QList<QAction*> actions = menu->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [&](const QAction* action) {
+        return action->objectName() == QStringLiteral("edit-paste") || action->text().endsWith(keys);
+    });
+    if (found == actions.cend()) return;
+    QAction* paste = *found;
+    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(paste, &QAction::triggered, box, [box] { pasteInto(box); });
+    if (const QClipboard* clipboard = QGuiApplication::clipboard(); !paste->isEnabled() && clipboard)
+        if (const auto plain = asPlainTextFor(box, clipboard->mimeData()); plain && !plain->text().isEmpty())
+            paste->setEnabled(true);
 }
 
 // A sheet that asks for text first and left the keyboard to Qt, which gives it to a button or to
@@ -486,6 +508,7 @@ class InputRules : public QObject {
             // After Qt has given the window its first focus.
             if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
                 QTimer::singleShot(0, sheet, [sheet] { giveFirstField(sheet); });
+            if (auto* menu = qobject_cast<QMenu*>(watched)) pastesByTheseRules(menu);
             return false;
         }
         if ((type != QEvent::Wheel && type != QEvent::Polish && type != QEvent::Hide) ||
