@@ -107,6 +107,12 @@ TEST_F(Editor, PlainModePassesTheStringThrough) {
     view()->setTextCursor(end);
     QTest::keyClicks(view(), "!");
     EXPECT_EQ(lastStored(), markup + "!");
+    // HTML copied without its text arrives as its words, from any road to the view's own paste.
+    auto* mime = new QMimeData;
+    mime->setHtml("<p>and <b>more</b></p>");
+    QApplication::clipboard()->setMimeData(mime);
+    view()->paste();
+    EXPECT_EQ(lastStored(), markup + "!and more");
 }
 
 TEST_F(Editor, TypewriterScrollingBringsTheCaretLineToTheMiddle) {
