@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/qtestspontaneevent.h>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -29,7 +32,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/EditorArea.h"
@@ -507,9 +512,6 @@ TEST(PasteGuard, APasteIntoATextBoxNeverCrashesAndTakesWhatTheBoxTakes) {
     QGuiApplication::clipboard()->clear();
 }
 
-// Copied lines pasted into a one-line field (a title, a name) arrive as one line: the breaks unseen in
-// the field would be stored and break every place that shows the title on one line. Only breaks and
-// spaces paste nothing and keep the selected text.
 // A long paste into a line field arrives whole: Qt's default cap cut it at 32,767 letters, unseen.
 TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
     QLineEdit field;
@@ -524,6 +526,71 @@ TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
     QGuiApplication::clipboard()->clear();
 }
 
+namespace {
+
+// How copied text reaches a box: by the keys, by the Edit menu, by the box's own menu, or dragged and
+// dropped onto it.
+enum class Road { keys, menu, boxMenu, drop };
+constexpr Road kRoads[] = {Road::keys, Road::menu, Road::boxMenu, Road::drop};
+
+const char* nameOf(Road road) {
+    switch (road) {
+        case Road::keys:
+            return " by the keys";
+        case Road::menu:
+            return " by the Edit menu";
+        case Road::boxMenu:
+            return " by the box's menu";
+        default:
+            return " dropped";
+    }
+}
+
+// Brings `data` to `box` along `road`; whether a drop was taken.
+bool bring(QWidget* box, QMimeData* data, Road road) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    QWidget* target = area ? area->viewport() : box;
+    const QPoint at(5, 5);
+    if (road == Road::boxMenu) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QCoreApplication::sendEvent(target, &click);
+        auto* menu = box->findChild<QMenu*>();
+        if (!menu) return false;
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+            return action->text().startsWith(QStringLiteral("&Paste"));
+        });
+        const bool offered = paste != actions.cend() && (*paste)->isEnabled();
+        if (offered) (*paste)->trigger();
+        menu->close();
+        drainEvents();
+        return offered;
+    }
+    if (road != Road::drop) {
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (road == Road::menu)
+            pasteInto(box);
+        else
+            QTest::keySequence(box, QKeySequence::Paste);
+        drainEvents();
+        return true;
+    }
+    std::unique_ptr<QMimeData> held(data);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    drainEvents();
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+// Copied lines pasted or dropped into a one-line field (a title, a name) arrive as one line: the breaks
+// unseen in the field would be stored and break every place that shows the title on one line. Only
+// breaks and spaces paste nothing and keep the selected text, or are refused as a drop.
 TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
     const struct {
         const char* copied;
@@ -536,21 +603,56 @@ TEST(PasteGuard, LinesPastedIntoAOneLineFieldArriveAsOneLine) {
         {"Salt Road", "Salt Road"},
     };
     for (const auto& each : cases) {
-        for (const bool byMenu : {false, true}) {
-            SCOPED_TRACE(std::string(each.copied) + (byMenu ? " by the Edit menu" : " by the keys"));
+        for (const Road road : kRoads) {
+            SCOPED_TRACE(std::string(each.copied) + nameOf(road));
             QLineEdit field;
             field.setText(QStringLiteral("kept"));
             field.selectAll();
             field.show();
             field.activateWindow();
             field.setFocus();
-            QGuiApplication::clipboard()->setText(QString::fromUtf8(each.copied));
-            if (byMenu)
-                pasteInto(&field);
-            else
-                QTest::keySequence(&field, QKeySequence::Paste);
-            drainEvents();
-            EXPECT_EQ(field.text(), QString::fromUtf8(each.shown));
+            // A drop lands beside the text rather than over its selection.
+            if (road == Road::drop) field.clear();
+            const bool taken = bring(&field, withText(QString::fromUtf8(each.copied)), road);
+            const QString shown = QString::fromUtf8(each.shown);
+            if (road == Road::drop && shown == QStringLiteral("kept")) {
+                EXPECT_FALSE(taken);
+                EXPECT_EQ(field.text(), QString());
+            } else {
+                EXPECT_EQ(field.text(), shown);
+            }
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// HTML copied without its text (as some browsers and word processors copy) arrives in a box that takes
+// plain text as the HTML's words, however it comes: Qt read only the text and took nothing. A list
+// keeps its markers, a picture is left out, and a one-line field takes it as one line.
+TEST(PasteGuard, HtmlAloneArrivesInAPlainTextBoxAsItsWords) {
+    const QString html = QStringLiteral(
+        "<p>Salt&nbsp;<b>Road</b><img src='data:image/png;base64,iVBORw0KGgo='></p><ul><li>tar</li></ul>"
+        "<ol><li>pitch</li></ol>");
+    for (const Road road : kRoads) {
+        QPlainTextEdit plain;
+        QTextEdit rich;
+        rich.setAcceptRichText(false);
+        QLineEdit field;
+        for (QWidget* box :
+             {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&rich), static_cast<QWidget*>(&field)}) {
+            SCOPED_TRACE(std::string(box->metaObject()->className()) + nameOf(road));
+            box->show();
+            box->activateWindow();
+            box->setFocus();
+            auto* data = new QMimeData;
+            data->setHtml(html);
+            EXPECT_TRUE(bring(box, data, road));
+            const QString shown = box == &plain  ? plain.toPlainText()
+                                  : box == &rich ? rich.toPlainText()
+                                                 : field.text();
+            EXPECT_EQ(shown, box == &field ? QStringLiteral("Salt Road \u2022 tar 1. pitch")
+                                           : QStringLiteral("Salt Road\n\u2022 tar\n1. pitch"));
+            box->hide();
         }
     }
     QGuiApplication::clipboard()->clear();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -122,6 +125,40 @@ TEST(MarkdownTextEditorTest, FollowsItsOwnerWithoutEchoAndKeepsTyping) {
     QTest::keyClicks(&editor, QStringLiteral("\"a\"--"));
     QTest::keyClick(&editor, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(editor.toRawText(), "\"a\"--\n");
+}
+
+// Rich text pasted into the Markdown source keeps its emphasis and lists in the toolbar's own marks;
+// a paste that brings no such formatting arrives as its text, and HTML alone as its words.
+TEST(MarkdownTextEditorTest, RichPastesKeepTheirEmphasisAndListsAsMarkdown) {
+    const struct {
+        const char* what;
+        const char* html;
+        const char* text;  // none: the clipboard holds the HTML alone
+        const char* shown;
+    } cases[] = {
+        {"a web page",
+         "<p>The <b>old </b><i>mill</i> and <s>ruin</s>, "
+         "<b><i>both</i></b></p><ul><li>tar</li><li>salt</li></ul>"
+         "<ol><li>first</li><li>second</li></ol>",
+         "The old mill and ruin, both\ntar\nsalt\nfirst\nsecond",
+         "The **old** *mill* and ~~ruin~~, ***both***\n- tar\n- salt\n1. first\n2. second"},
+        {"HTML alone", "<p><span style='font-weight:700'>Salt</span> road</p>", nullptr, "**Salt** road"},
+        {"no formatting", "<p>two spaces</p>", "two  spaces\r\nkept", "two  spaces\nkept"},
+        {"plain HTML alone", "<p>Salt&nbsp;road</p>", nullptr, "Salt road"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkdownTextEditor editor;
+        editor.show();
+        editor.setFocus();
+        auto* data = new QMimeData;
+        data->setHtml(QString::fromUtf8(c.html));
+        if (c.text) data->setText(QString::fromUtf8(c.text));
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keySequence(&editor, QKeySequence::Paste);
+        EXPECT_EQ(editor.toRawText(), QString::fromUtf8(c.shown));
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST(CarouselStep, WrapsAtBothEnds) {

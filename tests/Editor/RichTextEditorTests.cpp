@@ -107,6 +107,12 @@ TEST_F(Editor, PlainModePassesTheStringThrough) {
     view()->setTextCursor(end);
     QTest::keyClicks(view(), "!");
     EXPECT_EQ(lastStored(), markup + "!");
+    // HTML copied without its text arrives as its words, from any road to the view's own paste.
+    auto* mime = new QMimeData;
+    mime->setHtml("<p>and <b>more</b></p>");
+    QApplication::clipboard()->setMimeData(mime);
+    view()->paste();
+    EXPECT_EQ(lastStored(), markup + "!and more");
 }
 
 TEST_F(Editor, TypewriterScrollingBringsTheCaretLineToTheMiddle) {
@@ -328,6 +334,35 @@ TEST_F(Editor, PastedWebPagesKeepBulletsAndEmphasisButNotTheirColoursOrMissingFo
         EXPECT_EQ(white.fontFamilies().toStringList().contains(QStringLiteral("No Such Family Qx")),
                   c.keepsColours);
         EXPECT_GE(formatOf(*document(), "strong").fontWeight(), QFont::Bold);
+    }
+}
+
+// Text pasted from another program takes the manuscript's body size, as typed text has it: a 30pt
+// heading span or an 11pt word-processor paragraph would stay huge or small. Its emphasis stays.
+TEST_F(Editor, PastedWebTextTakesTheBodySizeAndKeepsItsEmphasis) {
+    editor.setStoredText(QString());
+    QTest::keyClicks(view(), "typed ");
+    auto* mime = new QMimeData;
+    mime->setHtml(
+        "<span style='font-size:30pt'>huge <b>loud</b></span> <span style='font-size:11pt'>small "
+        "<i>soft</i></span><ul><li style='font-size:8pt'>listed</li></ul>");
+    QApplication::clipboard()->setMimeData(mime);
+    view()->paste();
+    ASSERT_FALSE(spy.isEmpty());
+    auto reread = SceneText::toDocument(lastStored());
+    ASSERT_TRUE(reread);
+    for (QTextDocument* shown : {document(), reread.get()}) {
+        const QTextCharFormat typed = formatOf(*shown, "typed");
+        for (const char* word : {"huge", "loud", "small", "soft", "listed"}) {
+            SCOPED_TRACE(word);
+            const QTextCharFormat pasted = formatOf(*shown, word);
+            EXPECT_EQ(pasted.hasProperty(QTextFormat::FontPointSize),
+                      typed.hasProperty(QTextFormat::FontPointSize));
+            EXPECT_DOUBLE_EQ(pasted.fontPointSize(), typed.fontPointSize());
+        }
+        EXPECT_GE(formatOf(*shown, "loud").fontWeight(), QFont::Bold);
+        EXPECT_TRUE(formatOf(*shown, "soft").fontItalic());
+        EXPECT_TRUE(shown->toPlainText().contains(QStringLiteral("\u2022 listed")));
     }
 }
 

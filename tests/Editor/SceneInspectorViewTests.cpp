@@ -1,8 +1,10 @@
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -117,6 +119,29 @@ TEST_F(SceneInspectorTest, EditsInAnyFieldsMakeOneWriteOfThemAll) {
     EXPECT_EQ(stored(first).storyDateLabel, QStringLiteral("Day 3"));
     // The field keeps what was typed.
     EXPECT_EQ(field<QLineEdit>(*view, "storyDateField")->text(), QStringLiteral("  Day 3  "));
+}
+
+// A scene's text dragged from the editor onto the title or the tags arrives as a paste of it would,
+// on one line: a title stored with a line break turned the scene's header into two lines.
+TEST_F(SceneInspectorTest, TextDroppedOnTheTitleOrTagsIsStoredOnOneLine) {
+    auto view = open(first);
+    for (const char* name : {"titleField", "tagsField"}) {
+        auto* line = field<QLineEdit>(*view, name);
+        line->clear();
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("The Ford\nThey cross,\nwet\n"));
+        dragged.setHtml(QStringLiteral("<p>The Ford</p><p>They cross,</p><p>wet</p>"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &drop);
+        EXPECT_TRUE(drop.isAccepted()) << name;
+    }
+    elapse(*view);
+    EXPECT_EQ(stored(first).title, QStringLiteral("The Ford They cross, wet"));
+    EXPECT_EQ(stored(first).tags, (QStringList{"The Ford They cross", "wet"}));
 }
 
 TEST_F(SceneInspectorTest, StoresTrimmedTitleTagsAndDateButNeverTheSortKey) {

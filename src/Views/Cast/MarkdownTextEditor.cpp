@@ -4,8 +4,11 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 #include <algorithm>
 
+#include "Views/Components/InputRules.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Theme.h"
@@ -25,6 +28,69 @@ bool fits(const QString& text, TextRange range) {
     const qint64 end = range.location + range.length;
     if (range.location > text.size() || end > text.size()) return false;
     return !splitsPair(text, range.location) && !splitsPair(text, end);
+}
+
+// The marks a run of pasted rich text is written with: those of the toolbar's buttons.
+QString marksOf(const QTextCharFormat& format) {
+    QString marks;
+    if (format.fontStrikeOut()) marks += QStringLiteral("~~");
+    if (format.fontWeight() >= QFont::DemiBold) marks += QStringLiteral("**");
+    if (format.fontItalic()) marks += u'*';
+    return marks;
+}
+
+// `text` between `marks` opening and closing; its spaces at either end stay outside, where Markdown
+// wants them.
+QString marked(const QString& text, const QString& marks) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start).isSpace()) ++start;
+    while (end > start && text.at(end - 1).isSpace()) --end;
+    if (marks.isEmpty() || start == end) return text;
+    QString closing = marks;
+    std::reverse(closing.begin(), closing.end());
+    return text.left(start) + marks + text.mid(start, end - start) + closing + text.mid(end);
+}
+
+// Rich text as the Markdown source the toolbar writes: bold, italic and struck-through runs between
+// their marks, list items after "- " or their number. Empty when it has none of these: its plain text
+// is then the paste.
+QString markdownOf(const QString& html) {
+    QTextDocument page;
+    page.setHtml(html);
+    QStringList lines;
+    bool anyMark = false;
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        QString line;
+        QString run, runMarks;
+        const auto flush = [&] {
+            line += marked(run, runMarks);
+            run.clear();
+        };
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QString text = fragment.text();
+            text.remove(QChar::ObjectReplacementCharacter);
+            if (text.isEmpty()) continue;
+            const QString marks = marksOf(fragment.charFormat());
+            if (marks != runMarks) flush();
+            runMarks = marks;
+            run += text;
+            anyMark = anyMark || !marks.isEmpty();
+        }
+        flush();
+        line.replace(QChar::LineSeparator, u'\n');
+        line.replace(QChar::Nbsp, u' ');
+        if (const QTextList* list = block.textList(); list && !line.trimmed().isEmpty()) {
+            anyMark = true;
+            const bool numbered = list->format().style() <= QTextListFormat::ListDecimal;
+            // A nested item under its parent's text, where the preview looks for it.
+            line.prepend(QString(4 * std::max(0, list->format().indent() - 1), u' ') +
+                         (numbered ? QString::number(list->itemNumber(block) + 1) + QStringLiteral(". ")
+                                   : QStringLiteral("- ")));
+        }
+        lines += line;
+    }
+    return anyMark ? lines.join(u'\n') : QString();
 }
 
 }  // namespace
@@ -135,9 +201,11 @@ void MarkdownTextEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void MarkdownTextEditor::insertFromMimeData(const QMimeData* source) {
-    // Pasted or dropped text arrives as its characters only.
-    if (!source->hasText()) return;
-    QString text = source->text();
+    // Pasted or dropped rich text keeps its emphasis and lists as the toolbar would write them; any
+    // other formatting is left behind.
+    QString text = source->hasHtml() ? markdownOf(source->html()) : QString();
+    if (text.isEmpty()) text = plainTextOf(source);
+    if (text.isEmpty()) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     textCursor().insertText(text);

@@ -26,7 +26,8 @@ MarkdownEdit prependLine(const QString& text, TextRange range, const QString& pr
 // The plain-text editor of a Markdown source: Georgia 14 (through the fonts table), ink, no
 // background of its own, nothing substituted or styled. The owner keeps the text and the selection:
 // `setText` and `setSelectedRange` show them (the selection clamped to the text) without echoing
-// back; the author's edits come out through `textEdited` then `selectionEdited`.
+// back; the author's edits come out through `textEdited` then `selectionEdited`. Pasted or dropped rich
+// text arrives as the Markdown the toolbar writes for its bold, italic, struck-through runs and lists.
 class MarkdownTextEditor : public QPlainTextEdit {
     Q_OBJECT
   public:

@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -27,13 +28,18 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "Views/Components/TabChain.h"
 
@@ -104,33 +110,92 @@ QString asOneLine(const QString& text) {
     return line.trimmed();
 }
 
-// A paste of text that holds line breaks into a line field: pasted here as one line (or not at all,
-// when only breaks and spaces were copied). False when Qt's own paste is right.
-bool pastedAsOneLine(QWidget* box, QClipboard::Mode mode) {
-    auto* line = qobject_cast<QLineEdit*>(box);
+// Whether `box` takes only plain text, typed into it: a line field, or a text box that keeps no
+// formatting.
+bool takesPlainTextOnly(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box)) return !plain->isReadOnly();
+    const auto* rich = qobject_cast<const QTextEdit*>(box);
+    return rich && !rich->isReadOnly() && !rich->acceptRichText();
+}
+
+// What `box` should be given of pasted or dropped `data` where Qt would give it the wrong thing: lines
+// for a one-line field as one line (nothing when only breaks and spaces came), and HTML that came
+// without text (Qt reads only the text) with the HTML's words as its text. Null where Qt's own way
+// is right.
+std::unique_ptr<QMimeData> asPlainTextFor(const QWidget* box, const QMimeData* data) {
+    if (!data || !takesPlainTextOnly(box)) return nullptr;
+    const bool textless = data->text().isEmpty();
+    if (textless && !data->hasHtml()) return nullptr;
+    auto plain = std::make_unique<QMimeData>();
+    if (qobject_cast<const QLineEdit*>(box)) {
+        const QString text = plainTextOf(data);
+        if (!textless && std::none_of(text.cbegin(), text.cend(), breaksLine)) return nullptr;
+        plain->setText(asOneLine(text));
+        return plain;
+    }
+    if (!textless) return nullptr;
+    // The HTML too, for a box that makes something of it.
+    plain->setHtml(data->html());
+    plain->setText(plainTextOf(data));
+    return plain;
+}
+
+// The protected paste of Qt's text boxes, which boxes of the application refine: a paste made here
+// goes the road the box's own paste would.
+struct PlainBox : QPlainTextEdit {
+    using QPlainTextEdit::insertFromMimeData;
+};
+struct RichBox : QTextEdit {
+    using QTextEdit::insertFromMimeData;
+};
+
+void insertInto(QWidget* box, const QMimeData* data) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->insert(data->text());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        (plain->*(&PlainBox::insertFromMimeData))(data);
+    else if (auto* rich = qobject_cast<QTextEdit*>(box))
+        (rich->*(&RichBox::insertFromMimeData))(data);
+}
+
+// A paste into a box that takes plain text only, of what Qt would paste wrongly (see asPlainTextFor),
+// made here at the caret or, for the middle button, at `at` in the box's viewport. False when Qt's
+// own paste is right.
+bool pastedAsPlainText(QWidget* box, QClipboard::Mode mode, std::optional<QPoint> at = std::nullopt) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!line || line->isReadOnly() || !clipboard) return false;
-    const QString text = clipboard->text(mode);
-    if (std::none_of(text.cbegin(), text.cend(), breaksLine)) return false;
-    if (const QString flat = asOneLine(text); !flat.isEmpty()) line->insert(flat);
+    if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection())) return false;
+    const std::unique_ptr<QMimeData> plain = asPlainTextFor(box, clipboard->mimeData(mode));
+    if (!plain) return false;
+    if (plain->text().isEmpty()) return true;
+    if (at) {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+            text->setTextCursor(text->cursorForPosition(*at));
+        else if (auto* rich = qobject_cast<QTextEdit*>(box))
+            rich->setTextCursor(rich->cursorForPosition(*at));
+    }
+    insertInto(box, plain.get());
     return true;
 }
 
 // A paste that Qt would take into a text box but cannot survive: held back, as pasting nothing.
 bool holdsBackPaste(QObject* watched, QEvent* event) {
     QClipboard::Mode mode = QClipboard::Clipboard;
+    std::optional<QPoint> at;
     if (event->type() == QEvent::KeyPress) {
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         // The window system's selection, pasted by the middle button.
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::MiddleButton) return false;
         mode = QClipboard::Selection;
+        at = mouse->position().toPoint();
     } else {
         return false;
     }
     QWidget* box = textBoxOf(watched);
     if (!box) return false;
-    if (!pasteWouldHarm(box, mode) && !pastedAsOneLine(box, mode)) return false;
+    if (!pastedAsPlainText(box, mode, at) && !pasteWouldHarm(box, mode)) return false;
     event->accept();
     return true;
 }
@@ -142,28 +207,63 @@ bool bringsFiles(const QMimeData* data) {
     return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-// Text dragged from one box into another, or from another program, is copied: Qt's text boxes take
-// the drag's own default, a move, and the box it came from then loses the text. Files are refused.
-bool copiesDroppedText(QObject* watched, QEvent* event) {
+// A drop into a text box arrives as a paste of the same data would (see asPlainTextFor), and text
+// dragged from one box into another, or from another program, is copied: Qt's text boxes take the
+// drag's own default, a move, and the box it came from then loses the text. Files are refused.
+bool takesDrop(QObject* watched, QEvent* event) {
     QWidget* box = textBoxOf(watched);
     if (!box) return false;
     auto* drop = static_cast<QDropEvent*>(event);
-    if (bringsFiles(drop->mimeData())) {
+    const auto refuse = [drop] {
         drop->setDropAction(Qt::IgnoreAction);
         drop->ignore();
         return true;
-    }
-    if (event->type() != QEvent::Drop || drop->dropAction() != Qt::MoveAction ||
-        !(drop->possibleActions() & Qt::CopyAction))
-        return false;
+    };
+    if (bringsFiles(drop->mimeData())) return refuse();
+    const std::unique_ptr<QMimeData> plain = asPlainTextFor(box, drop->mimeData());
+    if (plain && plain->text().isEmpty()) return refuse();
     const auto* from = qobject_cast<const QWidget*>(drop->source());
-    if (from && (from == box || box->isAncestorOf(from))) return false;
-    QDropEvent copy(drop->position(), Qt::CopyAction, drop->mimeData(), drop->buttons(), drop->modifiers(),
-                    QEvent::Drop);
-    QCoreApplication::sendEvent(watched, &copy);
-    drop->setDropAction(copy.isAccepted() ? Qt::CopyAction : Qt::IgnoreAction);
-    drop->setAccepted(copy.isAccepted());
+    const bool copies = event->type() == QEvent::Drop && drop->dropAction() == Qt::MoveAction &&
+                        (drop->possibleActions() & Qt::CopyAction) &&
+                        !(from && (from == box || box->isAncestorOf(from)));
+    if (!plain && !copies) return false;
+    const QMimeData* data = plain ? plain.get() : drop->mimeData();
+    const Qt::DropActions actions = copies ? Qt::CopyAction : drop->possibleActions();
+    const QPoint point = drop->position().toPoint();
+    std::unique_ptr<QDropEvent> again;
+    if (event->type() == QEvent::DragEnter)
+        again = std::make_unique<QDragEnterEvent>(point, actions, data, drop->buttons(), drop->modifiers());
+    else if (event->type() == QEvent::DragMove)
+        again = std::make_unique<QDragMoveEvent>(point, actions, data, drop->buttons(), drop->modifiers());
+    else
+        again = std::make_unique<QDropEvent>(drop->position(), actions, data, drop->buttons(),
+                                             drop->modifiers(), QEvent::Drop);
+    if (!copies) again->setDropAction(drop->dropAction());
+    QCoreApplication::sendEvent(watched, again.get());
+    drop->setDropAction(again->isAccepted() ? again->dropAction() : Qt::IgnoreAction);
+    drop->setAccepted(again->isAccepted());
     return true;
+}
+
+// Qt's own menu of a box that takes plain text only pastes past these rules (lines into a one-line
+// field kept their breaks) and greys its Paste out for HTML that came without text: its Paste takes
+// the road the keys take.
+void pastesByTheseRules(QMenu* menu) {
+    QWidget* box = menu->parentWidget() ? textBoxOf(menu->parentWidget()) : nullptr;
+    if (!box || !takesPlainTextOnly(box)) return;
+    // A line field's menu names its actions only by their texts, each ending in its keys.
+    const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QList<QAction*> actions = menu->actions();
+    const auto found = std::find_if(actions.cbegin(), actions.cend(), [&](const QAction* action) {
+        return action->objectName() == QStringLiteral("edit-paste") || action->text().endsWith(keys);
+    });
+    if (found == actions.cend()) return;
+    QAction* paste = *found;
+    QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(paste, &QAction::triggered, box, [box] { pasteInto(box); });
+    if (const QClipboard* clipboard = QGuiApplication::clipboard(); !paste->isEnabled() && clipboard)
+        if (const auto plain = asPlainTextFor(box, clipboard->mimeData()); plain && !plain->text().isEmpty())
+            paste->setEnabled(true);
 }
 
 // A sheet that asks for text first and left the keyboard to Qt, which gives it to a button or to
@@ -394,7 +494,7 @@ class InputRules : public QObject {
             holdsBackPaste(watched, event))
             return true;
         if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
-            watched->isWidgetType() && copiesDroppedText(watched, event))
+            watched->isWidgetType() && takesDrop(watched, event))
             return true;
         if (type == QEvent::KeyPress && watched->isWidgetType() &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
@@ -428,6 +528,7 @@ class InputRules : public QObject {
             // After Qt has given the window its first focus.
             if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
                 QTimer::singleShot(0, sheet, [sheet] { giveFirstField(sheet); });
+            if (auto* menu = qobject_cast<QMenu*>(watched)) pastesByTheseRules(menu);
             return false;
         }
         if ((type != QEvent::Wheel && type != QEvent::Polish && type != QEvent::Hide) ||
@@ -484,6 +585,41 @@ class InputRules : public QObject {
 
 }  // namespace
 
+QString listItemMarker(const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    if (!list) return {};
+    // Qt gives a bullet list's item only the list's suffix (".").
+    switch (list->format().style()) {
+        case QTextListFormat::ListDisc:
+            return QStringLiteral("\u2022");
+        case QTextListFormat::ListCircle:
+            return QStringLiteral("\u25E6");
+        case QTextListFormat::ListSquare:
+            return QStringLiteral("\u25AA");
+        default:
+            break;
+    }
+    const QString marker = list->itemText(block);
+    return marker.isEmpty() ? QStringLiteral("\u2022") : marker;
+}
+
+QString plainTextOf(const QMimeData* data) {
+    if (!data) return {};
+    if (QString text = data->text(); !text.isEmpty() || !data->hasHtml()) return text;
+    QTextDocument page;
+    page.setHtml(data->html());
+    QStringList lines;
+    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
+        QString line = block.text();
+        line.remove(QChar::ObjectReplacementCharacter);
+        line.replace(QChar::LineSeparator, u'\n');
+        line.replace(QChar::Nbsp, u' ');
+        if (block.textList() && !line.isEmpty()) line.prepend(listItemMarker(block) + u' ');
+        lines += line;
+    }
+    return lines.join(u'\n');
+}
+
 bool canPasteSafely(QClipboard::Mode mode) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
@@ -494,8 +630,8 @@ bool canPasteSafely(QClipboard::Mode mode) {
 
 void pasteInto(QWidget* widget) {
     if (!widget) return;
-    if (QWidget* box = textBoxOf(widget); box == widget && (pasteWouldHarm(box, QClipboard::Clipboard) ||
-                                                            pastedAsOneLine(box, QClipboard::Clipboard)))
+    if (QWidget* box = textBoxOf(widget); box == widget && (pastedAsPlainText(box, QClipboard::Clipboard) ||
+                                                            pasteWouldHarm(box, QClipboard::Clipboard)))
         return;
     // Only what can paste is asked to: a list or a page given the menu's Paste has nothing to take it.
     if (widget->metaObject()->indexOfMethod("paste()") < 0) return;

@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 class QAbstractItemView;
+class QMimeData;
+class QTextBlock;
 class QWidget;
 
 namespace quillory {
@@ -26,7 +28,17 @@ namespace quillory {
 //   over, unless another window took it.
 void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
-//   crash in a text box and throw away the selected text in a field.
+//   crash in a text box and throw away the selected text in a field;
+// - a paste or a drop into a box that takes plain text only arrives as its plain text (plainTextOf),
+//   in a one-line field as one line: Qt reads only the text a clipboard brings, and a line field kept
+//   the breaks unseen.
+
+// The text a box that takes plain text only makes of pasted or dropped `data`: its text, or, where it
+// brings HTML alone (as some browsers and word processors copy), that HTML's words, a list item keeping
+// its marker and a picture left out.
+QString plainTextOf(const QMimeData* data);
+// The marker of the list item `block` as text: its number or letter, or a bullet; none outside a list.
+QString listItemMarker(const QTextBlock& block);
 
 // Whether the clipboard (or the selection) can be pasted into a text box without harm: it holds at
 // least one format, or nothing at all that Qt would read.

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Views/Components/InputRules.h"
 #include "Views/Editor/SmartPunctuation.h"
 
 namespace quillory {
@@ -27,23 +28,6 @@ namespace quillory {
 namespace {
 
 const QString kRichTextMime = QStringLiteral("application/x-qt-richtext");
-
-// The list marker of `block` as text: its number or letter, or a bullet. Qt gives a bullet list's item
-// only the list's suffix (".").
-QString listMarker(const QTextList& list, const QTextBlock& block) {
-    switch (list.format().style()) {
-        case QTextListFormat::ListDisc:
-            return QStringLiteral("\u2022");
-        case QTextListFormat::ListCircle:
-            return QStringLiteral("\u25E6");
-        case QTextListFormat::ListSquare:
-            return QStringLiteral("\u25AA");
-        default:
-            break;
-    }
-    const QString marker = list.itemText(block);
-    return marker.isEmpty() ? QStringLiteral("\u2022") : marker;
-}
 
 QTextCharFormat storableCharFormat(const QTextCharFormat& source, HoverableTextView::PasteSource from) {
     const bool outside = from == HoverableTextView::PasteSource::otherApplication;
@@ -56,7 +40,9 @@ QTextCharFormat storableCharFormat(const QTextCharFormat& source, HoverableTextV
             families.removeIf([](const QString& family) { return !QFontDatabase::hasFamily(family); });
         if (!families.isEmpty()) kept.setFontFamilies(families);
     }
-    if (source.hasProperty(QTextFormat::FontPointSize)) kept.setFontPointSize(source.fontPointSize());
+    // Its sizes were chosen for its own page: the words take the manuscript's body size.
+    if (!outside && source.hasProperty(QTextFormat::FontPointSize))
+        kept.setFontPointSize(source.fontPointSize());
     if (source.hasProperty(QTextFormat::FontWeight)) kept.setFontWeight(source.fontWeight());
     if (source.hasProperty(QTextFormat::FontItalic)) kept.setFontItalic(source.fontItalic());
     if (source.hasProperty(QTextFormat::FontStrikeOut)) kept.setFontStrikeOut(source.fontStrikeOut());
@@ -346,7 +332,7 @@ void HoverableTextView::insertFromMimeData(const QMimeData* source) {
     else if (source->hasHtml())
         html = source->html();
     if (html.isEmpty() || !acceptRichText()) {
-        if (source->hasText()) textCursor().insertText(source->text());
+        if (const QString text = plainTextOf(source); !text.isEmpty()) textCursor().insertText(text);
         ensureCursorVisible();
         return;
     }
@@ -394,7 +380,7 @@ QTextDocumentFragment HoverableTextView::storableFragment(const QString& html, P
             if (text.isEmpty()) continue;
             const QTextCharFormat format = storableCharFormat(fragment.charFormat(), from);
             if (markerDue) {
-                out.insertText(listMarker(*block.textList(), block) + u' ', format);
+                out.insertText(listItemMarker(block) + u' ', format);
                 markerDue = false;
             }
             out.insertText(text, format);

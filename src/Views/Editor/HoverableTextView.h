@@ -48,7 +48,7 @@ class HoverableTextView : public QTextEdit {
     void setDottedUnderlines(QList<QTextEdit::ExtraSelection> ranges);
 
     // Where a pasted rich text comes from: a rich-text editor (this one among them) or a page of
-    // another program, whose colours and missing families are not kept.
+    // another program, whose colours, sizes and missing families are not kept.
     enum class PasteSource { richTextEditor, otherApplication };
 
     // A pasted rich text reduced to what the stored form carries: characters, family, size, bold,
