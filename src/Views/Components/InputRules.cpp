@@ -411,8 +411,9 @@ void keepKeyboardNear(QWidget* hidden) {
 }
 
 void keepKeyboardOnReturn(QWidget* window) {
+    // A window whose keyboard was put nowhere on purpose keeps it so.
     const QWidget* held = window->focusWidget();
-    if (held && held->isVisible() && held->isEnabled()) return;
+    if (!held || (held->isVisible() && held->isEnabled())) return;
     if (QWidget* before = formerHolder(window, nullptr)) {
         handingBack = true;
         before->setFocus(Qt::ActiveWindowFocusReason);
