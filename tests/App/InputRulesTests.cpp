@@ -22,7 +22,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStringListModel>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -921,6 +923,103 @@ TEST(KeyboardRules, AClosingSheetGivesTheKeyboardBackToItsWindow) {
                                              : "none");
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
+}
+
+// A control holding the keyboard that is hidden (a form's Save once it has stored, a prompt gone once it
+// is answered while a sheet or dialog was open over it) hands the keyboard back to the control that
+// held it before, not round to the window's first control.
+TEST(KeyboardRules, AHiddenControlHandsTheKeyboardBackToTheOneBefore) {
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    auto* first = new QPushButton(QStringLiteral("New Manuscript"));
+    column->addWidget(first);
+    auto* edit = new QPushButton(QStringLiteral("Edit"));
+    column->addWidget(edit);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    column->addWidget(save);
+    column->addWidget(new QLineEdit);
+    window.setCentralWidget(central);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    const struct {
+        const char* what;
+        bool overASheet;
+    } cases[] = {{"stored", false}, {"answered while a dialog was open", true}};
+    for (const auto& c : cases) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(edit), static_cast<QWidget*>(field), static_cast<QWidget*>(save)})
+            w->show();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), save) << c.what;
+        QDialog* dialog = nullptr;
+        if (c.overASheet) {
+            dialog = new QDialog(&window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setWindowModality(Qt::WindowModal);
+            new QLineEdit(dialog);
+            dialog->open();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, 2000));
+            drainEvents();
+            ASSERT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog);
+        }
+        save->hide();
+        field->hide();
+        if (dialog) {
+            // The dialog keeps the keyboard while it is open.
+            EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog);
+            dialog->close();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1000));
+        EXPECT_EQ(QApplication::focusWidget(), edit)
+            << c.what << ": "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+    }
+}
+
+// Escape while a slider is dragged puts it back where the drag began and ends the drag; the sheet stays
+// open, and the pointer still held moves the slider no more. Escape then closes the sheet.
+TEST(KeyboardRules, EscapeDuringASliderDragPutsItBackAndKeepsTheSheet) {
+    QDialog sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(1, 10);
+    slider->setValue(5);
+    column->addWidget(slider);
+    sheet.resize(300, 80);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, 2000));
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    const QPoint handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(slider, QPoint(slider->width() - 2, handle.y()));
+    ASSERT_TRUE(slider->isSliderDown());
+    ASSERT_EQ(slider->value(), 10);
+
+    QTest::keyClick(slider, Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(slider->isSliderDown());
+    EXPECT_EQ(slider->value(), 5);
+    QTest::mouseMove(slider, QPoint(4, handle.y()));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(4, handle.y()));
+    EXPECT_EQ(slider->value(), 5);
+
+    QTest::keyClick(slider, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
 }
 
 // Tab from a control before a scrolled form lands on the form's first field and shows it; Shift+Tab

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
@@ -16,6 +17,7 @@
 #include "Views/Shell/EditorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/MiddleBrowserView.h"
+#include "Views/World/WorldLoreView.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -187,4 +189,30 @@ TEST_F(KeyboardReach, EveryMenuAndItemHasAMnemonicOfItsOwn) {
     QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
     view->close();
+}
+
+// Saving a World Bible entry's edit hides its Save button: the keyboard goes back to the entry's Edit,
+// where the writer was, not round to the sidebar's first button.
+TEST_F(KeyboardReach, SavingAWorldEntryLeavesTheKeyboardOnItsEdit) {
+    showScene();
+    ASSERT_TRUE(
+        vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
+    vm().setMiddleSection(Section::worldLore);
+    drainEvents();
+    WorldLoreView* lore = nullptr;
+    for (WorldLoreView* each : window().findChildren<WorldLoreView*>())
+        if (each->isVisible()) lore = each;
+    ASSERT_TRUE(lore);
+    lore->openEntry(vm().world().worldItems().constFirst());
+    drainEvents();
+    auto* edit = lore->findChild<QPushButton*>(QStringLiteral("editEntry"));
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    drainEvents();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" sworn"));
+    QTest::mouseClick(lore->findChild<QPushButton*>(QStringLiteral("saveEntry")), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
 }

@@ -1,19 +1,44 @@
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QToolTip>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "Browser/BrowserFixture.h"
+#include "Support/InkedRows.h"
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Style/Appearance.h"
 
 using namespace quillory;
 using namespace quillory::test;
 
 namespace {
+
+// A desktop that says nothing of its appearance.
+class QuietDesktop : public SystemAppearance {
+  public:
+    std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
+};
+
+// How many rows of ink `text` stands in, drawn with room all round.
+int freeInkRows(const QString& text, const QFont& font) {
+    QImage free(600, 120, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 60), text);
+    painter.end();
+    return inkedRows(free, free.rect(), Qt::white);
+}
 
 class ChapterList : public Browser {
   protected:
@@ -230,7 +255,10 @@ TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
 
     doubleClick(*list, model->chapterIndex(*one.id));
     QTest::keyClicks(list->renameField(), QStringLiteral("Discarded"));
-    doubleClick(*list, model->sceneIndex(*s.id));
+    // Started from the row's menu while the first field still holds the keyboard.
+    std::unique_ptr<QMenu> menu(list->contextMenu(model->sceneIndex(*s.id)));
+    action(menu.get(), QStringLiteral("Rename Scene"))->trigger();
+    settle();
     // An untitled scene's field starts empty, not with the words shown for it.
     EXPECT_EQ(list->renameField()->text(), QString());
     EXPECT_EQ(list->renaming(),
@@ -244,6 +272,109 @@ TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
     EXPECT_FALSE(list->renameField());
     EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
     EXPECT_EQ(storedUpdatedAt(s), kOldStamp);
+}
+
+// Clicking away from an open rename, into another row or another control, stores what was typed and
+// closes the field; the keyboard stays where the click put it.
+TEST_F(ChapterList, ClickingAwayStoresTheRenameAndClosesTheField) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene a = sceneWith(one, 1, QStringLiteral("Dawn"));
+    const Scene b = sceneWith(one, 2, QStringLiteral("Dusk"));
+    expand(one);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new ChaptersListView(vm, book);
+    column->addWidget(list);
+    auto* editor = new QLineEdit;
+    column->addWidget(editor);
+    window.resize(320, 600);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    settle();
+    ChapterTreeModel* model = list->model();
+    const struct {
+        const char* away;
+        std::function<QModelIndex()> renamed;
+        std::function<void()> leave;
+        std::function<QString()> stored;
+        QWidget* keyboard;
+    } cases[] = {
+        {"another scene", [&] { return model->chapterIndex(*one.id); },
+         [&] { click(*list, model->sceneIndex(*b.id)); }, [&] { return db.fetchChapter(*one.id)->title; },
+         list->tree()},
+        {"the editor", [&] { return model->sceneIndex(*a.id); },
+         [&] { QTest::mouseClick(editor, Qt::LeftButton); }, [&] { return db.fetchScene(*a.id)->title; },
+         editor},
+    };
+    for (const auto& c : cases) {
+        doubleClick(*list, c.renamed());
+        QLineEdit* field = list->renameField();
+        ASSERT_TRUE(field && field->hasFocus()) << c.away;
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Tides"));
+        c.leave();
+        settle();
+        EXPECT_EQ(c.stored(), QStringLiteral("Tides")) << c.away;
+        EXPECT_FALSE(list->renaming()) << c.away;
+        EXPECT_FALSE(list->renameField()) << c.away;
+        EXPECT_EQ(QApplication::focusWidget(), c.keyboard) << c.away;
+    }
+    // The click that left the field still chose its row.
+    EXPECT_EQ(vm.selectedScene()->id, b.id);
+}
+
+// The rename field of a chapter and of a scene keeps the room the application's scripts take: a Thai
+// tone mark, a Devanagari top stroke and the top of a Chinese letter are drawn whole, as with room all
+// round.
+TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
+    Appearance appearance{std::make_unique<QuietDesktop>()};
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene s = sceneWith(one, 1, QStringLiteral("Dawn"));
+    expand(one);
+    auto list = show(book);
+    const QModelIndex rows[] = {list->model()->chapterIndex(*one.id), list->model()->sceneIndex(*s.id)};
+    for (const QModelIndex& row : rows)
+        for (const QString& text :
+             {QStringLiteral("ตลาดน้ำ ปู่"), QStringLiteral("अंगूठी सीता"), QStringLiteral("王小明 在市场")}) {
+            SCOPED_TRACE(text.toStdString() + (row.parent().isValid() ? " scene" : " chapter"));
+            doubleClick(*list, row);
+            QLineEdit* field = list->renameField();
+            ASSERT_TRUE(field);
+            field->clear();
+            settle();
+            const QImage blank = field->grab().toImage();
+            field->setText(text);
+            field->setCursorPosition(0);
+            settle();
+            const QImage picture = field->grab().toImage();
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect contents =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
+            // Only the columns the letters stand in, clear of the field's edge and ring and of the caret
+            // before them.
+            const int width = field->fontMetrics().horizontalAdvance(text);
+            const QRect letters(contents.left() + 6, contents.top(), width, contents.height());
+
+            EXPECT_GE(inkedRows(picture, letters, ground), freeInkRows(text, field->font()))
+                << "a field " << field->height() << " high in a row "
+                << list->tree()->visualRect(row).height();
+            // A letter clipped at the contents' edge leaves its ink on the edge's row.
+            for (const int y : {letters.top(), letters.bottom()}) {
+                int inked = 0;
+                for (int x = letters.left(); x <= std::min(letters.right(), picture.width() - 1); ++x)
+                    inked += picture.pixel(x, y) != blank.pixel(x, y);
+                EXPECT_EQ(inked, 0) << "letters on row " << y << " of a field " << field->height() << " high";
+            }
+            QTest::keyClick(field, Qt::Key_Escape);
+            settle();
+        }
 }
 
 TEST_F(ChapterList, DroppingTheThirdSceneOnTopRenumbersOnlyWhatMoved) {

@@ -1,12 +1,15 @@
 #include "Views/Chapters/ChapterRows.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/Decor.h"
@@ -359,7 +362,17 @@ void ChapterListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpti
     const bool chapter = model(index)->kindOf(index) == Kind::chapter;
     QRect rect = chapter ? ChapterHeaderRow::titleRect(option.rect) : SceneRowView::titleRect(option.rect);
     rect.setLeft(rect.left() - 3);
-    editor->setGeometry(rect.adjusted(0, 1, 0, -1));
+    rect.adjust(0, 1, 0, -1);
+    // The row is shorter than a field that keeps room for Thai marks and Devanagari strokes: the field
+    // takes its own height, centred on the row and kept inside the list.
+    const int height = std::max(rect.height(), editor->sizeHint().height());
+    rect.setTop(option.rect.center().y() - (height - 1) / 2);
+    rect.setHeight(height);
+    if (const QWidget* list = editor->parentWidget()) {
+        if (rect.bottom() > list->height() - 1) rect.moveBottom(list->height() - 1);
+        if (rect.top() < 0) rect.moveTop(0);
+    }
+    editor->setGeometry(rect);
 }
 
 bool ChapterListDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -377,7 +390,17 @@ bool ChapterListDelegate::eventFilter(QObject* object, QEvent* event) {
                 break;
         }
     }
-    // Not the base filter: it would store the field's text when it loses focus.
+    // Clicking away stores the title, as the list's own fields would; a menu or the window going
+    // away for a moment leaves the field as it is. Not the base filter: it would also close the field
+    // when it is hidden with its page.
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        auto* field = qobject_cast<QWidget*>(object);
+        const QWidget* now = QApplication::focusWidget();
+        if (field && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !(now && (now == field || field->isAncestorOf(now))))
+            Q_EMIT commitRequested();
+    }
     return QObject::eventFilter(object, event);
 }
 

@@ -331,9 +331,11 @@ QLineEdit* ChaptersListView::renameField() const {
 void ChaptersListView::startRename(const QModelIndex& index) {
     const Kind kind = model_->kindOf(index);
     if (!index.isValid() || (kind != Kind::chapter && kind != Kind::scene)) return;
-    if (renamingIndex_.isValid()) tree_->closePersistentEditor(renamingIndex_);
+    // Forgotten before the field closes: the keyboard leaving it must not store it.
+    const QPersistentModelIndex previous = renamingIndex_;
     renaming_.reset();
     renamingIndex_ = QPersistentModelIndex();
+    if (previous.isValid()) tree_->closePersistentEditor(previous);
     // The field starts from the stored title: an untitled scene starts empty, not with its first words.
     QString title;
     if (kind == Kind::chapter) {
@@ -355,11 +357,14 @@ void ChaptersListView::startRename(const QModelIndex& index) {
 }
 
 void ChaptersListView::cancelRename() {
-    if (renamingIndex_.isValid()) tree_->closePersistentEditor(renamingIndex_);
-    const bool hadField = renaming_.has_value();
+    // A field left by a click elsewhere leaves the keyboard where the click put it.
+    const QLineEdit* field = renameField();
+    const bool hadKeyboard = field && field->hasFocus();
+    const QPersistentModelIndex index = renamingIndex_;
     renaming_.reset();
     renamingIndex_ = QPersistentModelIndex();
-    if (hadField) tree_->setFocus();
+    if (index.isValid()) tree_->closePersistentEditor(index);
+    if (hadKeyboard) tree_->setFocus();
 }
 
 void ChaptersListView::commitRename() {

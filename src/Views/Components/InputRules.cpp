@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -483,6 +484,91 @@ void revealAfterTab(QWidget* from) {
     });
 }
 
+// The controls that held the keyboard last, the newest at the end.
+QList<QPointer<QWidget>>& keyboardHolders() {
+    static QList<QPointer<QWidget>> holders;
+    return holders;
+}
+
+// Set while the keyboard is handed back: the control it lands on keeps its place among the holders.
+bool handingBack = false;
+
+void noteKeyboardHolder(QWidget* now) {
+    if (handingBack) return;
+    QList<QPointer<QWidget>>& holders = keyboardHolders();
+    holders.removeIf([now](const QPointer<QWidget>& w) { return !w || w == now; });
+    if (now) holders.append(now);
+    while (holders.size() > 16) holders.removeFirst();
+}
+
+// The control that held `window`'s keyboard most recently, other than `gone` and what it holds, still
+// shown and taking the keyboard there.
+QWidget* formerHolder(QWidget* window, QWidget* gone) {
+    const QList<QPointer<QWidget>> holders = keyboardHolders();
+    for (auto it = holders.crbegin(); it != holders.crend(); ++it) {
+        QWidget* w = *it;
+        if (w && w->window() == window && w != gone && !(gone && gone->isAncestorOf(w)) && w->isVisible() &&
+            w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+// A control is hidden (a mode's button, a prompt gone once it is answered) while it holds its window's
+// keyboard: Qt would pass the keyboard on along the tab order, round to the window's first control. It
+// goes back to the control that held it before. A window behind a sheet takes it when it is active again.
+void keepKeyboardNear(QWidget* hidden) {
+    QWidget* window = hidden->window();
+    if (!window->isVisible() || QApplication::activeWindow() != window) return;
+    QWidget* held = window->focusWidget();
+    if (!held || (held != hidden && !hidden->isAncestorOf(held))) return;
+    if (QWidget* before = formerHolder(window, hidden)) {
+        handingBack = true;
+        before->setFocus(Qt::OtherFocusReason);
+        handingBack = false;
+    }
+}
+
+void keepKeyboardOnReturn(QWidget* window) {
+    // A window whose keyboard was put nowhere on purpose keeps it so.
+    const QWidget* held = window->focusWidget();
+    if (!held || (held->isVisible() && held->isEnabled())) return;
+    if (QWidget* before = formerHolder(window, nullptr)) {
+        handingBack = true;
+        before->setFocus(Qt::ActiveWindowFocusReason);
+        handingBack = false;
+    }
+}
+
+// A slider being dragged, and where the drag began: Escape puts it back there and ends the drag, instead
+// of reaching the sheet, which it would close.
+struct SliderDrag {
+    QPointer<QAbstractSlider> slider;
+    int from = 0;
+};
+
+SliderDrag& sliderDrag() {
+    static SliderDrag drag;
+    return drag;
+}
+
+bool cancelsSliderDrag(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    SliderDrag& drag = sliderDrag();
+    if (key->key() != Qt::Key_Escape || !drag.slider || !drag.slider->isSliderDown()) return false;
+    QAbstractSlider* slider = drag.slider;
+    drag.slider = nullptr;
+    // A release with no button held ends the slider's own drag, so the pointer still held moves it no
+    // more.
+    const QPointF at = slider->mapFromGlobal(QCursor::pos());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slider->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(slider, &release);
+    if (slider->isSliderDown()) slider->setSliderDown(false);
+    slider->setValue(drag.from);
+    return true;
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -490,6 +576,15 @@ class InputRules : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (auto* slider = qobject_cast<QAbstractSlider*>(watched);
+                slider && !qobject_cast<QScrollBar*>(slider))
+                sliderDrag() = {slider, slider->value()};
+        if (type == QEvent::KeyPress && cancelsSliderDrag(event)) return true;
+        // Before Qt gives the keyboard back to the window's control that had it.
+        if (type == QEvent::WindowActivate && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            keepKeyboardOnReturn(static_cast<QWidget*>(watched));
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType() &&
             holdsBackPaste(watched, event))
             return true;
@@ -554,6 +649,8 @@ class InputRules : public QObject {
             forgetPointer(control);
             if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
                 returnKeyboardFrom(control);
+            else if (!control->isWindow())
+                keepKeyboardNear(control);
             return false;
         }
         if (!takesWheelOnlyWithFocus(control)) return false;
@@ -705,6 +802,8 @@ void installInputRules() {
     if (rule || !qApp) return;
     rule = new InputRules(qApp);
     qApp->installEventFilter(rule);
+    QObject::connect(qApp, &QApplication::focusChanged, rule,
+                     [](QWidget*, QWidget* now) { noteKeyboardHolder(now); });
 }
 
 }  // namespace quillory

@@ -25,7 +25,10 @@ namespace quillory {
 // - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
 //   the first control after it;
 // - a sheet or window closing while it held the keyboard gives it back to the window it was opened
-//   over, unless another window took it.
+//   over, unless another window took it;
+// - a control hidden while it holds its window's keyboard hands it back to the control that held it
+//   before and is still shown there, at once or when the window is active again after a sheet;
+// - Escape while a slider is dragged puts it back where the drag began and ends the drag.
 void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
 //   crash in a text box and throw away the selected text in a field;
