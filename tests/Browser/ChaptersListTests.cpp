@@ -6,8 +6,6 @@
 #include <QScrollBar>
 #include <QStyleOptionFrame>
 #include <QToolTip>
-#include <QVBoxLayout>
-#include <functional>
 
 #include "Browser/BrowserFixture.h"
 #include "Support/InkedRows.h"
@@ -255,10 +253,7 @@ TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
 
     doubleClick(*list, model->chapterIndex(*one.id));
     QTest::keyClicks(list->renameField(), QStringLiteral("Discarded"));
-    // Started from the row's menu while the first field still holds the keyboard.
-    std::unique_ptr<QMenu> menu(list->contextMenu(model->sceneIndex(*s.id)));
-    action(menu.get(), QStringLiteral("Rename Scene"))->trigger();
-    settle();
+    doubleClick(*list, model->sceneIndex(*s.id));
     // An untitled scene's field starts empty, not with the words shown for it.
     EXPECT_EQ(list->renameField()->text(), QString());
     EXPECT_EQ(list->renaming(),
@@ -272,57 +267,6 @@ TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
     EXPECT_FALSE(list->renameField());
     EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
     EXPECT_EQ(storedUpdatedAt(s), kOldStamp);
-}
-
-// Clicking away from an open rename, into another row or another control, stores what was typed and
-// closes the field; the keyboard stays where the click put it.
-TEST_F(ChapterList, ClickingAwayStoresTheRenameAndClosesTheField) {
-    const Manuscript book = manuscript(QStringLiteral("Book"));
-    const Chapter one = chapter(book, 1);
-    const Scene a = sceneWith(one, 1, QStringLiteral("Dawn"));
-    const Scene b = sceneWith(one, 2, QStringLiteral("Dusk"));
-    expand(one);
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* list = new ChaptersListView(vm, book);
-    column->addWidget(list);
-    auto* editor = new QLineEdit;
-    column->addWidget(editor);
-    window.resize(320, 600);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    settle();
-    ChapterTreeModel* model = list->model();
-    const struct {
-        const char* away;
-        std::function<QModelIndex()> renamed;
-        std::function<void()> leave;
-        std::function<QString()> stored;
-        QWidget* keyboard;
-    } cases[] = {
-        {"another scene", [&] { return model->chapterIndex(*one.id); },
-         [&] { click(*list, model->sceneIndex(*b.id)); }, [&] { return db.fetchChapter(*one.id)->title; },
-         list->tree()},
-        {"the editor", [&] { return model->sceneIndex(*a.id); },
-         [&] { QTest::mouseClick(editor, Qt::LeftButton); }, [&] { return db.fetchScene(*a.id)->title; },
-         editor},
-    };
-    for (const auto& c : cases) {
-        doubleClick(*list, c.renamed());
-        QLineEdit* field = list->renameField();
-        ASSERT_TRUE(field && field->hasFocus()) << c.away;
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("Tides"));
-        c.leave();
-        settle();
-        EXPECT_EQ(c.stored(), QStringLiteral("Tides")) << c.away;
-        EXPECT_FALSE(list->renaming()) << c.away;
-        EXPECT_FALSE(list->renameField()) << c.away;
-        EXPECT_EQ(QApplication::focusWidget(), c.keyboard) << c.away;
-    }
-    // The click that left the field still chose its row.
-    EXPECT_EQ(vm.selectedScene()->id, b.id);
 }
 
 // The rename field of a chapter and of a scene keeps the room the application's scripts take: a Thai

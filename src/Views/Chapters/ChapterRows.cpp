@@ -1,8 +1,6 @@
 #include "Views/Chapters/ChapterRows.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -390,17 +388,7 @@ bool ChapterListDelegate::eventFilter(QObject* object, QEvent* event) {
                 break;
         }
     }
-    // Clicking away stores the title, as the list's own fields would; a menu or the window going
-    // away for a moment leaves the field as it is. Not the base filter: it would also close the field
-    // when it is hidden with its page.
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        auto* field = qobject_cast<QWidget*>(object);
-        const QWidget* now = QApplication::focusWidget();
-        if (field && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
-            !(now && (now == field || field->isAncestorOf(now))))
-            Q_EMIT commitRequested();
-    }
+    // Not the base filter: it would store the field's text when it loses focus.
     return QObject::eventFilter(object, event);
 }
 

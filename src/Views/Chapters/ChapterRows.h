@@ -56,8 +56,8 @@ class SceneRowView : public QStyledItemDelegate {
                    const QModelIndex& index) override;
 };
 
-// The list's one delegate: hands each row to its kind's painter and owns the rename field (Return or
-// losing the keyboard to another control asks to commit, Escape to cancel).
+// The list's one delegate: hands each row to its kind's painter and owns the rename field (Return asks
+// to commit, Escape to cancel; losing focus keeps the field open).
 class ChapterListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

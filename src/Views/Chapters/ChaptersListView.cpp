@@ -357,7 +357,7 @@ void ChaptersListView::startRename(const QModelIndex& index) {
 }
 
 void ChaptersListView::cancelRename() {
-    // A field left by a click elsewhere leaves the keyboard where the click put it.
+    // A field the keyboard has left (a click elsewhere) leaves the keyboard where it went.
     const QLineEdit* field = renameField();
     const bool hadKeyboard = field && field->hasFocus();
     const QPersistentModelIndex index = renamingIndex_;

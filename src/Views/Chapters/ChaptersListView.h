@@ -88,8 +88,7 @@ class ChaptersListView : public QWidget {
     ChaptersTree* tree() const { return tree_; }
     ChapterTreeModel* model() const { return model_; }
 
-    // Renaming: one row at a time; starting another discards the first, Return or a click elsewhere
-    // stores, Escape cancels.
+    // Renaming: one row at a time; starting another discards the first, Return stores, Escape cancels.
     void startRename(const QModelIndex& index);
     void commitRename();
     void cancelRename();
