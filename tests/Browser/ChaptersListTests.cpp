@@ -26,18 +26,6 @@ class QuietDesktop : public SystemAppearance {
     std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
 };
 
-// How many rows of ink `text` stands in, drawn with room all round.
-int freeInkRows(const QString& text, const QFont& font) {
-    QImage free(600, 120, QImage::Format_RGB32);
-    free.fill(Qt::white);
-    QPainter painter(&free);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(10, 60), text);
-    painter.end();
-    return inkedRows(free, free.rect(), Qt::white);
-}
-
 class ChapterList : public Browser {
   protected:
     std::unique_ptr<ChaptersListView> show(const Manuscript& m, QSize size = {320, 600}) {

@@ -56,18 +56,6 @@ class TallScripts : public Workspace {
     Manuscript book;
 };
 
-// The rows `text` inks drawn in `font` with room all round.
-int freeRows(const QString& text, const QFont& font) {
-    QImage free(800, 120, QImage::Format_RGB32);
-    free.fill(Qt::white);
-    QPainter painter(&free);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(10, 60), text);
-    painter.end();
-    return inkedRows(free, free.rect(), Qt::white);
-}
-
 }  // namespace
 
 // A card or row painted with a long Devanagari, Thai and Chinese text reserves the height its lines
@@ -206,7 +194,7 @@ TEST_F(TallScripts, SceneOrderDrawsAThaiChapterLineWhole) {
     const int textLeft = row.left() + 16 + 28 + 12 + 28 + 12;
     const QRect band(textLeft, row.top(), 200, row.height() - 1);
     const QColor ground = picture.pixelColor(textLeft - 4, row.top() + 2);
-    EXPECT_GE(inkedRows(picture, band, ground), freeRows(kThaiChapter, Theme::TextStyles::caption()));
+    EXPECT_GE(inkedRows(picture, band, ground), freeInkRows(kThaiChapter, Theme::TextStyles::caption()));
 }
 
 // The New Subplot sheet's character checklist keeps a Devanagari first name whole inside the list's
@@ -229,7 +217,7 @@ TEST_F(TallScripts, TheChecklistDrawsATallFirstNameWhole) {
     // Right of the tick box.
     const QRect band(row.left() + 22, row.top(), 80, row.height());
     const QColor ground = picture.pixelColor(row.right() - 2, row.center().y());
-    EXPECT_GE(inkedRows(picture, band, ground), freeRows(cast[0].name, list->font()));
+    EXPECT_GE(inkedRows(picture, band, ground), freeInkRows(cast[0].name, list->font()));
     // Clear of the list's top edge, which would cut what reaches it.
     EXPECT_EQ(inkedRows(picture, band.adjusted(0, 0, 0, 1 - band.height()), ground), 0);
 }
@@ -260,7 +248,7 @@ TEST_F(TallScripts, TheScenePickersListDrawsAThaiFirstEntryWhole) {
                               picture.pixelColor(picture.width() - 3, y));
         return rows;
     };
-    EXPECT_GE(inked(band), freeRows(kThaiChapter, picker.font()));
+    EXPECT_GE(inked(band), freeInkRows(kThaiChapter, picker.font()));
     EXPECT_EQ(inked(band.adjusted(0, 0, 0, 1 - band.height())), 0);
     picker.hidePopup();
 }
@@ -289,7 +277,7 @@ TEST_F(TallScripts, AClosedScenePickerDrawsATallChoiceWhole) {
         const QColor ground = picture.pixelColor(field.right() - 2, field.center().y());
         // Inside the field's edge, which is drawn over its ground.
         const QRect inside = field.adjusted(0, 2, -4, -2);
-        EXPECT_GE(inkedRows(picture, inside, ground), freeRows(picker.currentText(), picker.font()))
+        EXPECT_GE(inkedRows(picture, inside, ground), freeInkRows(picker.currentText(), picker.font()))
             << "a box " << picker.height() << " high";
     }
 }

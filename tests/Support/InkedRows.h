@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 
@@ -18,6 +21,18 @@ inline int inkedRows(const QImage& image, const QRect& area, const QColor& groun
                 break;
             }
     return rows;
+}
+
+// How many rows of ink `text` stands in, drawn in `font` with room all round.
+inline int freeInkRows(const QString& text, const QFont& font) {
+    QImage free(800, 120, QImage::Format_RGB32);
+    free.fill(Qt::white);
+    QPainter painter(&free);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 60), text);
+    painter.end();
+    return inkedRows(free, free.rect(), Qt::white);
 }
 
 }  // namespace quillory::test

@@ -23,18 +23,6 @@ class SilentDesktop : public SystemAppearance {
     std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
 };
 
-// How many rows of ink `text` stands in, drawn with room all round.
-int freeInkRows(const QString& text, const QFont& font) {
-    QImage free(400, 120, QImage::Format_RGB32);
-    free.fill(Qt::white);
-    QPainter painter(&free);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(10, 60), text);
-    painter.end();
-    return inkedRows(free, free.rect(), Qt::white);
-}
-
 }  // namespace
 
 // A one-line field clips its text to its contents: in the application's style it is tall enough
