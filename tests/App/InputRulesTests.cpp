@@ -1005,15 +1005,22 @@ TEST(KeyboardRules, EscapeDuringASliderDragPutsItBackAndKeepsTheSheet) {
     option.sliderPosition = option.sliderValue = slider->value();
     const QPoint handle =
         slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    // What follows the writer's moves, as a value shown beside a slider does.
+    int followed = slider->value();
+    QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [&](int action) {
+        if (action != QAbstractSlider::SliderNoAction) followed = slider->sliderPosition();
+    });
     QTest::mousePress(slider, Qt::LeftButton, {}, handle);
     QTest::mouseMove(slider, QPoint(slider->width() - 2, handle.y()));
     ASSERT_TRUE(slider->isSliderDown());
     ASSERT_EQ(slider->value(), 10);
+    ASSERT_EQ(followed, 10);
 
     QTest::keyClick(slider, Qt::Key_Escape);
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_FALSE(slider->isSliderDown());
     EXPECT_EQ(slider->value(), 5);
+    EXPECT_EQ(followed, 5);
     QTest::mouseMove(slider, QPoint(4, handle.y()));
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(4, handle.y()));
     EXPECT_EQ(slider->value(), 5);

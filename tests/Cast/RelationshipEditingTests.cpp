@@ -109,6 +109,21 @@ TEST_F(RelationshipEditing, ThePanelOpensOnTheFirstCharacterToChoose) {
     }
 }
 
+// The two character boxes stay side by side, of one height, whatever script a chosen name is in.
+TEST_F(RelationshipEditing, TheCharacterBoxesStayInLineForEveryScript) {
+    const qint64 thai = character(QStringLiteral("มาลี ศรีสุข"));
+    const qint64 ann = character("Ann");
+    RelationshipEditPanel panel(vm.cast(), std::nullopt, thai);
+    panel.show();
+    drainEvents();
+    auto* a = child<QPushButton>(panel, "characterA");
+    auto* b = child<QPushButton>(panel, "characterB");
+    const auto place = [&](QWidget* w) { return QRect(w->mapTo(&panel, QPoint()), w->size()); };
+    EXPECT_EQ(place(a).top(), place(b).top());
+    EXPECT_EQ(a->height(), b->height());
+    (void)ann;
+}
+
 TEST_F(RelationshipEditing, AddFormStartsEmptyAndCreatesOnlyForTwoCharacters) {
     const qint64 ann = character("Ann");
     const qint64 bo = character("Bo");

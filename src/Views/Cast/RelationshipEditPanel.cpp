@@ -386,6 +386,11 @@ QWidget* RelationshipEditPanel::chooser(const QString& label, bool first) {
     button->setAccessibleName(label);
     button->setAutoDefault(false);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 7px 10px; }"));
+    // As tall as a name in any script the application draws, whichever is chosen: a Thai name would
+    // otherwise make its box taller than the other and push its label down.
+    button->setText(QStringLiteral("ตลาดน้ำ अंगूठी 王"));
+    button->setMinimumHeight(button->sizeHint().height());
+    button->setText(QString());
     auto* menu = new QMenu(button);
     menu->setObjectName(first ? QStringLiteral("characterAMenu") : QStringLiteral("characterBMenu"));
     // Filled when it opens, so it lists the characters of that moment.

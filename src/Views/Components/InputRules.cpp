@@ -558,6 +558,10 @@ bool cancelsSliderDrag(QEvent* event) {
     if (key->key() != Qt::Key_Escape || !drag.slider || !drag.slider->isSliderDown()) return false;
     QAbstractSlider* slider = drag.slider;
     drag.slider = nullptr;
+    // Put back as a move of the writer's own, so what follows their moves (a value shown beside it,
+    // the stored setting) follows this one too.
+    slider->setSliderPosition(drag.from);
+    slider->triggerAction(QAbstractSlider::SliderMove);
     // A release with no button held ends the slider's own drag, so the pointer still held moves it no
     // more.
     const QPointF at = slider->mapFromGlobal(QCursor::pos());
