@@ -277,6 +277,7 @@ TEST(CharacterForm, ReadsAgesAndTraits) {
               (QStringList{"Brave", "Loyal", "Stubborn"}));
     EXPECT_EQ(parseTraits(QStringLiteral("\tSly\t,Sly")), (QStringList{"Sly", "Sly"}));
     EXPECT_EQ(parseTraits(QString()), QStringList());
+    EXPECT_EQ(parseTraits(QStringLiteral("勇敢，固执、忠诚")), (QStringList{"勇敢", "固执", "忠诚"}));
 }
 
 // Edit opens the form with the keyboard in the name, its text selected: a word typed at once replaces

@@ -35,8 +35,11 @@ AgeInput parseAge(const QString& text) {
     return parseSortKey(digits);
 }
 
-QStringList parseTraits(const QString& text) {
+QStringList parseTraits(const QString& typed) {
     QStringList traits;
+    // Chinese and Japanese keyboards type the full-width comma and the enumeration comma for a comma.
+    QString text = typed;
+    text.replace(QChar(0xFF0C), u',').replace(QChar(0x3001), u',');
     for (const QString& piece : text.split(u',')) {
         qsizetype start = 0, end = piece.size();
         const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
