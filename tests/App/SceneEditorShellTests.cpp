@@ -30,6 +30,15 @@ void refuseSceneWrites(DatabaseManager& db, bool refuse) {
     });
 }
 
+// The open scene's text view with its caret at the end of the scene.
+QTextEdit* caretAtTheEnd(SceneEditorView& editor) {
+    QTextEdit* text = editor.editor()->textView();
+    QTextCursor end(text->document());
+    end.movePosition(QTextCursor::End);
+    text->setTextCursor(end);
+    return text;
+}
+
 // Typing that cannot be stored is neither lost silently nor reported twice: the header says so, the
 // window asks before closing, and a close after the store works again keeps the text.
 TEST_F(ShellSceneEditor, TypingThatCannotBeStoredHoldsTheWindowOpenUntilTheWriterDecides) {
@@ -168,9 +177,7 @@ TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
     ASSERT_TRUE(main);
     const QString before = SceneText::documentText(*main->editor()->textView()->document());
     ASSERT_FALSE(before.isEmpty());
-    QTextCursor end(main->editor()->textView()->document());
-    end.movePosition(QTextCursor::End);
-    main->editor()->textView()->setTextCursor(end);
+    caretAtTheEnd(*main);
 
     press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
     auto* focus = window().findChild<FocusModeView*>();
@@ -200,11 +207,9 @@ TEST_F(ShellSceneEditor, WordsTypedJustBeforeFocusModeGoOnToThePage) {
     auto* main = window().findChild<SceneEditorView*>();
     ASSERT_TRUE(main);
     const QString before = SceneText::documentText(*main->editor()->textView()->document());
-    QTextCursor end(main->editor()->textView()->document());
-    end.movePosition(QTextCursor::End);
-    main->editor()->textView()->setTextCursor(end);
-    main->editor()->textView()->setFocus();
-    QTest::keyClicks(main->editor()->textView(), QStringLiteral(" Gulls."));
+    QTextEdit* text = caretAtTheEnd(*main);
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral(" Gulls."));
 
     press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
     auto* focus = window().findChild<FocusModeView*>();

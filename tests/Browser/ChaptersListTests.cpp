@@ -4,7 +4,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFrame>
 #include <QToolTip>
 
 #include "Browser/BrowserFixture.h"
@@ -282,12 +281,7 @@ TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
             field->setCursorPosition(0);
             settle();
             const QImage picture = field->grab().toImage();
-            QStyleOptionFrame option;
-            option.initFrom(field);
-            option.rect = field->rect();
-            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-            const QRect contents =
-                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QRect contents = lineFieldContents(field);
             const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
             // Only the columns the letters stand in, clear of the field's edge and ring and of the caret
             // before them.

@@ -60,6 +60,20 @@ class HistorySheet : public Workspace {
         drainEvents();
     }
     QList<SideBySideRow> diffRows() const { return child<DiffView>("diffView")->rows(); }
+    // The snapshot prompt opened over a stored version, the keyboard in its label.
+    QLineEdit* openSnapshotLabel() {
+        stored("Older", QStringLiteral("Draft"), 10);
+        open();
+        selectRow(0);
+        QTest::mouseClick(child<QWidget>("saveSnapshotButton"), Qt::LeftButton);
+        QDialog* prompt = sheet->snapshotPrompt();
+        if (!prompt) return nullptr;
+        drainEvents();
+        QApplication::setActiveWindow(prompt);
+        auto* field = prompt->findChild<QLineEdit*>("snapshotLabelField");
+        if (field) field->setFocus(Qt::TabFocusReason);
+        return field;
+    }
 
     Manuscript book;
     Chapter ch;
@@ -123,15 +137,8 @@ TEST_F(HistorySheet, SelectingAVersionComparesItOnceWithTheCurrentText) {
 
 // Return in the label field saves the snapshot with its label, as "Save" does.
 TEST_F(HistorySheet, ReturnInTheSnapshotLabelSaves) {
-    stored("Older", QStringLiteral("Draft"), 10);
-    open();
-    selectRow(0);
-    QTest::mouseClick(child<QWidget>("saveSnapshotButton"), Qt::LeftButton);
-    QDialog* prompt = sheet->snapshotPrompt();
-    ASSERT_TRUE(prompt);
-    prompt->activateWindow();
-    auto* field = prompt->findChild<QLineEdit*>("snapshotLabelField");
-    field->setFocus();
+    QLineEdit* field = openSnapshotLabel();
+    ASSERT_TRUE(field);
     QTest::keyClicks(field, "Keep");
     QTest::keyClick(field, Qt::Key_Return);
     drainEvents();
@@ -141,16 +148,8 @@ TEST_F(HistorySheet, ReturnInTheSnapshotLabelSaves) {
 
 // Tab from the label goes through both buttons and back to the label.
 TEST_F(HistorySheet, TabInTheSnapshotPromptReachesBothButtons) {
-    stored("Older", QStringLiteral("Draft"), 10);
-    open();
-    selectRow(0);
-    QTest::mouseClick(child<QWidget>("saveSnapshotButton"), Qt::LeftButton);
-    QDialog* prompt = sheet->snapshotPrompt();
-    ASSERT_TRUE(prompt);
-    drainEvents();
-    QApplication::setActiveWindow(prompt);
-    auto* field = prompt->findChild<QLineEdit*>("snapshotLabelField");
-    field->setFocus(Qt::TabFocusReason);
+    QLineEdit* field = openSnapshotLabel();
+    ASSERT_TRUE(field);
     ASSERT_EQ(QApplication::focusWidget(), field);
     QStringList visited;
     for (int i = 0; i < 3; ++i) {

@@ -3,9 +3,12 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <algorithm>
 
@@ -33,6 +36,16 @@ inline int freeInkRows(const QString& text, const QFont& font) {
     painter.drawText(QPointF(10, 60), text);
     painter.end();
     return inkedRows(free, free.rect(), Qt::white);
+}
+
+// The part of a one-line field its text is drawn in, as its style gives it.
+inline QRect lineFieldContents(const QLineEdit* field) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    return field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
 }
 
 }  // namespace quillory::test

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -37,11 +36,7 @@ TEST(LineFieldScripts, AFieldsContentsHoldTheInkOfTallScripts) {
         field.setText(text);
         field.resize(240, field.sizeHint().height());
         const QImage picture = field.grab().toImage();
-        QStyleOptionFrame option;
-        option.initFrom(&field);
-        option.rect = field.rect();
-        option.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field);
-        const QRect contents = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field);
+        const QRect contents = lineFieldContents(&field);
         const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
 
         EXPECT_GE(inkedRows(picture, contents, ground), freeInkRows(text, field.font()))
@@ -86,14 +81,7 @@ TEST(LineFieldScripts, AStyleSheetedFieldDrawsTallScriptsWhole) {
             page.show();
             QApplication::processEvents();
             const QImage picture = field->grab().toImage();
-            QStyleOptionFrame option;
-            option.initFrom(field);
-            option.rect = field->rect();
-            option.lineWidth = field->hasFrame()
-                                   ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                                   : 0;
-            const QRect contents =
-                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const QRect contents = lineFieldContents(field);
             const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
 
             EXPECT_GE(inkedRows(picture, contents, ground), freeInkRows(text, field->font()))
@@ -123,11 +111,7 @@ TEST(LineFieldScripts, TheLettersThemselvesAreWholeInsideTheContents) {
             page.show();
             QApplication::processEvents();
             const QImage picture = field->grab().toImage();
-            QStyleOptionFrame option;
-            option.initFrom(field);
-            option.rect = field->rect();
-            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-            QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            QRect contents = lineFieldContents(field);
             const QColor ground = picture.pixelColor(contents.right() - 2, contents.center().y());
             // Only the columns the letters stand in: an edge's rounded corners stay out of the count.
             const int width = field->fontMetrics().horizontalAdvance(text);
