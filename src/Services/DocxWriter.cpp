@@ -299,8 +299,11 @@ QByteArray documentPart(const FormattedManuscript& manuscript) {
 
 void addEntry(QuaZip& zip, const QString& name, const QByteArray& bytes) {
     QuaZipFile file(&zip);
+    // Without permissions the entries unpack as unreadable files on Unix.
+    QuaZipNewInfo info(name);
+    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // Fast deflate: the text is large and compresses well at any level.
-    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED, 1) ||
+    if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, 1) ||
         file.write(bytes) != bytes.size())
         fail(name, file.getZipError());
     file.close();

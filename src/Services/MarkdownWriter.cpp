@@ -43,8 +43,12 @@ QByteArray write(const ExportDocument& document) {
         texts.clear();
         std::size_t last = 0;  // one past the last non-empty scene
         for (const Scene& scene : chapter.scenes) {
-            // A line break inside a paragraph is Markdown's hard break; no-break spaces stay.
-            texts.push_back(plainText(scene).trimmed().replace(QChar::LineSeparator, QStringLiteral("  \n")));
+            // Markdown joins lines with a single break into one paragraph, so paragraphs get a blank
+            // line between them; a line break inside a paragraph is Markdown's hard break.
+            texts.push_back(plainText(scene)
+                                .trimmed()
+                                .replace(u'\n', QStringLiteral("\n\n"))
+                                .replace(QChar::LineSeparator, QStringLiteral("  \n")));
             if (!texts.back().isEmpty()) last = texts.size();
         }
         for (std::size_t j = 0; j < last; ++j) {

@@ -232,10 +232,19 @@ TEST(DocxExport, PackagePageSetupEscapingAndOnlyBlackInk) {
     book.chapters[2].scenes << scene(QStringLiteral("<a & b>") + QChar(0x01) + QChar(0xFFFF) + QChar(0xDC00) +
                                      u"\U0001F600" + QChar(0xD800) + u"end");
     book.chapters[2].scenes << scene(QStringLiteral("\"q\"\tx") + QChar(0x2028) + u"y");
-    const auto entries = unzip(ExportService::shared().exportAs(book, ExportFormat::docx));
+    QByteArray package = ExportService::shared().exportAs(book, ExportFormat::docx);
+    const auto entries = unzip(package);
     for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
                              "word/document.xml", "word/styles.xml"})
         EXPECT_TRUE(entries.count(QString::fromLatin1(part))) << part;
+    // Unpacked on Unix, every part must be a readable file.
+    QBuffer device(&package);
+    QuaZip zip(&device);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    for (const QuaZipFileInfo64& info : zip.getFileInfoList64())
+        EXPECT_EQ(info.getPermissions() & (QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther),
+                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)
+            << info.name.toStdString();
 
     QStringList texts;
     QStringList colours;
