@@ -984,6 +984,34 @@ TEST(KeyboardRules, AHiddenControlHandsTheKeyboardBackToTheOneBefore) {
     }
 }
 
+// A button disabled while it waits on a reply gives the keyboard to the control before it, not to the
+// window's first control, and takes it back when it is enabled, unless the writer has moved on.
+TEST(KeyboardRules, AButtonBusyForAMomentKeepsTheKeyboardNearAndTakesItBack) {
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    auto* first = new QPushButton(QStringLiteral("New Manuscript"));
+    column->addWidget(first);
+    auto* field = new QPlainTextEdit;
+    column->addWidget(field);
+    auto* generate = new QPushButton(QStringLiteral("Suggest Loglines"));
+    column->addWidget(generate);
+    window.setCentralWidget(central);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    for (const bool typedMeanwhile : {false, true}) {
+        field->setFocus(Qt::TabFocusReason);
+        generate->setFocus(Qt::TabFocusReason);
+        generate->setEnabled(false);
+        EXPECT_EQ(QApplication::focusWidget(), field) << typedMeanwhile;
+        if (typedMeanwhile) QTest::keyClick(field, Qt::Key_A);
+        generate->setEnabled(true);
+        EXPECT_EQ(QApplication::focusWidget(), typedMeanwhile ? static_cast<QWidget*>(field) : generate)
+            << typedMeanwhile;
+    }
+}
+
 // Escape while a slider is dragged puts it back where the drag began and ends the drag; the sheet stays
 // open, and the pointer still held moves the slider no more. Escape then closes the sheet.
 TEST(KeyboardRules, EscapeDuringASliderDragPutsItBackAndKeepsTheSheet) {

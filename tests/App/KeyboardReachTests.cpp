@@ -14,6 +14,7 @@
 #include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/SlideSlot.h"
+#include "Views/Plot/TimelineView.h"
 #include "Views/Shell/EditorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/MiddleBrowserView.h"
@@ -136,6 +137,26 @@ TEST_F(KeyboardReach, EscapeInAListLandsWhereTabLeavesIt) {
             << QApplication::focusWidget()->objectName().toStdString() << " instead of "
             << partOf(past).toStdString() << " " << past->objectName().toStdString();
     }
+}
+
+// A board that ends the window is left backwards: round the end the keyboard would land on the sidebar's
+// first control, far from where the writer was.
+TEST_F(KeyboardReach, EscapeOnABoardThatEndsTheWindowStaysOnItsPage) {
+    showScene();
+    vm().setMiddleSection(ContentViewModel::MiddleSection::timeline);
+    drainEvents();
+    auto* timeline = window().findChild<TimelineView*>();
+    ASSERT_TRUE(timeline && timeline->isVisible());
+    QWidget* card = nullptr;
+    for (QWidget* w : timeline->findChildren<QWidget*>())
+        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && isBoardCard(w)) card = w;
+    ASSERT_TRUE(card);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Escape);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(timeline->isAncestorOf(now) && !isBoardCard(now))
+        << partOf(now).toStdString() << " " << now->objectName().toStdString();
 }
 
 // The arrows move along the top bar and stop at its ends, never running on into the window.

@@ -339,7 +339,8 @@ bool moveAcrossBoard(QWidget* card, int key) {
 }
 
 // Escape in a list or on a board of a window (a sheet closes on it instead): the keyboard goes on to the
-// first control after it in the tab order.
+// first control after it in the tab order, or, for a list or board that ends the window, back to the
+// control before it: round the end it would land at the far side of the window.
 bool leaveList(QWidget* list) {
     QWidget* window = list->window();
     if (qobject_cast<QDialog*>(window) || (window->windowFlags() & Qt::Popup) == Qt::Popup) return false;
@@ -356,12 +357,18 @@ bool leaveList(QWidget* list) {
         return w == list || (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus));
     });
     const qsizetype at = order.indexOf(list);
-    for (qsizetype i = 1; at >= 0 && i < order.size(); ++i) {
-        QWidget* w = order[(at + i) % order.size()];
-        if (w == whole || whole->isAncestorOf(w)) continue;
-        w->setFocus(Qt::TabFocusReason);
-        return true;
-    }
+    if (at < 0) return false;
+    const auto outside = [&](QWidget* w) { return w != whole && !whole->isAncestorOf(w); };
+    for (qsizetype i = at + 1; i < order.size(); ++i)
+        if (outside(order[i])) {
+            order[i]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    for (qsizetype i = at - 1; i >= 0; --i)
+        if (outside(order[i])) {
+            order[i]->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
     return false;
 }
 
@@ -529,6 +536,49 @@ void keepKeyboardNear(QWidget* hidden) {
     }
 }
 
+// A control disabled while it works (a button waiting on a reply) loses the keyboard: Qt passes it on
+// along the tab order, round to the window's first control. It goes to the control that held it before
+// and comes back when the control is enabled again, unless the writer has pressed a key or clicked since.
+struct BusyHolder {
+    QPointer<QWidget> control;
+    QPointer<QWidget> landedOn;
+    quint64 input = 0;
+};
+
+BusyHolder& busyHolder() {
+    static BusyHolder busy;
+    return busy;
+}
+
+quint64& inputsSeen() {
+    static quint64 count = 0;
+    return count;
+}
+
+void keepKeyboardThroughBusy(QWidget* control) {
+    QWidget* window = control->window();
+    if (control == window) return;
+    BusyHolder& busy = busyHolder();
+    if (control->isEnabled()) {
+        if (busy.control == control && busy.landedOn && QApplication::focusWidget() == busy.landedOn &&
+            busy.input == inputsSeen() && control->isVisible() && control->focusPolicy() != Qt::NoFocus)
+            control->setFocus(Qt::OtherFocusReason);
+        if (busy.control == control) busy = {};
+        return;
+    }
+    // Qt has moved the keyboard on already; the holder before that move was the control.
+    QList<QPointer<QWidget>>& holders = keyboardHolders();
+    QWidget* now = QApplication::focusWidget();
+    if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != control) return;
+    holders.removeLast();
+    if (QWidget* before = formerHolder(window, control); before && before != now) {
+        handingBack = true;
+        before->setFocus(Qt::OtherFocusReason);
+        handingBack = false;
+    }
+    busy = {control, QApplication::focusWidget(), inputsSeen()};
+}
+
 void keepKeyboardOnReturn(QWidget* window) {
     // A window whose keyboard was put nowhere on purpose keeps it so.
     const QWidget* held = window->focusWidget();
@@ -585,6 +635,9 @@ class InputRules : public QObject {
                 slider && !qobject_cast<QScrollBar*>(slider))
                 sliderDrag() = {slider, slider->value()};
         if (type == QEvent::KeyPress && cancelsSliderDrag(event)) return true;
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) ++inputsSeen();
+        if (type == QEvent::EnabledChange && watched->isWidgetType())
+            keepKeyboardThroughBusy(static_cast<QWidget*>(watched));
         // Before Qt gives the keyboard back to the window's control that had it.
         if (type == QEvent::WindowActivate && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow())
