@@ -842,6 +842,40 @@ TEST(KeyboardRules, EscapeLeavesAListButClosesASheet) {
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// Shift+F10 opens the context menu of the control holding the keyboard at its current item, as the
+// Menu key does, or its parent's where the control has none; F10 with other modifiers does not.
+TEST(KeyboardRules, ShiftF10OpensTheContextMenuOfTheControlWithTheKeyboard) {
+    QStringListModel names(QStringList{"Ash", "Birch", "Cedar"});
+    QWidget window;
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QListView;
+    list->setModel(&names);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(list);
+    auto* button = new QPushButton("Go");
+    column->addWidget(button);
+    QSignalSpy onList(list, &QWidget::customContextMenuRequested);
+    QSignalSpy onWindow(&window, &QWidget::customContextMenuRequested);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(names.index(2));
+    for (const Qt::KeyboardModifiers other : {Qt::KeyboardModifiers(Qt::NoModifier),
+                                              Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)})
+        QTest::keyClick(list, Qt::Key_F10, other);
+    EXPECT_EQ(onList.size(), 0);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(onList.size(), 1);
+    EXPECT_EQ(list->indexAt(onList.at(0).at(0).toPoint()), names.index(2));
+
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(onWindow.size(), 1);
+    EXPECT_EQ(onList.size(), 1);
+}
+
 // While a sheet's operation runs its fields and buttons are off: Tab keeps the keyboard in the sheet,
 // never in the window behind it.
 TEST(KeyboardRules, TabInASheetWhileItWorksStaysInTheSheet) {

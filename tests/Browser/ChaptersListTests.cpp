@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 #include "Browser/BrowserFixture.h"
@@ -254,6 +256,55 @@ TEST_F(ChapterList, SecondRenameDiscardsTheFirstAndEscapeStoresNothing) {
     EXPECT_FALSE(list->renameField());
     EXPECT_EQ(db.fetchScene(*s.id)->title, QString());
     EXPECT_EQ(storedUpdatedAt(s), kOldStamp);
+}
+
+// From the keyboard, the current row's menu opens on Shift+F10 and its rename starts on F2.
+TEST_F(ChapterList, F2RenamesTheCurrentRowAndShiftF10OpensItsMenu) {
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene s = sceneWith(one, 1, QStringLiteral("Old"), QStringLiteral("Words here"));
+    expand(one);
+    auto list = show(book);
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get(), 2000));
+    ChapterTreeModel* model = list->model();
+    using Target = ChaptersListView::RenameTarget;
+    const struct {
+        Target target;
+        const char* menu;
+        const char* typed;
+    } rows[] = {{{Target::Kind::chapter, *one.id}, "Rename Chapter", "Tides"},
+                {{Target::Kind::scene, *s.id}, "Rename Scene", "Harbour"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.menu);
+        list->tree()->setFocus(Qt::TabFocusReason);
+        list->tree()->setCurrentIndex(r.target.kind == Target::Kind::chapter
+                                          ? model->chapterIndex(r.target.id)
+                                          : model->sceneIndex(r.target.id));
+        QString first;
+        QTimer::singleShot(0, list.get(), [&first] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                first = menu->actions().value(0)->text();
+                menu->close();
+            }
+        });
+        QTest::keyClick(list->tree(), Qt::Key_F10, Qt::ShiftModifier);
+        settle();
+        EXPECT_EQ(first, QString::fromLatin1(r.menu));
+        // The offscreen platform leaves no window active once a menu closes.
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list.get(), 2000));
+
+        QTest::keyClick(list->tree(), Qt::Key_F2);
+        ASSERT_TRUE(list->renameField());
+        EXPECT_EQ(list->renaming(), r.target);
+        EXPECT_EQ(QApplication::focusWidget(), list->renameField());
+        QTest::keyClicks(list->renameField(), QString::fromLatin1(r.typed));
+        QTest::keyClick(list->renameField(), Qt::Key_Return);
+        settle();
+    }
+    EXPECT_EQ(db.fetchChapter(*one.id)->title, QStringLiteral("Tides"));
+    EXPECT_EQ(db.fetchScene(*s.id)->title, QStringLiteral("Harbour"));
 }
 
 // The rename field of a chapter and of a scene keeps the room the application's scripts take: a Thai

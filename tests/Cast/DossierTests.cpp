@@ -721,3 +721,24 @@ TEST_F(Dossier, CtrlSSavesTheEditForm) {
         EXPECT_EQ(column(*c.id, R"("occupation")"), QString::fromUtf8(field));
     }
 }
+
+// Return in the name saves the form as its Save button does, and not while Save is off.
+TEST_F(Dossier, ReturnInTheNameSavesTheEditForm) {
+    Character c;
+    c.name = QStringLiteral("Mara");
+    c = listed(c);
+    auto view = open(c);
+    CharacterEditView* form = startEditing(*view);
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    type(*form, "nameField", QStringLiteral("Mara Vell"));
+    type(*form, "ageField", QStringLiteral("3.5"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    drainEvents();
+    EXPECT_TRUE(view->isEditing());
+    type(*form, "ageField", QStringLiteral("34"));
+    QTest::keyClick(name, Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*c.id, R"("name" || '|' || "age")"), QStringLiteral("Mara Vell|34"));
+}

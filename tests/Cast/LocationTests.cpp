@@ -690,3 +690,21 @@ TEST_F(LocationScreens, CtrlSSavesTheEditForm) {
     EXPECT_FALSE(view->isEditing());
     EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
 }
+
+// Return in the name saves the form as its Save button does, and not while the name is blank.
+TEST_F(LocationScreens, ReturnInTheNameSavesTheEditForm) {
+    Location l = listed(place(QStringLiteral("Quay")));
+    auto view = open(l);
+    LocationEditView* form = startEditing(*view);
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    name->setFocus();
+    type(*form, "nameField", QStringLiteral("  "));
+    QTest::keyClick(name, Qt::Key_Return);
+    drainEvents();
+    EXPECT_TRUE(view->isEditing());
+    type(*form, "nameField", QStringLiteral("Quayside"));
+    QTest::keyClick(name, Qt::Key_Return);
+    drainEvents();
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
+}

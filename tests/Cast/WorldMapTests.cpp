@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -528,6 +529,35 @@ TEST_F(WorldMap, GalleryShowsTheGridTheMapOrTheDossier) {
     EXPECT_FALSE(model.cast().selectedLocationId());
     EXPECT_TRUE(view->grid()->isVisible());
     EXPECT_EQ(view->searchText(), "new");
+}
+
+// A place made from the keyboard shows its page with the keyboard on its Edit, not on the button that
+// made it, in the grid and on the map alike; Return there opens the form in the name.
+TEST_F(WorldMap, ANewLocationTakesTheKeyboardToItsPage) {
+    auto view = std::make_unique<LocationGridView>(model.cast());
+    view->resize(1000, 700);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    drainEvents();
+    qsizetype made = 0;
+    for (const char* maker : {"createLocation", "newLocation"}) {
+        SCOPED_TRACE(maker);
+        auto* make = child<QPushButton>(*view, maker);
+        make->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(make, Qt::Key_Space);
+        drainEvents();
+        ASSERT_TRUE(view->dossier() && view->dossier()->isVisible());
+        EXPECT_EQ(model.cast().locations().size(), ++made);
+        QWidget* edit = child<QPushButton>(*view->dossier(), "editLocation");
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->dossier()->editView() != nullptr; }, 2000));
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(*view->dossier()->editView(), "nameField"));
+        // On to the map, which closes the page, for the toolbar's button.
+        QTest::mouseClick(child<QPushButton>(*view, "mapMode"), Qt::LeftButton);
+        drainEvents();
+    }
 }
 
 TEST_F(WorldMap, LeavingAnOpenLocationFormStoresItOrSaysWhyNot) {

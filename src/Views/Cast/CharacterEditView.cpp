@@ -121,6 +121,7 @@ CharacterEditView::CharacterEditView(const Character& character, std::function<v
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &CharacterEditView::save);
     }
+    connect(name_, &QLineEdit::returnPressed, this, &CharacterEditView::save);
     leaveOnEscape(this, [this] { cancelAsking(); });
 }
 

@@ -33,6 +33,7 @@ QStringList parseTraits(const QString& text);
 // go onto the character as stored now, so a change stored elsewhere meanwhile (a voice analysis) is never
 // reverted, and fields left alone keep their stored form. Picked pictures are imported off the GUI thread;
 // Save waits for them.
+// Return in the name saves as well: Save is at the top of a long page.
 class CharacterEditView : public QWidget {
     Q_OBJECT
   public:

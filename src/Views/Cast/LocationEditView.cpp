@@ -120,6 +120,7 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     }
+    connect(name_, &QLineEdit::returnPressed, this, &LocationEditView::save);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &LocationEditView::cancelAsking);

@@ -34,6 +34,7 @@ QString formatMapCoordinate(double value);
 // while a coordinate is not between 0 and 1 and while a picture imports.
 // Picked files are imported into the image store at once, off the GUI thread; a removed picture
 // keeps its file.
+// Return in the name saves as well: Save is at the top of a long page.
 class LocationEditView : public QWidget {
     Q_OBJECT
   public:

@@ -150,8 +150,7 @@ QWidget* LocationGridView::buildToolbar() {
 
     const GalleryActions actions = addGalleryActions(t, kNewName, QStringLiteral("newLocation"),
                                                      QStringLiteral("Generate a location with AI"));
-    connect(actions.create, &QPushButton::clicked, this,
-            [this] { viewModel_.createNewLocation(kNewName, QString()); });
+    connect(actions.create, &QPushButton::clicked, this, &LocationGridView::createLocation);
     connect(actions.generate, &QPushButton::clicked, this, &LocationGridView::showAIPrompt);
     return toolbar;
 }
@@ -169,8 +168,7 @@ QWidget* LocationGridView::buildEmptyState() {
     QPushButton* create = empty->addButton(QStringLiteral("Create Location"), QMargins(8, 16, 8, 16), 0,
                                            QStringLiteral("createLocation"));
     create->setIcon(Icons::tinted(QStringLiteral("plus.circle.fill"), prominentLabel(Theme::Colors::gold)));
-    connect(create, &QPushButton::clicked, this,
-            [this] { viewModel_.createNewLocation(kNewName, QString()); });
+    connect(create, &QPushButton::clicked, this, &LocationGridView::createLocation);
     return empty;
 }
 
@@ -241,6 +239,17 @@ void LocationGridView::refreshContent() {
         content_->addWidget(dossier_);
     }
     content_->setCurrentWidget(dossier_);
+}
+
+void LocationGridView::createLocation() {
+    const std::optional<Location> created = viewModel_.createNewLocation(kNewName, QString());
+    if (!created || !created->id) return;
+    // Shown now, not on the next turn, so the keyboard can go there: left on the button just pressed,
+    // Return would make another place.
+    refresh();
+    if (!dossier_ || dossier_->location().id != created->id) return;
+    if (auto* edit = dossier_->findChild<QPushButton*>(QStringLiteral("editLocation")))
+        edit->setFocus(Qt::OtherFocusReason);
 }
 
 void LocationGridView::viewOnMap(qint64 locationId) {

@@ -55,6 +55,8 @@ class LocationGridView : public QWidget {
     void refreshRows();
     void refreshContent();
     void showAIPrompt();
+    // "New Location": the new place's page, with the keyboard where naming it begins.
+    void createLocation();
     void startGeneration(const QString& prompt);
     void viewOnMap(qint64 locationId);
 

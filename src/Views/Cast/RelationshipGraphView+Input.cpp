@@ -201,9 +201,7 @@ bool RelationshipGraphView::canvasKey(QKeyEvent* event) {
         cancelPress();
         return true;
     }
-    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) return false;
-    keyboardMenu();
-    return true;
+    return false;
 }
 
 void RelationshipGraphView::keyboardMenu() {

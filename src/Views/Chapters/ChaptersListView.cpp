@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -97,6 +98,15 @@ void ChaptersTree::mouseDoubleClickEvent(QMouseEvent* event) {
         (ChapterHeaderRow::chevronRect(row).contains(at) || addSceneRect(index).contains(at)))
         return;
     if (kind == Kind::chapter || kind == Kind::scene) Q_EMIT rowDoubleClicked(index);
+}
+
+void ChaptersTree::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_F2 && !(event->modifiers() & ~Qt::KeypadModifier) && current.isValid()) {
+        const Kind kind = chapterModel()->kindOf(current);
+        if (kind == Kind::chapter || kind == Kind::scene) return Q_EMIT renameRequested(current);
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 QRect ChaptersTree::addSceneRect(const QModelIndex& header) const {
@@ -240,6 +250,7 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
     connect(tree_, &ChaptersTree::rowClicked, this, &ChaptersListView::activate);
     connect(tree_, &QTreeView::activated, this, &ChaptersListView::activate);
     connect(tree_, &ChaptersTree::rowDoubleClicked, this, &ChaptersListView::startRename);
+    connect(tree_, &ChaptersTree::renameRequested, this, &ChaptersListView::startRename);
     connect(tree_, &ChaptersTree::chevronClicked, this, [this](const QModelIndex& index) {
         if (const auto chapter = chapterAt(index)) viewModel_.toggleChapterExpansion(*chapter->id);
     });

@@ -40,6 +40,8 @@ class ChaptersTree : public QTreeView {
     void addSceneClicked(const QModelIndex& index);
     void rowClicked(const QModelIndex& index);
     void rowDoubleClicked(const QModelIndex& index);
+    // F2 on the current row.
+    void renameRequested(const QModelIndex& index);
     void sceneDropped(qint64 chapterId, int from, int to);
 
   protected:
@@ -47,6 +49,7 @@ class ChaptersTree : public QTreeView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

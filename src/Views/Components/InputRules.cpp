@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -462,6 +463,30 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
     return true;
 }
 
+// Shift+F10 opens the context menu of the control holding the keyboard, as the Menu key does: Linux
+// desktops offer both keys, and Qt reads only the Menu key. The menu opens where the Menu key's would,
+// at the control's caret or current item.
+bool opensContextMenu(QObject* watched, QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+        return false;
+    QWidget* target = QWidget::keyboardGrabber();
+    if (!target) {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            target = popup->focusWidget() ? popup->focusWidget() : popup;
+        else
+            target = QApplication::focusWidget();
+    }
+    // Once, where the key lands, not again on each parent it is passed on to.
+    if (!target || watched != target) return false;
+    if (target->isEnabled()) {
+        const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), key->modifiers());
+        QCoreApplication::sendEvent(target, &menu);
+    }
+    return true;
+}
+
 // Qt 6.4's button box lays its buttons out in the desktop's order, yet Tab from the field before it
 // skips the first one shown ("Cancel" beside "Save"): the focus chain is made to follow the row.
 void orderButtonsAsShown(QDialogButtonBox* box) {
@@ -638,6 +663,8 @@ class InputRules : public QObject {
         if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) ++inputsSeen();
         if (type == QEvent::EnabledChange && watched->isWidgetType())
             keepKeyboardThroughBusy(static_cast<QWidget*>(watched));
+        if (type == QEvent::KeyPress && watched->isWidgetType() && opensContextMenu(watched, event))
+            return true;
         // Before Qt gives the keyboard back to the window's control that had it.
         if (type == QEvent::WindowActivate && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow())

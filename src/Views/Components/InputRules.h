@@ -28,7 +28,8 @@ namespace quillory {
 //   over, unless another window took it;
 // - a control hidden while it holds its window's keyboard hands it back to the control that held it
 //   before and is still shown there, at once or when the window is active again after a sheet;
-// - Escape while a slider is dragged puts it back where the drag began and ends the drag.
+// - Escape while a slider is dragged puts it back where the drag began and ends the drag;
+// - Shift+F10 opens the context menu of the control holding the keyboard, as the Menu key does.
 void installInputRules();
 // - a paste into a text box or field from a clipboard that holds nothing pastes nothing: Qt 6.4 would
 //   crash in a text box and throw away the selected text in a field;

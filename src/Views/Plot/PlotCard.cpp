@@ -90,8 +90,6 @@ void BoardCard::keyPressEvent(QKeyEvent* event) {
         Q_EMIT clicked();
     } else if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         Q_EMIT editRequested();
-    } else if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        Q_EMIT menuRequested(mapToGlobal(rect().center()));
     } else {
         QWidget::keyPressEvent(event);
     }
