@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <SQLiteCpp/Database.h>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include "Support/LibraryExports.h"
+#include "Views/Components/StartingFolder.h"
+#include "Views/Shell/ExportPrompts.h"
 #include "Views/Shell/ImportView.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -166,6 +169,23 @@ TEST_F(ImportSheet, ClosingDuringTheMergeStillReloadsTheWorkspace) {
     button("import")->click();
     sheet.reset();  // closed and deleted while the merge runs
     ASSERT_TRUE(QTest::qWaitFor([&] { return titles().contains("Arrives Later"); }, 20000));
+}
+
+// The import and export dialogs open on the writer's own folder, whatever folder the program was
+// started from.
+TEST(LibraryPicker, FileDialogsOpenOnTheWritersFolderNotTheWorkingOne) {
+    QTemporaryDir elsewhere;
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const QString start = QDir(startingFolder()).absolutePath();
+    EXPECT_NE(start, QDir(elsewhere.path()).absolutePath());
+    LibraryPicker picker;
+    EXPECT_EQ(picker.directory().absolutePath(), start);
+    QFileDialog save;
+    prepareExportDialog(save, QStringLiteral("The Sea.docx"), ExportFormat::docx);
+    EXPECT_EQ(save.directory().absolutePath(), start);
+    EXPECT_EQ(QFileInfo(save.selectedFiles().value(0)).absolutePath(), start);
+    QDir::setCurrent(was);
 }
 
 TEST(LibraryPicker, AcceptsAFolderOrADatabaseFile) {

@@ -5,11 +5,12 @@
 
 #include "Platform/BackgroundWork.h"
 #include "ViewModels/Settled.h"
+#include "Views/Components/StartingFolder.h"
 
 namespace quillory {
 
 QString pickPictureFile(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Choose Picture"), QString(),
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Choose Picture"), startingFolder(),
                                         pictureFileFilter());
 }
 

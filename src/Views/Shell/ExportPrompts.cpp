@@ -8,16 +8,22 @@
 #include <QUrl>
 
 #include "Models/CaseTexts.h"
+#include "Views/Components/StartingFolder.h"
 
 namespace quillory {
 
-std::optional<QString> chooseExportFile(QWidget* window, const QString& suggestedName, ExportFormat format) {
-    QFileDialog dialog(window);
+void prepareExportDialog(QFileDialog& dialog, const QString& suggestedName, ExportFormat format) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(caseText(format, {"Word Document (*.docx)", "PDF (*.pdf)", "Markdown (*.md)"}));
     dialog.setDefaultSuffix(fileExtension(format));
+    dialog.setDirectory(startingFolder());
     dialog.selectFile(suggestedName);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Export"));
+}
+
+std::optional<QString> chooseExportFile(QWidget* window, const QString& suggestedName, ExportFormat format) {
+    QFileDialog dialog(window);
+    prepareExportDialog(dialog, suggestedName, format);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }

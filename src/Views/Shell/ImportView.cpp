@@ -18,6 +18,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/SheetKit.h"
+#include "Views/Components/StartingFolder.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -122,6 +123,7 @@ LibraryPicker::LibraryPicker(QWidget* parent) : QFileDialog(parent) {
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilter(QStringLiteral("Quillory Studio export (*.db *.sqlite *.sqlite3)"));
     setLabelText(QFileDialog::Accept, QStringLiteral("Choose"));
+    setDirectory(startingFolder());
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         auto* message = new QLabel(QStringLiteral("Select an export folder, or a quillory.db file."));
         message->setObjectName(QStringLiteral("pickerMessage"));
