@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -697,6 +699,72 @@ TEST(DropRules, TextDroppedIntoAnotherBoxIsCopiedAndFilesAreRefused) {
         QCoreApplication::sendEvent(target, &fileDrop);
         EXPECT_FALSE(fileDrop.isAccepted());
         EXPECT_FALSE(shown().contains(QStringLiteral("chapter.txt")));
+        box->hide();
+    }
+}
+
+namespace {
+
+// Counts the objects made with `parent` as their parent: a drag leaving a text box is one of its viewport.
+class ChildCounter : public QObject {
+  public:
+    ChildCounter(QObject* parent, int& count) : watched_(parent), count_(count) {
+        parent->installEventFilter(this);
+    }
+    ~ChildCounter() override {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) ++count_;
+        return false;
+    }
+
+  private:
+    QPointer<QObject> watched_;
+    int& count_;
+};
+
+}  // namespace
+
+// A passage dragged out of a text box whose first move is already outside it: the box's scrolling while
+// selecting, started after the drag had taken the release, went on ticking with the button "held" and
+// started the drag again and again, so each later click anywhere dropped the passage once more. Once
+// the drag is over no further drag leaves the box, and its text and selection stay as they were.
+TEST(DropRules, ADragThatLeavesTheBoxAtOnceStartsNoOtherDrag) {
+    QTextEdit rich;
+    QPlainTextEdit plain;
+    QLineEdit elsewhere;
+    elsewhere.show();
+    for (QAbstractScrollArea* box :
+         {static_cast<QAbstractScrollArea*>(&rich), static_cast<QAbstractScrollArea*>(&plain)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        const auto text = [&] { return box == &rich ? rich.toPlainText() : plain.toPlainText(); };
+        const auto cursor = [&] { return box == &rich ? rich.textCursor() : plain.textCursor(); };
+        box == &rich ? rich.setPlainText("one two three") : plain.setPlainText("one two three");
+        QTextCursor two = cursor();
+        two.setPosition(4);
+        two.setPosition(7, QTextCursor::KeepAnchor);
+        box == &rich ? rich.setTextCursor(two) : plain.setTextCursor(two);
+        box->resize(240, 120);
+        box->show();
+        QWidget* viewport = box->viewport();
+        // Where Qt's ticks look for the pointer: out of the box, as after the drop.
+        QCursor::setPos(viewport->mapToGlobal(QPoint(-200, 40)));
+        int drags = 0;
+        ChildCounter counter(viewport, drags);
+        const QRect word = box == &rich ? rich.cursorRect(two) : plain.cursorRect(two);
+        const QPoint in(word.left() - 8, word.center().y());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, in);
+        QTest::mouseMove(viewport, QPoint(-30, in.y()));
+        ASSERT_EQ(drags, 1);
+        // The drag took the release, where it dropped.
+        QTest::mouseRelease(&elsewhere, Qt::LeftButton);
+        QTest::qWait(400);
+        EXPECT_EQ(drags, 1);
+        EXPECT_EQ(text(), QStringLiteral("one two three"));
+        EXPECT_EQ(cursor().selectedText(), QStringLiteral("two"));
         box->hide();
     }
 }

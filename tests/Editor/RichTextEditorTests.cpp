@@ -366,6 +366,35 @@ TEST_F(Editor, PastedWebTextTakesTheBodySizeAndKeepsItsEmphasis) {
     }
 }
 
+// A web page's first three heading levels arrive at the sizes of the editor's own Heading 1 to 3,
+// whatever size the page gave them; a lower heading is body text.
+TEST_F(Editor, PastedWebHeadingsTakeTheEditorsHeadingSizes) {
+    editor.setStoredText(QString());
+    QTest::keyClicks(view(), "typed ");
+    auto* mime = new QMimeData;
+    mime->setHtml(
+        "<h1>Part <span style='font-size:40pt'>One</span></h1><h2>Chapter</h2><h3>Scene</h3><h4>Aside</h4>"
+        "<p>Prose</p>");
+    QApplication::clipboard()->setMimeData(mime);
+    view()->paste();
+    auto reread = SceneText::toDocument(lastStored());
+    ASSERT_TRUE(reread);
+    const struct {
+        const char* word;
+        double points;  // 0: the body size, as typed text has it
+    } cases[] = {{"Part", 24}, {"One", 24}, {"Chapter", 20}, {"Scene", 18}, {"Aside", 0}, {"Prose", 0}};
+    for (QTextDocument* shown : {document(), reread.get()}) {
+        const QTextCharFormat typed = formatOf(*shown, "typed");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.word);
+            const QTextCharFormat pasted = formatOf(*shown, c.word);
+            EXPECT_EQ(pasted.hasProperty(QTextFormat::FontPointSize),
+                      c.points > 0 || typed.hasProperty(QTextFormat::FontPointSize));
+            EXPECT_DOUBLE_EQ(pasted.fontPointSize(), c.points > 0 ? c.points : typed.fontPointSize());
+        }
+    }
+}
+
 // Paragraphs pasted from a web page take the spacing and indent of the prose they land in, as they will
 // when the scene opens again: what the writer sees is what is stored.
 TEST_F(Editor, PastedParagraphsTakeTheProseStyleOfTheEditor) {

@@ -648,6 +648,46 @@ bool cancelsSliderDrag(QEvent* event) {
     return true;
 }
 
+// The text box the left button was last pressed in, until a release reaches it.
+QPointer<QAbstractScrollArea>& pressedTextBox() {
+    static QPointer<QAbstractScrollArea> box;
+    return box;
+}
+
+void notePress(QObject* watched, QEvent* event) {
+    QPointer<QAbstractScrollArea>& pressed = pressedTextBox();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (pressed && watched == pressed->viewport()) pressed = nullptr;
+        return;
+    }
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return;
+    QWidget* box = textBoxOf(watched);
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    if (area && watched == area->viewport()) pressed = area;
+}
+
+// Qt 6.4's text boxes scroll while selecting on a timer that a move out of the box with the button held
+// starts and only the release stops, and each tick moves the pointer "with the button held". Dragging
+// the selection out of the box with the first move starts that timer once the drag has returned, its
+// release taken by the drop: every tick then starts the drag again, and the next click anywhere drops
+// the passage once more. A tick after the button was let go ends it, as the release would have, with
+// the caret, the selection and the scrolling kept.
+void endSelectingWithoutButton(QObject* watched) {
+    QPointer<QAbstractScrollArea>& pressed = pressedTextBox();
+    if (!pressed || watched != pressed || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+    QAbstractScrollArea* box = pressed;
+    pressed = nullptr;
+    const int down = box->verticalScrollBar()->value();
+    const int across = box->horizontalScrollBar()->value();
+    // No button: the box moves neither caret nor selection, as it would for a click.
+    const QPointF outside(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, box->viewport()->mapToGlobal(outside),
+                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box->viewport(), &release);
+    box->verticalScrollBar()->setValue(down);
+    box->horizontalScrollBar()->setValue(across);
+}
+
 class InputRules : public QObject {
   public:
     using QObject::QObject;
@@ -655,6 +695,13 @@ class InputRules : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Timer) {
+            endSelectingWithoutButton(watched);
+            return false;
+        }
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+            watched->isWidgetType())
+            notePress(watched, event);
         if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             if (auto* slider = qobject_cast<QAbstractSlider*>(watched);
                 slider && !qobject_cast<QScrollBar*>(slider))

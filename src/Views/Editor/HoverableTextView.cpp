@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "Views/Components/InputRules.h"
+#include "Views/Editor/RichTextController.h"
 #include "Views/Editor/SmartPunctuation.h"
 
 namespace quillory {
@@ -374,11 +375,16 @@ QTextDocumentFragment HoverableTextView::storableFragment(const QString& html, P
             out.insertBlock(paragraph, QTextCharFormat());
         first = false;
         bool markerDue = block.textList() != nullptr;
+        // Another program's heading arrives as the editor's heading of its level, as if made here.
+        const double headingSize = from == PasteSource::otherApplication
+                                       ? RichTextController::headingSize(block.blockFormat().headingLevel())
+                                       : 0;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString text = withoutObjects(fragment.text());
             if (text.isEmpty()) continue;
-            const QTextCharFormat format = storableCharFormat(fragment.charFormat(), from);
+            QTextCharFormat format = storableCharFormat(fragment.charFormat(), from);
+            if (headingSize > 0) format.setFontPointSize(headingSize);
             if (markerDue) {
                 out.insertText(listItemMarker(block) + u' ', format);
                 markerDue = false;

@@ -154,9 +154,13 @@ void RichTextController::toggleStrikethrough() {
     });
 }
 
-void RichTextController::heading(int level) {
+double RichTextController::headingSize(int level) {
     static constexpr double sizes[] = {24, 20, 18};
-    if (level >= 1 && level <= 3) applyFontSize(sizes[level - 1]);
+    return level >= 1 && level <= 3 ? sizes[level - 1] : 0;
+}
+
+void RichTextController::heading(int level) {
+    if (const double size = headingSize(level); size > 0) applyFontSize(size);
 }
 
 void RichTextController::applyFontSize(double points) {

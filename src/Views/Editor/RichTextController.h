@@ -42,6 +42,8 @@ class RichTextController : public QObject {
     void align(Qt::Alignment alignment);
     // Level 1, 2 or 3: 24, 20 or 18 points, the size only.
     void heading(int level);
+    // The size of a heading of `level`; 0 for a level the editor has none of.
+    static double headingSize(int level);
     void applyFontSize(double points);
     // The typing format, every run of the whole text and the editor's base font. Families of the
     // fonts table ("System" included) are set by name, as a load sets them; a family neither the
