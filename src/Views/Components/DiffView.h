@@ -23,7 +23,7 @@ class DiffView : public QWidget {
 
     void setTexts(const QString& oldText, const QString& newText);
     const QList<SideBySideRow>& rows() const;
-    // The rows' list, which takes the keyboard only when given it (a click, or Return in a list beside).
+    // The rows' list, a Tab stop, read only.
     QListView* rowsView() const;
 
     // One cell's text as the view sets it (a fixed-pitch face at 12).
