@@ -288,3 +288,22 @@ TEST_F(HistorySheet, TabReachesTheComparisonWhichTheKeysScroll) {
     QTest::keyClick(rows, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), child("restoreButton"));
 }
+
+// A scene without versions has nothing in the list to read or choose: Tab passes it by until a
+// version is listed.
+TEST_F(HistorySheet, AnEmptyVersionListIsNoTabStop) {
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    QWidget* close = child("closeButton");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child("doneButton"));
+
+    stored("Older", QStringLiteral("Draft"), 10);
+    vm.editor().loadVersionHistory(*s.id);
+    drainEvents();
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list());
+}
