@@ -182,6 +182,7 @@ DiffView::DiffView(QWidget* parent) : QWidget(parent), model_(new DiffRowModel) 
     list_->setModel(model_);
     list_->setItemDelegate(new DiffRowDelegate(*model_, *list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setProperty(kReadOnlyList, true);
     // The differences are read, not chosen: Tab stops at them, as the version list's Return does, and
     // their arrows and Page Down then scroll them line by line.
     list_->setFocusPolicy(Qt::StrongFocus);

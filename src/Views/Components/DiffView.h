@@ -11,6 +11,9 @@ namespace quillory {
 
 class DiffRowModel;
 
+// A list holding this property is read, not opened: its rows have nothing for Return to open.
+inline constexpr const char* kReadOnlyList = "quilloryReadOnlyList";
+
 // Two texts side by side, one row per line: the older text left, the newer right, removed lines
 // tinted red and added ones green. Compared once per setTexts, not per paint. Under the rows a note
 // says when the texts were longer than the lines compared.
