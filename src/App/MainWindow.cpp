@@ -328,6 +328,7 @@ void MainWindow::refreshFace() {
         delete focusMode_;
         focusMode_ = nullptr;
         buildMainLayout();
+        sidebar_->keepCurrentBookInView();
         refreshSheets();
         pomodoroAlert_->setActive(true);
         // Back to the scene's editor, typing on where the page left off.

@@ -1201,3 +1201,49 @@ TEST(KeyboardRules, TabIntoAScrolledFormShowsTheFieldItReaches) {
         EXPECT_TRUE(seen(c.reached)) << c.key;
     }
 }
+
+// Chips are buttons: the arrows move the keyboard among one group's chips, stop at its ends and
+// choose nothing, whatever the group (one choice or several).
+TEST_F(WheelForms, TheArrowsMoveAmongChipsAndChooseNothing) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* tension = new TensionPicker(TensionLevel::low);
+    column->addWidget(tension);
+    auto* panel = new RelationshipEditPanel(vm.cast(), bond, std::nullopt);
+    panel->setWindowFlags(Qt::Widget);
+    column->addWidget(panel);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    const auto chips = [&](const char* name) {
+        QList<QAbstractButton*> found;
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            if (b->objectName().startsWith(QLatin1String(name))) found.append(b);
+        return found;
+    };
+    const auto checked = [](const QList<QAbstractButton*>& group) {
+        QList<bool> states;
+        for (QAbstractButton* b : group) states.append(b->isChecked());
+        return states;
+    };
+    for (const char* group : {"tension", "typeButton", "statusButton"}) {
+        SCOPED_TRACE(group);
+        const QList<QAbstractButton*> all = chips(group);
+        ASSERT_GE(all.size(), 4);
+        const QList<bool> before = checked(all);
+        const struct {
+            QAbstractButton* from;
+            Qt::Key key;
+            QAbstractButton* to;
+        } steps[] = {{all.first(), Qt::Key_Right, all[1]},
+                     {all[1], Qt::Key_Left, all.first()},
+                     {all.first(), Qt::Key_Left, all.first()},
+                     {all.last(), Qt::Key_Right, all.last()}};
+        for (const auto& step : steps) {
+            step.from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(step.from, step.key);
+            EXPECT_EQ(QApplication::focusWidget(), step.to) << step.from->text().toStdString();
+            EXPECT_EQ(checked(all), before) << step.from->text().toStdString();
+        }
+    }
+}

@@ -16,6 +16,7 @@
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Plot/LearningGuideView.h"
+#include "Views/Plot/TemplatePicker.h"
 #include "Views/Shell/AppSettingsView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
@@ -276,4 +277,26 @@ TEST_F(KeyboardShell, TheSidebarBringsTheRowHoldingTheKeyboardIntoView) {
     drainEvents();
     EXPECT_TRUE(wholly(book)) << bar->value();
     EXPECT_EQ(bar->value(), book->mapTo(scroll->widget(), QPoint()).y());
+}
+
+// Escape from a template's guide gives the keyboard back to the information button that opened it.
+TEST_F(KeyboardShell, EscapeFromAGuideGoesBackToItsOpener) {
+    showLibrary();
+    vm().setMiddleSection(Section::outline);
+    drainEvents();
+    auto* card = window().findChild<TemplateCard*>(QStringLiteral("templateCard_") +
+                                                   toRaw(StructureTemplate::fichteanCurve));
+    ASSERT_TRUE(card && card->isVisible() && card->isEnabled());
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), card->infoButton());
+    QTest::keyClick(card->infoButton(), Qt::Key_Space);
+    drainEvents();
+    LearningGuideView* guide = shown<LearningGuideView>();
+    ASSERT_TRUE(guide);
+    escapeIn(guide->findChildren<QPushButton*>().constFirst());
+    card = window().findChild<TemplateCard*>(QStringLiteral("templateCard_") +
+                                             toRaw(StructureTemplate::fichteanCurve));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(QApplication::focusWidget(), card->infoButton());
 }

@@ -3,6 +3,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -265,4 +266,44 @@ TEST_F(HistorySheet, KeysClose) {
         drainEvents();
         EXPECT_FALSE(sheet->isVisible()) << QKeySequence(keys).toString().toStdString();
     }
+}
+
+// The comparison is a Tab stop after the versions: read only, its arrows and Page Down scroll it.
+TEST_F(HistorySheet, TabReachesTheComparisonWhichTheKeysScroll) {
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i) lines.append(QStringLiteral("Line %1 of the harbour.").arg(i));
+    stored(lines.join(u'\n'), QStringLiteral("Long"), 10);
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    list()->setFocus(Qt::TabFocusReason);
+    selectRow(0);
+    QTest::keyClick(list(), Qt::Key_Tab);
+    auto* rows = child<QListView>("diffRows");
+    ASSERT_EQ(QApplication::focusWidget(), rows);
+    const int top = rows->verticalScrollBar()->value();
+    QTest::keyClick(rows, Qt::Key_PageDown);
+    drainEvents();
+    EXPECT_GT(rows->verticalScrollBar()->value(), top);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child("restoreButton"));
+}
+
+// A scene without versions has nothing in the list to read or choose: Tab passes it by until a
+// version is listed.
+TEST_F(HistorySheet, AnEmptyVersionListIsNoTabStop) {
+    open();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    QWidget* close = child("closeButton");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), child("doneButton"));
+
+    stored("Older", QStringLiteral("Draft"), 10);
+    vm.editor().loadVersionHistory(*s.id);
+    drainEvents();
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list());
 }

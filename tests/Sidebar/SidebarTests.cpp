@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -516,4 +517,45 @@ TEST_F(Sidebar, ABookEditedFromItsRowStaysInView) {
     const QRect shown(row->mapTo(scroll->viewport(), QPoint()), row->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
         << shown.top() << " in " << scroll->viewport()->height();
+}
+
+// The current book's row stays in view when it is chosen with the arrows and Return, though the section
+// chosen with it sits far below, and again when focus mode ends.
+TEST_F(Sidebar, TheCurrentBooksRowStaysInView) {
+    for (int i = 1; i <= 30; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    const auto currentRowShown = [&] {
+        drainEvents();
+        drainEvents();
+        auto* sidebar = window.findChild<LiterarySidebarView*>();
+        QScrollArea* scroll = sidebar->scrollArea();
+        for (SidebarManuscriptRow* each : sidebar->manuscriptRows())
+            if (each->manuscript().id == vm.selectedManuscript()->id) {
+                const QRect shown(each->mapTo(scroll->viewport(), QPoint()), each->size());
+                return scroll->viewport()->rect().contains(shown);
+            }
+        return false;
+    };
+    QList<SidebarManuscriptRow*> rows = window.findChild<LiterarySidebarView*>()->manuscriptRows();
+    ASSERT_EQ(rows.size(), 30);
+    rows[5]->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    auto* reached = qobject_cast<SidebarManuscriptRow*>(QApplication::focusWidget());
+    ASSERT_TRUE(reached && reached != rows[5]);
+    const qint64 chosen = *reached->manuscript().id;
+    QTest::keyClick(reached, Qt::Key_Return);
+    drainEvents();
+    ASSERT_EQ(vm.selectedManuscript()->id, chosen);
+    EXPECT_TRUE(currentRowShown());
+
+    vm.setIsFocusMode(true);
+    drainEvents();
+    vm.setIsFocusMode(false);
+    EXPECT_TRUE(currentRowShown());
 }

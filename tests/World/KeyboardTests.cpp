@@ -377,15 +377,14 @@ TEST_F(ListKeyboard, ReturnInAnEmptyListStaysThere) {
     }
 }
 
-// The differences are read, not chosen: Tab passes them by, and once Return gave them the keyboard the
-// arrows move a line drawn as current.
+// The differences are read, not chosen: once Return gave them the keyboard the arrows move a line drawn
+// as current.
 TEST_F(ListKeyboard, TheDifferencesAreReadLineByLine) {
     Internals::setSelectedScene(vm, versioned);
     VersionHistoryView sheet(vm, versioned);
     show(sheet);
     auto* versions = sheet.findChild<QListView*>(QStringLiteral("versionList"));
     auto* rows = sheet.findChild<DiffView*>()->rowsView();
-    EXPECT_FALSE(rows->focusPolicy() & Qt::TabFocus);
     versions->setFocus(Qt::TabFocusReason);
     versions->setCurrentIndex(versions->model()->index(0, 0));
     QTest::keyClick(versions, Qt::Key_Return);

@@ -39,6 +39,7 @@
 
 #include "Support/ContentViewModelTestAccess.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/DiffView.h"
 #include "Views/Components/InputRules.h"
 #include "WheelCheck.h"
 
@@ -457,7 +458,9 @@ inline void checkList(QAbstractItemView* view, const QString& name) {
         // A checklist's Return is its sheet's; Space ticks.
         const bool checklist =
             guarded && (view->model()->flags(view->currentIndex()) & Qt::ItemIsUserCheckable);
-        if (guarded && view->currentIndex().isValid() && !checklist) {
+        // A list that is only read has nothing to open.
+        const bool readOnly = view->property(kReadOnlyList).toBool();
+        if (guarded && view->currentIndex().isValid() && !checklist && !readOnly) {
             const QPersistentModelIndex shown = view->currentIndex();
             activated = QPersistentModelIndex();
             // A Return the list lets through reaches its sheet, which would press its default button:

@@ -24,6 +24,7 @@
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/FlowLayout.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Style/AppearanceFollow.h"
 
 namespace quillory {
@@ -338,6 +339,7 @@ void DialogueGeneratorView::rebuildParticipants() {
         const qint64 id = *character.id;
         auto* toggle = new ParticipantToggle(character.name);
         toggle->setObjectName(QStringLiteral("participant_%1").arg(id));
+        markChip(toggle, QStringLiteral("participants"));
         toggle->setChecked(selectedCharacterIds_.contains(id));
         connect(toggle, &QPushButton::toggled, this, [this, id](bool on) {
             if (on)

@@ -22,6 +22,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -269,6 +270,7 @@ QLayout* RelationshipEditPanel::typeSection(QWidget* body) {
         auto* button = new ChoiceButton(
             {icon(type), toRaw(type), color(type), 12, 12, 7, QMargins(10, 6, 10, 6), true}, body);
         button->setObjectName(QStringLiteral("typeButton"));
+        markChip(button, QStringLiteral("type"));
         button->setMinimumWidth(130);
         connect(button, &QAbstractButton::clicked, this, [this, type] {
             type_ = type;
@@ -293,6 +295,7 @@ QLayout* RelationshipEditPanel::statusSection(QWidget* body) {
         auto* button = new ChoiceButton(
             {icon(status), toRaw(status), color(status), 11, 11, 6, QMargins(8, 5, 8, 5), false}, body);
         button->setObjectName(QStringLiteral("statusButton"));
+        markChip(button, QStringLiteral("status"));
         connect(button, &QAbstractButton::clicked, this, [this, status] {
             status_ = status;
             statusTouched_ = true;

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
@@ -148,6 +150,24 @@ class DiffRowDelegate : public QStyledItemDelegate {
     QListView& list_;
 };
 
+// Read as a page is: Page Down and Page Up turn a whole page, the current line keeping its place on it.
+class DiffRows : public QListView {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool down = event->key() == Qt::Key_PageDown;
+        if ((!down && event->key() != Qt::Key_PageUp) || (event->modifiers() & ~Qt::KeypadModifier)) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        const QModelIndex at = currentIndex();
+        const int offset = at.isValid() ? std::clamp(visualRect(at).top(), 0, viewport()->height() - 1) : 0;
+        verticalScrollBar()->triggerAction(down ? QAbstractSlider::SliderPageStepAdd
+                                                : QAbstractSlider::SliderPageStepSub);
+        const QModelIndex to = indexAt(QPoint(1, offset));
+        if (to.isValid()) selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+    }
+};
+
 }  // namespace
 
 DiffView::DiffView(QWidget* parent) : QWidget(parent), model_(new DiffRowModel) {
@@ -156,15 +176,16 @@ DiffView::DiffView(QWidget* parent) : QWidget(parent), model_(new DiffRowModel) 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     model_->setParent(this);
-    list_ = new QListView;
+    list_ = new DiffRows;
     list_->setObjectName(QStringLiteral("diffRows"));
     list_->setAccessibleName(QStringLiteral("Differences"));
     list_->setModel(model_);
     list_->setItemDelegate(new DiffRowDelegate(*model_, *list_));
     list_->setSelectionMode(QAbstractItemView::NoSelection);
-    // The differences are read, not chosen: Tab passes them by, and the version list's Return hands
-    // them the keyboard, whose arrows then scroll them line by line.
-    list_->setFocusPolicy(Qt::ClickFocus);
+    list_->setProperty(kReadOnlyList, true);
+    // The differences are read, not chosen: Tab stops at them, as the version list's Return does, and
+    // their arrows and Page Down then scroll them line by line.
+    list_->setFocusPolicy(Qt::StrongFocus);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -11,6 +11,9 @@ namespace quillory {
 
 class DiffRowModel;
 
+// A list holding this property is read, not opened: its rows have nothing for Return to open.
+inline constexpr const char* kReadOnlyList = "quilloryReadOnlyList";
+
 // Two texts side by side, one row per line: the older text left, the newer right, removed lines
 // tinted red and added ones green. Compared once per setTexts, not per paint. Under the rows a note
 // says when the texts were longer than the lines compared.
@@ -23,7 +26,7 @@ class DiffView : public QWidget {
 
     void setTexts(const QString& oldText, const QString& newText);
     const QList<SideBySideRow>& rows() const;
-    // The rows' list, which takes the keyboard only when given it (a click, or Return in a list beside).
+    // The rows' list, a Tab stop, read only.
     QListView* rowsView() const;
 
     // One cell's text as the view sets it (a fixed-pitch face at 12).

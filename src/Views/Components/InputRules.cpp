@@ -290,25 +290,18 @@ void giveFirstField(QDialog* sheet) {
 
 constexpr const char* kBoardCard = "quilloryBoardCard";
 
-// The nearest card of `card`'s board in the arrow's direction, given the keyboard and scrolled into
-// view; false when there is none that way.
-bool moveAcrossBoard(QWidget* card, int key) {
-    QWidget* board = card->window();
-    QAbstractScrollArea* area = nullptr;
-    for (QWidget* w = card->parentWidget(); w; w = w->parentWidget())
-        if ((area = qobject_cast<QAbstractScrollArea*>(w))) {
-            board = area;
-            break;
-        }
-    const QPointF from = QRectF(card->mapTo(board, QPoint(0, 0)), card->size()).center();
+constexpr const char* kChipGroup = "quilloryChipGroup";
+
+// The nearest of the widgets under `within` that `keep` takes, shown and enabled, from `from` in the
+// arrow's direction; none when there is none that way.
+QWidget* nearestToward(QWidget* from, QWidget* within, int key, const std::function<bool(QWidget*)>& keep) {
+    const QPointF at = QRectF(from->mapTo(within, QPoint(0, 0)), from->size()).center();
     QWidget* best = nullptr;
     qreal bestScore = 0;
-    for (QWidget* other : board->findChildren<QWidget*>()) {
-        if (other == card || !other->property(kBoardCard).toBool() || !other->isVisibleTo(board) ||
-            !other->isEnabled())
-            continue;
-        const QPointF to = QRectF(other->mapTo(board, QPoint(0, 0)), other->size()).center();
-        const qreal dx = to.x() - from.x(), dy = to.y() - from.y();
+    for (QWidget* other : within->findChildren<QWidget*>()) {
+        if (other == from || !keep(other) || !other->isVisibleTo(within) || !other->isEnabled()) continue;
+        const QPointF to = QRectF(other->mapTo(within, QPoint(0, 0)), other->size()).center();
+        const qreal dx = to.x() - at.x(), dy = to.y() - at.y();
         // Along the arrow, and off its line counted double: the neighbour in the same row or column.
         qreal along = 0, across = 0;
         switch (key) {
@@ -329,6 +322,21 @@ bool moveAcrossBoard(QWidget* card, int key) {
         const qreal score = along + 2 * std::abs(across);
         if (!best || score < bestScore) best = other, bestScore = score;
     }
+    return best;
+}
+
+// The nearest card of `card`'s board in the arrow's direction, given the keyboard and scrolled into
+// view; false when there is none that way.
+bool moveAcrossBoard(QWidget* card, int key) {
+    QWidget* board = card->window();
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = card->parentWidget(); w; w = w->parentWidget())
+        if ((area = qobject_cast<QAbstractScrollArea*>(w))) {
+            board = area;
+            break;
+        }
+    QWidget* best =
+        nearestToward(card, board, key, [](QWidget* other) { return other->property(kBoardCard).toBool(); });
     if (!best) return false;
     best->setFocus(Qt::TabFocusReason);
     for (QWidget* w = best->parentWidget(); w; w = w->parentWidget())
@@ -727,6 +735,23 @@ class InputRules : public QObject {
             !static_cast<QKeyEvent*>(event)->modifiers() &&
             (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool()))
             return leaveList(static_cast<QWidget*>(watched));
+        if (type == QEvent::KeyPress && watched->isWidgetType() && watched->property(kChipGroup).isValid()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                               key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+            if (!arrow || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+            // A chip is a button: the arrows only move among its group's chips, and stop at its ends.
+            auto* chip = static_cast<QWidget*>(watched);
+            const QVariant group = chip->property(kChipGroup);
+            if (QWidget* within = chip->parentWidget())
+                if (QWidget* next = nearestToward(chip, within, key->key(), [&](QWidget* other) {
+                        return other->parentWidget() == within && other->property(kChipGroup) == group;
+                    }))
+                    next->setFocus(key->key() == Qt::Key_Left || key->key() == Qt::Key_Up
+                                       ? Qt::BacktabFocusReason
+                                       : Qt::TabFocusReason);
+            return true;
+        }
         if (type == QEvent::KeyPress && watched->isWidgetType() && watched->property(kBoardCard).toBool()) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->modifiers() & ~Qt::KeypadModifier) return false;
@@ -891,6 +916,10 @@ QWidget* firstTextField(QWidget* window, bool passScrollViews) {
 
 void markBoardCard(QWidget* card) {
     card->setProperty(kBoardCard, true);
+}
+
+void markChip(QWidget* chip, const QString& group) {
+    chip->setProperty(kChipGroup, group);
 }
 
 bool isBoardCard(const QWidget* widget) {

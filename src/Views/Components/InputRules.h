@@ -21,7 +21,8 @@ namespace quillory {
 //   keyboard in that field, its text selected, unless the sheet gave the keyboard to a field itself;
 // - the arrows move the keyboard from a card of a board (markBoardCard) to the nearest card in their
 //   direction on the same board (the cards under the nearest scroll view), scrolling it into view; a
-//   card that is a button is pressed by Return;
+//   card that is a button is pressed by Return; they move among a group's chips (markChip) alike,
+//   choosing nothing;
 // - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
 //   the first control after it;
 // - a sheet or window closing while it held the keyboard gives it back to the window it was opened
@@ -58,6 +59,10 @@ inline constexpr const char* kBringsKeyboardIntoView = "quilloryBringsKeyboardIn
 // Marks `card` as one of a board's cards, which the arrows move between.
 void markBoardCard(QWidget* card);
 bool isBoardCard(const QWidget* widget);
+// Marks `chip` as one of the chips of `group` beside it (under the same parent): buttons that choose or
+// toggle. The arrows move the keyboard to the nearest chip of the group in their direction and stop at
+// its ends; they choose nothing, Space does.
+void markChip(QWidget* chip, const QString& group);
 
 // Whether `widget` is a field that takes typed text: a line (not a picker's), a plain or rich text box,
 // not read-only.

@@ -14,6 +14,7 @@
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -113,6 +114,7 @@ TensionPicker::TensionPicker(TensionLevel level, QWidget* parent) : QWidget(pare
     for (TensionLevel each : allCases<TensionLevel>()) {
         auto* chip = new TensionChip(each, this);
         chip->setChecked(each == level);
+        markChip(chip, QStringLiteral("tension"));
         group->addButton(chip, int(each));
         row->addWidget(chip);
     }

@@ -332,6 +332,8 @@ QString VersionHistoryView::currentPlainText() const {
 void VersionHistoryView::refreshVersions() {
     versions_->setRecords(viewModel_->editor().sceneVersions());
     autoSaveNote_->setVisible(viewModel_->editor().sceneVersions().isEmpty());
+    // An empty list has nothing to read or choose: Tab passes it by.
+    versionList_->setFocusPolicy(versions_->rowCount() ? Qt::StrongFocus : Qt::NoFocus);
     // The list's selection follows its row by id; the selected version itself stays as selected.
     if (selectedVersion_ && selectedVersion_->id) {
         const int row = versions_->rowOf(*selectedVersion_->id);

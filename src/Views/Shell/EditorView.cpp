@@ -22,6 +22,7 @@
 #include "Views/Plot/OutlineBoardView.h"
 #include "Views/Plot/POVManagerView.h"
 #include "Views/Plot/SubplotManagerView.h"
+#include "Views/Plot/TemplatePicker.h"
 #include "Views/Plot/TimelineView.h"
 #include "Views/Shell/ChapterEditorView.h"
 #include "Views/Snowflake/SnowflakeIntroView.h"
@@ -139,6 +140,8 @@ void EditorView::refresh() {
     // coming, not to nothing or to another column.
     const QWidget* focus = QApplication::focusWidget();
     const bool hadKeyboard = page_ && focus && (focus == page_ || page_->isAncestorOf(focus));
+    const std::optional<StructureTemplate> leftGuide =
+        kind_ == Kind::learningGuide ? guideTemplate_ : std::nullopt;
     if (pageMayGo())
         delete page_;
     else
@@ -153,7 +156,17 @@ void EditorView::refresh() {
         stack_->addWidget(page_);
     }
     stack_->setCurrentWidget(page_);
-    if (hadKeyboard) giveKeyboard(page_);
+    if (hadKeyboard && !(leftGuide && kind == Kind::outline && giveToGuideOpener(*leftGuide)))
+        giveKeyboard(page_);
+}
+
+bool EditorView::giveToGuideOpener(StructureTemplate structureTemplate) {
+    // A guide is opened by its template card's information button, which takes the keyboard back.
+    auto* card = page_->findChild<TemplateCard*>(QStringLiteral("templateCard_") + toRaw(structureTemplate));
+    if (!card || !card->isVisibleTo(page_) || !card->isEnabled()) return false;
+    card->setFocus(Qt::OtherFocusReason);
+    if (card->infoButton()->isVisibleTo(page_)) card->infoButton()->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void EditorView::giveKeyboard(QWidget* page) {

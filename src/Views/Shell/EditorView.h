@@ -71,6 +71,8 @@ class EditorView : public QWidget {
     bool pageMayGo();
     // The keyboard onto `page`, which comes in place of the page that held it.
     static void giveKeyboard(QWidget* page);
+    // The keyboard back to what opened the guide of `structureTemplate`; false when it is not shown.
+    bool giveToGuideOpener(StructureTemplate structureTemplate);
 
     ContentViewModel& viewModel_;
     QStackedWidget* stack_;

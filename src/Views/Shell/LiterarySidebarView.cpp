@@ -325,7 +325,12 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         },
         this);
     new FieldWatch(
-        viewModel, {Field::middleSection}, [this] { refreshNavigation(); }, this);
+        viewModel, {Field::middleSection},
+        [this] {
+            keepCurrentBook_ = false;
+            refreshNavigation();
+        },
+        this);
     // The keyboard moved here from another control (not given back to a window coming forward), once
     // whatever moved it is done: a board's arrow scrolls as well.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
@@ -441,6 +446,15 @@ void LiterarySidebarView::refreshNavigation() {
 }
 
 void LiterarySidebarView::scrollToSelected() {
+    // The row holding the keyboard stays where the writer reads it: a book chosen with Return keeps its
+    // row in view, whatever section comes with it.
+    if (QWidget* held = window()->focusWidget())
+        for (SidebarManuscriptRow* row : std::as_const(rows_))
+            if ((row == held || row->isAncestorOf(held)) && row->isVisibleTo(scroll_->widget())) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                bringIntoView(row);
+                return;
+            }
     const MiddleSection current = viewModel_->middleSection();
     for (const auto& [button, section] : nav_) {
         if (section != current || !button->isVisibleTo(this)) continue;
@@ -495,7 +509,23 @@ void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
     // A shorter sidebar may hide the selected item under the footer: once laid out, it is brought
     // back. A change of width alone moves nothing.
     QMetaObject::invokeMethod(
-        this, [this] { scrollToSelected(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (keepCurrentBook_)
+                for (SidebarManuscriptRow* row : std::as_const(rows_))
+                    if (row->manuscript().id && viewModel_->selectedManuscript() &&
+                        row->manuscript().id == viewModel_->selectedManuscript()->id) {
+                        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                        bringIntoView(row);
+                        return;
+                    }
+            scrollToSelected();
+        },
+        Qt::QueuedConnection);
+}
+
+void LiterarySidebarView::keepCurrentBookInView() {
+    keepCurrentBook_ = true;
 }
 
 void LiterarySidebarView::choose(const Manuscript& manuscript) {

@@ -34,6 +34,10 @@ class LiterarySidebarView : public QWidget {
     QWidget* sciFiSection() const { return sciFiSection_; }
     QScrollArea* scrollArea() const { return scroll_; }
 
+    // Built anew in place of the sidebar the writer left (focus mode ending): once laid out, and as its
+    // height changes, the current book's row stays in view rather than the section's item.
+    void keepCurrentBookInView();
+
     // The footer logo's side for a sidebar `height` tall: the full 128 when the window is tall, smaller
     // as it gets shorter, 0 (hidden) when the navigation needs all of it.
     static int logoSide(int height);
@@ -67,6 +71,7 @@ class LiterarySidebarView : public QWidget {
     QWidget* fantasySection_ = nullptr;
     QWidget* sciFiSection_ = nullptr;
     QList<QPair<SidebarNavButton*, MiddleSection>> nav_;
+    bool keepCurrentBook_ = false;
 };
 
 }  // namespace quillory
