@@ -116,7 +116,8 @@ TEST_F(WritingStatsTest, TheRingAroundSetGoalKeepsClearOfItsLabel) {
       public:
         std::optional<ColorScheme> colorScheme() override { return ColorScheme::light; }
     };
-    for (const char* scheme : {"light", "dark"}) {
+    // Dark first: the application is left in the light it starts in.
+    for (const char* scheme : {"dark", "light"}) {
         SCOPED_TRACE(scheme);
         UserDefaults::standard().set(Appearance::key, QString::fromLatin1(scheme));
         Appearance appearance{std::make_unique<Desktop>()};

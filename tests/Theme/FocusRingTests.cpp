@@ -422,7 +422,7 @@ TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
 
 // A segmented control chooses in the application's gold unless a screen tints it otherwise.
 TEST(FocusRing, ASegmentIsChosenInTheApplicationsTint) {
-    for (const char* scheme : {"light", "dark"}) {
+    for (const char* scheme : {"dark", "light"}) {
         SCOPED_TRACE(scheme);
         StoredAppearance stored{QString::fromLatin1(scheme)};
         Appearance appearance{std::make_unique<FixedAppearance>()};
@@ -442,7 +442,7 @@ TEST(FocusRing, ASegmentIsChosenInTheApplicationsTint) {
 // A search field drawn frameless in a box with its symbol shows the keyboard as a field does: one gold
 // edge, the box's, and nothing drawn inside the box around the field.
 TEST(FocusRing, ASearchFieldInItsBoxShowsOneEdge) {
-    for (const char* scheme : {"light", "dark"}) {
+    for (const char* scheme : {"dark", "light"}) {
         SCOPED_TRACE(scheme);
         StoredAppearance stored{QString::fromLatin1(scheme)};
         Appearance appearance{std::make_unique<FixedAppearance>()};
