@@ -109,6 +109,7 @@ QWidget* LocationGridView::buildToolbar() {
     picker->setObjectName(QStringLiteral("viewMode"));
     picker->setAccessibleName(QStringLiteral("View"));
     picker->setFixedWidth(200);
+    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     gridMode_ = picker->addSegment(toRaw(LocationViewMode::grid), QStringLiteral("gridMode"),
                                    QStringLiteral("square.grid.2x2"));
     mapMode_ = picker->addSegment(toRaw(LocationViewMode::map), QStringLiteral("mapMode"), QStringLiteral("map"));
