@@ -195,6 +195,10 @@ bool takesTyping(const QWidget* widget) {
 
 }  // namespace
 
+QWidget* FocusRing::edgeOf(QWidget* widget) {
+    return edgeHolder(widget);
+}
+
 void FocusRing::edgeFieldIn(QWidget* box, double radius) {
     box->setProperty(kFieldBox, radius);
 }

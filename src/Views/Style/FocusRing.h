@@ -31,6 +31,8 @@ class FocusRing : public QObject {
     // symbol), show the keyboard in that field as a field does: one gold edge, the box's, with the
     // box's corners (`radius`).
     static void edgeFieldIn(QWidget* box, double radius);
+    // The widget whose edge shows the keyboard for `widget`: itself, or the field or box around it.
+    static QWidget* edgeOf(QWidget* widget);
     // Whether `widget` shows the keyboard with an edge of its own: a field the style frames.
     static bool drawsOwnEdge(const QWidget* widget);
     // The reason the keyboard last arrived with, to give it back the same way.
