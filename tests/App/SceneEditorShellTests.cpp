@@ -1,12 +1,16 @@
 #include <QApplication>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "Platform/SceneText.h"
+#include "Support/MotionDriver.h"
+#include "Support/MotionDriver.h"
 #include "ShellFixture.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/MessageBar.h"
@@ -14,6 +18,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Style/FocusRing.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -195,6 +200,45 @@ TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" Back"));
     EXPECT_EQ(SceneText::documentText(*editor->editor()->textView()->document()),
               before + QStringLiteral(" Page Back"));
+}
+
+// Leaving focus mode by a key, the scene's editor shows that it holds the keyboard as it does after Tab,
+// once the fade from the dark page has uncovered it.
+TEST_F(ShellSceneEditor, LeavingFocusModeByAKeyShowsTheKeyboardInTheEditorAsTabDoes) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    // The band along the edge of the editor's text, where the ring is drawn.
+    const auto edge = [&](QWidget* text) {
+        QImage band = window().grab(QRect(text->mapTo(&window(), QPoint()), text->size())).toImage();
+        QPainter erase(&band);
+        erase.fillRect(QRect(QPoint(), text->size()).adjusted(6, 6, -6, -6), Qt::black);
+        return band;
+    };
+    for (const bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "fading" : "at once");
+        std::optional<MotionDriver> motion;
+        if (moving) motion.emplace();
+        press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        if (moving) MotionDriver::advance(&window(), 300);
+        ASSERT_TRUE(window().findChild<FocusModeView*>());
+        press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+        if (moving) MotionDriver::advance(&window(), 300);
+        drainEvents();
+        auto* editor = window().findChild<SceneEditorView*>();
+        ASSERT_TRUE(editor);
+        QTextEdit* text = editor->editor()->textView();
+        EXPECT_EQ(QApplication::focusWidget(), text);
+        EXPECT_EQ(FocusRing::ringed(), text);
+        const QImage left = edge(text);
+        text->clearFocus();
+        drainEvents();
+        EXPECT_NE(edge(text), left);
+        text->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        EXPECT_EQ(edge(text), left);
+    }
 }
 
 // Words typed just before entering focus mode, while their save is still pending, are on the page and

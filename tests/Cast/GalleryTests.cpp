@@ -13,7 +13,9 @@
 #include "AIService/ProviderReplies.h"
 #include "Support/FakeHttpServer.h"
 #include "Support/FitCheck.h"
+#include "Support/FocusIndication.h"
 #include "Support/MotionDriver.h"
+#include "Views/Cast/CharacterCard.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/GalleryRowModel.h"
@@ -150,6 +152,24 @@ TEST_F(Gallery, ClickOrReturnOpensTheDossierUnderTheToolbar) {
     model.cast().setSelectedCharacterId(999);
     drainEvents();
     EXPECT_TRUE(view->grid()->isVisible());
+}
+
+// The card the keyboard is on is ringed as in every other grid: plain at 3:1 where it runs along the
+// card's body, against the card as drawn without the keyboard.
+TEST_F(Gallery, TheCurrentCardIsRingedAsInEveryGrid) {
+    Internals::setCharacters(model, {stored(QStringLiteral("Mara")), stored(QStringLiteral("Tom"))});
+    auto view = show();
+    QListView* list = view->grid()->view();
+    const QRect card = cardRect(*view, "Mara");
+    const QRect body = card.adjusted(0, CharacterCard::avatarHeight, 0, 0);
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentIndex(list->indexAt(card.center()));
+    drainEvents();
+    const QImage with = list->viewport()->grab(body).toImage();
+    list->clearFocus();
+    drainEvents();
+    const QImage without = list->viewport()->grab(body).toImage();
+    EXPECT_GE(indicationBetween(without, with, body.size()).ratio, Theme::kGlyphContrast);
 }
 
 TEST_F(Gallery, HoverEasesACardUpAndBackDown) {

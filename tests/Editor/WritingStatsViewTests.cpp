@@ -4,12 +4,15 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "Platform/UserDefaults.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/ProgressRing.h"
 #include "Views/Editor/WeeklyBarChart.h"
 #include "Views/Editor/WritingFigures.h"
 #include "Views/Editor/WritingStatsView.h"
+#include "Views/Style/Appearance.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -103,6 +106,50 @@ TEST_F(WritingStatsTest, SavingTheGoalGivesTheKeyboardBackToSetGoal) {
         drainEvents();
         EXPECT_FALSE(view->isEditingGoal());
         EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(*view, "setGoalButton"));
+    }
+}
+
+// The ring around "Set goal" keeps clear of its label, as around any other button: no pixel of it
+// next to one of the label's.
+TEST_F(WritingStatsTest, TheRingAroundSetGoalKeepsClearOfItsLabel) {
+    class Desktop : public SystemAppearance {
+      public:
+        std::optional<ColorScheme> colorScheme() override { return ColorScheme::light; }
+    };
+    // Dark first: the application is left in the light it starts in.
+    for (const char* scheme : {"dark", "light"}) {
+        SCOPED_TRACE(scheme);
+        UserDefaults::standard().set(Appearance::key, QString::fromLatin1(scheme));
+        Appearance appearance{std::make_unique<Desktop>()};
+        auto view = open();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+        auto* button = child<QPushButton>(*view, "setGoalButton");
+        const QRect around = QRect(button->mapTo(view.get(), QPoint()), button->size()).adjusted(-4, -4, 4, 4);
+        button->clearFocus();
+        drainEvents();
+        const QImage without = view->grab(around).toImage();
+        button->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        const QImage with = view->grab(around).toImage();
+        UserDefaults::standard().remove(Appearance::key);
+        const QColor ground = without.pixelColor(0, 0);
+        const auto inked = [&](int x, int y) {
+            return without.rect().contains(x, y) &&
+                   Theme::contrastRatio(without.pixelColor(x, y), ground) >= 1.5;
+        };
+        int ring = 0, touching = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                ++ring;
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) near = near || inked(x + dx, y + dy);
+                touching += near;
+            }
+        EXPECT_GT(ring, 2 * button->width());
+        EXPECT_EQ(touching, 0);
     }
 }
 

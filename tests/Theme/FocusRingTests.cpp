@@ -25,6 +25,8 @@
 #include "Support/FocusIndication.h"
 #include "Support/TestSupport.h"
 #include "Views/Components/Buttons.h"
+#include "Views/Components/Decor.h"
+#include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
@@ -360,4 +362,121 @@ TEST(FocusRing, ReadingItsInkLeavesWhatItBuildsDrawn) {
     lazy->show();
     EXPECT_TRUE(lazy->row->updatesEnabled());
     EXPECT_TRUE(lazy->row->findChild<QPushButton*>()->updatesEnabled());
+}
+
+// Tab reaches a row of exclusive choices at the chosen one and leaves the row from there; the arrows
+// still move along it and choose.
+TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    struct Picker {
+        const char* kind;
+        std::function<QWidget*()> make;  // three or more choices, the third chosen
+        std::function<QAbstractButton*(QWidget*, int)> choice;
+    };
+    const Picker pickers[] = {
+        {"segmented control",
+         [] {
+             auto* control = new Decor::SegmentedControl;
+             for (const char* name : {"Scene", "Beat", "Note"})
+                 control->addSegment(QString::fromLatin1(name), QString::fromLatin1(name));
+             control->setCurrent(2);
+             return control;
+         },
+         [](QWidget* picker, int i) { return static_cast<Decor::SegmentedControl*>(picker)->segment(i); }},
+        {"tension chips", [] { return new TensionPicker(TensionLevel::high); },
+         [](QWidget* picker, int i) {
+             return static_cast<TensionPicker*>(picker)->chip(allCases<TensionLevel>().at(i));
+         }},
+    };
+    for (const Picker& each : pickers) {
+        SCOPED_TRACE(each.kind);
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        QWidget* picker = each.make();
+        auto* after = new QPushButton(QStringLiteral("After"));
+        row->addWidget(before);
+        row->addWidget(picker);
+        row->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        before->setFocus(Qt::TabFocusReason);
+        test::drainEvents();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 1));
+        EXPECT_TRUE(each.choice(picker, 1)->isChecked());
+        // The new choice is where Tab comes back to.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), before);
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 1));
+    }
+}
+
+// A segmented control chooses in the application's gold unless a screen tints it otherwise.
+TEST(FocusRing, ASegmentIsChosenInTheApplicationsTint) {
+    for (const char* scheme : {"dark", "light"}) {
+        SCOPED_TRACE(scheme);
+        StoredAppearance stored{QString::fromLatin1(scheme)};
+        Appearance appearance{std::make_unique<FixedAppearance>()};
+        const auto drawn = [](bool tinted) {
+            Decor::SegmentedControl control;
+            control.addSegment(QStringLiteral("Grid"), QStringLiteral("grid"));
+            control.addSegment(QStringLiteral("Map"), QStringLiteral("map"));
+            if (tinted) control.setTint(Theme::Colors::gold);
+            control.setCurrent(0);
+            control.resize(200, control.sizeHint().height());
+            return control.grab().toImage();
+        };
+        EXPECT_EQ(drawn(false), drawn(true));
+    }
+}
+
+// A search field drawn frameless in a box with its symbol shows the keyboard as a field does: one gold
+// edge, the box's, and nothing drawn inside the box around the field.
+TEST(FocusRing, ASearchFieldInItsBoxShowsOneEdge) {
+    for (const char* scheme : {"dark", "light"}) {
+        SCOPED_TRACE(scheme);
+        StoredAppearance stored{QString::fromLatin1(scheme)};
+        Appearance appearance{std::make_unique<FixedAppearance>()};
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("searchBox"));
+        box->setStyleSheet(QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                               .arg(Theme::Colors::parchment.color().name(), Theme::Colors::edge.color().name()));
+        FocusRing::edgeFieldIn(box, 6);
+        auto* inside = new QHBoxLayout(box);
+        inside->setContentsMargins(12, 7, 12, 7);
+        inside->addWidget(new QLabel(QStringLiteral("Find")));
+        auto* field = new QLineEdit;
+        field->setFrame(false);
+        field->setStyleSheet(QStringLiteral("background: transparent;"));
+        inside->addWidget(field, 1);
+        row->addWidget(new QPushButton(QStringLiteral("Before")));
+        row->addWidget(box, 1);
+        window.resize(420, 60);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        test::drainEvents();
+        const QImage without = window.grab(box->geometry()).toImage();
+        field->setFocus(Qt::TabFocusReason);
+        test::drainEvents();
+        const QImage with = window.grab(box->geometry()).toImage();
+        EXPECT_GE(test::indicationBetween(without, with, box->size()).ratio, Theme::kGlyphContrast);
+        // Between the box's edge and the field, nothing changed.
+        const QRect fieldAt(field->mapTo(box, QPoint(0, 0)), field->size());
+        int changed = 0;
+        for (int y = 4; y < box->height() - 4; ++y)
+            for (int x = 4; x < box->width() - 4; ++x)
+                changed += !fieldAt.contains(x, y) && with.pixel(x, y) != without.pixel(x, y);
+        EXPECT_EQ(changed, 0);
+    }
 }

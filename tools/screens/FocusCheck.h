@@ -96,7 +96,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
         if (!control || !takesTabHere(control, window)) continue;
         const QRect shown = shownIn(control, root);
         if (shown.width() * 2 < control->width() || shown.height() * 2 < control->height()) continue;
-        const QRect area = shown.adjusted(-3, -3, 3, 3) & root->rect();
+        // Measured round the box that draws a field's edge, where it has one.
+        const QRect edged = shownIn(FocusRing::edgeOf(control), root);
+        const QRect area = edged.adjusted(-3, -3, 3, 3) & root->rect();
         const QImage without = root->grab(area).toImage();
         QCryptographicHash hash(QCryptographicHash::Sha1);
         hash.addData(widgetPath(control).toUtf8());
@@ -122,7 +124,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
         const QImage with = root->grab(area).toImage();
         if (!control || !taker) continue;
         // Measured as a line round the control that shows it.
-        const QRect showingRect = taker == control ? shown : shownIn(taker, root);
+        const QRect showingRect = taker == control ? edged : shownIn(FocusRing::edgeOf(taker), root);
         const QSize showing = showingRect.size();
         // Measured against what lies beside it: a ring round a button or a control drawn by hand. A
         // field's own edge is its frame and a ring round a field stands off it where it has room; a list

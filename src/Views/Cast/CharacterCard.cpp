@@ -8,6 +8,7 @@
 
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/CharacterInitials.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
@@ -299,10 +300,9 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
         const QColor rest = withAlpha(Theme::Colors::sepia.color(), 0.15);
         const QColor lifted = withAlpha(gold, 0.5);
         const auto mix = [&](int a, int b) { return int(std::lround(lerp(a, b))); };
-        QPen pen(focused ? gold
-                         : QColor(mix(rest.red(), lifted.red()), mix(rest.green(), lifted.green()),
-                                  mix(rest.blue(), lifted.blue()), mix(rest.alpha(), lifted.alpha())),
-                 focused ? 2 : 1);
+        QPen pen(QColor(mix(rest.red(), lifted.red()), mix(rest.green(), lifted.green()),
+                        mix(rest.blue(), lifted.blue()), mix(rest.alpha(), lifted.alpha())),
+                 1);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(at.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
@@ -315,10 +315,9 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     const auto drawPart = [&](const char* part, const auto& draw, const QRectF& hole) {
         painter->save();
         if (resting) {
-            const QString key = QStringLiteral("characterCard/%1/%2/%3/%4")
+            const QString key = QStringLiteral("characterCard/%1/%2/%3")
                                     .arg(QLatin1String(part))
                                     .arg(int(hover))
-                                    .arg(int(focused))
                                     .arg(int(Theme::currentScheme()));
             const QSize bled = rect.size() + QSize(2 * kShadowBleed, 2 * kShadowBleed);
             const QPointF at = card.topLeft() - QPointF(kShadowBleed, kShadowBleed);
@@ -367,6 +366,13 @@ void CharacterCard::paintCard(QPainter* painter, const QRect& rect, const Charac
     // The outline keeps to the edge, its corners within a corner's reach of it; a lifted card is 1.5 %
     // larger.
     drawPart("outline", outline, card.adjusted(6, corner + 6, -6, -corner - 6));
+    if (focused) {
+        // The card the keyboard is on, ringed as in every grid.
+        painter->save();
+        lift(*painter, card);
+        Decor::paintCurrentRing(painter, card, cornerRadius);
+        painter->restore();
+    }
 }
 
 void CharacterCard::paintAvatar(QPainter* painter, const QRectF& area, const Character& character) const {

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
@@ -210,13 +211,13 @@ void LocationCard::paintCard(QPainter* painter, const QRect& rect, const Locatio
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QColor outline = focused   ? Theme::Colors::gold.color()
-                           : hovered ? Theme::Colors::gold.color(0.5)
-                                     : Theme::Colors::sepia.color(0.15);
-    painter->setPen(QPen(outline, focused ? 2 : 1));
+    const QColor outline = hovered ? Theme::Colors::gold.color(0.5) : Theme::Colors::sepia.color(0.15);
+    painter->setPen(QPen(outline, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     painter->restore();
+    // The card the keyboard is on, ringed as in every grid.
+    if (focused) Decor::paintCurrentRing(painter, card, cornerRadius);
 }
 
 }  // namespace quillory

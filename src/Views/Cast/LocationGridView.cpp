@@ -1,6 +1,5 @@
 #include "Views/Cast/LocationGridView.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "Views/Components/AIGenerateSheet.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CardGrid.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/GalleryToolbar.h"
 #include "Views/Components/PortraitCache.h"
@@ -104,46 +104,20 @@ QWidget* LocationGridView::buildToolbar() {
     QWidget* toolbar = t.bar;
     QHBoxLayout* row = t.row;
 
-    // The view picker: two segments, one checked.
-    auto* picker = new QWidget(toolbar);
+    // The view picker: two segments, one chosen.
+    auto* picker = new Decor::SegmentedControl(toolbar);
     picker->setObjectName(QStringLiteral("viewMode"));
     picker->setAccessibleName(QStringLiteral("View"));
     picker->setFixedWidth(200);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    auto* group = new QButtonGroup(picker);
-    const auto segment = [&](LocationViewMode mode, const QString& symbol, const char* name) {
-        auto* b = new QPushButton(toRaw(mode), picker);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(toRaw(mode));
-        b->setCheckable(true);
-        b->setFont(Theme::systemFont(12));
-        // The chosen segment is filled, so it stands out from the other in both appearances.
-        onAppearanceChange(b, [b, symbol] {
-            const QColor fill = Theme::Colors::sepia.color();
-            const QColor onFill = Theme::Colors::labelOn(fill);
-            const QSize size = b->iconSize();
-            QIcon icon;
-            icon.addPixmap(Icons::tinted(symbol, Theme::Colors::ink.color()).pixmap(size), QIcon::Normal,
-                           QIcon::Off);
-            icon.addPixmap(Icons::tinted(symbol, onFill).pixmap(size), QIcon::Normal, QIcon::On);
-            b->setIcon(icon);
-            b->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %2;"
-                               " padding: 4px 8px; }"
-                               "QPushButton:checked { color: %3; background: %4; border-color: %4; }")
-                    .arg(Theme::Colors::ink.color().name(), Theme::Colors::edge.color().name(), onFill.name(),
-                         fill.name()));
-        });
-        group->addButton(b);
-        segments->addWidget(b, 1);
-        connect(b, &QPushButton::clicked, this, [this, mode] { setViewMode(mode); });
-        return b;
-    };
-    gridMode_ = segment(LocationViewMode::grid, QStringLiteral("square.grid.2x2"), "gridMode");
-    mapMode_ = segment(LocationViewMode::map, QStringLiteral("map"), "mapMode");
-    gridMode_->setChecked(true);
+    picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    gridMode_ = picker->addSegment(toRaw(LocationViewMode::grid), QStringLiteral("gridMode"),
+                                   QStringLiteral("square.grid.2x2"));
+    mapMode_ = picker->addSegment(toRaw(LocationViewMode::map), QStringLiteral("mapMode"), QStringLiteral("map"));
+    for (QPushButton* segment : {gridMode_, mapMode_}) segment->setFont(Theme::systemFont(12));
+    picker->setCurrent(0);
+    connect(picker, &Decor::SegmentedControl::chosen, this, [this](int index) {
+        setViewMode(index == 0 ? LocationViewMode::grid : LocationViewMode::map);
+    });
     row->addWidget(picker);
 
     sort_ = addGallerySortMenu(t, &sortBy_, [this] { refreshRows(); });

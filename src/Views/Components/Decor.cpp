@@ -17,6 +17,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -277,11 +278,6 @@ class Segment : public QPushButton {
             painter.setBrush(isChecked() && isDown() ? fill.darker(115) : fill);
             painter.drawRoundedRect(area, 4, 4);
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::Colors::glyph(tint_).color(), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(area, 4, 4);
-        }
         const QColor ink =
             isChecked() ? Theme::Colors::labelOn(chosenFill()) : palette().color(QPalette::ButtonText);
         painter.setPen(ink);
@@ -366,6 +362,7 @@ QPushButton* SegmentedControl::addSegment(const QString& text, const QString& ob
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group_->addButton(button, int(group_->buttons().size()));
     layout()->addWidget(button);
+    tabToChosen(group_);
     return button;
 }
 
@@ -384,6 +381,8 @@ int SegmentedControl::current() const {
 
 void SegmentedControl::setCurrent(int index) {
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+    // A screen may have set its segments' focus after adding them.
+    tabToChosen(group_);
 }
 
 // --- Helpers ---
@@ -425,7 +424,10 @@ void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, co
 
 void paintCurrentRing(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area,
                       qreal radius) {
-    if (!(option.state & QStyle::State_HasFocus)) return;
+    if (option.state & QStyle::State_HasFocus) paintCurrentRing(painter, area, radius);
+}
+
+void paintCurrentRing(QPainter* painter, const QRectF& area, qreal radius) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);

@@ -128,7 +128,8 @@ class SegmentedControl : public QWidget {
     int current() const;
     // Shows a choice without announcing it.
     void setCurrent(int index);
-    // The chosen segment's fill (the system accent unless set); its label takes white or ink by contrast.
+    // The chosen segment's fill (the application's gold unless set); its label takes white or ink by
+    // contrast.
     void setTint(const Theme::Color& tint);
 
   Q_SIGNALS:
@@ -140,7 +141,7 @@ class SegmentedControl : public QWidget {
 
   private:
     QButtonGroup* group_;
-    Theme::Color tint_ = Theme::SystemColors::accent;
+    Theme::Color tint_ = Theme::Colors::gold;
 };
 
 // A thin horizontal line.
@@ -158,5 +159,7 @@ void paintRowHighlight(QPainter* painter, const QStyleOptionViewItem& option, co
 // list alike: firmer than the hover's tint and of another kind, so the two never read as one.
 void paintCurrentRing(QPainter* painter, const QStyleOptionViewItem& option, const QRectF& area,
                       qreal radius = 6);
+// The same ring around a card or row known to be current, inside `area`.
+void paintCurrentRing(QPainter* painter, const QRectF& area, qreal radius = 6);
 
 }  // namespace quillory::Decor

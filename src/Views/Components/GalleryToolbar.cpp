@@ -14,6 +14,7 @@
 
 #include "Views/Components/Buttons.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -116,6 +117,7 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     auto* box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));
     box->setMaximumWidth(280);
+    FocusRing::edgeFieldIn(box, 6);
     onAppearanceChange(box, [box] {
         box->setStyleSheet(
             QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QToolBar>
@@ -156,6 +157,22 @@ void keepArrowsWithin(QToolBar* bar) {
     if (bar->property(kKept).toBool()) return;
     bar->setProperty(kKept, true);
     new ToolbarArrows(bar);
+}
+
+void tabToChosen(QButtonGroup* group) {
+    static constexpr const char* kFollowed = "quilloryTabToChosen";
+    const auto fix = [group] {
+        QAbstractButton* chosen = group->checkedButton();
+        for (QAbstractButton* button : group->buttons()) {
+            const int policy = button->focusPolicy();
+            button->setFocusPolicy(
+                Qt::FocusPolicy(!chosen || button == chosen ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+        }
+    };
+    fix();
+    if (group->property(kFollowed).toBool()) return;
+    group->setProperty(kFollowed, true);
+    QObject::connect(group, &QButtonGroup::buttonToggled, group, fix);
 }
 
 }  // namespace quillory

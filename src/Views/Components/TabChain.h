@@ -3,6 +3,7 @@
 #include <QList>
 #include <functional>
 
+class QButtonGroup;
 class QToolBar;
 class QWidget;
 
@@ -36,5 +37,9 @@ bool moveAlong(const QList<QWidget*>& stops, bool next);
 // The arrows on a control of `bar` move the keyboard to its neighbour in the bar, in the order shown,
 // and stop at the bar's ends rather than run on into the window. Controls added later are included.
 void keepArrowsWithin(QToolBar* bar);
+
+// Tab reaches a row of exclusive choices at the chosen one and leaves the row from there; the arrows
+// move among them (and choose) as before. Buttons added later and any choice made later are followed.
+void tabToChosen(QButtonGroup* group);
 
 }  // namespace quillory

@@ -216,10 +216,10 @@ QWidget* WritingStatsView::buildGoalCard() {
     setGoal_->setCursor(Qt::PointingHandCursor);
     setGoal_->setFont(Theme::systemFont(11));
     // A style sheet's colour, not the palette's: a styled button draws its text from the sheet. The
-    // side padding is the room a button's frame keeps beside its text.
+    // padding is the room a button keeps around its text, where the keyboard's ring goes.
     onAppearanceChange(setGoal_, [button = setGoal_] {
         button->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; padding: 0 2px; text-align: left; color: %1; }")
+            QStringLiteral("QPushButton { border: none; padding: 4px 6px; text-align: left; color: %1; }")
                 .arg(Theme::Colors::text(Theme::Colors::inkDust).color().name(QColor::HexArgb)));
     });
     connect(setGoal_, &QPushButton::clicked, this, [this] { openGoalEditor(); });

@@ -16,6 +16,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/SheetKit.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Plot/PlotCard.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -53,11 +54,6 @@ class TensionChip : public QAbstractButton {
                                         : withOpacity(Theme::SystemColors::gray.color(), 0.3),
                             1));
         painter.drawRoundedRect(area, 6, 6);
-        if (hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 1.5, Qt::DotLine));
-            painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), 5, 5);
-        }
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(QRectF(8, height() / 2.0 - 4, 8, 8));
@@ -119,6 +115,7 @@ TensionPicker::TensionPicker(TensionLevel level, QWidget* parent) : QWidget(pare
         row->addWidget(chip);
     }
     row->addStretch(1);
+    tabToChosen(group);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
         level_ = TensionLevel(id);
         Q_EMIT chosen(level_);

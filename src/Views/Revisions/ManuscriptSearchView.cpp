@@ -30,6 +30,7 @@
 #include "Views/Components/PaintedText.h"
 #include "Views/Components/SheetKit.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -146,6 +147,7 @@ QLabel* statusLabel(const QString& objectName) {
 QWidget* fieldRow(const QString& symbol, QLineEdit* field, QToolButton* clear) {
     auto* box = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(), 6);
     box->setOutline(Decor::RoundedPanel::tint(Theme::Colors::edge, 1));
+    FocusRing::edgeFieldIn(box, 6);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <QAbstractSpinBox>
@@ -29,6 +30,9 @@ constexpr double kRingWidth = 2;
 // Between the edge and a ring that would not read against what lies beside the control: a ring the
 // colour of its surroundings would only make the control look smaller.
 constexpr double kRingGap = 2;
+
+// The property naming the corner radius of a box that draws the edge of the field inside it.
+constexpr const char* kFieldBox = "quilloryFieldBoxRadius";
 
 Qt::FocusReason lastFocusReason = Qt::OtherFocusReason;
 FocusRing* current = nullptr;
@@ -87,6 +91,7 @@ class RingPane : public QWidget {
     }
     QColor ink;         // the ring's colour, read from what lies under it
     bool edge = false;  // a field's own edge, drawn above what the field draws inside it
+    std::optional<double> boxRadius;  // the corners of a box drawing a field's edge
     bool gap = false;   // drawn a gap inside the edge, the control's own colour on both sides of it
     bool reading = false;
 
@@ -103,7 +108,9 @@ class RingPane : public QWidget {
             constexpr double kEdgeWidth = kRingWidth + 1;
             painter.setPen(QPen(Theme::Colors::glyph(Theme::Colors::gold).color(), kEdgeWidth));
             const double inset = kEdgeWidth / 2;
-            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 2, 2);
+            // A box's rounded edge is followed by the middle of the line.
+            const double radius = boxRadius ? std::max(0.0, *boxRadius - inset) : 2.0;
+            painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
             return;
         }
         const double inset = kRingWidth / 2 + (gap ? kRingGap : 0);
@@ -114,12 +121,20 @@ class RingPane : public QWidget {
     }
 };
 
-// The field whose edge shows the keyboard for `widget`: a spin box's or a combo box's, for the line
-// field inside it.
+// The box drawing the edge of the line field `widget`, if one does.
+const QWidget* fieldBoxOf(const QWidget* widget) {
+    if (!qobject_cast<const QLineEdit*>(widget)) return nullptr;
+    const QWidget* owner = widget->parentWidget();
+    return owner && owner->property(kFieldBox).isValid() ? owner : nullptr;
+}
+
+// The field whose edge shows the keyboard for `widget`: a spin box's, a combo box's or a box's, for
+// the line field inside it.
 QWidget* edgeHolder(QWidget* widget) {
     if (qobject_cast<QLineEdit*>(widget)) {
         QWidget* owner = widget->parentWidget();
-        if (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner)) return owner;
+        if (qobject_cast<QAbstractSpinBox*>(owner) || qobject_cast<QComboBox*>(owner) || fieldBoxOf(widget))
+            return owner;
     }
     return widget;
 }
@@ -180,7 +195,17 @@ bool takesTyping(const QWidget* widget) {
 
 }  // namespace
 
+QWidget* FocusRing::edgeOf(QWidget* widget) {
+    return edgeHolder(widget);
+}
+
+void FocusRing::edgeFieldIn(QWidget* box, double radius) {
+    box->setProperty(kFieldBox, radius);
+}
+
 bool FocusRing::drawsOwnEdge(const QWidget* widget) {
+    // The box's edge is the field's, whatever draws it.
+    if (fieldBoxOf(widget)) return true;
     // A style sheet draws its own border, which does not change with the keyboard.
     for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (!w->styleSheet().isEmpty()) return false;
@@ -286,6 +311,9 @@ void FocusRing::layOver() {
     auto* pane = static_cast<RingPane*>(pane_.data());
     if (pane->parentWidget() != holder->parentWidget()) pane->setParent(holder->parentWidget());
     pane->edge = drawsOwnEdge(target);
+    pane->boxRadius = holder != target && holder->property(kFieldBox).isValid()
+                          ? std::optional(holder->property(kFieldBox).toDouble())
+                          : std::nullopt;
     // Round a line field without an edge rather than inside it, where the ring would touch its first
     // letter, as far as its parent has room: a ring cut off at a side would not show there.
     const int out = !pane->edge && qobject_cast<QLineEdit*>(holder) ? 3 : 0;
@@ -357,6 +385,27 @@ void FocusRing::readInk() {
     pane->update();
 }
 
+void FocusRing::readInkLater() {
+    if (!pane_ || !pane_->isVisible() || static_cast<RingPane*>(pane_.data())->reading || reading_) return;
+    reading_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reading_ = false;
+            if (pane_ && pane_->isVisible()) readInk();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FocusRing::covered(const QWidget* widget) const {
+    if (!pane_ || !pane_->isVisible() || widget == pane_ || widget->isWindow() ||
+        widget->window() != pane_->window())
+        return false;
+    const QWidget* window = pane_->window();
+    const QRect ring(pane_->mapTo(window, QPoint(0, 0)), pane_->size());
+    return ring.intersects(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+}
+
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     const bool followed = watched == target_ || (watched && watched == holder_);
     switch (event->type()) {
@@ -389,9 +438,16 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             if (auto* widget = qobject_cast<QWidget*>(watched)) leaveTabTo(widget);
             if (followed) place();
             break;
+        case QEvent::Hide:
+            if (followed) {
+                place();
+            } else if (auto* widget = qobject_cast<QWidget*>(watched); widget && covered(widget)) {
+                // What the ring was read over, a fade's picture say, is gone: read what it shows now.
+                readInkLater();
+            }
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Hide:
         case QEvent::ParentChange:
         case QEvent::EnabledChange:
             if (followed) place();
@@ -406,17 +462,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             // once the drawing is done.
             // Not for a field being typed in: each key and caret blink draws it anew, its ground never
             // changes, and the reading draws the window under the ring.
-            if (followed && pane_ && pane_->isVisible() && !static_cast<RingPane*>(pane_.data())->reading &&
-                !reading_ && !takesTyping(target_)) {
-                reading_ = true;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        reading_ = false;
-                        if (pane_ && pane_->isVisible()) readInk();
-                    },
-                    Qt::QueuedConnection);
-            }
+            if (followed && !takesTyping(target_)) readInkLater();
             break;
         case QEvent::PaletteChange:
         case QEvent::StyleChange:

@@ -27,6 +27,12 @@ class FocusRing : public QObject {
     explicit FocusRing(QObject* parent = nullptr);
     ~FocusRing() override;
 
+    // Lets `box`, which draws the edge of the frameless line field inside it (a search field with its
+    // symbol), show the keyboard in that field as a field does: one gold edge, the box's, with the
+    // box's corners (`radius`).
+    static void edgeFieldIn(QWidget* box, double radius);
+    // The widget whose edge shows the keyboard for `widget`: itself, or the field or box around it.
+    static QWidget* edgeOf(QWidget* widget);
     // Whether `widget` shows the keyboard with an edge of its own: a field the style frames.
     static bool drawsOwnEdge(const QWidget* widget);
     // The reason the keyboard last arrived with, to give it back the same way.
@@ -46,6 +52,10 @@ class FocusRing : public QObject {
     void place();
     void layOver();
     void readInk();
+    // Reads the ink again once the events queued now are done, unless a reading is queued already.
+    void readInkLater();
+    // Whether `widget`, in the ring's window, lies over the ring or under it.
+    bool covered(const QWidget* widget) const;
     bool wanted() const;
 
     QPointer<QWidget> target_;

@@ -28,6 +28,7 @@
 #include "Views/Components/SplitPanes.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
@@ -181,12 +182,8 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
             }));
     }
     painter->setRenderHint(QPainter::Antialiasing);
-    if (focused) {
-        // The card the keyboard is on: a firm gold ring, where hovering only lifts the card.
-        painter->setPen(QPen(Theme::Colors::glyph(Theme::Colors::gold).color(), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), kRadius - 0.5, kRadius - 0.5);
-    }
+    // The card the keyboard is on: a firm gold ring, where hovering only lifts the card.
+    if (focused) Decor::paintCurrentRing(painter, QRectF(rect), kRadius + 0.5);
     const QRect inner = rect.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     int y = inner.top() + kDisc + kRowSpacing;
     const QFont title = Theme::Typography::sectionTitle();
@@ -338,6 +335,7 @@ WorldLoreView::WorldLoreView(WorldArea& viewModel, QWidget* parent) : QWidget(pa
     auto* searchBox = new Decor::RoundedPanel(Decor::RoundedPanel::controlBackground(), 8, header);
     searchBox->setMaximumWidth(300);
     searchBox->setOutline(Decor::RoundedPanel::tint(Theme::Colors::edge, 1));
+    FocusRing::edgeFieldIn(searchBox, 8);
     auto* searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 8, 8, 8);
     searchRow->setSpacing(6);
