@@ -303,8 +303,13 @@ class Segment : public QPushButton {
   private:
     // The tint's prominent fill, deep or light enough to stand out from the control's ground.
     QColor chosenFill() const {
-        return Theme::readableOn(prominentFill(tint_), palette().color(QPalette::Button),
-                                 Theme::kGlyphContrast);
+        const QColor fill =
+            Theme::readableOn(prominentFill(tint_), palette().color(QPalette::Button), Theme::kGlyphContrast);
+        // Deepened to stand out from the ground, a mid-tone tint may leave neither white nor ink
+        // readable on it: then it is deepened on until white reads, as a prominent button's is.
+        constexpr double kDrawnText = Theme::kBodyTextContrast * 1.2;
+        if (Theme::contrastRatio(Theme::Colors::labelOn(fill), fill) >= kDrawnText) return fill;
+        return Theme::readableOn(fill, QColor(Qt::white), kDrawnText);
     }
     bool hasSymbol() const { return !symbol_.isEmpty() || !icon().isNull(); }
     int symbolSize() const { return QFontMetrics(font()).height() - 2; }
