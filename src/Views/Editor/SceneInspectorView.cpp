@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,34 @@ namespace Colors = Theme::Colors;
 constexpr int kSaveDelayMs = 800;
 // The widest the point-of-view button's name is drawn, beside the status picker.
 constexpr int kPOVTextWidth = 120;
+
+// A button opening a menu whose arrow, drawn in its lower right corner, keeps clear of the name:
+// a Thai or Devanagari name fills the button's height and would run under it.
+class MenuNameButton : public QToolButton {
+  public:
+    QSize sizeHint() const override { return QToolButton::sizeHint() + QSize(arrowRoom(), 0); }
+    QSize minimumSizeHint() const override { return QToolButton::minimumSizeHint() + QSize(arrowRoom(), 0); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        QStyleOptionToolButton frame = option;
+        frame.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, frame);
+        const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        option.rect = option.rect.adjusted(edge, edge, -edge - arrowRoom(), -edge);
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    }
+
+  private:
+    int arrowRoom() const {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+    }
+};
 
 QString trimmed(const QString& text) {
     return text.trimmed();
@@ -240,7 +270,7 @@ QWidget* SceneInspectorView::buildFields() {
     connect(status_, &QComboBox::activated, this,
             [this](int index) { setStatus(allCases<ContentStatus>().value(index, ContentStatus::draft)); });
     pair->addWidget(group(inspectorLabel(QStringLiteral("Status")), status_));
-    pov_ = new QToolButton;
+    pov_ = new MenuNameButton;
     pov_->setObjectName(QStringLiteral("povMenuButton"));
     pov_->setAccessibleName(QStringLiteral("POV"));
     pov_->setFont(Theme::systemFont(12));
