@@ -35,7 +35,7 @@ using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 constexpr int kSaveDelayMs = 800;
-// The widest the point-of-view button's name is drawn, beside the status picker.
+// The widest the point-of-view button's name and arrow are drawn, beside the status picker.
 constexpr int kPOVTextWidth = 120;
 
 // A button opening a menu whose arrow, drawn in its lower right corner, keeps clear of the name:
@@ -62,7 +62,8 @@ class MenuNameButton : public QToolButton {
     int arrowRoom() const {
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this);
+        // The arrow takes the indicator's room less the part the label's own margin already gives.
+        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this) / 2;
     }
 };
 
@@ -527,7 +528,10 @@ void SceneInspectorView::rebuildPOVMenu() {
         connect(item, &QAction::triggered, this, [this, id = character.id] { setPOV(id); });
     }
     // A long name is cut short rather than widen the panel past its column; the whole on hover.
-    const QString shown = elidedText(pov_->fontMetrics(), name, Qt::ElideRight, kPOVTextWidth);
+    // The arrow's room comes out of the name's (with a letter's rounding to spare), so the button is no
+    // wider beside the status picker.
+    const int arrow = pov_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, pov_);
+    const QString shown = elidedText(pov_->fontMetrics(), name, Qt::ElideRight, kPOVTextWidth - arrow);
     pov_->setText(actionText(shown));
     pov_->setToolTip(shown == name ? QString() : name);
 }
