@@ -326,4 +326,45 @@ TEST_F(SceneInspectorTest, PointOfViewMenuWritesAtOnce) {
     EXPECT_EQ(stored(first).povCharacterId, std::nullopt);
 }
 
+// The point-of-view button's arrow stands beside a Thai name, which fills the button's height, not
+// under its last letter.
+TEST_F(SceneInspectorTest, ThePointOfViewArrowKeepsClearOfTheName) {
+    Character malee;
+    malee.name = QStringLiteral("มาลี");
+    malee = db.saveCharacter(malee);
+    Internals::setCharacters(vm, {malee});
+    auto view = open(first);
+    field<QMenu>(*view, "povMenu")->actions().at(2)->trigger();
+    view->setScene(*vm.selectedScene());
+    auto* button = field<QToolButton>(*view, "povMenuButton");
+    ASSERT_EQ(button->text(), malee.name);
+    const QSize size = button->sizeHint();
+    const auto drawn = [&] {
+        button->resize(size);
+        return button->grab().toImage();
+    };
+    // Where two pictures of the button differ: what the one thing changed between them draws.
+    const auto inkOf = [](const QImage& a, const QImage& b) {
+        QRect ink;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QImage named = drawn();
+    button->setText(QString());
+    const QImage unnamed = drawn();
+    QMenu* menu = button->menu();
+    button->setMenu(nullptr);
+    const QImage bare = drawn();
+    button->setMenu(menu);
+    const QRect name = inkOf(named, unnamed);
+    const QRect arrow = inkOf(unnamed, bare);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_FALSE(arrow.isEmpty());
+    // Beside the name with room between them, not against its last letter.
+    EXPECT_GE(arrow.left() - name.right(), 4) << "name " << name.left() << "–" << name.right() << ", arrow "
+                                              << arrow.left() << "–" << arrow.right();
+}
+
 }  // namespace

@@ -202,6 +202,14 @@ TEST_F(Tracker, OverviewCountsBookSwitchAndNoBook) {
                   .findChild<QLabel*>("sceneInfoChapter")
                   ->text(),
               "Chapter 3: 50%1 done");
+    // A scene without a title of its own is named as the chapter list names it.
+    for (const auto& [content, shown] : QList<QPair<QString, QString>>{
+             {"", "Untitled Scene"},
+             {"Rain on the harbour wall again tonight, Maren", "Rain on the harbour wall again…"}}) {
+        Scene untitled;
+        untitled.content = content;
+        EXPECT_EQ(SceneInfoCard(untitled, Chapter()).findChild<QLabel*>("sceneInfoScene")->text(), shown);
+    }
 
     vm.threads().selectForeshadowing(vm.threads().foreshadowing()[0]);
     const Manuscript other = manuscript("Other");

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTableView>
@@ -106,4 +107,33 @@ TEST_F(SnowflakeTest, TheCharacterListCutsALongNameAtItsEdgeWithTheWholeOnHover)
         EXPECT_EQ(hoverOver(list, cell), name == "Ann" ? QString() : name) << name.toStdString();
     }
     EXPECT_EQ(paintedTextProblems(&view), QStringList());
+}
+
+// Step 3's name and role fields keep a Thai or Devanagari first letter clear of the edge the keyboard's
+// gold is drawn on (three pixels inside the field).
+TEST_F(SnowflakeTest, TheCharacterSheetsFieldsKeepTheirLettersClearOfTheirEdges) {
+    SnowflakeCharacter heroine = character(QStringLiteral("ลูกสาวชาวประมง"));
+    heroine.role = QStringLiteral("नायिका 女主角");
+    db.saveSnowflakeCharacter(heroine);
+    SnowflakeCharacterStepView view(planner, SnowflakePrompts::CharacterStep::summary,
+                                    *db.fetchSnowflakeProject(projectId));
+    view.resize(1000, 900);
+    view.show();
+    drainEvents();
+    for (const char* name : {"characterName", "characterRole"}) {
+        SCOPED_TRACE(name);
+        auto* field = view.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_TRUE(field);
+        const QString text = field->text();
+        ASSERT_FALSE(text.isEmpty());
+        const QImage written = field->grab().toImage();
+        field->setText(QStringLiteral(" "));
+        const QImage blank = field->grab().toImage();
+        field->setText(text);
+        int left = written.width();
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x)
+                if (written.pixel(x, y) != blank.pixel(x, y)) left = std::min(left, x);
+        EXPECT_GE(left, 6);
+    }
 }

@@ -331,6 +331,7 @@ struct Drawn {
     QFont font;
     QColor ink;
     double scale = 1;
+    double baseline = 0;  // a text's, in root coordinates
 };
 
 class TextRecorder : public QPaintEngine {
@@ -346,6 +347,7 @@ class TextRecorder : public QPaintEngine {
         Drawn text{
             Drawn::text, false, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
         text.scale = std::sqrt(std::abs(state->transform().determinant()));
+        text.baseline = state->transform().map(at).y();
         add(std::move(text),
             QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
     }
@@ -560,6 +562,35 @@ std::optional<std::pair<double, double>> fitsItsColumn(const Drawn& item) {
     return std::pair(need, column);
 }
 
+// A text painted on a card of a card grid stands inside the card, the whole height of the fonts that
+// draw it, and on no other line of the card.
+std::optional<QString> rowProblem(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
+    const Drawn& item = drawn.at(at);
+    const QAbstractItemView* view = itemViewOf(item.by);
+    if (!view || !view->parentWidget() || !view->parentWidget()->inherits("quillory::CardGrid"))
+        return std::nullopt;
+    const QPoint origin = item.by->mapTo(root, QPoint(0, 0));
+    const QModelIndex index = view->indexAt(item.by->mapFrom(root, item.whole.center().toPoint()));
+    if (!index.isValid()) return std::nullopt;
+    const QRectF cell = QRectF(view->visualRect(index).translated(origin));
+    if (item.whole.top() < cell.top() - 1 || item.whole.bottom() > cell.bottom() + 1)
+        return QStringLiteral("stands at %1–%2, past its row at %3–%4")
+            .arg(qFloor(item.whole.top()))
+            .arg(qCeil(item.whole.bottom()))
+            .arg(qFloor(cell.top()))
+            .arg(qCeil(cell.bottom()));
+    for (qsizetype i = at + 1; i < drawn.size(); ++i) {
+        const Drawn& other = drawn.at(i);
+        if (other.kind != Drawn::text || other.by != item.by ||
+            std::abs(other.baseline - item.baseline) < 2 || !cell.contains(other.whole.center()))
+            continue;
+        const QRectF both = other.whole & item.whole;
+        if (both.width() > 1 && both.height() > 1)
+            return QStringLiteral("stands on the line of %1").arg(quoted(other.words));
+    }
+    return std::nullopt;
+}
+
 QStringList paintedProblems(QWidget* root) {
     // Kept pictures of painted cards are drawn afresh while recording, so that their texts are seen,
     // and the wholes of the texts cut short are kept until read.
@@ -578,6 +609,9 @@ QStringList paintedProblems(QWidget* root) {
         const Drawn& item = drawn.at(i);
         if (item.kind != Drawn::text || item.shown.isEmpty() || !item.by->isVisible()) continue;
         ++tally.read;
+        if (std::optional<QString> problem = rowProblem(drawn, i, root))
+            problems.append(describe(item.by) + QStringLiteral(": painted text %1 ").arg(quoted(item.words)) +
+                            *problem);
         if (!item.words.contains(u'…')) continue;
         auto* by = const_cast<QWidget*>(item.by);
         const QPoint at = by->mapFrom(root, item.shown.center());

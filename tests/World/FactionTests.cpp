@@ -56,6 +56,10 @@ TEST_F(FactionBrowser, TheSheetCreatesTheChosenTypeAndStartsAtKingdomEachTime) {
         auto* type = child<QComboBox>(sheet, "type");
         EXPECT_EQ(type->currentText(), "Kingdom");
         EXPECT_EQ(type->count(), 10);
+        settle();
+        // The picker lines up with the name field above it.
+        EXPECT_EQ(type->mapTo(sheet, QPoint()).x(),
+                  child<QLineEdit>(sheet, "name")->mapTo(sheet, QPoint()).x());
         if (QString(name) == "Wolves") type->setCurrentText("Tribe");
         QTest::keyClicks(child<QLineEdit>(sheet, "name"), name);
         QTest::mouseClick(sheet->createButton(), Qt::LeftButton);

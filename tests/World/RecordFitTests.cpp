@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include "Support/QtPrinters.h"
+#include "Support/RecordingDevice.h"
+#include "Views/Components/EditForm.h"
 #include "Views/Components/RecordCard.h"
 #include "Views/Components/TextLines.h"
+#include "Views/SciFi/PlanetGridView.h"
+#include "Views/SciFi/StarshipGridView.h"
 #include "Views/Shell/EditorView.h"
+#include "Views/World/CreatureGridView.h"
+#include "Views/World/DeityGridView.h"
 #include "World/WorldFixture.h"
 
 using namespace quillory;
@@ -34,6 +43,118 @@ TEST(RecordCardLabels, EachKeepsItsWholeTextUntilTheRowRunsShortThenTheLongestGi
         {{}, 100, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(RecordCard::fairShares(c.wants, c.room), c.shares) << c.room;
+}
+
+namespace {
+
+// Where each run of text is drawn, as tall as the font that draws it (a Thai run in its own font).
+class TextRuns : public QPaintEngine {
+  public:
+    TextRuns() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+        if (item.text().trimmed().isEmpty() || item.width() <= 0) return;
+        const QPointF shift = painter()->transform().map(QPointF(0, 0));
+        runs.append({QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())
+                         .translated(shift),
+                     at.y() + shift.y(), item.text()});
+    }
+    struct Run {
+        QRectF rect;
+        qreal baseline;
+        QString text;
+    };
+    QList<Run> runs;
+};
+
+}  // namespace
+
+// A bible card with names in Devanagari, Thai and Chinese holds every line whole: each run of text lies
+// inside the card, and no line stands on the line above or below it.
+TEST(BibleCards, HoldEveryLineWholeInTallScripts) {
+    const QString tall = QStringLiteral("सूर्य สุริยะ 太阳系 鸟");
+    const QString description = QString(tall + u' ').repeated(6).trimmed();
+    Creature creature;
+    creature.name = tall;
+    creature.species = tall;
+    creature.description = description;
+    creature.sizeCategory = QStringLiteral("Medium");
+    creature.intelligenceLevel = QStringLiteral("Animal");
+    creature.threatLevel = 5;
+    Planet planet;
+    planet.name = tall;
+    planet.systemName = tall;
+    planet.planetType = QStringLiteral("Terrestrial");
+    planet.gravity = 1;
+    planet.atmosphere = tall;
+    planet.population = 12;
+    Starship ship;
+    ship.name = tall;
+    ship.designation = tall;
+    ship.shipClass = QStringLiteral("Scout");
+    ship.currentLocation = tall;
+    Deity deity;
+    deity.name = tall;
+    deity.title = tall;
+    deity.domain = tall;
+    deity.alignment = QStringLiteral("Neutral");
+    deity.description = description;
+    const std::pair<const char*, CardContent> cards[] = {
+        {"creature", CreatureCard::content(creature)},
+        {"planet", PlanetCard::content(planet)},
+        {"starship", StarshipCard::content(ship)},
+        {"deity", DeityCard::content(deity)},
+    };
+    RecordCard painter({}, {}, Theme::Colors::gold);
+    for (const auto& [kind, content] : cards) {
+        SCOPED_TRACE(kind);
+        constexpr int width = 320;
+        const QRect card(0, 0, width, RecordCard::heightFor(content, width));
+        test::RecordingDevice<TextRuns> device(QSize(width, card.height() + 200));
+        {
+            QPainter on(&device);
+            painter.paintCard(&on, card, content, false, false);
+        }
+        const QList<TextRuns::Run>& runs = device.engine().runs;
+        ASSERT_GE(runs.size(), 4);
+        for (const TextRuns::Run& run : runs) {
+            EXPECT_TRUE(QRectF(card)
+                            .adjusted(RecordCard::padding - 1, 0, 0, -RecordCard::padding + 1)
+                            .contains(run.rect))
+                << run.text.toStdString() << " at " << run.rect.left() << "–" << run.rect.right() << ", "
+                << run.rect.top() << "–" << run.rect.bottom() << " in a card " << card.height() << " high";
+            for (const TextRuns::Run& other : runs) {
+                if (std::abs(other.baseline - run.baseline) < 1) continue;
+                const QRectF both = run.rect & other.rect;
+                EXPECT_LE(both.height(), 1)
+                    << run.text.toStdString() << " stands on " << other.text.toStdString();
+            }
+        }
+    }
+}
+
+// A form's text box keeps its letters clear of the ring drawn inside its edge while it has the keyboard
+// (two pixels, and two more where the ring needs a gap), and shows every line of Thai, Devanagari and
+// Chinese it has room for without scrolling.
+TEST(EditTextFields, KeepTallLettersClearOfTheEdgeAndShowEveryLine) {
+    const QString text = QStringLiteral("เวทมนตร์ทำให้ไฟลุก\nजादू से आग जलती है\n法术能点火。");
+    const std::unique_ptr<GrowingTextEdit> field(editTextField(text, QString(), 2, 4));
+    field->resize(400, field->height());
+    field->show();
+    QApplication::processEvents();
+    EXPECT_EQ(field->verticalScrollBar()->maximum(), 0);
+    const QImage written = field->grab().toImage();
+    field->setPlainText(QStringLiteral(" \n \n "));
+    const QImage blank = field->grab().toImage();
+    int left = written.width();
+    for (int y = 0; y < std::min(written.height(), blank.height()); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            if (written.pixel(x, y) != blank.pixel(x, y)) left = std::min(left, x);
+    EXPECT_GE(left, 5);
 }
 
 // A card's second line that starts with an Arabic phrase in an English note: the phrase comes first

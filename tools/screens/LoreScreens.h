@@ -174,6 +174,19 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateCreature(*created);
     }
+    // Devanagari, Thai and Chinese in the name, the species and the description: each line of the card
+    // as tall as the fonts that draw it.
+    if (realisticLibrary())
+        if (auto created =
+                vm.world().createCreature(QStringLiteral("गरुड़ ครุฑ 迦楼罗"), QStringLiteral("पक्षी นก 鸟"))) {
+            created->description = QStringLiteral(
+                "धन की देवी เทพีแห่งโชคลาภ 财富女神 धन की देवी "
+                "เทพีแห่งโชคลาภ 财富女神 धन की देवी เทพีแห่งโชคลาภ");
+            created->sizeCategory = QStringLiteral("Medium");
+            created->intelligenceLevel = QStringLiteral("Animal");
+            created->threatLevel = 9;  // beside the selected one
+            vm.world().updateCreature(*created);
+        }
     if (auto created = vm.world().createCreature(unbrokenName(QStringLiteral("Gargantuanwyrm")),
                                                  unbrokenName(QStringLiteral("Serpent")))) {
         created->description = unbrokenName(QStringLiteral("Undertow"));

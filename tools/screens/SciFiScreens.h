@@ -163,6 +163,14 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
                 writtenProse(QStringLiteral("A long-range picket with more engine than hull."));
         db.saveStarship(record);
     }
+    if (realisticLibrary()) {
+        Starship record;
+        record.manuscriptId = book;
+        record.name = QStringLiteral("Aakash पुष्पक विमान เรือหงส์ 长征号");
+        record.designation = QStringLiteral("भारत-१ TH-๑๐๑ 中国-三");
+        record.shipClass = QStringLiteral("Scout");
+        db.saveStarship(record);
+    }
     {
         Starship record;
         record.manuscriptId = book;
@@ -216,6 +224,15 @@ inline void saveSciFi(QuilloryApp& app, QWidget& window,
             record.notableLocations = {writtenName(QStringLiteral("The Drowned Spire"))};
             record.governmentType = QStringLiteral("Maritime council");
         }
+        db.savePlanet(record);
+    }
+    if (realisticLibrary()) {
+        Planet record;
+        record.manuscriptId = book;
+        record.name = QStringLiteral("Aarde मंगल ดาวอังคาร 火星");
+        record.systemName = QStringLiteral("สุริยะ सूर्य 太阳系");
+        record.planetType = QStringLiteral("Terrestrial");
+        record.gravity = 1;
         db.savePlanet(record);
     }
     {

@@ -188,6 +188,13 @@ inline void saveWorldBuilding(QuilloryApp& app, QWidget& window,
         }
         vm.world().updateDeity(*created);
     }
+    if (realisticLibrary())
+        if (auto created = vm.world().createDeity(QStringLiteral("लक्ष्मी พระลักษมี 吉祥天"),
+                                                  QStringLiteral("धन की देवी เทพีแห่งโชคลาภ 财富女神"))) {
+            created->domain = QStringLiteral("समृद्धि ความมั่งคั่ง 财富");
+            created->alignment = QStringLiteral("Neutral Good");
+            vm.world().updateDeity(*created);
+        }
     if (auto created = vm.world().createDeity(unbrokenName(QStringLiteral("Undertowmother")),
                                               unbrokenName(QStringLiteral("Keeperofthedrowned")))) {
         created->domain = unbrokenName(QStringLiteral("Tides"));

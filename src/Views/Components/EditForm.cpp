@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/DossierWidgets.h"
@@ -132,6 +133,8 @@ GrowingTextEdit::GrowingTextEdit(const QString& text, const QString& placeholder
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
+    // The focus ring is drawn inside the field's edge: the letters keep clear of it.
+    setViewportMargins(kTextInsetX, kTextInsetY, kTextInsetX, kTextInsetY);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &GrowingTextEdit::fit);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fit);
     fit();
@@ -143,11 +146,20 @@ void GrowingTextEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void GrowingTextEdit::fit() {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    const int shown = std::clamp(lines, minLines_, maxLines_);
-    const int height = shown * fontMetrics().lineSpacing() + 4;
+    // Each line as tall as the fonts that draw it: a Thai or Devanagari line stands taller than the
+    // field's own font, and counting it at that font's height would hide the last line.
+    const int spacing = fontMetrics().lineSpacing();
+    QList<qreal> lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0) lines.append(spacing);
+        for (int i = 0; layout && i < layout->lineCount(); ++i) lines.append(layout->lineAt(i).height());
+    }
+    const int shown = std::clamp(int(lines.size()), minLines_, maxLines_);
+    qreal content = 0;
+    for (int i = 0; i < shown; ++i)
+        content += i < lines.size() ? std::max<qreal>(lines.at(i), spacing) : spacing;
+    const int height = int(std::ceil(content)) + 2 * kTextInsetY + 1;
     if (height != this->height()) setFixedHeight(height);
 }
 

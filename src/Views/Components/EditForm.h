@@ -74,6 +74,10 @@ class GrowingTextEdit : public QPlainTextEdit {
     GrowingTextEdit(const QString& text, const QString& placeholder, int minLines, int maxLines,
                     QWidget* parent = nullptr);
 
+    // Between the field's edge and its letters.
+    static constexpr int kTextInsetX = 6;
+    static constexpr int kTextInsetY = 3;
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -43,17 +43,22 @@ int smallSymbolSize(const QFont& font) {
     return std::max(11, int(std::lround(QFontMetricsF(font).height() * 0.8)));
 }
 
-// The lines a header text takes in `width`: one, unless the header wraps.
-int headerLines(const CardContent& content, const QString& text, const QFont& font, int width) {
-    return content.headerWraps ? std::max(1, textLineCount(text, font, width, kUnlimited)) : 1;
+// One line of `text` as tall as the fonts that draw its letters: a Thai or Devanagari line stands
+// taller than the card's Latin font, and the row below must start under its marks.
+int lineHeight(const QString& text, const QFont& font) {
+    return int(std::ceil(oneLineHeight(text, font)));
+}
+
+// The height a header text takes in `width`: one line, unless the header wraps.
+int headerHeightOf(const CardContent& content, const QString& text, const QFont& font, int width) {
+    if (!content.headerWraps || text.isEmpty()) return lineHeight(text, font);
+    return int(std::lround(textLinesHeight(text, font, width, kUnlimited)));
 }
 
 int titleBlockHeight(const CardContent& content, int textWidth) {
-    int height =
-        headerLines(content, content.title, titleFont(), textWidth) * QFontMetrics(titleFont()).height();
+    int height = headerHeightOf(content, content.title, titleFont(), textWidth);
     if (!content.subtitle.isEmpty())
-        height += 2 + headerLines(content, content.subtitle, subtitleFont(), textWidth) *
-                          QFontMetrics(subtitleFont()).height();
+        height += 2 + headerHeightOf(content, content.subtitle, subtitleFont(), textWidth);
     return height;
 }
 
@@ -79,22 +84,37 @@ int headerTextWidth(const CardContent& content, int inner) {
     return std::max(0, width);
 }
 
+// The header row: the symbol, the title and subtitle, and the badge at their right.
+int headerRowHeight(const CardContent& content, int inner) {
+    int height = std::max(headerSymbolSize(), titleBlockHeight(content, headerTextWidth(content, inner)));
+    if (content.badge)
+        height = std::max(
+            height, lineHeight(content.badge->text, Theme::TextStyles::caption()) + 2 * kHeaderBadgePadY);
+    return height;
+}
+
 int textIndent(const CardContent::Block& block) {
     const CardContent::Part& part = block.parts.first();
     return part.symbol.isEmpty() ? 0 : smallSymbolSize(block.font) + kLabelGap;
 }
 
+// The height of a row of one-line texts: its tallest.
+int rowLineHeight(const CardContent::Block& block) {
+    int height = 0;
+    for (const CardContent::Part& part : block.parts)
+        if (!part.text.isEmpty()) height = std::max(height, lineHeight(part.text, block.font));
+    return height;
+}
+
 int blockHeight(const CardContent::Block& block, int width) {
-    const QFontMetrics metrics(block.font);
-    if (block.kind == CardContent::Block::Kind::dots) return std::max(metrics.height(), kDotSize);
+    if (block.kind == CardContent::Block::Kind::dots)
+        return std::max({QFontMetrics(block.font).height(), rowLineHeight(block), kDotSize});
     if (block.kind == CardContent::Block::Kind::labels) {
-        for (const CardContent::Part& part : block.parts)
-            if (!part.text.isEmpty()) return metrics.height() + (block.badge ? 2 * kLabelBadgePadY : 0);
-        return 0;
+        const int line = rowLineHeight(block);
+        return line > 0 ? line + (block.badge ? 2 * kLabelBadgePadY : 0) : 0;
     }
-    const int lines = textLineCount(block.parts.first().text, block.font, width - textIndent(block),
-                                    block.maxLines > 0 ? block.maxLines : kUnlimited);
-    return lines * metrics.height();
+    return int(std::lround(textLinesHeight(block.parts.first().text, block.font, width - textIndent(block),
+                                           block.maxLines > 0 ? block.maxLines : kUnlimited)));
 }
 
 }  // namespace
@@ -161,8 +181,7 @@ RecordCard::RecordCard(ContentOf contentOf, IsSelected isSelected, Theme::Color 
 
 int RecordCard::heightFor(const CardContent& content, int width) {
     const int inner = width - 2 * padding;
-    int height =
-        padding + std::max(headerSymbolSize(), titleBlockHeight(content, headerTextWidth(content, inner)));
+    int height = padding + headerRowHeight(content, inner);
     for (const CardContent::Block& block : content.blocks) height += spacing + blockHeight(block, inner);
     return height + padding;
 }
@@ -286,8 +305,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
 
     const QRect inner = rect.adjusted(padding, padding, -padding, -padding);
     const int symbolSize = headerSymbolSize();
-    const int headerHeight =
-        std::max(symbolSize, titleBlockHeight(content, headerTextWidth(content, inner.width())));
+    const int headerHeight = headerRowHeight(content, inner.width());
     const QColor symbolColor = selected ? gold : content.symbolColor.color();
     painter->drawPixmap(QPoint(inner.left(), inner.top() + (headerHeight - symbolSize) / 2),
                         symbolPixmap(content.symbol, symbolColor, symbolSize, ratio));
@@ -314,9 +332,10 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
         const int room = inner.width() / 2;
         const int textRoom =
             std::min(metrics.horizontalAdvance(badge.text) + 1, room - small - 2 * kHeaderBadgePadX);
+        const int line = lineHeight(badge.text, font);
         const QRect area(inner.right() + 1 - (small + textRoom + 2 * kHeaderBadgePadX),
-                         inner.top() + (headerHeight - metrics.height() - 2 * kHeaderBadgePadY) / 2,
-                         small + textRoom + 2 * kHeaderBadgePadX, metrics.height() + 2 * kHeaderBadgePadY);
+                         inner.top() + (headerHeight - line - 2 * kHeaderBadgePadY) / 2,
+                         small + textRoom + 2 * kHeaderBadgePadX, line + 2 * kHeaderBadgePadY);
         QPainterPath pill;
         pill.addRoundedRect(QRectF(area), 4, 4);
         painter->fillPath(pill, badge.fill.color(kBadgeOpacity));
@@ -332,23 +351,24 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
         painter->setPen(Theme::Colors::ink.color());
         const QString badgeText =
             elidedText(metrics, QString(badge.text).replace(u'\n', u' '), Qt::ElideRight, textRoom);
-        const QRect badgeArea(left, area.top() + kHeaderBadgePadY, textRoom, metrics.height());
+        const QRect badgeArea(left, area.top() + kHeaderBadgePadY, textRoom, line);
         painter->drawText(badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
         InkAreas::noteText(*painter, badgeArea, Qt::AlignLeft | Qt::AlignVCenter, badgeText);
         textWidth = std::max(0, area.left() - kSymbolGap - textLeft);
     }
     int y = inner.top() + (headerHeight - titleBlockHeight(content, textWidth)) / 2;
+    // A line `height` tall (by default the text's own), its text centred in it.
     const auto drawLine = [&](const QString& text, const QFont& font, const QColor& color, int left,
-                              int width) {
+                              int width, int height = 0) {
         const QFontMetrics metrics(font);
+        if (height <= 0) height = lineHeight(text, font);
         painter->setFont(font);
         painter->setPen(
             Theme::readableOn(color, Theme::Colors::vellum.color(), Theme::kBodyTextContrast + 0.4));
         const QString line = elidedText(metrics, QString(text).replace(u'\n', u' '), Qt::ElideRight, width);
-        painter->drawText(QRect(left, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        InkAreas::noteText(*painter, QRect(left, y, width, metrics.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += metrics.height();
+        painter->drawText(QRect(left, y, width, height), Qt::AlignLeft | Qt::AlignVCenter, line);
+        InkAreas::noteText(*painter, QRect(left, y, width, height), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += height;
     };
     const auto drawHeader = [&](const QString& text, const QFont& font, const QColor& color) {
         if (!content.headerWraps) {
@@ -375,9 +395,10 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             const int top = y;
             int x = inner.left();
             const QString& label = block.parts.value(0).text;
-            drawLine(label, block.font, ink, x, metrics.horizontalAdvance(label) + 1);
+            const int rowHeight = blockHeight(block, inner.width());
+            drawLine(label, block.font, ink, x, metrics.horizontalAdvance(label) + 1, rowHeight);
             x += metrics.horizontalAdvance(label) + kLabelGap + 2;
-            const int dotTop = top + (blockHeight(block, inner.width()) - kDotSize) / 2;
+            const int dotTop = top + (rowHeight - kDotSize) / 2;
             painter->setPen(Qt::NoPen);
             for (int i = 0; i < block.dotCount; ++i) {
                 painter->setBrush(i < block.litDots ? block.dotColor.color()
@@ -388,8 +409,9 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             painter->setBrush(Qt::NoBrush);
             y = top;
             x += kLabelGap - kDotGap + 2;
-            drawLine(block.parts.value(1).text, block.font, ink, x, std::max(0, inner.right() + 1 - x));
-            y = top + blockHeight(block, inner.width());
+            drawLine(block.parts.value(1).text, block.font, ink, x, std::max(0, inner.right() + 1 - x),
+                     rowHeight);
+            y = top + rowHeight;
             continue;
         }
         if (block.kind == CardContent::Block::Kind::labels) {
@@ -398,6 +420,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
             const bool badged = block.badge.has_value();
             const int top = y;
             const int textTop = top + (badged ? kLabelBadgePadY : 0);
+            const int line = rowLineHeight(block);
             int x = inner.left();
             const int count = int(block.parts.size());
             QList<int> wants;
@@ -415,25 +438,22 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                 if (block.dividers && i > 0) {
                     constexpr int kDividerHeight = 12;
                     const int at = x - kLabelSpacing / 2;
-                    painter->fillRect(
-                        QRect(at, textTop + (metrics.height() - kDividerHeight) / 2, 1, kDividerHeight),
-                        Theme::SystemColors::secondary.color(0.4));
+                    painter->fillRect(QRect(at, textTop + (line - kDividerHeight) / 2, 1, kDividerHeight),
+                                      Theme::SystemColors::secondary.color(0.4));
                 }
                 int left = x;
                 if (!part.symbol.isEmpty()) {
                     const QColor color = part.symbolColor ? part.symbolColor->color() : ink;
-                    painter->drawPixmap(QPoint(left, textTop + (metrics.height() - small) / 2),
+                    painter->drawPixmap(QPoint(left, textTop + (line - small) / 2),
                                         symbolPixmap(part.symbol, color, small, ratio));
-                    InkAreas::note(*painter,
-                                   QRectF(left, textTop + (metrics.height() - small) / 2, small, small), {});
+                    InkAreas::note(*painter, QRectF(left, textTop + (line - small) / 2, small, small), {});
                     left += small + kLabelGap;
                 }
                 const int pad = isBadge ? kLabelBadgePadX : 0;
                 const int width = shares.at(i);
                 if (isBadge) {
                     QPainterPath pill;
-                    pill.addRoundedRect(
-                        QRectF(left, top, width + 2 * pad, metrics.height() + 2 * kLabelBadgePadY), 3, 3);
+                    pill.addRoundedRect(QRectF(left, top, width + 2 * pad, line + 2 * kLabelBadgePadY), 3, 3);
                     painter->fillPath(pill, block.badge->color(kBadgeOpacity));
                 }
                 y = textTop;
@@ -441,7 +461,7 @@ void RecordCard::paintCard(QPainter* painter, const QRect& rect, const CardConte
                          isBadge          ? Theme::Colors::ink.color()
                          : part.textColor ? part.textColor->color()
                                           : ink,
-                         left + pad, width);
+                         left + pad, width, line);
                 x = left + width + 2 * pad + kLabelSpacing;
             }
             y = top;

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,8 +35,37 @@ using Field = EditorArea::Field;
 namespace Colors = Theme::Colors;
 
 constexpr int kSaveDelayMs = 800;
-// The widest the point-of-view button's name is drawn, beside the status picker.
+// The widest the point-of-view button's name and arrow are drawn, beside the status picker.
 constexpr int kPOVTextWidth = 120;
+
+// A button opening a menu whose arrow, drawn in its lower right corner, keeps clear of the name:
+// a Thai or Devanagari name fills the button's height and would run under it.
+class MenuNameButton : public QToolButton {
+  public:
+    QSize sizeHint() const override { return QToolButton::sizeHint() + QSize(arrowRoom(), 0); }
+    QSize minimumSizeHint() const override { return QToolButton::minimumSizeHint() + QSize(arrowRoom(), 0); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        QStyleOptionToolButton frame = option;
+        frame.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, frame);
+        const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        option.rect = option.rect.adjusted(edge, edge, -edge - arrowRoom(), -edge);
+        painter.drawControl(QStyle::CE_ToolButtonLabel, option);
+    }
+
+  private:
+    int arrowRoom() const {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        // The arrow takes the indicator's room less the part the label's own margin already gives.
+        return style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, this) / 2;
+    }
+};
 
 QString trimmed(const QString& text) {
     return text.trimmed();
@@ -240,7 +271,7 @@ QWidget* SceneInspectorView::buildFields() {
     connect(status_, &QComboBox::activated, this,
             [this](int index) { setStatus(allCases<ContentStatus>().value(index, ContentStatus::draft)); });
     pair->addWidget(group(inspectorLabel(QStringLiteral("Status")), status_));
-    pov_ = new QToolButton;
+    pov_ = new MenuNameButton;
     pov_->setObjectName(QStringLiteral("povMenuButton"));
     pov_->setAccessibleName(QStringLiteral("POV"));
     pov_->setFont(Theme::systemFont(12));
@@ -497,7 +528,10 @@ void SceneInspectorView::rebuildPOVMenu() {
         connect(item, &QAction::triggered, this, [this, id = character.id] { setPOV(id); });
     }
     // A long name is cut short rather than widen the panel past its column; the whole on hover.
-    const QString shown = elidedText(pov_->fontMetrics(), name, Qt::ElideRight, kPOVTextWidth);
+    // The arrow's room comes out of the name's (with a letter's rounding to spare), so the button is no
+    // wider beside the status picker.
+    const int arrow = pov_->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, pov_);
+    const QString shown = elidedText(pov_->fontMetrics(), name, Qt::ElideRight, kPOVTextWidth - arrow);
     pov_->setText(actionText(shown));
     pov_->setToolTip(shown == name ? QString() : name);
 }

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 
 #include "ViewModels/FieldWatch.h"
+#include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
@@ -196,8 +197,8 @@ SceneInfoCard::SceneInfoCard(const Scene& scene, const Chapter& chapter, QWidget
                                        bold(Theme::TextStyles::subheadline()), Theme::Colors::ink, 1, panel);
     chapterLine->setObjectName(QStringLiteral("sceneInfoChapter"));
     column->addWidget(chapterLine);
-    auto* sceneLine =
-        paragraphLabel(scene.title, Theme::TextStyles::caption(), Theme::Colors::sepia, 1, panel);
+    auto* sceneLine = paragraphLabel(sceneDisplayTitle(scene), Theme::TextStyles::caption(),
+                                     Theme::Colors::sepia, 1, panel);
     sceneLine->setObjectName(QStringLiteral("sceneInfoScene"));
     column->addWidget(sceneLine);
     outer->addWidget(panel);

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/Decor.h"
@@ -22,6 +23,7 @@
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/SelectionSync.h"
 #include "Views/Components/SplitPanes.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Plot/KnowledgeEntryDetail.h"
 #include "Views/Plot/KnowledgeEntrySheet.h"
 #include "Views/Plot/POVCharacterInitial.h"
@@ -33,6 +35,12 @@ namespace quillory {
 namespace {
 
 using Field = ThreadsArea::Field;
+
+// The title's line, as tall as the fonts that draw its letters (a Thai or Devanagari title stands taller
+// than the row's Latin font): the counts below start under it.
+int titleLineHeight(const QString& title, const QFont& font) {
+    return int(std::ceil(oneLineHeight(title, font)));
+}
 
 QFont bold(QFont font) {
     font.setBold(true);
@@ -80,10 +88,12 @@ bool KnowledgeEntryRow::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-QSize KnowledgeEntryRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    const QFontMetrics title(bold(Theme::TextStyles::subheadline()));
+QSize KnowledgeEntryRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    const POVKnowledgeEntry* entry = entries_->recordAt(filter_->mapToSource(index).row());
+    const int title =
+        titleLineHeight(entry ? entry->title : QString(), bold(Theme::TextStyles::subheadline()));
     const QFontMetrics caption2(Theme::TextStyles::caption2());
-    return {240, 4 + 6 + title.height() + 3 + caption2.height() + 6 + 4};
+    return {240, 4 + 6 + title + 3 + caption2.height() + 6 + 4};
 }
 
 void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -117,15 +127,16 @@ void KnowledgeEntryRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QString title = entry->title;
     title.replace(u'\n', u' ');
     title = elidedText(titleMetrics, title, Qt::ElideRight, textWidth);
-    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
+    const int titleHeight = titleLineHeight(entry->title, titleFont);
+    painter->drawText(QRect(textLeft, top, textWidth, titleHeight),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    InkAreas::noteText(*painter, QRect(textLeft, top, textWidth, titleMetrics.height()),
+    InkAreas::noteText(*painter, QRect(textLeft, top, textWidth, titleHeight),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 
     const QFont caption2 = Theme::TextStyles::caption2();
     const QFontMetrics small(caption2);
     painter->setFont(caption2);
-    const int lineTop = top + titleMetrics.height() + 3;
+    const int lineTop = top + titleHeight + 3;
     const int lineHeight = small.height();
     int x = textLeft;
     auto count = [&](const QString& eye, const QColor& eyeColor, qsizetype n) {

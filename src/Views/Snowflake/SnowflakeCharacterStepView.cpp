@@ -28,6 +28,9 @@ namespace {
 
 using Step = SnowflakePrompts::CharacterStep;
 
+// Inside a one-line field's frame, as the text boxes below it keep 8 in all.
+constexpr int kFieldTextInset = 4;
+
 struct StepTexts {
     Step step;
     const char* objectName;
@@ -238,6 +241,8 @@ QWidget* SnowflakeCharacterStepView::buildPanel() {
             edit->setAccessibleName(placeholder);
             edit->setPlaceholderText(placeholder);
             edit->setFont(font);
+            // Rounded-border fields keep their letters clear of the edge the keyboard's gold is drawn on.
+            edit->setTextMargins(kFieldTextInset, 0, kFieldTextInset, 0);
             connect(edit, &QLineEdit::textEdited, this,
                     [this, field](const QString& text) { edited(field, text); });
             connect(edit, &QLineEdit::editingFinished, edit_, &PlanEdit::flush);

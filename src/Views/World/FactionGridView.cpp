@@ -48,10 +48,10 @@ RecordCreateSheet* FactionGridView::openCreateSheet() {
     auto* sheet = new RecordCreateSheet(viewModel_, QStringLiteral("New Faction"), QSize(500, 350), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QLineEdit* name = sheet->addLineField(QStringLiteral("Name"), QStringLiteral("name"));
-    auto* type = new QComboBox;
-    type->setObjectName(QStringLiteral("type"));
-    for (Faction::FactionTypeEnum each : allCases<Faction::FactionTypeEnum>()) type->addItem(toRaw(each));
-    sheet->addField(QStringLiteral("Type"), type);
+    QStringList types;
+    for (Faction::FactionTypeEnum each : allCases<Faction::FactionTypeEnum>()) types.append(toRaw(each));
+    QComboBox* type = sheet->addChoiceField(QStringLiteral("Type"), QStringLiteral("type"), types,
+                                            QStringLiteral("Kingdom"));
     sheet->setCreate([this, name, type] {
         return viewModel_.createFaction(name->text(), type->currentText()).has_value();
     });
