@@ -73,12 +73,6 @@ QPlainTextEdit* RecordCreateSheet::addTextField(const QString& label, const QStr
     return field;
 }
 
-void RecordCreateSheet::addField(const QString& label, QWidget* field) {
-    field->setAccessibleName(label);
-    if (first_) section_->addDivider();
-    section_->addRow(label, field);
-}
-
 QComboBox* RecordCreateSheet::addChoiceField(const QString& label, const QString& objectName,
                                              const QStringList& choices, const QString& initial) {
     auto* field = new QComboBox;

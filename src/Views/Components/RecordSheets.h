@@ -36,8 +36,6 @@ class RecordCreateSheet : public QDialog {
 
     QLineEdit* addLineField(const QString& label, const QString& objectName);
     QPlainTextEdit* addTextField(const QString& label, const QString& objectName, int minLines, int maxLines);
-    // Any other field (a picker) in the next row.
-    void addField(const QString& label, QWidget* field);
     // A pop-up of fixed texts showing `initial`, or no choice while `initial` is none of them.
     QComboBox* addChoiceField(const QString& label, const QString& objectName, const QStringList& choices,
                               const QString& initial);
