@@ -9,9 +9,8 @@
 #include <optional>
 
 #include "Platform/SceneText.h"
-#include "Support/MotionDriver.h"
-#include "Support/MotionDriver.h"
 #include "ShellFixture.h"
+#include "Support/MotionDriver.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Editor/FocusModeView.h"
@@ -216,6 +215,18 @@ TEST_F(ShellSceneEditor, LeavingFocusModeByAKeyShowsTheKeyboardInTheEditorAsTabD
         erase.fillRect(QRect(QPoint(), text->size()).adjusted(6, 6, -6, -6), Qt::black);
         return band;
     };
+    // The band once the ring has read its ground, which a busy machine may do a little later.
+    const auto settledEdge = [&](QWidget* text) {
+        QImage was = edge(text);
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(20);
+            drainEvents();
+            QImage now = edge(text);
+            if (now == was) break;
+            was = std::move(now);
+        }
+        return was;
+    };
     for (const bool moving : {false, true}) {
         SCOPED_TRACE(moving ? "fading" : "at once");
         std::optional<MotionDriver> motion;
@@ -231,13 +242,13 @@ TEST_F(ShellSceneEditor, LeavingFocusModeByAKeyShowsTheKeyboardInTheEditorAsTabD
         QTextEdit* text = editor->editor()->textView();
         EXPECT_EQ(QApplication::focusWidget(), text);
         EXPECT_EQ(FocusRing::ringed(), text);
-        const QImage left = edge(text);
+        const QImage left = settledEdge(text);
         text->clearFocus();
         drainEvents();
-        EXPECT_NE(edge(text), left);
+        EXPECT_NE(settledEdge(text), left);
         text->setFocus(Qt::TabFocusReason);
         drainEvents();
-        EXPECT_EQ(edge(text), left);
+        EXPECT_EQ(settledEdge(text), left);
     }
 }
 

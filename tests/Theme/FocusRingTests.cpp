@@ -365,7 +365,7 @@ TEST(FocusRing, ReadingItsInkLeavesWhatItBuildsDrawn) {
 }
 
 // Tab reaches a row of exclusive choices at the chosen one and leaves the row from there; the arrows
-// still move along it and choose.
+// move along it, choosing in a segmented control, while a row of chips is chosen from with Space.
 TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
     StoredAppearance stored{QStringLiteral("light")};
     Appearance appearance{std::make_unique<FixedAppearance>()};
@@ -373,6 +373,7 @@ TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
         const char* kind;
         std::function<QWidget*()> make;  // three or more choices, the third chosen
         std::function<QAbstractButton*(QWidget*, int)> choice;
+        bool arrowsChoose;
     };
     const Picker pickers[] = {
         {"segmented control",
@@ -383,11 +384,13 @@ TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
              control->setCurrent(2);
              return control;
          },
-         [](QWidget* picker, int i) { return static_cast<Decor::SegmentedControl*>(picker)->segment(i); }},
+         [](QWidget* picker, int i) { return static_cast<Decor::SegmentedControl*>(picker)->segment(i); },
+         true},
         {"tension chips", [] { return new TensionPicker(TensionLevel::high); },
          [](QWidget* picker, int i) {
              return static_cast<TensionPicker*>(picker)->chip(allCases<TensionLevel>().at(i));
-         }},
+         },
+         false},
     };
     for (const Picker& each : pickers) {
         SCOPED_TRACE(each.kind);
@@ -411,6 +414,8 @@ TEST(FocusRing, TabReachesASegmentedChoiceAtTheChosenSegment) {
         EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 2));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
         EXPECT_EQ(QApplication::focusWidget(), each.choice(picker, 1));
+        EXPECT_EQ(each.choice(picker, 1)->isChecked(), each.arrowsChoose);
+        if (!each.arrowsChoose) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         EXPECT_TRUE(each.choice(picker, 1)->isChecked());
         // The new choice is where Tab comes back to.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -450,8 +455,9 @@ TEST(FocusRing, ASearchFieldInItsBoxShowsOneEdge) {
         auto* row = new QHBoxLayout(&window);
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("searchBox"));
-        box->setStyleSheet(QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
-                               .arg(Theme::Colors::parchment.color().name(), Theme::Colors::edge.color().name()));
+        box->setStyleSheet(
+            QStringLiteral("#searchBox { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                .arg(Theme::Colors::parchment.color().name(), Theme::Colors::edge.color().name()));
         FocusRing::edgeFieldIn(box, 6);
         auto* inside = new QHBoxLayout(box);
         inside->setContentsMargins(12, 7, 12, 7);
