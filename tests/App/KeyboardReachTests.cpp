@@ -10,10 +10,14 @@
 
 #include "ShellFixture.h"
 #include "Views/AI/AIPanelView.h"
+#include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Components/SlideSlot.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/Plot/TimelineView.h"
 #include "Views/Shell/EditorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
@@ -137,6 +141,35 @@ TEST_F(KeyboardReach, EscapeInAListLandsWhereTabLeavesIt) {
             << QApplication::focusWidget()->objectName().toStdString() << " instead of "
             << partOf(past).toStdString() << " " << past->objectName().toStdString();
     }
+}
+
+// Return on a scene's row opens it and the writer goes on in its text: what they type next is in the
+// scene, not lost on the list.
+TEST_F(KeyboardReach, ReturnOnASceneRowGivesTheKeyboardToItsText) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    vm().selectScene(scenes.first());
+    drainEvents();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+    auto* list = window().findChild<ChaptersListView*>();
+    auto* tree = window().findChild<ChaptersTree*>();
+    ASSERT_TRUE(list && tree);
+    const std::optional<Scene> first = vm().selectedScene();
+    ASSERT_TRUE(first);
+    const QModelIndex other = list->model()->sceneIndex(*scenes.last().id);
+    ASSERT_TRUE(other.isValid());
+    tree->setFocus(Qt::TabFocusReason);
+    tree->setCurrentIndex(other);
+    QTest::keyClick(tree, Qt::Key_Return);
+    drainEvents();
+    ASSERT_TRUE(vm().selectedScene());
+    EXPECT_NE(vm().selectedScene()->id, first->id);
+    auto* page = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(QApplication::focusWidget(), page->editor()->textView())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " " << window().findChildren<SceneEditorView*>().size() << " " << page->isVisible();
 }
 
 // A board that ends the window is left backwards: round the end the keyboard would land on the sidebar's

@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ViewModels/ContentViewModel.h"
@@ -19,6 +21,9 @@
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -100,13 +105,33 @@ void ChaptersTree::mouseDoubleClickEvent(QMouseEvent* event) {
     if (kind == Kind::chapter || kind == Kind::scene) Q_EMIT rowDoubleClicked(index);
 }
 
+namespace {
+
+// The keyboard goes into the text of scene `id` once its page is shown, the list that asked being
+// possibly built anew by then; the page the scene replaces would hand it back to the list as it goes.
+void enterSceneText(QWidget* window, qint64 id, int tries) {
+    QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(window), id, tries] {
+        if (!window) return;
+        for (auto* page : window->findChildren<SceneEditorView*>())
+            if (page->isVisible() && page->scene().id == id)
+                return page->editor()->textView()->setFocus(Qt::OtherFocusReason);
+        if (tries > 0) enterSceneText(window, id, tries - 1);
+    });
+}
+
+}  // namespace
+
 void ChaptersTree::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
     if (event->key() == Qt::Key_F2 && !(event->modifiers() & ~Qt::KeypadModifier) && current.isValid()) {
         const Kind kind = chapterModel()->kindOf(current);
         if (kind == Kind::chapter || kind == Kind::scene) return Q_EMIT renameRequested(current);
     }
+    const bool enters = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                        !(event->modifiers() & ~Qt::KeypadModifier) && current.isValid() &&
+                        chapterModel()->kindOf(current) == Kind::scene;
     QTreeView::keyPressEvent(event);
+    if (enters) Q_EMIT sceneEntered(current);
 }
 
 QRect ChaptersTree::addSceneRect(const QModelIndex& header) const {
@@ -249,6 +274,10 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
 
     connect(tree_, &ChaptersTree::rowClicked, this, &ChaptersListView::activate);
     connect(tree_, &QTreeView::activated, this, &ChaptersListView::activate);
+    connect(tree_, &ChaptersTree::sceneEntered, this, [this](const QModelIndex& index) {
+        if (const std::optional<Scene> scene = sceneAt(index); scene && scene->id)
+            enterSceneText(window(), *scene->id, 20);
+    });
     connect(tree_, &ChaptersTree::rowDoubleClicked, this, &ChaptersListView::startRename);
     connect(tree_, &ChaptersTree::renameRequested, this, &ChaptersListView::startRename);
     connect(tree_, &ChaptersTree::chevronClicked, this, [this](const QModelIndex& index) {

@@ -42,6 +42,8 @@ class ChaptersTree : public QTreeView {
     void rowDoubleClicked(const QModelIndex& index);
     // F2 on the current row.
     void renameRequested(const QModelIndex& index);
+    // Return on a scene's row: the writer goes on to write in it.
+    void sceneEntered(const QModelIndex& index);
     void sceneDropped(qint64 chapterId, int from, int to);
 
   protected:
