@@ -334,6 +334,21 @@ TEST_F(RewriteWorkspace, DiscardFilesTheTypingWithTheAttemptAndRestoresTheOrigin
     EXPECT_EQ(stored(), kOriginal);
 }
 
+// From the keyboard: a rewrite started goes on in the draft, and the rewrite's buttons going with it
+// leave the keyboard in the text, not round on the window's first control.
+TEST_F(RewriteWorkspace, TheKeyboardGoesIntoTheDraftAndStaysInTheTextAfterDiscard) {
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    HoverableTextView* text = view->editor()->textView();
+    view->setFocus(Qt::OtherFocusReason);
+    beginRewrite();
+    EXPECT_EQ(view->window()->focusWidget(), text);
+    child<QPushButton>("discardButton")->setFocus(Qt::TabFocusReason);
+    discard(QStringLiteral("Discard and restore original"));
+    ASSERT_FALSE(layout());
+    EXPECT_EQ(view->window()->focusWidget(), text);
+}
+
 TEST_F(RewriteWorkspace, FeedbackComparesTheTextOnScreen) {
     AIRewriteFeedbackView panel(model.assistant());
     beginRewrite();

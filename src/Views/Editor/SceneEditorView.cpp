@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "Models/WordCount.h"
 #include "Platform/SceneText.h"
@@ -307,6 +308,7 @@ SceneEditorView::SceneEditorView(EditorArea& viewModel, Scene scene, QWidget* pa
     connect(rewriteAction_, &QAction::triggered, this, [this] {
         if (liveScene().isRewriting()) return;
         flushSave();
+        enterDraft_ = true;
         viewModel_.beginRewrite(liveScene());
     });
     addActions({saveAction_, commentAction_, rewriteAction_});
@@ -686,10 +688,16 @@ void SceneEditorView::refreshBody() {
         new OnResize(rewriteBox_, [this] { arrangeRewrite(rewriteBox_, viewModel_.showSceneInspector()); });
         arrangeRewrite(rewriteBox_, viewModel_.showSceneInspector());
         body_->addWidget(rewriteBox_);
+        if (std::exchange(enterDraft_, false)) editor_->textView()->setFocus(Qt::OtherFocusReason);
     } else if (!rewriting && rewriteBox_) {
+        // The rewrite's controls go with its layout: one that held the keyboard (Keep, Discard) hands
+        // it to the text, not round to the window's first control.
+        const QWidget* held = window()->focusWidget();
+        const bool hadKeyboard = held && rewriteBox_->isAncestorOf(held);
         editorArea_->setMinimumSize(0, 0);
         body_->addWidget(editorArea_);
         delete rewriteBox_;
+        if (hadKeyboard) editor_->textView()->setFocus(Qt::OtherFocusReason);
     } else if (rewriting) {
         rewriteStatus_->setDraft(draftScene(), *baseline, wordCount_);
         rewriteOriginal_->setBaseline(*baseline);

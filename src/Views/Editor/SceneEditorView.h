@@ -127,6 +127,8 @@ class SceneEditorView : public QWidget {
     // The inspector slides in and out within this column.
     SlideSlot* inspectorSlot_ = nullptr;
     QPointer<QWidget> rewriteBox_;
+    // A rewrite started here: the writer goes on in the draft once its layout is built.
+    bool enterDraft_ = false;
     QPointer<RewriteStatusBar> rewriteStatus_;
     QPointer<RewriteOriginalPane> rewriteOriginal_;
 
