@@ -172,6 +172,27 @@ TEST_F(KeyboardReach, ReturnOnASceneRowGivesTheKeyboardToItsText) {
         << " " << window().findChildren<SceneEditorView*>().size() << " " << page->isVisible();
 }
 
+// Return on a timeline card opens its scene with the keyboard in the text, not on the page's first chip.
+TEST_F(KeyboardReach, ReturnOnATimelineCardGivesTheKeyboardToTheScenesText) {
+    showScene();
+    vm().setMiddleSection(ContentViewModel::MiddleSection::timeline);
+    drainEvents();
+    auto* timeline = window().findChild<TimelineView*>();
+    ASSERT_TRUE(timeline && timeline->isVisible());
+    QWidget* card = nullptr;
+    for (QWidget* w : timeline->findChildren<QWidget*>())
+        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && isBoardCard(w)) card = w;
+    ASSERT_TRUE(card);
+    card->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card, Qt::Key_Return);
+    drainEvents();
+    auto* page = window().findChild<SceneEditorView*>();
+    ASSERT_TRUE(page && page->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), page->editor()->textView())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
+}
+
 // A board that ends the window is left backwards: round the end the keyboard would land on the sidebar's
 // first control, far from where the writer was.
 TEST_F(KeyboardReach, EscapeOnABoardThatEndsTheWindowStaysOnItsPage) {

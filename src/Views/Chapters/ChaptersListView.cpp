@@ -21,9 +21,7 @@
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Components/FollowFields.h"
-#include "Views/Editor/HoverableTextView.h"
-#include "Views/Editor/RichTextEditor.h"
-#include "Views/Editor/SceneEditorView.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -104,22 +102,6 @@ void ChaptersTree::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (kind == Kind::chapter || kind == Kind::scene) Q_EMIT rowDoubleClicked(index);
 }
-
-namespace {
-
-// The keyboard goes into the text of scene `id` once its page is shown, the list that asked being
-// possibly built anew by then; the page the scene replaces would hand it back to the list as it goes.
-void enterSceneText(QWidget* window, qint64 id, int tries) {
-    QTimer::singleShot(0, qApp, [window = QPointer<QWidget>(window), id, tries] {
-        if (!window) return;
-        for (auto* page : window->findChildren<SceneEditorView*>())
-            if (page->isVisible() && page->scene().id == id)
-                return page->editor()->textView()->setFocus(Qt::OtherFocusReason);
-        if (tries > 0) enterSceneText(window, id, tries - 1);
-    });
-}
-
-}  // namespace
 
 void ChaptersTree::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
@@ -276,7 +258,7 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
     connect(tree_, &QTreeView::activated, this, &ChaptersListView::activate);
     connect(tree_, &ChaptersTree::sceneEntered, this, [this](const QModelIndex& index) {
         if (const std::optional<Scene> scene = sceneAt(index); scene && scene->id)
-            enterSceneText(window(), *scene->id, 20);
+            keyboardIntoSceneText(window(), *scene->id);
     });
     connect(tree_, &ChaptersTree::rowDoubleClicked, this, &ChaptersListView::startRename);
     connect(tree_, &ChaptersTree::renameRequested, this, &ChaptersListView::startRename);

@@ -926,6 +926,30 @@ bool isBoardCard(const QWidget* widget) {
     return widget && widget->property(kBoardCard).toBool();
 }
 
+namespace {
+
+constexpr const char* kSceneText = "quillorySceneText";
+
+void keyboardIntoSceneText(QPointer<QWidget> window, qint64 sceneId, int tries) {
+    QTimer::singleShot(0, qApp, [window, sceneId, tries] {
+        if (!window) return;
+        for (QWidget* text : window->findChildren<QWidget*>())
+            if (text->property(kSceneText).toLongLong() == sceneId && text->isVisible())
+                return text->setFocus(Qt::OtherFocusReason);
+        if (tries > 0) keyboardIntoSceneText(window, sceneId, tries - 1);
+    });
+}
+
+}  // namespace
+
+void markSceneText(QWidget* text, qint64 sceneId) {
+    text->setProperty(kSceneText, sceneId);
+}
+
+void keyboardIntoSceneText(QWidget* window, qint64 sceneId) {
+    keyboardIntoSceneText(QPointer<QWidget>(window), sceneId, 20);
+}
+
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail) {
     new DetailEntry(list, detail);
 }

@@ -80,6 +80,12 @@ QWidget* firstTextField(QWidget* window, bool passScrollViews = false);
 // nothing to take the keyboard, lets Return through.
 void returnEntersDetail(QAbstractItemView* list, QWidget* detail);
 
+// Marks `text` as where scene `sceneId` is written, for keyboardIntoSceneText.
+void markSceneText(QWidget* text, qint64 sceneId);
+// The keyboard goes into the text of scene `sceneId` once it shows in `window`: what asked (a list, a
+// card) may be built anew by then, and the page the scene replaces would hand the keyboard back to it.
+void keyboardIntoSceneText(QWidget* window, qint64 sceneId);
+
 // Escape in `page` that the control holding the keyboard leaves unused runs `leave`, the page's way
 // back or close. What Escape means inside the page comes first: an open popup or completer closes, an
 // edit in progress is cancelled, a list hands the keyboard on.

@@ -1,6 +1,7 @@
 #include "Views/Editor/SceneEditorView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,8 +9,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +30,7 @@
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/FollowFields.h"
+#include "Views/Components/InputRules.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/OnResize.h"
 #include "Views/Components/SlideSlot.h"
@@ -402,6 +406,10 @@ QWidget* SceneEditorView::buildHeader() {
     povMenu_ = new QMenu(pov_);
     povMenu_->setObjectName(QStringLiteral("povMenuItems"));
     pov_->setMenu(povMenu_);
+    // The menu opens on the scene's point of view, so the arrows go on from where the writer is.
+    connect(povMenu_, &QMenu::aboutToShow, this, [this] {
+        if (povCurrent_) povMenu_->setActiveAction(povCurrent_);
+    });
     row->addWidget(pov_);
 
     save_ = new HeaderChip(Theme::systemFont(11), 11, QMargins(4, 2, 4, 2), 4);
@@ -438,6 +446,7 @@ void SceneEditorView::buildEditorArea() {
     auto* padding = new QVBoxLayout(padded);
     padding->setContentsMargins(24, 24, 24, 24);
     editor_ = new RichTextEditor(&viewModel_);
+    if (scene_.id) markSceneText(editor_->textView(), *scene_.id);
     editor_->setObjectName(QStringLiteral("richTextEditor"));
     editor_->setFontSize(14);
     editor_->setRichText(true);
@@ -571,12 +580,14 @@ void SceneEditorView::rebuildPOVMenu() {
         Icons::icon(selectedPOVId_ ? QStringLiteral("person.slash") : QStringLiteral("checkmark")),
         QStringLiteral("No POV"));
     connect(none, &QAction::triggered, this, [this] { savePOV(std::nullopt); });
+    povCurrent_ = none;
     povMenu_->addSeparator();
     for (const Character& character : viewModel_.characters()) {
         const bool current = character.id == selectedPOVId_;
         QAction* item = addNamedAction(povMenu_, character.name);
         item->setIcon(Icons::icon(current ? QStringLiteral("checkmark") : QStringLiteral("person")));
         connect(item, &QAction::triggered, this, [this, id = character.id] { savePOV(id); });
+        if (current) povCurrent_ = item;
     }
     refreshHeader();
 }

@@ -373,6 +373,8 @@ void TimelineSceneCard::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Enter:
         case Qt::Key_Space:
             viewModel_.navigateToSceneFromTimeline(scene_, chapter_);
+            // Opened from the keyboard, the scene is written in next.
+            if (scene_.id) keyboardIntoSceneText(window(), *scene_.id);
             return;
         default:
             QWidget::keyPressEvent(event);

@@ -1,5 +1,7 @@
 #include "Views/World/WorldLoreView.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -29,6 +31,7 @@
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
+#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
@@ -58,9 +61,11 @@ WorldItemCard::WorldItemCard(ItemAt itemAt, QObject* parent)
     : QAbstractItemDelegate(parent), itemAt_(std::move(itemAt)) {}
 
 int WorldItemCard::cardHeight() {
+    // Room for three definition lines in any script: a Thai or Devanagari line stands taller than a
+    // Latin one, and every card of the grid is as tall as the tallest.
     static const int height = 2 * kPadding + kDisc + 2 * kRowSpacing +
                               QFontMetrics(Theme::Typography::sectionTitle()).height() +
-                              3 * QFontMetrics(Theme::Typography::caption()).height();
+                              int(std::ceil(3 * Fonts::anyScriptLineHeight(Theme::Typography::caption())));
     return height;
 }
 
