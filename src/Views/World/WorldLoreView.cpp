@@ -1,7 +1,5 @@
 #include "Views/World/WorldLoreView.h"
 
-#include <cmath>
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -31,7 +29,6 @@
 #include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
-#include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 #include "Views/World/WorldItemDossierView.h"
@@ -61,11 +58,9 @@ WorldItemCard::WorldItemCard(ItemAt itemAt, QObject* parent)
     : QAbstractItemDelegate(parent), itemAt_(std::move(itemAt)) {}
 
 int WorldItemCard::cardHeight() {
-    // Room for three definition lines in any script: a Thai or Devanagari line stands taller than a
-    // Latin one, and every card of the grid is as tall as the tallest.
     static const int height = 2 * kPadding + kDisc + 2 * kRowSpacing +
                               QFontMetrics(Theme::Typography::sectionTitle()).height() +
-                              int(std::ceil(3 * Fonts::anyScriptLineHeight(Theme::Typography::caption())));
+                              3 * QFontMetrics(Theme::Typography::caption()).height();
     return height;
 }
 
@@ -204,8 +199,14 @@ void WorldItemCard::paintCard(QPainter* painter, const QRect& rect, const WorldI
     y += titleMetrics.height() + kRowSpacing;
     if (!item.definition.isEmpty()) {
         painter->setPen(Theme::Colors::sepia.color());
-        drawTextLines(painter, QPointF(inner.left(), y), inner.width(), item.definition,
-                      Theme::Typography::caption(), 3);
+        // Up to three lines, as many as the card holds: a Thai or Devanagari line stands taller than
+        // a Latin one.
+        const QFont caption = Theme::Typography::caption();
+        int lines = 3;
+        while (lines > 1 &&
+               textLinesHeight(item.definition, caption, inner.width(), lines) > inner.bottom() + 1 - y)
+            --lines;
+        drawTextLines(painter, QPointF(inner.left(), y), inner.width(), item.definition, caption, lines);
     }
     painter->restore();
 }
