@@ -125,7 +125,8 @@ TEST_F(WritingStatsTest, TheRingAroundSetGoalKeepsClearOfItsLabel) {
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
         auto* button = child<QPushButton>(*view, "setGoalButton");
-        const QRect around = QRect(button->mapTo(view.get(), QPoint()), button->size()).adjusted(-4, -4, 4, 4);
+        const QRect around =
+            QRect(button->mapTo(view.get(), QPoint()), button->size()).adjusted(-4, -4, 4, 4);
         button->clearFocus();
         drainEvents();
         const QImage without = view->grab(around).toImage();

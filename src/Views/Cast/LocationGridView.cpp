@@ -112,12 +112,12 @@ QWidget* LocationGridView::buildToolbar() {
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     gridMode_ = picker->addSegment(toRaw(LocationViewMode::grid), QStringLiteral("gridMode"),
                                    QStringLiteral("square.grid.2x2"));
-    mapMode_ = picker->addSegment(toRaw(LocationViewMode::map), QStringLiteral("mapMode"), QStringLiteral("map"));
+    mapMode_ =
+        picker->addSegment(toRaw(LocationViewMode::map), QStringLiteral("mapMode"), QStringLiteral("map"));
     for (QPushButton* segment : {gridMode_, mapMode_}) segment->setFont(Theme::systemFont(12));
     picker->setCurrent(0);
-    connect(picker, &Decor::SegmentedControl::chosen, this, [this](int index) {
-        setViewMode(index == 0 ? LocationViewMode::grid : LocationViewMode::map);
-    });
+    connect(picker, &Decor::SegmentedControl::chosen, this,
+            [this](int index) { setViewMode(index == 0 ? LocationViewMode::grid : LocationViewMode::map); });
     row->addWidget(picker);
 
     sort_ = addGallerySortMenu(t, &sortBy_, [this] { refreshRows(); });

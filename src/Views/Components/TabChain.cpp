@@ -165,8 +165,8 @@ void tabToChosen(QButtonGroup* group) {
         QAbstractButton* chosen = group->checkedButton();
         for (QAbstractButton* button : group->buttons()) {
             const int policy = button->focusPolicy();
-            button->setFocusPolicy(
-                Qt::FocusPolicy(!chosen || button == chosen ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+            button->setFocusPolicy(Qt::FocusPolicy(!chosen || button == chosen ? policy | Qt::TabFocus
+                                                                               : policy & ~Qt::TabFocus));
         }
     };
     fix();

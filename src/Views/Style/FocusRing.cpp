@@ -89,10 +89,10 @@ class RingPane : public QWidget {
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
     }
-    QColor ink;         // the ring's colour, read from what lies under it
-    bool edge = false;  // a field's own edge, drawn above what the field draws inside it
+    QColor ink;                       // the ring's colour, read from what lies under it
+    bool edge = false;                // a field's own edge, drawn above what the field draws inside it
     std::optional<double> boxRadius;  // the corners of a box drawing a field's edge
-    bool gap = false;   // drawn a gap inside the edge, the control's own colour on both sides of it
+    bool gap = false;  // drawn a gap inside the edge, the control's own colour on both sides of it
     bool reading = false;
 
   protected:
