@@ -44,6 +44,18 @@ class KeyboardReach : public ShellTest {
         ASSERT_TRUE(toolbar && toolbar->isVisible());
     }
 
+    // The timeline of the book's scenes, and its last card that takes Tab.
+    void showTimelineCard(TimelineView*& timeline, QWidget*& card) {
+        showScene();
+        vm().setMiddleSection(ContentViewModel::MiddleSection::timeline);
+        drainEvents();
+        timeline = window().findChild<TimelineView*>();
+        ASSERT_TRUE(timeline && timeline->isVisible());
+        for (QWidget* w : timeline->findChildren<QWidget*>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && isBoardCard(w)) card = w;
+        ASSERT_TRUE(card);
+    }
+
     // The part of the window `w` is in, by the order Tab should visit them.
     QString partOf(const QWidget* w) {
         const std::pair<const char*, const QWidget*> parts[] = {
@@ -174,15 +186,9 @@ TEST_F(KeyboardReach, ReturnOnASceneRowGivesTheKeyboardToItsText) {
 
 // Return on a timeline card opens its scene with the keyboard in the text, not on the page's first chip.
 TEST_F(KeyboardReach, ReturnOnATimelineCardGivesTheKeyboardToTheScenesText) {
-    showScene();
-    vm().setMiddleSection(ContentViewModel::MiddleSection::timeline);
-    drainEvents();
-    auto* timeline = window().findChild<TimelineView*>();
-    ASSERT_TRUE(timeline && timeline->isVisible());
+    TimelineView* timeline = nullptr;
     QWidget* card = nullptr;
-    for (QWidget* w : timeline->findChildren<QWidget*>())
-        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && isBoardCard(w)) card = w;
-    ASSERT_TRUE(card);
+    ASSERT_NO_FATAL_FAILURE(showTimelineCard(timeline, card));
     card->setFocus(Qt::TabFocusReason);
     QTest::keyClick(card, Qt::Key_Return);
     drainEvents();
@@ -196,15 +202,9 @@ TEST_F(KeyboardReach, ReturnOnATimelineCardGivesTheKeyboardToTheScenesText) {
 // A board that ends the window is left backwards: round the end the keyboard would land on the sidebar's
 // first control, far from where the writer was.
 TEST_F(KeyboardReach, EscapeOnABoardThatEndsTheWindowStaysOnItsPage) {
-    showScene();
-    vm().setMiddleSection(ContentViewModel::MiddleSection::timeline);
-    drainEvents();
-    auto* timeline = window().findChild<TimelineView*>();
-    ASSERT_TRUE(timeline && timeline->isVisible());
+    TimelineView* timeline = nullptr;
     QWidget* card = nullptr;
-    for (QWidget* w : timeline->findChildren<QWidget*>())
-        if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) && isBoardCard(w)) card = w;
-    ASSERT_TRUE(card);
+    ASSERT_NO_FATAL_FAILURE(showTimelineCard(timeline, card));
     card->setFocus(Qt::TabFocusReason);
     QTest::keyClick(card, Qt::Key_Escape);
     QWidget* now = QApplication::focusWidget();
