@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Components/DiffView.h"
 #include "Views/Revisions/VersionHistoryView.h"
+#include "Views/Style/FocusRing.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -306,4 +308,28 @@ TEST_F(HistorySheet, AnEmptyVersionListIsNoTabStop) {
     close->setFocus(Qt::TabFocusReason);
     QTest::keyClick(close, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), list());
+}
+
+// The ring around whichever of the two holds the keyboard is drawn over it: the comparison keeps its
+// width, and the sheet keeps its two panes.
+TEST_F(HistorySheet, TheKeyboardLeavesTheComparisonItsWidth) {
+    FocusRing ring;
+    stored(QStringLiteral("Older"), QStringLiteral("Draft"), 10);
+    open();
+    sheet->resize(900, 600);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), 2000));
+    auto* split = child<QSplitter>("historySplitter");
+    auto* comparison = child("diffView");
+    selectRow(0);
+    QTest::keyClick(list(), Qt::Key_Return);
+    drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), child("diffRows"));
+    const int width = comparison->width();
+    EXPECT_GT(width, sheet->width() / 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    drainEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list());
+    EXPECT_EQ(comparison->width(), width);
+    EXPECT_EQ(split->count(), 2);
 }

@@ -220,7 +220,15 @@ VersionHistoryView::VersionHistoryView(ContentViewModel& viewModel, Scene scene,
     });
     connect(versionList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { selectRow(index); });
-    splitter->addWidget(versionList_);
+    // Held in a pane of its own: the keyboard's ring is laid beside the list, and a splitter would take
+    // it for a third pane.
+    auto* listPane = new QWidget;
+    auto* listColumn = new QVBoxLayout(listPane);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(versionList_);
+    listPane->setMinimumWidth(versionList_->minimumWidth());
+    listPane->setMaximumWidth(versionList_->maximumWidth());
+    splitter->addWidget(listPane);
 
     diffPanel_ = new QStackedWidget;
     diffPanel_->setObjectName(QStringLiteral("diffPanel"));
