@@ -14,6 +14,7 @@
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
+#include "Views/Style/FocusRing.h"
 #include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
@@ -558,4 +559,122 @@ TEST_F(Sidebar, TheCurrentBooksRowStaysInView) {
     drainEvents();
     vm.setIsFocusMode(false);
     EXPECT_TRUE(currentRowShown());
+}
+
+// Moving up the sections with the arrows and choosing one with Return keeps the current book's row in
+// sight wherever the item's row fits with it, the item itself always in view.
+TEST_F(Sidebar, TheArrowsKeepTheCurrentBooksRowInSightWithTheItem) {
+    FocusRing ring;
+    for (int i = 1; i <= 3; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    QScrollArea* scroll = sidebar->scrollArea();
+    SidebarManuscriptRow* bookRow = nullptr;
+    for (SidebarManuscriptRow* each : sidebar->manuscriptRows())
+        if (each->manuscript().id == vm.selectedManuscript()->id) bookRow = each;
+    ASSERT_TRUE(bookRow);
+    const auto shown = [&](QWidget* w) {
+        return QRect(w->mapTo(scroll->viewport(), QPoint()), w->size());
+    };
+    const auto inView = [&](QWidget* w) { return scroll->viewport()->rect().contains(shown(w)); };
+    const auto fitTogether = [&](QWidget* item) {
+        return shown(item).bottom() - shown(bookRow).top() < scroll->viewport()->height();
+    };
+    const QList<SidebarNavButton*> items = sidebar->navButtons();
+    SidebarNavButton* last = items.last();
+    int checked = 0;
+    for (int ups = 1; ups < items.size(); ++ups) {
+        vm.setMiddleSection(Section::stats);
+        last->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        ASSERT_FALSE(inView(bookRow)) << "the list starts at its end";
+        for (int i = 0; i < ups; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            drainEvents();
+        }
+        auto* item = qobject_cast<SidebarNavButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(item);
+        SCOPED_TRACE(item->title().toStdString());
+        EXPECT_TRUE(inView(item));
+        if (fitTogether(item)) {
+            EXPECT_TRUE(inView(bookRow)) << "after the arrows";
+        }
+        QTest::keyClick(item, Qt::Key_Return);
+        drainEvents();
+        drainEvents();
+        ASSERT_TRUE(item->isSelected());
+        EXPECT_TRUE(inView(item));
+        if (fitTogether(item)) {
+            EXPECT_TRUE(inView(bookRow)) << "after Return";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Return on a section opens its page with the keyboard in it, so what the writer types next goes there;
+// Shift+Tab comes back to the item. A click leaves the keyboard where it was.
+TEST_F(Sidebar, ReturnOnASectionTakesTheKeyboardIntoItsPage) {
+    FocusRing ring;
+    book(QStringLiteral("Book"), QStringLiteral("Fantasy"));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    auto* sidebar = window.findChild<LiterarySidebarView*>();
+    const auto item = [&](const QString& title) -> SidebarNavButton* {
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->title() == title) return b;
+        ADD_FAILURE() << title.toStdString();
+        return nullptr;
+    };
+    auto* middle = window.findChild<QWidget*>(QStringLiteral("middleBrowserView"));
+    auto* detail = window.findChild<QWidget*>(QStringLiteral("editorView"));
+    ASSERT_TRUE(middle && detail);
+    const struct {
+        const char* title;
+        Section section;
+        bool listed;  // the section's list in the middle column comes first
+    } cases[] = {
+        {"Characters", Section::characters, true},
+        {"Chapters", Section::chapters, true},
+        {"Bestiary", Section::creatures, true},
+        {"Timeline", Section::timeline, false},
+        {"Writing Stats", Section::stats, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        SidebarNavButton* chosen = item(c.title);
+        chosen->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(chosen, Qt::Key_Return);
+        drainEvents();
+        drainEvents();
+        ASSERT_EQ(vm.middleSection(), c.section);
+        QWidget* holder = QApplication::focusWidget();
+        ASSERT_TRUE(holder);
+        EXPECT_FALSE(sidebar->isAncestorOf(holder));
+        EXPECT_EQ(middle->isAncestorOf(holder), c.listed) << holder->metaObject()->className();
+        QTest::keyClick(holder, Qt::Key_Backtab, Qt::ShiftModifier);
+        drainEvents();
+        EXPECT_EQ(QApplication::focusWidget(), chosen);
+    }
+
+    // The pointer chooses without moving the keyboard.
+    SidebarNavButton* held = item("Relationships");
+    held->setFocus(Qt::TabFocusReason);
+    for (SidebarNavButton* clicked : {held, item("Subplots")}) {
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        drainEvents();
+        drainEvents();
+        EXPECT_EQ(QApplication::focusWidget(), held) << clicked->title().toStdString();
+    }
 }

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Components/ThinScrollBar.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Shell/SidebarNavButton.h"
@@ -334,17 +336,29 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     // The keyboard moved here from another control (not given back to a window coming forward), once
     // whatever moved it is done: a board's arrow scrolls as well.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        const Qt::FocusReason reason = FocusRing::lastReason();
+        if (handedTo_ && before == handedTo_) {
+            const QPointer<SidebarNavButton> from = handedFrom_;
+            handedTo_ = nullptr;
+            handedFrom_ = nullptr;
+            if (from && now && scroll_->widget()->isAncestorOf(now) && now != from &&
+                reason == Qt::BacktabFocusReason && from->isVisibleTo(this)) {
+                QMetaObject::invokeMethod(
+                    this, [from] { if (from) from->setFocus(Qt::BacktabFocusReason); },
+                    Qt::QueuedConnection);
+                return;
+            }
+        }
         if (!before || !now || !scroll_->widget()->isAncestorOf(now)) return;
         // Moved by the writer's keys only: a window opening or a page placing the keyboard leaves the
         // list where it stands.
-        const Qt::FocusReason reason = FocusRing::lastReason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
             reason != Qt::ShortcutFocusReason)
             return;
         QMetaObject::invokeMethod(
             this,
             [this, now = QPointer<QWidget>(now)] {
-                if (now && now->hasFocus()) bringIntoView(now);
+                if (now && now->hasFocus()) bringIntoView(now, true);
             },
             Qt::QueuedConnection);
     });
@@ -366,11 +380,15 @@ QWidget* LiterarySidebarView::navSection(const QString& title, const QList<NavIt
         button->setProperty(kWholeRow, true);
         layout->addWidget(button);
         nav_.append({button, item.section});
-        connect(button, &QAbstractButton::clicked, this, [this, section = item.section] {
+        connect(button, &QAbstractButton::clicked, this, [this, button, section = item.section] {
+            // Read before the choice: the pages it builds may move the keyboard.
+            const bool byKeys = button->hasFocus() && !button->isClickByPointer();
             viewModel_->setMiddleSection(section);
             // The location gallery goes back to its grid, also when it is already shown.
             if (section == MiddleSection::locations)
                 viewModel_->cast().setLocationsResetToken(QUuid::createUuid());
+            // What the writer types next belongs to the page, not to the list's type-ahead.
+            if (byKeys) keyboardIntoPage(button);
         });
     }
     if (dividerAfter) layout->addWidget(new GoldRule(0.18, 16, 8));
@@ -460,12 +478,40 @@ void LiterarySidebarView::scrollToSelected() {
         if (section != current || !button->isVisibleTo(this)) continue;
         // Sections shown or hidden this turn move the items: lay them out before measuring.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        bringIntoView(button);
+        bringIntoView(button, button->hasFocus());
         return;
     }
 }
 
-void LiterarySidebarView::bringIntoView(QWidget* item) {
+SidebarManuscriptRow* LiterarySidebarView::currentBookRow() const {
+    const std::optional<Manuscript>& current = viewModel_->selectedManuscript();
+    if (!current || !current->id) return nullptr;
+    for (SidebarManuscriptRow* row : rows_)
+        if (row->manuscript().id == current->id && row->isVisibleTo(scroll_->widget())) return row;
+    return nullptr;
+}
+
+void LiterarySidebarView::keyboardIntoPage(SidebarNavButton* from) {
+    // The columns build the section's page as the choice arrives and place its toolbar and columns on
+    // the next turn: the keyboard goes once they stand.
+    QTimer::singleShot(0, this, [this, from = QPointer<SidebarNavButton>(from)] {
+        if (!from) return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!from) return;
+        QWidget* window = this->window();
+        const QList<QWidget*> stops = tabStops(window, tabPartsOf(window));
+        for (qsizetype i = stops.indexOf(from) + 1; i > 0 && i < stops.size(); ++i) {
+            if (isAncestorOf(stops[i])) continue;
+            handedTo_ = stops[i];
+            handedFrom_ = from;
+            stops[i]->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    });
+}
+
+void LiterarySidebarView::bringIntoView(QWidget* item, bool withCurrentBook) {
     QWidget* content = scroll_->widget();
     if (!item || !content->isAncestorOf(item) || !item->isVisibleTo(content)) return;
     // A control on a row (a book's action buttons) shows with its whole row.
@@ -479,19 +525,29 @@ void LiterarySidebarView::bringIntoView(QWidget* item) {
     const int top = whole->mapTo(content, QPoint()).y();
     const int bottom = top + whole->height();
     const int shown = bar->value(), view = scroll_->viewport()->height();
-    // An item in view stays under the pointer: the next click lands where the writer aims.
-    if (top >= shown && bottom <= shown + view) return;
-    // The least move that shows it, then on to the next row's top, so no row is cut at the top.
-    int to = top;
-    if (top > shown) {
-        to = bar->maximum();
+    // The first row starting at `from` or below, so no row is cut at the top.
+    const auto wholeRowFrom = [&](int from) {
+        int at = bar->maximum();
         for (const QWidget* row : content->findChildren<QWidget*>()) {
             if (!row->property(kWholeRow).toBool() || !row->isVisibleTo(content)) continue;
             const int rowTop = row->mapTo(content, QPoint()).y();
-            if (rowTop >= bottom - view && rowTop < to) to = rowTop;
+            if (rowTop >= from && rowTop < at) at = rowTop;
         }
+        return at;
+    };
+    const bool inView = top >= shown && bottom <= shown + view;
+    // An item in view stays under the pointer: the next click lands where the writer aims.
+    if (inView && !withCurrentBook) return;
+    // The least move that shows it.
+    int to = inView ? shown : top > shown ? wholeRowFrom(bottom - view) : top;
+    // The book the sections belong to stays in sight while the keys move among them, as far as the
+    // item lets it.
+    if (SidebarManuscriptRow* book = withCurrentBook ? currentBookRow() : nullptr; book && book != whole) {
+        const int bookTop = book->mapTo(content, QPoint()).y();
+        const int low = std::max(bottom, bookTop + book->height()) - view, high = std::min(top, bookTop);
+        if (low <= high) to = to > high ? high : to < low ? std::min(wholeRowFrom(low), high) : to;
     }
-    bar->setValue(std::min(to, bar->maximum()));
+    if (to != shown) bar->setValue(std::min(to, bar->maximum()));
 }
 
 int LiterarySidebarView::logoSide(int height) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include "Models/Manuscript.h"
@@ -56,8 +57,12 @@ class LiterarySidebarView : public QWidget {
     // Brings the selected section's item into view when it is out of view, by the least move that
     // leaves a whole row at the top; an item in view is never moved.
     void scrollToSelected();
-    // The same for the row holding `item` (a row, or a control on one), wholly in view.
-    void bringIntoView(QWidget* item);
+    // The same for the row holding `item` (a row, or a control on one), wholly in view; moved there by
+    // the keys (`withCurrentBook`), the list shows the current book's row with it where both fit.
+    void bringIntoView(QWidget* item, bool withCurrentBook = false);
+    SidebarManuscriptRow* currentBookRow() const;
+    // An item chosen with the keys hands the keyboard on to the page it opened, once that is built.
+    void keyboardIntoPage(SidebarNavButton* from);
     // A row was clicked: the book with its newest chapter and scene, shown in the chapters section.
     void choose(const Manuscript& manuscript);
 
@@ -72,6 +77,10 @@ class LiterarySidebarView : public QWidget {
     QWidget* sciFiSection_ = nullptr;
     QList<QPair<SidebarNavButton*, MiddleSection>> nav_;
     bool keepCurrentBook_ = false;
+    // Where the keyboard went when an item opened its page, and the item: Shift+Tab from there comes back
+    // to the item.
+    QPointer<QWidget> handedTo_;
+    QPointer<SidebarNavButton> handedFrom_;
 };
 
 }  // namespace quillory

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
@@ -122,6 +123,11 @@ void SidebarNavButton::leaveEvent(QEvent* event) {
     hovered_ = false;
     ease_.setHovered(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void SidebarNavButton::mouseReleaseEvent(QMouseEvent* event) {
+    const QScopedValueRollback pointer(byPointer_, true);
+    QAbstractButton::mouseReleaseEvent(event);
 }
 
 }  // namespace quillory

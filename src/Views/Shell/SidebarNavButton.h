@@ -44,6 +44,8 @@ class SidebarNavButton : public QAbstractButton {
     void setSelected(bool selected);
     bool isHovered() const { return hovered_; }
     const SidebarItemEase& ease() const { return ease_; }
+    // Whether the click being handled came from the pointer rather than the keys.
+    bool isClickByPointer() const { return byPointer_; }
 
     QSize sizeHint() const override;
 
@@ -52,12 +54,14 @@ class SidebarNavButton : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     QString icon_;
     QString title_;
     bool selected_ = false;
     bool hovered_ = false;
+    bool byPointer_ = false;
     SidebarItemEase ease_;
 };
 
