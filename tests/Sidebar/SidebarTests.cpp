@@ -579,9 +579,7 @@ TEST_F(Sidebar, TheArrowsKeepTheCurrentBooksRowInSightWithTheItem) {
     for (SidebarManuscriptRow* each : sidebar->manuscriptRows())
         if (each->manuscript().id == vm.selectedManuscript()->id) bookRow = each;
     ASSERT_TRUE(bookRow);
-    const auto shown = [&](QWidget* w) {
-        return QRect(w->mapTo(scroll->viewport(), QPoint()), w->size());
-    };
+    const auto shown = [&](QWidget* w) { return QRect(w->mapTo(scroll->viewport(), QPoint()), w->size()); };
     const auto inView = [&](QWidget* w) { return scroll->viewport()->rect().contains(shown(w)); };
     const auto fitTogether = [&](QWidget* item) {
         return shown(item).bottom() - shown(bookRow).top() < scroll->viewport()->height();
@@ -645,10 +643,8 @@ TEST_F(Sidebar, ReturnOnASectionTakesTheKeyboardIntoItsPage) {
         Section section;
         bool listed;  // the section's list in the middle column comes first
     } cases[] = {
-        {"Characters", Section::characters, true},
-        {"Chapters", Section::chapters, true},
-        {"Bestiary", Section::creatures, true},
-        {"Timeline", Section::timeline, false},
+        {"Characters", Section::characters, true}, {"Chapters", Section::chapters, true},
+        {"Bestiary", Section::creatures, true},    {"Timeline", Section::timeline, false},
         {"Writing Stats", Section::stats, false},
     };
     for (const auto& c : cases) {

@@ -344,7 +344,10 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
             if (from && now && scroll_->widget()->isAncestorOf(now) && now != from &&
                 reason == Qt::BacktabFocusReason && from->isVisibleTo(this)) {
                 QMetaObject::invokeMethod(
-                    this, [from] { if (from) from->setFocus(Qt::BacktabFocusReason); },
+                    this,
+                    [from] {
+                        if (from) from->setFocus(Qt::BacktabFocusReason);
+                    },
                     Qt::QueuedConnection);
                 return;
             }
