@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -204,6 +205,10 @@ TEST_F(ShellSceneEditor, FocusModeTakesTheKeyboardAndGivesItBack) {
 // Leaving focus mode by a key, the scene's editor shows that it holds the keyboard as it does after Tab,
 // once the fade from the dark page has uncovered it.
 TEST_F(ShellSceneEditor, LeavingFocusModeByAKeyShowsTheKeyboardInTheEditorAsTabDoes) {
+    // A caret at the first letter reaches into the band; it must not blink between two grabs.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlash = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
     const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"));
     showLoaded();
     vm().selectScene(scenes.first());
