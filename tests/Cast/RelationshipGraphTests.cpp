@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 #include "Platform/UserDefaults.h"
 #include "Support/FitCheck.h"
@@ -17,6 +20,7 @@
 #include "Views/Cast/RelationshipTooltip.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/PortraitCache.h"
+#include "Views/Style/Theme.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -499,4 +503,91 @@ TEST_F(RelationshipGraph, EscapeDuringADragPutsTheNodeOrThePlaneBackAndEndsIt) {
     drainEvents();
     EXPECT_EQ(view->viewport().pan, pan);
     EXPECT_EQ(view->nodePositions(), placed);
+}
+
+// From the keyboard the graph is a board: its current node is ringed while it holds the keyboard, the
+// arrows move it to the nearest node their way, Return focuses its character as a click does, the menu
+// key opens its menu and Escape hands the keyboard on. An empty graph opens nothing.
+TEST_F(RelationshipGraph, TheKeyboardMovesAndOpensARingedCurrentNode) {
+    cast(3);
+    Graph::NodePositionStore::save(QStringLiteral("nodePositions_5_role"),
+                                   {{1, {300, 350}}, {2, {650, 350}}, {3, {650, 120}}});
+    auto view = show();
+    // What the keyboard goes on to.
+    (new QPushButton(QStringLiteral("Next"), view.get()))->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    QWidget* canvas = view->canvas();
+    canvas->clearFocus();
+    // Most points of a circle a little outside the node's avatar take the gold of the current ring.
+    const QColor ring = Theme::Colors::glyph(Theme::Colors::gold).color();
+    const auto ringed = [&](qint64 id) {
+        const QImage picture = canvas->grab().toImage();
+        const QPointF at = *view->nodeViewPoint(id);
+        const double r = CharacterNodeView::avatarSize / 2.0 * view->viewport().zoom + 4;
+        int gold = 0;
+        for (int a = 0; a < 360; a += 10) {
+            const QPointF p = at + QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180)) * r;
+            const QColor c = picture.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
+            gold += std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
+                        std::abs(c.blue() - ring.blue()) <
+                    60;
+        }
+        return gold > 27;
+    };
+    EXPECT_FALSE(ringed(1));
+    canvas->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    EXPECT_EQ(view->currentNode(), 1);
+    EXPECT_TRUE(ringed(1));
+
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(canvas, key);
+        drainEvents();
+    };
+    struct Step {
+        Qt::Key key;
+        qint64 current;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Up, 3},
+                             Step{Qt::Key_Right, 3}, Step{Qt::Key_Left, 1}, Step{Qt::Key_Right, 2}}) {
+        press(step.key);
+        EXPECT_EQ(view->currentNode(), step.current) << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_TRUE(ringed(2));
+    EXPECT_FALSE(ringed(1));
+
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), canvas->mapToGlobal(QPoint()));
+    QCoreApplication::sendEvent(canvas, &menuKey);
+    drainEvents();
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("graphNodeMenu"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_EQ(menu->actions().value(0)->text(), QStringLiteral("Focus on Person 2"));
+    menu->close();
+    drainEvents();
+
+    canvas->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    auto* focus = view->findChild<CharacterFocusView*>();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->focusCharacterId(), 2);
+    EXPECT_FALSE(canvas->isVisible());
+    click(*view, "clearFocus");
+
+    canvas->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(canvas->hasFocus());
+    EXPECT_FALSE(ringed(2));
+
+    cast(0);
+    auto empty = show();
+    empty->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(empty.get(), 2000));
+    empty->canvas()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return})
+        QTest::keyClick(empty->canvas(), key);
+    drainEvents();
+    EXPECT_FALSE(empty->currentNode());
+    EXPECT_FALSE(empty->findChild<CharacterFocusView*>());
+    EXPECT_FALSE(openPanel(*empty));
 }

@@ -345,6 +345,15 @@ TEST_F(SceneEditorTest, ThePointOfViewStoresOnlyItselfAndFollowsTheStoredScene) 
     ASSERT_TRUE(vm.editor().storeScenePOV(*first.id, mara->id));
     drainEvents();
     EXPECT_EQ(pov->text(), QStringLiteral("Mara"));
+
+    // The menu opens on the scene's point of view, so Down goes on from it.
+    QString activeOnOpen;
+    QTimer::singleShot(0, pov->menu(), [&, menu = pov->menu()] {
+        activeOnOpen = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("nothing");
+        menu->close();
+    });
+    pov->menu()->exec(pov->mapToGlobal(QPoint(0, pov->height())));
+    EXPECT_EQ(activeOnOpen, QStringLiteral("Mara"));
 }
 
 TEST_F(SceneEditorTest, ARewriteFreezesTheTypingAndShowsTheRewriteLayout) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -16,6 +17,8 @@
 #include "Views/Components/ThemeSwatchView.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
+#include "Views/Style/Icons.h"
+#include "Views/Style/Theme.h"
 
 using namespace quillory;
 
@@ -265,4 +268,33 @@ TEST(Appearance, MatchSystemWithoutDesktopPortalIsLight) {
     EXPECT_EQ(appearance.effectiveScheme(), ColorScheme::light);
     EXPECT_FALSE(appearance.systemAnswers());
     EXPECT_FALSE(Appearance::systemUnavailableNote().isEmpty());
+}
+
+// A menu's highlighted entry draws its symbol in the highlight's text colour, in either appearance, also
+// in a menu that stays open while the appearance changes.
+TEST(Appearance, AHighlightedMenuEntryDrawsItsSymbolReadably) {
+    store(std::nullopt);
+    Appearance appearance{std::make_unique<FakeSystemAppearance>(ColorScheme::light)};
+    const std::unique_ptr<QStyle> style(Appearance::makeStyle());
+    QMenu menu;
+    menu.setStyle(style.get());
+    menu.addAction(Icons::icon(QStringLiteral("person.slash")), QStringLiteral("No POV"));
+    menu.addSeparator();
+    QAction* mara = menu.addAction(Icons::icon(QStringLiteral("checkmark")), QStringLiteral("Mara"));
+    menu.popup(QPoint(100, 100));
+    menu.setActiveAction(mara);
+    for (const AppearancePreference preference : {AppearancePreference::dark, AppearancePreference::light}) {
+        appearance.setPreference(preference);
+        QCoreApplication::sendPostedEvents();
+        const QImage picture = menu.grab().toImage();
+        const QRect entry = menu.actionGeometry(mara);
+        const QColor ground = menu.palette().color(QPalette::Highlight);
+        // The symbol sits at the entry's start: its firmest pixel against the highlight.
+        double firmest = 1;
+        for (int y = entry.top(); y <= entry.bottom(); ++y)
+            for (int x = entry.left(); x < entry.left() + entry.height(); ++x)
+                firmest = std::max(firmest, Theme::contrastRatio(picture.pixelColor(x, y), ground));
+        EXPECT_GE(firmest, Theme::kGlyphContrast) << int(preference);
+    }
+    menu.close();
 }

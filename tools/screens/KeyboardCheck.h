@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/DiffView.h"
 #include "Views/Components/InputRules.h"
+#include "Views/Components/PaintedBoard.h"
 #include "WheelCheck.h"
 
 namespace quillory::screens {
@@ -208,6 +210,14 @@ inline QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> shownPages(
         pages.append({stack, stack->currentWidget()});
     return pages;
 }
+// The same for stacks laid out in a widget of another kind.
+inline QList<std::pair<QPointer<QStackedLayout>, QPointer<QWidget>>> shownLaidPages(QWidget* window) {
+    QList<std::pair<QPointer<QStackedLayout>, QPointer<QWidget>>> pages;
+    for (QStackedLayout* stack : window->findChildren<QStackedLayout*>())
+        if (!qobject_cast<QStackedWidget*>(stack->parentWidget()))
+            pages.append({stack, stack->currentWidget()});
+    return pages;
+}
 
 // Whether the rows of `view` flow across before down (a grid of cards).
 inline bool flowsAcross(const QAbstractItemView* view) {
@@ -238,7 +248,8 @@ class KeptState {
           held_(window->focusWidget()),
           active_(QApplication::activeWindow()),
           windows_(shownWindows()),
-          pages_(shownPages(window)) {
+          pages_(shownPages(window)),
+          laidPages_(shownLaidPages(window)) {
         // The keyboard is the active window's: only there does a list draw its current item.
         if (active_ != window) QApplication::setActiveWindow(window);
         for (QScrollBar* bar : window->findChildren<QScrollBar*>()) scrolled_.append({bar, bar->value()});
@@ -272,6 +283,8 @@ class KeptState {
         settle(0);
         if (!window_) return true;
         for (const auto& [stack, page] : pages_)
+            if (stack && page && stack->currentWidget() != page) stack->setCurrentWidget(page);
+        for (const auto& [stack, page] : laidPages_)
             if (stack && page && stack->currentWidget() != page) stack->setCurrentWidget(page);
         for (const auto& [tree, rows] : std::as_const(expanded_)) {
             if (!tree) continue;
@@ -344,6 +357,7 @@ class KeptState {
     QPointer<QWidget> active_;
     QList<QPointer<QWidget>> windows_;
     QList<std::pair<QPointer<QStackedWidget>, QPointer<QWidget>>> pages_;
+    QList<std::pair<QPointer<QStackedLayout>, QPointer<QWidget>>> laidPages_;
     QList<std::pair<QPointer<QScrollBar>, int>> scrolled_;
     QImage drawn_;
     std::optional<ModelState> model_;
@@ -543,6 +557,45 @@ inline void checkBoard(QWidget* board, const QString& name) {
     leftChanged(kept.restore(), name, path);
 }
 
+// Gives a board whose items are painted the keyboard, moves its current item with an arrow and presses
+// Return; an empty one is given Return only.
+inline void checkPaintedBoard(QWidget* board, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    QWidget* window = board->window();
+    QPointer<QWidget> guarded(board);
+    KeptState kept(window);
+    const QString path = widgetPath(board);
+    const QString where = name + QStringLiteral(": ") + path;
+    board->setFocus(Qt::TabFocusReason);
+    settle(0);
+    if (paintedItems(board).value_or(0) == 0) {
+        ++state.emptyLists;
+        QTest::keyClick(board, Qt::Key_Return);
+        settle(0);
+        if (kept.modelChanged() || kept.windowOpened())
+            keyboardWrong(where + QStringLiteral(": Return in the empty board opened something"));
+    } else {
+        ++state.lists;
+        const QImage before = board->grab().toImage();
+        bool moved = false;
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+            QTest::keyClick(board, key);
+            settle(0);
+            if (!guarded) break;
+            moved = guarded->grab().toImage() != before;
+            if (moved) break;
+        }
+        if (!guarded)
+            keyboardWrong(where + QStringLiteral(": the arrow closed the board"));
+        else if (!moved)
+            keyboardWrong(where +
+                          QStringLiteral(": no arrow moved the current item where the picture shows it"));
+        else if (!returnOpens(board, window, kept, kept.modelChanged()))
+            keyboardWrong(where + QStringLiteral(": Return opened nothing"));
+    }
+    leftChanged(kept.restore(), name, path);
+}
+
 // Each list and board of the drawn `widget` not yet given the keyboard in this run: one with items and
 // one empty, per list.
 inline void checkLists(QWidget* widget, const QString& name) {
@@ -559,6 +612,9 @@ inline void checkLists(QWidget* widget, const QString& name) {
     QList<QPointer<QWidget>> boards;
     for (QWidget* w : widget->findChildren<QWidget*>())
         if (isBoardCard(w) && !boards.contains(boardOf(w))) boards.append(boardOf(w));
+    QList<QPointer<QWidget>> painted;
+    for (QWidget* w : widget->findChildren<QWidget*>())
+        if (paintedItems(w)) painted.append(w);
     state.busy = true;
     for (QAbstractItemView* view : std::as_const(views)) {
         if (!view || qobject_cast<QHeaderView*>(view) || !view->model() || !view->isEnabled() ||
@@ -578,6 +634,20 @@ inline void checkLists(QWidget* widget, const QString& name) {
         if (boardCards(board).size() < 2) continue;
         state.listsSeen.insert(widgetPath(board));
         checkBoard(board, name);
+    }
+    for (QWidget* board : std::as_const(painted)) {
+        if (!board || board->window() != window || !board->isVisibleTo(window) || !board->isEnabled())
+            continue;
+        const QPoint inWindow = board->mapTo(window, board->rect().center());
+        const QWidget* under = window->childAt(inWindow);
+        if (!under || (under != board && !board->isAncestorOf(under))) continue;
+        // One item has nowhere to move to.
+        const int items = paintedItems(board).value_or(0);
+        if (items == 1) continue;
+        const QString key = widgetPath(board) + (items ? QString() : QStringLiteral(" (empty)"));
+        if (state.listsSeen.contains(key)) continue;
+        state.listsSeen.insert(key);
+        checkPaintedBoard(board, name);
     }
     state.busy = false;
 }

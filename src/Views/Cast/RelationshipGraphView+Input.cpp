@@ -10,6 +10,7 @@
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/RelationshipGraphView.h"
 #include "Views/Components/Motion.h"
+#include "Views/Components/PaintedBoard.h"
 
 // The pointer, the wheel, the pinch and the keys on the graph's canvas.
 namespace quillory {
@@ -197,15 +198,124 @@ bool RelationshipGraphView::canvasContextMenu(QContextMenuEvent* event) {
 }
 
 bool RelationshipGraphView::canvasKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && press_) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return false;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        if (!press_) return leaveBoard(canvas_);
         cancelPress();
         return true;
     }
-    return false;
+    if (press_) return false;
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            moveCurrent(key);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As a click on the node; an empty graph has nothing to open.
+            keepCurrent();
+            for (const Character& c : viewModel_.characters())
+                if (currentNode_ && c.id == currentNode_) {
+                    focusOn(c);
+                    break;
+                }
+            return true;
+        default:
+            return false;
+    }
+}
+
+QList<qint64> RelationshipGraphView::shownNodes() const {
+    QList<qint64> shown;
+    const QList<Character>& characters = viewModel_.characters();
+    if (characters.isEmpty()) return shown;
+    const GraphVisibility visibility(characters, viewModel_.relationships(),
+                                     {viewModel_.selectedGroupFilter(), false, false});
+    for (const Character& c : characters)
+        if (c.id && positions_.contains(*c.id) && visibility.isNodeVisible(*c.id)) shown.append(*c.id);
+    return shown;
+}
+
+void RelationshipGraphView::keepCurrent() {
+    const QList<qint64> shown = shownNodes();
+    if (currentNode_ && shown.contains(*currentNode_)) return;
+    currentNode_ = shown.isEmpty() ? std::nullopt : std::optional<qint64>(shown.first());
+}
+
+void RelationshipGraphView::moveCurrent(int key) {
+    keepCurrent();
+    if (!currentNode_) return;
+    const QPointF from = positions_.value(*currentNode_);
+    std::optional<qint64> best;
+    double bestScore = 0;
+    for (qint64 id : shownNodes()) {
+        if (id == *currentNode_) continue;
+        const QPointF to = positions_.value(id);
+        const double dx = to.x() - from.x(), dy = to.y() - from.y();
+        double along = 0, across = 0;
+        switch (key) {
+            case Qt::Key_Right:
+                along = dx, across = dy;
+                break;
+            case Qt::Key_Left:
+                along = -dx, across = dy;
+                break;
+            case Qt::Key_Down:
+                along = dy, across = dx;
+                break;
+            default:
+                along = -dy, across = dx;
+                break;
+        }
+        if (along < 1) continue;
+        // Off the arrow's line counts double: the neighbour in the same row or column first.
+        const double score = along + 2 * std::abs(across);
+        if (!best || score < bestScore) best = id, bestScore = score;
+    }
+    if (!best) return;
+    currentNode_ = best;
+    revealNode(*best);
+    canvas_->update();
+}
+
+void RelationshipGraphView::revealNode(qint64 characterId) {
+    const std::optional<QPointF> at = nodeViewPoint(characterId);
+    if (!at) return;
+    const double z = viewport_.zoom;
+    const double radius = CharacterNodeView::avatarSize / 2.0 * z;
+    const double below = (CharacterNodeView::nodeSize().height() - CharacterNodeView::hoverMargin -
+                          CharacterNodeView::avatarSize / 2.0) *
+                         z;
+    const QRectF node(at->x() - std::max(radius, CharacterNodeView::nameWidth / 2.0 * z), at->y() - radius,
+                      2 * std::max(radius, CharacterNodeView::nameWidth / 2.0 * z), radius + below);
+    const QSizeF usable = viewport_.usable();
+    const QRectF free(GraphViewport::chromeInsetSide, viewport_.topInset, usable.width(), usable.height());
+    QPointF shift;
+    if (node.left() < free.left())
+        shift.rx() = free.left() - node.left();
+    else if (node.right() > free.right())
+        shift.rx() = free.right() - node.right();
+    if (node.top() < free.top())
+        shift.ry() = free.top() - node.top();
+    else if (node.bottom() > free.bottom())
+        shift.ry() = free.bottom() - node.bottom();
+    if (shift.isNull()) return;
+    stopViewportMotion();
+    viewport_.pan += shift;
+    viewport_.endPan();
+    viewportChanged();
 }
 
 void RelationshipGraphView::keyboardMenu() {
-    const QPointF at = hoverViewPoint_.value_or(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0));
+    // The current node's menu while the keyboard is on the graph; else at the pointer or the centre.
+    keepCurrent();
+    const std::optional<QPointF> node =
+        canvas_->hasFocus() && currentNode_ ? nodeViewPoint(*currentNode_) : std::nullopt;
+    const QPointF at =
+        node.value_or(hoverViewPoint_.value_or(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0)));
     showContextMenu(at, canvas_->mapToGlobal(at.toPoint()));
 }
 

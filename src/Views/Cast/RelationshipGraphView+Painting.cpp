@@ -7,6 +7,7 @@
 #include "Views/Cast/FocusChart.h"
 #include "Views/Cast/Graph/NodeHoverEases.h"
 #include "Views/Cast/RelationshipGraphView.h"
+#include "Views/Components/Decor.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/Motion.h"
@@ -179,6 +180,16 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
     }
     if (hovered) drawNode(*hovered);
     painter.restore();
+    paintCurrent(painter);
+}
+
+void RelationshipGraphView::paintCurrent(QPainter& painter) const {
+    if (!currentNode_ || !canvas_->hasFocus() || !shownNodes().contains(*currentNode_)) return;
+    const QPointF at = viewport_.viewPoint(positions_.value(*currentNode_));
+    // Around the avatar as hovered it grows, a little apart from its own ring.
+    const double grown = 1 + (CharacterNodeView::hoverScale - 1) * nodeHover_->amount(*currentNode_);
+    const double r = CharacterNodeView::avatarSize / 2.0 * grown * viewport_.zoom + 5;
+    Decor::paintCurrentRing(&painter, QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), r);
 }
 
 void RelationshipGraphView::paintGround(QPainter& painter, const QColor& background,

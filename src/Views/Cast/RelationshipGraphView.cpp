@@ -19,6 +19,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/Motion.h"
 #include "Views/Components/MovingPictures.h"
+#include "Views/Components/PaintedBoard.h"
 #include "Views/Components/PortraitCache.h"
 
 namespace quillory {
@@ -28,6 +29,11 @@ using Mode = CastArea::RelationshipLayoutMode;
 using Field = CastArea::Field;
 
 bool RelationshipGraphView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The current node is ringed only while the graph holds the keyboard.
+        keepCurrent();
+        canvas_->update();
+    }
     if (watched != canvas_ || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
     // Every cut name under the pointer: moving nodes may lie over each other.
@@ -156,6 +162,7 @@ void RelationshipGraphView::refresh() {
     refreshLines();
     refreshToolbars();
     emptyState_->setVisible(characters.isEmpty());
+    setPaintedItems(canvas_, int(shownNodes().size()));
     canvas_->update();
 }
 

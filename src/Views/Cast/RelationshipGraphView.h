@@ -64,6 +64,9 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     double nodeHover(qint64 characterId) const;
     // The view point of a character's node centre.
     std::optional<QPointF> nodeViewPoint(qint64 characterId) const;
+    // The node the keyboard is on: ringed while the canvas holds the keyboard; the arrows move it,
+    // Return focuses its character, the menu key opens its menu.
+    std::optional<qint64> currentNode() const { return currentNode_; }
 
     void zoomIn();
     void zoomOut();
@@ -126,6 +129,14 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     QMenu* edgeMenu(const Graph::PairKey& key);
     void confirmDelete(const Relationship& relationship);
     std::optional<qint64> nodeAt(QPointF view) const;
+    // The nodes shown now (the group filter hides, the orphan filter only dims), in drawing order.
+    QList<qint64> shownNodes() const;
+    // Keeps the current node among the shown ones: the first shown when it is not.
+    void keepCurrent();
+    // The nearest shown node in the arrow's direction becomes current, scrolled into the free part.
+    void moveCurrent(int key);
+    void revealNode(qint64 characterId);
+    void paintCurrent(QPainter& painter) const;
     // Every shown node whose avatar or name lies under `view`, in drawing order (nodes overlap while
     // they move).
     QList<qint64> nodesAt(QPointF view) const;
@@ -186,6 +197,7 @@ class RelationshipGraphView : public QWidget, private PanZoomCanvas::Owner {
     void updateNode(qint64 characterId);
     std::optional<QPointF> hoverViewPoint_;
     std::optional<qint64> contextMenuCharacterId_;
+    std::optional<qint64> currentNode_;
 
     // What the last refresh saw, to tell which change arrived.
     qsizetype characterCount_ = -1;

@@ -1,4 +1,5 @@
 #include "Views/Components/InputRules.h"
+#include "Views/Components/PaintedBoard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -912,6 +913,10 @@ QWidget* firstInput(QWidget* window, bool passScrollViews) {
 QWidget* firstTextField(QWidget* window, bool passScrollViews) {
     QWidget* first = firstInput(window, passScrollViews);
     return isTextField(first) ? first : nullptr;
+}
+
+bool leaveBoard(QWidget* board) {
+    return leaveList(board);
 }
 
 void markBoardCard(QWidget* card) {

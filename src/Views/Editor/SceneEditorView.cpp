@@ -406,6 +406,10 @@ QWidget* SceneEditorView::buildHeader() {
     povMenu_ = new QMenu(pov_);
     povMenu_->setObjectName(QStringLiteral("povMenuItems"));
     pov_->setMenu(povMenu_);
+    // The menu opens on the scene's point of view, so the arrows go on from where the writer is.
+    connect(povMenu_, &QMenu::aboutToShow, this, [this] {
+        if (povCurrent_) povMenu_->setActiveAction(povCurrent_);
+    });
     row->addWidget(pov_);
 
     save_ = new HeaderChip(Theme::systemFont(11), 11, QMargins(4, 2, 4, 2), 4);
@@ -576,12 +580,14 @@ void SceneEditorView::rebuildPOVMenu() {
         Icons::icon(selectedPOVId_ ? QStringLiteral("person.slash") : QStringLiteral("checkmark")),
         QStringLiteral("No POV"));
     connect(none, &QAction::triggered, this, [this] { savePOV(std::nullopt); });
+    povCurrent_ = none;
     povMenu_->addSeparator();
     for (const Character& character : viewModel_.characters()) {
         const bool current = character.id == selectedPOVId_;
         QAction* item = addNamedAction(povMenu_, character.name);
         item->setIcon(Icons::icon(current ? QStringLiteral("checkmark") : QStringLiteral("person")));
         connect(item, &QAction::triggered, this, [this, id = character.id] { savePOV(id); });
+        if (current) povCurrent_ = item;
     }
     refreshHeader();
 }

@@ -116,6 +116,7 @@ class SceneEditorView : public QWidget {
     QLabel* words_;
     HeaderChip* pov_;
     QMenu* povMenu_;
+    QPointer<QAction> povCurrent_;  // the menu's entry of the scene's point of view
     HeaderChip* save_;
     FormattingBar* formattingBar_;
     QWidget* divider_;

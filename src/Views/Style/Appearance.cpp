@@ -223,6 +223,20 @@ class ThemedStyle : public QProxyStyle {
             painter->restore();
             return;
         }
+        if (element == CE_MenuItem && item && (item->state & State_Selected) &&
+            (item->state & State_Enabled) && !item->icon.isNull()) {
+            // Fusion draws the active entry's symbol as it draws it elsewhere, in ink: on the highlight it
+            // takes the highlight's text colour, as the entry's text does.
+            QStyleOptionMenuItem highlighted = *item;
+            const int side = pixelMetric(PM_SmallIconSize, option, widget);
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QPixmap selected = item->icon.pixmap(QSize(side, side), ratio, QIcon::Selected);
+            highlighted.icon = QIcon();
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected})
+                highlighted.icon.addPixmap(selected, mode);
+            QProxyStyle::drawControl(element, &highlighted, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 

@@ -422,7 +422,10 @@ class SvgEngine : public QIconEngine {
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         if (size.isEmpty()) return {};
-        QColor color = tint_ ? *tint_ : Theme::Colors::ink.color();
+        // On a highlight (a menu's active entry, a selected row) the ink is the highlight's text colour.
+        QColor color = tint_                     ? *tint_
+                       : mode == QIcon::Selected ? Theme::Colors::leather.color()
+                                                 : Theme::Colors::ink.color();
         if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.4f);
         const QString key = QStringLiteral("quillory.icon:%1:%2:%3x%4")
                                 .arg(path_, color.name(QColor::HexArgb))
