@@ -2,7 +2,9 @@
 
 // The keyboard given to each drawn control that Tab reaches, as Tab gives it: the control must show it,
 // by a change of at least 3:1 between the control's surroundings drawn with and without it.
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTextStream>
 
 #include "Support/FocusIndication.h"
@@ -48,6 +51,13 @@ inline bool takesTabHere(QWidget* control, QWidget* window) {
     const QPoint inWindow = control->mapTo(window, control->rect().center());
     const QWidget* under = window->childAt(inWindow);
     return under && (under == control || control->isAncestorOf(under));
+}
+
+// A control that shows the keyboard by the ring alone: a list's, a board's or a text's own item widget
+// may mark itself as current, a button, slider or tab bar does not.
+inline bool ringIsItsOnlyMark(const QWidget* control) {
+    return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QAbstractSlider*>(control) ||
+           qobject_cast<const QTabBar*>(control);
 }
 
 // The part of `widget` shown in `root`, in root coordinates.
@@ -91,6 +101,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
     if (wasActive != window) QApplication::setActiveWindow(window);
     // A window made active hands the keyboard to its first control by itself.
     if (QWidget* given = window->focusWidget()) given->clearFocus();
+    // Drawn as after the writer's Tab, which the style marks some controls for.
+    const bool keyed = window->testAttribute(Qt::WA_KeyboardFocusChange);
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     int measured = 0;
     for (const QPointer<QWidget>& control : std::as_const(controls)) {
         if (!control || !takesTabHere(control, window)) continue;
@@ -123,17 +136,28 @@ inline void checkFocus(QWidget* root, const QString& name) {
         if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != popup) opened->close();
         const QImage with = root->grab(area).toImage();
         if (!control || !taker) continue;
-        // Measured as a line round the control that shows it.
-        const QRect showingRect = taker == control ? edged : shownIn(FocusRing::edgeOf(taker), root);
-        const QSize showing = showingRect.size();
         // Measured against what lies beside it: a ring round a button or a control drawn by hand. A
         // field's own edge is its frame and a ring round a field stands off it where it has room; a list
         // or a text view shows its current item or caret inside.
         const bool insideOrOwn = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
                                  qobject_cast<QAbstractSpinBox*>(taker) ||
                                  qobject_cast<QAbstractScrollArea*>(taker);
-        taker->clearFocus();
+        // Measured as a line round the control that shows it, or round the part of it the ring goes
+        // round.
+        QRect showingRect = taker == control ? edged : shownIn(FocusRing::edgeOf(taker), root);
+        if (!insideOrOwn)
+            showingRect &= FocusRing::partRinged(taker).translated(taker->mapTo(root, QPoint(0, 0)));
+        const QSize showing = showingRect.size();
         const double dpr = without.devicePixelRatio();
+        // The ring is a control's only mark: drawn with the keyboard but with its ring switched off, a
+        // button, a slider or a tab bar looks as it does without the keyboard.
+        int ownMark = 0;
+        if (!insideOrOwn && ringIsItsOnlyMark(taker)) {
+            FocusRing::setShown(false);
+            ownMark = test::differingPixels(without, root->grab(area).toImage(),
+                                            QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
+        }
+        taker->clearFocus();
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
         if (!insideOrOwn)
             shows.beside = test::besideRatio(
@@ -147,6 +171,10 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                QStringLiteral(": shows the keyboard at %1:1 (%2 px differ), below 3:1")
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
+        else if (ownMark * 2 >= (showing.width() + showing.height()) * dpr)
+            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
+                               QStringLiteral(": draws a mark of its own beside the ring (%1 px differ)")
+                                   .arg(ownMark));
         else if (shows.beside < Theme::kGlyphContrast)
             state.wrong.append(
                 name + QStringLiteral(": ") + widgetPath(control) +
@@ -171,6 +199,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
     } else if (QWidget* now = window->focusWidget()) {
         now->clearFocus();
     }
+    window->setAttribute(Qt::WA_KeyboardFocusChange, keyed);
     if (wasActive != window) QApplication::setActiveWindow(wasActive);
     for (const auto& [view, index] : std::as_const(currents))
         if (view && view->selectionModel() && view->currentIndex() != index)

@@ -1,5 +1,6 @@
 #include "Views/Style/Appearance.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,10 @@ class ThemedStyle : public QProxyStyle {
                     return;
                 }
                 break;
+            case PE_FrameFocusRect:
+                // The focus ring shows the keyboard; only a list's current item keeps this mark.
+                if (!qobject_cast<const QAbstractItemView*>(widget)) return;
+                break;
             case PE_IndicatorRadioButton:
                 drawIndicator(option, painter, true);
                 return;
@@ -221,6 +226,16 @@ class ThemedStyle : public QProxyStyle {
             const int y = r.center().y();
             painter->drawLine(r.left() + 4, y, r.right() - 4, y);
             painter->restore();
+            return;
+        }
+        // Fusion fills and edges the current tab of a tab bar holding the keyboard: the ring round that
+        // tab is the only mark.
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            tab && (tab->state & State_HasFocus) &&
+            (element == CE_TabBarTab || element == CE_TabBarTabShape || element == CE_TabBarTabLabel)) {
+            QStyleOptionTab plain = *tab;
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
