@@ -498,8 +498,16 @@ TEST(FocusRing, IsTheOnlyMarkOfTheKeyboard) {
         {"push button", [] { return new QPushButton(QStringLiteral("Close")); }},
         {"prominent button", [] { return new Decor::ProminentButton(QStringLiteral("Set goal")); }},
         {"symbol button", [] { return new SymbolButton(QStringLiteral("xmark"), 14, Theme::Colors::sepia); }},
+        {"tool button",
+         [] {
+             auto* zoom = new QToolButton;
+             zoom->setText(QStringLiteral("Zoom In"));
+             zoom->setFocusPolicy(Qt::StrongFocus);
+             return zoom;
+         }},
         {"check box", [] { return new QCheckBox(QStringLiteral("Landmark")); }},
         {"radio button", [] { return new QRadioButton(QStringLiteral("Light")); }},
+        {"slider", [] { return new QSlider(Qt::Horizontal); }},
         {"tab bar",
          [] {
              auto* bar = new QTabBar;
@@ -512,13 +520,17 @@ TEST(FocusRing, IsTheOnlyMarkOfTheKeyboard) {
         Appearance appearance{std::make_unique<FixedAppearance>()};
         for (const auto& [kind, make] : kinds) {
             SCOPED_TRACE(std::string(scheme) + " " + kind);
-            // In a dialog, where a push button given the keyboard becomes the default one.
+            // In a dialog with a default button, where a push button given the keyboard becomes the
+            // default one.
             QDialog window;
             auto* row = new QHBoxLayout(&window);
             auto* before = new QLineEdit;
             QWidget* control = make();
+            auto* done = new QPushButton(QStringLiteral("Done"));
+            done->setDefault(true);
             row->addWidget(before);
             row->addWidget(control);
+            row->addWidget(done);
             window.show();
             QApplication::setActiveWindow(&window);
             before->setFocus(Qt::OtherFocusReason);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -145,6 +146,33 @@ class ThemedStyle : public QProxyStyle {
             case PE_Frame:
                 if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) {
                     drawFieldEdge(option, painter);
+                    return;
+                }
+                break;
+            case PE_PanelButtonCommand:
+            case PE_PanelButtonTool:
+                // Fusion edges a button holding the keyboard, and a dialog's button made its default by
+                // taking the keyboard, in the highlight: the focus ring round it is the only mark.
+                if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                    const auto* push = qobject_cast<const QPushButton*>(widget);
+                    const bool defaultByFocus = push && push->hasFocus() && push->autoDefault();
+                    if ((button->state & State_HasFocus) || defaultByFocus) {
+                        QStyleOptionButton plain = *button;
+                        plain.state &= ~State_HasFocus;
+                        if (defaultByFocus) plain.features &= ~QStyleOptionButton::DefaultButton;
+                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                        return;
+                    }
+                } else if (option->state & State_HasFocus) {
+                    if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                        QStyleOptionToolButton plain = *tool;
+                        plain.state &= ~State_HasFocus;
+                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    } else {
+                        QStyleOption plain = *option;
+                        plain.state &= ~State_HasFocus;
+                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    }
                     return;
                 }
                 break;
@@ -344,11 +372,9 @@ class ThemedStyle : public QProxyStyle {
             const double side = std::min(handle.width(), handle.height()) - 2;
             const QRectF knob(QPointF(handle.center()) - QPointF(side / 2 - 0.5, side / 2 - 0.5),
                               QSizeF(side, side));
-            const bool focused = (slider->state & State_HasFocus) && (slider->state & State_Enabled);
+            // The focus ring round the slider shows the keyboard; the knob keeps its look.
             painter->setBrush(slider->palette.color(QPalette::Base));
-            painter->setPen(
-                QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(slider),
-                     focused ? 2 : 1.5));
+            painter->setPen(QPen(edgeColor(slider), 1.5));
             painter->drawEllipse(knob.adjusted(0.75, 0.75, -0.75, -0.75));
         }
         painter->restore();
