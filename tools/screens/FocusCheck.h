@@ -151,13 +151,17 @@ inline void checkFocus(QWidget* root, const QString& name) {
         const double dpr = without.devicePixelRatio();
         // The ring is a control's only mark: drawn with the keyboard but with its ring switched off, a
         // button, a slider or a tab bar looks as it does without the keyboard.
+        // Compared with the control just after it gives the keyboard up: taking it may scroll the view.
         int ownMark = 0;
+        QImage bare;
         if (!insideOrOwn && ringIsItsOnlyMark(taker)) {
             FocusRing::setShown(false);
-            ownMark = test::differingPixels(without, root->grab(area).toImage(),
-                                            QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
+            bare = root->grab(area).toImage();
         }
         taker->clearFocus();
+        if (!bare.isNull())
+            ownMark = test::differingPixels(root->grab(area).toImage(), bare,
+                                            QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
         if (!insideOrOwn)
             shows.beside = test::besideRatio(
@@ -189,6 +193,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                  QString::number(state.wrong.size());
             without.save(stem + QStringLiteral("-without.png"));
             with.save(stem + QStringLiteral("-with.png"));
+            if (!bare.isNull()) bare.save(stem + QStringLiteral("-without-ring.png"));
         }
     }
     if (held && held->window() == window) {

@@ -154,15 +154,12 @@ class ThemedStyle : public QProxyStyle {
                 // Fusion edges a button holding the keyboard, and a dialog's button made its default by
                 // taking the keyboard, in the highlight: the focus ring round it is the only mark.
                 if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-                    const auto* push = qobject_cast<const QPushButton*>(widget);
-                    const bool defaultByFocus = push && push->hasFocus() && push->autoDefault();
-                    if ((button->state & State_HasFocus) || defaultByFocus) {
-                        QStyleOptionButton plain = *button;
-                        plain.state &= ~State_HasFocus;
-                        if (defaultByFocus) plain.features &= ~QStyleOptionButton::DefaultButton;
-                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
-                        return;
-                    }
+                    QStyleOptionButton plain = *button;
+                    plain.state &= ~State_HasFocus;
+                    if (const auto* push = qobject_cast<const QPushButton*>(widget))
+                        keepDefaultAtRest(push, plain);
+                    QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    return;
                 } else if (option->state & State_HasFocus) {
                     if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
                         QStyleOptionToolButton plain = *tool;
@@ -292,6 +289,24 @@ class ThemedStyle : public QProxyStyle {
     }
 
   private:
+    // A dialog's button that takes the keyboard becomes its default while it holds it: drawn as the
+    // default only when it is one with the keyboard elsewhere, read while no such button held it.
+    static void keepDefaultAtRest(const QPushButton* push, QStyleOptionButton& option) {
+        constexpr const char* kDefaultAtRest = "quilloryDefaultAtRest";
+        const auto* holder = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+        if (!holder || !holder->autoDefault() || holder->window() != push->window()) {
+            const bool resting = option.features & QStyleOptionButton::DefaultButton;
+            if (push->property(kDefaultAtRest) != QVariant(resting))
+                const_cast<QPushButton*>(push)->setProperty(kDefaultAtRest, resting);
+            return;
+        }
+        if (!push->autoDefault() || !push->property(kDefaultAtRest).isValid()) return;
+        if (push->property(kDefaultAtRest).toBool())
+            option.features |= QStyleOptionButton::DefaultButton;
+        else
+            option.features &= ~QStyleOptionButton::DefaultButton;
+    }
+
     // Over Fusion's groove and handle, whose shades of the palette read upside down in light (the
     // groove darker than the handle) and keep a stale palette's side after a change of appearance:
     // the page as groove, the edge colour as handle, both of the appearance shown.
