@@ -152,6 +152,8 @@ inline void checkFocus(QWidget* root, const QString& name) {
         // The ring is a control's only mark: drawn with the keyboard but with its ring switched off, a
         // button, a slider or a tab bar looks as it does without the keyboard.
         // Compared with the control just after it gives the keyboard up: taking it may scroll the view.
+        // A line along its edge with its inside as it was is an outline; a control brought forward
+        // whole (one shown while hovered or holding the keyboard) is not.
         int ownMark = 0;
         QImage bare;
         if (!insideOrOwn && ringIsItsOnlyMark(taker)) {
@@ -159,9 +161,14 @@ inline void checkFocus(QWidget* root, const QString& name) {
             bare = root->grab(area).toImage();
         }
         taker->clearFocus();
-        if (!bare.isNull())
-            ownMark = test::differingPixels(root->grab(area).toImage(), bare,
-                                            QRect((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr));
+        if (!bare.isNull()) {
+            const QImage rest = root->grab(area).toImage();
+            const QRect whole((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr);
+            const int band = int(5 * dpr);
+            const int inside = test::differingPixels(rest, bare, whole.adjusted(band, band, -band, -band));
+            const int edge = test::differingPixels(rest, bare, whole) - inside;
+            if (inside * 4 < edge) ownMark = edge;
+        }
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
         if (!insideOrOwn)
             shows.beside = test::besideRatio(
@@ -184,8 +191,15 @@ inline void checkFocus(QWidget* root, const QString& name) {
                 name + QStringLiteral(": ") + widgetPath(control) +
                 QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
                     .arg(shows.beside, 0, 'f', 2));
-        else
+        else {
+            // QUILLORY_FOCUS_PICTURES_ALL: the pictures of every control measured, to look at as a writer.
+            if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES_ALL"); !folder.isEmpty()) {
+                const QString stem = folder + u'/' + name + u'-' + control->objectName();
+                without.save(stem + QStringLiteral("-without.png"));
+                with.save(stem + QStringLiteral("-with.png"));
+            }
             continue;
+        }
         QTextStream(stderr) << "focus " << state.wrong.last() << '\n';
         // QUILLORY_FOCUS_PICTURES names a folder for the two pictures of each control named.
         if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES"); !folder.isEmpty()) {
