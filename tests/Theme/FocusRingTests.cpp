@@ -14,8 +14,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QTabBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -571,7 +571,8 @@ TEST(FocusRing, RingsTheVisiblePartOfAChoiceAndTheCurrentTab) {
     light->setFocus(Qt::TabFocusReason);
     const QRect choice = ring();
     EXPECT_LT(choice.width(), light->width() / 3);
-    EXPECT_TRUE(choice.contains(light->mapTo(&window, QPoint(light->fontMetrics().height(), light->height() / 2))));
+    EXPECT_TRUE(
+        choice.contains(light->mapTo(&window, QPoint(light->fontMetrics().height(), light->height() / 2))));
     tabs->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ring(), tabs->tabRect(0).translated(tabs->pos()));
     QTest::keyClick(tabs, Qt::Key_Right);

@@ -4,8 +4,8 @@
 // by a change of at least 3:1 between the control's surroundings drawn with and without it.
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSlider>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
@@ -183,9 +183,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
         else if (ownMark * 2 >= (showing.width() + showing.height()) * dpr)
-            state.wrong.append(name + QStringLiteral(": ") + widgetPath(control) +
-                               QStringLiteral(": draws a mark of its own beside the ring (%1 px differ)")
-                                   .arg(ownMark));
+            state.wrong.append(
+                name + QStringLiteral(": ") + widgetPath(control) +
+                QStringLiteral(": draws a mark of its own beside the ring (%1 px differ)").arg(ownMark));
         else if (shows.beside < Theme::kGlyphContrast)
             state.wrong.append(
                 name + QStringLiteral(": ") + widgetPath(control) +
@@ -193,7 +193,8 @@ inline void checkFocus(QWidget* root, const QString& name) {
                     .arg(shows.beside, 0, 'f', 2));
         else {
             // QUILLORY_FOCUS_PICTURES_ALL: the pictures of every control measured, to look at as a writer.
-            if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES_ALL"); !folder.isEmpty()) {
+            if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES_ALL");
+                !folder.isEmpty()) {
                 const QString stem = folder + u'/' + name + u'-' + control->objectName();
                 without.save(stem + QStringLiteral("-without.png"));
                 with.save(stem + QStringLiteral("-with.png"));

@@ -108,10 +108,8 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
     const QColor face = withOpacity(Theme::Colors::vellum, 0.7);
     // A thin clock: its colours reach the text floor, so that as drawn it clears the symbol one.
     const QColor color = Theme::Colors::text(dated_ ? Theme::Colors::gold : Theme::Colors::inkDust).color();
-    const QString key = QStringLiteral("storyDateButton/%1/%2/%3")
-                            .arg(face.rgba())
-                            .arg(color.rgba())
-                            .arg(dated_);
+    const QString key =
+        QStringLiteral("storyDateButton/%1/%2/%3").arg(face.rgba()).arg(color.rgba()).arg(dated_);
     const qreal ratio = devicePixelRatioF();
     painter.drawPixmap(0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
                            const QRectF area(0, 0, width(), height());

@@ -80,10 +80,8 @@ class PageButton : public QAbstractButton {
         QPainter painter(this);
         const QColor ink = Theme::Colors::ink.color();
         const QColor face = withOpacity(Theme::Colors::vellum, isDown() ? 0.95 : 0.85);
-        const QString key = QStringLiteral("timelinePageButton/%1/%2/%3")
-                                .arg(symbol_)
-                                .arg(ink.rgba())
-                                .arg(face.rgba());
+        const QString key =
+            QStringLiteral("timelinePageButton/%1/%2/%3").arg(symbol_).arg(ink.rgba()).arg(face.rgba());
         const qreal ratio = devicePixelRatioF();
         painter.drawPixmap(
             0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
