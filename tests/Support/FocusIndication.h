@@ -43,6 +43,18 @@ inline Indication indicationBetween(const QImage& without, const QImage& with, c
     return out;
 }
 
+// How many pixels of `within` differ between the two pictures.
+inline int differingPixels(const QImage& without, const QImage& with, const QRect& within) {
+    const QImage a = without.convertToFormat(QImage::Format_RGB32);
+    const QImage b = with.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) return 0;
+    const QRect inside = within & a.rect();
+    int differing = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 // How what shows the keyboard reads against what lies beside the control, where it runs along the
 // control's edge (`control`, in the picture's pixels): the middle contrast of each pixel on the edge
 // that changed at 3:1 with the unchanged one just outside it. A line the colour of its surroundings only

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,9 +11,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -26,6 +29,7 @@
 #include "Support/TestSupport.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/SymbolButton.h"
 #include "Views/Plot/OutlineItemSheets.h"
 #include "Views/Style/Appearance.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -485,4 +489,92 @@ TEST(FocusRing, ASearchFieldInItsBoxShowsOneEdge) {
                 changed += !fieldAt.contains(x, y) && with.pixel(x, y) != without.pixel(x, y);
         EXPECT_EQ(changed, 0);
     }
+}
+
+// The ring is a control's only mark: given the keyboard by Tab but with the ring switched off, a
+// button, a choice or a tab bar is drawn as it is without the keyboard.
+TEST(FocusRing, IsTheOnlyMarkOfTheKeyboard) {
+    const std::pair<const char*, std::function<QWidget*()>> kinds[] = {
+        {"push button", [] { return new QPushButton(QStringLiteral("Close")); }},
+        {"prominent button", [] { return new Decor::ProminentButton(QStringLiteral("Set goal")); }},
+        {"symbol button", [] { return new SymbolButton(QStringLiteral("xmark"), 14, Theme::Colors::sepia); }},
+        {"tool button",
+         [] {
+             auto* zoom = new QToolButton;
+             zoom->setText(QStringLiteral("Zoom In"));
+             zoom->setFocusPolicy(Qt::StrongFocus);
+             return zoom;
+         }},
+        {"check box", [] { return new QCheckBox(QStringLiteral("Landmark")); }},
+        {"radio button", [] { return new QRadioButton(QStringLiteral("Light")); }},
+        {"slider", [] { return new QSlider(Qt::Horizontal); }},
+        {"tab bar",
+         [] {
+             auto* bar = new QTabBar;
+             for (const char* name : {"General", "AI", "Editor"}) bar->addTab(QString::fromLatin1(name));
+             return bar;
+         }},
+    };
+    for (const char* scheme : {"light", "dark"}) {
+        StoredAppearance stored{QString::fromLatin1(scheme)};
+        Appearance appearance{std::make_unique<FixedAppearance>()};
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(scheme) + " " + kind);
+            // In a dialog with a default button, where a push button given the keyboard becomes the
+            // default one.
+            QDialog window;
+            auto* row = new QHBoxLayout(&window);
+            auto* before = new QLineEdit;
+            QWidget* control = make();
+            auto* done = new QPushButton(QStringLiteral("Done"));
+            done->setDefault(true);
+            row->addWidget(before);
+            row->addWidget(control);
+            row->addWidget(done);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            before->setFocus(Qt::OtherFocusReason);
+            test::drainEvents();
+            const QImage without = control->grab().toImage();
+            QTest::keyClick(before, Qt::Key_Tab);
+            test::drainEvents();
+            ASSERT_EQ(FocusRing::ringed(), control);
+            FocusRing::setShown(false);
+            test::drainEvents();
+            EXPECT_TRUE(control->grab().toImage() == without);
+        }
+    }
+}
+
+// A choice stretched across its row is ringed round its indicator and label, and a tab bar round its
+// current tab, which the ring follows as the arrows move it.
+TEST(FocusRing, RingsTheVisiblePartOfAChoiceAndTheCurrentTab) {
+    StoredAppearance stored{QStringLiteral("light")};
+    Appearance appearance{std::make_unique<FixedAppearance>()};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* light = new QRadioButton(QStringLiteral("Light"));
+    auto* tabs = new QTabBar;
+    for (const char* name : {"General", "AI", "Editor"}) tabs->addTab(QString::fromLatin1(name));
+    column->addWidget(light);
+    column->addWidget(tabs);
+    window.resize(700, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::drainEvents();
+    const auto ring = [&] {
+        test::drainEvents();
+        auto* pane = window.findChild<QWidget*>(QStringLiteral("focusRing"));
+        return pane && pane->isVisible() ? pane->geometry() : QRect();
+    };
+    light->clearFocus();
+    light->setFocus(Qt::TabFocusReason);
+    const QRect choice = ring();
+    EXPECT_LT(choice.width(), light->width() / 3);
+    EXPECT_TRUE(
+        choice.contains(light->mapTo(&window, QPoint(light->fontMetrics().height(), light->height() / 2))));
+    tabs->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ring(), tabs->tabRect(0).translated(tabs->pos()));
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(ring(), tabs->tabRect(1).translated(tabs->pos()));
 }

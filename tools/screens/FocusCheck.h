@@ -2,8 +2,10 @@
 
 // The keyboard given to each drawn control that Tab reaches, as Tab gives it: the control must show it,
 // by a change of at least 3:1 between the control's surroundings drawn with and without it.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
 #include <QTextStream>
 
 #include "Support/FocusIndication.h"
@@ -48,6 +51,13 @@ inline bool takesTabHere(QWidget* control, QWidget* window) {
     const QPoint inWindow = control->mapTo(window, control->rect().center());
     const QWidget* under = window->childAt(inWindow);
     return under && (under == control || control->isAncestorOf(under));
+}
+
+// A control that shows the keyboard by the ring alone: a list's, a board's or a text's own item widget
+// may mark itself as current, a button, slider or tab bar does not.
+inline bool ringIsItsOnlyMark(const QWidget* control) {
+    return qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QAbstractSlider*>(control) ||
+           qobject_cast<const QTabBar*>(control);
 }
 
 // The part of `widget` shown in `root`, in root coordinates.
@@ -91,6 +101,9 @@ inline void checkFocus(QWidget* root, const QString& name) {
     if (wasActive != window) QApplication::setActiveWindow(window);
     // A window made active hands the keyboard to its first control by itself.
     if (QWidget* given = window->focusWidget()) given->clearFocus();
+    // Drawn as after the writer's Tab, which the style marks some controls for.
+    const bool keyed = window->testAttribute(Qt::WA_KeyboardFocusChange);
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     int measured = 0;
     for (const QPointer<QWidget>& control : std::as_const(controls)) {
         if (!control || !takesTabHere(control, window)) continue;
@@ -123,17 +136,39 @@ inline void checkFocus(QWidget* root, const QString& name) {
         if (QWidget* opened = QApplication::activePopupWidget(); opened && opened != popup) opened->close();
         const QImage with = root->grab(area).toImage();
         if (!control || !taker) continue;
-        // Measured as a line round the control that shows it.
-        const QRect showingRect = taker == control ? edged : shownIn(FocusRing::edgeOf(taker), root);
-        const QSize showing = showingRect.size();
         // Measured against what lies beside it: a ring round a button or a control drawn by hand. A
         // field's own edge is its frame and a ring round a field stands off it where it has room; a list
         // or a text view shows its current item or caret inside.
         const bool insideOrOwn = FocusRing::drawsOwnEdge(taker) || qobject_cast<QLineEdit*>(taker) ||
                                  qobject_cast<QAbstractSpinBox*>(taker) ||
                                  qobject_cast<QAbstractScrollArea*>(taker);
-        taker->clearFocus();
+        // Measured as a line round the control that shows it, or round the part of it the ring goes
+        // round.
+        QRect showingRect = taker == control ? edged : shownIn(FocusRing::edgeOf(taker), root);
+        if (!insideOrOwn)
+            showingRect &= FocusRing::partRinged(taker).translated(taker->mapTo(root, QPoint(0, 0)));
+        const QSize showing = showingRect.size();
         const double dpr = without.devicePixelRatio();
+        // The ring is a control's only mark: drawn with the keyboard but with its ring switched off, a
+        // button, a slider or a tab bar looks as it does without the keyboard.
+        // Compared with the control just after it gives the keyboard up: taking it may scroll the view.
+        // A line along its edge with its inside as it was is an outline; a control brought forward
+        // whole (one shown while hovered or holding the keyboard) is not.
+        int ownMark = 0;
+        QImage bare;
+        if (!insideOrOwn && ringIsItsOnlyMark(taker)) {
+            FocusRing::setShown(false);
+            bare = root->grab(area).toImage();
+        }
+        taker->clearFocus();
+        if (!bare.isNull()) {
+            const QImage rest = root->grab(area).toImage();
+            const QRect whole((showingRect.topLeft() - area.topLeft()) * dpr, showing * dpr);
+            const int band = int(5 * dpr);
+            const int inside = test::differingPixels(rest, bare, whole.adjusted(band, band, -band, -band));
+            const int edge = test::differingPixels(rest, bare, whole) - inside;
+            if (inside * 4 < edge) ownMark = edge;
+        }
         test::Indication shows = test::indicationBetween(without, with, showing * dpr);
         if (!insideOrOwn)
             shows.beside = test::besideRatio(
@@ -147,13 +182,25 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                QStringLiteral(": shows the keyboard at %1:1 (%2 px differ), below 3:1")
                                    .arg(shows.ratio, 0, 'f', 2)
                                    .arg(shows.differing));
+        else if (ownMark * 2 >= (showing.width() + showing.height()) * dpr)
+            state.wrong.append(
+                name + QStringLiteral(": ") + widgetPath(control) +
+                QStringLiteral(": draws a mark of its own beside the ring (%1 px differ)").arg(ownMark));
         else if (shows.beside < Theme::kGlyphContrast)
             state.wrong.append(
                 name + QStringLiteral(": ") + widgetPath(control) +
                 QStringLiteral(": shows the keyboard at %1:1 against what is beside it, below 3:1")
                     .arg(shows.beside, 0, 'f', 2));
-        else
+        else {
+            // QUILLORY_FOCUS_PICTURES_ALL: the pictures of every control measured, to look at as a writer.
+            if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES_ALL");
+                !folder.isEmpty()) {
+                const QString stem = folder + u'/' + name + u'-' + control->objectName();
+                without.save(stem + QStringLiteral("-without.png"));
+                with.save(stem + QStringLiteral("-with.png"));
+            }
             continue;
+        }
         QTextStream(stderr) << "focus " << state.wrong.last() << '\n';
         // QUILLORY_FOCUS_PICTURES names a folder for the two pictures of each control named.
         if (const QString folder = qEnvironmentVariable("QUILLORY_FOCUS_PICTURES"); !folder.isEmpty()) {
@@ -161,6 +208,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
                                  QString::number(state.wrong.size());
             without.save(stem + QStringLiteral("-without.png"));
             with.save(stem + QStringLiteral("-with.png"));
+            if (!bare.isNull()) bare.save(stem + QStringLiteral("-without-ring.png"));
         }
     }
     if (held && held->window() == window) {
@@ -171,6 +219,7 @@ inline void checkFocus(QWidget* root, const QString& name) {
     } else if (QWidget* now = window->focusWidget()) {
         now->clearFocus();
     }
+    window->setAttribute(Qt::WA_KeyboardFocusChange, keyed);
     if (wasActive != window) QApplication::setActiveWindow(wasActive);
     for (const auto& [view, index] : std::as_const(currents))
         if (view && view->selectionModel() && view->currentIndex() != index)

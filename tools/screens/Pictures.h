@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // The picture run itself: the event loop between steps, where each picture goes and under which
 // area, the pictures a fixture could not make, the duplicate check and the index page.
 #include <QAbstractAnimation>
@@ -341,11 +343,15 @@ inline void saveAtWindowSizes(QWidget* window, const QString& name) {
 }
 
 // Draws one area; what throws skips the rest of that area, with the reason.
-// QUILLORY_SCREENS_ONLY (a part of an area's title) draws only the areas it names, to look at one
-// screen quickly; the duplicate check then still runs over what was drawn.
+// QUILLORY_SCREENS_ONLY (a part of an area's title, or several joined by "|") draws only the areas it
+// names, to look at one screen quickly; the duplicate check then still runs over what was drawn.
 inline void area(const QString& title, const std::function<void()>& draw) {
     const QString only = qEnvironmentVariable("QUILLORY_SCREENS_ONLY");
-    if (!only.isEmpty() && !title.contains(only, Qt::CaseInsensitive)) return;
+    const QStringList parts = only.split(u'|', Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && std::none_of(parts.begin(), parts.end(), [&](const QString& part) {
+            return title.contains(part, Qt::CaseInsensitive);
+        }))
+        return;
     run().area = title;
     QElapsedTimer clock;
     clock.start();

@@ -108,11 +108,6 @@ void ModeButton::paintEvent(QPaintEvent*) {
     painter.setBrush(selected_ ? slate : Theme::Colors::parchment.color(0.6));
     painter.setPen(QPen(selected_ ? slate : Theme::Colors::sepia.color(0.15), 1));
     painter.drawRoundedRect(tile, 6, 6);
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(Theme::SystemColors::accent.color(0.6), 1.5));
-        painter.drawRoundedRect(tile.adjusted(1, 1, -1, -1), 5, 5);
-    }
 
     const QColor onLeather = Theme::Colors::inkOnLeather.color();
     const QPixmap symbol =

@@ -75,11 +75,6 @@ class ModeBarButton : public QAbstractButton {
             painter.setBrush(Theme::Colors::gold.color(0.12));
             painter.drawRoundedRect(QRectF(rect()), 6, 6);
         }
-        if (hasFocus()) {
-            painter.setPen(QPen(Theme::SystemColors::accent.color(0.6), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-        }
         const QPixmap symbol =
             Icons::tinted(quillory::icon(mode_), ink).pixmap(QSize(14, 14), devicePixelRatioF());
         painter.drawPixmap((width() - 14) / 2, 6, symbol);

@@ -87,11 +87,6 @@ class ChoiceButton : public QAbstractButton {
         painter.setPen(QPen(chosen ? look_.color : grayEdge(), 1));
         painter.setBrush(fill);
         painter.drawRoundedRect(face, look_.radius, look_.radius);
-        if (hasFocus()) {
-            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 1.5, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), look_.radius, look_.radius);
-        }
         const QRect inner = rect().marginsRemoved(look_.padding);
         const QSize content = sizeHint().shrunkBy(look_.padding);
         const int left =

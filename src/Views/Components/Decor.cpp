@@ -217,11 +217,6 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    if (hasFocus()) {
-        painter.setPen(QPen(withOpacity(fill, 0.5), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
-    }
     painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(Qt::white, 0.45));
     if (icon().isNull()) {
         painter.drawText(rect(), Qt::AlignCenter, text());

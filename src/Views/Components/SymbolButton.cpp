@@ -43,11 +43,6 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     painter.setOpacity(isEnabled() ? 1 : 0.4);
     Icons::tinted(symbol_, color_.color()).paint(&painter, square);
     InkAreas::note(painter, square, QString());
-    if (hasFocus()) {
-        painter.setOpacity(1);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-        painter.drawRoundedRect(frame, 4, 4);
-    }
 }
 
 void SymbolButton::enterEvent(QEnterEvent* event) {

@@ -86,12 +86,6 @@ void PreferenceSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(circle);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(track).adjusted(-1, -1, 1, 1), kTrackHeight / 2.0 + 1,
-                                kTrackHeight / 2.0 + 1);
-    }
 }
 
 // --- EditorPreferencesPanel ---

@@ -222,11 +222,6 @@ class HeaderChip : public QToolButton {
         }
         paintWords(painter, symbol_, words_, tone_);
         painter.setOpacity(1);
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        }
     }
 
   private:

@@ -103,11 +103,6 @@ class AddBeatButton : public QPushButton {
         painter.setPen(Theme::Colors::text(Theme::Colors::gold).color());
         painter.drawText(QRectF(circle.right() + 12, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
-        if (hasFocus()) {
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 2, Qt::DotLine));
-            painter.drawEllipse(circle.adjusted(-2, -2, 2, 2));
-        }
     }
 };
 

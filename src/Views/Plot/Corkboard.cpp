@@ -304,11 +304,6 @@ void AddTile::paintEvent(QPaintEvent*) {
     dash.setDashPattern(column ? QList<qreal>{5 / 1.5, 4 / 1.5} : QList<qreal>{6 / 1.5, 4 / 1.5});
     painter.setPen(dash);
     painter.drawRoundedRect(area, 8, 8);
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 2));
-        painter.drawRoundedRect(area, 8, 8);
-    }
     const QColor sepia = Theme::Colors::sepia.color();
     if (column) {
         const QFont font = Theme::systemFont(10);

@@ -175,11 +175,6 @@ void TemplateCard::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(withOpacity(Theme::Colors::gold.color(), 0.7 * lift), 1.5));
         painter.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
     }
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 2, Qt::DotLine));
-        painter.drawRoundedRect(card.adjusted(-1, -1, 1, 1), 13, 13);
-    }
     if (!isEnabled()) painter.setOpacity(0.5);
 
     const Face face = faceAt(lift);

@@ -58,7 +58,7 @@ QSize AddSceneButton::sizeHint() const {
 void AddSceneButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen dashes(withOpacity(Theme::Colors::sepia, hasFocus() ? 0.6 : 0.2), 1);
+    QPen dashes(withOpacity(Theme::Colors::sepia, 0.2), 1);
     dashes.setDashPattern({4, 4});
     painter.setPen(dashes);
     painter.setBrush(underMouse() ? withOpacity(Theme::Colors::sepia, 0.05) : QColor(Qt::transparent));

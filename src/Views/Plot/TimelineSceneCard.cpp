@@ -106,14 +106,10 @@ void StoryDateButton::setDated(bool dated) {
 void StoryDateButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor face = withOpacity(Theme::Colors::vellum, 0.7);
-    const QColor ring = hasFocus() ? Theme::Colors::gold.color() : QColor();
     // A thin clock: its colours reach the text floor, so that as drawn it clears the symbol one.
     const QColor color = Theme::Colors::text(dated_ ? Theme::Colors::gold : Theme::Colors::inkDust).color();
-    const QString key = QStringLiteral("storyDateButton/%1/%2/%3/%4")
-                            .arg(face.rgba())
-                            .arg(ring.rgba())
-                            .arg(color.rgba())
-                            .arg(dated_);
+    const QString key =
+        QStringLiteral("storyDateButton/%1/%2/%3").arg(face.rgba()).arg(color.rgba()).arg(dated_);
     const qreal ratio = devicePixelRatioF();
     painter.drawPixmap(0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
                            const QRectF area(0, 0, width(), height());
@@ -121,11 +117,6 @@ void StoryDateButton::paintEvent(QPaintEvent*) {
                            p.setPen(Qt::NoPen);
                            p.setBrush(face);
                            p.drawEllipse(area.adjusted(0.5, 0.5, -0.5, -0.5));
-                           if (ring.isValid()) {
-                               p.setPen(QPen(ring, 1.5));
-                               p.setBrush(Qt::NoBrush);
-                               p.drawEllipse(area.adjusted(1, 1, -1, -1));
-                           }
                            constexpr int symbol = 12;
                            p.drawPixmap(
                                QPoint((width() - symbol) / 2, (height() - symbol) / 2),

@@ -80,12 +80,8 @@ class PageButton : public QAbstractButton {
         QPainter painter(this);
         const QColor ink = Theme::Colors::ink.color();
         const QColor face = withOpacity(Theme::Colors::vellum, isDown() ? 0.95 : 0.85);
-        const QColor ring = hasFocus() ? Theme::Colors::gold.color() : QColor();
-        const QString key = QStringLiteral("timelinePageButton/%1/%2/%3/%4")
-                                .arg(symbol_)
-                                .arg(ink.rgba())
-                                .arg(face.rgba())
-                                .arg(ring.rgba());
+        const QString key =
+            QStringLiteral("timelinePageButton/%1/%2/%3").arg(symbol_).arg(ink.rgba()).arg(face.rgba());
         const qreal ratio = devicePixelRatioF();
         painter.drawPixmap(
             0, 0, cachedDrawing(key, size(), ratio, [&](QPainter& p) {
@@ -98,11 +94,6 @@ class PageButton : public QAbstractButton {
                 }
                 p.setBrush(face);
                 p.drawEllipse(circle);
-                if (ring.isValid()) {
-                    p.setPen(QPen(ring, 1.5));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawEllipse(circle.adjusted(1, 1, -1, -1));
-                }
                 constexpr int size = 18;
                 p.drawPixmap(QPointF(circle.center().x() - size / 2.0, circle.center().y() - size / 2.0),
                              Icons::tinted(symbol_, ink).pixmap(QSize(size, size), ratio));

@@ -101,11 +101,6 @@ void ExportFormatRow::paintEvent(QPaintEvent*) {
     const QRect text(inner.left() + 28 + 12, inner.top(), right - inner.left() - 40, inner.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, toRaw(format_));
     InkAreas::noteText(painter, text, Qt::AlignLeft | Qt::AlignVCenter, toRaw(format_));
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(withOpacity(gold, 0.8), 1, Qt::DotLine));
-        painter.drawRoundedRect(frame.adjusted(2, 2, -2, -2), 6, 6);
-    }
 }
 
 // --- ExportOptionsView ---

@@ -107,10 +107,6 @@ class NewManuscriptButton : public QAbstractButton {
         painter.setPen(color);
         painter.drawText(QRect(16 + 12 + 6, 0, width() - 16 - 12 - 6, height()),
                          Qt::AlignLeft | Qt::AlignVCenter, text());
-        if (hasFocus()) {
-            painter.setPen(Theme::Colors::gold.color(0.6));
-            painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
     }
 };
 
@@ -147,12 +143,6 @@ class BooksSwitch : public QAbstractButton {
         const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
         painter.setBrush(Theme::Colors::inkOnLeather.color());
         painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-        if (hasFocus()) {
-            painter.setPen(Theme::Colors::gold.color(0.6));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), track.height() / 2 + 1.5,
-                                    track.height() / 2 + 1.5);
-        }
     }
 
   private:

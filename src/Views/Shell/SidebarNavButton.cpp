@@ -34,13 +34,6 @@ void paintSidebarItem(QPainter& painter, const QWidget& item, double selected, d
         painter.fillRect(bounds, Theme::Colors::leatherMid.color(selected));
         painter.fillRect(QRect(0, 0, 3, bounds.height()), Theme::Colors::gold.color(selected));
     }
-    if (item.hasFocus()) {
-        painter.save();
-        painter.setPen(Theme::Colors::gold.color(0.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(bounds.adjusted(0, 0, -1, -1));
-        painter.restore();
-    }
 }
 
 SidebarItemEase::SidebarItemEase(QWidget* item, bool selected)

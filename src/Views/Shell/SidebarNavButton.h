@@ -9,8 +9,8 @@ class QPainter;
 namespace quillory {
 
 // The look the sidebar's items and rows share: `leatherMid` with a gold bar on the leading edge when
-// selected, `leatherAccent` at `hoverOpacity` while hovered, and a gold ring while focused. `selected`
-// and `hovered` run from 0 to 1 while the look eases in.
+// selected and `leatherAccent` at `hoverOpacity` while hovered. `selected` and `hovered` run from 0 to 1
+// while the look eases in.
 void paintSidebarItem(QPainter& painter, const QWidget& item, double selected, double hovered,
                       double hoverOpacity);
 

@@ -1,5 +1,6 @@
 #include "Views/Style/Appearance.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -147,6 +149,34 @@ class ThemedStyle : public QProxyStyle {
                     return;
                 }
                 break;
+            case PE_PanelButtonCommand:
+            case PE_PanelButtonTool:
+                // Fusion edges a button holding the keyboard, and a dialog's button made its default by
+                // taking the keyboard, in the highlight: the focus ring round it is the only mark.
+                if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                    QStyleOptionButton plain = *button;
+                    plain.state &= ~State_HasFocus;
+                    if (const auto* push = qobject_cast<const QPushButton*>(widget))
+                        keepDefaultAtRest(push, plain);
+                    QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    return;
+                } else if (option->state & State_HasFocus) {
+                    if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                        QStyleOptionToolButton plain = *tool;
+                        plain.state &= ~State_HasFocus;
+                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    } else {
+                        QStyleOption plain = *option;
+                        plain.state &= ~State_HasFocus;
+                        QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                    }
+                    return;
+                }
+                break;
+            case PE_FrameFocusRect:
+                // The focus ring shows the keyboard; only a list's current item keeps this mark.
+                if (!qobject_cast<const QAbstractItemView*>(widget)) return;
+                break;
             case PE_IndicatorRadioButton:
                 drawIndicator(option, painter, true);
                 return;
@@ -237,6 +267,16 @@ class ThemedStyle : public QProxyStyle {
             QProxyStyle::drawControl(element, &highlighted, painter, widget);
             return;
         }
+        // Fusion fills and edges the current tab of a tab bar holding the keyboard: the ring round that
+        // tab is the only mark.
+        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+            tab && (tab->state & State_HasFocus) &&
+            (element == CE_TabBarTab || element == CE_TabBarTabShape || element == CE_TabBarTabLabel)) {
+            QStyleOptionTab plain = *tab;
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
@@ -263,6 +303,24 @@ class ThemedStyle : public QProxyStyle {
     }
 
   private:
+    // A dialog's button that takes the keyboard becomes its default while it holds it: drawn as the
+    // default only when it is one with the keyboard elsewhere, read while no such button held it.
+    static void keepDefaultAtRest(const QPushButton* push, QStyleOptionButton& option) {
+        constexpr const char* kDefaultAtRest = "quilloryDefaultAtRest";
+        const auto* holder = qobject_cast<const QPushButton*>(QApplication::focusWidget());
+        if (!holder || !holder->autoDefault() || holder->window() != push->window()) {
+            const bool resting = option.features & QStyleOptionButton::DefaultButton;
+            if (push->property(kDefaultAtRest) != QVariant(resting))
+                const_cast<QPushButton*>(push)->setProperty(kDefaultAtRest, resting);
+            return;
+        }
+        if (!push->autoDefault() || !push->property(kDefaultAtRest).isValid()) return;
+        if (push->property(kDefaultAtRest).toBool())
+            option.features |= QStyleOptionButton::DefaultButton;
+        else
+            option.features &= ~QStyleOptionButton::DefaultButton;
+    }
+
     // Over Fusion's groove and handle, whose shades of the palette read upside down in light (the
     // groove darker than the handle) and keep a stale palette's side after a change of appearance:
     // the page as groove, the edge colour as handle, both of the appearance shown.
@@ -343,11 +401,9 @@ class ThemedStyle : public QProxyStyle {
             const double side = std::min(handle.width(), handle.height()) - 2;
             const QRectF knob(QPointF(handle.center()) - QPointF(side / 2 - 0.5, side / 2 - 0.5),
                               QSizeF(side, side));
-            const bool focused = (slider->state & State_HasFocus) && (slider->state & State_Enabled);
+            // The focus ring round the slider shows the keyboard; the knob keeps its look.
             painter->setBrush(slider->palette.color(QPalette::Base));
-            painter->setPen(
-                QPen(focused ? Theme::Colors::glyph(Theme::Colors::gold).color() : edgeColor(slider),
-                     focused ? 2 : 1.5));
+            painter->setPen(QPen(edgeColor(slider), 1.5));
             painter->drawEllipse(knob.adjusted(0.75, 0.75, -0.75, -0.75));
         }
         painter->restore();

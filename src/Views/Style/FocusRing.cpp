@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,7 +16,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextEdit>
 
 #include "Views/Style/Theme.h"
@@ -223,6 +227,26 @@ bool FocusRing::drawsOwnEdge(const QWidget* widget) {
     return false;
 }
 
+QRect FocusRing::partRinged(const QWidget* widget) {
+    const QRect whole = widget->rect();
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget); bar && bar->currentIndex() >= 0)
+        return bar->tabRect(bar->currentIndex()) & whole;
+    const bool radio = qobject_cast<const QRadioButton*>(widget);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        button && (radio || qobject_cast<const QCheckBox*>(widget))) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect shown = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect, &option, button);
+        // A little room round it, so the ring passes beside the indicator and the label, not over them.
+        if (shown.isValid()) return shown.adjusted(-3, -3, 3, 3) & whole;
+    }
+    return whole;
+}
+
 Qt::FocusReason FocusRing::lastReason() {
     return lastFocusReason;
 }
@@ -317,8 +341,11 @@ void FocusRing::layOver() {
     // Round a line field without an edge rather than inside it, where the ring would touch its first
     // letter, as far as its parent has room: a ring cut off at a side would not show there.
     const int out = !pane->edge && qobject_cast<QLineEdit*>(holder) ? 3 : 0;
-    const QRect place = holder->geometry();
+    const QRect place = partRinged(holder).translated(holder->pos());
     pane->setGeometry((place.adjusted(-out, -out, out, out) & holder->parentWidget()->rect()) | place);
+    // A tab bar's ring moves with its current tab, as the arrows or a shortcut change it.
+    if (auto* bar = qobject_cast<QTabBar*>(holder))
+        connect(bar, &QTabBar::currentChanged, this, &FocusRing::place, Qt::UniqueConnection);
     pane->raise();
     readInk();
     pane->show();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 class QWidget;
 
@@ -37,6 +38,9 @@ class FocusRing : public QObject {
     static bool drawsOwnEdge(const QWidget* widget);
     // The reason the keyboard last arrived with, to give it back the same way.
     static Qt::FocusReason lastReason();
+    // The part of `widget` the ring goes round, in its own coordinates: a tab bar's current tab, a check
+    // box's or radio button's indicator and label however wide it is stretched, else the whole widget.
+    static QRect partRinged(const QWidget* widget);
     // The widget the ring is drawn around now; none while no ring shows.
     static QWidget* ringed();
     // Shows or hides the ring around the widget holding the keyboard, for one that puts the keyboard
