@@ -203,7 +203,7 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
     Decor::paintRowHighlight(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1));
     const QRect area = option.rect.adjusted(12, 6, -12, -6);
     // Each line as tall as the fonts that draw it (Thai and Devanagari stand taller than Latin), the
-    // pair centred in the room the row keeps for any script.
+    // pair centred in its row: a cut line may have lost its taller letters.
     struct Shown {
         const RowLine* line;
         QString text;
@@ -242,8 +242,11 @@ bool TwoLineRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width) {
-    return {width, int(std::ceil(Fonts::anyScriptLineHeight(top) + Fonts::anyScriptLineHeight(bottom))) + 14};
+QSize twoLineRowSize(const RowLine& top, const RowLine& bottom, int width) {
+    const auto height = [](const RowLine& line) {
+        return oneLineHeight(QString(line.text).replace(u'\n', u' '), line.font);
+    };
+    return {width, int(std::ceil(height(top) + height(bottom))) + 14};
 }
 
 QLabel* title(const QString& text, QWidget* parent) {
