@@ -391,3 +391,20 @@ TEST_F(Tracker, OverviewWarningRowsHoldEveryLineOfTallScripts) {
         EXPECT_LT(rows->viewport()->height() - bottom, 24) << width;
     }
 }
+
+// The hints' list holds a Thai, Devanagari or Chinese hint and category whole in its row, at a wide and
+// a narrow window: no line past its row or on another line.
+TEST_F(Tracker, ListRowsHoldEveryLineOfTallScripts) {
+    stored("The cook knows more than she says — คืนสุดท้ายที่ประภาคารแหลมทราย", "Kitchen gossip");
+    stored("The cook knows more than she says — คืนสุดท้ายที่ประภาคารแหลมทราย", "ข่าวลือในครัว");
+    stored("सीता राम चन्द्र वाल्मीकि रामायण अयोध्या कांड की नायिका सीता राम चन्द्र वाल्मीकि", "अंगूठी");
+    stored("灯塔守护人说灯不能灭，他每天晚上都爬上灯塔", "厨房里的闲话");
+    show();
+    for (const int width : {1400, 1280, 1000}) {
+        view.resize(width, 700);
+        drainEvents();
+        auto* rows = in<QListView>(&view, "foreshadowingList");
+        ASSERT_EQ(rows->model()->rowCount(), 4);
+        EXPECT_EQ(paintedTextProblems(rows), QStringList()) << width;
+    }
+}

@@ -109,6 +109,42 @@ TEST_F(SnowflakeTest, TheCharacterListCutsALongNameAtItsEdgeWithTheWholeOnHover)
     EXPECT_EQ(paintedTextProblems(&view), QStringList());
 }
 
+// The plans, step 9's scenes and the character steps' list hold a Devanagari, Thai or Chinese line
+// whole in its row: the tops and feet of its marks inside the row, clear of the line above or below.
+TEST_F(SnowflakeTest, EveryListOfThePlanHoldsTallScriptsWholeInItsRows) {
+    const QString names[] = {QStringLiteral("दीपिका"), QStringLiteral("ผู้ดูแลประภาคาร"),
+                             QStringLiteral("灯塔守护人")};
+    qint64 order = 0;
+    for (const QString& name : names) {
+        character(name);
+        scene(++order, name);
+        if (order > 1) project = *model.createNewSnowflakeProject();
+        planner.updateProject(*project.id, [&](SnowflakeProject& p) { p.title = name; });
+    }
+    const struct {
+        const char* kind;
+        std::function<QWidget*()> make;
+    } kinds[] = {
+        {"plans", [this] { return new SnowflakeIntroView(planner); }},
+        {"scene list",
+         [this] { return new SnowflakeStep9View(planner, *db.fetchSnowflakeProject(projectId)); }},
+        {"character list",
+         [this] {
+             return new SnowflakeCharacterStepView(planner, SnowflakePrompts::CharacterStep::summary,
+                                                   *db.fetchSnowflakeProject(projectId));
+         }},
+    };
+    for (const auto& kind : kinds) {
+        const std::unique_ptr<QWidget> view(kind.make());
+        view->resize(1000, 900);
+        view->show();
+        drainEvents();
+        const int read = paintedTally().read;
+        EXPECT_EQ(paintedTextProblems(view.get()), QStringList()) << kind.kind;
+        EXPECT_GE(paintedTally().read, read + int(std::size(names))) << kind.kind;
+    }
+}
+
 // Step 3's name and role fields keep a Thai or Devanagari first letter clear of the edge the keyboard's
 // gold is drawn on (three pixels inside the field).
 TEST_F(SnowflakeTest, TheCharacterSheetsFieldsKeepTheirLettersClearOfTheirEdges) {

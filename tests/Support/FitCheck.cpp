@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -562,13 +563,12 @@ std::optional<std::pair<double, double>> fitsItsColumn(const Drawn& item) {
     return std::pair(need, column);
 }
 
-// A text painted on a card of a card grid stands inside the card, the whole height of the fonts that
-// draw it, and on no other line of the card.
+// A text painted in a row of a list or on a card of a grid stands inside its row or card, the whole
+// height of the fonts that draw it, and on no other line of it.
 std::optional<QString> rowProblem(const QList<Drawn>& drawn, qsizetype at, const QWidget* root) {
     const Drawn& item = drawn.at(at);
-    const QAbstractItemView* view = itemViewOf(item.by);
-    if (!view || !view->parentWidget() || !view->parentWidget()->inherits("quillory::CardGrid"))
-        return std::nullopt;
+    const auto* view = qobject_cast<const QListView*>(itemViewOf(item.by));
+    if (!view) return std::nullopt;
     const QPoint origin = item.by->mapTo(root, QPoint(0, 0));
     const QModelIndex index = view->indexAt(item.by->mapFrom(root, item.whole.center().toPoint()));
     if (!index.isValid()) return std::nullopt;

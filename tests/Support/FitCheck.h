@@ -24,7 +24,8 @@ namespace quillory::test {
 //   shown; or that was cut short though its whole fits the room it was drawn in: up to the next thing
 //   drawn on its line or the edge of its cell, label or a box drawn around it alone, or, on a canvas
 //   (a graph's node over a ground and rings shared by many), the width it was cut to.
-// - a text painted on a card of a card grid that stands past the card or on another of its lines.
+// - a text painted in a row of a list or on a card of a grid that stands past its row or card, or on
+//   another of its lines.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
 // The same without the painted texts, and the painted texts alone.

@@ -138,12 +138,19 @@ QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem& option, const QMode
     const Foreshadowing* hint = model_->recordAt(index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.width();
-    // An empty category still keeps its line.
-    const int categoryLines = hint && width > 0
-                                  ? std::max(1, textLineCount(hint->category, Theme::TextStyles::caption(),
-                                                              rowTextRoom(*hint, width), kCategoryLines))
-                                  : 1;
-    return {200, 8 + 2 * headline.lineSpacing() + 4 + categoryLines * caption.height() + 8};
+    // Two lines of hint and one of category at least (an empty category still keeps its line), and the
+    // lines as painted: a Thai or Devanagari line stands taller than a Latin one.
+    qreal texts = 2 * headline.lineSpacing() + 4 + caption.height();
+    if (hint && width > 0) {
+        const qreal room = rowTextRoom(*hint, width);
+        texts = std::max<qreal>(2 * headline.lineSpacing(),
+                                textLinesHeight(hint->hintText, Theme::TextStyles::headline(), room, 2)) +
+                4 +
+                std::max<qreal>(
+                    caption.height(),
+                    textLinesHeight(hint->category, Theme::TextStyles::caption(), room, kCategoryLines));
+    }
+    return {200, 8 + int(std::ceil(texts)) + 8};
 }
 
 void ForeshadowingRow::paint(QPainter* painter, const QStyleOptionViewItem& option,

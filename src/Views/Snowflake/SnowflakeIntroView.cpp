@@ -33,8 +33,9 @@ class ProjectRowDelegate : public SnowflakeParts::TwoLineRowDelegate {
             {QStringLiteral("Step %1 of 10").arg(project->currentStep), Theme::Typography::caption(),
              Theme::Colors::text(Theme::Colors::inkDust)}};
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return SnowflakeParts::twoLineRowSize(Theme::Typography::body(), Theme::Typography::caption(), 320);
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto row = lines(index);
+        return row ? SnowflakeParts::twoLineRowSize(row->first, row->second, 320) : QSize();
     }
 };
 
@@ -95,8 +96,10 @@ void SnowflakeIntroView::refresh() {
     projects_->setRecords(projects);
     listTitle_->setVisible(!projects.isEmpty());
     list_->setVisible(!projects.isEmpty());
-    const int rows = std::min<int>(int(projects.size()), 6);
-    list_->setFixedHeight(rows * list_->sizeHintForRow(0) + 4);
+    int height = 4;
+    for (int row = 0; row < std::min<int>(int(projects.size()), 6); ++row)
+        height += list_->sizeHintForRow(row);
+    list_->setFixedHeight(height);
 }
 
 }  // namespace quillory

@@ -124,9 +124,9 @@ class OutlineRowDelegate : public SnowflakeParts::TwoLineRowDelegate {
             {scene->whatHappens.isEmpty() ? QStringLiteral("Untitled") : scene->whatHappens,
              Theme::Typography::body(), Theme::Colors::ink}};
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return SnowflakeParts::twoLineRowSize(Theme::Typography::caption(), Theme::Typography::body(),
-                                              option.rect.width());
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto row = lines(index);
+        return row ? SnowflakeParts::twoLineRowSize(row->first, row->second, option.rect.width()) : QSize();
     }
 };
 

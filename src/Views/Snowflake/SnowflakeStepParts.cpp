@@ -18,6 +18,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/TextLines.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
@@ -201,17 +202,29 @@ void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, cons
     painter->save();
     Decor::paintRowHighlight(painter, option, QRectF(option.rect).adjusted(2, 1, -2, -1));
     const QRect area = option.rect.adjusted(12, 6, -12, -6);
-    int y = area.top();
+    // Each line as tall as the fonts that draw it (Thai and Devanagari stand taller than Latin), the
+    // pair centred in its row: a cut line may have lost its taller letters.
+    struct Shown {
+        const RowLine* line;
+        QString text;
+        qreal height;
+    };
+    QList<Shown> shown;
+    qreal height = 2;
     for (const RowLine* line : {&top, &bottom}) {
-        const QFontMetrics metrics(line->font);
-        painter->setFont(line->font);
-        painter->setPen(Theme::Colors::text(line->color).color());
-        const QString text = QString(line->text).replace(u'\n', u' ');
-        painter->drawText(QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
-                          elidedText(metrics, text, Qt::ElideRight, area.width()));
-        InkAreas::noteText(*painter, QRect(area.left(), y, area.width(), metrics.height()), Qt::AlignLeft,
-                           elidedText(metrics, text, Qt::ElideRight, area.width()));
-        y += metrics.height() + 2;
+        const QString text = elidedText(QFontMetricsF(line->font), QString(line->text).replace(u'\n', u' '),
+                                        Qt::ElideRight, area.width());
+        shown.append({line, text, oneLineHeight(text, line->font)});
+        height += shown.last().height;
+    }
+    qreal y = area.top() + std::max<qreal>(0, (area.height() - height) / 2);
+    for (const Shown& each : shown) {
+        painter->setFont(each.line->font);
+        painter->setPen(Theme::Colors::text(each.line->color).color());
+        const QRectF rect(area.left(), y, area.width(), each.height);
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignTop, each.text);
+        InkAreas::noteText(*painter, rect, Qt::AlignLeft | Qt::AlignTop, each.text);
+        y += each.height + 2;
     }
     painter->restore();
 }
@@ -229,8 +242,11 @@ bool TwoLineRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
-QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width) {
-    return {width, QFontMetrics(top).height() + QFontMetrics(bottom).height() + 14};
+QSize twoLineRowSize(const RowLine& top, const RowLine& bottom, int width) {
+    const auto height = [](const RowLine& line) {
+        return oneLineHeight(QString(line.text).replace(u'\n', u' '), line.font);
+    };
+    return {width, int(std::ceil(height(top) + height(bottom))) + 14};
 }
 
 QLabel* title(const QString& text, QWidget* parent) {

@@ -102,7 +102,8 @@ struct RowLine {
 // A list row of the plans: the highlight, then two lines cut short at their end.
 void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, const RowLine& top,
                      const RowLine& bottom);
-QSize twoLineRowSize(const QFont& top, const QFont& bottom, int width);
+// Its size: each line as tall as the fonts that draw it.
+QSize twoLineRowSize(const RowLine& top, const RowLine& bottom, int width);
 
 // Draws the rows of a list as two lines each; a line cut short shows whole on hover.
 class TwoLineRowDelegate : public QStyledItemDelegate {
