@@ -29,6 +29,7 @@
 #include "Views/Plot/OutlineListView.h"
 #include "Views/Plot/TemplatePicker.h"
 #include "Views/Plot/TensionGraph.h"
+#include "Views/Style/FocusRing.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -925,4 +926,38 @@ TEST_F(Board, EditBeatSavesOnReturnAndTabsThroughItsFormInOrder) {
     drainEvents();
     EXPECT_FALSE(board->editSheet());
     EXPECT_EQ(vm.outline().outlineItems().first().title, "Renamed");
+}
+
+// A card holding the keyboard is marked by the ring laid round it alone: with the ring switched off it
+// looks as it does without the keyboard, on the corkboard and on the timeline.
+TEST_F(Board, ACardWithTheKeyboardIsMarkedByTheRingAlone) {
+    FocusRing ring;
+    const OutlineItem beat = card("Opening", 0);
+    OutlineItem scene = card("Arrival", 0, beat.id);
+    scene.type = OutlineItemType::scene;
+    scene = db.saveOutlineItem(scene);
+    vm.outline().loadOutlineItems();
+    show();
+    const auto bareWithTheKeyboard = [&](BoardCard* card) {
+        const QImage without = card->grab().toImage();
+        card->setFocus(Qt::TabFocusReason);
+        drainEvents();
+        EXPECT_EQ(FocusRing::ringed(), card);
+        FocusRing::setShown(false);
+        const QImage bare = card->grab().toImage();
+        card->clearFocus();
+        drainEvents();
+        return bare == without;
+    };
+    for (const OutlineItem& item : {beat, scene}) {
+        SCOPED_TRACE(item.title.toStdString());
+        EXPECT_TRUE(bareWithTheKeyboard(cardOf(item)));
+    }
+    board->setViewMode(OutlineViewMode::timeline);
+    drainEvents();
+    for (const OutlineItem& item : {beat, scene}) {
+        SCOPED_TRACE("timeline " + item.title.toStdString());
+        ASSERT_TRUE(board->timeline()->row(*item.id));
+        EXPECT_TRUE(bareWithTheKeyboard(board->timeline()->row(*item.id)));
+    }
 }

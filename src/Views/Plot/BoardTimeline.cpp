@@ -315,7 +315,6 @@ void TimelineRow::paintEvent(QPaintEvent*) {
         drawTextLines(&painter, QPointF(left + size + 4, y), std::max<qreal>(1, right - left - size - 4),
                       *povName_, fonts.pov, kAllLines);
     }
-    paintFocus(painter, card, radius);
 }
 
 // --- TensionStrip ---

@@ -274,7 +274,6 @@ void BeatCard::paintEvent(QPaintEvent*) {
         drawTextLines(&painter, QPointF(kPadX + kIndent, top), width() - 2 * kPadX - kIndent, item_.synopsis,
                       serif(11), 3);
     }
-    paintFocus(painter, area, 8);
 }
 
 // --- AddTile ---

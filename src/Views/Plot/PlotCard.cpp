@@ -111,18 +111,11 @@ void BoardCard::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
 }
 
-void BoardCard::paintFocus(QPainter& painter, const QRectF& outline, qreal radius) const {
-    if (!hasFocus()) return;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(withOpacity(Theme::SystemColors::accent.color(), 0.6), 2, Qt::DotLine));
-    painter.drawRoundedRect(outline.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-}
-
 // --- PlotCard ---
 
 namespace {
 
-// Room around the card for its shadow and focus ring.
+// Room around the card for its shadow.
 constexpr int kMargin = 3;
 
 QRectF cardArea() {
@@ -265,7 +258,6 @@ void PlotCard::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(Theme::Colors::gold.color(), 2.5));
         painter.drawRoundedRect(card.adjusted(1.25, 1.25, -1.25, -1.25), 9, 9);
     }
-    paintFocus(painter, card, 10);
 }
 
 }  // namespace quillory

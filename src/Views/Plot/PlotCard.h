@@ -50,8 +50,6 @@ class BoardCard : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // The ring drawn around a focused card.
-    void paintFocus(QPainter& painter, const QRectF& outline, qreal radius) const;
 
     OutlineItem item_;
     bool selected_ = false;
