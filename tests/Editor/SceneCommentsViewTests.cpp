@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Support/RingAlone.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/Decor.h"
 #include "Views/Editor/HoverableTextView.h"
@@ -16,6 +17,7 @@
 #include "Views/Editor/SceneCommentsView.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
+#include "Views/Style/FocusRing.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -261,3 +263,12 @@ TEST_F(SceneCommentsTest, ATapSelectsThePassageWhereTheEditorShowsItNow) {
 }
 
 }  // namespace
+
+// A comment's row holding the keyboard is marked by the ring laid round it alone.
+TEST_F(SceneCommentsTest, ARowWithTheKeyboardIsMarkedByTheRingAlone) {
+    FocusRing ring;
+    comment(0, QStringLiteral("Alpha"));
+    auto view = list();
+    ASSERT_EQ(rows(*view).size(), 1);
+    EXPECT_TRUE(markedByTheRingAlone(rows(*view).first()));
+}

@@ -17,6 +17,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "Support/RingAlone.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/MarkdownView.h"
@@ -938,26 +939,15 @@ TEST_F(Board, ACardWithTheKeyboardIsMarkedByTheRingAlone) {
     scene = db.saveOutlineItem(scene);
     vm.outline().loadOutlineItems();
     show();
-    const auto bareWithTheKeyboard = [&](BoardCard* card) {
-        const QImage without = card->grab().toImage();
-        card->setFocus(Qt::TabFocusReason);
-        drainEvents();
-        EXPECT_EQ(FocusRing::ringed(), card);
-        FocusRing::setShown(false);
-        const QImage bare = card->grab().toImage();
-        card->clearFocus();
-        drainEvents();
-        return bare == without;
-    };
     for (const OutlineItem& item : {beat, scene}) {
         SCOPED_TRACE(item.title.toStdString());
-        EXPECT_TRUE(bareWithTheKeyboard(cardOf(item)));
+        EXPECT_TRUE(markedByTheRingAlone(cardOf(item)));
     }
     board->setViewMode(OutlineViewMode::timeline);
     drainEvents();
     for (const OutlineItem& item : {beat, scene}) {
         SCOPED_TRACE("timeline " + item.title.toStdString());
         ASSERT_TRUE(board->timeline()->row(*item.id));
-        EXPECT_TRUE(bareWithTheKeyboard(board->timeline()->row(*item.id)));
+        EXPECT_TRUE(markedByTheRingAlone(board->timeline()->row(*item.id)));
     }
 }

@@ -5,11 +5,13 @@
 #include <QTest>
 #include <limits>
 
+#include "Support/RingAlone.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Plot/TimelineColumnView.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Plot/TimelineView.h"
+#include "Views/Style/FocusRing.h"
 #include "Workspace/WorkspaceFixture.h"
 
 using namespace quillory;
@@ -411,4 +413,14 @@ TEST_F(TimelineScreen, ThePopoverOpensBesideItsClockInsideTheWindow) {
             << where.toStdString();
         card->storyDatePopover()->hide();
     }
+}
+
+// A scene card holding the keyboard is marked by the ring laid round it alone.
+TEST_F(TimelineScreen, ASceneCardWithTheKeyboardIsMarkedByTheRingAlone) {
+    FocusRing ring;
+    bookOf(1);
+    auto view = show();
+    TimelineSceneCard* first = view->findChildren<TimelineSceneCard*>().value(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(markedByTheRingAlone(first));
 }

@@ -100,10 +100,6 @@ class SceneCommentsView::Row : public QWidget {
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), 6, 6);
         painter.fillPath(shape, Colors::paper.color(comment_.isResolved ? 0.5 : 1));
-        if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        }
     }
     void keyPressEvent(QKeyEvent* event) override {
         switch (event->key()) {
@@ -115,14 +111,6 @@ class SceneCommentsView::Row : public QWidget {
             default:
                 QWidget::keyPressEvent(event);
         }
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        update();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        update();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))

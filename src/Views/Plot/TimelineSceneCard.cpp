@@ -239,14 +239,9 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
 
     // A soft shadow of ink, 3 below the card.
     const QColor ink = Theme::Colors::ink.color();
-    const QColor gold = Theme::Colors::gold.color();
-    const bool focused = hasFocus();
     const auto background = [&](const QColor& face) {
-        const QString key = QStringLiteral("timelineCard/%1/%2/%3/%4")
-                                .arg(face.rgba())
-                                .arg(ink.rgba())
-                                .arg(focused ? gold.rgba() : 0)
-                                .arg(card.height());
+        const QString key =
+            QStringLiteral("timelineCard/%1/%2/%3").arg(face.rgba()).arg(ink.rgba()).arg(card.height());
         return cachedDrawing(key, size(), devicePixelRatioF(), [&](QPainter& p) {
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
@@ -257,11 +252,6 @@ void TimelineSceneCard::paintEvent(QPaintEvent*) {
             }
             p.setBrush(face);
             p.drawRoundedRect(card, 10, 10);
-            if (focused) {
-                p.setPen(QPen(gold, 1.5));
-                p.setBrush(Qt::NoBrush);
-                p.drawRoundedRect(card.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-            }
         });
     };
     // The hovered face eases in over the idle one: two kept drawings, however far the ease has come.
