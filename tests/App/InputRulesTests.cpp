@@ -372,6 +372,44 @@ TEST(ButtonKeys, ReturnPressesTheFocusedButtonOnce) {
     }
 }
 
+// Return on a sheet's choice chooses it, as Space does, instead of the sheet's default taking the choice
+// made before; on the chosen one it is the default's again.
+TEST(ButtonKeys, ReturnChoosesAChipAndLeavesTheChosenOneToTheDefault) {
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    QList<QAbstractButton*> chips;
+    for (const char* status : {"Active", "Estranged"}) {
+        auto* chip = new QToolButton;
+        chip->setText(QString::fromLatin1(status));
+        chip->setCheckable(true);
+        chip->setFocusPolicy(Qt::StrongFocus);
+        markChip(chip, QStringLiteral("status"));
+        layout->addWidget(chip);
+        chips.append(chip);
+    }
+    chips.first()->setChecked(true);
+    auto* add = new QPushButton(QStringLiteral("Add Relationship"));
+    add->setDefault(true);
+    layout->addWidget(add);
+    QSignalSpy accepted(add, &QAbstractButton::clicked);
+    QObject::connect(chips.last(), &QAbstractButton::clicked, chips.first(),
+                     [&] { chips.first()->setChecked(false); });
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QApplication::setActiveWindow(&sheet);
+    chips.last()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(chips.last()->hasFocus());
+    QTest::keyClick(chips.last(), Qt::Key_Return);
+    QTest::qWait(250);
+    EXPECT_TRUE(chips.last()->isChecked());
+    EXPECT_FALSE(chips.first()->isChecked());
+    EXPECT_EQ(accepted.size(), 0);
+    QTest::keyClick(chips.last(), Qt::Key_Return);
+    QTest::qWait(250);
+    EXPECT_TRUE(chips.last()->isChecked());
+    EXPECT_EQ(accepted.size(), 1);
+}
+
 // A window's tabs (Settings) keep their page under a wheel that passes over them without the keyboard.
 TEST(WheelTabs, TheWheelOverUnfocusedTabsKeepsThePage) {
     QTabWidget tabs;

@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -462,9 +463,19 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
         (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
         return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
-    if (!button || !button->hasFocus() || !button->isEnabled() || button->isCheckable()) return false;
+    if (!button || !button->hasFocus() || !button->isEnabled()) return false;
     // A check box or radio button is a choice, not a press; a button drawn by hand is pressed too.
     if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) return false;
+    if (button->isCheckable()) {
+        // One of a group's choices (a chip) is chosen by Return as by Space, rather than the sheet's
+        // default taking the choice left before it; the chosen one leaves Return to the default. A toggle
+        // keeps its state.
+        const bool choice = button->property(kChipGroup).isValid() || button->autoExclusive() ||
+                            (button->group() && button->group()->exclusive());
+        if (!choice || button->isChecked()) return false;
+        button->animateClick();
+        return true;
+    }
     // A dialog's own default button logic answers there.
     if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
         return false;
@@ -736,11 +747,11 @@ class InputRules : public QObject {
             !static_cast<QKeyEvent*>(event)->modifiers() &&
             (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool()))
             return leaveList(static_cast<QWidget*>(watched));
-        if (type == QEvent::KeyPress && watched->isWidgetType() && watched->property(kChipGroup).isValid()) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                               key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-            if (!arrow || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        if (const auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+            key && watched->isWidgetType() && watched->property(kChipGroup).isValid() &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+             key->key() == Qt::Key_Down) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
             // A chip is a button: the arrows only move among its group's chips, and stop at its ends.
             auto* chip = static_cast<QWidget*>(watched);
             const QVariant group = chip->property(kChipGroup);
