@@ -410,6 +410,35 @@ TEST(ButtonKeys, ReturnChoosesAChipAndLeavesTheChosenOneToTheDefault) {
     EXPECT_EQ(accepted.size(), 1);
 }
 
+// A picker with nothing chosen opens showing its first entry current, where the arrows start: the first
+// Down goes to the second, Return takes the first; only then is anything chosen.
+TEST(ButtonKeys, APickerWithNothingChosenOpensOnItsFirstEntry) {
+    QComboBox picker;
+    picker.addItems({QStringLiteral("Chapter 1 — Arrival"), QStringLiteral("Chapter 2 — The rain came")});
+    picker.setPlaceholderText(QStringLiteral("Choose a scene"));
+    picker.setCurrentIndex(-1);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    QApplication::setActiveWindow(&picker);
+    picker.setFocus(Qt::TabFocusReason);
+    for (const int downs : {0, 1}) {
+        SCOPED_TRACE(downs);
+        picker.setCurrentIndex(-1);
+        picker.showPopup();
+        QTest::qWait(50);
+        QAbstractItemView* list = picker.view();
+        ASSERT_TRUE(list->isVisible());
+        // Drawn as current: a picker's list shows its selected entry.
+        EXPECT_EQ(list->currentIndex().row(), 0);
+        EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+        EXPECT_EQ(picker.currentIndex(), -1);
+        for (int i = 0; i < downs; ++i) QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::qWait(50);
+        EXPECT_EQ(picker.currentIndex(), downs);
+    }
+}
+
 // A window's tabs (Settings) keep their page under a wheel that passes over them without the keyboard.
 TEST(WheelTabs, TheWheelOverUnfocusedTabsKeepsThePage) {
     QTabWidget tabs;

@@ -483,6 +483,20 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
     return true;
 }
 
+// A picker with nothing chosen opens with its first entry current, so the list shows where the arrows
+// start and Return takes what is shown; nothing is chosen until then.
+void opensOnAnEntry(QComboBox* picker) {
+    QAbstractItemView* list = picker->view();
+    if (picker->currentIndex() >= 0 || !list || !list->selectionModel()) return;
+    for (int row = 0; row < picker->count(); ++row) {
+        const QModelIndex entry =
+            picker->model()->index(row, picker->modelColumn(), picker->rootModelIndex());
+        if (!(entry.flags() & Qt::ItemIsEnabled) || !(entry.flags() & Qt::ItemIsSelectable)) continue;
+        list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+}
+
 // Shift+F10 opens the context menu of the control holding the keyboard, as the Menu key does: Linux
 // desktops offer both keys, and Qt reads only the Menu key. The menu opens where the Menu key's would,
 // at the control's caret or current item.
@@ -730,6 +744,8 @@ class InputRules : public QObject {
         if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) ++inputsSeen();
         if (type == QEvent::EnabledChange && watched->isWidgetType())
             keepKeyboardThroughBusy(static_cast<QWidget*>(watched));
+        if (type == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            if (auto* picker = qobject_cast<QComboBox*>(watched->parent())) opensOnAnEntry(picker);
         if (type == QEvent::KeyPress && watched->isWidgetType() && opensContextMenu(watched, event))
             return true;
         // Before Qt gives the keyboard back to the window's control that had it.
