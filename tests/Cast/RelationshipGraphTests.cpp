@@ -505,6 +505,24 @@ TEST_F(RelationshipGraph, EscapeDuringADragPutsTheNodeOrThePlaneBackAndEndsIt) {
     EXPECT_EQ(view->nodePositions(), placed);
 }
 
+// Whether most points of a circle a little outside the node's own ring, 3 wide at the graph's zoom, take
+// the gold of the current ring.
+static bool ringedNode(RelationshipGraphView& view, qint64 id) {
+    const QColor ring = Theme::Colors::glyph(Theme::Colors::gold).color();
+    const QImage picture = view.canvas()->grab().toImage();
+    const QPointF at = *view.nodeViewPoint(id);
+    const double r = (CharacterNodeView::avatarSize / 2.0 + 1.5) * view.viewport().zoom + 3;
+    int gold = 0;
+    for (int a = 0; a < 360; a += 10) {
+        const QPointF p = at + QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180)) * r;
+        const QColor c = picture.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
+        gold += std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
+                    std::abs(c.blue() - ring.blue()) <
+                60;
+    }
+    return gold > 27;
+}
+
 // From the keyboard the graph is a board: its current node is ringed while it holds the keyboard, the
 // arrows move it to the nearest node their way, Return focuses its character as a click does, the menu
 // key opens its menu and Escape hands the keyboard on. An empty graph opens nothing.
@@ -519,22 +537,7 @@ TEST_F(RelationshipGraph, TheKeyboardMovesAndOpensARingedCurrentNode) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
     QWidget* canvas = view->canvas();
     canvas->clearFocus();
-    // Most points of a circle a little outside the node's avatar take the gold of the current ring.
-    const QColor ring = Theme::Colors::glyph(Theme::Colors::gold).color();
-    const auto ringed = [&](qint64 id) {
-        const QImage picture = canvas->grab().toImage();
-        const QPointF at = *view->nodeViewPoint(id);
-        const double r = CharacterNodeView::avatarSize / 2.0 * view->viewport().zoom + 4;
-        int gold = 0;
-        for (int a = 0; a < 360; a += 10) {
-            const QPointF p = at + QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180)) * r;
-            const QColor c = picture.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
-            gold += std::abs(c.red() - ring.red()) + std::abs(c.green() - ring.green()) +
-                        std::abs(c.blue() - ring.blue()) <
-                    60;
-        }
-        return gold > 27;
-    };
+    const auto ringed = [&](qint64 id) { return ringedNode(*view, id); };
     EXPECT_FALSE(ringed(1));
     canvas->setFocus(Qt::TabFocusReason);
     drainEvents();
@@ -590,4 +593,17 @@ TEST_F(RelationshipGraph, TheKeyboardMovesAndOpensARingedCurrentNode) {
     EXPECT_FALSE(empty->currentNode());
     EXPECT_FALSE(empty->findChild<CharacterFocusView*>());
     EXPECT_FALSE(openPanel(*empty));
+}
+
+// A lone character is fitted large: the current ring still stands apart from the node's own ring.
+TEST_F(RelationshipGraph, TheCurrentRingStandsApartFromAZoomedNode) {
+    cast(1);
+    auto view = show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), 2000));
+    ASSERT_GT(view->viewport().zoom, 2.0);
+    view->canvas()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(view->currentNode(), 1);
+    EXPECT_TRUE(ringedNode(*view, 1));
 }

@@ -186,9 +186,11 @@ void RelationshipGraphView::paintScene(QPainter& painter, const QColor& backgrou
 void RelationshipGraphView::paintCurrent(QPainter& painter) const {
     if (!currentNode_ || !canvas_->hasFocus() || !shownNodes().contains(*currentNode_)) return;
     const QPointF at = viewport_.viewPoint(positions_.value(*currentNode_));
-    // Around the avatar as hovered it grows, a little apart from its own ring.
-    const double grown = 1 + (CharacterNodeView::hoverScale - 1) * nodeHover_->amount(*currentNode_);
-    const double r = CharacterNodeView::avatarSize / 2.0 * grown * viewport_.zoom + 5;
+    // Around the avatar as hovered it grows, a little apart from the outer edge of its own ring, which
+    // is drawn 3 wide (4 hovered) at the graph's zoom.
+    const double hover = nodeHover_->amount(*currentNode_);
+    const double grown = 1 + (CharacterNodeView::hoverScale - 1) * hover;
+    const double r = (CharacterNodeView::avatarSize / 2.0 + (1.5 + 0.5 * hover)) * grown * viewport_.zoom + 4;
     Decor::paintCurrentRing(&painter, QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r), r);
 }
 
