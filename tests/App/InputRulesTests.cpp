@@ -947,6 +947,33 @@ TEST(KeyboardRules, EscapeLeavesAListButClosesASheet) {
     EXPECT_FALSE(sheet.isVisible());
 }
 
+// Escape while the pointer drags across a list's rows ends nothing but the drag: the keyboard stays in
+// the list. Once the button is let go Escape leaves the list again.
+TEST(KeyboardRules, EscapeDuringADragInAListKeepsTheKeyboardThere) {
+    QStringListModel names(QStringList{"Ash", "Birch", "Cedar"});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QListView;
+    list->setModel(&names);
+    column->addWidget(list);
+    auto* after = new QLineEdit(QStringLiteral("search"));
+    column->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    list->setFocus(Qt::TabFocusReason);
+    const QPoint first = list->visualRect(names.index(0)).center();
+    const QPoint last = list->visualRect(names.index(2)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseMove(list->viewport(), last);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_FALSE(after->hasSelectedText());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, last);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
 // Shift+F10 opens the context menu of the control holding the keyboard at its current item, as the
 // Menu key does, or its parent's where the control has none; F10 with other modifiers does not.
 TEST(KeyboardRules, ShiftF10OpensTheContextMenuOfTheControlWithTheKeyboard) {

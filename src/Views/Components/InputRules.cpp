@@ -761,8 +761,11 @@ class InputRules : public QObject {
         if (type == QEvent::KeyPress && watched->isWidgetType() &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             !static_cast<QKeyEvent*>(event)->modifiers() &&
-            (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool()))
+            (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool())) {
+            // Escape during a drag across the rows ends the drag, not the writer's place in the list.
+            if (QGuiApplication::mouseButtons() != Qt::NoButton) return true;
             return leaveList(static_cast<QWidget*>(watched));
+        }
         if (type == QEvent::KeyPress && watched->isWidgetType() && watched->property(kChipGroup).isValid()) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
