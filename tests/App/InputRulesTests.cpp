@@ -597,6 +597,43 @@ TEST(PasteGuard, ALongPasteIntoALineFieldArrivesWhole) {
     QGuiApplication::clipboard()->clear();
 }
 
+// A paste on a list's current cell that typing would open opens it and takes the paste as typing
+// would: over the cell's text, lines as one line. With nothing copied nothing opens.
+TEST(PasteGuard, APasteOnACurrentCellOpensItWithThePaste) {
+    const struct {
+        const char* copied;
+        QKeyCombination keys;
+        const char* stored;
+    } cases[] = {
+        {"Salt\nRoad", QKeyCombination(Qt::ControlModifier, Qt::Key_V), "Salt Road"},
+        {"Salt Road", QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), "Salt Road"},
+        {"", QKeyCombination(Qt::ControlModifier, Qt::Key_V), "kept"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.copied);
+        QStringListModel rows({QStringLiteral("kept")});
+        QListView list;
+        list.setModel(&rows);
+        list.setEditTriggers(QAbstractItemView::AnyKeyPressed);
+        list.show();
+        list.activateWindow();
+        list.setFocus();
+        list.setCurrentIndex(rows.index(0));
+        if (*each.copied)
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(each.copied));
+        else
+            QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&list, each.keys.key(), each.keys.keyboardModifiers());
+        drainEvents();
+        EXPECT_EQ(list.indexWidget(rows.index(0)) != nullptr, *each.copied != 0);
+        if (QWidget* editor = QApplication::focusWidget(); editor != &list)
+            QTest::keyClick(editor, Qt::Key_Return);
+        drainEvents();
+        EXPECT_EQ(rows.index(0).data().toString(), QString::fromUtf8(each.stored));
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
 namespace {
 
 // How copied text reaches a box: by the keys, by the Edit menu, by the box's own menu, or dragged and
@@ -975,6 +1012,33 @@ TEST(KeyboardRules, EscapeLeavesAListButClosesASheet) {
     inSheet->setFocus(Qt::TabFocusReason);
     QTest::keyClick(inSheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// Escape while the pointer drags across a list's rows ends nothing but the drag: the keyboard stays in
+// the list. Once the button is let go Escape leaves the list again.
+TEST(KeyboardRules, EscapeDuringADragInAListKeepsTheKeyboardThere) {
+    QStringListModel names(QStringList{"Ash", "Birch", "Cedar"});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QListView;
+    list->setModel(&names);
+    column->addWidget(list);
+    auto* after = new QLineEdit(QStringLiteral("search"));
+    column->addWidget(after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    list->setFocus(Qt::TabFocusReason);
+    const QPoint first = list->visualRect(names.index(0)).center();
+    const QPoint last = list->visualRect(names.index(2)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseMove(list->viewport(), last);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_FALSE(after->hasSelectedText());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, last);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 // Shift+F10 opens the context menu of the control holding the keyboard at its current item, as the

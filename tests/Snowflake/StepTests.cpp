@@ -284,6 +284,22 @@ TEST_F(Steps, TheSceneSpreadsheetStoresCellsMovesRowsAndAsksBeforeDeletingText) 
     EXPECT_EQ(sceneOrders(), (QList<qint64>{1, 2, 3, 4}));
 }
 
+// The added row takes the keyboard at its text: typing at once writes the new scene.
+TEST_F(Steps, AnAddedSceneTakesTheKeyboardAtItsText) {
+    scene(1, "Arrival");
+    auto& view = show(new SnowflakeStep8View(model.snowflakePlanner(), stored()));
+    view.activateWindow();
+    auto* add = find<QPushButton>("addScene");
+    add->setFocus();
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.table()->currentIndex(), view.rows()->index(1, SnowflakeSceneRows::whatHappens));
+    for (const char letter : std::string("Storm")) QTest::keyClick(QApplication::focusWidget(), letter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sceneTexts(), (QStringList{"Arrival", "Storm"}));
+}
+
 TEST_F(Steps, APovOfNoListedCharacterShowsUnknownAndIsStoredOnlyOnAChoice) {
     const SnowflakeCharacter hero = character("Hero");
     SnowflakeCharacter stranger;

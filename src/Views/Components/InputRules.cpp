@@ -204,6 +204,32 @@ bool holdsBackPaste(QObject* watched, QEvent* event) {
     return true;
 }
 
+// A paste on a list's or table's current cell that typing would open: Qt's views start an edit only for
+// typed letters, so the paste was lost. The cell opens and its editor takes the paste by the rules of
+// any paste into that box; with nothing to paste nothing opens.
+bool pastesIntoCurrentCell(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+    const QModelIndex current = view->currentIndex();
+    // A cell already open has its own editor, which takes its keys itself.
+    if (!current.isValid() || view->indexWidget(current) ||
+        !(view->editTriggers() & QAbstractItemView::AnyKeyPressed) || !(current.flags() & Qt::ItemIsEditable))
+        return false;
+    event->accept();
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || !canPasteSafely(QClipboard::Clipboard) ||
+        plainTextOf(clipboard->mimeData()).trimmed().isEmpty())
+        return true;
+    view->edit(current);
+    if (QWidget* editor = view->indexWidget(current)) {
+        while (editor->focusProxy()) editor = editor->focusProxy();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(editor, &again);
+    }
+    return true;
+}
+
 // Whether `data` brings files (a drag from a file manager): a text box would take their paths as text.
 bool bringsFiles(const QMimeData* data) {
     if (!data || !data->hasUrls()) return false;
@@ -755,14 +781,18 @@ class InputRules : public QObject {
         if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType() &&
             holdsBackPaste(watched, event))
             return true;
+        if (type == QEvent::KeyPress && pastesIntoCurrentCell(watched, event)) return true;
         if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
             watched->isWidgetType() && takesDrop(watched, event))
             return true;
         if (type == QEvent::KeyPress && watched->isWidgetType() &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             !static_cast<QKeyEvent*>(event)->modifiers() &&
-            (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool()))
+            (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool())) {
+            // Escape during a drag across the rows ends the drag, not the writer's place in the list.
+            if (QGuiApplication::mouseButtons() != Qt::NoButton) return true;
             return leaveList(static_cast<QWidget*>(watched));
+        }
         if (const auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
             key && watched->isWidgetType() && watched->property(kChipGroup).isValid() &&
             (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||

@@ -310,7 +310,17 @@ SnowflakeStep8View::SnowflakeStep8View(SnowflakePlanner& viewModel, SnowflakePro
         add->setIcon(Icons::tinted(QStringLiteral("plus"), Theme::Colors::ink.color()));
         styleBorderedButton(add, Theme::Colors::ink);
     });
-    connect(add, &QPushButton::clicked, this, [this] { addScene(); });
+    connect(add, &QPushButton::clicked, this, [this] {
+        const int before = rows_->rowCount();
+        addScene();
+        if (rows_->rowCount() == before) return;
+        // The new row, numbered after every other and so the last, takes the keyboard at its text:
+        // the scene can be typed at once.
+        const QModelIndex cell = rows_->index(rows_->rowCount() - 1, SnowflakeSceneRows::whatHappens);
+        table_->setCurrentIndex(cell);
+        table_->scrollTo(cell);
+        table_->setFocus(Qt::OtherFocusReason);
+    });
     buttons->addWidget(add);
     buttons->addStretch(1);
     generate_ = new PlanAIButton(QStringLiteral("AI Generate Scenes from Synopsis"),
