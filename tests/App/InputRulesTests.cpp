@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -437,6 +438,33 @@ TEST(ButtonKeys, APickerWithNothingChosenOpensOnItsFirstEntry) {
         QTest::qWait(50);
         EXPECT_EQ(picker.currentIndex(), downs);
     }
+}
+
+// One Escape from a menu opened by its Alt key gives the keyboard back to the text, so the next words
+// go into it rather than choosing the menu bar's entries by their letters.
+TEST(ButtonKeys, OneEscapeFromAMenuGivesTheKeyboardBackToTheText) {
+    QMainWindow window;
+    auto* text = new QLineEdit;
+    window.setCentralWidget(text);
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&New Manuscript"));
+    QMenu* edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("&Undo"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    text->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(text, Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(50);
+    ASSERT_TRUE(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_FALSE(file->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("three"));
+    QTest::qWait(50);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(text->text(), QStringLiteral("three"));
+    EXPECT_EQ(QApplication::focusWidget(), text);
 }
 
 // A window's tabs (Settings) keep their page under a wheel that passes over them without the keyboard.

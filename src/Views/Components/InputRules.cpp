@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -523,6 +524,23 @@ void opensOnAnEntry(QComboBox* picker) {
     }
 }
 
+// Escape from a menu opened from the menu bar leaves the bar too, as one Escape leaves the menus on other
+// desktops: left on the bar, the writer's next letters chose its menus by their mnemonics.
+void leaveMenuBarOnEscape(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!menu || key->key() != Qt::Key_Escape || key->modifiers() || !QApplication::activeWindow()) return;
+    for (QMenuBar* bar : QApplication::activeWindow()->findChildren<QMenuBar*>()) {
+        if (!bar->actions().contains(menu->menuAction())) continue;
+        QTimer::singleShot(0, bar, [bar] {
+            if (QApplication::activePopupWidget() || !bar->hasFocus()) return;
+            QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(bar, &leave);
+        });
+        return;
+    }
+}
+
 // Shift+F10 opens the context menu of the control holding the keyboard, as the Menu key does: Linux
 // desktops offer both keys, and Qt reads only the Menu key. The menu opens where the Menu key's would,
 // at the control's caret or current item.
@@ -774,6 +792,7 @@ class InputRules : public QObject {
             if (auto* picker = qobject_cast<QComboBox*>(watched->parent())) opensOnAnEntry(picker);
         if (type == QEvent::KeyPress && watched->isWidgetType() && opensContextMenu(watched, event))
             return true;
+        if (type == QEvent::KeyPress) leaveMenuBarOnEscape(watched, event);
         // Before Qt gives the keyboard back to the window's control that had it.
         if (type == QEvent::WindowActivate && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->isWindow())
