@@ -253,27 +253,9 @@ void RelationshipGraphView::moveCurrent(int key) {
     double bestScore = 0;
     for (qint64 id : shownNodes()) {
         if (id == *currentNode_) continue;
-        const QPointF to = positions_.value(id);
-        const double dx = to.x() - from.x(), dy = to.y() - from.y();
-        double along = 0, across = 0;
-        switch (key) {
-            case Qt::Key_Right:
-                along = dx, across = dy;
-                break;
-            case Qt::Key_Left:
-                along = -dx, across = dy;
-                break;
-            case Qt::Key_Down:
-                along = dy, across = dx;
-                break;
-            default:
-                along = -dy, across = dx;
-                break;
-        }
-        if (along < 1) continue;
-        // Off the arrow's line counts double: the neighbour in the same row or column first.
-        const double score = along + 2 * std::abs(across);
-        if (!best || score < bestScore) best = id, bestScore = score;
+        const std::optional<double> score = towardScore(key, from, positions_.value(id));
+        if (!score) continue;
+        if (!best || *score < bestScore) best = id, bestScore = *score;
     }
     if (!best) return;
     currentNode_ = best;

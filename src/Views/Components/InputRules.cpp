@@ -330,26 +330,9 @@ QWidget* nearestToward(QWidget* from, QWidget* within, int key, const std::funct
     for (QWidget* other : within->findChildren<QWidget*>()) {
         if (other == from || !keep(other) || !other->isVisibleTo(within) || !other->isEnabled()) continue;
         const QPointF to = QRectF(other->mapTo(within, QPoint(0, 0)), other->size()).center();
-        const qreal dx = to.x() - at.x(), dy = to.y() - at.y();
-        // Along the arrow, and off its line counted double: the neighbour in the same row or column.
-        qreal along = 0, across = 0;
-        switch (key) {
-            case Qt::Key_Right:
-                along = dx, across = dy;
-                break;
-            case Qt::Key_Left:
-                along = -dx, across = dy;
-                break;
-            case Qt::Key_Down:
-                along = dy, across = dx;
-                break;
-            default:
-                along = -dy, across = dx;
-                break;
-        }
-        if (along < 1) continue;
-        const qreal score = along + 2 * std::abs(across);
-        if (!best || score < bestScore) best = other, bestScore = score;
+        const std::optional<double> score = towardScore(key, at, to);
+        if (!score) continue;
+        if (!best || *score < bestScore) best = other, bestScore = *score;
     }
     return best;
 }
@@ -989,6 +972,27 @@ QWidget* firstInput(QWidget* window, bool passScrollViews) {
 QWidget* firstTextField(QWidget* window, bool passScrollViews) {
     QWidget* first = firstInput(window, passScrollViews);
     return isTextField(first) ? first : nullptr;
+}
+
+std::optional<double> towardScore(int key, QPointF from, QPointF to) {
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    double along = 0, across = 0;
+    switch (key) {
+        case Qt::Key_Right:
+            along = dx, across = dy;
+            break;
+        case Qt::Key_Left:
+            along = -dx, across = dy;
+            break;
+        case Qt::Key_Down:
+            along = dy, across = dx;
+            break;
+        default:
+            along = -dy, across = dx;
+            break;
+    }
+    if (along < 1) return std::nullopt;
+    return along + 2 * std::abs(across);
 }
 
 bool leaveBoard(QWidget* board) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QVariant>
 #include <QWidget>
 #include <optional>
@@ -21,6 +22,11 @@ inline std::optional<int> paintedItems(const QWidget* board) {
     if (!items.isValid()) return std::nullopt;
     return items.toInt();
 }
+
+// How far an item at `to` lies the way of the arrow `key` from `from`: its distance along the arrow, with
+// its distance off the arrow's line counted double, so the neighbour in the same row or column comes
+// first. None for an item not that way.
+std::optional<double> towardScore(int key, QPointF from, QPointF to);
 
 // Escape on a board of a window, as on a list: the keyboard goes on to the control after it; false in a
 // sheet, which closes on Escape instead.
