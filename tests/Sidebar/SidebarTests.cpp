@@ -33,6 +33,16 @@ class Sidebar : public Workspace {
         return db.saveManuscript(m);
     }
 
+    // The main window shown active at `size`, once the library has chosen its book.
+    static void showActive(MainWindow& window, QSize size, ContentViewModel& model) {
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectedManuscript().has_value(); }, 5000));
+        drainEvents();
+    }
+
     void show() {
         view = std::make_unique<LiterarySidebarView>(vm);
         view->resize(280, 1400);
@@ -525,12 +535,7 @@ TEST_F(Sidebar, ABookEditedFromItsRowStaysInView) {
 TEST_F(Sidebar, TheCurrentBooksRowStaysInView) {
     for (int i = 1; i <= 30; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
     MainWindow window(vm);
-    window.resize(1280, 820);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
-    drainEvents();
+    ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
     const auto currentRowShown = [&] {
         drainEvents();
         drainEvents();
@@ -567,12 +572,7 @@ TEST_F(Sidebar, TheArrowsKeepTheCurrentBooksRowInSightWithTheItem) {
     FocusRing ring;
     for (int i = 1; i <= 3; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
     MainWindow window(vm);
-    window.resize(1280, 700);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
-    drainEvents();
+    ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 700), vm));
     auto* sidebar = window.findChild<LiterarySidebarView*>();
     QScrollArea* scroll = sidebar->scrollArea();
     SidebarManuscriptRow* bookRow = nullptr;
@@ -622,12 +622,7 @@ TEST_F(Sidebar, ReturnOnASectionTakesTheKeyboardIntoItsPage) {
     FocusRing ring;
     book(QStringLiteral("Book"), QStringLiteral("Fantasy"));
     MainWindow window(vm);
-    window.resize(1280, 820);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
-    drainEvents();
+    ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
     auto* sidebar = window.findChild<LiterarySidebarView*>();
     const auto item = [&](const QString& title) -> SidebarNavButton* {
         for (SidebarNavButton* b : sidebar->navButtons())
