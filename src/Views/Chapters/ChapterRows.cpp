@@ -353,8 +353,8 @@ QWidget* ChapterListDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     field->setPlaceholderText(chapter ? QStringLiteral("Title") : QStringLiteral("Scene title"));
     field->setFont(Theme::systemFont(chapter ? 12 : 11));
     // The field takes the row's height: a pixel lower than Qt sets it, its line is centred there and a
-    // Thai mark above it clears the field's edge.
-    field->setTextMargins(0, 1, 0, -1);
+    // Thai mark above it clears the field's edge; two pixels in, its first letter clears it too.
+    field->setTextMargins(2, 1, 2, -1);
     return field;
 }
 
