@@ -354,6 +354,55 @@ TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
         }
 }
 
+// The rename field of the first chapter and of a scene below it fits its row, so its edge shows whole at
+// the list's top and it covers no other row; its line is centred in it, clear of the three-pixel edge
+// the field holding the keyboard draws (two pixels clear at its start), in Latin, Thai, Devanagari and
+// Chinese.
+TEST_F(ChapterList, ARenameFieldFitsItsRowWithItsLineCentredInside) {
+    Appearance appearance{std::make_unique<QuietDesktop>()};
+    const Manuscript book = manuscript(QStringLiteral("Book"));
+    const Chapter one = chapter(book, 1);
+    const Scene s = sceneWith(one, 1, QStringLiteral("Dawn"));
+    expand(one);
+    auto list = show(book);
+    const QModelIndex rows[] = {list->model()->chapterIndex(*one.id), list->model()->sceneIndex(*s.id)};
+    for (const QModelIndex& row : rows)
+        for (const QString& text : {QStringLiteral("Dawn"), QStringLiteral("ตลาดน้ำ ปู่"),
+                                    QStringLiteral("अंगूठी सीता"), QStringLiteral("王小明 在市场")}) {
+            SCOPED_TRACE(text.toStdString() + (row.parent().isValid() ? " scene" : " chapter"));
+            doubleClick(*list, row);
+            QLineEdit* field = list->renameField();
+            ASSERT_TRUE(field);
+            const QRect within = list->tree()->visualRect(row);
+            EXPECT_GE(field->geometry().top(), std::max(0, within.top()));
+            EXPECT_LE(field->geometry().bottom(), within.bottom());
+            // A space, not the placeholder, and no caret.
+            field->setReadOnly(true);
+            field->setText(QStringLiteral(" "));
+            settle();
+            const QImage blank = field->grab().toImage();
+            field->setText(text);
+            field->setCursorPosition(0);
+            settle();
+            const QImage picture = field->grab().toImage();
+            int top = picture.height(), bottom = -1, left = picture.width();
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 3; x < picture.width() - 3; ++x)
+                    if (picture.pixel(x, y) != blank.pixel(x, y)) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                    }
+            const int below = picture.height() - 1 - bottom;
+            EXPECT_GE(left, 5);
+            EXPECT_GE(top, 3);
+            EXPECT_GE(below, 3);
+            EXPECT_LE(std::abs(top - below), 3) << "ink from row " << top << " to " << bottom;
+            QTest::keyClick(field, Qt::Key_Escape);
+            settle();
+        }
+}
+
 TEST_F(ChapterList, DroppingTheThirdSceneOnTopRenumbersOnlyWhatMoved) {
     const Manuscript book = manuscript(QStringLiteral("Book"));
     const Chapter one = chapter(book, 1);

@@ -186,6 +186,35 @@ TEST_F(Editor, InsetsCentreTheMeasureAndGiveTypewriterScrollingItsRoom) {
     EXPECT_EQ(view()->verticalScrollBar()->minimum(), 0);
 }
 
+// In a column narrower than the measure the text still keeps clear of the focus ring drawn inside the
+// view's edge (two pixels and a gap of two): its wrapped lines start, and its long lines end, a few
+// pixels inside it. A wide column keeps its centred measure.
+TEST_F(Editor, NarrowColumnsKeepTheTextClearOfTheRing) {
+    editor.resize(340, 400);
+    editor.setStoredText(QStringLiteral("Wide wandering walls of words went west while weary wolves waited, "
+                                        "whispering whole weeks away without ever once wanting water."));
+    QApplication::processEvents();
+    const QImage written = view()->grab().toImage();
+    editor.setStoredText(QString());
+    QApplication::processEvents();
+    const QImage blank = view()->grab().toImage();
+    ASSERT_EQ(written.size(), blank.size());
+    int left = written.width(), right = -1;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            if (written.pixel(x, y) != blank.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GE(left, 7);
+    EXPECT_LE(right, written.width() - 8);
+
+    editor.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(view()->horizontalInset(), 100);
+}
+
 TEST_F(Editor, LoadingMarksAIColouredRunsAndStylesParagraphsWithoutTouchingAlignment) {
     // RTF keeps 8 bits a component: 56/255 is within 0.02 of 0.2, 57/255 is not.
     editor.setStoredText(stored({{"near ", colored(QColor::fromRgbF(0.21f, 0.49f, 0.86f))},

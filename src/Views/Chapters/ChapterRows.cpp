@@ -352,6 +352,9 @@ QWidget* ChapterListDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     field->setAccessibleName(chapter ? QStringLiteral("Chapter title") : QStringLiteral("Scene title"));
     field->setPlaceholderText(chapter ? QStringLiteral("Title") : QStringLiteral("Scene title"));
     field->setFont(Theme::systemFont(chapter ? 12 : 11));
+    // The field takes the row's height: a pixel lower than Qt sets it, its line is centred there and a
+    // Thai mark above it clears the field's edge; two pixels in, its first letter clears it too.
+    field->setTextMargins(2, 1, 2, -1);
     return field;
 }
 
@@ -360,16 +363,7 @@ void ChapterListDelegate::updateEditorGeometry(QWidget* editor, const QStyleOpti
     const bool chapter = model(index)->kindOf(index) == Kind::chapter;
     QRect rect = chapter ? ChapterHeaderRow::titleRect(option.rect) : SceneRowView::titleRect(option.rect);
     rect.setLeft(rect.left() - 3);
-    rect.adjust(0, 1, 0, -1);
-    // The row is shorter than a field that keeps room for Thai marks and Devanagari strokes: the field
-    // takes its own height, centred on the row and kept inside the list.
-    const int height = std::max(rect.height(), editor->sizeHint().height());
-    rect.setTop(option.rect.center().y() - (height - 1) / 2);
-    rect.setHeight(height);
-    if (const QWidget* list = editor->parentWidget()) {
-        if (rect.bottom() > list->height() - 1) rect.moveBottom(list->height() - 1);
-        if (rect.top() < 0) rect.moveTop(0);
-    }
+    // Within its row, so it covers none of the next and its edge shows whole on the list's first row.
     editor->setGeometry(rect);
 }
 

@@ -119,6 +119,7 @@ QString withoutObjects(QString text) {
 HoverableTextView::HoverableTextView(QWidget* parent) : QTextEdit(parent) {
     connect(this, &QTextEdit::textChanged, this, [this] { ++changes_; });
     viewport()->setMouseTracking(true);
+    setViewportMargins(kRingRoom, 0, kRingRoom, 0);
 }
 
 bool HoverableTextView::isExpandKey(const QKeyEvent& event) {
@@ -211,7 +212,8 @@ void HoverableTextView::setSmartSubstitution(bool quotes, bool dashes) {
 void HoverableTextView::setHorizontalInset(int inset) {
     if (inset == horizontalInset_) return;
     horizontalInset_ = inset;
-    setViewportMargins(inset, 0, inset, 0);
+    const int margin = std::max(inset, kRingRoom);
+    setViewportMargins(margin, 0, margin, 0);
 }
 
 void HoverableTextView::keyPressEvent(QKeyEvent* event) {

@@ -38,9 +38,12 @@ class HoverableTextView : public QTextEdit {
     static bool isExpandKey(const QKeyEvent& event);
 
     void setSmartSubstitution(bool quotes, bool dashes);
-    // Room left and right of the text column.
+    // Room left and right of the text column. However narrow the column, the text keeps clear of the
+    // focus ring drawn inside the view's edge (two pixels, a gap of two) by a few pixels more.
     void setHorizontalInset(int inset);
+    static constexpr int kRingRoom = 4;
     int horizontalInset() const { return horizontalInset_; }
+    int sideMargin() const { return viewportMargins().left(); }
 
     // Ranges underlined with a dotted line of their format's underline colour, drawn by the view under
     // each line's baseline: Qt draws an extra selection's underline clipped to its line, which loses it

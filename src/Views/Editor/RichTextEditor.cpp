@@ -207,7 +207,7 @@ void RichTextEditor::updatePass() {
     view_->setSmartSubstitution(preferences_.smartQuotes, preferences_.smartDashes);
 
     // The width without the scroll bar, so that the bar coming and going does not move the text.
-    const int contentWidth = view_->maximumViewportSize().width() + 2 * view_->horizontalInset();
+    const int contentWidth = view_->maximumViewportSize().width() + 2 * view_->sideMargin();
     view_->setHorizontalInset(int(std::lround(measureInset(contentWidth, preferences_.maxMeasure))));
     verticalInset_ = typewriter_ ? int(std::lround(typewriterInset(view_->height()))) : 0;
     extendScrollRange();
