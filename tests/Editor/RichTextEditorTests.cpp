@@ -191,8 +191,9 @@ TEST_F(Editor, InsetsCentreTheMeasureAndGiveTypewriterScrollingItsRoom) {
 // pixels inside it. A wide column keeps its centred measure.
 TEST_F(Editor, NarrowColumnsKeepTheTextClearOfTheRing) {
     editor.resize(340, 400);
-    editor.setStoredText(QStringLiteral("Wide wandering walls of words went west while weary wolves waited, "
-                                        "whispering whole weeks away without ever once wanting water."));
+    editor.setStoredText(
+        QStringLiteral("Wide wandering walls of words went west while weary wolves waited, "
+                       "whispering whole weeks away without ever once wanting water."));
     QApplication::processEvents();
     const QImage written = view()->grab().toImage();
     editor.setStoredText(QString());
