@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
+#include <functional>
 
 #include "Browser/BrowserFixture.h"
 #include "Support/InkedRows.h"
@@ -65,6 +66,29 @@ class ChapterList : public Browser {
                 if (QAction* inner = action(a->menu(), text)) return inner;
         }
         return nullptr;
+    }
+    // Opens the rename field of a first chapter and of a scene below it for each of `texts` in turn,
+    // hands it to `check` and closes it with Escape.
+    void checkRenameFields(
+        const QStringList& texts,
+        const std::function<void(ChaptersListView&, const QModelIndex&, QLineEdit*, const QString&)>& check) {
+        Appearance appearance{std::make_unique<QuietDesktop>()};
+        const Manuscript book = manuscript(QStringLiteral("Book"));
+        const Chapter one = chapter(book, 1);
+        const Scene s = sceneWith(one, 1, QStringLiteral("Dawn"));
+        expand(one);
+        auto list = show(book);
+        const QModelIndex rows[] = {list->model()->chapterIndex(*one.id), list->model()->sceneIndex(*s.id)};
+        for (const QModelIndex& row : rows)
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString() + (row.parent().isValid() ? " scene" : " chapter"));
+                doubleClick(*list, row);
+                QLineEdit* field = list->renameField();
+                ASSERT_TRUE(field);
+                check(*list, row, field, text);
+                QTest::keyClick(field, Qt::Key_Escape);
+                settle();
+            }
     }
     void expand(const Chapter& c) {
         if (!vm.isChapterExpanded(*c.id)) vm.toggleChapterExpansion(*c.id);
@@ -311,20 +335,9 @@ TEST_F(ChapterList, F2RenamesTheCurrentRowAndShiftF10OpensItsMenu) {
 // tone mark, a Devanagari top stroke and the top of a Chinese letter are drawn whole, as with room all
 // round.
 TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
-    Appearance appearance{std::make_unique<QuietDesktop>()};
-    const Manuscript book = manuscript(QStringLiteral("Book"));
-    const Chapter one = chapter(book, 1);
-    const Scene s = sceneWith(one, 1, QStringLiteral("Dawn"));
-    expand(one);
-    auto list = show(book);
-    const QModelIndex rows[] = {list->model()->chapterIndex(*one.id), list->model()->sceneIndex(*s.id)};
-    for (const QModelIndex& row : rows)
-        for (const QString& text :
-             {QStringLiteral("ตลาดน้ำ ปู่"), QStringLiteral("अंगूठी सीता"), QStringLiteral("王小明 在市场")}) {
-            SCOPED_TRACE(text.toStdString() + (row.parent().isValid() ? " scene" : " chapter"));
-            doubleClick(*list, row);
-            QLineEdit* field = list->renameField();
-            ASSERT_TRUE(field);
+    checkRenameFields(
+        {QStringLiteral("ตลาดน้ำ ปู่"), QStringLiteral("अंगूठी सीता"), QStringLiteral("王小明 在市场")},
+        [](ChaptersListView& list, const QModelIndex& row, QLineEdit* field, const QString& text) {
             field->clear();
             settle();
             const QImage blank = field->grab().toImage();
@@ -341,7 +354,7 @@ TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
 
             EXPECT_GE(inkedRows(picture, letters, ground), freeInkRows(text, field->font()))
                 << "a field " << field->height() << " high in a row "
-                << list->tree()->visualRect(row).height();
+                << list.tree()->visualRect(row).height();
             // A letter clipped at the contents' edge leaves its ink on the edge's row.
             for (const int y : {letters.top(), letters.bottom()}) {
                 int inked = 0;
@@ -349,9 +362,7 @@ TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
                     inked += picture.pixel(x, y) != blank.pixel(x, y);
                 EXPECT_EQ(inked, 0) << "letters on row " << y << " of a field " << field->height() << " high";
             }
-            QTest::keyClick(field, Qt::Key_Escape);
-            settle();
-        }
+        });
 }
 
 // The rename field of the first chapter and of a scene below it fits its row, so its edge shows whole at
@@ -359,21 +370,11 @@ TEST_F(ChapterList, ARenameFieldDrawsTallScriptsWhole) {
 // the field holding the keyboard draws (two pixels clear at its start), in Latin, Thai, Devanagari and
 // Chinese.
 TEST_F(ChapterList, ARenameFieldFitsItsRowWithItsLineCentredInside) {
-    Appearance appearance{std::make_unique<QuietDesktop>()};
-    const Manuscript book = manuscript(QStringLiteral("Book"));
-    const Chapter one = chapter(book, 1);
-    const Scene s = sceneWith(one, 1, QStringLiteral("Dawn"));
-    expand(one);
-    auto list = show(book);
-    const QModelIndex rows[] = {list->model()->chapterIndex(*one.id), list->model()->sceneIndex(*s.id)};
-    for (const QModelIndex& row : rows)
-        for (const QString& text : {QStringLiteral("Dawn"), QStringLiteral("ตลาดน้ำ ปู่"),
-                                    QStringLiteral("अंगूठी सीता"), QStringLiteral("王小明 在市场")}) {
-            SCOPED_TRACE(text.toStdString() + (row.parent().isValid() ? " scene" : " chapter"));
-            doubleClick(*list, row);
-            QLineEdit* field = list->renameField();
-            ASSERT_TRUE(field);
-            const QRect within = list->tree()->visualRect(row);
+    checkRenameFields(
+        {QStringLiteral("Dawn"), QStringLiteral("ตลาดน้ำ ปู่"), QStringLiteral("अंगूठी सीता"),
+         QStringLiteral("王小明 在市场")},
+        [](ChaptersListView& list, const QModelIndex& row, QLineEdit* field, const QString& text) {
+            const QRect within = list.tree()->visualRect(row);
             EXPECT_GE(field->geometry().top(), std::max(0, within.top()));
             EXPECT_LE(field->geometry().bottom(), within.bottom());
             // A space, not the placeholder, and no caret.
@@ -398,9 +399,7 @@ TEST_F(ChapterList, ARenameFieldFitsItsRowWithItsLineCentredInside) {
             EXPECT_GE(top, 3);
             EXPECT_GE(below, 3);
             EXPECT_LE(std::abs(top - below), 3) << "ink from row " << top << " to " << bottom;
-            QTest::keyClick(field, Qt::Key_Escape);
-            settle();
-        }
+        });
 }
 
 TEST_F(ChapterList, DroppingTheThirdSceneOnTopRenumbersOnlyWhatMoved) {
