@@ -143,7 +143,10 @@ void ChaptersTree::dragScene(const QModelIndex& index) {
     const QRect rect = visualRect(index);
     drag->setPixmap(viewport()->grab(rect));
     drag->setHotSpot(pressedAt_ - rect.topLeft());
+    // The list may be rebuilt while the drag's own loop runs.
+    QPointer<ChaptersTree> alive(this);
     drag->exec(Qt::MoveAction);
+    if (!alive) return;
     indicator_.reset();
     viewport()->update();
 }
@@ -242,16 +245,20 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
     tree_->setItemDelegate(delegate_);
 
     askDelete_ = [this](const QString& question, const QString& detail) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Delete Scene"), question, QMessageBox::NoButton,
-                        this);
-        box.setObjectName(QStringLiteral("deleteSceneQuestion"));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(detail);
-        QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
-        return box.clickedButton() == remove;
+        // On the heap, the list its one owner: the list may be rebuilt while the question is open.
+        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Delete Scene"),
+                                                    question, QMessageBox::NoButton, this);
+        box->setObjectName(QStringLiteral("deleteSceneQuestion"));
+        box->setTextFormat(Qt::PlainText);
+        box->setInformativeText(detail);
+        QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+        box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+        box->setWindowModality(Qt::WindowModal);
+        box->exec();
+        if (!box) return false;
+        const bool removes = box->clickedButton() == remove;
+        delete box;
+        return removes;
     };
 
     connect(tree_, &ChaptersTree::rowClicked, this, &ChaptersListView::activate);
@@ -271,8 +278,12 @@ ChaptersListView::ChaptersListView(ContentViewModel& viewModel, Manuscript manus
         refresh();
     });
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        std::unique_ptr<QMenu> menu(contextMenu(tree_->indexAt(pos)));
-        if (menu) menu->exec(tree_->viewport()->mapToGlobal(pos));
+        // The list owns the menu alone (a second owner freed it again when the list went while it
+        // was open).
+        if (QMenu* menu = contextMenu(tree_->indexAt(pos))) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(tree_->viewport()->mapToGlobal(pos));
+        }
     });
     connect(delegate_, &ChapterListDelegate::commitRequested, this, &ChaptersListView::commitRename);
     connect(delegate_, &ChapterListDelegate::cancelRequested, this, &ChaptersListView::cancelRename);

@@ -190,14 +190,17 @@ class ParagraphLabel : public QLabel {
         }
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        QMenu menu(this);
+        // Owned by the label alone and opened without a loop of its own: a page rebuilt while it is
+        // open (the label deleted) takes the menu with it.
+        auto* menu = new QMenu(this);
         QAction* copy =
-            menu.addAction(QStringLiteral("Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
+            menu->addAction(QStringLiteral("Copy"), this, [this] { copySelection(QClipboard::Clipboard); });
         copy->setShortcut(QKeySequence::Copy);
         copy->setEnabled(selection_.hasSelection());
-        menu.addAction(QStringLiteral("Select All"), this, [this] { selectAll(); })
+        menu->addAction(QStringLiteral("Select All"), this, [this] { selectAll(); })
             ->setShortcut(QKeySequence::SelectAll);
-        menu.exec(event->globalPos());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
     void focusInEvent(QFocusEvent*) override { update(); }
     void focusOutEvent(QFocusEvent*) override { update(); }

@@ -238,9 +238,55 @@ bool bringsFiles(const QMimeData* data) {
     return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-// A drop into a text box arrives as a paste of the same data would (see asPlainTextFor), and text
-// dragged from one box into another, or from another program, is copied: Qt's text boxes take the
-// drag's own default, a move, and the box it came from then loses the text. Files are refused.
+// The protected question of Qt's text boxes: whether the box takes `data` at all.
+struct PlainAsker : QPlainTextEdit {
+    using QPlainTextEdit::canInsertFromMimeData;
+};
+struct RichAsker : QTextEdit {
+    using QTextEdit::canInsertFromMimeData;
+};
+
+// A drop of `data` into a text box (not a line field) lands as a paste would, at the caret placed
+// where it was dropped: Qt's own drop inserts inside an edit block, so the box's layout has not
+// followed the new text when it scrolls to the caret, and a long text, or one dropped low in a small
+// box, read a line that was not there. A passage moved within its box leaves where it was after it
+// has landed, in the same undo step; dropped onto itself it stays. False when the box takes nothing.
+bool dropsAsPaste(QWidget* box, QDropEvent* drop, QWidget* receiver, const QMimeData* data,
+                  Qt::DropAction action) {
+    auto* area = static_cast<QAbstractScrollArea*>(box);
+    const QPoint at = area->viewport()->mapFrom(receiver, drop->position().toPoint());
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    if ((plain && (plain->isReadOnly() || !(plain->*(&PlainAsker::canInsertFromMimeData))(data))) ||
+        (rich && (rich->isReadOnly() || !(rich->*(&RichAsker::canInsertFromMimeData))(data))))
+        return false;
+    // The box's own drag ends as its drop would have ended it: no drop caret left, no scrolling on.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(area->viewport(), &leave);
+    QTextCursor landing = plain ? plain->cursorForPosition(at) : rich->cursorForPosition(at);
+    QTextCursor moved = plain ? plain->textCursor() : rich->textCursor();
+    const auto* from = qobject_cast<const QWidget*>(drop->source());
+    const bool within =
+        action == Qt::MoveAction && from && (from == box || box->isAncestorOf(from)) && moved.hasSelection();
+    if (within && landing.position() >= moved.selectionStart() && landing.position() <= moved.selectionEnd())
+        return true;
+    if (plain)
+        plain->setTextCursor(landing);
+    else
+        rich->setTextCursor(landing);
+    insertInto(box, data);
+    if (within) {
+        moved.joinPreviousEditBlock();
+        moved.removeSelectedText();
+        moved.endEditBlock();
+    }
+    return true;
+}
+
+// A drop into a text box arrives as a paste of the same data would (see asPlainTextFor and
+// dropsAsPaste), and text dragged from one box into another, or from another program, is copied: Qt's
+// text boxes take the drag's own default, a move, and the box it came from then loses the text. Files
+// are refused.
 bool takesDrop(QObject* watched, QEvent* event) {
     QWidget* box = textBoxOf(watched);
     if (!box) return false;
@@ -257,8 +303,15 @@ bool takesDrop(QObject* watched, QEvent* event) {
     const bool copies = event->type() == QEvent::Drop && drop->dropAction() == Qt::MoveAction &&
                         (drop->possibleActions() & Qt::CopyAction) &&
                         !(from && (from == box || box->isAncestorOf(from)));
-    if (!plain && !copies) return false;
     const QMimeData* data = plain ? plain.get() : drop->mimeData();
+    if (event->type() == QEvent::Drop && !qobject_cast<QLineEdit*>(box)) {
+        const Qt::DropAction action = copies ? Qt::CopyAction : drop->dropAction();
+        if (!dropsAsPaste(box, drop, static_cast<QWidget*>(watched), data, action)) return refuse();
+        drop->setDropAction(action);
+        drop->accept();
+        return true;
+    }
+    if (!plain && !copies) return false;
     const Qt::DropActions actions = copies ? Qt::CopyAction : drop->possibleActions();
     const QPoint point = drop->position().toPoint();
     std::unique_ptr<QDropEvent> again;
@@ -465,6 +518,22 @@ class EscapeLeaves : public QObject {
     std::function<bool()> leave_;
 };
 
+// Presses `button` as Space would. A button whose menu opens on the press shows it: Qt's animated
+// click runs the menu within the press and then starts its own timer on the button, which a choice
+// made meanwhile (a page rebuilt) may have deleted. Showing the menu minds the button's going.
+void pressAsSpaceWould(QAbstractButton* button) {
+    if (auto* tool = qobject_cast<QToolButton*>(button);
+        tool && tool->menu() && tool->popupMode() == QToolButton::InstantPopup) {
+        tool->showMenu();
+        return;
+    }
+    if (auto* push = qobject_cast<QPushButton*>(button); push && push->menu()) {
+        push->showMenu();
+        return;
+    }
+    button->animateClick();
+}
+
 // Return on a button holding the keyboard presses it, as Space does: Qt's buttons take Return only as a
 // dialog's default, so outside one a writer at the keyboard pressed Return and nothing happened.
 bool pressesFocusedButton(QObject* watched, QEvent* event) {
@@ -483,13 +552,13 @@ bool pressesFocusedButton(QObject* watched, QEvent* event) {
         const bool choice = button->property(kChipGroup).isValid() || button->autoExclusive() ||
                             (button->group() && button->group()->exclusive());
         if (!choice || button->isChecked()) return false;
-        button->animateClick();
+        pressAsSpaceWould(button);
         return true;
     }
     // A dialog's own default button logic answers there.
     if (auto* push = qobject_cast<QPushButton*>(button); push && (push->autoDefault() || push->isDefault()))
         return false;
-    button->animateClick();
+    pressAsSpaceWould(button);
     return true;
 }
 

@@ -117,8 +117,11 @@ class SceneCommentsView::Row : public QWidget {
             list_.tap(comment_);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
-        const std::unique_ptr<QMenu> menu = list_.menuFor(comment_);
-        menu->exec(event->globalPos());
+        // Owned by the row and opened without a loop of its own: the list is rebuilt while it is open.
+        QMenu* menu = list_.menuFor(comment_).release();
+        menu->setParent(this, menu->windowFlags());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
     }
 
   private:

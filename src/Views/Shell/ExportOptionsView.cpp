@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -273,8 +274,12 @@ void ExportOptionsView::runExport() {
     isExporting_ = true;
     refresh();
     const ExportFormat format = selectedFormat_;
+    // The sheet may be closed and deleted while the file panel is open.
+    QPointer<ExportOptionsView> alive(this);
+    const auto chooseFile = prompts_.chooseFile;
     const std::optional<QString> path =
-        prompts_.chooseFile(this, sanitizeFilename(manuscript->title) + u'.' + fileExtension(format), format);
+        chooseFile(this, sanitizeFilename(manuscript->title) + u'.' + fileExtension(format), format);
+    if (!alive) return;
     if (!path || path->isEmpty()) {
         isExporting_ = false;
         refresh();

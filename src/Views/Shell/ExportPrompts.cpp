@@ -22,10 +22,16 @@ void prepareExportDialog(QFileDialog& dialog, const QString& suggestedName, Expo
 }
 
 std::optional<QString> chooseExportFile(QWidget* window, const QString& suggestedName, ExportFormat format) {
-    QFileDialog dialog(window);
-    prepareExportDialog(dialog, suggestedName, format);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    // On the heap, owned by the window it opens over: the export sheet may be closed and deleted
+    // while the panel's loop runs, taking the panel with it.
+    QPointer<QFileDialog> dialog = new QFileDialog(window);
+    prepareExportDialog(*dialog, suggestedName, format);
+    const int answer = dialog->exec();
+    if (!dialog) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog;
+    if (answer != QDialog::Accepted || chosen.isEmpty()) return std::nullopt;
+    return chosen.constFirst();
 }
 
 // The file browser opens on the folder that holds the file.
@@ -40,9 +46,11 @@ ContentViewModel::ExportPrompts desktopExportPrompts(QWidget* window) {
         return chooseExportFile(parent, suggestedName, ExportFormat::pdf);
     };
     prompts.warn = [parent](const QString& message, const QString& detail) {
-        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, parent);
-        box.setInformativeText(detail);
-        box.exec();
+        QPointer<QMessageBox> box =
+            new QMessageBox(QMessageBox::Warning, QString(), message, QMessageBox::Ok, parent);
+        box->setInformativeText(detail);
+        box->exec();
+        delete box;
     };
     prompts.reveal = revealExportedFile;
     return prompts;

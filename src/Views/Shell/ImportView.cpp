@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -145,9 +146,15 @@ void LibraryPicker::accept() {
 }
 
 std::optional<QString> LibraryPicker::run(QWidget* parent) {
-    LibraryPicker picker(parent);
-    if (picker.exec() != QDialog::Accepted || picker.picked().isEmpty()) return std::nullopt;
-    return picker.picked();
+    // On the heap, owned by its parent: the sheet may be closed and deleted while the panel's loop
+    // runs, taking the panel with it.
+    QPointer<LibraryPicker> picker = new LibraryPicker(parent);
+    const int answer = picker->exec();
+    if (!picker) return std::nullopt;
+    const QString picked = picker->picked();
+    delete picker;
+    if (answer != QDialog::Accepted || picked.isEmpty()) return std::nullopt;
+    return picked;
 }
 
 // --- ImportView ---
@@ -296,8 +303,11 @@ void ImportView::setPicker(Picker picker) {
 }
 
 void ImportView::chooseFolder() {
-    const std::optional<QString> picked = picker_(this);
-    if (!picked || picked->isEmpty()) return;
+    // The sheet may be closed and deleted while the panel is open.
+    QPointer<ImportView> alive(this);
+    const Picker picker = picker_;
+    const std::optional<QString> picked = picker(this);
+    if (!alive || !picked || picked->isEmpty()) return;
     errorMessage_.reset();
     pickedRoot_ = *picked;
     try {

@@ -163,10 +163,12 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
         connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
             const SnowflakeCharacter* c = model_->recordAt(list_->indexAt(pos));
             if (!c) return;
-            QMenu menu(this);
+            // The step's own, gone with it if the step is rebuilt while the menu is open.
+            auto* menu = new QMenu(this);
             const qint64 id = *c->id;
-            menu.addAction(QStringLiteral("Delete"), this, [this, id] { askToDelete(id); });
-            menu.exec(list_->viewport()->mapToGlobal(pos));
+            menu->addAction(QStringLiteral("Delete"), this, [this, id] { askToDelete(id); });
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(list_->viewport()->mapToGlobal(pos));
         });
     }
     left->addWidget(list_, 1);
