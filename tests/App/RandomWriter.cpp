@@ -746,6 +746,18 @@ void RandomWriter::typeAndSaveInScene() {
     text->setTextCursor(cursor);
     QPointer<SceneEditorView> alive(view);
     const qint64 sceneId = *view->scene().id;
+    // A scene deleted (with its chapter or book, the writer having confirmed it) owes the library no
+    // word: the editor may still show it until the deletion's refresh comes, in the same turn as this
+    // event. Once that has come no editor may show it.
+    if (!DatabaseManager::shared().fetchScene(sceneId)) {
+        note(QStringLiteral("scene %1 is deleted: nothing typed").arg(sceneId));
+        QCoreApplication::sendPostedEvents();
+        for (SceneEditorView* still : app_.mainWindow().findChildren<SceneEditorView*>())
+            if (still->isVisible() && still->scene().id == sceneId)
+                problems_.append(
+                    QStringLiteral("the editor still shows scene %1 after it was deleted").arg(sceneId));
+        return;
+    }
     for (const QChar c : word) {
         const int key = c.isLetter()  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                         : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
