@@ -51,6 +51,7 @@ class ObjectLifetimes : public ShellTest {
 // Return on the inspector's point-of-view button opens its menu; a choice made meanwhile that rebuilds
 // the page takes the button with it, and the press must not go on with the button gone.
 TEST_F(ObjectLifetimes, ReturnOnAMenuButtonOutlivesTheButton) {
+    addBook(QStringLiteral("Iron Road"));
     ASSERT_TRUE(sceneOpen());
     vm().setShowSceneInspector(true);
     drainEvents();
@@ -61,8 +62,12 @@ TEST_F(ObjectLifetimes, ReturnOnAMenuButtonOutlivesTheButton) {
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
     button->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(button->hasFocus()) << int(button->focusPolicy());
-    leaveTheSceneSoon();
+    ASSERT_TRUE(button->hasFocus());
+    // Another book chosen in the sidebar while the menu is open: its scene's editor goes.
+    QTimer::singleShot(0, &window(), [&] {
+        for (const Manuscript& book : vm().manuscripts())
+            if (book.title == QStringLiteral("Iron Road")) vm().selectManuscript(book);
+    });
     closeWhatStaysOpen();
     QTest::keyClick(button, Qt::Key_Return);
     drainEvents();
