@@ -205,6 +205,7 @@ TEST_F(SceneCommentsTest, EveryPartOfARowAnswersItsClickAndItsMenu) {
         });
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, there, target->mapToGlobal(there));
         QApplication::sendEvent(target, &menuEvent);
+        drainEvents();
         EXPECT_EQ(items, (QStringList{"Edit Note", "Mark Resolved", "Delete"}));
     }
 
