@@ -129,10 +129,11 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 }
 
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
-                   const QString& plain, const std::vector<TextRange>& ranges) {
+                   const QString& plain, ScriptNeeds needs, const std::vector<TextRange>& ranges) {
     const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
     for (const TextRange& r : ranges) {
-        FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
+        FindReplace::Snippet snippet =
+            FindReplace::contextSnippet(plain, r, FindReplace::kSnippetContext, needs);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
                                std::move(snippet.text), plain.mid(r.location, r.length), snippet.hit,
                                snippet.direction});
@@ -149,6 +150,11 @@ TextMatcher::TextMatcher(const QString& term, bool caseSensitive, bool wholeWord
 std::vector<TextRange> TextMatcher::ranges(const QString& text) const {
     if (isEmpty() || text.isEmpty()) return {};
     return ranges(CanonicalText(text, mode_), text);
+}
+
+std::vector<TextRange> TextMatcher::ranges(const QString& text, ScriptNeeds needs) const {
+    if (isEmpty() || text.isEmpty()) return {};
+    return ranges(CanonicalText(text, mode_, needs), text);
 }
 
 std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringView text) const {
@@ -175,6 +181,7 @@ std::pair<qsizetype, qsizetype> wholeLetters(QStringView text, qsizetype start, 
     constexpr qsizetype kReach = 32;
     const auto boundary = [&](qsizetype at, bool forward) {
         if (at <= 0 || at >= text.size()) return at;
+        if (ScriptNeeds::plainBoundary(text[at - 1].unicode(), text[at].unicode())) return at;
         const qsizetype from = std::max<qsizetype>(0, at - kReach);
         const QString window = text.mid(from, std::min(text.size(), at + kReach) - from).toString();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
@@ -198,7 +205,7 @@ Qt::LayoutDirection paragraphDirection(QStringView text, qsizetype at) {
 
 }  // namespace
 
-Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
+Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context, ScriptNeeds textNeeds) {
     const qsizetype size = text.size();
     const auto [start, end] = wholeLetters(text, std::max<qsizetype>(0, hit.location - context),
                                            std::min<qsizetype>(hit.location + hit.length + context, size));
@@ -208,7 +215,9 @@ Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
     snippet.hit = {hit.location - start + snippet.text.size(), hit.length};
     snippet.text += text.mid(start, end - start);
     if (end < size) snippet.text += u'…';
-    snippet.direction = paragraphDirection(text, hit.location);
+    // A text without a right-to-left letter or control has only left-to-right paragraphs.
+    snippet.direction =
+        textNeeds.has(ScriptNeeds::RightToLeft) ? paragraphDirection(text, hit.location) : Qt::LeftToRight;
     return snippet;
 }
 
@@ -216,7 +225,8 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
     const QString plain = decodePlainText(scene.content);
-    appendMatches(out, chapter, *scene.id, scene.title, plain, matcher.ranges(plain));
+    const ScriptNeeds needs = ScriptNeeds::of(plain);
+    appendMatches(out, chapter, *scene.id, scene.title, plain, needs, matcher.ranges(plain, needs));
     return out;
 }
 
@@ -257,6 +267,7 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
         const Chapter* chapter;
         const DatabaseManager::SceneHeading* heading;
         QString plain;
+        ScriptNeeds needs;
         std::vector<TextRange> ranges;
     };
     std::vector<SceneHits> found;
@@ -272,12 +283,13 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
             auto ranges = matcher.ranges(*text.index, text.plain);
             if (ranges.empty()) continue;
             total += qsizetype(ranges.size());
-            found.push_back({&chapter, &heading, text.plain, std::move(ranges)});
+            found.push_back({&chapter, &heading, text.plain, text.needs, std::move(ranges)});
         }
     }
     out.reserve(total);
     for (const SceneHits& hits : found)
-        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.ranges);
+        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.needs,
+                      hits.ranges);
     return out;
 }
 

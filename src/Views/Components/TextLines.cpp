@@ -7,6 +7,7 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+#include "Platform/ScriptNeeds.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
@@ -28,6 +29,9 @@ QTextOption wrapping() {
 
 qreal oneLineHeight(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
+    // Latin text is drawn in the font itself: only a script a fallback draws can stand taller.
+    const ScriptNeeds needs = ScriptNeeds::of(text);
+    if (!needs.has(ScriptNeeds::Fallback) && !needs.has(ScriptNeeds::Marks)) return metrics.height();
     QTextLayout layout(oneParagraph(text), font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -38,9 +42,27 @@ qreal oneLineHeight(const QString& text, const QFont& font) {
            std::max<qreal>(0, line.descent() - metrics.descent());
 }
 
+namespace {
+
+// A text's width on one line, shaped once per text and font: rows and cards ask for their texts' lines
+// at every width a layout pass tries, and most fit on one line at all of them.
+qreal oneLineWidth(const QString& text, const QFont& font) {
+    static QCache<QString, qreal> widths(5000);
+    const QString key = text + u'\x1f' + font.key();
+    if (const qreal* width = widths.object(key)) return *width;
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(key, new qreal(width));
+    return width;
+}
+
+}  // namespace
+
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
     if (text.isEmpty()) return 0;
-    QTextLayout layout(oneParagraph(std::move(text)), font);
+    text = oneParagraph(std::move(text));
+    // A pixel to spare, so that rounding never calls one line what the layout would wrap.
+    if (maxLines >= 1 && oneLineWidth(text, font) <= width - 1) return 1;
+    QTextLayout layout(text, font);
     layout.setTextOption(wrapping());
     int lines = 0;
     layout.beginLayout();
@@ -66,8 +88,9 @@ struct LaidLines {
     qreal cutWidth = 0;
 };
 
+// `prepare`: the lines' glyphs made ready for painting; a row or card only measuring needs none.
 LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
-                 QPaintDevice* device) {
+                 QPaintDevice* device, bool prepare = true) {
     const QString text = oneParagraph(given);
     // Each line is shaped on its own: without the paragraph's direction, a line that starts with a word
     // of the other script would take that script's direction and show its words in reverse order.
@@ -94,7 +117,7 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         QStaticText staticText(shown);
         staticText.setTextFormat(Qt::PlainText);
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-        staticText.prepare(QTransform(), font);
+        if (prepare) staticText.prepare(QTransform(), font);
         laid.lines.append({QPointF(indent(metrics.horizontalAdvance(shown)), laid.height), staticText});
         // A line of Thai, Devanagari or Chinese is drawn in a taller fallback font: the next line starts
         // below it rather than through its lower strokes.
@@ -158,9 +181,21 @@ LaidLines laidWithoutDevice(const QString& text, const QFont& font, qreal width,
 }  // namespace
 
 qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
-    if (text.isEmpty()) return 0;
-    // Shared with drawTextLines' layouts: sizing a row and painting it shape its text once.
-    return laidWithoutDevice(text, font, width, maxLines, Qt::AlignLeft).height;
+    if (text.isEmpty() || maxLines < 1) return 0;
+    // A Latin text that fits on one line is one line of the font's own height: no layout at all.
+    const ScriptNeeds needs = ScriptNeeds::of(text);
+    if (!needs.has(ScriptNeeds::Fallback) && !needs.has(ScriptNeeds::Marks) &&
+        oneLineWidth(oneParagraph(text), font) <= width - 1)
+        return QFontMetricsF(font).height();
+    // Lists size every row on every layout pass, a thousand rows in two widths: the heights alone are
+    // kept, many more of them than laid-out lines.
+    static QCache<QString, qreal> heights(20000);
+    const QString key =
+        text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' + QString::number(maxLines);
+    if (const qreal* height = heights.object(key)) return *height;
+    const qreal height = layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr, false).height;
+    heights.insert(key, new qreal(height));
+    return height;
 }
 
 QList<QRectF> textLineBoxes(const QString& text, const QFont& font, qreal width, int maxLines,
