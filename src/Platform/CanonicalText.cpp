@@ -134,9 +134,9 @@ class KeyBuilder {
             if (i == n_) break;
             const char16_t u = t_[i];
             qsizetype j = i + 1;
-            // On the plain road no unit joins its neighbour (CR LF keys as itself either way).
-            const bool single =
-                plain_ || (u < 0x300 && (j == n_ || (t_[j] < 0x300 && !(u == u'\r' && t_[j] == u'\n'))));
+            // On the plain road no unit joins its neighbour but LF its CR.
+            const bool crlf = u == u'\r' && j < n_ && t_[j] == u'\n';
+            const bool single = !crlf && (plain_ || (u < 0x300 && (j == n_ || t_[j] < 0x300)));
             if (!single)
                 while (j < n_ && extendsCharacter(t_, n_, j)) ++j;
             const std::uint32_t entry = j == i + 1 ? unitKey(table_, u, mode_) : kComplex;

@@ -45,6 +45,10 @@ class ScriptNeeds {
     }
     // Whether a letter surely ends between two neighbouring code units: false where either may join
     // the other (a mark, a joiner, half a surrogate pair, Hangul, CR LF), left to a boundary finder.
+    // The same beyond the plain road, for letters with marks (Thai, Devanagari …): false also where
+    // `after` is a mark, a joiner or a vowel that joins its letter, or `before` a virama (which joins a
+    // conjunct), a joiner or a sign written before its number.
+    static bool letterBoundary(char16_t before, char16_t after);
     static bool plainBoundary(char16_t before, char16_t after) {
         return !(before == u'\r' && after == u'\n') && !ofUnit(before).has(Marks) &&
                !ofUnit(after).has(Marks);
@@ -172,6 +176,20 @@ inline quint8 needsOf(const PageTable& table, char16_t u) {
 
 inline ScriptNeeds ScriptNeeds::ofUnit(char16_t unit) {
     return ScriptNeeds(scriptneeds::needsOf(scriptneeds::pages(), unit));
+}
+
+inline bool ScriptNeeds::letterBoundary(char16_t before, char16_t after) {
+    if (plainBoundary(before, after)) return true;
+    const auto joins = [](char16_t u) {
+        return QChar::isSurrogate(u) || (u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F) ||
+               (u >= 0xAC00 && u <= 0xD7FF) || u == 0x200C || u == 0x200D;
+    };
+    if (joins(before) || joins(after) || (before == u'\r' && after == u'\n')) return false;
+    if (QChar::isMark(after) || after == 0x0E33 || after == 0x0EB3 || after == 0xFF9E || after == 0xFF9F)
+        return false;
+    const bool prepend = (before >= 0x0600 && before <= 0x0605) || before == 0x06DD || before == 0x070F ||
+                         before == 0x08E2 || before == 0x0D4E;
+    return !prepend && QChar::combiningClass(before) != 9;
 }
 
 inline ScriptNeeds ScriptNeeds::of(QStringView text) {

@@ -181,7 +181,15 @@ std::pair<qsizetype, qsizetype> wholeLetters(QStringView text, qsizetype start, 
     constexpr qsizetype kReach = 32;
     const auto boundary = [&](qsizetype at, bool forward) {
         if (at <= 0 || at >= text.size()) return at;
-        if (ScriptNeeds::plainBoundary(text[at - 1].unicode(), text[at].unicode())) return at;
+        // Most cuts fall between two letters, or before a mark a step or two on: the boundary finder
+        // (a dictionary's pass in Thai) only for what the neighbours leave open.
+        for (qsizetype step = 0, to = at; step < 4 && to > 0 && to < text.size();
+             ++step, to += forward ? 1 : -1) {
+            const char16_t before = text[to - 1].unicode(), after = text[to].unicode();
+            if (ScriptNeeds::letterBoundary(before, after)) return to;
+            // Only a mark after its letter may be stepped over; anything else goes to the finder.
+            if (!QChar::isMark(after) && after != 0x0E33 && after != 0x0EB3) break;
+        }
         const qsizetype from = std::max<qsizetype>(0, at - kReach);
         const QString window = text.mid(from, std::min(text.size(), at + kReach) - from).toString();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);

@@ -51,6 +51,27 @@ TEST(ScriptNeeds, TellsWhatEachScriptNeeds) {
     EXPECT_TRUE(ScriptNeeds::of(QString(5000, u'a') + QStringLiteral("ก")).has(ScriptNeeds::Unspaced));
 }
 
+// Where the neighbours alone say a letter ends in a script of marks, the text's own letter boundaries
+// (a dictionary's cells in Thai, syllables in Devanagari) agree.
+TEST(ScriptNeeds, LetterBoundariesOfNeighboursAgreeWithTheTextsOwn) {
+    const QString texts[] = {
+        QStringLiteral("ตะเกียงแกว่งไปมา เธอพูดเบาๆ ว่า “รอก่อน” แม่น้ำยามกลางคืน น้ำ ไม่มีใครตอบ ร้านกาแฟเก่า ฤๅษี"),
+        QStringLiteral("लालटेन हिली। “रुको,” उसने धीरे से कहा — क्षितिज, खिड़कियाँ, बंदरगाह, अंगूठी, द्वार, श्री"),
+        QStringLiteral("ພາສາລາວ ນ້ຳ ເຂົ້າ ກຳ ຄຳ"),
+        QStringLiteral("বাংলা ভাষা ক্ষমা তামিழ் மொழி ಕನ್ನಡ ગુજરાતી"),
+        QStringLiteral("مرحبا بالعالم שָׁלוֹם"),
+        QStringLiteral("王小明说：“等等。” 日本語のテキスト ﾊﾟﾝ 한국어 텍스트"),
+    };
+    for (const QString& text : texts) {
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype at = 1; at < text.size(); ++at) {
+            if (!ScriptNeeds::letterBoundary(text[at - 1].unicode(), text[at].unicode())) continue;
+            letters.setPosition(at);
+            EXPECT_TRUE(letters.isAtBoundary()) << text.toStdString() << " at " << at;
+        }
+    }
+}
+
 // Every code unit of the plane against Qt's own tables: the cheap test never calls a text plain that
 // holds a mark or a letter not in its canonical form, a letter of a script written without spaces, a
 // Chinese letter or a right-to-left one.

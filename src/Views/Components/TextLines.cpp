@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
@@ -45,13 +46,16 @@ qreal oneLineHeight(const QString& text, const QFont& font) {
 namespace {
 
 // A text's width on one line, shaped once per text and font: rows and cards ask for their texts' lines
-// at every width a layout pass tries, and most fit on one line at all of them.
+// at every width a layout pass tries, and most fit on one line at all of them. Keyed by the font itself:
+// its key() spells out every property, which cost more than the look-up saves.
 qreal oneLineWidth(const QString& text, const QFont& font) {
-    static QCache<QString, qreal> widths(5000);
-    const QString key = text + u'\x1f' + font.key();
-    if (const qreal* width = widths.object(key)) return *width;
+    // Never destroyed: fonts outliving the application would be freed after their engines.
+    static auto& widths = *new QHash<std::pair<QString, QFont>, qreal>;
+    auto key = std::make_pair(text, font);
+    if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
+    if (widths.size() >= 20000) widths.clear();
     const qreal width = QFontMetricsF(font).horizontalAdvance(text);
-    widths.insert(key, new qreal(width));
+    widths.insert(std::move(key), width);
     return width;
 }
 
@@ -165,6 +169,18 @@ namespace quillory {
 
 namespace {
 
+struct LinesKey {
+    QString text;
+    QFont font;
+    qreal width;
+    int maxLines;
+    bool operator==(const LinesKey&) const = default;
+};
+
+size_t qHash(const LinesKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.width, key.maxLines);
+}
+
 // The lines laid out without a device, kept with drawTextLines' own.
 LaidLines laidWithoutDevice(const QString& text, const QFont& font, qreal width, int maxLines,
                             Qt::Alignment align) {
@@ -189,12 +205,12 @@ qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int m
         return QFontMetricsF(font).height();
     // Lists size every row on every layout pass, a thousand rows in two widths: the heights alone are
     // kept, many more of them than laid-out lines.
-    static QCache<QString, qreal> heights(20000);
-    const QString key =
-        text + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' + QString::number(maxLines);
-    if (const qreal* height = heights.object(key)) return *height;
+    static auto& heights = *new QHash<LinesKey, qreal>;
+    LinesKey key{text, font, width, maxLines};
+    if (const auto found = heights.constFind(key); found != heights.cend()) return *found;
+    if (heights.size() >= 20000) heights.clear();
     const qreal height = layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr, false).height;
-    heights.insert(key, new qreal(height));
+    heights.insert(std::move(key), height);
     return height;
 }
 
