@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
@@ -56,32 +57,39 @@ bool isUnspaced(QChar::Script script) {
     }
 }
 
+// The text's word boundaries, found once for the whole text when a junction first needs them: a
+// dictionary's pass per candidate cost a whole-word search in Thai a pass over the text per hit.
+class WordBoundaries {
+  public:
+    explicit WordBoundaries(QStringView text) : text_(text) {}
+    bool isAt(qsizetype at) {
+        if (!finder_) finder_.emplace(QTextBoundaryFinder::Word, text_.data(), text_.size());
+        finder_->setPosition(at);
+        return finder_->isAtBoundary();
+    }
+
+  private:
+    QStringView text_;
+    std::optional<QTextBoundaryFinder> finder_;
+};
+
 // Whether a word ends between `at - 1` and `at`, two word characters, by the text's word boundaries.
 // Each Chinese letter stands as a word of its own there, so a whole-word search in Chinese finds what a
 // plain one does; letters of one spaced script never part (only a non-letter ends a word there).
-bool wordEndsAt(QStringView text, qsizetype at) {
+bool wordEndsAt(QStringView text, qsizetype at, WordBoundaries& words) {
     const char32_t before = codePointBefore(text, at), after = codePointAt(text, at);
     if (!isWordCharacter(before) || !isWordCharacter(after)) return false;
     const QChar::Script a = QChar::script(before), b = QChar::script(after);
     if (a == QChar::Script_Han || b == QChar::Script_Han) return true;
     if (a == b && !isUnspaced(a)) return false;
-    // The run of word characters around the junction: a dictionary reads the whole run, and nothing
-    // outside it changes where its words part.
-    constexpr qsizetype kReach = 256;
-    qsizetype from = at, to = at;
-    while (from > 0 && at - from < kReach && isWordCharacter(codePointBefore(text, from)))
-        from -= QChar::requiresSurrogates(codePointBefore(text, from)) ? 2 : 1;
-    while (to < text.size() && to - at < kReach && isWordCharacter(codePointAt(text, to)))
-        to += QChar::requiresSurrogates(codePointAt(text, to)) ? 2 : 1;
-    const QString run = text.mid(from, to - from).toString();
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, run);
-    words.setPosition(at - from);
-    return words.isAtBoundary();
+    // A dictionary reads the whole run of word characters around the junction, and nothing outside it
+    // changes where its words part: the whole text's boundaries are the run's.
+    return words.isAt(at);
 }
 
-bool isWholeWord(QStringView text, qsizetype start, qsizetype end) {
-    return (start == 0 || !isWordCharacter(codePointBefore(text, start)) || wordEndsAt(text, start)) &&
-           (end == text.size() || !isWordCharacter(codePointAt(text, end)) || wordEndsAt(text, end));
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end, WordBoundaries& words) {
+    return (start == 0 || !isWordCharacter(codePointBefore(text, start)) || wordEndsAt(text, start, words)) &&
+           (end == text.size() || !isWordCharacter(codePointAt(text, end)) || wordEndsAt(text, end, words));
 }
 
 // A search of a whole book hands out tens of thousands of ids; a seeded generator spares a system
@@ -160,10 +168,11 @@ std::vector<TextRange> TextMatcher::ranges(const QString& text, ScriptNeeds need
 std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringView text) const {
     std::vector<TextRange> out;
     if (isEmpty() || text.isEmpty()) return out;
+    WordBoundaries words(text);
     for (qsizetype from = 0; from < text.size();) {
         const auto found = index.find(key_, from);
         if (!found) break;
-        if (!wholeWord_ || isWholeWord(text, found->start, found->end))
+        if (!wholeWord_ || isWholeWord(text, found->start, found->end, words))
             out.push_back({found->start, found->end - found->start});
         from = found->end;
     }
