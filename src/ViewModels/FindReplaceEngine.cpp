@@ -1,12 +1,15 @@
 #include "ViewModels/FindReplaceEngine.h"
 
+#include <QCache>
 #include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "Database/DatabaseManager.h"
@@ -57,20 +60,38 @@ bool isUnspaced(QChar::Script script) {
     }
 }
 
-// The text's word boundaries, found once for the whole text when a junction first needs them: a
-// dictionary's pass per candidate cost a whole-word search in Thai a pass over the text per hit.
+// The word boundaries of a text, found once for the whole text the first time a junction needs them and
+// kept with the text: a dictionary's pass (Thai) costs far more than the search itself, so a whole-word
+// search asks it once per scene text, not once per hit or per search.
 class WordBoundaries {
   public:
     explicit WordBoundaries(QStringView text) : text_(text) {}
     bool isAt(qsizetype at) {
-        if (!finder_) finder_.emplace(QTextBoundaryFinder::Word, text_.data(), text_.size());
-        finder_->setPosition(at);
-        return finder_->isAtBoundary();
+        if (!found_) found_ = kept(text_.toString());
+        return (*found_)[std::size_t(at)];
     }
 
   private:
+    static std::shared_ptr<const std::vector<bool>> kept(const QString& text) {
+        static QMutex mutex;
+        // Keyed by the text itself; never destroyed, as the cache of scene texts is not.
+        static auto& cache = *new QCache<QString, std::shared_ptr<const std::vector<bool>>>(8 * 1024 * 1024);
+        {
+            QMutexLocker lock(&mutex);
+            if (const auto* hit = cache.object(text)) return *hit;
+        }
+        auto boundaries = std::make_shared<std::vector<bool>>(std::size_t(text.size() + 1));
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        for (qsizetype at = 0; at != -1; at = finder.toNextBoundary()) (*boundaries)[std::size_t(at)] = true;
+        std::shared_ptr<const std::vector<bool>> made = std::move(boundaries);
+        QMutexLocker lock(&mutex);
+        cache.insert(text, new std::shared_ptr<const std::vector<bool>>(made),
+                     std::max<qsizetype>(1, text.size()));
+        return made;
+    }
+
     QStringView text_;
-    std::optional<QTextBoundaryFinder> finder_;
+    std::shared_ptr<const std::vector<bool>> found_;
 };
 
 // Whether a word ends between `at - 1` and `at`, two word characters, by the text's word boundaries.

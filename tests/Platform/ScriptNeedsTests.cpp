@@ -48,7 +48,8 @@ TEST(ScriptNeeds, TellsWhatEachScriptNeeds) {
         EXPECT_EQ(needs.isPlain(), c.needs.empty()) << c.name;
     }
     // One Thai letter in a Latin book is enough.
-    EXPECT_TRUE(ScriptNeeds::of(QString(5000, u'a') + QStringLiteral("ก")).has(ScriptNeeds::Unspaced));
+    const QString latinBook = QString(5000, u'a') + QStringLiteral("ก");
+    EXPECT_TRUE(ScriptNeeds::of(latinBook).has(ScriptNeeds::Unspaced));
 }
 
 // Where the neighbours alone say a letter ends in a script of marks, the text's own letter boundaries
