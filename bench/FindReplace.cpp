@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <map>
 
 #include "BenchLibrary.h"
 #include "BenchSupport.h"
@@ -21,10 +22,10 @@ namespace {
 // The 500,000-word book (50 chapters of 20 scenes of 500 words) of formatted scenes, each ending in the
 // name "Mirelle": a term with one hit in every scene; three scenes also name "Thessaly".
 struct Book {
-    Book() : manager(bench::openLibrary(dir.path())) {
+    explicit Book(bench::Script script = bench::Script::latin) : manager(bench::openLibrary(dir.path())) {
         bench::LibraryShape shape;
-        shape.sceneContent = [](int words, int seed) {
-            const auto doc = bench::formattedProse(words, seed);
+        shape.sceneContent = [script](int words, int seed) {
+            const auto doc = bench::formattedProse(words, seed, script);
             QTextCursor end(doc.get());
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral(" Mirelle"));
@@ -44,15 +45,25 @@ Book& book() {
     return b;
 }
 
+// The same book written in Thai or Devanagari, made on first use.
+Book& book(bench::Script script) {
+    if (script == bench::Script::latin) return book();
+    static std::map<bench::Script, std::unique_ptr<Book>> books;
+    auto& made = books[script];
+    if (!made) made = std::make_unique<Book>(script);
+    return *made;
+}
+
 QList<SearchMatch> search(Book& b, const TextMatcher& matcher) {
     return FindReplace::searchManuscript(*b.manager, b.manuscriptId, matcher);
 }
 
 // `cold`: the first search after start, every scene read and decoded; otherwise the texts are held
 // from the searches before. The counter is what the held texts and indexes take.
-void find(benchmark::State& state, const QString& term, bool cold = false) {
-    Book& b = book();
-    const TextMatcher matcher(term, state.range(0) != 0, state.range(1) != 0);
+void find(benchmark::State& state, const QString& term, bool cold = false, Book& b = book(),
+          std::size_t firstArg = 0) {
+    // The arguments from `firstArg` on: case sensitive, whole word.
+    const TextMatcher matcher(term, state.range(firstArg) != 0, state.range(firstArg + 1) != 0);
     qsizetype hits = 0;
     if (!cold) search(b, matcher);
     for (auto _ : state) {
@@ -76,6 +87,24 @@ BENCHMARK(BM_FindCommonWord)
     ->ArgNames({"caseSensitive", "wholeWord"})
     ->Args({0, 0})
     ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A common word across the book written in Thai (script 0) or Devanagari (1): letters with their marks,
+// and in Thai words parted by the dictionary alone. "ที่" and "के" are the scripts' "the" or "of".
+void BM_FindCommonWordInScript(benchmark::State& state) {
+    bench::budget(state, 50);  // find across 500,000 words: ≤ 50 ms, as in a Latin book
+    const bool thai = state.range(0) == 0;
+    Book& b = book(thai ? bench::Script::thai : bench::Script::devanagari);
+    find(state, thai ? QStringLiteral("ที่") : QStringLiteral("के"), false, b, 1);
+}
+BENCHMARK(BM_FindCommonWordInScript)
+    ->ArgNames({"devanagari", "caseSensitive", "wholeWord"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -19,27 +19,36 @@ using namespace quillory;
 
 namespace {
 
-// A book whose board holds 40 beats of 4 scene cards each (200 cards).
+// A book whose board holds 40 beats of 4 scene cards each (200 cards); in another script, every title
+// and synopsis is written in it.
 struct Outline {
-    Outline() : manager(DatabaseManager::openAt(dir.path())), model(*manager) {
+    explicit Outline(bench::Script script = bench::Script::latin)
+        : manager(DatabaseManager::openAt(dir.path())), model(*manager) {
         Manuscript book;
         book.title = QStringLiteral("Bench");
         book = manager->saveManuscript(book);
         model.selectManuscript(book);
-        const QStringList& words = bench::proseWords();
+        const bool latin = script == bench::Script::latin;
+        const QStringList& words = bench::proseWords(script);
+        const auto title = [&](int i, const QString& latinKind) {
+            return latin ? words.at(i % words.size()) + latinKind : bench::proseText(script, i, 2);
+        };
+        const auto synopsis = [&](int i, int count) {
+            return latin ? words.mid(i, count).join(u' ') : bench::proseText(script, i, count);
+        };
         for (int b = 0; b < 40; ++b) {
             OutlineItem beat;
             beat.manuscriptId = *book.id;
-            beat.title = words.at(b % words.size()) + QStringLiteral(" beat");
-            beat.synopsis = words.mid(b, 20).join(u' ');
+            beat.title = title(b, QStringLiteral(" beat"));
+            beat.synopsis = synopsis(b, 20);
             beat.orderIndex = b;
             beat.type = OutlineItemType::beat;
             beat = manager->saveOutlineItem(beat);
             for (int s = 0; s < 4; ++s) {
                 OutlineItem scene;
                 scene.manuscriptId = *book.id;
-                scene.title = words.at((b * 4 + s) % words.size()) + QStringLiteral(" scene");
-                scene.synopsis = words.mid(b + s, 30).join(u' ');
+                scene.title = title(b * 4 + s, QStringLiteral(" scene"));
+                scene.synopsis = synopsis(b + s, 30);
                 scene.orderIndex = s;
                 scene.parentId = beat.id;
                 scene.tension = TensionLevel(s);
@@ -84,6 +93,18 @@ void build200CardBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(build200CardBoard)->Unit(benchmark::kMillisecond);
+
+// The same board with its cards named and told in Thai: taller lines, marks above and below.
+void build200CardBoardInThai(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms, as in Latin
+    Outline outline(bench::Script::thai);
+    for (auto _ : state) {
+        OutlineBoardView board(outline.model.outline());
+        show(board);
+        render(board);
+    }
+}
+BENCHMARK(build200CardBoardInThai)->Unit(benchmark::kMillisecond);
 
 // A click that selects a scene card, and the frame after it.
 void selectionClick(benchmark::State& state) {
@@ -133,6 +154,19 @@ void build200CardTimeline(benchmark::State& state) {
     }
 }
 BENCHMARK(build200CardTimeline)->Unit(benchmark::kMillisecond);
+
+// The timeline face of the Thai board.
+void build200CardTimelineInThai(benchmark::State& state) {
+    bench::budget(state, 50);  // 200 cards painted: ≤ 50 ms, as in Latin
+    Outline outline(bench::Script::thai);
+    for (auto _ : state) {
+        OutlineBoardView board(outline.model.outline());
+        board.setViewMode(OutlineViewMode::timeline);
+        show(board);
+        render(board);
+    }
+}
+BENCHMARK(build200CardTimelineInThai)->Unit(benchmark::kMillisecond);
 
 // The outline list following one added card: the card is stored and removed outside the timing.
 void outlineListAfterAddedCard(benchmark::State& state) {

@@ -130,6 +130,55 @@ void openTimelineSync(benchmark::State& state) {
 }
 BENCHMARK(openTimelineSync)->Unit(benchmark::kMillisecond);
 
+// 200 scenes over 40 story dates, each scene, chapter, date and viewpoint named in Latin, Thai,
+// Devanagari or Chinese in turn, loaded.
+std::unique_ptr<Book> mixedScriptBook() {
+    bench::LibraryShape shape;
+    shape.chapters = 10;
+    shape.scenesPerChapter = 20;
+    shape.wordsPerScene = 50;
+    auto book = std::make_unique<Book>(shape);
+    const bench::Script scripts[] = {bench::Script::latin, bench::Script::thai, bench::Script::devanagari,
+                                     bench::Script::chinese};
+    const auto named = [&](int i, int words) { return bench::proseText(scripts[i % 4], i, words); };
+    const QStringList people = {QStringLiteral("Élodie Marchand"), QStringLiteral("สมชาย ใจดี"),
+                                QStringLiteral("अर्जुन शर्मा"), QStringLiteral("王小明"),
+                                QStringLiteral("María José Ortega")};
+    const QList<Character> cast = book->manager->fetchCharacters();
+    book->manager->queue().write([&](Database& db) {
+        for (qsizetype i = 0; i < cast.size(); ++i)
+            db.execute(QStringLiteral(R"(UPDATE "characters" SET "name" = ? WHERE "id" = ?)"),
+                       {people.at(i % people.size()), *cast.at(i).id});
+        for (int c = 0; c < int(book->built.chapters.size()); ++c) {
+            db.execute(QStringLiteral(R"(UPDATE "chapters" SET "title" = ? WHERE "id" = ?)"),
+                       {named(c, 3), *book->built.chapters.at(c).id});
+            for (int s = 0; s < int(book->built.sceneIds.at(c).size()); ++s) {
+                const int i = c * shape.scenesPerChapter + s;
+                db.execute(QStringLiteral(R"(UPDATE "scenes" SET "title" = ?, "story_date_label" = ?,
+                                             "story_sort_key" = ? WHERE "id" = ?)"),
+                           {named(i, 4), named(i % 40, 2), qint64(i % 40), book->built.sceneIds.at(c).at(s)});
+            }
+        }
+    });
+    book->model = std::make_unique<ContentViewModel>(*book->manager);
+    book->model->loadInitialDataNow();
+    book->model->setMiddleSection(ContentViewModel::MiddleSection::povManager);
+    QCoreApplication::processEvents();
+    book->model->outline().loadTimeline();
+    return book;
+}
+
+// The timeline sync tab of the mixed-script book built and its first page painted.
+void openTimelineSyncMixedScripts(benchmark::State& state) {
+    bench::budget(state, 50);  // a section or sheet opened, as switching sections: ≤ 50 ms, as in Latin
+    const auto book = mixedScriptBook();
+    for (auto _ : state) {
+        TimelineSyncView view(book->model->outline());
+        bench::showAndPaint(view);
+    }
+}
+BENCHMARK(openTimelineSyncMixedScripts)->Unit(benchmark::kMillisecond);
+
 // A book with 1,000 knowledge entries over the seven categories, the map shown.
 struct KnowledgeBook {
     KnowledgeBook() : book(twoThousandScenes()) {

@@ -68,6 +68,52 @@ const QStringList& proseWords() {
     return words;
 }
 
+const QStringList& proseWords(Script script) {
+    static const QStringList thai = {
+        QStringLiteral("ที่"),    QStringLiteral("ตะเกียง"), QStringLiteral("แกว่ง"), QStringLiteral("รอก่อน"),
+        QStringLiteral("เธอ"),  QStringLiteral("พูด"),     QStringLiteral("เบาๆ"), QStringLiteral("และ"),
+        QStringLiteral("แม่น้ำ"), QStringLiteral("กลางคืน"), QStringLiteral("ของ"),  QStringLiteral("ท่าเรือ"),
+        QStringLiteral("หิน"),   QStringLiteral("ไม่มีใคร"), QStringLiteral("ตอบ"),  QStringLiteral("ร้านกาแฟ")};
+    static const QStringList devanagari = {
+        QStringLiteral("के"),    QStringLiteral("लालटेन"), QStringLiteral("हिली"),   QStringLiteral("“रुको,”"),
+        QStringLiteral("उसने"),  QStringLiteral("कहा"),   QStringLiteral("धीरे"),    QStringLiteral("और"),
+        QStringLiteral("नदी—"), QStringLiteral("रात"),   QStringLiteral("बंदरगाह"), QStringLiteral("पत्थर।"),
+        QStringLiteral("कोई"),  QStringLiteral("जवाब"),  QStringLiteral("क्षितिज"), QStringLiteral("खिड़कियाँ")};
+    static const QStringList chinese = {
+        QStringLiteral("的"),       QStringLiteral("灯笼"),   QStringLiteral("摇晃"),
+        QStringLiteral("“等等，”"), QStringLiteral("她说"),   QStringLiteral("轻轻"),
+        QStringLiteral("和"),       QStringLiteral("河流"),   QStringLiteral("夜晚"),
+        QStringLiteral("港口"),     QStringLiteral("石头。"), QStringLiteral("没有人"),
+        QStringLiteral("回答"),     QStringLiteral("咖啡馆"), QStringLiteral("旧"),
+        QStringLiteral("窗户")};
+    switch (script) {
+        case Script::thai:
+            return thai;
+        case Script::devanagari:
+            return devanagari;
+        case Script::chinese:
+            return chinese;
+        case Script::latin:
+            break;
+    }
+    return proseWords();
+}
+
+QString wordSeparator(Script script, int word) {
+    const bool unspaced = script == Script::thai || script == Script::chinese;
+    return !unspaced || word % 6 == 5 ? QStringLiteral(" ") : QString();
+}
+
+QString proseText(Script script, int i, int count) {
+    const QStringList& words = proseWords(script);
+    QString text;
+    for (int w = 0; w < count; ++w) {
+        if (w > 0) text += wordSeparator(script, w - 1);
+        text += words.at((i * 13 + w * 5) % words.size());
+    }
+    return text;
+}
+
 QString proseName(int i) {
     const QStringList& words = proseWords();
     return words.at(i % words.size()) + u' ' + words.at((i * 7 + 3) % words.size());
@@ -80,8 +126,8 @@ QString proseText(int i, int count) {
     return text.join(u' ');
 }
 
-std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
-    const QStringList& vocabulary = proseWords();
+std::unique_ptr<QTextDocument> formattedProse(int words, int seed, Script script) {
+    const QStringList& vocabulary = proseWords(script);
     auto doc = std::make_unique<QTextDocument>();
     QTextCursor cursor(doc.get());
     QTextBlockFormat prose;
@@ -106,7 +152,7 @@ std::unique_ptr<QTextDocument> formattedProse(int words, int seed) {
             const int runEnd = std::min(word + 12, paragraphEnd);
             for (; word < runEnd; ++word) {
                 text += vocabulary[(word * 7 + seed) % vocabulary.size()];
-                if (word + 1 < paragraphEnd) text += u' ';
+                if (word + 1 < paragraphEnd) text += wordSeparator(script, word);
             }
             cursor.insertText(text, formats[(word / 12 + seed) % 5]);
         }

@@ -27,15 +27,26 @@ void budget(benchmark::State& state, double milliseconds);
 // Reads the application's spelling dictionary (on its worker) and waits for it; false when none.
 bool loadSpelling();
 
+// The scripts a writer's text may be in, for the benchmarks of each script's road.
+enum class Script { latin, thai, devanagari, chinese };
+
 // Words to build prose from: accented letters, curly quotes and dashes among plain words.
 const QStringList& proseWords();
+// The same in another script: Thai with its stacked vowels and tone marks, Devanagari with its
+// conjuncts and vowel signs, Chinese letters. proseWords() for Latin.
+const QStringList& proseWords(Script script);
+// What goes between the `word`th word and the next: a space, or in Thai and Chinese (written without
+// spaces between words) nothing, a space between phrases of six words.
+QString wordSeparator(Script script, int word);
+// `count` words of `script` as proseText() makes them.
+QString proseText(Script script, int i, int count);
 // The `i`th made-up name (two of proseWords()) and a text of `count` of them.
 QString proseName(int i);
 QString proseText(int i, int count);
 
 // A scene as the editor stores it: paragraphs of 100 words of proseWords() with a change of formatting
 // (bold, italic, underline, AI colour) every 12 words; `seed` varies words and formats.
-std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0);
+std::unique_ptr<QTextDocument> formattedProse(int words, int seed = 0, Script script = Script::latin);
 
 // Shows the view (1280 × 820) the first time without a window on screen, lets its events run, then
 // paints one frame.

@@ -120,8 +120,13 @@ std::uint32_t unitKey(UnitTable& table, char16_t u, CanonicalText::Case mode) {
 // differs from the text.
 class KeyBuilder {
   public:
-    KeyBuilder(const QString& text, CanonicalText::Case mode)
-        : text_(text), t_(units(text)), n_(text.size()), mode_(mode), table_(unitTable(mode)) {}
+    KeyBuilder(const QString& text, CanonicalText::Case mode, bool plain = false)
+        : text_(text),
+          t_(units(text)),
+          n_(text.size()),
+          mode_(mode),
+          table_(unitTable(mode)),
+          plain_(plain) {}
 
     void run() {
         for (qsizetype i = 0; i < n_;) {
@@ -129,7 +134,9 @@ class KeyBuilder {
             if (i == n_) break;
             const char16_t u = t_[i];
             qsizetype j = i + 1;
-            const bool single = u < 0x300 && (j == n_ || (t_[j] < 0x300 && !(u == u'\r' && t_[j] == u'\n')));
+            // On the plain road no unit joins its neighbour but LF its CR.
+            const bool crlf = u == u'\r' && j < n_ && t_[j] == u'\n';
+            const bool single = !crlf && (plain_ || (u < 0x300 && (j == n_ || t_[j] < 0x300)));
             if (!single)
                 while (j < n_ && extendsCharacter(t_, n_, j)) ++j;
             const std::uint32_t entry = j == i + 1 ? unitKey(table_, u, mode_) : kComplex;
@@ -220,6 +227,7 @@ class KeyBuilder {
     qsizetype n_;
     CanonicalText::Case mode_;
     UnitTable& table_;
+    bool plain_;
     QString buffer_;
     char16_t* out_ = nullptr;  // into buffer_, once the key differs from the text
     qsizetype written_ = 0;
@@ -230,8 +238,12 @@ class KeyBuilder {
 
 }  // namespace
 
-CanonicalText::CanonicalText(const QString& text, Case mode) : size_(text.size()) {
-    KeyBuilder builder(text, mode);
+CanonicalText::CanonicalText(const QString& text, Case mode)
+    : CanonicalText(text, mode, ScriptNeeds::of(text)) {}
+
+CanonicalText::CanonicalText(const QString& text, Case mode, ScriptNeeds needs)
+    : size_(text.size()), plain_(!needs.has(ScriptNeeds::Marks)) {
+    KeyBuilder builder(text, mode, plain_);
     builder.run();
     key_ = builder.key();
     if (builder.mapped()) {
@@ -263,7 +275,9 @@ qsizetype CanonicalText::keyOffset(qsizetype original) const {
 qsizetype CanonicalText::originalOffset(qsizetype at) const {
     if (!originalOfKey_.empty()) return originalOfKey_[std::size_t(at)];
     if (at == 0 || at == size_) return at;
-    return extendsCharacter(units(original_), size_, at) ? -1 : at;
+    const char16_t* t = units(original_);
+    if (plain_) return t[at - 1] == u'\r' && t[at] == u'\n' ? -1 : at;
+    return extendsCharacter(t, size_, at) ? -1 : at;
 }
 
 std::optional<CanonicalText::Span> CanonicalText::find(QStringView needleKey, qsizetype from) const {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "Platform/ScriptNeeds.h"
+
 namespace quillory {
 
 // Literal search in which canonically equivalent spellings are equal (a precomposed letter matches the
@@ -24,6 +26,8 @@ class CanonicalText {
     };
 
     CanonicalText(const QString& text, Case mode);
+    // With the text's needs told already: a text on the plain road skips the tests for marks.
+    CanonicalText(const QString& text, Case mode, ScriptNeeds needs);
 
     // The form a needle is searched in; build it with the mode of the text.
     static QString key(const QString& needle, Case mode);
@@ -46,6 +50,7 @@ class CanonicalText {
     QString key_;
     QString original_;
     qsizetype size_ = 0;
+    bool plain_ = false;  // every code unit a character of its own, CR LF apart
     // Both empty while key and original offsets coincide (the text holds no character whose key has
     // another length): the usual case, so most scenes need no offset tables. Otherwise, per offset, the
     // other side's offset of the same character boundary, or -1 inside a character.

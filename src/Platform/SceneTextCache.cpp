@@ -34,6 +34,7 @@ std::shared_ptr<SceneTextCache::Entry> SceneTextCache::entry(const Key& key,
     const QString text = stored();
     auto made = std::make_shared<Entry>();
     made->plain = SceneText::plainText(text);
+    made->needs = ScriptNeeds::of(made->plain);
     made->storedLength = text.size();
     put(key, made, generation);
     return made;
@@ -78,7 +79,7 @@ SceneTextCache::Searchable SceneTextCache::searchable(const Key& key, CanonicalT
         index = found->index[slot];
     }
     if (!index) {
-        index = std::make_shared<const CanonicalText>(found->plain, mode);
+        index = std::make_shared<const CanonicalText>(found->plain, mode, found->needs);
         // A new entry rather than a changed one, so that its cost is counted again.
         auto grown = std::make_shared<Entry>(*found);
         {
@@ -88,7 +89,7 @@ SceneTextCache::Searchable SceneTextCache::searchable(const Key& key, CanonicalT
         grown->index[slot] = index;
         put(key, grown, generation);
     }
-    return {found->plain, index};
+    return {found->plain, found->needs, index};
 }
 
 qsizetype SceneTextCache::bytes() const {

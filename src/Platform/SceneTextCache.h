@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Platform/CanonicalText.h"
+#include "Platform/ScriptNeeds.h"
 
 namespace quillory {
 
@@ -38,6 +39,7 @@ class SceneTextCache {
     // The plain text and, once asked for, its comparison index in each case mode.
     struct Entry {
         QString plain;
+        ScriptNeeds needs;  // of the plain text, told once as it is decoded
         qsizetype storedLength = 0;
         std::shared_ptr<const CanonicalText> index[2];
     };
@@ -51,6 +53,7 @@ class SceneTextCache {
 
     struct Searchable {
         QString plain;
+        ScriptNeeds needs;
         std::shared_ptr<const CanonicalText> index;
     };
     Searchable searchable(const Key& key, CanonicalText::Case mode, const std::function<QString()>& stored);

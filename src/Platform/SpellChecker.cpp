@@ -10,6 +10,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/BackgroundWork.h"
+#include "Platform/ScriptNeeds.h"
 
 namespace quillory {
 
@@ -90,6 +91,8 @@ void SpellChecker::readScripts(const QString& affixFile) {
 
 bool SpellChecker::covers(QStringView word) const {
     if (scripts_.isEmpty()) return true;
+    // The plain road's letters are all Latin or of no script: a Latin dictionary covers them all.
+    if (ScriptNeeds::of(word).isPlain() && scripts_.contains(QChar::Script_Latin)) return true;
     for (const char32_t c : word.toUcs4())
         if (QChar::isLetter(c) && !isScriptless(QChar::script(c)) && !scripts_.contains(QChar::script(c)))
             return false;

@@ -1,12 +1,16 @@
 #include "ViewModels/FindReplaceEngine.h"
 
+#include <QCache>
 #include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
@@ -56,32 +60,57 @@ bool isUnspaced(QChar::Script script) {
     }
 }
 
+// The word boundaries of a text, found once for the whole text the first time a junction needs them and
+// kept with the text: a dictionary's pass (Thai) costs far more than the search itself, so a whole-word
+// search asks it once per scene text, not once per hit or per search.
+class WordBoundaries {
+  public:
+    explicit WordBoundaries(QStringView text) : text_(text) {}
+    bool isAt(qsizetype at) {
+        if (!found_) found_ = kept(text_.toString());
+        return (*found_)[std::size_t(at)];
+    }
+
+  private:
+    static std::shared_ptr<const std::vector<bool>> kept(const QString& text) {
+        static QMutex mutex;
+        // Keyed by the text itself; never destroyed, as the cache of scene texts is not.
+        static auto& cache = *new QCache<QString, std::shared_ptr<const std::vector<bool>>>(8 * 1024 * 1024);
+        {
+            QMutexLocker lock(&mutex);
+            if (const auto* hit = cache.object(text)) return *hit;
+        }
+        auto boundaries = std::make_shared<std::vector<bool>>(std::size_t(text.size() + 1));
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        for (qsizetype at = 0; at != -1; at = finder.toNextBoundary()) (*boundaries)[std::size_t(at)] = true;
+        std::shared_ptr<const std::vector<bool>> made = std::move(boundaries);
+        QMutexLocker lock(&mutex);
+        cache.insert(text, new std::shared_ptr<const std::vector<bool>>(made),
+                     std::max<qsizetype>(1, text.size()));
+        return made;
+    }
+
+    QStringView text_;
+    std::shared_ptr<const std::vector<bool>> found_;
+};
+
 // Whether a word ends between `at - 1` and `at`, two word characters, by the text's word boundaries.
 // Each Chinese letter stands as a word of its own there, so a whole-word search in Chinese finds what a
 // plain one does; letters of one spaced script never part (only a non-letter ends a word there).
-bool wordEndsAt(QStringView text, qsizetype at) {
+bool wordEndsAt(QStringView text, qsizetype at, WordBoundaries& words) {
     const char32_t before = codePointBefore(text, at), after = codePointAt(text, at);
     if (!isWordCharacter(before) || !isWordCharacter(after)) return false;
     const QChar::Script a = QChar::script(before), b = QChar::script(after);
     if (a == QChar::Script_Han || b == QChar::Script_Han) return true;
     if (a == b && !isUnspaced(a)) return false;
-    // The run of word characters around the junction: a dictionary reads the whole run, and nothing
-    // outside it changes where its words part.
-    constexpr qsizetype kReach = 256;
-    qsizetype from = at, to = at;
-    while (from > 0 && at - from < kReach && isWordCharacter(codePointBefore(text, from)))
-        from -= QChar::requiresSurrogates(codePointBefore(text, from)) ? 2 : 1;
-    while (to < text.size() && to - at < kReach && isWordCharacter(codePointAt(text, to)))
-        to += QChar::requiresSurrogates(codePointAt(text, to)) ? 2 : 1;
-    const QString run = text.mid(from, to - from).toString();
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, run);
-    words.setPosition(at - from);
-    return words.isAtBoundary();
+    // A dictionary reads the whole run of word characters around the junction, and nothing outside it
+    // changes where its words part: the whole text's boundaries are the run's.
+    return words.isAt(at);
 }
 
-bool isWholeWord(QStringView text, qsizetype start, qsizetype end) {
-    return (start == 0 || !isWordCharacter(codePointBefore(text, start)) || wordEndsAt(text, start)) &&
-           (end == text.size() || !isWordCharacter(codePointAt(text, end)) || wordEndsAt(text, end));
+bool isWholeWord(QStringView text, qsizetype start, qsizetype end, WordBoundaries& words) {
+    return (start == 0 || !isWordCharacter(codePointBefore(text, start)) || wordEndsAt(text, start, words)) &&
+           (end == text.size() || !isWordCharacter(codePointAt(text, end)) || wordEndsAt(text, end, words));
 }
 
 // A search of a whole book hands out tens of thousands of ids; a seeded generator spares a system
@@ -129,10 +158,11 @@ QList<T> fetchedInOrder(const std::function<QList<T>()>& fetch, Key key) {
 }
 
 void appendMatches(QList<SearchMatch>& out, const Chapter& chapter, qint64 sceneId, const QString& title,
-                   const QString& plain, const std::vector<TextRange>& ranges) {
+                   const QString& plain, ScriptNeeds needs, const std::vector<TextRange>& ranges) {
     const QString sceneTitle = title.isEmpty() ? QStringLiteral("Untitled Scene") : title;
     for (const TextRange& r : ranges) {
-        FindReplace::Snippet snippet = FindReplace::contextSnippet(plain, r);
+        FindReplace::Snippet snippet =
+            FindReplace::contextSnippet(plain, r, FindReplace::kSnippetContext, needs);
         out.append(SearchMatch{newMatchId(), sceneId, *chapter.id, chapter.title, sceneTitle, r,
                                std::move(snippet.text), plain.mid(r.location, r.length), snippet.hit,
                                snippet.direction});
@@ -151,13 +181,19 @@ std::vector<TextRange> TextMatcher::ranges(const QString& text) const {
     return ranges(CanonicalText(text, mode_), text);
 }
 
+std::vector<TextRange> TextMatcher::ranges(const QString& text, ScriptNeeds needs) const {
+    if (isEmpty() || text.isEmpty()) return {};
+    return ranges(CanonicalText(text, mode_, needs), text);
+}
+
 std::vector<TextRange> TextMatcher::ranges(const CanonicalText& index, QStringView text) const {
     std::vector<TextRange> out;
     if (isEmpty() || text.isEmpty()) return out;
+    WordBoundaries words(text);
     for (qsizetype from = 0; from < text.size();) {
         const auto found = index.find(key_, from);
         if (!found) break;
-        if (!wholeWord_ || isWholeWord(text, found->start, found->end))
+        if (!wholeWord_ || isWholeWord(text, found->start, found->end, words))
             out.push_back({found->start, found->end - found->start});
         from = found->end;
     }
@@ -175,6 +211,15 @@ std::pair<qsizetype, qsizetype> wholeLetters(QStringView text, qsizetype start, 
     constexpr qsizetype kReach = 32;
     const auto boundary = [&](qsizetype at, bool forward) {
         if (at <= 0 || at >= text.size()) return at;
+        // Most cuts fall between two letters, or before a mark a step or two on: the boundary finder
+        // (a dictionary's pass in Thai) only for what the neighbours leave open.
+        for (qsizetype step = 0, to = at; step < 4 && to > 0 && to < text.size();
+             ++step, to += forward ? 1 : -1) {
+            const char16_t before = text[to - 1].unicode(), after = text[to].unicode();
+            if (ScriptNeeds::letterBoundary(before, after)) return to;
+            // Only a mark after its letter may be stepped over; anything else goes to the finder.
+            if (!QChar::isMark(after) && after != 0x0E33 && after != 0x0EB3) break;
+        }
         const qsizetype from = std::max<qsizetype>(0, at - kReach);
         const QString window = text.mid(from, std::min(text.size(), at + kReach) - from).toString();
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
@@ -198,7 +243,7 @@ Qt::LayoutDirection paragraphDirection(QStringView text, qsizetype at) {
 
 }  // namespace
 
-Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
+Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context, ScriptNeeds textNeeds) {
     const qsizetype size = text.size();
     const auto [start, end] = wholeLetters(text, std::max<qsizetype>(0, hit.location - context),
                                            std::min<qsizetype>(hit.location + hit.length + context, size));
@@ -208,7 +253,9 @@ Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context) {
     snippet.hit = {hit.location - start + snippet.text.size(), hit.length};
     snippet.text += text.mid(start, end - start);
     if (end < size) snippet.text += u'…';
-    snippet.direction = paragraphDirection(text, hit.location);
+    // A text without a right-to-left letter or control has only left-to-right paragraphs.
+    snippet.direction =
+        textNeeds.has(ScriptNeeds::RightToLeft) ? paragraphDirection(text, hit.location) : Qt::LeftToRight;
     return snippet;
 }
 
@@ -216,7 +263,8 @@ QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, cons
     QList<SearchMatch> out;
     if (!scene.id || !chapter.id || matcher.isEmpty()) return out;
     const QString plain = decodePlainText(scene.content);
-    appendMatches(out, chapter, *scene.id, scene.title, plain, matcher.ranges(plain));
+    const ScriptNeeds needs = ScriptNeeds::of(plain);
+    appendMatches(out, chapter, *scene.id, scene.title, plain, needs, matcher.ranges(plain, needs));
     return out;
 }
 
@@ -257,6 +305,7 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
         const Chapter* chapter;
         const DatabaseManager::SceneHeading* heading;
         QString plain;
+        ScriptNeeds needs;
         std::vector<TextRange> ranges;
     };
     std::vector<SceneHits> found;
@@ -272,12 +321,13 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
             auto ranges = matcher.ranges(*text.index, text.plain);
             if (ranges.empty()) continue;
             total += qsizetype(ranges.size());
-            found.push_back({&chapter, &heading, text.plain, std::move(ranges)});
+            found.push_back({&chapter, &heading, text.plain, text.needs, std::move(ranges)});
         }
     }
     out.reserve(total);
     for (const SceneHits& hits : found)
-        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.ranges);
+        appendMatches(out, *hits.chapter, hits.heading->id, hits.heading->title, hits.plain, hits.needs,
+                      hits.ranges);
     return out;
 }
 

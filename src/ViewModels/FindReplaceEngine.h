@@ -28,6 +28,8 @@ class TextMatcher {
     bool isEmpty() const { return key_.isEmpty(); }
     CanonicalText::Case mode() const { return mode_; }
     std::vector<TextRange> ranges(const QString& text) const;
+    // With the text's needs told already.
+    std::vector<TextRange> ranges(const QString& text, ScriptNeeds needs) const;
     // With the text's index built already (in this matcher's mode).
     std::vector<TextRange> ranges(const CanonicalText& index, QStringView text) const;
 
@@ -51,7 +53,9 @@ struct Snippet {
 // The hit with up to `context` code units on either side and "…" where the text goes on. The cuts fall
 // between whole letters (a letter with its marks, a surrogate pair, a joined emoji), so the context
 // may come out a few units shorter.
-Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext);
+// `textNeeds`, when told, spares the letter and direction tests a Latin text does not need.
+Snippet contextSnippet(QStringView text, TextRange hit, qsizetype context = kSnippetContext,
+                       ScriptNeeds textNeeds = ScriptNeeds::any());
 
 // The hits of one scene's stored text (plain or formatted), in text order.
 QList<SearchMatch> sceneMatches(const Chapter& chapter, const Scene& scene, const TextMatcher& matcher);

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include "Platform/ScriptNeeds.h"
+
 namespace quillory {
 
 namespace {
@@ -18,6 +20,8 @@ bool leadingVowel(QStringView letter) {
 // The first `n` letters of `word` as initials: whole user-perceived characters, a leading vowel passed
 // over for the consonant after it.
 QString firstLetters(const QString& word, int n) {
+    // A word without marks, joiners or surrogates has a letter per code unit, and no leading vowel.
+    if (!ScriptNeeds::of(word).has(ScriptNeeds::Marks)) return word.left(n);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
     QString letters;
     qsizetype start = 0;

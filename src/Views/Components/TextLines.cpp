@@ -2,11 +2,13 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
 #include <QTextLayout>
 
+#include "Platform/ScriptNeeds.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 
@@ -28,6 +30,9 @@ QTextOption wrapping() {
 
 qreal oneLineHeight(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
+    // Latin text is drawn in the font itself: only a script a fallback draws can stand taller.
+    const ScriptNeeds needs = ScriptNeeds::of(text);
+    if (!needs.has(ScriptNeeds::Fallback) && !needs.has(ScriptNeeds::Marks)) return metrics.height();
     QTextLayout layout(oneParagraph(text), font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
@@ -38,9 +43,30 @@ qreal oneLineHeight(const QString& text, const QFont& font) {
            std::max<qreal>(0, line.descent() - metrics.descent());
 }
 
+namespace {
+
+// A text's width on one line, shaped once per text and font: rows and cards ask for their texts' lines
+// at every width a layout pass tries, and most fit on one line at all of them. Keyed by the font itself:
+// its key() spells out every property, which cost more than the look-up saves.
+qreal oneLineWidth(const QString& text, const QFont& font) {
+    // Never destroyed: fonts outliving the application would be freed after their engines.
+    static auto& widths = *new QHash<std::pair<QString, QFont>, qreal>;
+    auto key = std::make_pair(text, font);
+    if (const auto found = widths.constFind(key); found != widths.cend()) return *found;
+    if (widths.size() >= 20000) widths.clear();
+    const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
+}
+
+}  // namespace
+
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
     if (text.isEmpty()) return 0;
-    QTextLayout layout(oneParagraph(std::move(text)), font);
+    text = oneParagraph(std::move(text));
+    // A pixel to spare, so that rounding never calls one line what the layout would wrap.
+    if (maxLines >= 1 && oneLineWidth(text, font) <= width - 1) return 1;
+    QTextLayout layout(text, font);
     layout.setTextOption(wrapping());
     int lines = 0;
     layout.beginLayout();
@@ -66,8 +92,9 @@ struct LaidLines {
     qreal cutWidth = 0;
 };
 
+// `prepare`: the lines' glyphs made ready for painting; a row or card only measuring needs none.
 LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLines, Qt::Alignment align,
-                 QPaintDevice* device) {
+                 QPaintDevice* device, bool prepare = true) {
     const QString text = oneParagraph(given);
     // Each line is shaped on its own: without the paragraph's direction, a line that starts with a word
     // of the other script would take that script's direction and show its words in reverse order.
@@ -94,7 +121,7 @@ LaidLines layOut(const QString& given, qreal width, const QFont& font, int maxLi
         QStaticText staticText(shown);
         staticText.setTextFormat(Qt::PlainText);
         staticText.setPerformanceHint(QStaticText::AggressiveCaching);
-        staticText.prepare(QTransform(), font);
+        if (prepare) staticText.prepare(QTransform(), font);
         laid.lines.append({QPointF(indent(metrics.horizontalAdvance(shown)), laid.height), staticText});
         // A line of Thai, Devanagari or Chinese is drawn in a taller fallback font: the next line starts
         // below it rather than through its lower strokes.
@@ -142,6 +169,18 @@ namespace quillory {
 
 namespace {
 
+struct LinesKey {
+    QString text;
+    QFont font;
+    qreal width;
+    int maxLines;
+    bool operator==(const LinesKey&) const = default;
+};
+
+size_t qHash(const LinesKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.width, key.maxLines);
+}
+
 // The lines laid out without a device, kept with drawTextLines' own.
 LaidLines laidWithoutDevice(const QString& text, const QFont& font, qreal width, int maxLines,
                             Qt::Alignment align) {
@@ -158,9 +197,21 @@ LaidLines laidWithoutDevice(const QString& text, const QFont& font, qreal width,
 }  // namespace
 
 qreal textLinesHeight(const QString& text, const QFont& font, qreal width, int maxLines) {
-    if (text.isEmpty()) return 0;
-    // Shared with drawTextLines' layouts: sizing a row and painting it shape its text once.
-    return laidWithoutDevice(text, font, width, maxLines, Qt::AlignLeft).height;
+    if (text.isEmpty() || maxLines < 1) return 0;
+    // A Latin text that fits on one line is one line of the font's own height: no layout at all.
+    const ScriptNeeds needs = ScriptNeeds::of(text);
+    if (!needs.has(ScriptNeeds::Fallback) && !needs.has(ScriptNeeds::Marks) &&
+        oneLineWidth(oneParagraph(text), font) <= width - 1)
+        return QFontMetricsF(font).height();
+    // Lists size every row on every layout pass, a thousand rows in two widths: the heights alone are
+    // kept, many more of them than laid-out lines.
+    static auto& heights = *new QHash<LinesKey, qreal>;
+    LinesKey key{text, font, width, maxLines};
+    if (const auto found = heights.constFind(key); found != heights.cend()) return *found;
+    if (heights.size() >= 20000) heights.clear();
+    const qreal height = layOut(text, width, font, maxLines, Qt::AlignLeft, nullptr, false).height;
+    heights.insert(std::move(key), height);
+    return height;
 }
 
 QList<QRectF> textLineBoxes(const QString& text, const QFont& font, qreal width, int maxLines,
