@@ -132,7 +132,7 @@ TEST_F(DamagedRows, AFormStoresTheTypeOrRoleItShowsOverNoneAndKeepsAnUnknownOne)
                 QStringLiteral(R"(SELECT "id" FROM "%1" WHERE "name" = ?)").arg(QLatin1String(c.table)),
                 {QString::fromLatin1(c.name)}));
         });
-        EXPECT_EQ(stored(c.column, c.table, id), c.stored);
+        EXPECT_EQ(stored(c.column, c.table, id), QString::fromLatin1(c.stored));
     }
 }
 

@@ -830,10 +830,11 @@ void RandomWriter::followOwedWords() {
             continue;
         }
         if (owed.shownBy != shown)
-            problems_.append(
-                QStringLiteral("scene %1 opened without \"%2\", typed while the library was locked")
-                    .arg(owed.sceneId)
-                    .arg(owed.word));
+            problems_.append(QStringLiteral("#%1 scene %2 opened without \"%3\", typed while the library was "
+                                            "locked; the events before:\n    %4")
+                                 .arg(sent_)
+                                 .arg(owed.sceneId)
+                                 .arg(owed.word, lastEvents().join(QStringLiteral("\n    "))));
         else
             note(QStringLiteral("the writer took \"%1\" out of scene %2").arg(owed.word).arg(owed.sceneId));
         owed_.removeAt(i);
