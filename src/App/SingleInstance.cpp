@@ -9,31 +9,63 @@ namespace quillory {
 namespace {
 
 constexpr int kAnswerMs = 2000;
+// A socket's path must fit in sockaddr_un (108 bytes on Linux, with its terminating zero).
+constexpr qsizetype kLongestSocketPath = 107;
 
-QString serverName(const QString& libraryFolder) {
-    const QByteArray path = QDir(libraryFolder).absolutePath().toUtf8();
-    return QStringLiteral("quillory-") +
-           QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(16));
+// Where the first start listens: beside the library, so a start with another temporary folder finds
+// it too; in the temporary folder when that path is too long for a socket.
+QStringList serverNames(const QString& libraryFolder) {
+    const QString folder = QDir(libraryFolder).absolutePath();
+    QStringList names;
+    const QString beside = folder + QStringLiteral("/.quillory.socket");
+    if (beside.toLocal8Bit().size() <= kLongestSocketPath) names.append(beside);
+    names.append(QStringLiteral("quillory-") +
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16)));
+    return names;
+}
+
+// Whether a running start answered and was asked to come forward.
+bool askForward(const QStringList& names) {
+    for (const QString& name : names) {
+        QLocalSocket running;
+        running.connectToServer(name);
+        if (!running.waitForConnected(kAnswerMs)) continue;
+        running.write("raise\n");
+        running.waitForBytesWritten(kAnswerMs);
+        running.disconnectFromServer();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& libraryFolder) {
-    const QString name = serverName(libraryFolder);
-    QLocalSocket running;
-    running.connectToServer(name);
-    if (running.waitForConnected(kAnswerMs)) {
-        running.write("raise\n");
-        running.waitForBytesWritten(kAnswerMs);
-        running.disconnectFromServer();
-        return nullptr;
+    const QStringList names = serverNames(libraryFolder);
+    QDir().mkpath(libraryFolder);
+    auto lock = std::make_unique<QLockFile>(QDir(libraryFolder).filePath(QStringLiteral(".quillory.lock")));
+    // Held as long as its process lives: a start that crashed leaves a lock the next one takes over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            askForward(names);
+            return nullptr;
+        }
+        // A folder that cannot be written: only the socket guards it, and the library says what it
+        // can and cannot store.
+        lock.reset();
+        if (askForward(names)) return nullptr;
     }
     std::unique_ptr<SingleInstance> held(new SingleInstance);
-    // Nobody answered: a socket left by a start that crashed is in the way.
-    QLocalServer::removeServer(name);
+    held->lock_ = std::move(lock);
     held->server_.setSocketOptions(QLocalServer::UserAccessOption);
-    // Should listening fail, the start goes on: it only loses the guard.
-    held->server_.listen(name);
+    for (const QString& name : names) {
+        // Nobody holds the library: a socket left by a start that crashed is in the way.
+        QLocalServer::removeServer(name);
+        // Should listening fail everywhere, the start goes on: only the way forward is lost.
+        if (held->server_.listen(name)) break;
+    }
     connect(&held->server_, &QLocalServer::newConnection, held.get(), [self = held.get()] {
         while (QLocalSocket* asking = self->server_.nextPendingConnection()) {
             connect(asking, &QLocalSocket::disconnected, asking, &QObject::deleteLater);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -8,8 +9,9 @@
 namespace quillory {
 
 // One application per library: two windows saving the same scenes would overwrite each other's text.
-// The first start on a library folder listens on a local socket named after it; a later start asks
-// that one to bring its window forward and ends without opening the library.
+// The first start on a library folder locks a file beside the library, which holds whatever the
+// environment of a later start, and listens on a local socket; a later start asks that one to bring
+// its window forward and ends without opening the library.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -24,6 +26,7 @@ class SingleInstance : public QObject {
 
   private:
     SingleInstance() = default;
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };
 

@@ -1,7 +1,46 @@
+#include <QHash>
+#include <algorithm>
+
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
 
 namespace quillory {
+
+namespace {
+
+// A card whose parent is not among the book's cards, or whose parents lead round in a loop (a library
+// changed outside the program), reads as a top-level card: the loop is opened at its first card in
+// board order. Every card then shows once, under a parent that shows.
+void openLoopsAndStrays(QList<OutlineItem>& items) {
+    QHash<qint64, qsizetype> at;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].id) at.insert(*items[i].id, i);
+    for (OutlineItem& item : items)
+        if (item.parentId && (!at.contains(*item.parentId) || item.parentId == item.id))
+            item.parentId.reset();
+    // 0: not yet followed; 1: on the path being followed; 2: reaches a top-level card.
+    QList<char> state(items.size(), 0);
+    QList<qsizetype> path;
+    for (qsizetype start = 0; start < items.size(); ++start) {
+        path.clear();
+        qsizetype i = start;
+        while (state[i] == 0) {
+            state[i] = 1;
+            path.append(i);
+            if (!items[i].parentId) break;
+            i = at.value(*items[i].parentId);
+        }
+        if (state[i] == 1 && items[i].parentId) {
+            // Back on this path: the loop runs from i to the path's end.
+            qsizetype first = i;
+            for (qsizetype k = path.indexOf(i); k < path.size(); ++k) first = std::min(first, path[k]);
+            items[first].parentId.reset();
+        }
+        for (qsizetype k : std::as_const(path)) state[k] = 2;
+    }
+}
+
+}  // namespace
 
 QList<Relationship> DatabaseManager::fetchRelationships() {
     return queue().read([](Database& db) { return fetchAll<Relationship>(db); });
@@ -17,10 +56,12 @@ void DatabaseManager::deleteRelationship(qint64 id) {
 }
 
 QList<OutlineItem> DatabaseManager::fetchOutlineItems(qint64 manuscriptId) {
-    return queue().read([&](Database& db) {
+    QList<OutlineItem> items = queue().read([&](Database& db) {
         return fetchAll<OutlineItem>(
             db, QStringLiteral("WHERE \"manuscript_id\" = ? ORDER BY \"order_index\""), {manuscriptId});
     });
+    openLoopsAndStrays(items);
+    return items;
 }
 
 OutlineItem DatabaseManager::saveOutlineItem(const OutlineItem& item) {

@@ -4,7 +4,40 @@
 
 namespace quillory::Persistence {
 
-void insertRow(Database& db, const char* table, const RowValues& values) {
+namespace {
+
+// A reference to a record that is gone (a library changed outside the program) is stored as that
+// record's deletion would have left it, so the rest of the row can still be stored. Only the
+// single-column references that a deletion sets to NULL are followed.
+void clearDanglingReferences(Database& db, const char* table, RowValues& values) {
+    const SqlValue references = db.scalar(
+        QStringLiteral(
+            R"(SELECT group_concat("from" || char(31) || "table" || char(31) || coalesce("to", 'rowid'), )"
+            R"(char(30)) FROM pragma_foreign_key_list(?1) WHERE upper("on_delete") = 'SET NULL' AND "id" )"
+            R"(NOT IN (SELECT "id" FROM pragma_foreign_key_list(?1) WHERE "seq" > 0))"),
+        {QString::fromLatin1(table)});
+    const auto* list = std::get_if<QString>(&references);
+    if (!list) return;
+    for (const QString& reference : list->split(QChar(30))) {
+        const QStringList parts = reference.split(QChar(31));
+        if (parts.size() != 3) continue;
+        for (ColumnValue& v : values) {
+            if (parts[0] != QLatin1String(v.name) || std::holds_alternative<std::monostate>(v.value))
+                continue;
+            const SqlValue found = db.scalar(QStringLiteral("SELECT 1 FROM ") + Database::quoted(parts[1]) +
+                                                 QStringLiteral(" WHERE ") + Database::quoted(parts[2]) +
+                                                 QStringLiteral(" = ? LIMIT 1"),
+                                             {v.value});
+            if (std::holds_alternative<std::monostate>(found)) v.value = SqlValue{};
+        }
+    }
+}
+
+}  // namespace
+
+void insertRow(Database& db, const char* table, const RowValues& row) {
+    RowValues values = row;
+    clearDanglingReferences(db, table, values);
     QString columns;
     QString placeholders;
     std::vector<SqlValue> arguments;
@@ -31,6 +64,7 @@ bool updateRow(Database& db, const char* table, qint64 id, RowValues values) {
     const QString tableName = QString::fromLatin1(table);
     const QStringList& existing = db.columnsOf(tableName);
     db.defaulted().keepStored(table, id, values);
+    clearDanglingReferences(db, table, values);
     QString assignments;
     std::vector<SqlValue> arguments;
     arguments.reserve(values.size() + 1);

@@ -193,9 +193,13 @@ QByteArray FieldCodec<QByteArray>::decode(const Row& row, const char* c) {
 }
 
 QDateTime FieldCodec<QDateTime>::decode(const Row& row, const char* c) {
-    row.requirePresent(c);
-    if (auto t = row.timestamp(c)) return *t;
-    fail(c, "not a timestamp");
+    if (!row.isNull(c))
+        if (auto t = row.timestamp(c)) return *t;
+    // A time that cannot be read ranks oldest: a damaged row is never taken for the latest work.
+    const QDateTime oldest = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    row.readAsDefault(c, row.isNull(c) ? QStringLiteral("NULL") : QStringLiteral("not a timestamp"),
+                      encode(oldest));
+    return oldest;
 }
 
 QStringList FieldCodec<QStringList>::decode(const Row& row, const char* c) {

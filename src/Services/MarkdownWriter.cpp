@@ -1,5 +1,6 @@
 #include "Services/MarkdownWriter.h"
 
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <vector>
 
@@ -21,6 +22,17 @@ QString plainText(const Scene& scene) {
         key, [&] { return scene.content; }, scene.content.size());
 }
 
+// A heading is one line in Markdown: a title written on several lines keeps every line in its heading,
+// joined by spaces, rather than ending the heading at its first break.
+QString headingText(const QString& title) {
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    if (!title.contains(breaks)) return title;
+    QStringList lines;
+    for (const QString& line : title.split(breaks))
+        if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
+    return lines.join(u' ');
+}
+
 }  // namespace
 
 QByteArray write(const ExportDocument& document) {
@@ -31,7 +43,7 @@ QByteArray write(const ExportDocument& document) {
 
     QString out;
     out.reserve(estimate);
-    out += u"# " + m.title + u"\n\n";
+    out += u"# " + headingText(m.title) + u"\n\n";
     out += u"**Author:** " + document.authorName + u"  \n";
     out += u"**Genre:** " + m.genre + u"  \n";
     out += u"**Word count:** " + QString::number(m.currentWordCount) + u"  \n\n";
@@ -39,7 +51,7 @@ QByteArray write(const ExportDocument& document) {
 
     std::vector<QString> texts;
     for (const ExportChapter& chapter : document.chapters) {
-        out += u"## " + chapter.chapter.title + u"\n\n";
+        out += u"## " + headingText(chapter.chapter.title) + u"\n\n";
         texts.clear();
         std::size_t last = 0;  // one past the last non-empty scene
         for (const Scene& scene : chapter.scenes) {

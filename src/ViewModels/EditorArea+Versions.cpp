@@ -88,6 +88,14 @@ void EditorArea::loadRewriteBaseline(const std::optional<Scene>& scene) {
     if (scene && scene->rewriteBaselineVersionId) {
         try {
             baseline = viewModel_.db_->fetchSceneVersion(*scene->rewriteBaselineVersionId);
+            if (!baseline && scene->id) {
+                // An original the library no longer holds (changed outside the program) stands as an
+                // empty one, so the rewrite can still be kept or discarded.
+                SceneVersion lost;
+                lost.sceneId = *scene->id;
+                lost.revisionNumber = std::max<qint64>(scene->revisionNumber - 1, 1);
+                baseline = lost;
+            }
         } catch (...) {
             baseline.reset();
         }

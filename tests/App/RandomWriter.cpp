@@ -1,5 +1,6 @@
 #include "App/RandomWriter.h"
 
+#include <SQLiteCpp/Database.h>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,13 @@ bool isWindowToDrive(const QWidget* widget) {
 using namespace randomwriter;
 
 RandomWriter::RandomWriter(QuilloryApp& app, quint32 seed, int events)
-    : app_(app), seed_(seed), events_(events), random_(seed) {
+    : app_(app),
+      seed_(seed),
+      events_(events),
+      random_(seed),
+      // Its own stream, so that a seed's events are the same with the library free.
+      failures_(qEnvironmentVariable("QUILLORY_RANDOM_FAILURES") != u"0"),
+      failureRandom_(seed ^ 0x5eedu) {
     currentSeed = seed;
     eventLog().clear();
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(printEventLog);
@@ -116,6 +123,7 @@ RandomWriter::RandomWriter(QuilloryApp& app, quint32 seed, int events)
 }
 
 RandomWriter::~RandomWriter() {
+    lockHolder_.reset();
     for (const char* scheme : {"http", "https", "file", "mailto", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
@@ -130,7 +138,9 @@ void RandomWriter::run() {
     scheduleNext();
     // Not a loop of its own: one that a closed last window had told to quit would end at once.
     while (!finished_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    releaseLock();
     QTest::qWait(1);
+    followOwedWords();
 }
 
 QStringList RandomWriter::lastEvents() const {
@@ -180,6 +190,8 @@ void RandomWriter::scheduleNext(int delayMs) {
 
 void RandomWriter::step() {
     ++sent_;
+    followOwedWords();
+    takeOrReleaseLock();
     // The next turn is asked for first: a dialog this event opens runs its own loop, which takes it.
     if (chance(0.02)) {
         const int pause = 50 + pick(400);
@@ -769,11 +781,88 @@ void RandomWriter::typeAndSaveInScene() {
     if (!alive) return;
     if (!text->toPlainText().endsWith(word)) return;  // taken by a completer or the like: not typed
     app_.viewModel().flushPendingEditorSave();
+    if (lockHolder_) {
+        // Refused for now: the library owes it once the other program lets go.
+        owed_.append({word.trimmed(), sceneId, view});
+        return;
+    }
     const std::optional<Scene> stored = DatabaseManager::shared().fetchScene(sceneId);
     if (!stored || !SceneText::plainText(stored->content).contains(word.trimmed()))
         problems_.append(QStringLiteral("typed and stored \"%1\" in scene %2, the library lacks it")
                              .arg(word)
                              .arg(sceneId));
+}
+
+void RandomWriter::takeOrReleaseLock() {
+    if (!failures_) return;
+    const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(failureRandom_);
+    if (lockHolder_) {
+        if (roll < 0.04) releaseLock();
+        return;
+    }
+    if (roll >= 0.01) return;
+    note(QStringLiteral("another program takes the library's write lock"));
+    try {
+        auto holder = std::make_unique<SQLite::Database>(
+            DatabaseManager::shared().databasePath().toStdString(), SQLite::OPEN_READWRITE);
+        holder->exec("BEGIN IMMEDIATE");
+        lockHolder_ = std::move(holder);
+        ++locksTaken_;
+    } catch (const SQLite::Exception& e) {
+        note(QStringLiteral("the lock was not taken: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+void RandomWriter::releaseLock() {
+    if (!lockHolder_) return;
+    note(QStringLiteral("the other program lets the library go"));
+    lockHolder_->exec("ROLLBACK");
+    lockHolder_.reset();
+}
+
+void RandomWriter::followOwedWords() {
+    if (owed_.isEmpty()) return;
+    QList<SceneEditorView*> editors;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (SceneEditorView* view : window->findChildren<SceneEditorView*>())
+            if (view->isVisible() && view->scene().id) editors.append(view);
+    for (qsizetype i = 0; i < owed_.size();) {
+        OwedWord& owed = owed_[i];
+        SceneEditorView* shown = nullptr;
+        for (SceneEditorView* view : editors)
+            if (*view->scene().id == owed.sceneId && !view->editor()->textView()->isReadOnly()) shown = view;
+        if (!shown) {
+            owed.shownBy = nullptr;
+            ++i;
+            continue;
+        }
+        if (shown->editor()->textView()->toPlainText().contains(owed.word)) {
+            owed.shownBy = shown;
+            ++i;
+            continue;
+        }
+        if (owed.shownBy != shown)
+            problems_.append(QStringLiteral("#%1 scene %2 opened without \"%3\", typed while the library was "
+                                            "locked; the events before:\n    %4")
+                                 .arg(sent_)
+                                 .arg(owed.sceneId)
+                                 .arg(owed.word, lastEvents().join(QStringLiteral("\n    "))));
+        else
+            note(QStringLiteral("the writer took \"%1\" out of scene %2").arg(owed.word).arg(owed.sceneId));
+        owed_.removeAt(i);
+    }
+}
+
+QStringList RandomWriter::lostWords() {
+    QStringList lost;
+    for (const OwedWord& owed : std::as_const(owed_)) {
+        const std::optional<Scene> stored = DatabaseManager::shared().fetchScene(owed.sceneId);
+        if (stored && !SceneText::plainText(stored->content).contains(owed.word))
+            lost.append(QStringLiteral("\"%1\" typed in scene %2 while the library was locked")
+                            .arg(owed.word)
+                            .arg(owed.sceneId));
+    }
+    return lost;
 }
 
 }  // namespace quillory::test

@@ -8,11 +8,16 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 
 class QMimeData;
 class QWidget;
+
+namespace SQLite {
+class Database;
+}
 
 namespace quillory {
 class QuilloryApp;
@@ -25,7 +30,8 @@ namespace quillory::test {
 // scripts, the wheel, drags (out of the window too, Escape in the middle), drops, pastes of every kind
 // of clipboard, window sizes and the appearance, over the main window and every window, sheet, dialog
 // and menu it opens. Each event is one turn of whichever event loop runs, so a dialog's own loop keeps
-// being driven; at the end whatever is open is closed.
+// being driven; at the end whatever is open is closed. Meanwhile another program takes the library's
+// write lock and lets go at random moments (QUILLORY_RANDOM_FAILURES=0 leaves the library free).
 class RandomWriter : public QObject {
     Q_OBJECT
 
@@ -33,7 +39,8 @@ class RandomWriter : public QObject {
     RandomWriter(QuilloryApp& app, quint32 seed, int events);
     ~RandomWriter() override;
 
-    // Sends every event, then closes what they left open; returns once all is closed.
+    // Sends every event, then closes what they left open and lets the library go; returns once all
+    // is closed.
     void run();
 
     // The latest events, oldest first, for replaying a failure.
@@ -43,6 +50,10 @@ class RandomWriter : public QObject {
     const QStringList& problems() const { return problems_; }
     int eventsSent() const { return sent_; }
     int urlsOpened() const { return urlsOpened_; }
+    int locksTaken() const { return locksTaken_; }
+    // Words typed while the library refused them that it does not hold now: call once the window
+    // has closed. A word the writer took out again in the editor that showed it is not owed.
+    QStringList lostWords();
 
   public Q_SLOTS:
     // Links the writer opens go nowhere.
@@ -76,6 +87,10 @@ class RandomWriter : public QObject {
     void switchAppearance();
     void hover(QWidget* window);
     void typeAndSaveInScene();
+    void takeOrReleaseLock();
+    void releaseLock();
+    // Follows the words typed while the library refused them through the editors that show them.
+    void followOwedWords();
 
     QMimeData* clipboardOfKind(int kind, QString& name);
     QString someText();
@@ -104,6 +119,20 @@ class RandomWriter : public QObject {
         bool escape = false;
     };
     std::optional<Drag> drag_;
+
+    // Another program's connection holding the library's write lock, while it holds it.
+    std::unique_ptr<SQLite::Database> lockHolder_;
+    bool failures_ = true;
+    std::mt19937 failureRandom_;
+    int locksTaken_ = 0;
+    // A word typed while the library refused it: the library owes it until the writer takes it out
+    // in an editor that showed it, or deletes its scene.
+    struct OwedWord {
+        QString word;
+        qint64 sceneId = 0;
+        QPointer<QWidget> shownBy;  // the editor that showed it at the last look
+    };
+    QList<OwedWord> owed_;
 };
 
 }  // namespace quillory::test

@@ -20,7 +20,8 @@ using namespace quillory::test;
 // A writer who does anything at all, over the whole application, at random from a fixed seed: the
 // program lives, the sanitizers stay silent, the library stays whole and holds what was typed and
 // stored. CI runs the seeds below; by hand, QUILLORY_RANDOM_SEED and QUILLORY_RANDOM_EVENTS replace
-// the seed and the number of events (QUILLORY_RANDOM_TRACE=1 prints every event as it goes).
+// the seed and the number of events (QUILLORY_RANDOM_TRACE=1 prints every event as it goes), and
+// QUILLORY_RANDOM_FAILURES=0 keeps the library free of another program's lock.
 
 namespace randomwriter {
 
@@ -149,7 +150,8 @@ TEST_P(RandomWriterRun, TheProgramLivesAndKeepsEveryWord) {
     clock.start();
     RandomWriter writer(app, seed, events);
     writer.run();
-    std::fprintf(stderr, "random writer: %d events in %lld ms\n", writer.eventsSent(), clock.elapsed());
+    std::fprintf(stderr, "random writer: %d events in %lld ms, the library locked %d times\n",
+                 writer.eventsSent(), clock.elapsed(), writer.locksTaken());
     const QString replay = u"\nseed " + QString::number(seed) + u"; the last events:\n  " +
                            writer.lastEvents().join(QStringLiteral("\n  "));
     EXPECT_EQ(writer.problems(), QStringList()) << replay.toStdString();
@@ -165,6 +167,17 @@ TEST_P(RandomWriterRun, TheProgramLivesAndKeepsEveryWord) {
                   withoutLoneSurrogates(SceneText::documentText(*view->editor()->textView()->document())))
             << "scene " << *view->scene().id << replay.toStdString();
     }
+    // The window closed as the writer closes it: every word typed while the library was locked is
+    // in it now that it is free.
+    QStringList asked;
+    window().setUnsavedQuestion([&](const QString& text) {
+        asked.append(text);
+        return false;
+    });
+    EXPECT_TRUE(window().close()) << replay.toStdString();
+    drainEvents();
+    EXPECT_EQ(asked, QStringList()) << replay.toStdString();
+    EXPECT_EQ(writer.lostWords(), QStringList()) << replay.toStdString();
     EXPECT_EQ(integrityProblems(db), QStringList()) << replay.toStdString();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }

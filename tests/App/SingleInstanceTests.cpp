@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "App/SingleInstance.h"
 
@@ -47,4 +50,34 @@ TEST(SingleInstance, TheLibraryIsFreeOnceTheFirstEnds) {
     QTemporaryDir library;
     SingleInstance::claim(library.path()).reset();
     EXPECT_TRUE(SingleInstance::claim(library.path()));
+}
+
+// Another start of the program, with a temporary folder and runtime folder of its own, on the same
+// library: kept out, and the first window comes forward.
+TEST(SingleInstance, AStartFromAnotherEnvironmentIsKeptOutToo) {
+    if (const QString library = qEnvironmentVariable("QUILLORY_SECOND_START"); !library.isEmpty()) {
+        EXPECT_FALSE(SingleInstance::claim(library));  // the second start, in its own process
+        return;
+    }
+    QTemporaryDir library, otherTemp;
+    const auto first = SingleInstance::claim(library.path());
+    ASSERT_TRUE(first);
+    QSignalSpy forward(first.get(), &SingleInstance::broughtForward);
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), otherTemp.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), otherTemp.path());
+    environment.insert(QStringLiteral("QUILLORY_SECOND_START"), library.path());
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SingleInstance.AStartFromAnotherEnvironmentIsKeptOutToo")});
+    // The first keeps answering while the second asks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 120000));
+    const QString output = QString::fromLocal8Bit(second.readAll());
+    EXPECT_TRUE(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0 &&
+                output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << output.toStdString();
+    EXPECT_EQ(forward.size(), 1);
 }

@@ -213,6 +213,21 @@ TEST(MarkdownExport, KeepsNoBreakSpacesAndWritesLineBreaksAsHardBreaks) {
     EXPECT_TRUE(text.contains(u"## One\n\nDr.\u00A0Who  \nnext\n\n---")) << text.toStdString();
 }
 
+// A Markdown heading is one line: a title written on several lines stays whole in its heading, and no
+// line of it becomes body text.
+TEST(MarkdownExport, ATitleOnSeveralLinesStaysWholeInItsHeading) {
+    ExportDocument book;
+    book.manuscript.title = QStringLiteral("Ledgers\nof Salt");
+    book.chapters = {
+        chapter(QStringLiteral("The Ledger\nThat Would Not Balance"), {scene(QStringLiteral("Body."))}),
+        chapter(QStringLiteral("Tide\r\n\r\nand\u2028Turn "), {scene(QStringLiteral("More."))})};
+    const QString text = QString::fromUtf8(ExportService::shared().exportAs(book, ExportFormat::markdown));
+    EXPECT_TRUE(text.startsWith(u"# Ledgers of Salt\n\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\n## The Ledger That Would Not Balance\n\nBody.\n\n---\n\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\n## Tide and Turn\n\nMore.\n\n---\n\n")) << text.toStdString();
+}
+
 std::map<QString, QByteArray> unzip(const QByteArray& package) {
     QByteArray copy = package;
     QBuffer device(&copy);

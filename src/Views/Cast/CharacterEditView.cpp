@@ -231,7 +231,9 @@ Character CharacterEditView::edited() const {
                                                {&character.description, &now.description, &was.description},
                                                {&character.notes, &now.notes, &was.notes}})
         if (*value != *before) *field = *value;
-    if (now.role != was.role) character.characterRole = now.role;
+    // The role shown over none is stored too. A stored role this build does not know shows as the
+    // default role, and the library keeps it until the writer picks another.
+    if (now.role != was.role || !character.characterRole) character.characterRole = now.role;
     for (const auto& [field, value, before] :
          {std::tuple{&character.group, &now.group, &was.group},
           {&character.occupation, &now.occupation, &was.occupation},
@@ -253,7 +255,10 @@ Character CharacterEditView::edited() const {
 }
 
 bool CharacterEditView::hasChanges() const {
-    return !edits_.diff(edited()).isEmpty();
+    Character now = edited();
+    // The role shown over none is stored with the writer's edits, but is no edit of its own.
+    if (values().role == baseline_.role) now.characterRole = edits_.base().characterRole;
+    return !edits_.diff(now).isEmpty();
 }
 
 void CharacterEditView::markStored() {

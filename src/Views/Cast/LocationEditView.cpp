@@ -388,7 +388,9 @@ Location LocationEditView::edited() const {
     location.name = name_->text();
     location.description = descriptionText_;
     location.notes = notes_->toPlainText();
-    if (type_->currentIndex() != typeShown_)
+    // The type shown over none is stored too. A stored type this build does not know shows as
+    // "Other", and the library keeps it until the writer picks another.
+    if (type_->currentIndex() != typeShown_ || !location.locationType)
         location.locationType = LocationType(type_->currentData().toInt());
     if (placed_->isChecked()) {
         location.mapX = parseMapCoordinate(mapX_->text());
