@@ -34,7 +34,7 @@ class KeptTexts : public QObject {
 
     // The editor that showed the failure is gone: the message bar says what is kept, until stored.
     void keep(qint64 sceneId, QString text, std::exception_ptr error) {
-        viewModel_.reportKeptSceneText(sceneId, error);
+        if (error) viewModel_.reportKeptSceneText(sceneId, error);
         kept_.insert(sceneId, {std::move(text), std::move(error)});
     }
     std::optional<Kept> take(qint64 sceneId) {
@@ -75,13 +75,16 @@ class KeptTexts : public QObject {
         storing_ = true;
         for (const qint64 sceneId : kept_.keys()) {
             if (!kept_.contains(sceneId) || (afterAStore && kept_.value(sceneId).refusedAlone)) continue;
+            const std::exception_ptr before = viewModel_.error();
             const bool stored = viewModel_.saveSceneContent(sceneId, kept_.value(sceneId).text);
             if (stored) {
                 kept_.remove(sceneId);
             } else if (const auto kept = kept_.find(sceneId); kept != kept_.end()) {
                 kept->refusedAlone = afterAStore;
-                kept->error = viewModel_.error();
-                viewModel_.reportKeptSceneText(sceneId, kept->error);
+                if (viewModel_.error() != before) {
+                    kept->error = viewModel_.error();
+                    viewModel_.reportKeptSceneText(sceneId, kept->error);
+                }
             }
         }
         storing_ = false;
