@@ -237,8 +237,11 @@ TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
     drainEvents();
     ASSERT_FALSE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
     EXPECT_EQ(vm().selectedManuscript()->currentWordCount, before);
-    for (const Manuscript& book : vm().manuscripts())
-        if (book.id == vm().selectedManuscript()->id) EXPECT_EQ(book.currentWordCount, before);
+    for (const Manuscript& book : vm().manuscripts()) {
+        if (book.id == vm().selectedManuscript()->id) {
+            EXPECT_EQ(book.currentWordCount, before);
+        }
+    }
     EXPECT_EQ(vm().gatherExportDocument(QString())->manuscript.currentWordCount, before);
 }
 
