@@ -474,7 +474,8 @@ bool MainWindow::storePendingEdits() {
     std::exception_ptr failure;
     const QMetaObject::Connection watch =
         connect(viewModel_, &ContentViewModel::changed, this, [this, &failure](Field field) {
-            if (field == Field::error && viewModel_->error()) failure = viewModel_->error();
+            // The refusal itself, not the report of the text kept that may follow it.
+            if (field == Field::error && viewModel_->error() && !failure) failure = viewModel_->error();
         });
     {
         // The question below reports this failure; the bar stays quiet.

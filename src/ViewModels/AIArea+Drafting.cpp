@@ -7,6 +7,7 @@
 #include "Services/AI/AIService.h"
 #include "ViewModels/AIArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/ErrorText.h"
 #include "ViewModels/ManuscriptText.h"
 #include "ViewModels/SettleOnce.h"
 #include "ViewModels/Settled.h"
@@ -75,15 +76,28 @@ QFuture<QString> AIArea::draftChapterIntoSelectedScene(const QList<OutlineItem>&
     whenSettled(this, std::move(draft), [this, stored, sceneId = *sceneId](QFuture<QString> settled) {
         try {
             const QString text = settled.result();
-            // The drafted chapter stands alone in an empty plain scene.
-            if (!appendToScene(sceneId, text, QStringLiteral("\n\n"), Addition::draftedChapter))
-                std::rethrow_exception(viewModel_.error_);
+            // A draft the library refuses is paid for: it goes back with the failure, to be kept.
+            if (!storeDraft(sceneId, text)) throw DraftNotStoredError(text, sceneId, viewModel_.error_);
             stored->succeed(text);
         } catch (...) {
             stored->fail(std::current_exception());
         }
     });
     return stored->future();
+}
+
+AIArea::DraftNotStoredError::DraftNotStoredError(QString draft, qint64 sceneId,
+                                                 const std::exception_ptr& cause)
+    : QuilloryError(
+          errorText(cause) +
+          QStringLiteral(" The draft is kept in this panel; \"Add Draft to Scene\" stores it without a new "
+                         "request.")),
+      draft_(std::move(draft)),
+      sceneId_(sceneId) {}
+
+bool AIArea::storeDraft(qint64 sceneId, const QString& draft) {
+    // The drafted chapter stands alone in an empty plain scene.
+    return appendToScene(sceneId, draft, QStringLiteral("\n\n"), Addition::draftedChapter);
 }
 
 bool AIArea::appendTextToScene(qint64 sceneId, const QString& text, const QString& separator) {

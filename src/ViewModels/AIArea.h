@@ -111,10 +111,23 @@ class AIArea : public QObject {
     // chapter read's error, or with the AI service's error; stores nothing.
     QFuture<QString> draftChapter(const QList<OutlineItem>& blueprintScenes, const QString& customPrompt,
                                   const std::function<void(const QString&)>& status);
+    // A draft that arrived but could not be added to its scene: the draft and the scene travel with
+    // the failure, so the draft can be stored again (storeDraft) without a new request.
+    class DraftNotStoredError : public QuilloryError {
+      public:
+        DraftNotStoredError(QString draft, qint64 sceneId, const std::exception_ptr& cause);
+        const QString& draft() const { return draft_; }
+        qint64 sceneId() const { return sceneId_; }
+
+      private:
+        QString draft_;
+        qint64 sceneId_;
+    };
     // draftChapter(), then the draft appended after a blank line to the scene selected at this call (not
     // the one selected when the reply comes), in that scene's own formatting, and stored; an editor
-    // showing the scene is told to reload. Fails, storing nothing, when the scene is gone or its text
-    // unreadable. With no stored scene selected the draft is only returned.
+    // showing the scene is told to reload. Fails with DraftNotStoredError, storing nothing, when the
+    // scene is gone, its text unreadable or the library refuses the store. With no stored scene
+    // selected the draft is only returned.
     QFuture<QString> draftChapterIntoSelectedScene(const QList<OutlineItem>& blueprintScenes,
                                                    const QString& customPrompt,
                                                    const std::function<void(const QString&)>& status);
@@ -126,6 +139,9 @@ class AIArea : public QObject {
     // cannot be read or the save fails.
     bool appendTextToScene(qint64 sceneId, const QString& text,
                            const QString& separator = QStringLiteral("\n\n"));
+    // Adds a draft that arrived earlier to the scene as draftChapterIntoSelectedScene does; no request.
+    // False, storing nothing, with the reason in `error`.
+    bool storeDraft(qint64 sceneId, const QString& draft);
     // The scene cards a chapter is drafted from (OutlineArea::chapterBlueprint).
     QList<OutlineItem> chapterBlueprint(qint64 chapterId) const;
 

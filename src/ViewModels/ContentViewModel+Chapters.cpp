@@ -216,7 +216,10 @@ void ContentViewModel::selectListedScene(const Scene& listed) {
         return;
     }
     // A listed copy has no text: selecting it would open an empty editor whose next save
-    // stores over the scene. Nothing is selected when the row cannot be read.
+    // stores over the scene. Nothing is selected when the row cannot be read. Text waiting to be
+    // stored (the open editor's, or typing kept since the library refused it) joins the store first,
+    // so the row read is what the editor must show.
+    flushPendingEditorSave();
     std::optional<Scene> row;
     try {
         row = db_->fetchScene(*listed.id);

@@ -99,15 +99,11 @@ void ContentViewModel::selectManuscript(const std::optional<Manuscript>& manuscr
     editor().loadWritingStats();
 }
 
-bool ContentViewModel::openManuscript(const Manuscript& manuscript) {
-    if (selectedManuscript_ && selectedManuscript_->id == manuscript.id) return true;
-    const std::exception_ptr before = error_;
+void ContentViewModel::openManuscript(const Manuscript& manuscript) {
+    if (selectedManuscript_ && selectedManuscript_->id == manuscript.id) return;
     flushPendingEditorSave();
-    // Leaving now would close the editor that still holds the text it could not store.
-    if (error_ && error_ != before) return false;
     selectManuscript(manuscript);
     selectNewestChapterAndScene(manuscript);
-    return true;
 }
 
 void ContentViewModel::loadManuscriptLists(std::optional<qint64> manuscriptId,

@@ -8,6 +8,8 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
 #include "ViewModels/RecordLists.h"
+#include "ViewModels/SceneEditSession.h"
+#include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 
@@ -29,11 +31,27 @@ bool ContentViewModel::saveSceneContent(qint64 sceneId, const QString& content) 
     } catch (...) {
         rollBackWritingClock(clock);
         recordFailure(QStringLiteral("❌ Failed to save scene: "));
+        noteFailedRecord(Scene::tableName, sceneId);
         return false;
     }
     if (!step) return false;
+    noteStoredRecord(Scene::tableName, sceneId);
     settleSceneSave(*step);
     return true;
+}
+
+void ContentViewModel::reportKeptSceneText(qint64 sceneId, const std::exception_ptr& error) {
+    QString title;
+    try {
+        if (const std::optional<Scene> row = db_->fetchScene(sceneId)) title = sceneDisplayTitle(*row);
+    } catch (...) {
+    }
+    setError(std::make_exception_ptr(QuilloryError(SceneEditSession::keptText(title, error))));
+    noteFailedRecord(Scene::tableName, sceneId);
+}
+
+void ContentViewModel::withdrawKeptSceneTextReport(qint64 sceneId) {
+    noteStoredRecord(Scene::tableName, sceneId);
 }
 
 void ContentViewModel::rollBackWritingClock(const WritingClock& clock) {

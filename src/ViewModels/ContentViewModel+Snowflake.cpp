@@ -36,9 +36,11 @@ std::optional<SnowflakeProject> ContentViewModel::updateSnowflakeProject(const S
         // row instead of inserting another.
         if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
         setSnowflakeProjects(std::move(list));
+        noteStoredRecord(SnowflakeProject::tableName, stored.id);
         return stored;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update snowflake project: "));
+        noteFailedRecord(SnowflakeProject::tableName, project.id);
         return std::nullopt;
     }
 }

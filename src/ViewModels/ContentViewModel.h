@@ -236,9 +236,8 @@ class ContentViewModel : public QObject {
     void selectManuscript(const std::optional<Manuscript>& manuscript);
     // The writer chose a book: after the open editor stored its pending text, selects it and its most
     // recently edited chapter and scene as the start-up load does (none when it has no scene). The
-    // selected book again changes nothing. False, changing nothing, when the pending text could not be
-    // stored (the failure is in `error`).
-    bool openManuscript(const Manuscript& manuscript);
+    // selected book again changes nothing. Typing the library refuses stays kept with its scene.
+    void openManuscript(const Manuscript& manuscript);
 
     // --- Manuscripts and hidden books ---
 
@@ -297,8 +296,14 @@ class ContentViewModel : public QObject {
     // --- Scene saving and writing activity ---
 
     // Stores the scene's text and books the words it added or removed, the writing time and an
-    // automatic version. Returns whether the text was stored.
+    // automatic version. Returns whether the text was stored. A store of the scene whose refusal
+    // `error` holds clears it.
     bool saveSceneContent(qint64 sceneId, const QString& content);
+    // The scene's typing that the library refused (`error`) has outlived its editor and is kept: the
+    // message bar says so, until the scene's text is stored.
+    void reportKeptSceneText(qint64 sceneId, const std::exception_ptr& error);
+    // The scene's editor is open again with the kept text and reports it: the bar leaves it.
+    void withdrawKeptSceneTextReport(qint64 sceneId);
     // Focus mode entered or shown: the writing clock starts from now.
     void startWritingTimer();
     // Focus mode left: counts the time up to now and stops the clock.

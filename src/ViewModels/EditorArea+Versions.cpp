@@ -109,6 +109,8 @@ void EditorArea::refreshScenesAfterRewrite(qint64 chapterId) {
     } catch (...) {
     }
     viewModel_.refreshScenes(chapterId);
+    // The book's and chapter's totals as the library now holds them, for the sidebar and an export.
+    viewModel_.refreshTotals(chapterId);
 }
 
 bool EditorArea::beginRewrite(const Scene& scene) {

@@ -2,6 +2,7 @@
 
 #include "ViewModels/CastArea.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneEditSession.h"
 
 namespace quillory {
 
@@ -100,7 +101,13 @@ QList<Chapter> EditorArea::chapters(const Manuscript& manuscript) {
 }
 
 QList<Scene> EditorArea::scenesWithText(qint64 chapterId) {
-    return viewModel_.scenesWithText(chapterId);
+    QList<Scene> scenes = viewModel_.scenesWithText(chapterId);
+    // What is about to be stored reads as if stored: an editor's typing the library has not taken yet.
+    for (Scene& scene : scenes)
+        if (scene.id)
+            if (std::optional<QString> unsaved = SceneEditSession::unsavedText(viewModel_, *scene.id))
+                scene.content = *unsaved;
+    return scenes;
 }
 
 qint64 EditorArea::currentSessionSeconds() const {

@@ -133,6 +133,7 @@ class EditorArea : public QObject {
 
     // The view model's chapter and scene reads and writing clock, for the editor's screens.
     QList<Chapter> chapters(const Manuscript& manuscript);
+    // The stored scenes, each with the text an open or closed editor has not stored yet where it has one.
     QList<Scene> scenesWithText(qint64 chapterId);
     qint64 currentSessionSeconds() const;
     void startWritingTimer();

@@ -1,6 +1,7 @@
 #include "ViewModels/SceneEditSession.h"
 
 #include <QMap>
+#include <QSet>
 #include <utility>
 
 #include "Platform/FailureWords.h"
@@ -31,7 +32,9 @@ class KeptTexts : public QObject {
         return *new KeptTexts(viewModel);
     }
 
+    // The editor that showed the failure is gone: the message bar says what is kept, until stored.
     void keep(qint64 sceneId, QString text, std::exception_ptr error) {
+        if (error) viewModel_.reportKeptSceneText(sceneId, error);
         kept_.insert(sceneId, {std::move(text), std::move(error)});
     }
     std::optional<Kept> take(qint64 sceneId) {
@@ -41,6 +44,16 @@ class KeptTexts : public QObject {
         kept_.erase(found);
         return taken;
     }
+    // The text of the scene that is about to be stored: kept, or shown by an open session and not
+    // stored yet.
+    std::optional<QString> unsaved(qint64 sceneId) const {
+        if (const auto found = kept_.constFind(sceneId); found != kept_.cend()) return found->text;
+        for (const SceneEditSession* session : sessions_)
+            if (session->sceneId() == sceneId && session->hasUnsavedText()) return session->text();
+        return std::nullopt;
+    }
+    void open(SceneEditSession* session) { sessions_.insert(session); }
+    void closed(SceneEditSession* session) { sessions_.remove(session); }
     void afterStore() {
         if (!kept_.isEmpty()) QTimer::singleShot(0, this, [this] { store(true); });
     }
@@ -62,17 +75,24 @@ class KeptTexts : public QObject {
         storing_ = true;
         for (const qint64 sceneId : kept_.keys()) {
             if (!kept_.contains(sceneId) || (afterAStore && kept_.value(sceneId).refusedAlone)) continue;
+            const std::exception_ptr before = viewModel_.error();
             const bool stored = viewModel_.saveSceneContent(sceneId, kept_.value(sceneId).text);
-            if (stored)
+            if (stored) {
                 kept_.remove(sceneId);
-            else if (const auto kept = kept_.find(sceneId); kept != kept_.end())
+            } else if (const auto kept = kept_.find(sceneId); kept != kept_.end()) {
                 kept->refusedAlone = afterAStore;
+                if (viewModel_.error() != before) {
+                    kept->error = viewModel_.error();
+                    viewModel_.reportKeptSceneText(sceneId, kept->error);
+                }
+            }
         }
         storing_ = false;
     }
 
     ContentViewModel& viewModel_;
     QMap<qint64, Kept> kept_;
+    QSet<SceneEditSession*> sessions_;
     bool storing_ = false;
 };
 
@@ -91,7 +111,10 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
             text_ = std::move(taken->text);
             error_ = std::move(taken->error);
             state_ = State::failed;
+            // This editor says so from now on.
+            viewModel.withdrawKeptSceneTextReport(*sceneId_);
         }
+    KeptTexts::of(viewModel).open(this);
     timer_.setSingleShot(true);
     timer_.setInterval(intervalMs);
     connect(&timer_, &QTimer::timeout, this, [this] { save(); });
@@ -114,8 +137,14 @@ SceneEditSession::~SceneEditSession() {
 void SceneEditSession::close() {
     if (std::exchange(closed_, true)) return;
     const std::exception_ptr earlier = error_;
-    if (sceneId_ && hasUnsavedText() && !flush())
-        KeptTexts::of(viewModel_).keep(*sceneId_, text_, error_ ? error_ : earlier);
+    KeptTexts& kept = KeptTexts::of(viewModel_);
+    kept.closed(this);
+    if (sceneId_ && hasUnsavedText() && !flush()) kept.keep(*sceneId_, text_, error_ ? error_ : earlier);
+}
+
+std::optional<QString> SceneEditSession::unsavedText(ContentViewModel& viewModel, qint64 sceneId) {
+    const KeptTexts* kept = KeptTexts::find(viewModel);
+    return kept ? kept->unsaved(sceneId) : std::nullopt;
 }
 
 QString SceneEditSession::failureText(const std::exception_ptr& error) {
@@ -132,8 +161,24 @@ QString SceneEditSession::failureText(const std::exception_ptr& error) {
                "again; Ctrl+S tries now.");
 }
 
+QString SceneEditSession::keptText(const QString& title, const std::exception_ptr& error) {
+    return QStringLiteral("\"%1\" was not saved. ").arg(title) +
+           FailureWords::libraryNotWritten(errorText(error)) +
+           QStringLiteral(
+               " Your text is kept, comes back when you open the scene, and is stored as soon as the library "
+               "can be written again.");
+}
+
 void SceneEditSession::edit(const QString& text) {
     text_ = text;
+    const QDateTime now = clock_();
+    if (!unsavedSince_) unsavedSince_ = now;
+    // A writer who never pauses still has the text stored now and then: a crash loses little.
+    if (sceneId_ && !inSave_ && unsavedSince_->msecsTo(now) >= longestUnsavedTyping) {
+        timer_.stop();
+        save();
+        return;
+    }
     timer_.start();
     setState(State::pending);
 }
@@ -148,6 +193,7 @@ bool SceneEditSession::flush() {
 bool SceneEditSession::save() {
     if (!sceneId_ || inSave_) return true;
     inSave_ = true;
+    unsavedSince_.reset();
     setState(State::saving);
     const std::exception_ptr before = viewModel_.error();
     const bool stored = viewModel_.saveSceneContent(*sceneId_, text_);
@@ -176,6 +222,7 @@ void SceneEditSession::reloadIfThisScene() {
     const std::optional<Scene>& selected = viewModel_.selectedScene();
     if (!selected || selected->id != sceneId_) return;
     timer_.stop();
+    unsavedSince_.reset();
     text_ = selected->content;
     setState(State::idle);
     Q_EMIT reloaded(text_);

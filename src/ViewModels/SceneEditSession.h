@@ -24,6 +24,8 @@ class SceneEditSession : public QObject {
     using Clock = std::function<QDateTime()>;
 
     static constexpr int defaultInterval = 2000;
+    // Typing that goes on without a pause is stored at least this often, by the clock.
+    static constexpr int longestUnsavedTyping = 10000;
 
     // Follows the view model: stores the waiting change on every pendingSaveFlushRequested before
     // that returns, and takes the stored text when the view model reloads this scene. `clock` is the
@@ -41,6 +43,8 @@ class SceneEditSession : public QObject {
     // What a failed store tells the writer: the library file could not be written, the reason after
     // it, and that the text stays and is stored once the library can be written again.
     static QString failureText(const std::exception_ptr& error);
+    // What the message bar tells once the editor of `title` has gone with text the library refused.
+    static QString keptText(const QString& title, const std::exception_ptr& error);
     const QString& text() const { return text_; }
     const std::optional<qint64>& sceneId() const { return sceneId_; }
     // True when the text shown differs from what this session knows to be stored.
@@ -48,7 +52,8 @@ class SceneEditSession : public QObject {
         return state_ == State::pending || state_ == State::saving || state_ == State::failed;
     }
 
-    // The writer (or a command) changed the text: it is saved after the pause unless changed again.
+    // The writer (or a command) changed the text: it is saved after the pause unless changed again,
+    // and at once when the text has been waiting for longestUnsavedTyping.
     void edit(const QString& text);
     // Stores the waiting (or failed) text now; nothing when all is stored. True unless a save failed.
     bool flush();
@@ -57,6 +62,10 @@ class SceneEditSession : public QObject {
     // session's text was stored. Once; the destructor closes a session its owner did not (an owner
     // whose slots follow the session closes it while it is still whole).
     void close();
+
+    // The scene's text that an open session shows or a closed one kept, not stored yet; none when the
+    // stored text is the latest.
+    static std::optional<QString> unsavedText(ContentViewModel& viewModel, qint64 sceneId);
 
     // The pause timer, for owners and tests that drive it.
     QTimer& timer() { return timer_; }
@@ -78,6 +87,8 @@ class SceneEditSession : public QObject {
     QTimer timer_;
     State state_ = State::idle;
     std::optional<QDateTime> savedAt_;
+    // When the first change since the last store (or attempt) was made.
+    std::optional<QDateTime> unsavedSince_;
     std::exception_ptr error_;
     bool inSave_ = false;
     bool closed_ = false;

@@ -110,9 +110,11 @@ std::optional<SnowflakeProject> SnowflakePlanner::updateProject(qint64 id,
         QList<SnowflakeProject> list = vm_.snowflakeProjects();
         if (!RecordLists::replaceFirst(list, stored)) list.append(stored);
         vm_.setSnowflakeProjects(std::move(list));
+        vm_.noteStoredRecord(SnowflakeProject::tableName, stored.id);
         return stored;
     } catch (...) {
         fail(QStringLiteral("❌ Failed to update snowflake project: "));
+        vm_.noteFailedRecord(SnowflakeProject::tableName, id);
         return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "AIPanelFixture.h"
+#include "Support/HeldLibrary.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/AI/AIDraftingView.h"
 
@@ -143,7 +144,8 @@ TEST_F(DraftingView, AFailureStaysInTheStatusLineAndTheButtonComesBack) {
     } cases[] = {
         {"no chapter", std::nullopt, tom, "Error: No manuscript or chapter selected."},
         {"unreadable scene", one, unreadable,
-         "Error: The scene's text could not be read, so the draft was not added."},
+         "Error: The scene's text could not be read, so the draft was not added. The draft is kept in this "
+         "panel; \"Add Draft to Scene\" stores it without a new request."},
     };
     reply(QStringLiteral("DRAFT"));
     for (const auto& c : cases) {
@@ -163,6 +165,35 @@ TEST_F(DraftingView, AFailureStaysInTheStatusLineAndTheButtonComesBack) {
     }
     EXPECT_EQ(db.fetchScene(*unreadable.id)->content, "RTF_BASE64:!!!");
     EXPECT_EQ(db.fetchScene(*tom.id)->content, tom.content);
+}
+
+// A draft the library refuses (another program holds it) stays in the panel with the refusal in words;
+// "Add Draft to Scene" stores it once the library is free, without asking the service again.
+TEST_F(DraftingView, ADraftTheLibraryRefusesStaysAndIsAddedLaterWithoutANewRequest) {
+    Internals::setSelectedChapter(model, one);
+    const Scene abc = sceneWithText(one, 3, QStringLiteral("abc"));
+    selectScene(abc);
+    open();
+    typePrompt(QStringLiteral("Go."));
+    reply(QStringLiteral("DRAFT"));
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    click("writeChapterButton");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    EXPECT_EQ(
+        status(),
+        "Error: The library file could not be written: another program is using it. The draft is kept in "
+        "this panel; \"Add Draft to Scene\" stores it without a new request.");
+    EXPECT_TRUE(find<QWidget>("keptDraftSection")->isVisible());
+    EXPECT_EQ(find<QPlainTextEdit>("keptDraft")->toPlainText(), "DRAFT");
+    EXPECT_EQ(db.fetchScene(*abc.id)->content, "abc");
+    const qsizetype sent = server.requests().size();
+
+    held.reset();
+    click("storeDraftButton");
+    EXPECT_EQ(db.fetchScene(*abc.id)->content, "abc\n\nDRAFT");
+    EXPECT_FALSE(model.showAIPanel());
+    EXPECT_EQ(server.requests().size(), sent);
 }
 
 TEST_F(DraftingView, CancelAndCloseLeaveThePanel) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,13 +12,18 @@
 
 #include "Platform/SceneText.h"
 #include "ShellFixture.h"
+#include "Support/HeldLibrary.h"
 #include "Support/MotionDriver.h"
 #include "ViewModels/SceneEditSession.h"
+#include "Views/Chapters/ChapterTreeModel.h"
+#include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Style/FocusRing.h"
 
 using namespace quillory;
@@ -42,6 +48,201 @@ QTextEdit* caretAtTheEnd(SceneEditorView& editor) {
     end.movePosition(QTextCursor::End);
     text->setTextCursor(end);
     return text;
+}
+
+// The writer's hand: a click on the scene's row in the chapter list, on a book's row in the sidebar,
+// the editor's Ctrl+S, and what the open editor shows.
+class ShellRoads : public ShellTest {
+  protected:
+    void clickScene(const Scene& scene) {
+        auto* list = window().findChild<ChaptersListView*>();
+        ASSERT_TRUE(list);
+        const QModelIndex index = list->model()->sceneIndex(*scene.id);
+        ASSERT_TRUE(index.isValid());
+        list->tree()->scrollTo(index);
+        QTest::mouseClick(list->tree()->viewport(), Qt::LeftButton, {},
+                          list->tree()->visualRect(index).center());
+        drainEvents();
+    }
+    void clickBook(const QString& title) {
+        for (SidebarManuscriptRow* row : window().findChild<LiterarySidebarView*>()->manuscriptRows())
+            if (row->manuscript().title == title) {
+                QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(12, row->height() / 2));
+                drainEvents();
+                return;
+            }
+        FAIL() << title.toStdString();
+    }
+    SceneEditorView* editor() { return window().findChild<SceneEditorView*>(); }
+    // Typing at the start of the open scene, then Ctrl+S.
+    void typeAndSave(const QString& keys) {
+        QTextEdit* text = editor()->editor()->textView();
+        text->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(text, keys);
+        press(text, Qt::Key_S, Qt::ControlModifier);
+    }
+    QString shown() { return SceneText::documentText(*editor()->editor()->textView()->document()); }
+    QString stored(const Scene& scene) { return SceneText::plainText(db.fetchScene(*scene.id)->content); }
+    bool barShows(const QString& words) {
+        return window().messageBar().isVisible() && window().messageBar().text().contains(words);
+    }
+};
+
+// Typing the library refused while another program held it comes back with its scene once the library
+// is free again: the editor opens with it, not with the row the list read before, and the next save
+// keeps it. The bar says the text is kept while its editor is gone, and goes once it is stored.
+TEST_F(ShellRoads, TypingKeptWhileTheLibraryWasHeldIsWhatItsSceneOpensWithOnceFree) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    ASSERT_TRUE(editor());
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Kept "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+
+    clickScene(scenes.last());
+    ASSERT_EQ(editor()->scene().id, scenes.last().id);
+    EXPECT_TRUE(
+        barShows(QStringLiteral("\"Salt Road scene 1\" was not saved. The library file could not be "
+                                "written: another program is using it. Your text is kept")));
+    held.reset();
+    clickScene(scenes.first());
+    ASSERT_EQ(editor()->scene().id, scenes.first().id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
+    EXPECT_FALSE(window().messageBar().isVisible());
+
+    typeAndSave(QStringLiteral("More "));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
+    EXPECT_EQ(shown(), stored(scenes.first()));
+}
+
+// A click on another book while the open scene's typing is refused opens that book, and the bar says
+// at once that the typing is kept; back in the first book once the library is free, the scene has it.
+TEST_F(ShellRoads, AnotherBookOpensWhileTypingIsRefusedAndTheBarSaysItIsKept) {
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    addBook(QStringLiteral("Other Book"));
+    showLoaded();
+    clickBook(QStringLiteral("Salt Road"));
+    ASSERT_TRUE(editor());
+    ASSERT_EQ(editor()->scene().id, scene.id);
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Kept "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+
+    clickBook(QStringLiteral("Other Book"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Chapters — Other Book"));
+    EXPECT_TRUE(barShows(QStringLiteral("\"Salt Road scene 1\" was not saved.")));
+
+    held.reset();
+    clickBook(QStringLiteral("Salt Road"));
+    ASSERT_EQ(editor()->scene().id, scene.id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
+    EXPECT_EQ(stored(scene), shown());
+    EXPECT_FALSE(window().messageBar().isVisible());
+}
+
+// The first Escape after a save the library refused leaves focus mode; the scene's editor has the
+// typing and says it is not saved, and stores it once the library is free.
+TEST_F(ShellRoads, TheFirstEscapeAfterARefusedSaveLeavesFocusModeWithTheTypingKept) {
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    showLoaded();
+    clickScene(scene);
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    auto* focus = window().findChild<FocusModeView*>();
+    ASSERT_TRUE(focus);
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    QTextEdit* page = focus->editor()->textView();
+    page->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(page, QStringLiteral("Dark "));
+    QMetaObject::invokeMethod(&focus->session().timer(), "timeout");  // the pause passes
+    ASSERT_EQ(focus->session().state(), SceneEditSession::State::failed);
+
+    press(page, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_FALSE(window().findChild<FocusModeView*>());
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(shown(), QStringLiteral("Dark Stored words."));
+    EXPECT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+    held.reset();
+    press(editor()->editor()->textView(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(stored(scene), QStringLiteral("Dark Stored words."));
+}
+
+// Continuous reading, opened while the library refuses the open scene's typing, reads the typing too.
+TEST_F(ShellRoads, ContinuousReadingShowsTypingTheLibraryHasNotTakenYet) {
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    showLoaded();
+    clickScene(scene);
+    HeldLibrary held(db.databasePath());
+    typeAndSave(QStringLiteral("Kept "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+    press(&window(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    QTextEdit* reading = nullptr;
+    for (auto* text : window().findChildren<QTextEdit*>(QStringLiteral("readingText")))
+        if (text->isVisible()) reading = text;
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(reading->toPlainText().contains(QStringLiteral("Kept Stored words.")))
+        << reading->toPlainText().toStdString();
+    vm().setShowContinuousRead(false);
+    drainEvents();
+    held.release();
+}
+
+// Typing that never pauses for the autosave's two seconds is still stored every ten seconds.
+TEST_F(ShellRoads, UnbrokenTypingIsStoredAtLeastEveryTenSeconds) {
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    showLoaded();
+    clickScene(scene);
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    ContentViewModelTestAccess::setClock(vm(), [&now] { return now; });
+    const auto realTime = qScopeGuard([this] {
+        ContentViewModelTestAccess::setClock(vm(), [] { return QDateTime::currentDateTimeUtc(); });
+    });
+    QTextEdit* text = editor()->editor()->textView();
+    text->moveCursor(QTextCursor::End);
+    // A letter every 1.5 s: the pause never comes.
+    const QString typed = QStringLiteral(" abcdefgh");
+    for (const QChar letter : typed) {
+        QTest::keyClick(text, letter.toLatin1());
+        now = now.addMSecs(1500);
+    }
+    // The letter typed at 10.5 s stored everything typed so far.
+    EXPECT_EQ(stored(scene), QStringLiteral("Stored words. abcdefg"));
+    // The last letter waits for the pause, as ever.
+    EXPECT_EQ(editor()->session().state(), SceneEditSession::State::pending);
+    EXPECT_TRUE(editor()->session().timer().isActive());
+}
+
+// Discarding a rewrite puts the book's word total back at once: the sidebar's figure and an export's
+// title page read the original's total, not the discarded draft's.
+TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    showLoaded();
+    clickScene(scene);
+    const qint64 before = vm().selectedManuscript()->currentWordCount;
+    ASSERT_EQ(before, 2);
+    press(editor()->editor()->textView(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    QTextEdit* draft = editor()->editor()->textView();
+    draft->moveCursor(QTextCursor::End);
+    QTest::keyClicks(draft, QStringLiteral(" one two three four"));
+    press(draft, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(vm().selectedManuscript()->currentWordCount, before + 4);
+
+    QTest::mouseClick(window().findChild<QPushButton*>(QStringLiteral("discardButton")), Qt::LeftButton);
+    drainEvents();
+    auto* question = window().findChild<QMessageBox*>(QStringLiteral("discardQuestion"));
+    ASSERT_TRUE(question);
+    for (QAbstractButton* button : question->buttons())
+        if (button->text() == QStringLiteral("Discard and restore original")) button->click();
+    drainEvents();
+    ASSERT_FALSE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    EXPECT_EQ(vm().selectedManuscript()->currentWordCount, before);
+    for (const Manuscript& book : vm().manuscripts()) {
+        if (book.id == vm().selectedManuscript()->id) {
+            EXPECT_EQ(book.currentWordCount, before);
+        }
+    }
+    EXPECT_EQ(vm().gatherExportDocument(QString())->manuscript.currentWordCount, before);
 }
 
 // Typing that cannot be stored is neither lost silently nor reported twice: the header says so, the

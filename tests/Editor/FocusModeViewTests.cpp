@@ -127,7 +127,7 @@ TEST_F(FocusModeTest, LeavingOrAFlushStoresTheWaitingTextAtOnce) {
     }
 }
 
-TEST_F(FocusModeTest, AFailedSaveShowsNotSavedAndHoldsTheFirstExit) {
+TEST_F(FocusModeTest, AFailedSaveShowsNotSavedAndLeavingKeepsTheText) {
     auto view = open();
     refuseWrites("scenes");
     type(*view, QStringLiteral("z"));
@@ -137,11 +137,13 @@ TEST_F(FocusModeTest, AFailedSaveShowsNotSavedAndHoldsTheFirstExit) {
     EXPECT_EQ(label(*view, "focusSaveState")->text(), QStringLiteral("Not saved"));
     EXPECT_EQ(label(*view, "focusSaveState")->toolTip(),
               SceneEditSession::failureText(view->session().error()));
-    EXPECT_FALSE(view->exitFocusMode());
-    EXPECT_TRUE(vm.isFocusMode());
-    allowWrites("scenes");
-    EXPECT_TRUE(view->exitFocusMode());
+    // The first exit leaves: the text goes on, kept, to the scene's next editor.
+    view->exitFocusMode();
     EXPECT_FALSE(vm.isFocusMode());
+    view.reset();
+    EXPECT_EQ(stored(first), QStringLiteral("Alpha beta"));
+    allowWrites("scenes");
+    vm.flushPendingEditorSave();
     EXPECT_EQ(stored(first), QStringLiteral("zAlpha beta"));
 }
 
@@ -150,7 +152,8 @@ TEST_F(FocusModeTest, WithoutASceneNothingIsSaved) {
     auto view = open();
     type(*view, QStringLiteral("lost"));
     EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("focusSceneTitle"))->isHidden());
-    EXPECT_TRUE(view->exitFocusMode());
+    view->exitFocusMode();
+    EXPECT_FALSE(vm.isFocusMode());
     EXPECT_EQ(stored(first), QStringLiteral("Alpha beta"));
 }
 

@@ -86,6 +86,25 @@ TEST_F(Steps, OpeningATextStepWritesNothingAndABurstOfKeysIsOneWrite) {
     EXPECT_EQ(stored().step1Logline, "idea more!");
 }
 
+// Typing into a step while the library refuses it reports the failure; once a later pause stores the
+// step, the failure the bar shows is gone with it.
+TEST_F(Steps, AStepStoredAfterARefusalClearsTheFailure) {
+    auto& view = show(new SnowflakeTextStepView(model.snowflakePlanner(), TextStep::logline, stored()));
+    auto* editor = find<PlanTextEdit>("draftEditor");
+    auto* pause = view.findChild<QTimer*>("planEditTimer");
+    refuseWrites("snowflake_projects");
+    QTest::keyClicks(editor, "idea");
+    QMetaObject::invokeMethod(pause, "timeout");
+    ASSERT_TRUE(model.error());
+    EXPECT_TRUE(errorText(model.error()).contains("refused"));
+
+    allowWrites("snowflake_projects");
+    QTest::keyClicks(editor, "s");
+    QMetaObject::invokeMethod(pause, "timeout");
+    EXPECT_EQ(stored().step1Logline, "ideas");
+    EXPECT_FALSE(model.error());
+}
+
 TEST_F(Steps, TextStepRepliesMergeIntoTheDraftAndFailuresShowUnderTheButton) {
     auto& view = show(new SnowflakeTextStepView(model.snowflakePlanner(), TextStep::logline, stored()));
     auto* button = find<QPushButton>("aiButton");

@@ -20,6 +20,10 @@ class DatabaseManager;
 struct ContentViewModelTestAccess {
     static DatabaseManager& db(const ContentViewModel& vm) { return vm.db(); }
     static AIService& ai(const ContentViewModel& vm) { return vm.ai(); }
+    // The view model's clock from now on.
+    static void setClock(ContentViewModel& vm, ContentViewModel::Clock clock) {
+        vm.clock_ = std::move(clock);
+    }
 
 #define QUILLORY_TEST_OWNED_SETTER(type, name, setter, ...)                                    \
     static void setter(                                                                        \

@@ -358,7 +358,7 @@ TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) 
     const Manuscript empty = manuscript("Empty");
 
     editorHolds("Typed before leaving");
-    ASSERT_TRUE(vm.openManuscript(other));
+    vm.openManuscript(other);
     EXPECT_EQ(db.fetchScene(*first.id)->content, "Typed before leaving");
     drainEvents();  // the flushed save's follow-ups leave the new choice alone
     EXPECT_EQ(vm.selectedManuscript()->id, other.id);
@@ -375,27 +375,28 @@ TEST_F(Door, OpeningAnotherBookStoresTheTypingAndOpensItsNewestChapterAndScene) 
     QObject::connect(&vm, &ContentViewModel::pendingSaveFlushRequested, &vm, [&] { ++flushes; });
     vm.selectScene(*db.fetchScene(*newest.id));
     drainEvents();
+    flushes = 0;
     QSignalSpy spy(&vm, &ContentViewModel::changed);
-    EXPECT_TRUE(vm.openManuscript(*vm.selectedManuscript()));
+    vm.openManuscript(*vm.selectedManuscript());
     EXPECT_EQ(flushes, 0);
     EXPECT_TRUE(spy.isEmpty());
 
-    ASSERT_TRUE(vm.openManuscript(empty));
+    vm.openManuscript(empty);
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedScene());
     EXPECT_TRUE(vm.outline().outlineItems().isEmpty());
 
-    // Typing that cannot be stored keeps the writer where the typing is.
+    // Typing that cannot be stored does not hold the writer: the book opens (the editor keeps the
+    // typing with its scene, as the shell's tests show).
     vm.openManuscript(book);
     vm.selectChapter(ch);
     vm.selectScene(*db.fetchScene(*first.id));
     drainEvents();
     refuseWrites("scenes");
     editorHolds("Unstorable words");
-    EXPECT_FALSE(vm.openManuscript(other));
+    vm.openManuscript(other);
     EXPECT_TRUE(errorText(vm.error()).contains("refused"));
-    EXPECT_EQ(vm.selectedManuscript()->id, book.id);
-    EXPECT_EQ(vm.selectedScene()->id, first.id);
+    EXPECT_EQ(vm.selectedManuscript()->id, other.id);
 }
 
 // A sheet opened before the word total moved writes only what it edits.

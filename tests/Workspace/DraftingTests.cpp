@@ -239,7 +239,10 @@ TEST_F(Drafting, ADraftThatCannotBeStoredFailsAndChangesNothing) {
         QFuture<QString> result = model.assistant().draftChapterIntoSelectedScene({}, {}, {});
         c.meanwhile();
         ASSERT_TRUE(settles(result));
-        EXPECT_EQ(failureText(result), c.failure);
+        EXPECT_EQ(failureText(result),
+                  c.failure +
+                      " The draft is kept in this panel; \"Add Draft to Scene\" stores it without a new "
+                      "request.");
     }
     EXPECT_EQ(db.fetchScene(*unreadable.id)->content, "RTF_BASE64:!!!");
     EXPECT_FALSE(db.fetchScene(*deleted.id));

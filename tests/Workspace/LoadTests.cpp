@@ -219,7 +219,7 @@ TEST_F(Load, OpeningABookUnfoldsTheChapterOfItsOpenScene) {
     scene(one, 1);
     scene(two, 1);
     for (const Manuscript& m : {first, second}) {
-        ASSERT_TRUE(vm.openManuscript(m));
+        vm.openManuscript(m);
         ASSERT_TRUE(vm.selectedScene());
         const qint64 open = vm.selectedScene()->chapterId;
         EXPECT_EQ(open, m.id == first.id ? *one.id : *two.id);

@@ -88,11 +88,13 @@ TEST_F(EditSession, AReloadOfThisSceneDropsTheWaitingChangeAndWritesNothing) {
     QStringList reloads;
     QObject::connect(&session, &SceneEditSession::reloaded, [&](const QString& text) { reloads << text; });
 
-    // Another scene's reload is not this one's.
+    // Another scene's reload is not this one's. Choosing a scene reads stored text, so the waiting
+    // change is stored first.
     session.edit(QStringLiteral("Typing"));
     vm.selectScene(second);
     Internals::setSceneContentReloadToken(vm, QUuid::createUuid());
-    EXPECT_EQ(session.state(), State::pending);
+    EXPECT_EQ(session.state(), State::saved);
+    EXPECT_EQ(session.text(), QStringLiteral("Typing"));
     EXPECT_TRUE(reloads.isEmpty());
 
     // As a restore does: the stored row into the selection, then the token.

@@ -109,7 +109,7 @@ TEST_F(Statistics, ChoosingABookReadsItsToday) {
     const Manuscript second = manuscript("Second");
     book(first.id, {{0, 27, 3, 0}});
     for (const auto& [chosen, written] : {std::pair(first, 27), std::pair(second, 0), std::pair(first, 27)}) {
-        ASSERT_TRUE(vm.openManuscript(chosen));
+        vm.openManuscript(chosen);
         drainEvents();
         EXPECT_EQ(vm.editor().todayWordsWritten(), written) << chosen.title.toStdString();
     }

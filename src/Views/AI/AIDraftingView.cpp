@@ -110,6 +110,7 @@ AIDraftingView::AIDraftingView(AIArea& viewModel, QWidget* parent) : QWidget(par
     auto* pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(20, 20, 20, 20);
     pageColumn->setSpacing(16);
+    pageColumn->addWidget(buildKeptDraft());
     blueprintSection_ = buildBlueprintSection();
     pageColumn->addWidget(blueprintSection_);
     pageColumn->addWidget(buildRulesBox());
@@ -276,19 +277,79 @@ void AIDraftingView::startDrafting() {
             },
             Qt::QueuedConnection);
     };
+    reporting_.emplace();
     whenSettled(this,
                 viewModel_->draftChapterIntoSelectedScene(blueprintScenes_, authorPrompt().trimmed(), status),
                 [this](QFuture<QString> settled) {
+                    reporting_.reset();
                     const QString failure = AIToolParts::failureOf(settled);
                     if (failure.isEmpty()) {
                         // Stored in the scene chosen at the press; the panel goes with this view.
                         viewModel_->setShowAIPanel(false);
                         return;
                     }
+                    try {
+                        settled.waitForFinished();
+                    } catch (const AIArea::DraftNotStoredError& notStored) {
+                        keepDraft(notStored.draft(), notStored.sceneId());
+                    } catch (...) {
+                    }
                     isDrafting_ = false;
                     setStatus(failure);
                     refresh();
                 });
+}
+
+QWidget* AIDraftingView::buildKeptDraft() {
+    keptDraftBox_ = new QWidget;
+    keptDraftBox_->setObjectName(QStringLiteral("keptDraftSection"));
+    auto* column = new QVBoxLayout(keptDraftBox_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle.fill"),
+                                    Theme::SystemColors::orange,
+                                    QStringLiteral("Draft Not Yet in the Scene")));
+    keptDraft_ =
+        AIToolParts::textEditor(QStringLiteral("keptDraft"), QStringLiteral("Draft not yet stored"), 160);
+    keptDraft_->setReadOnly(true);
+    column->addWidget(keptDraft_);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    storeDraft_ = AIToolParts::borderedButton(QStringLiteral("Add Draft to Scene"),
+                                              QStringLiteral("storeDraftButton"), Theme::Colors::gold);
+    connect(storeDraft_, &QPushButton::clicked, this, [this] { storeKeptDraft(); });
+    row->addWidget(storeDraft_);
+    column->addLayout(row);
+    keptDraftBox_->hide();
+    return keptDraftBox_;
+}
+
+void AIDraftingView::keepDraft(const QString& draft, qint64 sceneId) {
+    keptSceneId_ = sceneId;
+    keptDraft_->setPlainText(draft);
+    keptDraftBox_->show();
+}
+
+// The draft kept from the last request goes into the scene it was asked for; nothing is sent again.
+void AIDraftingView::storeKeptDraft() {
+    if (!keptSceneId_ || isDrafting_) return;
+    const QString draft = keptDraft_->toPlainText();
+    bool stored = false;
+    {
+        const MessageBar::Scope quiet;
+        stored = viewModel_->storeDraft(*keptSceneId_, draft);
+    }
+    if (stored) {
+        keptSceneId_.reset();
+        keptDraftBox_->hide();
+        setStatus(QString());
+        refresh();
+        viewModel_->setShowAIPanel(false);
+        return;
+    }
+    setStatus(QStringLiteral("Error: ") +
+              AIArea::DraftNotStoredError(draft, *keptSceneId_, viewModel_->error()).message());
+    refresh();
 }
 
 void AIDraftingView::refresh() {
@@ -298,6 +359,7 @@ void AIDraftingView::refresh() {
     write_->setText(isDrafting_ ? QStringLiteral("Drafting...") : QStringLiteral("Write Chapter"));
     write_->setToolTip(hasScene ? QString() : QStringLiteral("Select a scene to receive the draft"));
     cancel_->setEnabled(!isDrafting_);
+    storeDraft_->setEnabled(!isDrafting_);
     statusRow_->setVisible(!draftStatusMessage_.isEmpty());
     spinner_->setVisible(isDrafting_);
 }

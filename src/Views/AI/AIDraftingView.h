@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Models/OutlineItem.h"
+#include "Views/Components/MessageBar.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,8 @@ class AIArea;
 
 // "AI Chapter Writer": drafts the selected chapter from the outline's scene cards linked to it (the
 // blueprint) and the author's instructions, into the scene selected when "Write Chapter" is pressed.
-// A stored draft closes the side panel; a failure stays in the status line.
+// A stored draft closes the side panel; a failure stays in the status line, and a draft that arrived
+// but could not be stored stays in the panel, to be added to the scene again without a new request.
 class AIDraftingView : public QWidget {
     Q_OBJECT
 
@@ -37,6 +39,9 @@ class AIDraftingView : public QWidget {
     QWidget* buildBlueprintSection();
     QWidget* buildRulesBox();
     QWidget* buildFooter();
+    QWidget* buildKeptDraft();
+    void keepDraft(const QString& draft, qint64 sceneId);
+    void storeKeptDraft();
     void loadBlueprint();
     void followChapter();
     void startDrafting();
@@ -57,6 +62,12 @@ class AIDraftingView : public QWidget {
     QLabel* status_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* write_ = nullptr;
+    QWidget* keptDraftBox_ = nullptr;
+    QPlainTextEdit* keptDraft_ = nullptr;
+    QPushButton* storeDraft_ = nullptr;
+    std::optional<qint64> keptSceneId_;
+    // The panel reports its own request's failure; the main window's bar stays quiet about it.
+    std::optional<MessageBar::Scope> reporting_;
 };
 
 }  // namespace quillory

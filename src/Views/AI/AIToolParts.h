@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Platform/QuilloryError.h"
+#include "ViewModels/ErrorText.h"
 #include "Views/Style/Theme.h"
 
 class QHBoxLayout;
@@ -59,8 +60,9 @@ QString failureOf(QFuture<T>& settled) {
     try {
         settled.waitForFinished();
         return {};
-    } catch (const std::exception& error) {
-        return QStringLiteral("Error: ") + errorText(error);
+    } catch (const std::exception&) {
+        // The one mapping: a refused write in words, never SQLite's own.
+        return QStringLiteral("Error: ") + errorText(std::current_exception());
     } catch (...) {
         return QStringLiteral("Error: The request failed.");
     }

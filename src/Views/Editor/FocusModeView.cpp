@@ -169,7 +169,6 @@ FocusModeView::FocusModeView(EditorArea& viewModel, int preferredWidth, QWidget*
     connect(leave, &QShortcut::activated, this, [this] { exitFocusMode(); });
 
     connect(editor_, &RichTextEditor::storedTextEdited, this, [this](const QString& stored) {
-        exitRefused_ = false;
         session_->edit(stored);
         countWords();
     });
@@ -396,17 +395,14 @@ void FocusModeView::toggleCinema() {
     }
 }
 
-bool FocusModeView::exitFocusMode() {
-    if (!session_->flush() && !exitRefused_) {
-        exitRefused_ = true;
-        return false;
-    }
+// Text the library refuses goes with the writer: the scene's editor opens with it, saying so.
+void FocusModeView::exitFocusMode() {
+    session_->flush();
     viewModel_.pauseWritingTimer();
     if (enteredFullScreen_ && window_->exists() && window_->isFullScreen()) window_->toggleFullScreen();
     enteredFullScreen_ = false;
     cinemaTimer_->stop();
     viewModel_.setIsFocusMode(false);
-    return true;
 }
 
 void FocusModeView::countWords() {

@@ -87,9 +87,8 @@ class FocusModeView : public QWidget {
     void showControls();
     void toggleAppearance();
     void toggleCinema();
-    // Stores the waiting text and leaves. A save that fails keeps the writer here once, with the
-    // failure shown; false then.
-    bool exitFocusMode();
+    // Stores the waiting text and leaves; text the library refuses stays kept for the scene's editor.
+    void exitFocusMode();
 
     SceneEditSession& session() const { return *session_; }
     RichTextEditor* editor() const { return editor_; }
@@ -124,7 +123,6 @@ class FocusModeView : public QWidget {
     bool controlsVisible_ = true;
     bool enteredFullScreen_ = false;
     bool shownBefore_ = false;
-    bool exitRefused_ = false;
     qint64 wordCount_ = 0;
     ParagraphWordCounts paragraphWords_;
     qint64 elapsed_ = 0;

@@ -578,8 +578,7 @@ void LiterarySidebarView::keepCurrentBookInView() {
 }
 
 void LiterarySidebarView::choose(const Manuscript& manuscript) {
-    // Typing that could not be stored keeps the writer where it is; the failure is in the bar.
-    if (!viewModel_->openManuscript(manuscript)) return;
+    viewModel_->openManuscript(manuscript);
     viewModel_->setMiddleSection(MiddleSection::chapters);
 }
 
