@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -822,12 +823,12 @@ inline void checkEscape(QWidget* field, const QString& name) {
         kept.restore();
         return;
     }
-    // A sheet closes on Escape; a window of the application (Settings) on its own rule.
-    EscapeCatcher caught(qobject_cast<QDialog*>(window) ? window : nullptr);
+    // A sheet closes on Escape, as a window of its own does (Settings): the innermost thing there.
+    EscapeCatcher caught(qobject_cast<QMainWindow*>(window) ? nullptr : window);
     QTest::keyClick(field, Qt::Key_Escape);
     settle(0);
     QStringList left;
-    if (kept.windowOpened()) left << QStringLiteral("a window opened");
+    if (kept.windowOpened()) left << QStringLiteral("a window opened or closed");
     if (QWidget* page = kept.pageLeft(); page && !escapeGiven(page))
         left << QStringLiteral("the page ") + widgetPath(page);
     else if (!page && kept.modelChanged() && !escapeGiven(field))
