@@ -802,7 +802,8 @@ class EscapeCatcher : public QObject {
 // What Escape in a field may leave, where its screen gives Escape to that: the pages whose edit in
 // progress Escape cancels (asking first where typing would go), by object name.
 inline bool escapeGiven(const QWidget* page) {
-    static const QSet<QString> given{};
+    // Focus mode: its exit button's shortcut is Escape.
+    static const QSet<QString> given{QStringLiteral("focusModeView")};
     for (const QWidget* w = page; w; w = w->parentWidget())
         if (given.contains(w->objectName())) return true;
     return false;
@@ -815,6 +816,7 @@ inline void checkEscape(QWidget* field, const QString& name) {
     QWidget* window = field->window();
     const QString where = name + QStringLiteral(": ") + widgetPath(field);
     QPointer<QWidget> guarded(field);
+    QPointer<QWidget> guardedWindow(window);
     KeptState kept(window, false);
     ++state.escapes;
     field->setFocus(Qt::TabFocusReason);
@@ -831,9 +833,9 @@ inline void checkEscape(QWidget* field, const QString& name) {
     if (kept.windowOpened()) left << QStringLiteral("a window opened or closed");
     if (QWidget* page = kept.pageLeft(); page && !escapeGiven(page))
         left << QStringLiteral("the page ") + widgetPath(page);
-    else if (!page && kept.modelChanged() && !escapeGiven(field))
+    else if (!page && kept.modelChanged() && guarded && !escapeGiven(guarded))
         left << QStringLiteral("what the screen shows (the view model changed)");
-    if (!window->isVisible()) left << QStringLiteral("the window");
+    if (!guardedWindow || !guardedWindow->isVisible()) left << QStringLiteral("the window");
     if (!left.isEmpty())
         keyboardWrong(where + QStringLiteral(": Escape in the field left ") +
                       left.join(QStringLiteral(", ")));
