@@ -10,7 +10,6 @@
 #include "ShellFixture.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/OutlineArea.h"
-#include "ViewModels/SnowflakePlanner.h"
 #include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
@@ -19,7 +18,6 @@
 #include "Views/Plot/TemplatePicker.h"
 #include "Views/Shell/AppSettingsView.h"
 #include "Views/Shell/LiterarySidebarView.h"
-#include "Views/Snowflake/SnowflakeProjectView.h"
 #include "Views/World/WorldItemDossierView.h"
 #include "Views/World/WorldLoreView.h"
 
@@ -74,8 +72,8 @@ class KeyboardShell : public ShellTest {
 }  // namespace
 
 // Escape on a page with a way back does what that way back does: the detail pages of a character, a
-// place and a lore entry, a plan of the Snowflake workspace and a template's guide. The keyboard goes
-// back to the page shown again, never to nothing or to a page that went.
+// place and a lore entry and a template's guide (a plan of the Snowflake workspace gives Escape nothing).
+// The keyboard goes back to the page shown again, never to nothing or to a page that went.
 TEST_F(KeyboardShell, EscapeLeavesEachPageByItsWayBack) {
     showLibrary();
     const struct {
@@ -110,14 +108,6 @@ TEST_F(KeyboardShell, EscapeLeavesEachPageByItsWayBack) {
              return lore->dossier();
          },
          [this] { return !shown<WorldItemDossierView>() && shown<WorldLoreView>(); }},
-        {"plan",
-         [this]() -> QWidget* {
-             vm().setMiddleSection(Section::snowflake);
-             vm().snowflakePlanner().createNewSnowflakeProject();
-             drainEvents();
-             return shown<SnowflakeProjectView>();
-         },
-         [this] { return !vm().snowflakePlanner().selectedSnowflakeProjectId(); }},
         {"guide",
          [this]() -> QWidget* {
              vm().setMiddleSection(Section::outline);

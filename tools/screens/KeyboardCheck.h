@@ -11,14 +11,17 @@
 // windows that opened, the typed text), so later pictures see the state as drawn.
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -59,10 +62,13 @@ struct KeyboardRun {
     int lists = 0;            // lists, grids and boards given an arrow and Return
     int emptyLists = 0;       // empty ones given Return
     QSet<QString> sheetsSeen;
-    int sheetOpenings = 0;  // openings of sheets that ask for text, each typed into
-    QStringList wrong;      // "<picture or sheet>: <widget path>: what went wrong"
-    bool busy = false;      // inside a check: what it opens is not checked again
-    qint64 spentMs = 0;     // time the checks took, said with QUILLORY_SCREENS_TIMES
+    int sheetOpenings = 0;        // openings of sheets that ask for text, each typed into
+    int waysBack = 0;             // lists with an overview whose choice was cleared
+    int escapes = 0;              // fields given Escape
+    QSet<QString> fieldsEscaped;  // by widget path
+    QStringList wrong;            // "<picture or sheet>: <widget path>: what went wrong"
+    bool busy = false;            // inside a check: what it opens is not checked again
+    qint64 spentMs = 0;           // time the checks took, said with QUILLORY_SCREENS_TIMES
 };
 
 inline KeyboardRun& keyboardRun() {
@@ -243,8 +249,10 @@ inline int differingIn(const QImage& a, const QImage& b, const QRect& rect) {
 // pages its stacks show, the windows shown and the view model's fields.
 class KeptState {
   public:
-    explicit KeptState(QWidget* window)
+    // `compared`: whether restore compares the window with its picture as kept (a grab each way).
+    explicit KeptState(QWidget* window, bool compared = true)
         : window_(window),
+          compared_(compared),
           held_(window->focusWidget()),
           active_(QApplication::activeWindow()),
           windows_(shownWindows()),
@@ -262,7 +270,7 @@ class KeptState {
             split_.append({splitter, splitter->sizes()});
         // Whether focus is drawn at all: a keyboard given back for any other reason than Tab hides it.
         keyboardShown_ = window->testAttribute(Qt::WA_KeyboardFocusChange);
-        drawn_ = window->grab().toImage();
+        if (compared_) drawn_ = window->grab().toImage();
         if (keyboardRun().viewModel) model_.emplace(*keyboardRun().viewModel);
     }
     // Whether the view model announced a field since kept or since `forget`.
@@ -325,8 +333,17 @@ class KeptState {
         for (const auto& [bar, value] : std::as_const(scrolled_))
             if (bar) bar->setValue(value);
         settle(0);
+        if (!compared_) return true;
         const QImage now = window_->grab().toImage();
         return now == drawn_;
+    }
+    // Whether a stack shows another page than kept, and the first such page as it was.
+    QWidget* pageLeft() const {
+        for (const auto& [stack, page] : pages_)
+            if (stack && page && stack->currentWidget() != page) return page;
+        for (const auto& [stack, page] : laidPages_)
+            if (stack && page && stack->currentWidget() != page) return page;
+        return nullptr;
     }
 
   private:
@@ -349,6 +366,7 @@ class KeptState {
     }
 
     QPointer<QWidget> window_;
+    bool compared_ = true;
     QPointer<QWidget> held_;
     std::optional<std::array<int, 3>> lineSelection_;  // start (-1: none), length, cursor
     QList<std::pair<QPointer<QTreeView>, QList<QPersistentModelIndex>>> expanded_;
@@ -652,6 +670,201 @@ inline void checkLists(QWidget* widget, const QString& name) {
     state.busy = false;
 }
 
+// --- Escape and the way back ---
+
+// Lists whose screen shows an overview while nothing is chosen, by object name, and the overview's
+// heading.
+inline const QHash<QString, QString>& overviewHeadings() {
+    static const QHash<QString, QString> headings{
+        {QStringLiteral("subplotList"), QStringLiteral("Subplot Balance")},
+        {QStringLiteral("knowledgeList"), QStringLiteral("Information Asymmetry")},
+        {QStringLiteral("foreshadowingList"), QStringLiteral("Foreshadowing Status")},
+    };
+    return headings;
+}
+
+inline bool headingShown(QWidget* window, const QString& heading) {
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == heading && label->isVisibleTo(window)) return true;
+    return false;
+}
+
+// Where the pointer reaches `widget` in its window: not a page stacked away or covered.
+inline bool reachable(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (!widget->isVisibleTo(window) || !widget->isEnabled()) return false;
+    const QWidget* under = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return under && (under == widget || widget->isAncestorOf(under));
+}
+
+// A list with an overview: a row chosen, then each way back (Escape in the list, a click on its empty
+// space) must show the overview again.
+inline void checkWayBack(QAbstractItemView* view, const QString& name) {
+    const QString heading = overviewHeadings().value(view->objectName());
+    QWidget* window = view->window();
+    if (heading.isEmpty() || shownRows(view) == 0) return;
+    KeyboardRun& state = keyboardRun();
+    const QString where = name + QStringLiteral(": ") + widgetPath(view);
+    QPointer<QAbstractItemView> guarded(view);
+    KeptState kept(window, false);
+    const auto choose = [&] {
+        const QRect first = guarded->visualRect(guarded->model()->index(0, 0, guarded->rootIndex()));
+        QTest::mouseClick(guarded->viewport(), Qt::LeftButton, {}, first.center());
+        settle(0);
+        return guarded && !headingShown(window, heading);
+    };
+    const auto empty = [&]() -> std::optional<QPoint> {
+        const QModelIndex last = guarded->model()->index(shownRows(guarded) - 1, 0, guarded->rootIndex());
+        const int below = guarded->visualRect(last).bottom() + 8;
+        if (below >= guarded->viewport()->height()) return std::nullopt;
+        return QPoint(guarded->viewport()->width() / 2, below);
+    };
+    ++state.waysBack;
+    const struct {
+        const char* road;
+        std::function<bool()> take;  // false where the list has no such road now
+    } roads[] = {
+        {"Escape in the list",
+         [&] {
+             guarded->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(guarded, Qt::Key_Escape);
+             return true;
+         }},
+        {"a click on the list's empty space",
+         [&] {
+             const std::optional<QPoint> at = empty();
+             if (!at) return false;
+             QTest::mouseClick(guarded->viewport(), Qt::LeftButton, {}, *at);
+             return true;
+         }},
+    };
+    for (const auto& road : roads) {
+        if (!guarded || (headingShown(window, heading) && !choose())) break;
+        if (!road.take()) continue;
+        settle(0);
+        if (!guarded || !headingShown(window, heading))
+            keyboardWrong(where + QStringLiteral(": ") + QString::fromLatin1(road.road) +
+                          QStringLiteral(" did not bring back \"") + heading + u'"');
+    }
+    kept.restore();
+}
+
+// Each list with an overview in the drawn `widget`, once a run.
+inline void checkWaysBack(QWidget* widget, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    if (state.busy) return;
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = qScopeGuard([&] { state.spentMs += clock.elapsed(); });
+    state.busy = true;
+    for (QAbstractItemView* view : widget->findChildren<QAbstractItemView*>()) {
+        if (!overviewHeadings().contains(view->objectName()) || !reachable(view)) continue;
+        const QString key = widgetPath(view) + QStringLiteral(" (way back)");
+        if (state.listsSeen.contains(key)) continue;
+        state.listsSeen.insert(key);
+        checkWayBack(view, name);
+    }
+    state.busy = false;
+}
+
+// Whether `widget` takes typed input: a text field, a picker, a spin box or date field.
+inline bool isField(const QWidget* widget) {
+    if (isTextField(widget)) return true;
+    if (qobject_cast<const QComboBox*>(widget)) return true;
+    return qobject_cast<const QAbstractSpinBox*>(widget) &&
+           !qobject_cast<const QComboBox*>(widget->parentWidget());
+}
+
+// Catches an Escape that reaches a sheet itself, which would close it: a sheet closes on Escape (its
+// Cancel), so that is allowed and only noted, and the sheet stays for the pictures after.
+class EscapeCatcher : public QObject {
+  public:
+    explicit EscapeCatcher(QWidget* sheet) : sheet_(sheet) {
+        if (sheet_) sheet_->installEventFilter(this);
+    }
+    ~EscapeCatcher() override {
+        if (sheet_) sheet_->removeEventFilter(this);
+    }
+    bool reached = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        reached = true;
+        return true;
+    }
+
+  private:
+    QPointer<QWidget> sheet_;
+};
+
+// What Escape in a field may leave, where its screen gives Escape to that: the pages whose edit in
+// progress Escape cancels (asking first where typing would go), by object name.
+inline bool escapeGiven(const QWidget* page) {
+    // Focus mode: its exit button's shortcut is Escape.
+    static const QSet<QString> given{QStringLiteral("focusModeView")};
+    for (const QWidget* w = page; w; w = w->parentWidget())
+        if (given.contains(w->objectName())) return true;
+    return false;
+}
+
+// Escape in `field`: only the innermost thing closes. A page, a plan or a selection the screen gives no
+// Escape to that it leaves is named; what it changed is put back.
+inline void checkEscape(QWidget* field, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    QWidget* window = field->window();
+    const QString where = name + QStringLiteral(": ") + widgetPath(field);
+    QPointer<QWidget> guarded(field);
+    QPointer<QWidget> guardedWindow(window);
+    KeptState kept(window, false);
+    ++state.escapes;
+    field->setFocus(Qt::TabFocusReason);
+    settle(0);
+    if (!guarded || QApplication::focusWidget() != field) {
+        kept.restore();
+        return;
+    }
+    // A sheet closes on Escape, as a window of its own does (Settings): the innermost thing there.
+    EscapeCatcher caught(qobject_cast<QMainWindow*>(window) ? nullptr : window);
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle(0);
+    QStringList left;
+    if (kept.windowOpened()) left << QStringLiteral("a window opened or closed");
+    if (QWidget* page = kept.pageLeft(); page && !escapeGiven(page))
+        left << QStringLiteral("the page ") + widgetPath(page);
+    else if (!page && kept.modelChanged() && guarded && !escapeGiven(guarded))
+        left << QStringLiteral("what the screen shows (the view model changed)");
+    if (!guardedWindow || !guardedWindow->isVisible()) left << QStringLiteral("the window");
+    if (!left.isEmpty())
+        keyboardWrong(where + QStringLiteral(": Escape in the field left ") +
+                      left.join(QStringLiteral(", ")));
+    kept.restore();
+}
+
+// Escape in each field of the drawn `widget` not yet pressed in this run.
+inline void checkEscapes(QWidget* widget, const QString& name) {
+    KeyboardRun& state = keyboardRun();
+    if (state.busy) return;
+    QWidget* window = widget->window();
+    if (QApplication::activePopupWidget() && QApplication::activePopupWidget() != window) return;
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = qScopeGuard([&] { state.spentMs += clock.elapsed(); });
+    QList<QPointer<QWidget>> fields;
+    for (QWidget* w : widget->findChildren<QWidget*>())
+        if (isField(w) && w->window() == window && (w->focusPolicy() & Qt::TabFocus)) fields.append(w);
+    state.busy = true;
+    for (QWidget* field : std::as_const(fields)) {
+        if (!field || !reachable(field)) continue;
+        const QString key = widgetPath(field);
+        if (state.fieldsEscaped.contains(key)) continue;
+        state.fieldsEscaped.insert(key);
+        checkEscape(field, name);
+    }
+    state.busy = false;
+}
+
 // --- Sheets ---
 
 inline QString fieldText(const QWidget* field) {
@@ -765,7 +978,8 @@ inline QString keyboardSummary() {
     const KeyboardRun& state = keyboardRun();
     return QStringLiteral(
                "%1 lists, grids and boards given the keyboard, %2 empty ones; %3 sheets asking for "
-               "text typed into (%4 openings); %5 keyboard faults%6")
+               "text typed into (%4 openings); Escape in %7 fields; %8 lists with an overview cleared; "
+               "%5 keyboard faults%6")
         .arg(state.lists)
         .arg(state.emptyLists)
         .arg(state.sheetsSeen.size())
@@ -773,7 +987,9 @@ inline QString keyboardSummary() {
         .arg(state.wrong.size())
         .arg(qEnvironmentVariableIsSet("QUILLORY_SCREENS_TIMES")
                  ? QStringLiteral(" (checked in %1 ms)").arg(state.spentMs)
-                 : QString());
+                 : QString())
+        .arg(state.escapes)
+        .arg(state.waysBack);
 }
 
 }  // namespace quillory::screens

@@ -300,6 +300,8 @@ inline void savePicture(QWidget* widget, const QString& name) {
     checkPaste(widget, name);
     checkFocus(widget, name);
     checkLists(widget, name);
+    checkWaysBack(widget, name);
+    checkEscapes(widget, name);
     if (run().afterPicture && !name.contains(QStringLiteral("-midway"))) run().afterPicture(widget, name);
 }
 

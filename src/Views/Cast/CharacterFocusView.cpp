@@ -1,7 +1,11 @@
 #include "Views/Cast/CharacterFocusView.h"
 
+#include <algorithm>
+
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +30,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/InkAreas.h"
+#include "Views/Components/PaintedBoard.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Components/QuickStroke.h"
 #include "Views/Components/TextLines.h"
@@ -83,6 +88,13 @@ class CharacterFocusView::Chart : public QWidget {
     explicit Chart(CharacterFocusView& view) : QWidget(), view_(view) {
         setObjectName(QStringLiteral("focusChart"));
         setAccessibleName(QStringLiteral("Relationship chart"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // The partner the keyboard is on: the one Return opens.
+    std::optional<int> current() const {
+        if (view_.connections().isEmpty()) return std::nullopt;
+        return std::clamp(current_, 0, int(view_.connections().size()) - 1);
     }
 
     // The drawing changed: painted afresh at the next paint.
@@ -113,7 +125,51 @@ class CharacterFocusView::Chart : public QWidget {
         }
         QPainter painter(this);
         painter.drawPixmap(0, 0, cache_);
+        paintCurrent(painter);
     }
+    void paintCurrent(QPainter& painter) const {
+        const std::optional<int> at = current();
+        if (!hasFocus() || !at) return;
+        const auto place = view_.chartLayout().childPositions.constFind(*at);
+        if (place == view_.chartLayout().childPositions.cend()) return;
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double r = CharacterNodeView::avatarSize / 2.0 + 6;
+        Decor::paintCurrentRing(&painter, QRectF(place->x() - r, place->y() - r, 2 * r, 2 * r), r);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        reveal();
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const std::optional<int> at = current();
+        const int key = event->key();
+        if (!at || (event->modifiers() & ~Qt::KeypadModifier)) return QWidget::keyPressEvent(event);
+        const QHash<int, QPointF>& places = view_.chartLayout().childPositions;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QPointF place = places.value(*at);
+            view_.openCard(*at, mapToGlobal(place.toPoint()));
+            return;
+        }
+        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+            return QWidget::keyPressEvent(event);
+        std::optional<int> best;
+        double bestScore = 0;
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            if (it.key() == *at) continue;
+            const std::optional<double> score = towardScore(key, places.value(*at), *it);
+            if (score && (!best || *score < bestScore)) best = it.key(), bestScore = *score;
+        }
+        if (!best) return;
+        current_ = *best;
+        reveal();
+        update();
+    }
+
     // A name its node cuts short shows whole on hover.
     bool event(QEvent* event) override {
         if (event->type() != QEvent::ToolTip) return QWidget::event(event);
@@ -131,9 +187,20 @@ class CharacterFocusView::Chart : public QWidget {
     }
 
   private:
+    // The current card wholly in sight in the chart's scroll view.
+    void reveal() {
+        const std::optional<int> at = current();
+        auto* area = parentWidget() ? qobject_cast<QScrollArea*>(parentWidget()->parentWidget()) : nullptr;
+        if (!at || !area) return;
+        const QPointF place = view_.chartLayout().childPositions.value(*at);
+        area->ensureVisible(int(place.x()), int(place.y() - lineInset + cardSize.height() / 2),
+                            int(cardSize.width() / 2) + 8, int(cardSize.height() / 2) + 8);
+    }
+
     CharacterFocusView& view_;
     QPixmap cache_;
     qint64 cachedPalette_ = 0;
+    int current_ = 0;
 };
 
 CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusCharacter,
@@ -217,6 +284,8 @@ CharacterFocusView::CharacterFocusView(CastArea& viewModel, Character focusChara
     scroll_->setWidgetResizable(false);
     chart_ = new Chart(*this);
     scroll_->setWidget(chart_);
+    // The chart takes the keyboard itself, with a current card; the view around it only scrolls.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->viewport()->installEventFilter(this);
     body_->addWidget(scroll_);
 
@@ -300,6 +369,7 @@ void CharacterFocusView::refresh() {
                                   focusCharacter_.name.simplified()
                             : QStringLiteral("No relationships yet"));
     body_->setCurrentWidget(connections_.isEmpty() ? static_cast<QWidget*>(empty_) : scroll_);
+    setPaintedItems(chart_, int(connections_.size()));
     placeHeader();
     relayout();
     avatar_->update();

@@ -1,5 +1,6 @@
 #include "Views/Components/InputRules.h"
 #include "Views/Components/PaintedBoard.h"
+#include "Views/Components/SelectionSync.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -206,17 +207,16 @@ bool holdsBackPaste(QObject* watched, QEvent* event) {
 }
 
 // A paste on a list's or table's current cell that typing would open: Qt's views start an edit only for
-// typed letters, so the paste was lost. The cell opens and its editor takes the paste by the rules of
-// any paste into that box; with nothing to paste nothing opens.
-bool pastesIntoCurrentCell(QObject* watched, QEvent* event) {
-    auto* view = qobject_cast<QAbstractItemView*>(watched);
-    if (!view || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+// typed letters, and the Edit menu's Paste, which holds Ctrl+V in a window, finds no paste in a view, so
+// the paste was lost. The cell opens and `deliver` hands the paste to its editor, which takes it by the
+// rules of any paste into that box; with nothing to paste nothing opens. False where the view has no
+// such cell.
+bool pasteIntoCurrentCell(QAbstractItemView* view, const std::function<void(QWidget* editor)>& deliver) {
     const QModelIndex current = view->currentIndex();
     // A cell already open has its own editor, which takes its keys itself.
     if (!current.isValid() || view->indexWidget(current) ||
         !(view->editTriggers() & QAbstractItemView::AnyKeyPressed) || !(current.flags() & Qt::ItemIsEditable))
         return false;
-    event->accept();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || !canPasteSafely(QClipboard::Clipboard) ||
         plainTextOf(clipboard->mimeData()).trimmed().isEmpty())
@@ -224,11 +224,21 @@ bool pastesIntoCurrentCell(QObject* watched, QEvent* event) {
     view->edit(current);
     if (QWidget* editor = view->indexWidget(current)) {
         while (editor->focusProxy()) editor = editor->focusProxy();
-        const auto* key = static_cast<QKeyEvent*>(event);
-        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
-        QCoreApplication::sendEvent(editor, &again);
+        deliver(editor);
     }
     return true;
+}
+
+bool pastesIntoCurrentCell(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!view || !key->matches(QKeySequence::Paste)) return false;
+    const bool taken = pasteIntoCurrentCell(view, [key](QWidget* editor) {
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(editor, &again);
+    });
+    if (taken) event->accept();
+    return taken;
 }
 
 // Whether `data` brings files (a drag from a file manager): a text box would take their paths as text.
@@ -392,23 +402,27 @@ QWidget* nearestToward(QWidget* from, QWidget* within, int key, const std::funct
 
 // The nearest card of `card`'s board in the arrow's direction, given the keyboard and scrolled into
 // view; false when there is none that way.
+// A board may hold rows that scroll of their own (a lane of cards across): an arrow that finds no card
+// that way in the row looks on the board around it.
 bool moveAcrossBoard(QWidget* card, int key) {
-    QWidget* board = card->window();
-    QAbstractScrollArea* area = nullptr;
+    const auto isCard = [](QWidget* other) { return other->property(kBoardCard).toBool(); };
+    QWidget* best = nullptr;
+    QWidget* board = nullptr;
     for (QWidget* w = card->parentWidget(); w; w = w->parentWidget())
-        if ((area = qobject_cast<QAbstractScrollArea*>(w))) {
-            board = area;
-            break;
+        if (qobject_cast<QAbstractScrollArea*>(w)) {
+            best = nearestToward(card, board = w, key, isCard);
+            if (best || !w->property("scrollsAcross").toBool()) break;
         }
-    QWidget* best =
-        nearestToward(card, board, key, [](QWidget* other) { return other->property(kBoardCard).toBool(); });
+    if (!board) best = nearestToward(card, card->window(), key, isCard);
     if (!best) return false;
     best->setFocus(Qt::TabFocusReason);
-    for (QWidget* w = best->parentWidget(); w; w = w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            if (!scroll->property(kBringsKeyboardIntoView).toBool()) scroll->ensureWidgetVisible(best, 8, 8);
-            break;
-        }
+    // Into view in its row, then the row in view on the board.
+    for (QWidget* w = best->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w);
+            scroll && !scroll->property(kBringsKeyboardIntoView).toBool())
+            scroll->ensureWidgetVisible(best, 8, 8);
+        if (w == board) break;
+    }
     return true;
 }
 
@@ -424,7 +438,7 @@ bool leaveList(QWidget* list) {
         for (QWidget* w = list->parentWidget(); w; w = w->parentWidget())
             if (qobject_cast<QAbstractScrollArea*>(w)) {
                 whole = w;
-                break;
+                if (!w->property("scrollsAcross").toBool()) break;
             }
     // The window's own Tab order, which may differ from the order its controls were made in.
     const QList<QWidget*> order = inTabOrder(window, [&](QWidget* w) {
@@ -862,6 +876,10 @@ class InputRules : public QObject {
             (qobject_cast<QAbstractItemView*>(watched) || watched->property(kBoardCard).toBool())) {
             // Escape during a drag across the rows ends the drag, not the writer's place in the list.
             if (QGuiApplication::mouseButtons() != Qt::NoButton) return true;
+            // A list whose chosen record hides an overview gives the overview back first.
+            if (auto* view = qobject_cast<QAbstractItemView*>(watched);
+                view && SelectionSync::clearOnEscape(view))
+                return true;
             return leaveList(static_cast<QWidget*>(watched));
         }
         if (const auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
@@ -1014,6 +1032,9 @@ void pasteInto(QWidget* widget) {
     if (!widget) return;
     if (QWidget* box = textBoxOf(widget); box == widget && (pastedAsPlainText(box, QClipboard::Clipboard) ||
                                                             pasteWouldHarm(box, QClipboard::Clipboard)))
+        return;
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget);
+        view && pasteIntoCurrentCell(view, [](QWidget* editor) { pasteInto(editor); }))
         return;
     // Only what can paste is asked to: a list or a page given the menu's Paste has nothing to take it.
     if (widget->metaObject()->indexOfMethod("paste()") < 0) return;

@@ -38,11 +38,11 @@ ListDetailManager::ListDetailManager(ThreadsArea& viewModel, const Texts& texts,
 }
 
 QListView* ListDetailManager::listRows(QAbstractItemModel* model, std::function<int()> selectedRow,
-                                       std::function<void(int)> choose) {
+                                       std::function<void(int)> choose, std::function<void()> clear) {
     list_ = frame_->setPanes(model, texts_.listName, texts_.rightPaneName);
     connect(list_, &QListView::customContextMenuRequested, this, &ListDetailManager::showContextMenu);
     connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { open(index); });
-    selectionSync_ = new SelectionSync(list_, std::move(selectedRow), std::move(choose));
+    selectionSync_ = new SelectionSync(list_, std::move(selectedRow), std::move(choose), std::move(clear));
     return list_;
 }
 

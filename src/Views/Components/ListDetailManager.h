@@ -41,9 +41,11 @@ class ListDetailManager : public QWidget {
 
     ListDetailManager(ThreadsArea& viewModel, const Texts& texts, QWidget* parent);
 
-    // Lists `model`'s records: the one `selected` gives is lit, and a row the user picks goes to `select`.
+    // Lists `model`'s records: the one `selected` gives is lit, a row the user picks goes to `select`,
+    // and the writer's way back to the overview (Escape, a click on empty space) calls `clear`.
     template <class Record, class Selected, class Select>
-    QListView* setList(RecordListModel<Record>* model, Selected selected, Select select) {
+    QListView* setList(RecordListModel<Record>* model, Selected selected, Select select,
+                       std::function<void()> clear) {
         return listRows(
             model,
             [model, selected] {
@@ -52,7 +54,8 @@ class ListDetailManager : public QWidget {
             },
             [model, select](int row) {
                 if (const Record* record = model->recordAt(row)) select(*record);
-            });
+            },
+            std::move(clear));
     }
     // Refreshes the list on `listField`, the right pane on `paneFields`, the lit row on `selectedField`.
     void follow(Field listField, QSet<Field> paneFields, Field selectedField);
@@ -94,7 +97,7 @@ class ListDetailManager : public QWidget {
 
   private:
     QListView* listRows(QAbstractItemModel* model, std::function<int()> selectedRow,
-                        std::function<void(int)> choose);
+                        std::function<void(int)> choose, std::function<void()> clear);
     void refreshSelection();
     void refreshCreateButtons();
     void showContextMenu(const QPoint& position);

@@ -7,6 +7,7 @@
 
 #include "Views/Components/Decor.h"
 #include "Views/Components/EditForm.h"
+#include "Views/Components/FocusReveal.h"
 #include "Views/Components/RecordText.h"
 #include "Views/Components/SymbolButton.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -56,6 +57,13 @@ void StringListEditor::add() {
     rebuildRows();
 }
 
+void StringListEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A new row pushes the add field down, and the rows grow to their lines a turn later: the writer
+    // goes on typing there, so it stays in sight.
+    if (addField_->hasFocus()) revealWhole(addField_->parentWidget());
+}
+
 void StringListEditor::removeAt(int i) {
     if (i < 0 || i >= items_.size()) return;
     items_.removeAt(i);
@@ -68,6 +76,7 @@ void StringListEditor::updateAddButton() {
 
 void StringListEditor::rebuildRows() {
     // Rows are by position: after a removal every row below takes the next entry and number.
+    QWidget* old = rows_;
     if (rows_) {
         rows_->hide();
         rows_->deleteLater();
@@ -126,6 +135,26 @@ void StringListEditor::rebuildRows() {
     }
     if (!items_.isEmpty()) stack->addWidget(new EditDivider(rows_));
     column_->insertWidget(0, rows_);
+    keepTabOrderAsDrawn(old);
+}
+
+void StringListEditor::keepTabOrderAsDrawn(const QWidget* old) {
+    // New rows join the window's Tab order at its end; they go where they are drawn, before the add row,
+    // after the control that comes before the editor.
+    QWidget* before = addField_->previousInFocusChain();
+    while (before != addField_ &&
+           (before == addButton_ || rows_->isAncestorOf(before) || (old && old->isAncestorOf(before)) ||
+            before->focusPolicy() == Qt::NoFocus))
+        before = before->previousInFocusChain();
+    QList<QWidget*> order;
+    for (qsizetype i = 0; i < fields_.size(); ++i) order << fields_.at(i) << removeButtons_.at(i);
+    order << addField_ << addButton_;
+    // Alone in its chain (not yet in a window), the editor's own order is all there is to set.
+    if (before == addField_) before = order.takeFirst();
+    for (QWidget* next : std::as_const(order)) {
+        QWidget::setTabOrder(before, next);
+        before = next;
+    }
 }
 
 }  // namespace quillory

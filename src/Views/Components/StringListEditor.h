@@ -41,9 +41,14 @@ class StringListEditor : public QWidget {
     void add();
     void removeAt(int i);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void rebuildRows();
     void updateAddButton();
+    // `old`: the rows being replaced, still in the Tab order until they go.
+    void keepTabOrderAsDrawn(const QWidget* old);
 
     QStringList items_;
     Style style_;

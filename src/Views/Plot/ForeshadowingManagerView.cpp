@@ -338,7 +338,8 @@ ForeshadowingManagerView::ForeshadowingManagerView(ThreadsArea& viewModel, QWidg
     model_ = newForeshadowingListModel(this);
     setList(
         model_, [this]() -> decltype(auto) { return viewModel_->selectedForeshadowing(); },
-        [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); });
+        [this](const Foreshadowing& hint) { viewModel_->selectForeshadowing(hint); },
+        [this] { viewModel_->selectForeshadowing(std::nullopt); });
     list()->setItemDelegate(new ForeshadowingRow(*model_, list()));
     // A long category wraps, so rows differ in height and follow the list's width.
     list()->setUniformItemSizes(false);

@@ -281,7 +281,8 @@ KnowledgeMapView::KnowledgeMapView(ThreadsArea& viewModel, QWidget* parent)
             const POVKnowledgeEntry* entry =
                 model_->recordAt(filter_->mapToSource(filter_->index(row, 0)).row());
             viewModel_.setSelectedPOVKnowledgeEntry(entry ? std::optional(*entry) : std::nullopt);
-        });
+        },
+        [this] { viewModel_.setSelectedPOVKnowledgeEntry(std::nullopt); });
 
     new FieldWatch(
         viewModel, {Field::povKnowledgeEntries}, [this] { refreshList(); }, this);

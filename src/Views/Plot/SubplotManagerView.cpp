@@ -458,7 +458,8 @@ SubplotManagerView::SubplotManagerView(ThreadsArea& viewModel, QWidget* parent)
     model_ = newSubplotListModel(viewModel, this);
     setList(
         model_, [this]() -> decltype(auto) { return viewModel_->selectedSubplot(); },
-        [this](const Subplot& subplot) { viewModel_->setSelectedSubplot(subplot); });
+        [this](const Subplot& subplot) { viewModel_->setSelectedSubplot(subplot); },
+        [this] { viewModel_->setSelectedSubplot(std::nullopt); });
     list()->setAccessibleName(tr("Subplots"));
     list()->setItemDelegate(new SubplotRow(*model_, viewModel, list()));
     // A long name wraps, so rows differ in height and follow the list's width.

@@ -5,8 +5,10 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,6 +514,23 @@ ManuscriptSearchView::ManuscriptSearchView(ContentViewModel& viewModel, QWidget*
     };
     connect(results_, &QTreeView::clicked, this, open);
     connect(results_, &QTreeView::activated, this, open);
+    // A chapter's heading opens nothing and draws no ring: a key that lands on it goes on to the hit
+    // next in its way, or back to the one beyond it at the ends.
+    connect(results_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!current.isValid() || model_->matchAt(current) || QGuiApplication::mouseButtons()) return;
+                const bool up = previous.isValid() &&
+                                results_->visualRect(current).top() < results_->visualRect(previous).top();
+                const auto hitToward = [this](QModelIndex from, bool above) {
+                    for (QModelIndex at = from; at.isValid();
+                         at = above ? results_->indexAbove(at) : results_->indexBelow(at))
+                        if (model_->matchAt(at)) return at;
+                    return QModelIndex();
+                };
+                QModelIndex hit = hitToward(current, up);
+                if (!hit.isValid()) hit = hitToward(current, !up);
+                if (hit.isValid()) results_->setCurrentIndex(hit);
+            });
     findField_->installEventFilter(this);
     results_->installEventFilter(this);
 

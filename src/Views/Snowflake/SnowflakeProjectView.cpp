@@ -111,7 +111,6 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
         if (step_ && !step_->flush()) return;
         viewModel_->setSelectedSnowflakeProjectId(std::nullopt);
     });
-    leaveOnEscape(this, {close});
     refreshHeader();
     buildStep();
 }

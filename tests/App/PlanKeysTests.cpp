@@ -1,0 +1,121 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "ShellFixture.h"
+#include "ViewModels/SnowflakePlanner.h"
+#include "Views/Snowflake/SnowflakeProjectView.h"
+#include "Views/Snowflake/SnowflakeStepParts.h"
+
+using namespace quillory;
+using namespace quillory::test;
+
+namespace {
+
+class PlanKeys : public ShellTest {
+  protected:
+    // A plan on `step` with one scene of step 8, open in the Snowflake workspace of the active window.
+    void openPlan(qint64 step) {
+        addBook(QStringLiteral("Book"));
+        SnowflakeProject plan;
+        plan.title = QStringLiteral("Glass Road");
+        plan.currentStep = step;
+        plan = db.saveSnowflakeProject(plan);
+        SnowflakeScene scene;
+        scene.projectId = *plan.id;
+        scene.whatHappens = QStringLiteral("kept");
+        db.saveSnowflakeScene(scene);
+        planId = *plan.id;
+        showLoaded();
+        vm().setMiddleSection(Section::snowflake);
+        vm().snowflakePlanner().setSelectedSnowflakeProjectId(planId);
+        drainEvents();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+        ASSERT_TRUE(page());
+    }
+    SnowflakeProjectView* page() {
+        for (auto* each : window().findChildren<SnowflakeProjectView*>())
+            if (each->isVisible()) return each;
+        return nullptr;
+    }
+    QTableView* scenes() { return page()->findChild<QTableView*>(QStringLiteral("sceneTable")); }
+    // The plans stored.
+    qsizetype plans() { return db.fetchSnowflakeProjects().size(); }
+
+    qint64 planId = 0;
+};
+
+}  // namespace
+
+// The plan's page gives Escape nothing to close: Escape in its writing leaves the plan open with the
+// keyboard where it was, and a Return after it writes on rather than starting a new plan.
+TEST_F(PlanKeys, EscapeInAPlansWritingKeepsThePlan) {
+    openPlan(1);
+    auto* editor = page()->findChild<PlanTextEdit*>(QStringLiteral("draftEditor"));
+    ASSERT_TRUE(editor);
+    editor->setFocus(Qt::TabFocusReason);
+    press(editor, Qt::Key_Escape, {});
+    EXPECT_EQ(vm().snowflakePlanner().selectedSnowflakeProjectId(), planId);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    press(QApplication::focusWidget(), Qt::Key_Return, {});
+    EXPECT_EQ(plans(), 1);
+    EXPECT_EQ(vm().snowflakePlanner().selectedSnowflakeProjectId(), planId);
+}
+
+// Escape in an open cell of the scene list closes the cell, as typed before it, and nothing more.
+TEST_F(PlanKeys, EscapeInAnOpenCellClosesOnlyTheCell) {
+    openPlan(8);
+    QTableView* table = scenes();
+    ASSERT_TRUE(table);
+    const QModelIndex cell = table->model()->index(0, 2);
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(cell);
+    press(table, Qt::Key_F2, {});
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != table);
+    press(editor, Qt::Key_Escape, {});
+    EXPECT_FALSE(table->indexWidget(cell));
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    EXPECT_EQ(vm().snowflakePlanner().selectedSnowflakeProjectId(), planId);
+    // A second Escape, now on the list, still leaves the plan open.
+    press(table, Qt::Key_Escape, {});
+    EXPECT_EQ(vm().snowflakePlanner().selectedSnowflakeProjectId(), planId);
+    EXPECT_EQ(cell.data().toString(), "kept");
+}
+
+// Ctrl+V and Shift+Insert on a current "What happens?" cell, which the window's Edit menu holds, open
+// the cell with the paste over its text, lines as one line; from an empty clipboard nothing opens.
+TEST_F(PlanKeys, APasteOnACurrentSceneCellReachesItThroughTheEditMenu) {
+    openPlan(8);
+    const struct {
+        const char* copied;
+        QKeyCombination keys;
+        const char* stored;
+    } cases[] = {
+        {"Salt\nRoad", QKeyCombination(Qt::ControlModifier, Qt::Key_V), "Salt Road"},
+        {"Glass Tide", QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), "Glass Tide"},
+        {"", QKeyCombination(Qt::ControlModifier, Qt::Key_V), "Glass Tide"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.copied);
+        QTableView* table = scenes();
+        ASSERT_TRUE(table);
+        const QModelIndex cell = table->model()->index(0, 2);
+        table->setFocus(Qt::TabFocusReason);
+        table->setCurrentIndex(cell);
+        if (*each.copied)
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(each.copied));
+        else
+            QGuiApplication::clipboard()->clear();
+        press(table, each.keys.key(), each.keys.keyboardModifiers());
+        EXPECT_EQ(table->indexWidget(cell) != nullptr, *each.copied != 0);
+        if (QWidget* editor = QApplication::focusWidget(); editor != table) press(editor, Qt::Key_Return, {});
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(each.stored));
+    }
+    EXPECT_EQ(db.fetchSnowflakeScenes(planId).constFirst().whatHappens, "Glass Tide");
+    QGuiApplication::clipboard()->clear();
+}
