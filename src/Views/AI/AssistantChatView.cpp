@@ -270,7 +270,30 @@ ChatInput::ChatInput(QWidget* parent) : QPlainTextEdit(parent) {
     viewport()->setAutoFillBackground(false);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { fitHeight(); });
+    // The text wraps at the field's width, yet Qt scrolls sideways to show a caret past a space that
+    // ends a wrapped line, cutting every line's first letter: nothing here is ever scrolled across.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0) horizontalScrollBar()->setValue(0);
+    });
     fitHeight();
+}
+
+void ChatInput::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    showFromTheTop();
+}
+
+void ChatInput::showFromTheTop() {
+    // Grown to hold every line, the field shows them from the first: the scroll that kept the caret
+    // in view while it was a line shorter is undone.
+    if (height() >= heightForLines(lineCount())) verticalScrollBar()->setValue(0);
+}
+
+int ChatInput::lineCount() const {
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    return lines;
 }
 
 bool ChatInput::event(QEvent* event) {
@@ -295,12 +318,11 @@ int ChatInput::heightForLines(int lines) const {
 }
 
 void ChatInput::fitHeight() {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    const int lines = lineCount();
     const int height = heightForLines(std::clamp(lines, 1, 5));
     setFixedHeight(height);
     setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    showFromTheTop();
 }
 
 QSize ChatInput::sizeHint() const {

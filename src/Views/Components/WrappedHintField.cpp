@@ -5,6 +5,9 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <cmath>
+
+#include "Views/Style/Fonts.h"
 
 namespace quillory {
 
@@ -20,6 +23,7 @@ WrappedHintField::WrappedHintField(const QString& hint, QWidget* parent) : QLine
     hint_->setWordWrap(true);
     hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
     colorHint();
+    keepRoomAbove();
     connect(this, &QLineEdit::textChanged, hint_,
             [this](const QString& text) { hint_->setVisible(text.isEmpty()); });
 }
@@ -64,11 +68,23 @@ void WrappedHintField::resizeEvent(QResizeEvent* event) {
 void WrappedHintField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        keepRoomAbove();
         placeHint();
         updateGeometry();
     } else if (event->type() == QEvent::PaletteChange) {
         colorHint();
     }
+}
+
+void WrappedHintField::keepRoomAbove() {
+    // Set at the top, the line's baseline follows the font's own ascent: a Thai tone mark or a
+    // Devanagari vowel sign rising above it would be clipped by the field's top edge. Room below, which
+    // the one-line rule gives, is never used by a top-aligned line.
+    QMargins margins = textMargins();
+    const int rise = int(std::ceil(Fonts::anyScriptRise(font())));
+    if (margins.top() == rise) return;
+    margins.setTop(rise);
+    setTextMargins(margins);
 }
 
 void WrappedHintField::colorHint() {

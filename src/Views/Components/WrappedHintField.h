@@ -28,6 +28,7 @@ class WrappedHintField : public QLineEdit {
     QRect textArea(QSize size) const;
     void placeHint();
     void colorHint();
+    void keepRoomAbove();
 
     QLabel* hint_;
 };
