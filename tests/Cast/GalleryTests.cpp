@@ -318,6 +318,26 @@ TEST_F(Gallery, TheHeaderKeepsItsButtonsWholeWhileGenerating) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
 }
 
+// "Generating…" joining a header already laid out, its width unchanged (the writer presses AI Generate
+// in the window as it is): the row makes room for it as on a resize, every button whole.
+TEST_F(Gallery, TheHeaderMakesRoomForGeneratingWithoutAResize) {
+    QStringList problems;
+    for (int width = 480; width <= 800; width += 40) {
+        server.hold();
+        auto view = show();
+        view->resize(width, 700);
+        drainEvents();
+        generate(openSheet(*view), QStringLiteral("a knight"));
+        drainEvents();
+        EXPECT_TRUE(child<QLabel>(*view, "generating")->isVisible());
+        for (const QString& problem : fitProblems(view.get()))
+            problems.append(QStringLiteral("%1: %2").arg(width).arg(problem));
+        server.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {
     server.respond(500, R"({"error": {"message": "overloaded"}})");
     auto view = show();

@@ -31,8 +31,14 @@ class ToolbarWrap : public QObject {
         : QObject(bar), bar_(bar), box_(box), top_(top), bottom_(bottom) {
         bar->installEventFilter(this);
     }
+    // A note that comes and goes beside the buttons ("Generating…") takes its room as a resize would:
+    // shown in a bar of the same width, it sends the bar no event of its own.
+    void watchShowing(QWidget* widget) { widget->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == bar_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            arrange();
+        else if (watched != bar_ &&
+                 (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
             arrange();
         return false;
     }
@@ -170,7 +176,8 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     tintText(t.generating, Theme::Colors::text(Theme::Colors::inkDust));
     t.generating->hide();
     t.row->addWidget(t.generating);
-    new ToolbarWrap(bar, box, t.row, below);
+    auto* wrap = new ToolbarWrap(bar, box, t.row, below);
+    wrap->watchShowing(t.generating);
     return t;
 }
 
