@@ -193,7 +193,7 @@ TEST_F(FitTest, RowsOpenedAfterAnotherSectionAreAsTallAsTheirLines) {
             option.rect = QRect(0, 0, list->viewport()->width(), 10);
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 const QModelIndex index = list->model()->index(row, 0);
-                const int wanted = list->itemDelegate(index)->sizeHint(option, index).height();
+                const int wanted = list->itemDelegateForIndex(index)->sizeHint(option, index).height();
                 const int shown = list->visualRect(index).height();
                 if (shown < wanted)
                     problems.append(what + QStringLiteral(": %1 row %2 is %3 px, its lines %4 px")

@@ -252,8 +252,8 @@ TEST_F(KnowledgeMap, AwarenessButtonsStoreShowWhatIsStoredAndUndo) {
 TEST_F(KnowledgeMap, ALongNameKeepsTheOverviewInsideItsPane) {
     QList<qint64> ids;
     for (const QString& name :
-         {QString(200, u'M'), QStringLiteral("عبد الرحمن بن ") + QString(200, u'\u0645'),
-          QStringLiteral("Ysolde Marchetti-Varga, Keeper of the Ninth Lantern's Logbook")}) {
+         QStringList{QString(200, u'M'), QStringLiteral("عبد الرحمن بن ") + QString(200, u'\u0645'),
+                     QStringLiteral("Ysolde Marchetti-Varga, Keeper of the Ninth Lantern's Logbook")}) {
         Character c;
         c.name = name;
         ids.append(*db.saveCharacter(c).id);
