@@ -270,23 +270,7 @@ ChatInput::ChatInput(QWidget* parent) : QPlainTextEdit(parent) {
     viewport()->setAutoFillBackground(false);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { fitHeight(); });
-    // The text wraps at the field's width, yet Qt scrolls sideways to show a caret past a space that
-    // ends a wrapped line, cutting every line's first letter: nothing here is ever scrolled across.
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value != 0) horizontalScrollBar()->setValue(0);
-    });
     fitHeight();
-}
-
-void ChatInput::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
-    showFromTheTop();
-}
-
-void ChatInput::showFromTheTop() {
-    // Grown to hold every line, the field shows them from the first: the scroll that kept the caret
-    // in view while it was a line shorter is undone.
-    if (height() >= heightForLines(lineCount())) verticalScrollBar()->setValue(0);
 }
 
 int ChatInput::lineCount() const {
@@ -311,18 +295,31 @@ bool ChatInput::event(QEvent* event) {
 }
 
 int ChatInput::heightForLines(int lines) const {
+    // A laid-out line, its leading included, is a fraction taller than the font's rounded line
+    // spacing: counted by the spacing, the field held a line less than it had, and scrolled its
+    // first line away to show the caret on the last.
+    qreal laid = 0;
+    int counted = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && counted < lines; block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const int blockLines = layout ? layout->lineCount() : 0;
+        if (blockLines == 0) {
+            laid += fontMetrics().lineSpacing();
+            ++counted;
+        }
+        for (int i = 0; i < blockLines && counted < lines; ++i, ++counted) laid += layout->lineAt(i).height();
+    }
+    laid += (lines - counted) * fontMetrics().lineSpacing();
     // The style sheet's 10 px padding is part of the frame once polished; before that, it is
     // counted here so the field never starts too short.
     const QMargins frame = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + std::max(frame.top() + frame.bottom(), 2 * 10);
+    return int(std::ceil(laid)) + std::max(frame.top() + frame.bottom(), 2 * 10);
 }
 
 void ChatInput::fitHeight() {
     const int lines = lineCount();
-    const int height = heightForLines(std::clamp(lines, 1, 5));
-    setFixedHeight(height);
+    setFixedHeight(heightForLines(std::clamp(lines, 1, 5)));
     setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    showFromTheTop();
 }
 
 QSize ChatInput::sizeHint() const {

@@ -107,13 +107,11 @@ class ChatInput : public QPlainTextEdit {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     int heightForLines(int lines) const;
     int lineCount() const;
     void fitHeight();
-    void showFromTheTop();
 };
 
 // The conversation with the writing coach. The turns live in the view only: a new chat starts empty.
