@@ -10,19 +10,17 @@ namespace {
 
 class WidthWatch : public QObject {
   public:
-    explicit WidthWatch(QListView* list) : QObject(list), list_(list) {
-        list->viewport()->installEventFilter(this);
-    }
+    explicit WidthWatch(QListView* list) : QObject(list) { list->viewport()->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_->viewport() && event->type() == QEvent::Resize) {
-            const auto* resize = static_cast<QResizeEvent*>(event);
-            if (resize->size().width() != resize->oldSize().width() && list_->model()) list_->doItemsLayout();
-        }
+        if (event->type() != QEvent::Resize) return false;
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        // A list going away resizes nothing: past its own destructor it is no list to lay out.
+        auto* list = qobject_cast<QListView*>(parent());
+        if (list && watched == list->viewport() && resize->size().width() != resize->oldSize().width() &&
+            list->model())
+            list->doItemsLayout();
         return false;
     }
-
-  private:
-    QListView* list_;
 };
 
 }  // namespace

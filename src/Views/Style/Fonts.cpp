@@ -127,10 +127,6 @@ qreal anyScriptLineHeight(const QFont& font) {
     return scriptReach(font).height;
 }
 
-qreal anyScriptRise(const QFont& font) {
-    return scriptReach(font).rise;
-}
-
 int lineFieldRiseRoom(const QFont& font) {
     // Twice the rise keeps the raised text inside once centred; the field's own margins give 3 px of it.
     return std::max(0, int(std::ceil(2 * scriptReach(font).rise)) - 3);

@@ -45,7 +45,5 @@ qreal anyScriptLineHeight(const QFont& font);
 // text's line but sets the baseline by the font's own ascent, so a taller script is drawn higher than
 // centred, by as much as it rises above that ascent.
 int lineFieldRiseRoom(const QFont& font);
-// How far the tallest script the application has fonts for rises above `font`'s own ascent.
-qreal anyScriptRise(const QFont& font);
 
 }  // namespace quillory::Fonts
