@@ -171,6 +171,7 @@ TEST_F(FitTest, RowsOpenedAfterAnotherSectionAreAsTallAsTheirLines) {
     const QString thai = QStringLiteral("สมเด็จพระเจ้าตากสินมหาราชแห่งกรุงธนบุรีผู้กอบกู้เอกราชของชาติ ") +
                          QStringLiteral("ตลาดน้ำ มาลี ไปตลาด ปู่ทำน้ำผึ้งที่ท่าเรือ");
     const qint64 book = *db.fetchManuscripts().first().id;
+    const qint64 scene = *db.fetchScenes(*db.fetchChapters(book).first().id).first().id;
     for (int i = 0; i < 4; ++i) {
         Subplot sub;
         sub.manuscriptId = book;
@@ -178,6 +179,7 @@ TEST_F(FitTest, RowsOpenedAfterAnotherSectionAreAsTallAsTheirLines) {
         db.saveSubplot(sub);
         Foreshadowing hint;
         hint.manuscriptId = book;
+        hint.setupSceneId = scene;
         hint.hintText = thai;
         hint.category = thai.left(30 + 10 * i);
         db.saveForeshadowing(hint);

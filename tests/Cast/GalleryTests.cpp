@@ -318,11 +318,12 @@ TEST_F(Gallery, TheHeaderKeepsItsButtonsWholeWhileGenerating) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
 }
 
-// "Generating…" joining a header already laid out, its width unchanged (the writer presses AI Generate
-// in the window as it is): the row makes room for it as on a resize, every button whole.
+// "Generating…" joining a header already laid out (the writer presses AI Generate in the window as it
+// is, 400 px wide in a 1000 × 700 window): what it pushes down takes the lines below, every button
+// whole.
 TEST_F(Gallery, TheHeaderMakesRoomForGeneratingWithoutAResize) {
     QStringList problems;
-    for (int width = 480; width <= 800; width += 40) {
+    for (const int width : {380, 400, 420, 460, 520, 640, 800}) {
         server.hold();
         auto view = show();
         view->resize(width, 700);
