@@ -226,6 +226,26 @@ TEST_F(FitTest, RowsOpenedAfterAnotherSectionAreAsTallAsTheirLines) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
+// The character header in a 1000 × 700 window, opened after another section, while a generation runs:
+// "Generating…" shows as the view shows it, and every button stays whole and apart. The shell has no AI
+// reply to wait on, so the note is shown as the running generation shows it.
+TEST_F(FitTest, TheCharacterHeaderKeepsItsButtonsWholeWhileGenerating) {
+    addLibrary();
+    showLoaded();
+    window().resize(1000, 700);
+    vm().setMiddleSection(Section::chapters);
+    drainEvents();
+    vm().setMiddleSection(Section::characters);
+    drainEvents();
+    QLabel* generating = nullptr;
+    for (QLabel* label : window().findChildren<QLabel*>(QStringLiteral("generating")))
+        if (label->parentWidget()->isVisible()) generating = label;
+    ASSERT_TRUE(generating);
+    generating->show();
+    drainEvents();
+    EXPECT_EQ(fitProblems(generating->parentWidget()), QStringList());
+}
+
 // A page text breaks a word longer than its line where the line ends: it fits while it is as tall as
 // the broken word needs; a plain wrapping label never breaks the word, so the same word is cut there.
 // An ordinary word broken mid-word reads as two: a line narrower than one is described.
