@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Support/FitCheck.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/AI/BrainstormView.h"
 #include "Workspace/AIRequestFixture.h"
@@ -72,6 +73,26 @@ TEST_F(BrainstormWindow, ShowsOneNumberedCardPerIdeaAndCopiesOne) {
     press(onCard(3, "copyIdea"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Mara finds the map.");
     EXPECT_TRUE(window.isVisible());
+}
+
+// An AI's idea holding a word or web address longer than a card breaks inside the card: the cards stay
+// within the fixed window, every button reads whole and nothing is cut.
+TEST_F(BrainstormWindow, AnIdeaWithALongWordOrWebAddressStaysInsideTheWindow) {
+    const QStringList ideas{
+        QStringLiteral("Mara shouts ") + QString(52, u'a') + QStringLiteral(" across the harbour."),
+        QStringLiteral("Tom reads https://example.org/archives/harbour-records/1887/ferry-manifests/"
+                       "passenger-list-of-the-evening-crossing-to-the-lighthouse.html aloud."),
+        QStringLiteral("มาราพบแผนที่เก่าใต้พื้นห้องของประภาคาร แล้วน้ำก็ขึ้นสูงอย่างรวดเร็ว"),
+        QStringLiteral("माया को पुराने प्रकाशस्तंभ के नीचे एक छिपा हुआ नक्शा मिलता है।"), QStringLiteral("A storm.")};
+    generate(ideas);
+    ASSERT_EQ(view->ideas(), ideas);
+    EXPECT_EQ(view->size(), QSize(400, 500));
+    for (int i = 1; i <= ideas.size(); ++i) {
+        auto* card = find<QWidget>(QStringLiteral("ideaCard_%1").arg(i));
+        ASSERT_NE(card, nullptr);
+        EXPECT_LE(card->mapTo(view, QPoint(card->width(), 0)).x(), view->width()) << i;
+    }
+    EXPECT_EQ(fitProblems(view), QStringList());
 }
 
 TEST_F(BrainstormWindow, AppendingAddsTheIdeaToTheSelectedSceneAndClosesTheWindow) {

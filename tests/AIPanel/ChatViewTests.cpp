@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "AIPanelFixture.h"
 #include "Platform/ImageStore.h"
@@ -83,6 +85,32 @@ TEST_F(ChatView, AQuestionAndItsReplyBecomeTwoTurnsWithTheListAtItsEnd) {
     QTest::keyClick(input(), Qt::Key_Return);
     EXPECT_EQ(chat()->messages().size(), 3);
     ASSERT_TRUE(idle());
+}
+
+// A question typed past the field's width grows the field a line at a time and shows it from its first
+// line, every line from its first letter.
+TEST_F(ChatView, AWrappingQuestionShowsFromItsFirstLineAndFirstLetter) {
+    choose(Mode::chat);
+    QPlainTextEdit* field = input();
+    ASSERT_TRUE(field);
+    field->setFocus();
+    const QString words = QStringLiteral("Where does Maren keep the spare wick when the storm comes in ");
+    int lastLines = 1;
+    for (int round = 0; round < 6; ++round) {
+        QTest::keyClicks(field, words);
+        drainEvents();
+        int lines = 0;
+        for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
+            lines += block.layout()->lineCount();
+        SCOPED_TRACE(lines);
+        if (lines > 5) break;
+        EXPECT_GE(lines, lastLines);
+        lastLines = lines;
+        EXPECT_EQ(field->verticalScrollBar()->value(), 0) << "the first line is scrolled away";
+        EXPECT_EQ(field->horizontalScrollBar()->value(), 0) << "each line's first letter is cut";
+        EXPECT_EQ(field->cursorForPosition(QPoint(2, 2)).position(), 0);
+    }
+    EXPECT_GE(lastLines, 3);
 }
 
 TEST_F(ChatView, BlankInputSendsNothingAndShiftReturnBreaksTheLine) {

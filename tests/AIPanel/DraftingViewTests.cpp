@@ -3,13 +3,21 @@
 
 #include "AIPanelFixture.h"
 #include "Support/HeldLibrary.h"
+#include "Support/InkedRows.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/AI/AIDraftingView.h"
+#include "Views/Style/Appearance.h"
 
 using namespace quillory;
 using namespace quillory::test;
 
 namespace {
+
+// A desktop that says nothing of its appearance.
+class SilentDesktop : public SystemAppearance {
+  public:
+    std::optional<ColorScheme> colorScheme() override { return std::nullopt; }
+};
 
 class DraftingView : public AIPanelTest {
   protected:
@@ -228,4 +236,27 @@ TEST_F(DraftingView, TheBlueprintFollowsTheSelectedChapter) {
     ASSERT_EQ(view()->blueprintScenes().size(), 1);
     EXPECT_EQ(view()->blueprintScenes().first().title, QStringLiteral("Storm at sea"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(find<QWidget>("authorPrompt"))->text(), QStringLiteral("Darker."));
+}
+
+// The instructions under a blueprint are typed into a one-line field set at its top: a Thai tone mark or
+// upper vowel and a Devanagari vowel sign above the line are drawn whole, as with room all round.
+TEST_F(DraftingView, TypedInstructionsInTallScriptsKeepTheirMarksAbove) {
+    Appearance appearance{std::make_unique<SilentDesktop>()};
+    Internals::setSelectedChapter(model, one);
+    linkedCard("Harbour at dusk");
+    model.outline().loadOutlineItems();
+    open();
+    auto* field = find<QLineEdit>("authorPrompt");
+    ASSERT_NE(field, nullptr);
+    for (const QString& text : {QStringLiteral("ปู่ทำน้ำผึ้งที่ท่าเรือ"), QStringLiteral("अंगूठी मिली")}) {
+        SCOPED_TRACE(text.toStdString());
+        typePrompt(text);
+        const QImage picture = field->grab().toImage();
+        const QRect contents = lineFieldContents(field);
+        const QColor ground = picture.pixelColor(contents.right() - 2, contents.bottom() - 2);
+        const int width = field->fontMetrics().horizontalAdvance(text);
+        const QRect letters(contents.left() + 4, contents.top(), std::max(1, width - 8), contents.height());
+        EXPECT_GE(inkedRows(picture, letters, ground), freeInkRows(text, field->font()))
+            << "a field " << field->height() << " high";
+    }
 }

@@ -163,6 +163,89 @@ TEST_F(FitTest, EveryScreenFitsAtTheThreeSizes) {
                                     << problems.join(u'\n').toStdString();
 }
 
+// A section opened after another, at each window size and after a resize, lays its rows out at the
+// width they are shown: a row of wrapped Thai text is as tall as its painted lines, so the next row is
+// never painted over it.
+TEST_F(FitTest, RowsOpenedAfterAnotherSectionAreAsTallAsTheirLines) {
+    addLibrary();
+    const QString thai = QStringLiteral("สมเด็จพระเจ้าตากสินมหาราชแห่งกรุงธนบุรีผู้กอบกู้เอกราชของชาติ ") +
+                         QStringLiteral("ตลาดน้ำ มาลี ไปตลาด ปู่ทำน้ำผึ้งที่ท่าเรือ");
+    const qint64 book = *db.fetchManuscripts().first().id;
+    const qint64 scene = *db.fetchScenes(*db.fetchChapters(book).first().id).first().id;
+    for (int i = 0; i < 4; ++i) {
+        Subplot sub;
+        sub.manuscriptId = book;
+        sub.name = thai.left(20 + 15 * i);
+        db.saveSubplot(sub);
+        Foreshadowing hint;
+        hint.manuscriptId = book;
+        hint.setupSceneId = scene;
+        hint.hintText = thai;
+        hint.category = thai.left(30 + 10 * i);
+        db.saveForeshadowing(hint);
+    }
+    showLoaded();
+    QStringList problems;
+    const auto check = [&](const QString& what) {
+        for (QListView* list : window().findChildren<QListView*>()) {
+            if (!list->isVisible() || !list->model()) continue;
+            QStyleOptionViewItem option;
+            option.initFrom(list->viewport());
+            option.widget = list;
+            option.rect = QRect(0, 0, list->viewport()->width(), 10);
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                const int wanted = list->itemDelegateForIndex(index)->sizeHint(option, index).height();
+                const int shown = list->visualRect(index).height();
+                if (shown < wanted)
+                    problems.append(what + QStringLiteral(": %1 row %2 is %3 px, its lines %4 px")
+                                               .arg(list->objectName())
+                                               .arg(row)
+                                               .arg(shown)
+                                               .arg(wanted));
+            }
+        }
+    };
+    for (const QSize size : {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)})
+        for (const Section before : {Section::chapters, Section::characters, Section::povManager})
+            for (const Section section : {Section::subplots, Section::foreshadowing}) {
+                window().resize(size);
+                vm().setMiddleSection(before);
+                drainEvents();
+                vm().setMiddleSection(section);
+                drainEvents();
+                const QString what = QStringLiteral("%1×%2 %3 after %4")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(toRaw(section), toRaw(before));
+                check(what);
+                window().resize(size + QSize(90, 0));
+                drainEvents();
+                check(what + QStringLiteral(", widened"));
+            }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
+// The character header in a 1000 × 700 window, opened after another section, while a generation runs:
+// "Generating…" shows as the view shows it, and every button stays whole and apart. The shell has no AI
+// reply to wait on, so the note is shown as the running generation shows it.
+TEST_F(FitTest, TheCharacterHeaderKeepsItsButtonsWholeWhileGenerating) {
+    addLibrary();
+    showLoaded();
+    window().resize(1000, 700);
+    vm().setMiddleSection(Section::chapters);
+    drainEvents();
+    vm().setMiddleSection(Section::characters);
+    drainEvents();
+    QLabel* generating = nullptr;
+    for (QLabel* label : window().findChildren<QLabel*>(QStringLiteral("generating")))
+        if (label->parentWidget()->isVisible()) generating = label;
+    ASSERT_TRUE(generating);
+    generating->show();
+    drainEvents();
+    EXPECT_EQ(fitProblems(generating->parentWidget()), QStringList());
+}
+
 // A page text breaks a word longer than its line where the line ends: it fits while it is as tall as
 // the broken word needs; a plain wrapping label never breaks the word, so the same word is cut there.
 // An ordinary word broken mid-word reads as two: a line narrower than one is described.

@@ -318,6 +318,27 @@ TEST_F(Gallery, TheHeaderKeepsItsButtonsWholeWhileGenerating) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
 }
 
+// "Generating…" joining a header already laid out (the writer presses AI Generate in the window as it
+// is, 400 px wide in a 1000 × 700 window): what it pushes down takes the lines below, every button
+// whole.
+TEST_F(Gallery, TheHeaderMakesRoomForGeneratingWithoutAResize) {
+    QStringList problems;
+    for (const int width : {380, 400, 420, 460, 520, 640, 800}) {
+        server.hold();
+        auto view = show();
+        view->resize(width, 700);
+        drainEvents();
+        generate(openSheet(*view), QStringLiteral("a knight"));
+        drainEvents();
+        EXPECT_TRUE(child<QLabel>(*view, "generating")->isVisible());
+        for (const QString& problem : fitProblems(view.get()))
+            problems.append(QStringLiteral("%1: %2").arg(width).arg(problem));
+        server.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->generationsRunning() == 0; }, 10000));
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST_F(Gallery, AFailedGenerationRaisesTheAlertAndKeepsThePrompt) {
     server.respond(500, R"({"error": {"message": "overloaded"}})");
     auto view = show();

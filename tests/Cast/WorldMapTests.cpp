@@ -439,6 +439,44 @@ TEST_F(WorldMap, APinsCardShowsACutNameWholeOnHover) {
     }
 }
 
+// A pin near the top of the map shows its card over the floating toolbar, and the card stays while the
+// pointer moves from the pin onto it, so its cut name can be read whole there, as at the pin itself.
+TEST_F(WorldMap, APinsCardNearTheTopLiesOverTheToolbarAndStaysUnderThePointer) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    Location place = listed(longNames().at(0) + u' ' + longNames().at(1), 0.93, 0.03);
+    place.description = longNames().at(2);
+    place = db.saveLocation(place);
+    Internals::setLocations(model, {place});
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    auto* toolbar = child<QWidget>(*map, "mapToolbar");
+    const QPointF pin = *map->pinPoint(*place.id);
+    const QImage without = canvas->grab().toImage();
+    hover(canvas, pin);
+    ASSERT_EQ(map->hoverCardShown(), 1.0);
+    const QSizeF size = hoverCardSize(place);
+    QPointF topLeft = pin + QPointF(0, -55) - QPointF(size.width() / 2, size.height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), 4.0, canvas->width() - size.width() - 4));
+    topLeft.setY(std::clamp(topLeft.y(), 4.0, canvas->height() - size.height() - 4));
+    const QRect card = QRectF(topLeft, size).toRect();
+    const QRect under = card.adjusted(8, 8, -8, -8) & toolbar->geometry();
+    ASSERT_FALSE(under.isEmpty());
+    const QImage with = canvas->grab().toImage();
+    int changed = 0;
+    for (int y = under.top(); y <= under.bottom(); ++y)
+        for (int x = under.left(); x <= under.right(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(changed, under.width() * under.height() / 2) << "the toolbar hides the card";
+
+    const QPoint onCard = card.center();
+    hover(canvas, onCard);
+    EXPECT_EQ(map->hoveredLocation(), place.id);
+    EXPECT_EQ(map->hoverCardShown(), 1.0);
+    EXPECT_TRUE(paintedTextProblems(map.get()).isEmpty());
+    hover(canvas, map->canvasPoint(0.1, 0.9));
+    EXPECT_EQ(map->hoverCardShown(), 0.0);
+}
+
 TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {
     Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
     listed(QStringLiteral("Mill"), 0.1, 0.1, LocationType::village);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "Plot/HouseDeleteQuestion.h"
+#include "Support/FitCheck.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/ScenePicker.h"
@@ -244,6 +245,32 @@ TEST_F(KnowledgeMap, AwarenessButtonsStoreShowWhatIsStoredAndUndo) {
     EXPECT_TRUE(vm.error());
     EXPECT_FALSE(active("Ann", Awareness::unaware));
     EXPECT_EQ(vm.threads().povKnowledgeEntries()[0].unknownToCharacterIds, QList<qint64>{cast["Cy"]});
+}
+
+// A character's name longer than the pane, of 200 letters or right to left, wraps in its row: the
+// overview stays as wide as its pane, every count in view and every name shown.
+TEST_F(KnowledgeMap, ALongNameKeepsTheOverviewInsideItsPane) {
+    QList<qint64> ids;
+    for (const QString& name :
+         QStringList{QString(200, u'M'), QStringLiteral("عبد الرحمن بن ") + QString(200, u'\u0645'),
+                     QStringLiteral("Ysolde Marchetti-Varga, Keeper of the Ninth Lantern's Logbook")}) {
+        Character c;
+        c.name = name;
+        ids.append(*db.saveCharacter(c).id);
+    }
+    Internals::setCharacters(vm, db.fetchCharacters());
+    stored("One", KnowledgeCategory::secret, {}, ids);
+    reload();
+    for (const QSize size : {QSize(1000, 700), QSize(1100, 700)}) {
+        view.resize(size);
+        settle();
+        settle();
+        QWidget* page = rightPage();
+        ASSERT_EQ(page->objectName(), "knowledgeOverview");
+        auto* scroll = view.findChild<QScrollArea*>("knowledgeRightPane");
+        EXPECT_LE(page->width(), scroll->viewport()->width());
+        EXPECT_EQ(fitProblems(&view), QStringList());
+    }
 }
 
 TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {

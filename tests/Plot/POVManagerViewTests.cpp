@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "Support/FitCheck.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/InkAreas.h"
@@ -352,6 +353,42 @@ TEST_F(POVScreens, TimelineSyncIssuesScrollInsteadOfGrowingTheWindow) {
     EXPECT_EQ(tab->issueTexts().size(), 60);
     EXPECT_LT(tab->minimumSizeHint().height(), 600);
     EXPECT_TRUE(find<QWidget>("timelineIssuesList")->isVisible());
+}
+
+// An issue card's date label has no line limit: two labels that differ only at their end read whole,
+// so they read apart, and nothing painted on the cards is cut.
+TEST_F(POVScreens, TimelineSyncIssueLabelsWrapWhole) {
+    const Character maren = character(QStringLiteral("Maren ") + QString(60, u'h'));
+    book({});
+    Internals::setCharacters(vm, {maren});
+    const Chapter c = chapter(books.first(), 1);
+    const QString start =
+        QStringLiteral("The second day of the long winter crossing, at a quarter past six in the ");
+    const QStringList labels{start + QStringLiteral("morning"), start + QStringLiteral("evening")};
+    int order = 1;
+    for (const QString& label : labels)
+        for (int twice = 0; twice < 2; ++twice) {
+            Scene s = scene(c, order++);
+            s.storyDateLabel = label;
+            s.povCharacterId = maren.id;
+            db.saveScene(s);
+        }
+    vm.outline().loadTimeline();
+    show();
+    manager->setSelectedTab(POVTab::timelineSync);
+    drainEvents();
+    auto* issues = find<QWidget>("timelineIssues");
+    ASSERT_TRUE(issues);
+    EXPECT_EQ(paintedTextProblems(issues), QStringList());
+    // Each whole label is among the texts the cards paint.
+    InkAreas::setRecording(true);
+    InkAreas::clear();
+    issues->grab();
+    QStringList painted;
+    for (const InkAreas::Area& area : InkAreas::of(issues)) painted.append(area.text);
+    InkAreas::setRecording(false);
+    for (const QString& label : labels)
+        EXPECT_TRUE(painted.contains(label)) << painted.join(u'|').toStdString();
 }
 
 // The list is reached from the tab selector by Tab; Return on a row opens its scene in the chapters.

@@ -273,6 +273,13 @@ ChatInput::ChatInput(QWidget* parent) : QPlainTextEdit(parent) {
     fitHeight();
 }
 
+int ChatInput::lineCount() const {
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    return lines;
+}
+
 bool ChatInput::event(QEvent* event) {
     // The rounded field is painted under a transparent viewport: a style sheet's radius would be
     // covered by the viewport's square fill.
@@ -288,18 +295,30 @@ bool ChatInput::event(QEvent* event) {
 }
 
 int ChatInput::heightForLines(int lines) const {
+    // A laid-out line, its leading included, is a fraction taller than the font's rounded line
+    // spacing: counted by the spacing, the field held a line less than it had, and scrolled its
+    // first line away to show the caret on the last.
+    qreal laid = 0;
+    int counted = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && counted < lines; block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const int blockLines = layout ? layout->lineCount() : 0;
+        if (blockLines == 0) {
+            laid += fontMetrics().lineSpacing();
+            ++counted;
+        }
+        for (int i = 0; i < blockLines && counted < lines; ++i, ++counted) laid += layout->lineAt(i).height();
+    }
+    laid += (lines - counted) * fontMetrics().lineSpacing();
     // The style sheet's 10 px padding is part of the frame once polished; before that, it is
     // counted here so the field never starts too short.
     const QMargins frame = contentsMargins();
-    return lines * fontMetrics().lineSpacing() + std::max(frame.top() + frame.bottom(), 2 * 10);
+    return int(std::ceil(laid)) + std::max(frame.top() + frame.bottom(), 2 * 10);
 }
 
 void ChatInput::fitHeight() {
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    const int height = heightForLines(std::clamp(lines, 1, 5));
-    setFixedHeight(height);
+    const int lines = lineCount();
+    setFixedHeight(heightForLines(std::clamp(lines, 1, 5)));
     setVerticalScrollBarPolicy(lines > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

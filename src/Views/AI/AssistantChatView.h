@@ -110,6 +110,7 @@ class ChatInput : public QPlainTextEdit {
 
   private:
     int heightForLines(int lines) const;
+    int lineCount() const;
     void fitHeight();
 };
 

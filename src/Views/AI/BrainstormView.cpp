@@ -17,6 +17,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -57,10 +58,11 @@ IdeaCard::IdeaCard(const QString& text, int index, std::function<void()> onInser
     numberFont.setBold(true);
     column->addWidget(tintedLabel(QStringLiteral("Idea #%1").arg(index), numberFont,
                                   Theme::Colors::text(Theme::Colors::inkDust), card));
-    auto* body = tintedLabel(text, Theme::TextStyles::body(), Theme::Colors::ink, card);
+    // An AI's idea may hold a web address or a word longer than the card: it breaks where the line
+    // ends instead of widening every card past the fixed window.
+    QLabel* body = paragraphLabel(text, Theme::TextStyles::body(), Theme::Colors::ink, 1, card);
     body->setObjectName(QStringLiteral("ideaText"));
-    body->setWordWrap(true);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setParagraphLineSpacing(body, 4);
     column->addWidget(body);
     column->addWidget(AIToolParts::line(Theme::Colors::inkDust, 0.2));
 

@@ -279,6 +279,10 @@ void WorldMapView::layoutOverlays() {
     mapNote_->adjustSize();
     mapNote_->move(kOverlayMargin, kOverlayMargin);
     toolbar_->raise();
+    if (cardLayer_) {
+        cardLayer_->setGeometry(area);
+        cardLayer_->raise();
+    }
 }
 
 }  // namespace quillory

@@ -116,6 +116,8 @@ void WorldMapView::canvasPressed(QPointF point) {
 void WorldMapView::canvasMoved(QPointF point, Qt::MouseButtons buttons) {
     if (!pressed_ || !(buttons & Qt::LeftButton)) {
         const auto hit = hitTest(point);
+        // The card stays while the pointer is on it: its cut texts show whole on hover there.
+        if (const auto card = hoverCard(); !hit && hoveredId_ && card && card->first.contains(point)) return;
         setHovered(hit ? std::optional<qint64>(hit->id) : std::nullopt);
         return;
     }

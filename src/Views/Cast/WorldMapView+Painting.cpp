@@ -99,15 +99,19 @@ void WorldMapView::paintCanvas(QPainter& painter) {
     if (draggingId_)
         if (const Location* l = find(*draggingId_))
             drawPin(*l, dragPoint_, 1, PinLook{false, false, true, false});
-    if (const auto card = hoverCard()) {
-        const Location& l = *card->second;
-        painter.setOpacity(std::min(1.0, cardShown_->value()));
-        const qreal ratio = canvas_->devicePixelRatioF();
-        const QImage picture =
-            PortraitCache::shared().portrait(LocationCard::leadPicture(l), (QSizeF(48, 48) * ratio).toSize());
-        paintHoverCard(&painter, card->first.topLeft(), l, picture);
-        painter.setOpacity(1);
-    }
+}
+
+void WorldMapView::paintHoverCardLayer(QPainter& painter) {
+    const auto card = hoverCard();
+    if (!card) return;
+    const Location& l = *card->second;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::min(1.0, cardShown_->value()));
+    const qreal ratio = canvas_->devicePixelRatioF();
+    const QImage picture =
+        PortraitCache::shared().portrait(LocationCard::leadPicture(l), (QSizeF(48, 48) * ratio).toSize());
+    paintHoverCard(&painter, card->first.topLeft(), l, picture);
+    painter.setOpacity(1);
 }
 
 std::optional<std::pair<QRectF, const Location*>> WorldMapView::hoverCard() const {
@@ -127,7 +131,9 @@ bool WorldMapView::eventFilter(QObject* watched, QEvent* event) {
     if (watched != canvas_ || event->type() != QEvent::ToolTip) return QWidget::eventFilter(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
     const auto card = hoverCard();
-    if (!card || !card->first.contains(help->pos())) return QWidget::eventFilter(watched, event);
+    // The card leaves with the pointer leaving its pin: the pin itself tells the card's cut texts whole.
+    const bool onPin = card && hoveredId_ && hoveredId_ == card->second->id;
+    if (!card || !(onPin || card->first.contains(help->pos()))) return QWidget::eventFilter(watched, event);
     const Location& l = *card->second;
     const QStringList cut = textsCutBy([&] {
         QImage scratch(card->first.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -136,7 +142,8 @@ bool WorldMapView::eventFilter(QObject* watched, QEvent* event) {
     });
     const QString tip = wholeOnHover(cut, {l.name, l.description});
     if (tip.isEmpty()) return QWidget::eventFilter(watched, event);
-    showWholeTip(help->globalPos(), tip, canvas_, card->first.toRect());
+    const QRect pointer(help->pos() - QPoint(12, 12), QSize(24, 24));
+    showWholeTip(help->globalPos(), tip, canvas_, card->first.toRect().united(onPin ? pointer : QRect()));
     return true;
 }
 

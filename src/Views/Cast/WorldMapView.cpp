@@ -16,6 +16,7 @@
 #include "Views/Cast/PlacementRows.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/Motion.h"
+#include "Views/Components/PaintLayer.h"
 #include "Views/Components/PortraitCache.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Theme.h"
@@ -79,6 +80,7 @@ WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(paren
     cardShown_ = std::make_unique<Motion::Tween<double>>(canvas_, 0.0, [this](const double& shown) {
         if (shown <= 0 && !hoveredId_) cardFor_.reset();
         canvas_->update();
+        if (cardLayer_) cardLayer_->update();
     });
     legendMotion_ = new Motion::Animation(this, [this](double t) {
         legendNow_ = t >= 1 ? legendTo_ : Motion::mix(QRectF(legendFrom_), QRectF(legendTo_), t).toRect();
@@ -105,6 +107,8 @@ WorldMapView::WorldMapView(CastArea& viewModel, QWidget* parent) : QWidget(paren
                                          Theme::Colors::sepia.color().name(QColor::HexArgb)));
     });
     mapNote_->hide();
+    cardLayer_ = new PaintLayer([this](QPainter& painter) { paintHoverCardLayer(painter); }, canvas_);
+    cardLayer_->setObjectName(QStringLiteral("mapHoverCardLayer"));
 
     markTimer_ = new QTimer(this);
     markTimer_->setSingleShot(true);

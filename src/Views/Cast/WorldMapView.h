@@ -130,6 +130,7 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     void paintPicture(QPainter& painter);
     // The hover card on the canvas while it shows, with its location.
     std::optional<std::pair<QRectF, const Location*>> hoverCard() const;
+    void paintHoverCardLayer(QPainter& painter);
     // The canvas's painting and input.
     void paintCanvas(QPainter& painter) override;
     void canvasPressed(QPointF point) override;
@@ -155,6 +156,8 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     QLabel* readyToPlace_ = nullptr;
     QLabel* noBookNote_ = nullptr;
     QLabel* mapNote_ = nullptr;
+    // Over the canvas and its floating toolbar: the hover card is drawn above both.
+    QWidget* cardLayer_ = nullptr;
     MapLegendView* legend_ = nullptr;
     QPointer<FilterPopoverView> filter_;
     QWidget* panel_ = nullptr;

@@ -23,12 +23,14 @@ namespace quillory {
 namespace {
 
 // What follows the search box's stretch stays beside it while it fits with a search box that shows its
-// whole placeholder; the rest, from the end, moves to a line of its own (right-aligned) rather than
-// squeezing both.
+// whole placeholder; the rest, from the end, moves to the lines below (right-aligned) rather than
+// squeezing them, each line taking what fits before the next: "Generating…" joining a narrow header
+// pushes the sort menu down, and the line below could not hold it beside both buttons.
 class ToolbarWrap : public QObject {
   public:
-    ToolbarWrap(QWidget* bar, QWidget* box, QHBoxLayout* top, QHBoxLayout* bottom)
-        : QObject(bar), bar_(bar), box_(box), top_(top), bottom_(bottom) {
+    ToolbarWrap(QWidget* bar, QWidget* box, QHBoxLayout* top, QList<QHBoxLayout*> below)
+        : QObject(bar), bar_(bar), box_(box), lines_{top} {
+        lines_.append(below);
         bar->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -38,48 +40,52 @@ class ToolbarWrap : public QObject {
     }
 
   private:
-    // The widgets after the stretch in order, and how many of them are on the top line now.
-    QList<QWidget*> trailing(int& above) const {
-        QList<QWidget*> widgets;
+    // The widgets after the top line's stretch and on the lines below, in order, with each one's line.
+    QList<std::pair<QWidget*, int>> placed() const {
+        QList<std::pair<QWidget*, int>> widgets;
         bool afterStretch = false;
-        for (int i = 0; i < top_->count(); ++i) {
-            QLayoutItem* item = top_->itemAt(i);
+        for (int i = 0; i < lines_[0]->count(); ++i) {
+            QLayoutItem* item = lines_[0]->itemAt(i);
             if (item->spacerItem())
                 afterStretch = true;
             else if (afterStretch && item->widget())
-                widgets.append(item->widget());
+                widgets.append({item->widget(), 0});
         }
-        above = int(widgets.size());
-        for (int i = 0; i < bottom_->count(); ++i)
-            if (QWidget* w = bottom_->itemAt(i)->widget()) widgets.append(w);
+        for (int line = 1; line < lines_.size(); ++line)
+            for (int i = 0; i < lines_[line]->count(); ++i)
+                if (QWidget* w = lines_[line]->itemAt(i)->widget()) widgets.append({w, line});
         return widgets;
     }
     void arrange() {
-        int above = 0;
-        const QList<QWidget*> widgets = trailing(above);
+        QList<std::pair<QWidget*, int>> widgets = placed();
         const QMargins margins = bar_->layout()->contentsMargins();
-        const QMargins row = top_->contentsMargins();
+        const int sides = margins.left() + margins.right();
         // The box's least width is what its layout asks, not only a width set on it.
-        int used = margins.left() + margins.right() + row.left() + row.right() +
-                   std::max(box_->minimumWidth(), box_->minimumSizeHint().width());
-        int fitting = 0;
-        for (QWidget* w : widgets) {
-            if (!w->isHidden()) used += top_->spacing() + std::max(w->sizeHint().width(), w->minimumWidth());
-            if (used > bar_->width()) break;
-            ++fitting;
+        int used = sides + std::max(box_->minimumWidth(), box_->minimumSizeHint().width());
+        int line = 0;
+        bool changed = false;
+        for (auto& [w, at] : widgets) {
+            const int width = w->isHidden() ? 0 : std::max(w->sizeHint().width(), w->minimumWidth());
+            if (width > 0) {
+                if (used + lines_[line]->spacing() + width > bar_->width() && line + 1 < lines_.size()) {
+                    ++line;
+                    used = sides + width;
+                } else {
+                    used += lines_[line]->spacing() + width;
+                }
+            }
+            changed |= at != line;
+            at = line;
         }
-        if (fitting == above) return;
-        for (qsizetype i = 0; i < widgets.size(); ++i) {
-            top_->removeWidget(widgets[i]);
-            bottom_->removeWidget(widgets[i]);
-            (i < fitting ? top_ : bottom_)->addWidget(widgets[i]);
-        }
+        if (!changed) return;
+        for (const auto& [w, at] : widgets)
+            for (QHBoxLayout* row : lines_) row->removeWidget(w);
+        for (const auto& [w, at] : widgets) lines_[at]->addWidget(w);
     }
 
     QWidget* bar_;
     QWidget* box_;
-    QHBoxLayout* top_;
-    QHBoxLayout* bottom_;
+    QList<QHBoxLayout*> lines_;
 };
 
 }  // namespace
@@ -109,10 +115,13 @@ GalleryToolbar buildGalleryToolbar(QWidget* parent, const QString& placeholder,
     t.row = new QHBoxLayout;
     t.row->setSpacing(12);
     rows->addLayout(t.row);
-    auto* below = new QHBoxLayout;
-    below->setSpacing(12);
-    below->addStretch(1);
-    rows->addLayout(below);
+    QList<QHBoxLayout*> below;
+    for (int line = 0; line < 2; ++line) {
+        below.append(new QHBoxLayout);
+        below.last()->setSpacing(12);
+        below.last()->addStretch(1);
+        rows->addLayout(below.last());
+    }
 
     auto* box = new QFrame(bar);
     box->setObjectName(QStringLiteral("searchBox"));

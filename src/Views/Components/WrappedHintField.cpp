@@ -10,7 +10,10 @@ namespace quillory {
 
 WrappedHintField::WrappedHintField(const QString& hint, QWidget* parent) : QLineEdit(parent) {
     setAccessibleDescription(hint);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The typed line is centred in the field's first line, as in any one-line field: set at the top,
+    // Qt raises a taller script's line above the text area, which it clips, cutting a Thai tone mark or
+    // a Devanagari vowel sign.
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -35,19 +38,27 @@ QRect WrappedHintField::textArea(QSize size) const {
     // Qt's own side and top margins around the text inside the frame.
     return style()
         ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-        .marginsRemoved(textMargins())
+        .marginsRemoved(textMargins() - QMargins(0, 0, 0, belowFirstLine_))
         .adjusted(2, 1, -2, -1);
 }
 
+QSize WrappedHintField::oneLine() const {
+    return QLineEdit::sizeHint() - QSize(0, belowFirstLine_);
+}
+
 int WrappedHintField::heightForWidth(int width) const {
-    const QSize oneLine = QLineEdit::sizeHint();
+    const QSize oneLine = this->oneLine();
     const QRect area = textArea(QSize(width, oneLine.height()));
     const int around = oneLine.height() - area.height();
     return std::max(oneLine.height(), hint_->heightForWidth(std::max(1, area.width())) + around);
 }
 
+QSize WrappedHintField::minimumSizeHint() const {
+    return QLineEdit::minimumSizeHint() - QSize(0, belowFirstLine_);
+}
+
 QSize WrappedHintField::sizeHint() const {
-    const int width = QLineEdit::sizeHint().width();
+    const int width = oneLine().width();
     return {width, heightForWidth(width)};
 }
 
@@ -56,14 +67,26 @@ void WrappedHintField::placeHint() {
     hint_->setGeometry(area.x(), area.y(), area.width(), hint_->heightForWidth(area.width()));
 }
 
+void WrappedHintField::keepToFirstLine() {
+    // The text area ends with the first line: the rest of the field is the wrapped hint's.
+    const int below = std::max(0, height() - oneLine().height());
+    if (below == belowFirstLine_) return;
+    QMargins margins = textMargins();
+    margins.setBottom(margins.bottom() + below - belowFirstLine_);
+    belowFirstLine_ = below;
+    setTextMargins(margins);
+}
+
 void WrappedHintField::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
+    keepToFirstLine();
     placeHint();
 }
 
 void WrappedHintField::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        keepToFirstLine();
         placeHint();
         updateGeometry();
     } else if (event->type() == QEvent::PaletteChange) {

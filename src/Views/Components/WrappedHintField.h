@@ -16,6 +16,7 @@ class WrappedHintField : public QLineEdit {
     QString hint() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
@@ -28,8 +29,12 @@ class WrappedHintField : public QLineEdit {
     QRect textArea(QSize size) const;
     void placeHint();
     void colorHint();
+    // The field's one line, as Qt sizes it, without the room kept below it.
+    QSize oneLine() const;
+    void keepToFirstLine();
 
     QLabel* hint_;
+    int belowFirstLine_ = 0;
 };
 
 }  // namespace quillory

@@ -18,6 +18,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/OnResize.h"
+#include "Views/Components/RowRelayout.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
 #include "Views/Plot/ForeshadowingEditSheet.h"
@@ -344,6 +345,7 @@ ForeshadowingManagerView::ForeshadowingManagerView(ThreadsArea& viewModel, QWidg
     // A long category wraps, so rows differ in height and follow the list's width.
     list()->setUniformItemSizes(false);
     list()->setResizeMode(QListView::Adjust);
+    relayoutRowsOnWidth(list());
     follow(Field::foreshadowing,
            {Field::foreshadowing, Field::unpaidForeshadowing, Field::selectedForeshadowing,
             Field::timelineItems},
@@ -587,6 +589,7 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     // A long category wraps: rows differ in height and follow the list's width, which sets its height.
     // Rows are measured on the viewport, which takes its new width only after the list's own resize.
     unpaidList_->setResizeMode(QListView::Adjust);
+    relayoutRowsOnWidth(unpaidList_);
     new OnResize(unpaidList_->viewport(), [this] { fitUnpaidList(); });
     unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
     unpaidList_->setFrameShape(QFrame::NoFrame);

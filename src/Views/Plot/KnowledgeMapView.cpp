@@ -17,6 +17,7 @@
 #include "ViewModels/FieldWatch.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/HexColor.h"
@@ -419,9 +420,10 @@ QWidget* KnowledgeMapView::overview() {
             rowLayout->setContentsMargins(20, 0, 20, 0);
             rowLayout->setSpacing(12);
             rowLayout->addWidget(new POVCharacterInitial(kept.character.name, 28, row));
-            rowLayout->addWidget(
-                tintedLabel(kept.character.name, Theme::TextStyles::subheadline(), Theme::Colors::ink, row),
-                1);
+            // A name longer than the pane wraps, breaking a long word, so the count stays in view.
+            rowLayout->addWidget(paragraphLabel(kept.character.name, Theme::TextStyles::subheadline(),
+                                                Theme::Colors::ink, 1, row),
+                                 1);
             rowLayout->addWidget(tintedLabel(secretCount(kept.secrets), Theme::TextStyles::caption(),
                                              Theme::Colors::sepia, row));
             stack->addWidget(row);

@@ -18,6 +18,7 @@
 #include "Views/Components/HexColor.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/RowRelayout.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Components/TitleRow.h"
 #include "Views/Plot/POVMarks.h"
@@ -465,6 +466,7 @@ SubplotManagerView::SubplotManagerView(ThreadsArea& viewModel, QWidget* parent)
     // A long name wraps, so rows differ in height and follow the list's width.
     list()->setUniformItemSizes(false);
     list()->setResizeMode(QListView::Adjust);
+    relayoutRowsOnWidth(list());
 
     // The counts are painted from the balance list, which no row change announces.
     new FieldWatch(

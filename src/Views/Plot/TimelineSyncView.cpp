@@ -46,14 +46,19 @@ QFont bold(QFont font) {
 constexpr int kIssueSide = 12;  // the list's margin beside each card, and inside it
 constexpr int kIssueBelow = 8;
 
-int issueLabelHeight() {
-    return QFontMetrics(bold(Theme::TextStyles::caption())).height();
-}
+// Neither the date label nor the issue has a line limit: both wrap, a word longer than the card
+// breaking where the line ends. Sizing and painting lay the card out by this one function.
+constexpr int kIssueLines = 1000;
 
-int issueTextHeight(const QString& text, int width) {
-    return QFontMetrics(Theme::TextStyles::caption())
-        .boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), Qt::TextWordWrap, text)
-        .height();
+struct IssueCardLayout {
+    qreal label;  // the label's height; the issue starts 4 below it
+    qreal issue;
+};
+
+IssueCardLayout issueCardLayout(const ConcurrentIssue& issue, int textWidth) {
+    return {std::max(textLinesHeight(issue.label, bold(Theme::TextStyles::caption()), textWidth, kIssueLines),
+                     QFontMetricsF(bold(Theme::TextStyles::caption())).height()),
+            textLinesHeight(issue.issue, Theme::TextStyles::caption(), textWidth, kIssueLines)};
 }
 
 }  // namespace
@@ -298,15 +303,10 @@ QList<QRect> TimelineIssueList::cardRects(int width) const {
     rects.reserve(issues_.size());
     const int cardWidth = std::max(2 * kIssueSide + 1, width - 2 * kIssueSide);
     const int textWidth = cardWidth - 2 * kIssueSide;
-    const int label = issueLabelHeight();
-    // The same few characters clash again and again: each wording is wrapped once.
-    QHash<QString, int> textHeights;
     int top = 0;
     for (const ConcurrentIssue& issue : issues_) {
-        auto known = textHeights.constFind(issue.issue);
-        if (known == textHeights.cend())
-            known = textHeights.insert(issue.issue, issueTextHeight(issue.issue, textWidth));
-        const int height = 2 * kIssueSide + label + 4 + *known;
+        const IssueCardLayout laid = issueCardLayout(issue, textWidth);
+        const int height = 2 * kIssueSide + int(std::ceil(laid.label + 4 + laid.issue));
         rects.append(QRect(kIssueSide, top, cardWidth, height));
         top += height + kIssueBelow;
     }
@@ -330,8 +330,6 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
     const QList<QRect> rects = cardRects(width());
     const QFont labelFont = bold(Theme::TextStyles::caption());
     const QFont textFont = Theme::TextStyles::caption();
-    const QFontMetrics labelMetrics(labelFont);
-    const int labelHeight = issueLabelHeight();
     for (qsizetype i = 0; i < rects.size(); ++i) {
         const QRect& card = rects[i];
         if (!event->rect().intersects(card)) continue;
@@ -339,23 +337,15 @@ void TimelineIssueList::paintEvent(QPaintEvent* event) {
         painter.setBrush(Theme::SystemColors::orange.color(0.08));
         painter.drawRoundedRect(QRectF(card), 8, 8);
         const QRect inner = card.adjusted(kIssueSide, kIssueSide, -kIssueSide, -kIssueSide);
-        painter.setFont(labelFont);
+        const IssueCardLayout laid = issueCardLayout(issues_[i], inner.width());
         painter.setPen(Theme::readableOn(
             Theme::Colors::gold.color(),
             paintedOver(Theme::SystemColors::orange.color(0.08), Theme::Colors::parchment.color()),
             Theme::kBodyTextContrast + 0.4));
-        painter.drawText(QRect(inner.left(), inner.top(), inner.width(), labelHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         elidedText(labelMetrics, issues_[i].label, Qt::ElideRight, inner.width()));
-        InkAreas::noteText(painter, QRect(inner.left(), inner.top(), inner.width(), labelHeight),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           elidedText(labelMetrics, issues_[i].label, Qt::ElideRight, inner.width()));
-        painter.setFont(textFont);
+        drawTextLines(&painter, inner.topLeft(), inner.width(), issues_[i].label, labelFont, kIssueLines);
         painter.setPen(Theme::Colors::text(Theme::SystemColors::orange).color());
-        painter.drawText(inner.adjusted(0, labelHeight + 4, 0, 0),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
-        InkAreas::noteText(painter, inner.adjusted(0, labelHeight + 4, 0, 0),
-                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, issues_[i].issue);
+        drawTextLines(&painter, QPointF(inner.left(), inner.top() + laid.label + 4), inner.width(),
+                      issues_[i].issue, textFont, kIssueLines);
     }
 }
 
