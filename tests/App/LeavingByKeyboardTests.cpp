@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include "Platform/UserDefaults.h"
 #include "ShellFixture.h"
