@@ -624,7 +624,8 @@ void keepKeyboardNear(QWidget* hidden) {
 
 // A control disabled while it works (a button waiting on a reply) loses the keyboard: Qt passes it on
 // along the tab order, round to the window's first control. It goes to the control that held it before
-// and comes back when the control is enabled again, unless the writer has pressed a key or clicked since.
+// when that is in the same part of the window, else to the one drawn nearest there, and comes back when the
+// control is enabled again, unless the writer has pressed a key or clicked since.
 struct BusyHolder {
     QPointer<QWidget> control;
     QPointer<QWidget> landedOn;
@@ -639,6 +640,32 @@ BusyHolder& busyHolder() {
 quint64& inputsSeen() {
     static quint64 count = 0;
     return count;
+}
+
+// The part of `window` holding `control`: one of those its Tab order visits in turn (a column, the
+// toolbar), or the whole window when it names none.
+QWidget* placeOf(QWidget* control, QWidget* window) {
+    const QList<QWidget*> parts = tabPartsOf(window);
+    for (QWidget* up = control; up && up != window; up = up->parentWidget())
+        if (parts.contains(up)) return up;
+    return window;
+}
+
+// The control of `place` that takes Tab and is drawn nearest to `control`, other than it.
+QWidget* nearestIn(QWidget* place, QWidget* control, QWidget* window) {
+    const QPoint from = QRect(control->mapTo(window, QPoint()), control->size()).center();
+    QWidget* best = nullptr;
+    qint64 bestDistance = 0;
+    for (QWidget* w : place->findChildren<QWidget*>()) {
+        if (w == control || control->isAncestorOf(w) || !isTabStop(w, window)) continue;
+        const QPoint at = QRect(w->mapTo(window, QPoint()), w->size()).center() - from;
+        const qint64 distance = qint64(at.x()) * at.x() + qint64(at.y()) * at.y();
+        if (!best || distance < bestDistance) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void keepKeyboardThroughBusy(QWidget* control) {
@@ -657,7 +684,12 @@ void keepKeyboardThroughBusy(QWidget* control) {
     QWidget* now = QApplication::focusWidget();
     if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != control) return;
     holders.removeLast();
-    if (QWidget* before = formerHolder(window, control); before && before != now) {
+    // The keyboard stays where the writer works: a holder from elsewhere in the window (the toolbar,
+    // another column) gives way to the control drawn nearest in the same part.
+    QWidget* place = placeOf(control, window);
+    QWidget* before = formerHolder(window, control);
+    if (before ? !place->isAncestorOf(before) : place != window) before = nearestIn(place, control, window);
+    if (before && before != now) {
         handingBack = true;
         before->setFocus(Qt::OtherFocusReason);
         handingBack = false;
