@@ -243,6 +243,8 @@ TEST_F(DraftingView, TheKeyboardStaysInThePanelWhileTheDraftRuns) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return write->isEnabled(); }, 10000));
         drainEvents();
-        if (!again) EXPECT_EQ(QApplication::focusWidget(), write);
+        if (!again) {
+            EXPECT_EQ(QApplication::focusWidget(), write);
+        }
     }
 }

@@ -751,7 +751,10 @@ TEST_F(LocationScreens, EverySearchFindsANameStoredWithACombiningAccentTypedComp
         auto* search = gallery->findChild<QLineEdit*>(QStringLiteral("searchText"));
         ASSERT_TRUE(search);
         QTest::mouseClick(search, Qt::LeftButton);
-        QTest::keyClicks(search, QStringLiteral("Ren\u00E9e"));
+        // The composed letter comes as a key of its own, as a keyboard with an é key types it.
+        QTest::keyClicks(search, QStringLiteral("Ren"));
+        QTest::sendKeyEvent(QTest::Click, search, Qt::Key_Eacute, QStringLiteral("\u00E9"), Qt::NoModifier);
+        QTest::keyClicks(search, QStringLiteral("e"));
         drainEvents();
         QStringList found;
         const QAbstractItemModel* cards = grid->view()->model();
