@@ -350,6 +350,9 @@ TEST_F(KnowledgeMap, TheKeyboardStaysOnThePressedAwarenessButton) {
     ASSERT_TRUE(map);
     auto* list = map->findChild<QAbstractItemView*>(QStringLiteral("knowledgeList"));
     ASSERT_TRUE(list && list->model()->rowCount() == 1);
+    // The tellers come from the book's timeline, loaded as the outline loads it.
+    vm.outline().loadTimeline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.threads().timelineItems().isEmpty(); }, 5000));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
     drainEvents();
