@@ -679,22 +679,26 @@ void keepKeyboardThroughBusy(QWidget* control) {
         if (busy.control == control) busy = {};
         return;
     }
+    // The control the keyboard was handed to went busy with it (a Cancel beside a Write button): the
+    // keyboard is placed again for the control first disabled, which takes it back when enabled.
+    QWidget* working = control;
+    if (busy.control && busy.landedOn == control && !busy.control->isEnabled()) working = busy.control;
     // Qt has moved the keyboard on already; the holder before that move was the control.
     QList<QPointer<QWidget>>& holders = keyboardHolders();
     QWidget* now = QApplication::focusWidget();
-    if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != control) return;
+    if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != working) return;
     holders.removeLast();
     // The keyboard stays where the writer works: a holder from elsewhere in the window (the toolbar,
     // another column) gives way to the control drawn nearest in the same part.
-    QWidget* place = placeOf(control, window);
-    QWidget* before = formerHolder(window, control);
-    if (before ? !place->isAncestorOf(before) : place != window) before = nearestIn(place, control, window);
+    QWidget* place = placeOf(working, window);
+    QWidget* before = formerHolder(window, working);
+    if (before ? !place->isAncestorOf(before) : place != window) before = nearestIn(place, working, window);
     if (before && before != now) {
         handingBack = true;
         before->setFocus(Qt::OtherFocusReason);
         handingBack = false;
     }
-    busy = {control, QApplication::focusWidget(), inputsSeen()};
+    busy = {working, QApplication::focusWidget(), inputsSeen()};
 }
 
 void keepKeyboardOnReturn(QWidget* window) {
