@@ -239,7 +239,7 @@ TEST_F(DraftingView, TheKeyboardStaysInThePanelWhileTheDraftRuns) {
             << (held ? held->objectName().toStdString() : "none");
         if (again) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            EXPECT_FALSE(model.isFocusMode());
+            ASSERT_FALSE(model.isFocusMode());  // Focus mode would take the button away.
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return write->isEnabled(); }, 10000));
         drainEvents();
