@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -273,6 +275,7 @@ void MainWindow::buildMainLayout() {
 
 void MainWindow::removeMainLayout() {
     columnState_ = columns_->saveState();
+    sidebarScrolled_ = sidebar_->scrollArea()->verticalScrollBar()->value();
     delete mainLayout_;
     mainLayout_ = nullptr;
     columns_ = nullptr;
@@ -328,7 +331,7 @@ void MainWindow::refreshFace() {
         delete focusMode_;
         focusMode_ = nullptr;
         buildMainLayout();
-        sidebar_->keepCurrentBookInView();
+        sidebar_->returnTo(sidebarScrolled_);
         refreshSheets();
         pomodoroAlert_->setActive(true);
         // Back to the scene's editor, typing on where the page left off.

@@ -127,6 +127,8 @@ class MainWindow : public QMainWindow {
     AIPanelView* aiPanel_ = nullptr;
     SlideSlot* aiSlot_ = nullptr;
     QByteArray columnState_;
+    // How far the sidebar's list was scrolled when focus mode took its place.
+    int sidebarScrolled_ = 0;
     FocusModeView* focusMode_ = nullptr;
     QList<QPointer<QDialog>> openSheets_;
     QPointer<QMessageBox> alert_;

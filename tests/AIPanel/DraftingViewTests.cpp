@@ -1,5 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "App/MainWindow.h"
 
 #include "AIPanelFixture.h"
 #include "Support/HeldLibrary.h"
@@ -258,5 +261,52 @@ TEST_F(DraftingView, TypedInstructionsInTallScriptsKeepTheirMarksAbove) {
         const QRect letters(contents.left() + 4, contents.top(), std::max(1, width - 8), contents.height());
         EXPECT_GE(inkedRows(picture, letters, ground), freeInkRows(text, field->font()))
             << "a field " << field->height() << " high";
+    }
+}
+
+// Write Chapter pressed with the keys, the keyboard having come from the toolbar's "Focus": while the
+// draft runs the keyboard stays in the panel (a second Space starts no focus mode), and a failed draft
+// gives it back to the button.
+TEST_F(DraftingView, TheKeyboardStaysInThePanelWhileTheDraftRuns) {
+    panel.reset();
+    MainWindow window(model);
+    window.resize(1280, 820);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.selectedScene().has_value(); }, 5000));
+    drainEvents();
+    QTest::mouseClick(
+        window.findChild<QAbstractButton*>(QStringLiteral("modeBarButton_") + toRaw(Mode::draft)),
+        Qt::LeftButton);
+    drainEvents();
+    auto* write = window.findChild<QPushButton*>(QStringLiteral("writeChapterButton"));
+    auto* toolbarFocus = window.findChild<QAbstractButton*>(QStringLiteral("focusButton"));
+    auto* panelHost = window.findChild<QWidget*>(QStringLiteral("aiPanelHost"));
+    ASSERT_TRUE(write && toolbarFocus && panelHost);
+    auto* prompt =
+        qobject_cast<QPlainTextEdit*>(panelHost->findChild<QWidget*>(QStringLiteral("authorPrompt")));
+    ASSERT_TRUE(prompt);
+    prompt->setPlainText(QStringLiteral("Go."));
+    toolbarFocus->setFocus(Qt::TabFocusReason);
+    write->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    server.respond(500, QByteArray("{}"));
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "a second Space while it runs" : "the draft left to fail");
+        QTest::keyClick(write, Qt::Key_Space);
+        ASSERT_FALSE(write->isEnabled());
+        QWidget* held = QApplication::focusWidget();
+        EXPECT_TRUE(held && panelHost->isAncestorOf(held))
+            << (held ? held->objectName().toStdString() : "none");
+        if (again) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ASSERT_FALSE(model.isFocusMode());  // Focus mode would take the button away.
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return write->isEnabled(); }, 10000));
+        drainEvents();
+        if (!again) {
+            EXPECT_EQ(QApplication::focusWidget(), write);
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "ShellFixture.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
@@ -290,4 +291,67 @@ TEST_F(KeyboardReach, SavingAWorldEntryLeavesTheKeyboardOnItsEdit) {
     EXPECT_EQ(QApplication::focusWidget(), edit)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : "nothing");
+}
+
+// In the Bestiary and the technology, starship and planet columns Tab goes from the search field to the
+// sort control drawn beside or under it before the cards drawn below it; on a record's page "Back"
+// comes before "Edit", as drawn.
+TEST_F(KeyboardReach, TabFollowsTheDrawnOrderInTheWorldColumns) {
+    showScene();
+    Manuscript book = *vm().selectedManuscript();
+    book.genre = QStringLiteral("Sci-Fi Fantasy");
+    ASSERT_TRUE(vm().updateManuscript(book));
+    WorldArea& world = vm().world();
+    ASSERT_TRUE(world.createCreature(QStringLiteral("Gryphon"), QStringLiteral("Beast")));
+    const std::optional<Technology> drive = world.createTechnology(QStringLiteral("Warp Drive"), {});
+    const std::optional<Starship> dawn = world.createStarship(QStringLiteral("Dawn"), {});
+    const std::optional<Planet> kepler = world.createPlanet(QStringLiteral("Kepler"), {});
+    ASSERT_TRUE(drive && dawn && kepler);
+    const struct {
+        Section section;
+        const char* sort;
+        std::function<void()> openPage;
+    } columns[] = {
+        {Section::creatures, "sortBy", {}},
+        {Section::technologies, "sortOption", [&] { world.setSelectedTechnology(drive); }},
+        {Section::starships, "sortOption", [&] { world.setSelectedStarship(dawn); }},
+        {Section::planets, "sortOption", [&] { world.setSelectedPlanet(kepler); }},
+    };
+    const auto shown = [&](const char* name) -> QWidget* {
+        for (QWidget* w :
+             window().findChild<MiddleBrowserView*>()->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        drainEvents();
+        return QApplication::focusWidget();
+    };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(toRaw(c.section).toStdString());
+        vm().setMiddleSection(c.section);
+        drainEvents();
+        QWidget* search = shown("searchText");
+        QWidget* sort = shown(c.sort);
+        QWidget* grid = shown("recordGrid");
+        ASSERT_TRUE(search && sort && grid);
+        search->setFocus(Qt::TabFocusReason);
+        int sortAt = -1, gridAt = -1;
+        for (int i = 1; i <= 12 && (sortAt < 0 || gridAt < 0); ++i) {
+            QWidget* now = tab();
+            if (sortAt < 0 && now && (now == sort || sort->isAncestorOf(now))) sortAt = i;
+            if (gridAt < 0 && now && grid->isAncestorOf(now)) gridAt = i;
+        }
+        EXPECT_GT(sortAt, 0);
+        EXPECT_GT(gridAt, sortAt);
+        if (!c.openPage) continue;
+        c.openPage();
+        drainEvents();
+        QWidget* back = shown("backButton");
+        QWidget* edit = shown("editRecord");
+        ASSERT_TRUE(back && edit);
+        back->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(tab(), edit);
+    }
 }

@@ -17,10 +17,12 @@
 #include "Cast/StoredPicture.h"
 #include "Platform/BackgroundWork.h"
 #include "Support/FakeHttpServer.h"
+#include "Views/Cast/CharacterGridView.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Cast/LocationEditView.h"
 #include "Views/Cast/LocationGridView.h"
 #include "Views/Components/BusyIndicator.h"
+#include "Views/Components/CardGrid.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FullscreenImageOverlay.h"
 #include "Views/Components/ImageCarouselView.h"
@@ -707,4 +709,58 @@ TEST_F(LocationScreens, ReturnInTheNameSavesTheEditForm) {
     drainEvents();
     EXPECT_FALSE(view->isEditing());
     EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
+}
+
+// One rule for every search of names: a name stored with a combining accent is found by the same name
+// typed with a composed one, in the location gallery as in the character gallery.
+TEST_F(LocationScreens, EverySearchFindsANameStoredWithACombiningAccentTypedComposed) {
+    db.saveManuscript(manuscript(QStringLiteral("Book")));
+    for (const QString& name : {QStringLiteral("Rene\u0301e Lafarge"), QStringLiteral("Bo")}) {
+        Character c;
+        c.name = name;
+        db.saveCharacter(c);
+    }
+    for (const QString& name : {QStringLiteral("Rene\u0301e's Keep"), QStringLiteral("Harbour")})
+        db.saveLocation(place(name));
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    const struct {
+        const char* item;
+        std::function<std::pair<QWidget*, CardGrid*>()> screen;
+    } searches[] = {
+        {"navCharacters",
+         [&] {
+             auto* gallery = window.findChild<CharacterGridView*>();
+             return std::pair<QWidget*, CardGrid*>(gallery, gallery ? gallery->grid() : nullptr);
+         }},
+        {"navLocations",
+         [&] {
+             auto* gallery = window.findChild<LocationGridView*>();
+             return std::pair<QWidget*, CardGrid*>(gallery, gallery ? gallery->grid() : nullptr);
+         }},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.item);
+        QTest::mouseClick(window.findChild<QWidget*>(QString::fromLatin1(s.item)), Qt::LeftButton);
+        drainEvents();
+        const auto [gallery, grid] = s.screen();
+        ASSERT_TRUE(grid);
+        auto* search = gallery->findChild<QLineEdit*>(QStringLiteral("searchText"));
+        ASSERT_TRUE(search);
+        QTest::mouseClick(search, Qt::LeftButton);
+        // The composed letter comes as a key of its own, as a keyboard with an é key types it.
+        QTest::keyClicks(search, QStringLiteral("Ren"));
+        QTest::sendKeyEvent(QTest::Click, search, Qt::Key_Eacute, QStringLiteral("\u00E9"), Qt::NoModifier);
+        QTest::keyClicks(search, QStringLiteral("e"));
+        drainEvents();
+        QStringList found;
+        const QAbstractItemModel* cards = grid->view()->model();
+        for (int row = 0; row < cards->rowCount(); ++row)
+            if (cards->index(row, 0).data(CardGrid::KindRole).toInt() != CardGrid::headerKind)
+                found.append(cards->index(row, 0).data(CardGrid::KeyRole).toString());
+        EXPECT_EQ(found.size(), 1) << found.join(u',').toStdString();
+    }
 }

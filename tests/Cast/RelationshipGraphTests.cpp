@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "App/MainWindow.h"
 #include "Platform/UserDefaults.h"
 #include "Support/FitCheck.h"
 #include "Support/LongNames.h"
@@ -606,4 +607,62 @@ TEST_F(RelationshipGraph, TheCurrentRingStandsApartFromAZoomedNode) {
     drainEvents();
     ASSERT_EQ(view->currentNode(), 1);
     EXPECT_TRUE(ringedNode(*view, 1));
+}
+
+// The pair's card leaves when a node's menu covers the graph, stays away through the edit sheet opened
+// from it and after it closes, until the pointer moves over the graph again.
+TEST_F(RelationshipGraph, ThePairsCardLeavesWhenAMenuOrSheetTakesOver) {
+    db.saveManuscript(manuscript(QStringLiteral("Book")));
+    QList<qint64> ids;
+    for (const char* name : {"Ada", "Bram"}) {
+        Character c;
+        c.name = QString::fromUtf8(name);
+        ids.append(*db.saveCharacter(c).id);
+    }
+    Relationship r = link(0, ids[0], ids[1]);
+    r.id.reset();
+    db.saveRelationship(r);
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    drainEvents();
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("navRelationships")), Qt::LeftButton);
+    drainEvents();
+    auto* view = window.findChild<RelationshipGraphView*>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->nodeViewPoint(ids[1]).has_value(); }, 2000));
+    const auto card = [&] {
+        auto* tooltip = view->findChild<RelationshipTooltip*>();
+        return tooltip && tooltip->isVisible();
+    };
+    const QPointF middle = middleOf(*view, ids[0], ids[1]);
+    mouse(*view, QEvent::MouseMove, middle);
+    drainEvents();
+    ASSERT_TRUE(card());
+
+    // A right click on a node: its menu, then "Edit" of the pair's relationship from it.
+    const QPoint node = view->nodeViewPoint(ids[1])->toPoint();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, node, view->canvas()->mapToGlobal(node));
+    QCoreApplication::sendEvent(view->canvas(), &right);
+    drainEvents();
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("graphNodeMenu"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_FALSE(card()) << "under the menu";
+    QAction* edit = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->isEnabled() && action->text().contains(QStringLiteral("Ada"))) edit = action;
+    ASSERT_TRUE(edit);
+    menu->setActiveAction(edit);
+    QTest::keyClick(menu, Qt::Key_Return);
+    drainEvents();
+    RelationshipEditPanel* panel = openPanel(*view);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(card()) << "under the sheet";
+    panel->reject();
+    drainEvents();
+    EXPECT_FALSE(card()) << "after the sheet";
+    mouse(*view, QEvent::MouseMove, middle + QPointF(1, 0));
+    drainEvents();
+    EXPECT_TRUE(card()) << "the pointer back over the pair";
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "App/MainWindow.h"
 #include "Plot/HouseDeleteQuestion.h"
 #include "Support/FitCheck.h"
 #include "ViewModels/OutlineArea.h"
@@ -354,4 +355,54 @@ TEST_F(KnowledgeMap, FilterOverviewDeleteAndAnotherBook) {
     EXPECT_FALSE(vm.threads().selectedPOVKnowledgeEntry());
     EXPECT_FALSE(view.list()->currentIndex().isValid());
     EXPECT_EQ(rightPage()->objectName(), "knowledgeOverview");
+}
+
+// Marking who knows an entry with the keys in the main window: after each press the keyboard stays on
+// the pressed button, so Tab goes on to the next one.
+TEST_F(KnowledgeMap, TheKeyboardStaysOnThePressedAwarenessButton) {
+    stored("Heir", KnowledgeCategory::secret, {}, {cast["Bo"]});
+    MainWindow window(vm);
+    window.resize(1280, 820);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm.selectedManuscript().has_value(); }, 5000));
+    vm.selectManuscript(book);
+    vm.setMiddleSection(ContentViewModel::MiddleSection::povManager);
+    drainEvents();
+    QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("povTabKnowledgeMap")),
+                      Qt::LeftButton);
+    drainEvents();
+    auto* map = window.findChild<KnowledgeMapView*>();
+    ASSERT_TRUE(map);
+    auto* list = map->findChild<QAbstractItemView*>(QStringLiteral("knowledgeList"));
+    ASSERT_TRUE(list && list->model()->rowCount() == 1);
+    // The tellers come from the book's timeline, loaded as the outline loads it.
+    vm.outline().loadTimeline();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vm.threads().timelineItems().isEmpty(); }, 5000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    drainEvents();
+    const auto button = [&](const char* who, Awareness choice) {
+        auto* pane = map->findChild<QScrollArea*>(QStringLiteral("knowledgeRightPane"));
+        auto* detail = qobject_cast<KnowledgeEntryDetail*>(pane->widget());
+        return detail ? detail->awarenessButton(cast[who], choice) : nullptr;
+    };
+    ASSERT_TRUE(button("Ann", Awareness::knows));
+    button("Ann", Awareness::knows)->setFocus(Qt::TabFocusReason);
+    for (const auto& [who, choice] :
+         {std::pair("Ann", Awareness::knows), std::pair("Bo", Awareness::knows)}) {
+        SCOPED_TRACE(who);
+        ASSERT_EQ(QApplication::focusWidget(), button(who, choice));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        drainEvents();
+        EXPECT_TRUE(vm.threads().selectedPOVKnowledgeEntry()->knownByCharacterIds.contains(cast[who]));
+        EXPECT_EQ(QApplication::focusWidget(), button(who, choice))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
+        // On to the next person's "Knows": past this one's "Unaware".
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        drainEvents();
+    }
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "App/MainWindow.h"
 #include "Platform/UserDefaults.h"
@@ -667,5 +669,125 @@ TEST_F(Sidebar, ReturnOnASectionTakesTheKeyboardIntoItsPage) {
         drainEvents();
         drainEvents();
         EXPECT_EQ(QApplication::focusWidget(), held) << clicked->title().toStdString();
+    }
+}
+
+namespace {
+
+// The sidebar of a shown main window, driven by a pointer that rests where it is put.
+struct RestingPointer {
+    LiterarySidebarView* sidebar;
+
+    QScrollBar* bar() const { return sidebar->scrollArea()->verticalScrollBar(); }
+    QWidget* viewport() const { return sidebar->scrollArea()->viewport(); }
+    // The book row or section item under the pointer.
+    QWidget* under() const {
+        const QPoint at = QCursor::pos();
+        for (SidebarManuscriptRow* r : sidebar->manuscriptRows())
+            if (r->isVisible() && r->rect().contains(r->mapFromGlobal(at))) return r;
+        for (SidebarNavButton* b : sidebar->navButtons())
+            if (b->isVisible() && b->rect().contains(b->mapFromGlobal(at))) return b;
+        return nullptr;
+    }
+    static void rest(QPoint global) {
+        QCursor::setPos(global);
+        drainEvents();
+    }
+    void restOn(QWidget* item) const { rest(item->mapToGlobal(item->rect().center())); }
+    // The wheel turned `notches` down with the pointer at rest.
+    void wheel(int notches) const {
+        const QPoint global = QCursor::pos();
+        QWheelEvent event(viewport()->mapFromGlobal(global), global, QPoint(), QPoint(0, -120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport(), &event);
+        drainEvents();
+    }
+    // A click where the pointer rests, on what is drawn there.
+    void click() const {
+        QWidget* target = QApplication::widgetAt(QCursor::pos());
+        ASSERT_TRUE(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(QCursor::pos()));
+        drainEvents();
+    }
+    QString name(const QWidget* item) const {
+        return item ? item->accessibleName() : QStringLiteral("nothing");
+    }
+};
+
+}  // namespace
+
+// Forty books: a click on a book, the wheel turned with the pointer resting on a book, a small move and
+// a click: the list moves only by the wheel, the hovered row is the one under the pointer, and each
+// click lands on what was under the pointer when the writer aimed.
+TEST_F(Sidebar, NothingMovesUnderTheRestingPointer) {
+    for (int i = 1; i <= 40; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
+    MainWindow window(vm);
+    ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
+    for (const QSize size : {QSize(1280, 820), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        drainEvents();
+        drainEvents();
+        RestingPointer pointer{window.findChild<LiterarySidebarView*>()};
+        QScrollBar* bar = pointer.bar();
+        const QList<SidebarManuscriptRow*> rows = pointer.sidebar->manuscriptRows();
+        ASSERT_EQ(rows.size(), 40);
+
+        // A click on a book in view: the book opens and stays under the pointer.
+        bar->setValue(0);
+        drainEvents();
+        pointer.restOn(rows[4]);
+        pointer.click();
+        ASSERT_EQ(vm.selectedManuscript()->id, rows[4]->manuscript().id);
+        EXPECT_EQ(bar->value(), 0) << "moved by the click";
+        EXPECT_EQ(pointer.under(), rows[4]) << pointer.name(pointer.under()).toStdString();
+
+        // The wheel with the pointer on another book, its actions shown, far enough to rest on items.
+        pointer.restOn(rows[6]);
+        ASSERT_TRUE(rows[6]->isHovered());
+        for (int turn = 0; turn < 400 && !qobject_cast<SidebarNavButton*>(pointer.under()); ++turn) {
+            pointer.wheel(1);
+            QWidget* aimed = pointer.under();
+            for (SidebarManuscriptRow* r : rows)
+                EXPECT_EQ(r->isHovered(), r == aimed) << r->manuscript().title.toStdString();
+            for (SidebarNavButton* b : pointer.sidebar->navButtons())
+                EXPECT_EQ(b->isHovered(), b == aimed) << b->title().toStdString();
+            // A small move of the pointer shifts nothing under it.
+            const int value = bar->value();
+            pointer.rest(QCursor::pos() + QPoint(turn % 2 ? -1 : 1, 0));
+            EXPECT_EQ(bar->value(), value) << "after turn " << turn;
+            EXPECT_EQ(pointer.under(), aimed) << pointer.name(pointer.under()).toStdString() << " for "
+                                              << pointer.name(aimed).toStdString();
+        }
+        auto* item = qobject_cast<SidebarNavButton*>(pointer.under());
+        ASSERT_TRUE(item) << pointer.name(pointer.under()).toStdString();
+        const int before = bar->value();
+        pointer.click();
+        EXPECT_TRUE(item->isSelected()) << item->title().toStdString();
+        EXPECT_EQ(bar->value(), before);
+        pointer.rest(window.mapToGlobal(QPoint(size.width() - 10, size.height() / 2)));
+    }
+}
+
+// Leaving focus mode by its "Exit Focus" shows the sidebar's list as the writer left it.
+TEST_F(Sidebar, LeavingFocusModeLeavesTheListWhereItWas) {
+    for (int i = 1; i <= 40; ++i) book(QStringLiteral("Book %1").arg(i));
+    MainWindow window(vm);
+    ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
+    QScrollBar* bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
+    for (const int place : {0, 180, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(place);
+        bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
+        bar->setValue(place);
+        vm.setIsFocusMode(true);
+        drainEvents();
+        auto* exit = window.findChild<QAbstractButton*>(QStringLiteral("exitFocusButton"));
+        ASSERT_TRUE(exit);
+        QTest::mouseClick(exit, Qt::LeftButton);
+        drainEvents();
+        drainEvents();
+        ASSERT_FALSE(vm.isFocusMode());
+        bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
+        EXPECT_EQ(bar->value(), place);
     }
 }

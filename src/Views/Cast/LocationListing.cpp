@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "Views/Components/RecordText.h"
+
 namespace quillory {
 
 namespace {
 
-bool matches(const Location& l, const QString& text) {
-    if (text.isEmpty()) return true;
-    const auto holds = [&](const QString& field) { return field.contains(text, Qt::CaseInsensitive); };
-    return holds(l.name) || holds(l.description) || holds(l.notes) ||
-           (l.locationType && holds(toRaw(*l.locationType)));
+// The rule every search of names follows: case ignored, canonically equivalent spellings equal.
+bool matches(const Location& l, const SearchText& wanted) {
+    if (wanted.isEmpty()) return true;
+    return wanted.matches(l.name) || wanted.matches(l.description) || wanted.matches(l.notes) ||
+           (l.locationType && wanted.matches(toRaw(*l.locationType)));
 }
 
 struct Entry {
@@ -36,8 +38,9 @@ QList<Location> filterAndSortLocations(const QList<Location>& locations, const Q
     collator.setNumericMode(true);
     std::vector<Entry> kept;
     kept.reserve(size_t(locations.size()));
+    const SearchText wanted(text);
     for (const Location& l : locations) {
-        if (!matches(l, text)) continue;
+        if (!matches(l, wanted)) continue;
         kept.push_back({&l, collator.sortKey(l.name),
                         l.locationType ? sortOrder(*l.locationType) : kUntypedRank, l.id.value_or(-1)});
     }

@@ -99,6 +99,7 @@ QMenu* RelationshipGraphView::edgeMenu(const PairKey& key) {
 }
 
 void RelationshipGraphView::confirmDelete(const Relationship& relationship) {
+    hover(std::nullopt);
     // A failure shows in the message bar.
     RelationshipEditPanel::askDelete(this,
                                      [this, relationship] { viewModel_.deleteRelationship(relationship); });
@@ -107,6 +108,8 @@ void RelationshipGraphView::confirmDelete(const Relationship& relationship) {
 void RelationshipGraphView::showContextMenu(QPointF viewPoint, QPoint globalPos) {
     QMenu* menu = makeContextMenu(viewPoint);
     if (!menu) return;
+    // The menu covers the graph: what the pointer hovered is no longer pointed at until it comes back.
+    hover(std::nullopt);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

@@ -330,6 +330,8 @@ double RelationshipGraphView::nodeHover(qint64 characterId) const {
 
 void RelationshipGraphView::openEditPanel(std::optional<Relationship> existing,
                                           std::optional<qint64> preselectedA) {
+    // The sheet takes over: the pair's card and the hovered node go until the pointer comes back.
+    hover(std::nullopt);
     auto* panel = new RelationshipEditPanel(viewModel_, std::move(existing), preselectedA, this);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setWindowModality(Qt::WindowModal);

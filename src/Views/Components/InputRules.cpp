@@ -707,7 +707,8 @@ void keepKeyboardNear(QWidget* hidden) {
 
 // A control disabled while it works (a button waiting on a reply) loses the keyboard: Qt passes it on
 // along the tab order, round to the window's first control. It goes to the control that held it before
-// and comes back when the control is enabled again, unless the writer has pressed a key or clicked since.
+// when that is in the same part of the window, else to the one drawn nearest there, and comes back when the
+// control is enabled again, unless the writer has pressed a key or clicked since.
 struct BusyHolder {
     QPointer<QWidget> control;
     QPointer<QWidget> landedOn;
@@ -724,6 +725,32 @@ quint64& inputsSeen() {
     return count;
 }
 
+// The part of `window` holding `control`: one of those its Tab order visits in turn (a column, the
+// toolbar), or the whole window when it names none.
+QWidget* placeOf(QWidget* control, QWidget* window) {
+    const QList<QWidget*> parts = tabPartsOf(window);
+    for (QWidget* up = control; up && up != window; up = up->parentWidget())
+        if (parts.contains(up)) return up;
+    return window;
+}
+
+// The control of `place` that takes Tab and is drawn nearest to `control`, other than it.
+QWidget* nearestIn(QWidget* place, QWidget* control, QWidget* window) {
+    const QPoint from = QRect(control->mapTo(window, QPoint()), control->size()).center();
+    QWidget* best = nullptr;
+    qint64 bestDistance = 0;
+    for (QWidget* w : place->findChildren<QWidget*>()) {
+        if (w == control || control->isAncestorOf(w) || !isTabStop(w, window)) continue;
+        const QPoint at = QRect(w->mapTo(window, QPoint()), w->size()).center() - from;
+        const qint64 distance = qint64(at.x()) * at.x() + qint64(at.y()) * at.y();
+        if (!best || distance < bestDistance) {
+            best = w;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void keepKeyboardThroughBusy(QWidget* control) {
     QWidget* window = control->window();
     if (control == window) return;
@@ -735,17 +762,26 @@ void keepKeyboardThroughBusy(QWidget* control) {
         if (busy.control == control) busy = {};
         return;
     }
+    // The control the keyboard was handed to went busy with it (a Cancel beside a Write button): the
+    // keyboard is placed again for the control first disabled, which takes it back when enabled.
+    QWidget* working = control;
+    if (busy.control && busy.landedOn == control && !busy.control->isEnabled()) working = busy.control;
     // Qt has moved the keyboard on already; the holder before that move was the control.
     QList<QPointer<QWidget>>& holders = keyboardHolders();
     QWidget* now = QApplication::focusWidget();
-    if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != control) return;
+    if (holders.size() < 2 || holders.last() != now || holders.at(holders.size() - 2) != working) return;
     holders.removeLast();
-    if (QWidget* before = formerHolder(window, control); before && before != now) {
+    // The keyboard stays where the writer works: a holder from elsewhere in the window (the toolbar,
+    // another column) gives way to the control drawn nearest in the same part.
+    QWidget* place = placeOf(working, window);
+    QWidget* before = formerHolder(window, working);
+    if (before ? !place->isAncestorOf(before) : place != window) before = nearestIn(place, working, window);
+    if (before && before != now) {
         handingBack = true;
         before->setFocus(Qt::OtherFocusReason);
         handingBack = false;
     }
-    busy = {control, QApplication::focusWidget(), inputsSeen()};
+    busy = {working, QApplication::focusWidget(), inputsSeen()};
 }
 
 void keepKeyboardOnReturn(QWidget* window) {

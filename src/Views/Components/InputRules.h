@@ -27,6 +27,8 @@ namespace quillory {
 //   the first control after it;
 // - a sheet or window closing while it held the keyboard gives it back to the window it was opened
 //   over, unless another window took it;
+// - a control disabled while it works hands the keyboard to a control in the same part of the window
+//   (the one that held it before, else the nearest) and takes it back once enabled;
 // - a control hidden while it holds its window's keyboard hands it back to the control that held it
 //   before and is still shown there, at once or when the window is active again after a sheet;
 // - Escape while a slider is dragged puts it back where the drag began and ends the drag;

@@ -16,6 +16,7 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/SplitPanes.h"
+#include "Views/Components/TabChain.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -102,6 +103,7 @@ void RecordBrowser::addToolbarWidget(QWidget* widget) {
     toolbarRow_->insertWidget(toolbarRow_->indexOf(search_) + 1, widget);
     belowRow();
     placeSortControl();
+    orderTabsAsDrawn();
 }
 
 void RecordBrowser::setCanCreate(bool canCreate) {
@@ -150,6 +152,7 @@ Decor::SegmentedControl* RecordBrowser::addSortControl(const QStringList& orders
     belowRow();
     connect(sort_, &Decor::SegmentedControl::chosen, this, &RecordBrowser::sortChanged);
     placeSortControl();
+    orderTabsAsDrawn();
     return sort_;
 }
 
@@ -218,6 +221,22 @@ void RecordBrowser::placeSortControl() {
     newRow->addWidget(new_);
     if (sortLine_) sortLine_->setVisible(movableAbove);
     sortRow_->setVisible(movable ? !movableAbove : !newAbove);
+    orderTabsAsDrawn();
+}
+
+void RecordBrowser::orderTabsAsDrawn() {
+    // The sort control is made after the grid: without this Tab would reach it after every card though
+    // it is drawn above them.
+    QWidget* movable = sort_ ? static_cast<QWidget*>(sort_) : extra_;
+    const auto line = [&](QWidget* w) {
+        return toolbarRow_->indexOf(w) >= 0 ? 0 : belowRow_ && belowRow_->indexOf(w) >= 0 ? 1 : 2;
+    };
+    QList<QWidget*> parts = {search_};
+    if (movable) parts.append(movable);
+    parts.append(new_);
+    std::stable_sort(parts.begin() + 1, parts.end(),
+                     [&](QWidget* a, QWidget* b) { return line(a) < line(b); });
+    orderTabs(this, parts << content_);
 }
 
 void RecordBrowser::setPage(QWidget* page) {

@@ -72,6 +72,8 @@ class RecordBrowser : public QWidget {
     // do not fit side by side.
     void placeSortControl();
     QHBoxLayout* belowRow();
+    // Tab visits the toolbar's controls as drawn (line by line, left to right), then the grid or page.
+    void orderTabsAsDrawn();
 
     QHBoxLayout* toolbarRow_;
     QWidget* sortLine_ = nullptr;

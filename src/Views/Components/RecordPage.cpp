@@ -56,6 +56,8 @@ QPushButton* RecordPage::addBackButton(const QString& text) {
     back->setAccessibleName(text);
     connect(back, &QPushButton::clicked, this, &RecordPage::backRequested);
     top_->insertWidget(0, back);
+    // Drawn before "Edit": Tab reaches it first.
+    QWidget::setTabOrder(back, edit_);
     leaveOnEscape(this, {back});
     return back;
 }

@@ -136,9 +136,10 @@ QList<QWidget*> tabStops(QWidget* window, const QList<QWidget*>& parts) {
 }
 
 void orderTabs(QWidget* within, const QList<QWidget*>& parts) {
-    // Hidden ones too: they keep their place for when they show.
+    // Hidden ones too: they keep their place for when they show; and those Tab passes by for now (a row
+    // of choices reached at the chosen one), for when they take it.
     const QList<QWidget*> order = byParts(within, parts, within, [within](QWidget* w) {
-        return within->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        return within->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus;
     });
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }

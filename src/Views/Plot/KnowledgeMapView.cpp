@@ -1,5 +1,6 @@
 #include "Views/Plot/KnowledgeMapView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -362,9 +363,17 @@ void KnowledgeMapView::refreshRightPane() {
     } else {
         page = overview();
     }
+    // A control of the page built anew keeps the keyboard it held (a "Knows" pressed for one character
+    // after another): it would otherwise go back to the list.
+    QWidget* held = QApplication::focusWidget();
+    const QString heldName = held && rightPane_->widget() && rightPane_->widget()->isAncestorOf(held)
+                                 ? held->objectName()
+                                 : QString();
     delete rightPane_->takeWidget();
     rightPane_->setWidget(page);
     rightPane_->verticalScrollBar()->setValue(scroll);
+    if (!heldName.isEmpty())
+        if (QWidget* same = page->findChild<QWidget*>(heldName)) same->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* KnowledgeMapView::overview() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHash>
 #include <QPainter>
 #include <QPointer>
@@ -222,6 +223,9 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     ThinScrollBar::install(scroll, Qt::Vertical);
     static_cast<ThinScrollBar*>(scroll->verticalScrollBar())->setHandleColor(Theme::Colors::gold, 0.55);
     auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("sidebarContent"));
+    // Each row, item and section that comes is watched for moves under the pointer.
+    content->installEventFilter(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(0);
@@ -289,6 +293,18 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+        if (anchoring_) return;
+        // Scrolled: what the pointer is on now is what stays under it.
+        noteUnderPointer();
+        followPointer();
+    });
+    // The writer's own scrolling (the wheel, the bar, the keys) ends the return to the place left.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] { returnTo_.reset(); });
+    // A list growing under the pointer gets its room only after the row has moved.
+    connect(bar, &QAbstractSlider::rangeChanged, this, [this] { keepUnderPointer(); });
+    scroll->viewport()->installEventFilter(this);
 
     auto* footer = new QWidget;
     footerLayout_ = new QVBoxLayout(footer);
@@ -305,13 +321,22 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
         [this] {
             refreshManuscripts();
             refreshSections();
+            const std::optional<qint64> book =
+                viewModel_->selectedManuscript() ? viewModel_->selectedManuscript()->id : std::nullopt;
+            const QPair<bool, bool> genres(fantasySection_->isVisibleTo(this),
+                                           sciFiSection_->isVisibleTo(this));
+            // The same book stored again (every autosave) moves nothing.
+            const bool changed = book != shownBook_ || genres != shownGenres_;
+            shownBook_ = book;
+            shownGenres_ = genres;
+            if (holdStill_) return;
             // A book edited from its own row (its pencil, behind a sheet) keeps that row in view: the
             // keyboard comes back to it.
             QWidget* kept = window()->focusWidget();
             if (kept && scroll_->widget()->isAncestorOf(kept) && kept->isVisibleTo(scroll_->widget())) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 bringIntoView(kept);
-            } else {
+            } else if (changed) {
                 scrollToSelected();
             }
         },
@@ -319,7 +344,7 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     new FieldWatch(
         viewModel, {Field::middleSection},
         [this] {
-            keepCurrentBook_ = false;
+            returnTo_.reset();
             refreshNavigation();
         },
         this);
@@ -358,6 +383,8 @@ LiterarySidebarView::LiterarySidebarView(ContentViewModel& viewModel, QWidget* p
     refreshManuscripts();
     refreshSections();
     refreshNavigation();
+    if (viewModel_->selectedManuscript()) shownBook_ = viewModel_->selectedManuscript()->id;
+    shownGenres_ = {fantasySection_->isVisibleTo(this), sciFiSection_->isVisibleTo(this)};
 }
 
 QWidget* LiterarySidebarView::navSection(const QString& title, const QList<NavItem>& items,
@@ -423,8 +450,7 @@ void LiterarySidebarView::refreshManuscripts() {
         } else {
             row = new SidebarManuscriptRow(*viewModel_, m, isSelected, {});
             row->setProperty(kWholeRow, true);
-            // The row's current copy: the one it was built with may be older than the last autosave.
-            row->setOnTap([this, row] { choose(row->manuscript()); });
+            row->setOnTap([this, row] { choose(row); });
         }
         next.append(row);
     }
@@ -457,6 +483,8 @@ void LiterarySidebarView::refreshNavigation() {
 }
 
 void LiterarySidebarView::scrollToSelected() {
+    // A click's choice, or the place the writer left before focus mode, holds the list where it is.
+    if (holdStill_ || returnTo_) return;
     // The row holding the keyboard stays where the writer reads it: a book chosen with Return keeps its
     // row in view, whatever section comes with it.
     if (QWidget* held = window()->focusWidget())
@@ -474,6 +502,18 @@ void LiterarySidebarView::scrollToSelected() {
         bringIntoView(button, button->hasFocus());
         return;
     }
+}
+
+bool LiterarySidebarView::selectedItemInView() const {
+    const MiddleSection current = viewModel_->middleSection();
+    QWidget* content = scroll_->widget();
+    for (const auto& [button, section] : nav_) {
+        if (section != current || !button->isVisibleTo(content)) continue;
+        const int top = button->mapTo(content, QPoint()).y();
+        const int shown = scroll_->verticalScrollBar()->value();
+        return top >= shown && top + button->height() <= shown + scroll_->viewport()->height();
+    }
+    return false;
 }
 
 SidebarManuscriptRow* LiterarySidebarView::currentBookRow() const {
@@ -556,30 +596,106 @@ void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
     if (side > 0) logo_->setFixedSize(side, side);
     footerLayout_->setContentsMargins(0, 0, 0, side > 0 ? 16 : 0);
     // A shorter sidebar may hide the selected item under the footer: once laid out, it is brought
-    // back. A change of width alone moves nothing.
+    // back. A change of width alone (the middle column coming with the section a click chose) moves
+    // nothing, nor does one that finds the item out of view already (a toolbar coming with the page).
+    if (event->size().height() == event->oldSize().height()) return;
+    const bool placed = event->oldSize().height() > 0 && scroll_->viewport()->height() > 0;
+    if (!returnTo_ && placed && !selectedItemInView()) return;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (keepCurrentBook_)
-                for (SidebarManuscriptRow* row : std::as_const(rows_))
-                    if (row->manuscript().id && viewModel_->selectedManuscript() &&
-                        row->manuscript().id == viewModel_->selectedManuscript()->id) {
-                        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-                        bringIntoView(row);
-                        return;
-                    }
+            if (returnTo_) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                scroll_->verticalScrollBar()->setValue(*returnTo_);
+                return;
+            }
             scrollToSelected();
         },
         Qt::QueuedConnection);
 }
 
-void LiterarySidebarView::keepCurrentBookInView() {
-    keepCurrentBook_ = true;
+void LiterarySidebarView::returnTo(int scrolled) {
+    returnTo_ = scrolled;
 }
 
-void LiterarySidebarView::choose(const Manuscript& manuscript) {
+void LiterarySidebarView::choose(SidebarManuscriptRow* row) {
+    // The row's current copy: the one it was built with may be older than the last autosave.
+    const Manuscript manuscript = row->manuscript();
+    const bool byPointer = !row->hasFocus();
+    holdStill_ = holdStill_ || byPointer;
     viewModel_->openManuscript(manuscript);
     viewModel_->setMiddleSection(MiddleSection::chapters);
+    // After the refreshes the choice has queued.
+    if (byPointer)
+        QMetaObject::invokeMethod(
+            this, [this] { holdStill_ = false; }, Qt::QueuedConnection);
+}
+
+bool LiterarySidebarView::pointerOverList() const {
+    const QWidget* viewport = scroll_->viewport();
+    return viewport->isVisible() && viewport->underMouse() &&
+           viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos()));
+}
+
+void LiterarySidebarView::followPointer() {
+    const bool over = pointerOverList();
+    const QPoint at = QCursor::pos();
+    const auto under = [&](const QWidget* item) {
+        return over && item->isVisible() && item->rect().contains(item->mapFromGlobal(at));
+    };
+    for (SidebarManuscriptRow* row : std::as_const(rows_)) row->setHovered(under(row));
+    for (const auto& [button, section] : nav_) button->setHovered(under(button));
+}
+
+void LiterarySidebarView::noteUnderPointer() {
+    anchor_ = nullptr;
+    if (!pointerOverList()) return;
+    QWidget* content = scroll_->widget();
+    const QPoint at = content->mapFromGlobal(QCursor::pos());
+    for (QObject* child : content->children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && w->geometry().contains(at)) {
+            anchor_ = w;
+            anchorY_ = w->mapTo(scroll_->viewport(), QPoint()).y();
+            return;
+        }
+}
+
+void LiterarySidebarView::keepUnderPointer() {
+    if (!anchor_ || anchoring_ || !pointerOverList()) return;
+    const int by = anchor_->mapTo(scroll_->viewport(), QPoint()).y() - anchorY_;
+    if (by == 0) return;
+    // Scrolled by as much as it moved, it stays where the writer aims; the value the list cannot take
+    // yet (it has not grown yet) is taken once it has.
+    anchoring_ = true;
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    bar->setValue(bar->value() + by);
+    anchoring_ = false;
+}
+
+bool LiterarySidebarView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (QObject* child = static_cast<QChildEvent*>(event)->child();
+                child->isWidgetType() && watched->objectName() == QLatin1String("sidebarContent"))
+                child->installEventFilter(this);
+            break;
+        case QEvent::Enter:
+            // The pointer came onto a row, item or section: what it is on now.
+            if (scroll_->widget() && watched->parent() == scroll_->widget()) noteUnderPointer();
+            break;
+        case QEvent::Move:
+            if (scroll_->widget() && watched->parent() == scroll_->widget()) keepUnderPointer();
+            break;
+        case QEvent::Leave:
+            if (watched == scroll_->viewport()) {
+                anchor_ = nullptr;
+                followPointer();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LiterarySidebarView::paintEvent(QPaintEvent*) {

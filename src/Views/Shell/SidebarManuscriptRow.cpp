@@ -265,15 +265,19 @@ void SidebarManuscriptRow::paintEvent(QPaintEvent*) {
     paintSidebarItem(painter, *this, ease_.selected(), ease_.hovered(), 0.5);
 }
 
-void SidebarManuscriptRow::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
+void SidebarManuscriptRow::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
     refresh();
+}
+
+void SidebarManuscriptRow::enterEvent(QEnterEvent* event) {
+    setHovered(true);
     QWidget::enterEvent(event);
 }
 
 void SidebarManuscriptRow::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    refresh();
+    setHovered(false);
     QWidget::leaveEvent(event);
 }
 

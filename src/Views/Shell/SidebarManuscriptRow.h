@@ -32,6 +32,9 @@ class SidebarManuscriptRow : public QWidget {
     const Manuscript& manuscript() const { return manuscript_; }
     bool isSelected() const { return selected_; }
     bool isHovered() const { return hovered_; }
+    // Whether the pointer is over the row now: the sidebar says so when the list moves under a still
+    // pointer, which brings no enter or leave.
+    void setHovered(bool hovered);
     const SidebarItemEase& ease() const { return ease_; }
     // How far the action bar has come in, 0 to 1 (0.12 s each way).
     double actionsShown() const { return actionsShown_.value(); }

@@ -106,15 +106,19 @@ void SidebarNavButton::paintEvent(QPaintEvent*) {
                        elidedText(painter.fontMetrics(), title_, Qt::ElideRight, textRect.width()));
 }
 
+void SidebarNavButton::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
+    ease_.setHovered(hovered);
+}
+
 void SidebarNavButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    ease_.setHovered(true);
+    setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void SidebarNavButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    ease_.setHovered(false);
+    setHovered(false);
     QAbstractButton::leaveEvent(event);
 }
 

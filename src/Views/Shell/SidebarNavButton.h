@@ -43,6 +43,9 @@ class SidebarNavButton : public QAbstractButton {
     bool isSelected() const { return selected_; }
     void setSelected(bool selected);
     bool isHovered() const { return hovered_; }
+    // Whether the pointer is over the item now: the sidebar says so when the list moves under a still
+    // pointer, which brings no enter or leave.
+    void setHovered(bool hovered);
     const SidebarItemEase& ease() const { return ease_; }
     // Whether the click being handled came from the pointer rather than the keys.
     bool isClickByPointer() const { return byPointer_; }
