@@ -1,5 +1,7 @@
 #include "Database/Persistence.h"
 
+#include <cstring>
+
 #include "Platform/Log.h"
 
 namespace quillory::Persistence {
@@ -10,6 +12,9 @@ namespace {
 // record's deletion would have left it, so the rest of the row can still be stored. Only the
 // single-column references that a deletion sets to NULL are followed.
 void clearDanglingReferences(Database& db, const char* table, RowValues& values) {
+    // Only a scene's references are shown to the writer as "none" when their record is gone (its point
+    // of view reads "No POV"); any other row naming a missing record is still refused.
+    if (std::strcmp(table, "scenes") != 0) return;
     const SqlValue references = db.scalar(
         QStringLiteral(
             R"(SELECT group_concat("from" || char(31) || "table" || char(31) || coalesce("to", 'rowid'), )"

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "Browser/BrowserFixture.h"
+#include "Support/HeldLibrary.h"
 #include "Support/InkedRows.h"
 #include "Views/Chapters/ChapterRows.h"
 #include "Views/Chapters/ChapterTreeModel.h"
@@ -444,33 +445,31 @@ TEST_F(ChapterList, DroppingTheThirdSceneOnTopRenumbersOnlyWhatMoved) {
     EXPECT_EQ(shown, (QStringList{"C", "A", "B", "D"}));
 }
 
-// A scene whose stored point of view names no character cannot be renumbered: the bar says so in
-// words, never in the library's own.
+// Scenes cannot be renumbered while another program holds the library: the bar says so in words, never
+// in the library's own.
 TEST_F(ChapterList, AnOrderTheLibraryRefusesReadsInWordsInTheBar) {
     const Manuscript book = manuscript(QStringLiteral("Book"));
     const Chapter one = chapter(book, 1);
     QList<Scene> s;
     for (const char* title : {"A", "B", "C"})
         s.append(sceneWith(one, s.size() + 1, QString::fromLatin1(title)));
-    db.queue().withoutTransaction([&](Database& d) {
-        d.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        d.execute(QStringLiteral(R"(UPDATE "scenes" SET "pov_character_id" = 42 WHERE "id" = ?)"),
-                  {*s[2].id});
-        d.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    });
     MessageBar bar;
     bar.reportFailuresOf(vm);
     expand(one);
     auto list = show(book);
 
-    // The drop the list makes of the third scene on top.
-    EXPECT_FALSE(vm.moveScenes(*one.id, {2}, 0));
-    settle();
+    {
+        HeldLibrary held(db.databasePath());
+        // The drop the list makes of the third scene on top.
+        EXPECT_FALSE(vm.moveScenes(*one.id, {2}, 0));
+        settle();
+    }
     EXPECT_EQ(db.fetchScene(*s[2].id)->sceneOrder, 3);
-    EXPECT_EQ(bar.text(),
-              "Failed to reorder scenes. The change was not stored: it names something (a character, chapter "
-              "or scene) that is no longer in the library.");
-    EXPECT_FALSE(bar.text().contains(QStringLiteral("FOREIGN KEY")));
+    EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Failed to reorder scenes")))
+        << bar.text().toStdString();
+    EXPECT_TRUE(bar.text().contains(QStringLiteral("another program is using it")))
+        << bar.text().toStdString();
+    EXPECT_FALSE(bar.text().contains(QStringLiteral("locked")));
 }
 
 TEST_F(ChapterList, StatusMenuMarksTheCurrentStatusAndStoresEvenTheSameAgain) {

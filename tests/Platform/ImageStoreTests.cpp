@@ -33,7 +33,10 @@ QStringList storedNames() {
 
 class ImageStoreTest : public ::testing::Test {
   protected:
-    void TearDown() override {
+    // Another suite of the same process may have stored pictures before.
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+    static void clear() {
         QDir(AppPaths::imagesFolder()).removeRecursively();
         QFile::remove(AppPaths::imagesFolder());
     }

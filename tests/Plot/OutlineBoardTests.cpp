@@ -290,11 +290,13 @@ TEST_F(Board, LanesShowEachBeatByIdAndOnlyTheCardsFiledUnderBeats) {
     EXPECT_EQ(board->corkboard()->lanes().first()->sceneCards().size(), 2);
 }
 
-TEST_F(Board, OrphansAloneShowOnlyTheAddBeatTile) {
+// A card whose parent is gone reads as a top-level card, so the board still shows it.
+TEST_F(Board, AnOrphanShowsAsATopLevelCard) {
     card("Lost", 0, 9999);
     show();
     EXPECT_TRUE(board->corkboard()->isVisible());
-    EXPECT_TRUE(board->corkboard()->lanes().isEmpty());
+    ASSERT_EQ(board->corkboard()->lanes().size(), 1);
+    EXPECT_EQ(board->corkboard()->lanes().first()->beatCard()->item().title, QStringLiteral("Lost"));
     EXPECT_TRUE(board->corkboard()->addBeatTile()->isVisible());
 }
 

@@ -70,7 +70,10 @@ TEST(OutlineStorage, ItemsComeBackByOrderPerManuscriptAndDeletesAreNarrow) {
     db.deleteOutlineItem(*beat.id);
     const QList<OutlineItem> left = db.fetchOutlineItems(book);
     EXPECT_EQ(titles(left), QStringList({"Ambush", "Opening"}));
-    EXPECT_EQ(left[0], child);  // still names its deleted parent
+    // A card whose parent is gone reads as a top-level card.
+    OutlineItem orphan = child;
+    orphan.parentId.reset();
+    EXPECT_EQ(left[0], orphan);
 
     db.deleteAllOutlineItems(book);
     db.deleteAllOutlineItems(book);
