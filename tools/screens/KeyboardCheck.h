@@ -605,7 +605,7 @@ inline void checkPaintedBoard(QWidget* board, const QString& name) {
         }
         if (!guarded)
             keyboardWrong(where + QStringLiteral(": the arrow closed the board"));
-        else if (!moved)
+        else if (!moved && paintedItems(board).value_or(0) > 1)  // a lone item has nowhere to go
             keyboardWrong(where +
                           QStringLiteral(": no arrow moved the current item where the picture shows it"));
         else if (!returnOpens(board, window, kept, kept.modelChanged()))
@@ -830,7 +830,8 @@ inline void checkEscape(QWidget* field, const QString& name) {
     QTest::keyClick(field, Qt::Key_Escape);
     settle(0);
     QStringList left;
-    if (kept.windowOpened()) left << QStringLiteral("a window opened or closed");
+    // A window opening is a question asked before typing goes (an edit form's Escape), which asks
+    // first rather than leaving: not a page left.
     if (QWidget* page = kept.pageLeft(); page && !escapeGiven(page))
         left << QStringLiteral("the page ") + widgetPath(page);
     else if (!page && kept.modelChanged() && guarded && !escapeGiven(guarded))

@@ -504,14 +504,14 @@ void LiterarySidebarView::scrollToSelected() {
     }
 }
 
-bool LiterarySidebarView::selectedItemInView() const {
+bool LiterarySidebarView::selectedItemInView(int grownBy) const {
     const MiddleSection current = viewModel_->middleSection();
     QWidget* content = scroll_->widget();
     for (const auto& [button, section] : nav_) {
         if (section != current || !button->isVisibleTo(content)) continue;
         const int top = button->mapTo(content, QPoint()).y();
         const int shown = scroll_->verticalScrollBar()->value();
-        return top >= shown && top + button->height() <= shown + scroll_->viewport()->height();
+        return top >= shown && top + button->height() <= shown + scroll_->viewport()->height() - grownBy;
     }
     return false;
 }
@@ -600,7 +600,9 @@ void LiterarySidebarView::resizeEvent(QResizeEvent* event) {
     // nothing, nor does one that finds the item out of view already (a toolbar coming with the page).
     if (event->size().height() == event->oldSize().height()) return;
     const bool placed = event->oldSize().height() > 0 && scroll_->viewport()->height() > 0;
-    if (!returnTo_ && placed && !selectedItemInView()) return;
+    // The children are laid out to the new size already: asked of the old one.
+    if (!returnTo_ && placed && !selectedItemInView(event->size().height() - event->oldSize().height()))
+        return;
     QMetaObject::invokeMethod(
         this,
         [this] {

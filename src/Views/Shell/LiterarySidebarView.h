@@ -65,7 +65,8 @@ class LiterarySidebarView : public QWidget {
     void bringIntoView(QWidget* item, bool withCurrentBook = false);
     SidebarManuscriptRow* currentBookRow() const;
     // Whether the selected section's item is wholly in the list's view as it is drawn now.
-    bool selectedItemInView() const;
+    // Whether the current section's item was whole in a viewport `grownBy` pixels shorter than now.
+    bool selectedItemInView(int grownBy = 0) const;
     // An item chosen with the keys hands the keyboard on to the page it opened, once that is built.
     void keyboardIntoPage(SidebarNavButton* from);
     // A row was clicked or pressed: the book with its newest chapter and scene, shown in the chapters
