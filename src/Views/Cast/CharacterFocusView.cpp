@@ -111,6 +111,7 @@ class CharacterFocusView::Chart : public QWidget {
         if (InkAreas::recording()) {
             QPainter painter(this);
             view_.paintChart(painter);
+            paintCurrent(painter);
             return;
         }
         const qreal ratio = devicePixelRatioF();
