@@ -611,6 +611,8 @@ inline void saveGoalAndPomodoro(QuilloryApp& app, MainWindow& window) {
             return skip(QStringLiteral("stats-goal-editor") + suffix, QStringLiteral("no statistics panel"));
         stats->openGoalEditor();
         saveAtWindowSizes(&window, QStringLiteral("stats-goal-editor") + suffix);
+        // The keyboard check's Escape in the goal field closes the editor, as a writer's does.
+        stats->openGoalEditor();
         if (auto* field = stats->findChild<QLineEdit*>(QStringLiteral("goalField")))
             field->setText(QStringLiteral("lots"));
         stats->saveGoal();
