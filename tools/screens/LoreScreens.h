@@ -73,9 +73,12 @@ inline void saveLoreAndBestiary(QuilloryApp& app, QWidget& window,
         lore->openEntry(vm.world().worldItems().value(0));
         if (WorldItemDossierView* page = lore->dossier()) {
             inBothLooks(app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-") + look); });
-            page->startEditing();
-            inBothLooks(
-                app, [&](const QString& look) { save(lore, QStringLiteral("world-entry-editing-") + look); });
+            // Each look opens the edit again: the keyboard check's Escape in a field closes it, as a
+            // writer's does.
+            inBothLooks(app, [&](const QString& look) {
+                page->startEditing();
+                save(lore, QStringLiteral("world-entry-editing-") + look);
+            });
             page->cancelEditing();
         }
         lore->openEntry(vm.world().worldItems().value(3));
