@@ -31,6 +31,8 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneEditSession.h"
+#include "Views/Editor/FocusModeView.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -822,21 +824,27 @@ void RandomWriter::releaseLock() {
 
 void RandomWriter::followOwedWords() {
     if (owed_.isEmpty()) return;
-    QList<SceneEditorView*> editors;
-    for (QWidget* window : QApplication::topLevelWidgets())
+    // Every writable box showing a scene: its editor, and focus mode's page, where the writer can
+    // take a word out as well.
+    QList<std::pair<qint64, QTextEdit*>> shownBoxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
         for (SceneEditorView* view : window->findChildren<SceneEditorView*>())
-            if (view->isVisible() && view->scene().id) editors.append(view);
+            if (view->isVisible() && view->scene().id)
+                shownBoxes.append({*view->scene().id, view->editor()->textView()});
+        for (FocusModeView* focus : window->findChildren<FocusModeView*>())
+            if (focus->isVisible() && focus->session().sceneId())
+                shownBoxes.append({*focus->session().sceneId(), focus->editor()->textView()});
+    }
     for (qsizetype i = 0; i < owed_.size();) {
         OwedWord& owed = owed_[i];
-        SceneEditorView* shown = nullptr;
-        for (SceneEditorView* view : editors)
-            if (*view->scene().id == owed.sceneId && !view->editor()->textView()->isReadOnly()) shown = view;
+        QTextEdit* shown = nullptr;
+        for (const auto& [sceneId, box] : shownBoxes)
+            if (sceneId == owed.sceneId && !box->isReadOnly()) shown = box;
         if (!shown) {
-            owed.shownBy = nullptr;
             ++i;
             continue;
         }
-        if (shown->editor()->textView()->toPlainText().contains(owed.word)) {
+        if (shown->toPlainText().contains(owed.word)) {
             owed.shownBy = shown;
             ++i;
             continue;

@@ -154,7 +154,8 @@ TEST_P(RandomWriterRun, TheProgramLivesAndKeepsEveryWord) {
                  writer.eventsSent(), clock.elapsed(), writer.locksTaken());
     const QString replay = u"\nseed " + QString::number(seed) + u"; the last events:\n  " +
                            writer.lastEvents().join(QStringLiteral("\n  "));
-    EXPECT_EQ(writer.problems(), QStringList()) << replay.toStdString();
+    EXPECT_TRUE(writer.problems().isEmpty())
+        << writer.problems().join(QStringLiteral("\n")).toStdString() << replay.toStdString();
 
     // Whatever the editor shows of the open scene is what the library holds once it has stored it.
     vm().flushPendingEditorSave();
@@ -177,7 +178,8 @@ TEST_P(RandomWriterRun, TheProgramLivesAndKeepsEveryWord) {
     EXPECT_TRUE(window().close()) << replay.toStdString();
     drainEvents();
     EXPECT_EQ(asked, QStringList()) << replay.toStdString();
-    EXPECT_EQ(writer.lostWords(), QStringList()) << replay.toStdString();
+    EXPECT_TRUE(writer.lostWords().isEmpty())
+        << writer.lostWords().join(QStringLiteral("\n")).toStdString() << replay.toStdString();
     EXPECT_EQ(integrityProblems(db), QStringList()) << replay.toStdString();
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
 }
