@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -40,6 +41,10 @@
 
 // Present only in a sanitized build: lets a crash print the events that led to it.
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
+// Likewise. Qt's own code is not instrumented: a timer firing on a freed object crashes inside Qt
+// without naming the object; looked at before delivery, its allocation and its freeing are printed.
+extern "C" __attribute__((weak)) int __asan_address_is_poisoned(const volatile void* address);
+extern "C" __attribute__((weak)) void __asan_describe_address(void* address);
 
 namespace quillory::test {
 
@@ -60,6 +65,17 @@ void printEventLog() {
     std::fprintf(stderr, "replay: QUILLORY_RANDOM_SEED=%u (and the same QUILLORY_RANDOM_EVENTS)\n",
                  currentSeed);
     std::fflush(stderr);
+}
+
+bool timerOnAFreedObject(void** data) {
+    auto* receiver = static_cast<QObject*>(data[0]);
+    const auto* event = static_cast<const QEvent*>(data[1]);
+    if (!event || event->type() != QEvent::Timer || !__asan_address_is_poisoned(receiver)) return false;
+    std::fprintf(stderr, "random writer: a timer fired on the freed object %p:\n",
+                 static_cast<void*>(receiver));
+    __asan_describe_address(receiver);
+    printEventLog();
+    std::abort();
 }
 
 const QStringList& texts() {
@@ -120,6 +136,8 @@ RandomWriter::RandomWriter(QuilloryApp& app, quint32 seed, int events)
     currentSeed = seed;
     eventLog().clear();
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(printEventLog);
+    if (__asan_address_is_poisoned && __asan_describe_address)
+        QInternal::registerCallback(QInternal::EventNotifyCallback, timerOnAFreedObject);
     for (const char* scheme : {"http", "https", "file", "mailto", "ftp"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
 }
@@ -129,6 +147,8 @@ RandomWriter::~RandomWriter() {
     for (const char* scheme : {"http", "https", "file", "mailto", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+    if (__asan_address_is_poisoned && __asan_describe_address)
+        QInternal::unregisterCallback(QInternal::EventNotifyCallback, timerOnAFreedObject);
 }
 
 void RandomWriter::openUrl(const QUrl& url) {
