@@ -48,7 +48,7 @@ Analyze and provide feedback on:
 
 Identify strengths and weaknesses with specific examples.)");
 
-const QString kCharacterClosing = QStringLiteral(R"(
+const QString kCharacterFeedbackClosing = QStringLiteral(R"(
 
 Analyze and provide feedback on:
 • Character distinctiveness and depth
@@ -75,7 +75,7 @@ Check for consistency issues in:
 
 Flag any inconsistencies you find with specific references to the text.)");
 
-const QString kLocationClosing = QStringLiteral(R"(
+const QString kLocationFeedbackClosing = QStringLiteral(R"(
 
 Provide feedback and suggestions on:
 • Physical details and authenticity
@@ -108,7 +108,7 @@ const FeedbackPrompt kFeedbackPrompts[] = {
     {AIMode::character,
      QStringLiteral("You are a professional character development editor. Review this manuscript "
                     "excerpt:\n\nMANUSCRIPT:\n"),
-     false, kCharacterClosing},
+     false, kCharacterFeedbackClosing},
     {AIMode::consistency,
      QStringLiteral("You are a professional continuity editor checking story consistency. Review this "
                     "manuscript:\n\nMANUSCRIPT:\n"),
@@ -124,7 +124,7 @@ QString buildWritingPrompt(const AIService::WritingAssistanceRequest& request) {
                request.locationPrompt.value_or(QStringLiteral("No specific prompt provided")) +
                QStringLiteral("\n\nEXISTING LOCATIONS FOR CONTEXT:\n") +
                buildLocationContext(request.locations) + QStringLiteral("\n\nSTORY GENRE:\n") +
-               request.genre.value_or(QStringLiteral("Not specified")) + kLocationClosing;
+               request.genre.value_or(QStringLiteral("Not specified")) + kLocationFeedbackClosing;
 
     const QString content = SceneText::plainText(request.content);
     const QString characters =
