@@ -9,5 +9,5 @@ set_source_files_properties(${dir}/RandomWriter.cpp ${dir}/RandomWriterTests.cpp
 add_test(NAME RandomWriterLong
          COMMAND test_App --gtest_filter=Ci/RandomWriterRun.TheProgramLivesAndKeepsEveryWord/seed1)
 set_tests_properties(RandomWriterLong PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;QUILLORY_RANDOM_SEED=317;QUILLORY_RANDOM_EVENTS=4000;QUILLORY_RANDOM_FAILURES=0"
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;QUILLORY_RANDOM_SEED=317;QUILLORY_RANDOM_EVENTS=4000"
   COST 20000 TIMEOUT 1500)
