@@ -2,8 +2,72 @@
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/KeptSceneDetails.h"
 
 namespace quillory {
+
+namespace {
+
+// The kept copies, per editor area (a child of it).
+class KeptDetails : public QObject {
+  public:
+    static KeptDetails* find(EditorArea& area) {
+        return static_cast<KeptDetails*>(area.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static KeptDetails& of(EditorArea& area) {
+        if (KeptDetails* kept = find(area)) return *kept;
+        return *new KeptDetails(area);
+    }
+
+    void keep(qint64 sceneId, const SceneDetailsEdit& edit) {
+        SceneDetailsEdit& kept = kept_[sceneId];
+        const auto over = [](auto& older, const auto& newer) {
+            if (newer) older = newer;
+        };
+        over(kept.title, edit.title);
+        over(kept.summary, edit.summary);
+        over(kept.purpose, edit.purpose);
+        over(kept.conflict, edit.conflict);
+        over(kept.notes, edit.notes);
+        over(kept.tags, edit.tags);
+        over(kept.storyDateLabel, edit.storyDateLabel);
+    }
+    std::optional<SceneDetailsEdit> take(qint64 sceneId) {
+        const auto found = kept_.find(sceneId);
+        if (found == kept_.end()) return std::nullopt;
+        SceneDetailsEdit taken = *found;
+        kept_.erase(found);
+        return taken;
+    }
+
+  private:
+    explicit KeptDetails(EditorArea& area) : QObject(&area), area_(area) {
+        setObjectName(name());
+        // Direct: whoever asks reads the store right after the signal returns.
+        connect(
+            &area, &EditorArea::pendingSaveFlushRequested, this, [this] { store(); }, Qt::DirectConnection);
+    }
+    static QString name() { return QStringLiteral("keptSceneDetails"); }
+
+    void store() {
+        for (const qint64 sceneId : kept_.keys())
+            if (area_.storeSceneDetails(sceneId, kept_.value(sceneId))) kept_.remove(sceneId);
+    }
+
+    EditorArea& area_;
+    QMap<qint64, SceneDetailsEdit> kept_;
+};
+
+}  // namespace
+
+void KeptSceneDetails::keep(EditorArea& area, qint64 sceneId, const SceneDetailsEdit& edit) {
+    KeptDetails::of(area).keep(sceneId, edit);
+}
+
+std::optional<SceneDetailsEdit> KeptSceneDetails::take(EditorArea& area, qint64 sceneId) {
+    KeptDetails* kept = KeptDetails::find(area);
+    return kept ? kept->take(sceneId) : std::nullopt;
+}
 
 void EditorArea::loadSceneComments(qint64 sceneId) {
     QList<SceneComment> comments;

@@ -22,6 +22,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Style/FocusRing.h"
@@ -243,6 +244,51 @@ TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
         }
     }
     EXPECT_EQ(vm().gatherExportDocument(QString())->manuscript.currentWordCount, before);
+}
+
+// A scene's conflict typed in the inspector while another program holds the library comes back
+// with its scene, however the writer left it, and is stored once the library is free; the bar goes.
+TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    addBook(QStringLiteral("Other Book"));
+    showLoaded();
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another scene", [&] { clickScene(scenes.last()); }},
+        {"another book", [&] { clickBook(QStringLiteral("Other Book")); }},
+    };
+    QString conflict;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        clickBook(QStringLiteral("Salt Road"));
+        clickScene(scenes.first());
+        if (!vm().showSceneInspector())
+            press(editor()->editor()->textView(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+        auto* field = window().findChild<QPlainTextEdit*>(QStringLiteral("conflictField"));
+        ASSERT_TRUE(field && field->isVisible());
+        auto held = std::make_unique<HeldLibrary>(db.databasePath());
+        field->moveCursor(QTextCursor::End);
+        const QString typed = QStringLiteral("The tide %1. ").arg(way.way);
+        QTest::keyClicks(field, typed);
+        conflict += typed;
+        auto* inspector = window().findChild<SceneInspectorView*>();
+        QMetaObject::invokeMethod(&inspector->saveTimer(), "timeout");  // the pause passes
+        drainEvents();
+        ASSERT_NE(db.fetchScene(*scenes.first().id)->conflict, conflict);
+
+        way.leave();
+        held.reset();
+        clickBook(QStringLiteral("Salt Road"));
+        clickScene(scenes.first());
+        field = window().findChild<QPlainTextEdit*>(QStringLiteral("conflictField"));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->toPlainText(), conflict);
+        press(editor()->editor()->textView(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(db.fetchScene(*scenes.first().id)->conflict, conflict);
+        EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+    }
 }
 
 // Typing that cannot be stored is neither lost silently nor reported twice: the header says so, the

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Models/Scene.h"
+#include "ViewModels/SceneDetailsEdit.h"
 
 class QComboBox;
 class QLabel;
@@ -72,6 +73,8 @@ class SceneInspectorView : public QWidget {
     void followChapter();
     void edited(Copy copy);
     void save();
+    SceneDetailsEdit pendingEdit() const;
+    void keepRefused();
     void setStatus(ContentStatus status);
     void setPOV(std::optional<qint64> characterId);
     void refreshHeader();
