@@ -17,6 +17,9 @@ namespace KeptSceneDetails {
 void keep(EditorArea& area, qint64 sceneId, const SceneDetailsEdit& edit);
 // The scene's kept copies, no longer kept: the caller stores them.
 std::optional<SceneDetailsEdit> take(EditorArea& area, qint64 sceneId);
+// The notes of a scene's chapter typed beside it, kept the same way (stored with `tags`).
+void keepChapterNotes(EditorArea& area, qint64 chapterId, const QString& notes, const QStringList& tags);
+std::optional<QString> takeChapterNotes(EditorArea& area, qint64 chapterId);
 
 }  // namespace KeptSceneDetails
 

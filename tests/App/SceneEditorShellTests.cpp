@@ -246,8 +246,9 @@ TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
     EXPECT_EQ(vm().gatherExportDocument(QString())->manuscript.currentWordCount, before);
 }
 
-// A scene's conflict typed in the inspector while another program holds the library comes back
-// with its scene, however the writer left it, and is stored once the library is free; the bar goes.
+// A scene's conflict and its chapter's notes typed in the inspector while another program holds the
+// library come back with the scene, however the writer left it, and are stored once the library is
+// free; the bar goes.
 TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
     const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
     addBook(QStringLiteral("Other Book"));
@@ -259,34 +260,42 @@ TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
         {"another scene", [&] { clickScene(scenes.last()); }},
         {"another book", [&] { clickBook(QStringLiteral("Other Book")); }},
     };
-    QString conflict;
+    const QStringList fields = {QStringLiteral("conflictField"), QStringLiteral("chapterNotesField")};
+    const auto stored = [&](const QString& field) {
+        const Scene scene = *db.fetchScene(*scenes.first().id);
+        return field == fields.first() ? scene.conflict : db.fetchChapter(scene.chapterId)->notes;
+    };
+    QString typed;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
         clickBook(QStringLiteral("Salt Road"));
         clickScene(scenes.first());
         if (!vm().showSceneInspector())
             press(editor()->editor()->textView(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
-        auto* field = window().findChild<QPlainTextEdit*>(QStringLiteral("conflictField"));
-        ASSERT_TRUE(field && field->isVisible());
         auto held = std::make_unique<HeldLibrary>(db.databasePath());
-        field->moveCursor(QTextCursor::End);
-        const QString typed = QStringLiteral("The tide %1. ").arg(way.way);
-        QTest::keyClicks(field, typed);
-        conflict += typed;
+        typed += QStringLiteral("The tide %1. ").arg(way.way);
+        for (const QString& name : fields) {
+            auto* field = window().findChild<QPlainTextEdit*>(name);
+            ASSERT_TRUE(field && field->isVisible()) << name.toStdString();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
         auto* inspector = window().findChild<SceneInspectorView*>();
         QMetaObject::invokeMethod(&inspector->saveTimer(), "timeout");  // the pause passes
         drainEvents();
-        ASSERT_NE(db.fetchScene(*scenes.first().id)->conflict, conflict);
+        ASSERT_NE(stored(fields.first()), typed);
 
         way.leave();
         held.reset();
         clickBook(QStringLiteral("Salt Road"));
         clickScene(scenes.first());
-        field = window().findChild<QPlainTextEdit*>(QStringLiteral("conflictField"));
-        ASSERT_TRUE(field);
-        EXPECT_EQ(field->toPlainText(), conflict);
+        for (const QString& name : fields) {
+            auto* field = window().findChild<QPlainTextEdit*>(name);
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->toPlainText().toStdString(), typed.toStdString()) << name.toStdString();
+        }
         press(editor()->editor()->textView(), Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(db.fetchScene(*scenes.first().id)->conflict, conflict);
+        for (const QString& name : fields) EXPECT_EQ(stored(name).toStdString(), typed.toStdString());
         EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
     }
 }

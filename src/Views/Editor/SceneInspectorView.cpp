@@ -425,6 +425,13 @@ void SceneInspectorView::seed() {
     }
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
     setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
+    if (const std::optional<QString> kept =
+            KeptSceneDetails::takeChapterNotes(viewModel_, scene_.chapterId)) {
+        setCopyText(Copy::chapterNotes, *kept);
+        edited_.insert(Copy::chapterNotes);
+        pendingSceneId_ = scene_.id;
+        saveTimer_->start();
+    }
     refreshChips();
 }
 
@@ -496,10 +503,12 @@ SceneDetailsEdit SceneInspectorView::pendingEdit() const {
 // The panel leaves its scene: copies the library still refuses are kept for the scene's next panel.
 void SceneInspectorView::keepRefused() {
     flush();
-    const QSet<Copy> sceneCopies = edited_ - QSet<Copy>{Copy::chapterNotes};
-    if (sceneCopies.isEmpty() || !scene_.id || pendingSceneId_ != scene_.id) return;
-    KeptSceneDetails::keep(viewModel_, *scene_.id, pendingEdit());
-    edited_ -= sceneCopies;
+    if (!scene_.id || pendingSceneId_ != scene_.id) return;
+    if (edited_.remove(Copy::chapterNotes))
+        KeptSceneDetails::keepChapterNotes(viewModel_, scene_.chapterId, chapterNotes_->toPlainText(),
+                                           chapterTags_);
+    if (!edited_.isEmpty()) KeptSceneDetails::keep(viewModel_, *scene_.id, pendingEdit());
+    edited_.clear();
 }
 
 void SceneInspectorView::save() {
@@ -511,14 +520,13 @@ void SceneInspectorView::save() {
     if (!sceneCopies.isEmpty() && viewModel_.storeSceneDetails(*scene_.id, pendingEdit()))
         edited_ -= sceneCopies;
     if (edited.contains(Copy::chapterNotes)) {
-        const std::optional<Chapter> chapter = viewModel_.selectedChapter();
+        // Typed while the scene's chapter was shown: they go to it, also once another is chosen.
+        const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
+        const bool shown = chapter && chapter->id == scene_.chapterId;
         const QString notes = chapterNotes_->toPlainText();
-        if (!chapter || !chapter->id || *chapter->id != scene_.chapterId) {
+        if ((shown && chapter->notes == notes) ||
+            viewModel_.saveChapterNotes(scene_.chapterId, notes, shown ? chapter->tags : chapterTags_))
             edited_.remove(Copy::chapterNotes);
-        } else if (chapter->notes == notes ||
-                   viewModel_.saveChapterNotes(*chapter->id, notes, chapter->tags)) {
-            edited_.remove(Copy::chapterNotes);
-        }
     }
 }
 
@@ -582,7 +590,9 @@ void SceneInspectorView::refreshChapterSection() {
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
     const bool shown = chapter && chapter->id && *chapter->id == scene_.chapterId;
     chapterSection_->setVisible(shown);
-    if (shown) chapterLabel_->setText((QStringLiteral("Chapter notes — ") + chapter->title).toUpper());
+    if (!shown) return;
+    chapterLabel_->setText((QStringLiteral("Chapter notes — ") + chapter->title).toUpper());
+    chapterTags_ = chapter->tags;
 }
 
 }  // namespace quillory

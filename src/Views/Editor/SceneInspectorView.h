@@ -93,6 +93,8 @@ class SceneInspectorView : public QWidget {
     QHash<Copy, QWidget*> fields_;
     bool seeding_ = false;
     std::optional<qint64> pendingSceneId_;
+    // The tags of the scene's chapter when last shown, stored beside its notes.
+    QStringList chapterTags_;
     QTimer* saveTimer_;
 
     QLabel* words_;
