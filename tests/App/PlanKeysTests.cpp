@@ -131,7 +131,8 @@ TEST_F(PlanKeys, APasteOnACurrentSceneCellReachesItThroughTheEditMenu) {
 }
 
 // A plan's step typed while another program holds the library comes back with the plan after the
-// writer left for another section, and is stored once the library is free; the bar goes with it.
+// writer left for another section (a close meanwhile asks), and is stored once the library is free;
+// the bar goes with it.
 TEST_F(PlanKeys, AStepTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
     openPlan(1);
     auto* editor = page()->findChild<PlanTextEdit*>(QStringLiteral("draftEditor"));
@@ -144,6 +145,14 @@ TEST_F(PlanKeys, AStepTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
 
     clickNav(QStringLiteral("Chapters"));
     ASSERT_FALSE(page());
+    // A close while the library still refuses it asks first.
+    int asked = 0;
+    window().setUnsavedQuestion([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(asked, 1);
     held.reset();
     clickNav(QStringLiteral("Snowflake Method"));
     ASSERT_TRUE(page());

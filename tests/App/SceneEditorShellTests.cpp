@@ -247,8 +247,8 @@ TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
 }
 
 // A scene's conflict and its chapter's notes typed in the inspector while another program holds the
-// library come back with the scene, however the writer left it, and are stored once the library is
-// free; the bar goes.
+// library come back with the scene, however the writer left it (a close meanwhile asks), and are
+// stored once the library is free; the bar goes.
 TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
     const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
     addBook(QStringLiteral("Other Book"));
@@ -265,6 +265,11 @@ TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
         const Scene scene = *db.fetchScene(*scenes.first().id);
         return field == fields.first() ? scene.conflict : db.fetchChapter(scene.chapterId)->notes;
     };
+    int asked = 0;
+    window().setUnsavedQuestion([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
     QString typed;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
@@ -286,6 +291,10 @@ TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
         ASSERT_NE(stored(fields.first()), typed);
 
         way.leave();
+        // A close while the library still refuses them asks first.
+        const int before = asked;
+        EXPECT_FALSE(window().close());
+        EXPECT_EQ(asked, before + 1);
         held.reset();
         clickBook(QStringLiteral("Salt Road"));
         clickScene(scenes.first());
