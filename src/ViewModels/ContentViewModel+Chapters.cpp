@@ -428,6 +428,9 @@ void ContentViewModel::refreshTotals(qint64 chapterId) {
     if (selectedManuscript_ && selectedManuscript_->id == manuscript->id) setSelectedManuscript(*manuscript);
 }
 
+// Apart from the scene's text: storing its facts does not answer a refusal of its text.
+constexpr const char* kSceneDetails = "scene details";
+
 bool ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<void(Scene&)>& change) {
     std::optional<Scene> row;
     try {
@@ -445,8 +448,10 @@ bool ContentViewModel::updateSceneMetadata(qint64 sceneId, const std::function<v
         stored = db_->saveScene(*row);
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to update scene metadata: "));
+        noteFailedRecord(kSceneDetails, sceneId);
         return false;
     }
+    noteStoredRecord(kSceneDetails, sceneId);
     if (selectedScene_ && selectedScene_->id == sceneId) setSelectedScene(stored);
     refreshScenes(chapterId);
     return true;

@@ -2,8 +2,94 @@
 #include "Platform/Log.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/KeptSceneDetails.h"
 
 namespace quillory {
+
+namespace {
+
+// The kept copies, per editor area (a child of it).
+class KeptDetails : public QObject {
+  public:
+    static KeptDetails* find(EditorArea& area) {
+        return static_cast<KeptDetails*>(area.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static KeptDetails& of(EditorArea& area) {
+        if (KeptDetails* kept = find(area)) return *kept;
+        return *new KeptDetails(area);
+    }
+
+    void keep(qint64 sceneId, const SceneDetailsEdit& edit) {
+        SceneDetailsEdit& kept = kept_[sceneId];
+        const auto over = [](auto& older, const auto& newer) {
+            if (newer) older = newer;
+        };
+        over(kept.title, edit.title);
+        over(kept.summary, edit.summary);
+        over(kept.purpose, edit.purpose);
+        over(kept.conflict, edit.conflict);
+        over(kept.notes, edit.notes);
+        over(kept.tags, edit.tags);
+        over(kept.storyDateLabel, edit.storyDateLabel);
+    }
+    void keepChapterNotes(qint64 chapterId, const QString& notes, const QStringList& tags) {
+        chapterNotes_.insert(chapterId, {notes, tags});
+    }
+    std::optional<QString> takeChapterNotes(qint64 chapterId) {
+        if (!chapterNotes_.contains(chapterId)) return std::nullopt;
+        return chapterNotes_.take(chapterId).first;
+    }
+    std::optional<SceneDetailsEdit> take(qint64 sceneId) {
+        const auto found = kept_.find(sceneId);
+        if (found == kept_.end()) return std::nullopt;
+        SceneDetailsEdit taken = *found;
+        kept_.erase(found);
+        return taken;
+    }
+
+  private:
+    explicit KeptDetails(EditorArea& area) : QObject(&area), area_(area) {
+        setObjectName(name());
+        // Direct: whoever asks reads the store right after the signal returns.
+        connect(
+            &area, &EditorArea::pendingSaveFlushRequested, this, [this] { store(); }, Qt::DirectConnection);
+    }
+    static QString name() { return QStringLiteral("keptSceneDetails"); }
+
+    void store() {
+        for (const qint64 sceneId : kept_.keys())
+            if (area_.storeSceneDetails(sceneId, kept_.value(sceneId))) kept_.remove(sceneId);
+        for (const qint64 chapterId : chapterNotes_.keys()) {
+            const QPair<QString, QStringList> notes = chapterNotes_.value(chapterId);
+            if (area_.saveChapterNotes(chapterId, notes.first, notes.second)) chapterNotes_.remove(chapterId);
+        }
+    }
+
+    EditorArea& area_;
+    QMap<qint64, SceneDetailsEdit> kept_;
+    QMap<qint64, QPair<QString, QStringList>> chapterNotes_;
+};
+
+}  // namespace
+
+void KeptSceneDetails::keep(EditorArea& area, qint64 sceneId, const SceneDetailsEdit& edit) {
+    KeptDetails::of(area).keep(sceneId, edit);
+}
+
+std::optional<SceneDetailsEdit> KeptSceneDetails::take(EditorArea& area, qint64 sceneId) {
+    KeptDetails* kept = KeptDetails::find(area);
+    return kept ? kept->take(sceneId) : std::nullopt;
+}
+
+void KeptSceneDetails::keepChapterNotes(EditorArea& area, qint64 chapterId, const QString& notes,
+                                        const QStringList& tags) {
+    KeptDetails::of(area).keepChapterNotes(chapterId, notes, tags);
+}
+
+std::optional<QString> KeptSceneDetails::takeChapterNotes(EditorArea& area, qint64 chapterId) {
+    KeptDetails* kept = KeptDetails::find(area);
+    return kept ? kept->takeChapterNotes(chapterId) : std::nullopt;
+}
 
 void EditorArea::loadSceneComments(qint64 sceneId) {
     QList<SceneComment> comments;
@@ -108,9 +194,11 @@ bool EditorArea::saveChapterNotes(qint64 chapterId, const QString& notes, const 
         stored = viewModel_.db_->saveChapterNotes(chapterId, notes, tags);
     } catch (...) {
         viewModel_.setError(std::current_exception());
+        viewModel_.noteFailedRecord(Chapter::tableName, chapterId);
         return false;
     }
     if (!stored) return false;
+    viewModel_.noteStoredRecord(Chapter::tableName, chapterId);
     viewModel_.post([this, chapter = *stored] {
         if (viewModel_.selectedChapter_ && viewModel_.selectedChapter_->id == chapter.id)
             viewModel_.setSelectedChapter(chapter);

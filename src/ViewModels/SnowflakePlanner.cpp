@@ -7,12 +7,69 @@
 #include "Platform/Log.h"
 #include "Services/AI/AIService.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/KeptPlanTexts.h"
 #include "ViewModels/RecordLists.h"
 #include "ViewModels/SettleOnce.h"
 
 namespace quillory {
 
 namespace {
+
+// The kept step texts, per planner (a child of it).
+class KeptStepTexts : public QObject {
+  public:
+    struct Kept {
+        qint64 projectId;
+        KeptPlanTexts::Text field;
+        QString text;
+    };
+
+    static KeptStepTexts* find(SnowflakePlanner& planner) {
+        return static_cast<KeptStepTexts*>(planner.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static KeptStepTexts& of(SnowflakePlanner& planner) {
+        if (KeptStepTexts* kept = find(planner)) return *kept;
+        return *new KeptStepTexts(planner);
+    }
+
+    void keep(qint64 projectId, KeptPlanTexts::Text field, const QString& text) {
+        take(projectId, field);
+        kept_.append({projectId, field, text});
+    }
+    std::optional<QString> take(qint64 projectId, KeptPlanTexts::Text field) {
+        for (qsizetype i = 0; i < kept_.size(); ++i)
+            if (kept_[i].projectId == projectId && kept_[i].field == field) return kept_.takeAt(i).text;
+        return std::nullopt;
+    }
+
+  private:
+    explicit KeptStepTexts(SnowflakePlanner& planner) : QObject(&planner), planner_(planner) {
+        setObjectName(name());
+        // Direct: whoever asks reads the store right after the signal returns.
+        connect(
+            &planner, &SnowflakePlanner::pendingSaveFlushRequested, this, [this] { store(); },
+            Qt::DirectConnection);
+        connect(
+            &planner, &SnowflakePlanner::flushRequested, this, [this] { store(); }, Qt::DirectConnection);
+    }
+    static QString name() { return QStringLiteral("keptPlanTexts"); }
+
+    void store() {
+        const QList<Kept> kept = std::exchange(kept_, {});
+        for (const Kept& each : kept) {
+            // A plan deleted meanwhile takes its texts with it.
+            if (std::none_of(planner_.snowflakeProjects().cbegin(), planner_.snowflakeProjects().cend(),
+                             [&each](const SnowflakeProject& p) { return p.id == each.projectId; }))
+                continue;
+            if (!planner_.updateProject(each.projectId,
+                                        [&each](SnowflakeProject& p) { p.*each.field = each.text; }))
+                keep(each.projectId, each.field, each.text);
+        }
+    }
+
+    SnowflakePlanner& planner_;
+    QList<Kept> kept_;
+};
 
 using SnowflakePrompts::CharacterStep;
 using SnowflakePrompts::TextStep;
@@ -99,6 +156,15 @@ void SnowflakePlanner::fail(const QString& logPrefix) {
 }
 
 // --- Project ---
+
+void KeptPlanTexts::keep(SnowflakePlanner& planner, qint64 projectId, Text field, const QString& text) {
+    KeptStepTexts::of(planner).keep(projectId, field, text);
+}
+
+std::optional<QString> KeptPlanTexts::take(SnowflakePlanner& planner, qint64 projectId, Text field) {
+    KeptStepTexts* kept = KeptStepTexts::find(planner);
+    return kept ? kept->take(projectId, field) : std::nullopt;
+}
 
 std::optional<SnowflakeProject> SnowflakePlanner::updateProject(qint64 id,
                                                                 const Change<SnowflakeProject>& change) {

@@ -3,9 +3,14 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "ShellFixture.h"
+#include "Support/HeldLibrary.h"
 #include "ViewModels/SnowflakePlanner.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/SidebarNavButton.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
 #include "Views/Snowflake/SnowflakeStepParts.h"
 
@@ -40,6 +45,11 @@ class PlanKeys : public ShellTest {
         for (auto* each : window().findChildren<SnowflakeProjectView*>())
             if (each->isVisible()) return each;
         return nullptr;
+    }
+    void clickNav(const QString& title) {
+        for (SidebarNavButton* button : window().findChild<LiterarySidebarView*>()->navButtons())
+            if (button->title() == title) QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
     }
     QTableView* scenes() { return page()->findChild<QTableView*>(QStringLiteral("sceneTable")); }
     // The plans stored.
@@ -118,4 +128,40 @@ TEST_F(PlanKeys, APasteOnACurrentSceneCellReachesItThroughTheEditMenu) {
     }
     EXPECT_EQ(db.fetchSnowflakeScenes(planId).constFirst().whatHappens, "Glass Tide");
     QGuiApplication::clipboard()->clear();
+}
+
+// A plan's step typed while another program holds the library comes back with the plan after the
+// writer left for another section (a close meanwhile asks), and is stored once the library is free;
+// the bar goes with it.
+TEST_F(PlanKeys, AStepTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
+    openPlan(1);
+    auto* editor = page()->findChild<PlanTextEdit*>(QStringLiteral("draftEditor"));
+    ASSERT_TRUE(editor);
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    editor->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(editor, QStringLiteral("A keeper's ledger."));
+    QMetaObject::invokeMethod(page()->findChild<QTimer*>(QStringLiteral("planEditTimer")), "timeout");
+    ASSERT_TRUE(db.fetchSnowflakeProject(planId)->step1Logline.isEmpty());
+
+    clickNav(QStringLiteral("Chapters"));
+    ASSERT_FALSE(page());
+    // A close while the library still refuses it asks first.
+    int asked = 0;
+    window().setUnsavedQuestion([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(asked, 1);
+    held.reset();
+    clickNav(QStringLiteral("Snowflake Method"));
+    ASSERT_TRUE(page());
+    editor = page()->findChild<PlanTextEdit*>(QStringLiteral("draftEditor"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->rawText(), QStringLiteral("A keeper's ledger."));
+    // Onwards from the writing: it is stored as it leaves.
+    editor->setFocus(Qt::TabFocusReason);
+    press(editor, Qt::Key_Tab, {});
+    EXPECT_EQ(db.fetchSnowflakeProject(planId)->step1Logline, QStringLiteral("A keeper's ledger."));
+    EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
 }

@@ -22,6 +22,7 @@
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
+#include "Views/Editor/SceneInspectorView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Style/FocusRing.h"
@@ -243,6 +244,69 @@ TEST_F(ShellRoads, DiscardingARewritePutsTheBooksTotalBackAtOnce) {
         }
     }
     EXPECT_EQ(vm().gatherExportDocument(QString())->manuscript.currentWordCount, before);
+}
+
+// A scene's conflict and its chapter's notes typed in the inspector while another program holds the
+// library come back with the scene, however the writer left it (a close meanwhile asks), and are
+// stored once the library is free; the bar goes.
+TEST_F(ShellRoads, InspectorTypingTheLibraryRefusedComesBackWithItsScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    addBook(QStringLiteral("Other Book"));
+    showLoaded();
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"another scene", [&] { clickScene(scenes.last()); }},
+        {"another book", [&] { clickBook(QStringLiteral("Other Book")); }},
+    };
+    const QStringList fields = {QStringLiteral("conflictField"), QStringLiteral("chapterNotesField")};
+    const auto stored = [&](const QString& field) {
+        const Scene scene = *db.fetchScene(*scenes.first().id);
+        return field == fields.first() ? scene.conflict : db.fetchChapter(scene.chapterId)->notes;
+    };
+    int asked = 0;
+    window().setUnsavedQuestion([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
+    QString typed;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        clickBook(QStringLiteral("Salt Road"));
+        clickScene(scenes.first());
+        if (!vm().showSceneInspector())
+            press(editor()->editor()->textView(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+        auto held = std::make_unique<HeldLibrary>(db.databasePath());
+        typed += QStringLiteral("The tide %1. ").arg(way.way);
+        for (const QString& name : fields) {
+            auto* field = window().findChild<QPlainTextEdit*>(name);
+            ASSERT_TRUE(field && field->isVisible()) << name.toStdString();
+            field->selectAll();
+            QTest::keyClicks(field, typed);
+        }
+        auto* inspector = window().findChild<SceneInspectorView*>();
+        QMetaObject::invokeMethod(&inspector->saveTimer(), "timeout");  // the pause passes
+        drainEvents();
+        ASSERT_NE(stored(fields.first()), typed);
+
+        way.leave();
+        // A close while the library still refuses them asks first.
+        const int before = asked;
+        EXPECT_FALSE(window().close());
+        EXPECT_EQ(asked, before + 1);
+        held.reset();
+        clickBook(QStringLiteral("Salt Road"));
+        clickScene(scenes.first());
+        for (const QString& name : fields) {
+            auto* field = window().findChild<QPlainTextEdit*>(name);
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->toPlainText().toStdString(), typed.toStdString()) << name.toStdString();
+        }
+        press(editor()->editor()->textView(), Qt::Key_S, Qt::ControlModifier);
+        for (const QString& name : fields) EXPECT_EQ(stored(name).toStdString(), typed.toStdString());
+        EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+    }
 }
 
 // Typing that cannot be stored is neither lost silently nor reported twice: the header says so, the

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/KeptSceneDetails.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/ActionText.h"
 #include "Views/Components/Decor.h"
@@ -180,7 +181,7 @@ SceneInspectorView::SceneInspectorView(EditorArea& viewModel, Scene scene, QWidg
 
 // The panel goes with its editor: what was typed is stored first.
 SceneInspectorView::~SceneInspectorView() {
-    flush();
+    keepRefused();
 }
 
 QWidget* SceneInspectorView::buildHeader() {
@@ -404,8 +405,33 @@ bool SceneInspectorView::copyMatches(Copy copy, const Scene& scene) const {
 void SceneInspectorView::seed() {
     edited_.clear();
     for (Copy copy : kSceneCopies) setCopyText(copy, seedText(copy, scene_));
+    // Copies the library refused while the scene was left come back, still to be stored.
+    if (const std::optional<SceneDetailsEdit> kept =
+            scene_.id ? KeptSceneDetails::take(viewModel_, *scene_.id) : std::nullopt) {
+        const auto bring = [this](Copy copy, const std::optional<QString>& text) {
+            if (!text) return;
+            setCopyText(copy, *text);
+            edited_.insert(copy);
+        };
+        bring(Copy::title, kept->title);
+        bring(Copy::summary, kept->summary);
+        bring(Copy::purpose, kept->purpose);
+        bring(Copy::conflict, kept->conflict);
+        bring(Copy::notes, kept->notes);
+        if (kept->tags) bring(Copy::tags, kept->tags->join(QStringLiteral(", ")));
+        if (kept->storyDateLabel) bring(Copy::storyDate, kept->storyDateLabel->value_or(QString()));
+        pendingSceneId_ = scene_.id;
+        saveTimer_->start();
+    }
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
     setCopyText(Copy::chapterNotes, chapter ? chapter->notes : QString());
+    if (const std::optional<QString> kept =
+            KeptSceneDetails::takeChapterNotes(viewModel_, scene_.chapterId)) {
+        setCopyText(Copy::chapterNotes, *kept);
+        edited_.insert(Copy::chapterNotes);
+        pendingSceneId_ = scene_.id;
+        saveTimer_->start();
+    }
     refreshChips();
 }
 
@@ -423,7 +449,7 @@ void SceneInspectorView::followChapter() {
 
 void SceneInspectorView::setScene(Scene scene) {
     if (scene.id != scene_.id) {
-        flush();
+        keepRefused();
         scene_ = std::move(scene);
         seed();
     } else {
@@ -461,39 +487,46 @@ void SceneInspectorView::flush() {
     save();
 }
 
+// The scene's copies typed in and not stored yet.
+SceneDetailsEdit SceneInspectorView::pendingEdit() const {
+    SceneDetailsEdit edit;
+    if (edited_.contains(Copy::title)) edit.title = trimmed(title_->text());
+    if (edited_.contains(Copy::summary)) edit.summary = summary_->toPlainText();
+    if (edited_.contains(Copy::purpose)) edit.purpose = purpose_->toPlainText();
+    if (edited_.contains(Copy::conflict)) edit.conflict = conflict_->toPlainText();
+    if (edited_.contains(Copy::notes)) edit.notes = notes_->toPlainText();
+    if (edited_.contains(Copy::tags)) edit.tags = parsedTags(tags_->text());
+    if (edited_.contains(Copy::storyDate)) edit.storyDateLabel = storyDateOf(storyDate_->text());
+    return edit;
+}
+
+// The panel leaves its scene: copies the library still refuses are kept for the scene's next panel.
+void SceneInspectorView::keepRefused() {
+    flush();
+    if (!scene_.id || pendingSceneId_ != scene_.id) return;
+    if (edited_.remove(Copy::chapterNotes))
+        KeptSceneDetails::keepChapterNotes(viewModel_, scene_.chapterId, chapterNotes_->toPlainText(),
+                                           chapterTags_);
+    if (!edited_.isEmpty()) KeptSceneDetails::keep(viewModel_, *scene_.id, pendingEdit());
+    edited_.clear();
+}
+
 void SceneInspectorView::save() {
     saveTimer_->stop();
     if (edited_.isEmpty() || !scene_.id || pendingSceneId_ != scene_.id) return;
     const QSet<Copy> edited = edited_;
     const QSet<Copy> sceneCopies = edited - QSet<Copy>{Copy::chapterNotes};
-    bool stored = true;
-    if (!sceneCopies.isEmpty()) {
-        const QString title = trimmed(title_->text()), summary = summary_->toPlainText(),
-                      purpose = purpose_->toPlainText(), conflict = conflict_->toPlainText(),
-                      notes = notes_->toPlainText();
-        const QStringList tags = parsedTags(tags_->text());
-        const std::optional<QString> date = storyDateOf(storyDate_->text());
-        // A failed store is reported by the view model (the message bar); the copies stay typed.
-        SceneDetailsEdit edit;
-        if (sceneCopies.contains(Copy::title)) edit.title = title;
-        if (sceneCopies.contains(Copy::summary)) edit.summary = summary;
-        if (sceneCopies.contains(Copy::purpose)) edit.purpose = purpose;
-        if (sceneCopies.contains(Copy::conflict)) edit.conflict = conflict;
-        if (sceneCopies.contains(Copy::notes)) edit.notes = notes;
-        if (sceneCopies.contains(Copy::tags)) edit.tags = tags;
-        if (sceneCopies.contains(Copy::storyDate)) edit.storyDateLabel = date;
-        stored = viewModel_.storeSceneDetails(*scene_.id, edit);
-        if (stored) edited_ -= sceneCopies;
-    }
+    // A failed store is reported by the view model (the message bar); the copies stay typed.
+    if (!sceneCopies.isEmpty() && viewModel_.storeSceneDetails(*scene_.id, pendingEdit()))
+        edited_ -= sceneCopies;
     if (edited.contains(Copy::chapterNotes)) {
-        const std::optional<Chapter> chapter = viewModel_.selectedChapter();
+        // Typed while the scene's chapter was shown: they go to it, also once another is chosen.
+        const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
+        const bool shown = chapter && chapter->id == scene_.chapterId;
         const QString notes = chapterNotes_->toPlainText();
-        if (!chapter || !chapter->id || *chapter->id != scene_.chapterId) {
+        if ((shown && chapter->notes == notes) ||
+            viewModel_.saveChapterNotes(scene_.chapterId, notes, shown ? chapter->tags : chapterTags_))
             edited_.remove(Copy::chapterNotes);
-        } else if (chapter->notes == notes ||
-                   viewModel_.saveChapterNotes(*chapter->id, notes, chapter->tags)) {
-            edited_.remove(Copy::chapterNotes);
-        }
     }
 }
 
@@ -557,7 +590,9 @@ void SceneInspectorView::refreshChapterSection() {
     const std::optional<Chapter>& chapter = viewModel_.selectedChapter();
     const bool shown = chapter && chapter->id && *chapter->id == scene_.chapterId;
     chapterSection_->setVisible(shown);
-    if (shown) chapterLabel_->setText((QStringLiteral("Chapter notes — ") + chapter->title).toUpper());
+    if (!shown) return;
+    chapterLabel_->setText((QStringLiteral("Chapter notes — ") + chapter->title).toUpper());
+    chapterTags_ = chapter->tags;
 }
 
 }  // namespace quillory

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Models/Scene.h"
+#include "ViewModels/SceneDetailsEdit.h"
 
 class QComboBox;
 class QLabel;
@@ -72,6 +73,8 @@ class SceneInspectorView : public QWidget {
     void followChapter();
     void edited(Copy copy);
     void save();
+    SceneDetailsEdit pendingEdit() const;
+    void keepRefused();
     void setStatus(ContentStatus status);
     void setPOV(std::optional<qint64> characterId);
     void refreshHeader();
@@ -90,6 +93,8 @@ class SceneInspectorView : public QWidget {
     QHash<Copy, QWidget*> fields_;
     bool seeding_ = false;
     std::optional<qint64> pendingSceneId_;
+    // The tags of the scene's chapter when last shown, stored beside its notes.
+    QStringList chapterTags_;
     QTimer* saveTimer_;
 
     QLabel* words_;

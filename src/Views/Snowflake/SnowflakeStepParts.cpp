@@ -55,9 +55,10 @@ bool PlanEdit::flush() {
     return false;
 }
 
-void PlanEdit::finish() {
-    flush();
+bool PlanEdit::finish() {
+    const bool stored = flush();
     store_ = nullptr;
+    return stored;
 }
 
 PlanTextEdit::PlanTextEdit(const QString& objectName, QWidget* parent) : QPlainTextEdit(parent) {

@@ -42,8 +42,8 @@ class PlanEdit : public QObject {
 
     void changed();
     bool flush();
-    // The last flush, when the owner goes: nothing is stored after it.
-    void finish();
+    // The last flush, when the owner goes: nothing is stored after it. False when the library refused it.
+    bool finish();
     bool isPending() const { return pending_; }
 
   private:

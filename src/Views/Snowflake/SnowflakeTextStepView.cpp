@@ -5,6 +5,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "ViewModels/KeptPlanTexts.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Decor.h"
@@ -145,8 +146,12 @@ SnowflakeTextStepView::SnowflakeTextStepView(SnowflakePlanner& viewModel, Step s
 
     edit_ = new PlanEdit(
         planner_, [this] { return store(); }, this);
-    // Loading is not an edit: opening a step writes nothing.
-    editor_->load(project_.*field_);
+    // Loading is not an edit: opening a step writes nothing. A text the library refused when the step
+    // was last left comes back, still to be stored.
+    const std::optional<QString> kept =
+        project_.id ? KeptPlanTexts::take(planner_, *project_.id, field_) : std::nullopt;
+    editor_->load(kept.value_or(project_.*field_));
+    if (kept) edit_->changed();
     connect(editor_, &PlanTextEdit::edited, this, [this] {
         edit_->changed();
         refreshButton();
@@ -157,7 +162,8 @@ SnowflakeTextStepView::SnowflakeTextStepView(SnowflakePlanner& viewModel, Step s
 }
 
 SnowflakeTextStepView::~SnowflakeTextStepView() {
-    edit_->finish();
+    if (!edit_->finish() && project_.id)
+        KeptPlanTexts::keep(planner_, *project_.id, field_, editor_->rawText());
 }
 
 const QString& SnowflakeTextStepView::source() const {
