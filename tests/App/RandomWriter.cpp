@@ -865,17 +865,30 @@ void RandomWriter::followOwedWords() {
             continue;
         }
         if (shown->toPlainText().contains(owed.word)) {
+            if (owed.shownBy != shown)
+                note(QStringLiteral("scene %1 shown with \"%2\" by %3")
+                         .arg(owed.sceneId)
+                         .arg(owed.word, describe(shown)));
             owed.shownBy = shown;
             ++i;
             continue;
         }
-        if (owed.shownBy != shown)
-            problems_.append(QStringLiteral("#%1 scene %2 opened without \"%3\", typed while the library was "
-                                            "locked; the events before:\n    %4")
-                                 .arg(sent_)
-                                 .arg(owed.sceneId)
-                                 .arg(owed.word, lastEvents().join(QStringLiteral("\n    "))));
-        else
+        if (owed.shownBy != shown) {
+            std::optional<Scene> stored;
+            try {
+                stored = DatabaseManager::shared().fetchScene(owed.sceneId);
+            } catch (const std::exception&) {
+            }
+            problems_.append(
+                QStringLiteral("#%1 scene %2 opened without \"%3\", typed while the library was locked; %4 "
+                               "shows it ending \"%5\", the library holds it ending \"%6\"; the events "
+                               "before:\n    %7")
+                    .arg(sent_)
+                    .arg(owed.sceneId)
+                    .arg(owed.word, describe(shown), shown->toPlainText().right(80),
+                         stored ? SceneText::plainText(stored->content).right(80) : QStringLiteral("(none)"),
+                         lastEvents().join(QStringLiteral("\n    "))));
+        } else
             note(QStringLiteral("the writer took \"%1\" out of scene %2").arg(owed.word).arg(owed.sceneId));
         owed_.removeAt(i);
     }
