@@ -647,6 +647,8 @@ QList<DrawnBy> drawnByWidget(const QList<Drawn>& drawn) {
 std::optional<QString> coverProblem(const QList<Drawn>& drawn, const QList<DrawnBy>& widgets, qsizetype at,
                                     const QWidget* root) {
     const Drawn& item = drawn.at(at);
+    // A canvas's own content is reached by panning it out from under its toolbars, as a scrolled text is.
+    if (item.by->inherits("quillory::PanZoomCanvas")) return std::nullopt;
     // Where the text lies inside its widget's visible part, whether drawn there or not.
     const QRect lies = item.whole.toAlignedRect() & shownRect(item.by, root);
     if (lies.width() <= 2 || lies.height() <= 2) return std::nullopt;
