@@ -38,6 +38,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/PanZoomCanvas.h"
 
 namespace quillory::test {
 
@@ -648,7 +649,7 @@ std::optional<QString> coverProblem(const QList<Drawn>& drawn, const QList<Drawn
                                     const QWidget* root) {
     const Drawn& item = drawn.at(at);
     // A canvas's own content is reached by panning it out from under its toolbars, as a scrolled text is.
-    if (item.by->inherits("quillory::PanZoomCanvas")) return std::nullopt;
+    if (dynamic_cast<const PanZoomCanvas*>(item.by)) return std::nullopt;
     // Where the text lies inside its widget's visible part, whether drawn there or not.
     const QRect lies = item.whole.toAlignedRect() & shownRect(item.by, root);
     if (lies.width() <= 2 || lies.height() <= 2) return std::nullopt;
