@@ -643,13 +643,22 @@ QList<DrawnBy> drawnByWidget(const QList<Drawn>& drawn) {
     return widgets;
 }
 
+// A picture shown over the whole window, which hides what lies under it on purpose.
+bool shownOverEverything(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->inherits("quillory::FullscreenImageOverlay")) return true;
+    return false;
+}
+
 // A widget stacked above the text (a floating toolbar over a canvas's hover card, a sibling laid over
 // it) that draws over it: the writer cannot read it there, nor reach it by moving the pointer.
 std::optional<QString> coverProblem(const QList<Drawn>& drawn, const QList<DrawnBy>& widgets, qsizetype at,
                                     const QWidget* root) {
     const Drawn& item = drawn.at(at);
-    // A canvas's own content is reached by panning it out from under its toolbars, as a scrolled text is.
+    // A canvas's own content is reached by panning it out from under its toolbars, and a list's or a
+    // document's by scrolling it out from under a header pinned over it.
     if (dynamic_cast<const PanZoomCanvas*>(item.by)) return std::nullopt;
+    const QAbstractScrollArea* scrolled = scrollAreaOf(item.by);
     // Where the text lies inside its widget's visible part, whether drawn there or not.
     const QRect lies = item.whole.toAlignedRect() & shownRect(item.by, root);
     if (lies.width() <= 2 || lies.height() <= 2) return std::nullopt;
@@ -659,7 +668,8 @@ std::optional<QString> coverProblem(const QList<Drawn>& drawn, const QList<Drawn
         // open in a list's row takes the row's place.
         if (widget.last <= at || widget.by == item.by || isAncestor(widget.by, item.by) ||
             widget.by->testAttribute(Qt::WA_TransparentForMouseEvents) ||
-            (itemViewOf(item.by) && isAncestor(item.by, widget.by)))
+            (itemViewOf(item.by) && isAncestor(item.by, widget.by)) ||
+            (scrolled && isAncestor(scrolled, widget.by)) || shownOverEverything(widget.by))
             continue;
         const QRect both = widget.covers & lies;
         if (both.width() <= 2 || both.height() < enough) continue;
