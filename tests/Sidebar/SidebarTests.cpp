@@ -285,6 +285,8 @@ TEST_F(Sidebar, TheDeleteQuestionShowsALongWordWhole) {
     drainEvents();
     const QStringList problems = fitProblems(question);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // Wrapped at the width a question's text wraps at, not squeezed to its longest broken piece.
+    EXPECT_GE(question->findChild<QLabel*>(QStringLiteral("questionText"))->width(), 400);
     QTest::keyClick(question, Qt::Key_Escape);
     drainEvents();
 }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 #include "Views/Components/DossierWidgets.h"
 
@@ -24,7 +25,8 @@ void showsLongWordsWhole(QMessageBox* box) {
     QLabel* text = wrappingLabel(box->text(), box);
     text->setObjectName(QStringLiteral("questionText"));
     text->setFont(own->font());
-    text->setMinimumWidth(own->minimumWidth());
+    // As wide as the text on one line up to the width a question's text wraps at, as the box's own is.
+    text->setMinimumWidth(std::min(own->fontMetrics().horizontalAdvance(box->text()) + 2, 400));
     own->hide();
     grid->addWidget(text, row, column, rows, columns);
 }
