@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "AIPanelFixture.h"
+#include "Support/FitCheck.h"
 #include "ViewModels/SceneTexts.h"
 #include "Views/AI/DialogueGeneratorView.h"
 
@@ -61,6 +62,21 @@ TEST_F(DialogueView, AToggleGrowsToItsWrappedName) {
     auto* name = toggle->findChild<QLabel*>("participantName");
     ASSERT_GT(name->heightForWidth(name->width()), 2 * name->fontMetrics().height());
     EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+}
+
+// A name holding a word wider than the panel breaks inside the word: its toggle stays in the panel and
+// shows the name whole.
+TEST_F(DialogueView, ANameWithAWordWiderThanThePanelBreaksInsideIt) {
+    Character ilse = maraCharacter;
+    ilse.id = *maraCharacter.id + 100;
+    ilse.name = QStringLiteral("Ilse ") + QString(60, u'w');
+    Internals::setCharacters(model, {maraCharacter, ilse});
+    drainEvents();
+    QPushButton* toggle = participant(ilse);
+    ASSERT_TRUE(toggle);
+    EXPECT_LE(toggle->mapTo(panel.get(), QPoint(toggle->width(), 0)).x(), panel->width());
+    const QStringList problems = fitProblems(toggle);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST_F(DialogueView, GenerateScriptNeedsAParticipantAndATopic) {

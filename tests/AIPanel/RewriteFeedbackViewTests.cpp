@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include "Support/FitCheck.h"
 #include "Views/AI/AIPanelView.h"
 #include "Views/AI/AIRewriteFeedbackView.h"
 #include "Views/Components/Decor.h"
@@ -114,6 +115,23 @@ TEST_F(RewriteFeedbackTest, ThePanelsFeedbackModeShowsIt) {
     panel.show();
     drainEvents();
     EXPECT_TRUE(qobject_cast<AIRewriteFeedbackView*>(panel.body()));
+}
+
+// The AI's long word and web address break inside their lines in the panel: every text stays whole
+// in its column.
+TEST_F(RewriteFeedbackTest, AnAnswersLongWordsBreakInsideThePanel) {
+    aiConfig.setOpenAIAPIKey(QStringLiteral("sk-panel-0123456789"));
+    aiConfig.setSelectedProvider(AIConfiguration::AIProvider::openai);
+    AIPanelView panel(vm);
+    panel.resize(360, 700);
+    vm.openAIPanel(ContentViewModel::AIPanelMode::feedback);
+    panel.show();
+    const QString word = QStringLiteral("Sharper at the ") + QString(60, u'w');
+    const QString address = QStringLiteral("See https://archive.example.org/") + QString(120, u'x');
+    Internals::setRewriteFeedback(vm, Feedback{word, "mixed", {address}, {word}, {address}});
+    drainEvents();
+    const QStringList problems = fitProblems(&panel);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 }  // namespace

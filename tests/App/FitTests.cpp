@@ -283,6 +283,66 @@ TEST(FitCheck, APageTextNeedsOnlyTheHeightOfItsBrokenWord) {
     }
 }
 
+// A writer's long word in a plain wrapping label is named even where the label happens to be wide
+// enough for it: the label never breaks the word, so a narrower column cuts it or is pushed wider. The
+// breaking label with the same text at the same width fits.
+TEST(FitCheck, APlainWrappingLabelHoldingAWritersLongWordIsNamed) {
+    const QString text = QStringLiteral("The keeper wrote ") + QString(60, u'w') + QStringLiteral(" twice.");
+    QWidget page;
+    page.resize(900, 200);
+    QLabel* broken = paragraphLabel(text, Theme::Typography::body(), Theme::Colors::ink, 1, &page);
+    auto* plain = new QLabel(text, &page);
+    plain->setWordWrap(true);
+    page.show();
+    for (QLabel* label : {broken, plain}) {
+        broken->setVisible(label == broken);
+        plain->setVisible(label == plain);
+        label->setGeometry(0, 0, 900, 200);
+        const QStringList problems = fitProblems(&page);
+        EXPECT_EQ(problems.isEmpty(), label == broken) << problems.join(u'\n').toStdString();
+    }
+}
+
+namespace {
+// A card painting its text, and a bar laid over part of it as a floating toolbar is.
+class PaintedCard : public QWidget {
+  public:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawText(QRect(10, 10, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Sallow Point lighthouse"));
+    }
+};
+}  // namespace
+
+// A text painted under a sibling stacked above it is named; the same sibling beneath it, or beside it,
+// hides nothing.
+TEST(FitCheck, APaintedTextUnderASiblingStackedAboveItIsNamed) {
+    QWidget page;
+    page.resize(400, 200);
+    auto* card = new PaintedCard(&page);
+    card->setGeometry(0, 0, 400, 200);
+    auto* bar = new QWidget(&page);
+    bar->setAutoFillBackground(true);
+    page.show();
+    const struct {
+        QRect bar;
+        bool above;
+        bool hidden;
+    } cases[] = {{QRect(0, 0, 400, 30), true, true},
+                 {QRect(0, 0, 400, 30), false, false},
+                 {QRect(0, 60, 400, 30), true, false}};
+    for (const auto& c : cases) {
+        bar->setGeometry(c.bar);
+        c.above ? bar->raise() : bar->lower();
+        QCoreApplication::processEvents();
+        const QStringList problems = fitProblems(&page);
+        EXPECT_EQ(problems.join(u'\n').contains(QStringLiteral("lies under")), c.hidden)
+            << c.bar.y() << " " << c.above << " " << problems.join(u'\n').toStdString();
+    }
+}
+
 // A title between a badge and "Edit" goes beneath them where its column would break an ordinary word,
 // and stays beside them where it has the room; a large title in a narrow column narrows its font
 // instead. At no width is a word of theirs broken, nor a text drawn over another.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Support/FitCheck.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/OutlineArea.h"
 #include "Views/Plot/OutlineAISheets.h"
@@ -136,6 +137,25 @@ TEST_F(AISheets, FillTheGapAsksForTheEarlierCardFirstAndRegenerateClearsAtOnce) 
     // An empty answer brings back the start button.
     EXPECT_EQ(sheet->state(), AISheet::State::start);
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// An answer holding a word and a web address wider than the sheet breaks them inside their lines: the
+// answer stays whole in the sheet.
+TEST_F(AISheets, AnAnswersLongWordsBreakInsideTheSheet) {
+    const OutlineItem early = card(QStringLiteral("Early"), 0), late = card(QStringLiteral("Late"), 1);
+    showBoard();
+    board->toggleSelection(late);
+    board->toggleSelection(early);
+    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("fillTheGap")), Qt::LeftButton);
+    auto* sheet = qobject_cast<FillGapView*>(board->aiSheet());
+    ASSERT_NE(sheet, nullptr);
+    reply(QStringLiteral("1. A bridge at the ") + QString(60, u'w') +
+          QStringLiteral(" https://example.org/") + QString(120, u'x'));
+    press(sheet, QStringLiteral("generateBridgeScenes"));
+    ASSERT_TRUE(settled(sheet));
+    drainEvents();
+    const QStringList problems = fitProblems(sheet);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST_F(AISheets, BeatBrainstormAsksOncePerOpeningAndIgnoresEscape) {

@@ -257,6 +257,24 @@ TEST_F(POVScreens, SceneOrderListsEveryScene) {
     EXPECT_TRUE(view->findChild<QWidget*>("sceneOrderEmptyState")->isVisible());
 }
 
+// A piece of advice naming a character whose name holds a word wider than the pane breaks inside the
+// word: every line of advice stays whole in the pane.
+TEST_F(POVScreens, AdviceNamingALongWordBreaksInsideIt) {
+    const Character ilse = character(QStringLiteral("Ilse ") + QString(60, u'w'));
+    const Character wren = character("Wren");
+    book({ilse.id, ilse.id, ilse.id, ilse.id, ilse.id, ilse.id, ilse.id, ilse.id, wren.id});
+    show();
+    manager->resize(420, 800);
+    manager->setSelectedTab(POVTab::sceneOrder);
+    drainEvents();
+    auto* view = qobject_cast<SceneOrderView*>(manager->tabContent());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->shownSuggestions().join(u' ').contains(QString(60, u'w')));
+    QStringList problems;
+    for (QWidget* line : view->findChildren<QWidget*>("suggestion")) problems += fitProblems(line);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 TEST_F(POVScreens, OddNamesShowVerbatimWithABadgeAndElide) {
     const QString name = QStringLiteral("שלום %1 ").repeated(40) + QStringLiteral("👩‍🚀");
     const Character odd = character(name);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "Platform/UserDefaults.h"
+#include "Support/FitCheck.h"
 #include "Support/LibraryExports.h"
 #include "Views/Shell/ExportOptionsView.h"
 #include "Workspace/WorkspaceFixture.h"
@@ -100,6 +101,13 @@ TEST_F(ExportSheet, SuggestsTheTitleWithTheChosenFormatsExtensionAndCancelWrites
     EXPECT_THAT(ExportOptionsView::formatNote(ExportFormat::docx).toStdString(), HasSubstr("1\" margins"));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// A title holding a word wider than the sheet breaks inside the word: the sheet shows it whole.
+TEST_F(ExportSheet, ATitleWithAWordWiderThanTheSheetBreaksInsideIt) {
+    openWithBook(QStringLiteral("The Winter Orchard at the ") + QString(60, u'w'));
+    const QStringList problems = fitProblems(sheet.get());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
 TEST_F(ExportSheet, WithoutABookThereIsNoBoxAndNoExport) {

@@ -12,6 +12,7 @@
 
 #include "App/MainWindow.h"
 #include "Platform/UserDefaults.h"
+#include "Support/FitCheck.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
@@ -269,6 +270,25 @@ TEST_F(Sidebar, RowActionsActWithoutSelectingTheRow) {
     EXPECT_FALSE(vm.selectedChapter());
     EXPECT_FALSE(vm.selectedScene());
     EXPECT_EQ(shownTitles(), QStringList{"B"});
+}
+
+// The question naming a book whose title holds a word wider than the box breaks inside the word: the
+// title shows whole in the box.
+TEST_F(Sidebar, TheDeleteQuestionShowsALongWordWhole) {
+    const QString title = QStringLiteral("The Dragon's Quest at the ") + QString(60, u'w');
+    book(title);
+    vm.loadInitialDataNow();
+    show();
+    clickAction(row(title), "deleteManuscript");
+    QMessageBox* question = deleteQuestion();
+    ASSERT_TRUE(question);
+    drainEvents();
+    const QStringList problems = fitProblems(question);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    // Wrapped at the width a question's text wraps at, not squeezed to its longest broken piece.
+    EXPECT_GE(question->findChild<QLabel*>(QStringLiteral("questionText"))->width(), 400);
+    QTest::keyClick(question, Qt::Key_Escape);
+    drainEvents();
 }
 
 TEST_F(Sidebar, DeletingABookAsksFirst) {

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/PaintedText.h"
+#include "Views/Components/PanZoomCanvas.h"
 
 namespace quillory::test {
 
@@ -101,6 +103,19 @@ std::optional<QString> widestOrdinaryWord(const QFontMetrics& metrics, const QSt
     return std::nullopt;
 }
 
+// The longest piece of `text` a line may not break.
+QString longestWord(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString longest;
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+        const QString word = text.mid(from, at - from).trimmed();
+        from = at;
+        if (word.size() > longest.size()) longest = word;
+    }
+    return longest;
+}
+
 std::optional<QString> labelProblem(const QLabel* label) {
     if (label->text().isEmpty() || label->pixmap().cacheKey() != 0) return std::nullopt;
     const QRect inside =
@@ -140,6 +155,14 @@ std::optional<QString> labelProblem(const QLabel* label) {
         need = needed(label->fontMetrics(), plain, inside.width(), label->wordWrap());
     }
     if (elidedOnPurpose(label, plain)) return std::nullopt;
+    // A word no one writes in ordinary prose is a writer's or an AI's: a plain wrapping label never
+    // breaks it, and grows past its column or is cut at the width it happens to have.
+    if (!rich && label->wordWrap() && !label->property("breaksLongWords").toBool())
+        if (const auto word = longestWord(plain); word.size() > kOrdinaryWord)
+            return QStringLiteral(
+                       "text %1 holds the word \"%2\" in a plain wrapping label, which never "
+                       "breaks it")
+                .arg(quoted(plain), quoted(word).mid(1).chopped(1));
     // One pixel of rounding either way.
     if (need.width() > inside.width() + 1)
         return QStringLiteral("text %1 needs %2 px, has %3")
@@ -325,6 +348,7 @@ std::optional<QString> focusProblem(QWidget* root) {
 struct Drawn {
     enum Kind { text, picture, box } kind = text;
     bool round = false;  // a box drawn as an ellipse: a ring, a disc, a cluster's outline
+    bool hides = true;   // hides what lies under it: all but a box drawn in outline alone
     const QWidget* by = nullptr;
     QRectF whole;  // as drawn
     QRect shown;   // cut by the clip
@@ -346,7 +370,7 @@ class TextRecorder : public QPaintEngine {
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         if (item.text().trimmed().isEmpty()) return;
         Drawn text{
-            Drawn::text, false, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
+            Drawn::text, false, true, nullptr, {}, {}, item.text(), item.font(), painter()->pen().color(), 1};
         text.scale = std::sqrt(std::abs(state->transform().determinant()));
         text.baseline = state->transform().map(at).y();
         add(std::move(text),
@@ -393,6 +417,7 @@ class TextRecorder : public QPaintEngine {
         Drawn item;
         item.kind = Drawn::box;
         item.round = round;
+        item.hides = filled;
         add(std::move(item), rect);
     }
     void add(Drawn item, const QRectF& local) {
@@ -591,6 +616,77 @@ std::optional<QString> rowProblem(const QList<Drawn>& drawn, qsizetype at, const
     return std::nullopt;
 }
 
+// What each widget drawn while recording drew, by the first and last index of its items and the
+// rectangle they cover together, in the order the widgets were drawn.
+struct DrawnBy {
+    const QWidget* by;
+    qsizetype first;
+    qsizetype last;
+    QRect covers;
+};
+
+QList<DrawnBy> drawnByWidget(const QList<Drawn>& drawn) {
+    QList<DrawnBy> widgets;
+    QHash<const QWidget*, qsizetype> at;
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const Drawn& item = drawn.at(i);
+        if (!item.hides || item.shown.isEmpty()) continue;
+        auto found = at.find(item.by);
+        if (found == at.end()) {
+            found = at.insert(item.by, widgets.size());
+            widgets.append({item.by, i, i, item.shown});
+        }
+        DrawnBy& widget = widgets[*found];
+        widget.last = i;
+        widget.covers |= item.shown;
+    }
+    return widgets;
+}
+
+// A picture shown over the whole window, which hides what lies under it on purpose.
+bool shownOverEverything(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->inherits("quillory::FullscreenImageOverlay")) return true;
+    return false;
+}
+
+// A widget stacked above the text (a floating toolbar over a canvas's hover card, a sibling laid over
+// it) that draws over it: the writer cannot read it there, nor reach it by moving the pointer.
+std::optional<QString> coverProblem(const QList<Drawn>& drawn, const QList<DrawnBy>& widgets, qsizetype at,
+                                    const QWidget* root) {
+    const Drawn& item = drawn.at(at);
+    // A canvas's own content is reached by panning it out from under its toolbars, and a list's or a
+    // document's by scrolling it out from under a header pinned over it.
+    if (dynamic_cast<const PanZoomCanvas*>(item.by)) return std::nullopt;
+    const QAbstractScrollArea* scrolled = scrollAreaOf(item.by);
+    // Where the text lies inside its widget's visible part, whether drawn there or not.
+    const QRect lies = item.whole.toAlignedRect() & shownRect(item.by, root);
+    if (lies.width() <= 2 || lies.height() <= 2) return std::nullopt;
+    const int enough = std::max(3, lies.height() / 3);
+    for (const DrawnBy& widget : widgets) {
+        // A layer the pointer passes through is a hover card or a mark laid over on purpose; an editor
+        // open in a list's row takes the row's place.
+        if (widget.last <= at || widget.by == item.by || isAncestor(widget.by, item.by) ||
+            widget.by->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+            (itemViewOf(item.by) && isAncestor(item.by, widget.by)) ||
+            (scrolled && isAncestor(scrolled, widget.by)) || shownOverEverything(widget.by))
+            continue;
+        const QRect both = widget.covers & lies;
+        if (both.width() <= 2 || both.height() < enough) continue;
+        for (qsizetype i = std::max(widget.first, at + 1); i <= widget.last; ++i) {
+            const Drawn& other = drawn.at(i);
+            if (other.by != widget.by || !other.hides) continue;
+            const QRect over = other.shown & lies;
+            if (over.width() > 2 && over.height() >= enough)
+                return QStringLiteral("lies under %1 (%2×%3 px)")
+                    .arg(describe(widget.by))
+                    .arg(over.width())
+                    .arg(over.height());
+        }
+    }
+    return std::nullopt;
+}
+
 QStringList paintedProblems(QWidget* root) {
     // Kept pictures of painted cards are drawn afresh while recording, so that their texts are seen,
     // and the wholes of the texts cut short are kept until read.
@@ -604,10 +700,16 @@ QStringList paintedProblems(QWidget* root) {
     const QList<Drawn> drawn = recordDrawing(root);
     PaintedTally& tally = paintedTally();
     const auto timed = qScopeGuard([&] { tally.nanoseconds += clock.nsecsElapsed(); });
+    const QList<DrawnBy> widgets = drawnByWidget(drawn);
     QStringList problems;
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         const Drawn& item = drawn.at(i);
-        if (item.kind != Drawn::text || item.shown.isEmpty() || !item.by->isVisible()) continue;
+        if (item.kind != Drawn::text || !item.by->isVisible()) continue;
+        // What a widget stacked above hides, the toolkit leaves out of the text's clip.
+        if (std::optional<QString> problem = coverProblem(drawn, widgets, i, root))
+            problems.append(describe(item.by) + QStringLiteral(": painted text %1 ").arg(quoted(item.words)) +
+                            *problem);
+        if (item.shown.isEmpty()) continue;
         ++tally.read;
         if (std::optional<QString> problem = rowProblem(drawn, i, root))
             problems.append(describe(item.by) + QStringLiteral(": painted text %1 ").arg(quoted(item.words)) +

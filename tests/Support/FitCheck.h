@@ -11,7 +11,9 @@ namespace quillory::test {
 // - a label, button or line edit (its placeholder while empty) whose text does not fit its rectangle,
 //   unless the text is cut short on purpose ("…") with the whole text in the tooltip; a wrapping label
 //   with the property "breaksLongWords" breaks a word wider than its line and needs only the height,
-//   yet is described when its line is narrower than an ordinary word (20 characters at most);
+//   yet is described when its line is narrower than an ordinary word (20 characters at most); a plain
+//   wrapping label holding a longer word (a writer's or an AI's) is described wherever it stands, as it
+//   never breaks the word;
 // - a combo box whose chosen item does not fit its field, unless the box cuts it short itself with the
 //   whole item in the tooltip (property "elidesChoice");
 // - a widget cut off by an ancestor that offers no visible scroll bar to reach the rest;
@@ -25,7 +27,10 @@ namespace quillory::test {
 //   drawn on its line or the edge of its cell, label or a box drawn around it alone, or, on a canvas
 //   (a graph's node over a ground and rings shared by many), the width it was cut to.
 // - a text painted in a row of a list or on a card of a grid that stands past its row or card, or on
-//   another of its lines.
+//   another of its lines;
+// - a painted text (a hover card's among them) that a widget stacked above it draws over, but for a
+//   layer the pointer passes through, a picture shown over the whole window, and a canvas's or a
+//   scrolled list's content, which panning or scrolling brings out from under what is pinned over it.
 // A cut-off widget is reported once, not with every child inside it.
 QStringList fitProblems(QWidget* root);
 // The same without the painted texts, and the painted texts alone.

@@ -52,6 +52,9 @@ std::vector<Pair> screenPairs() {
     // Text of the pages.
     onPages("ink", named(C::ink), kText);
     onPages("sepia", named(C::sepia), kText);
+    onPages(
+        "a web address in a document",
+        [] { return Appearance::palette(Theme::currentScheme()).color(QPalette::Link); }, kText);
     onPages("placeholder text(inkDust)", named(C::text(C::inkDust)), kText);
     onPages("error text(burgundy)", named(C::text(C::burgundy)), kText);
     onPages("text(forest): goal reached, Import complete, What improved", named(C::text(C::forest)), kText);

@@ -92,7 +92,7 @@ class CannedReplies : public QObject {
             socket->disconnectFromHost();
             return;
         }
-        const QString text = replies_.isEmpty() ? QStringLiteral("…") : replies_.takeFirst();
+        const QString text = lengthenedReply(replies_.isEmpty() ? QStringLiteral("…") : replies_.takeFirst());
         const QByteArray body =
             QJsonDocument(QJsonObject{{"choices",
                                        QJsonArray{QJsonObject{{"message", QJsonObject{{"content", text}}}}}}})
@@ -223,7 +223,7 @@ void saveAIPanel(Save save, Settle settle, const std::function<void(bool dark)>&
         settle(100);
         if (auto* prompt = panel.findChild<QWidget*>(QStringLiteral("authorPrompt"))) {
             if (auto* line = qobject_cast<QLineEdit*>(prompt))
-                line->setText(writtenTitle(QStringLiteral("Keep it quiet; end on the lamp.")));
+                line->setText(typed(writtenTitle(QStringLiteral("Keep it quiet; end on the lamp."))));
             else if (auto* text = qobject_cast<QPlainTextEdit*>(prompt))
                 text->setPlainText(
                     writtenProse(QStringLiteral("Maren finds the torn page and hides it from Tobiah.")));

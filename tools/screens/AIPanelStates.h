@@ -104,12 +104,13 @@ inline void saveAIPanelInWindow(QuilloryApp& app) {
             settle(50);
             picture(QStringLiteral("feedback-empty"));
             test::Internals::setRewriteFeedback(
-                vm, AIReplies::RewriteFeedbackResponse{
-                        QStringLiteral("The new draft moves faster and lands its ending."),
-                        QStringLiteral("better"),
-                        {QStringLiteral("The opening line now starts in the action.")},
-                        {QStringLiteral("The fog that framed the first paragraph is gone.")},
-                        {QStringLiteral("Bring back one image of the fog before the gulls.")}});
+                vm,
+                AIReplies::RewriteFeedbackResponse{
+                    lengthenedReply(QStringLiteral("The new draft moves faster and lands its ending.")),
+                    QStringLiteral("better"),
+                    {lengthenedReply(QStringLiteral("The opening line now starts in the action."))},
+                    {lengthenedReply(QStringLiteral("The fog that framed the first paragraph is gone."))},
+                    {lengthenedReply(QStringLiteral("Bring back one image of the fog before the gulls."))}});
             settle(50);
             picture(QStringLiteral("feedback"));
             test::Internals::setRewriteFeedback(vm, std::nullopt);

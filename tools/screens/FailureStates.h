@@ -14,6 +14,7 @@
 #include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
 #include "Pictures.h"
+#include "RealisticLibrary.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "ViewModels/WorldArea.h"
@@ -99,7 +100,7 @@ inline void saveRefusedSnapshot(QuilloryApp& app, MainWindow& window) {
         auto* field = prompt ? prompt->findChild<QLineEdit*>(QStringLiteral("snapshotLabelField")) : nullptr;
         auto* store = prompt ? prompt->findChild<QAbstractButton*>(QStringLiteral("saveSnapshot")) : nullptr;
         if (field && store) {
-            field->setText(QStringLiteral("Before the harbour scene"));
+            field->setText(typed(QStringLiteral("Before the harbour scene")));
             {
                 RefusedWrites refused(QStringLiteral("scene_versions"));
                 store->click();
@@ -215,7 +216,7 @@ inline void saveRefusedPanelAndSheet(QuilloryApp& app, MainWindow& window) {
         auto* government = sheet ? sheet->findChild<QLineEdit*>(QStringLiteral("governmentField")) : nullptr;
         auto* store = sheet ? sheet->findChild<QAbstractButton*>(QStringLiteral("saveEdit")) : nullptr;
         if (!government || !store) return skip(name + suffix, QStringLiteral("no edit sheet"));
-        government->setText(QStringLiteral("Council of Masters, chosen each spring tide"));
+        government->setText(typed(QStringLiteral("Council of Masters, chosen each spring tide")));
         {
             RefusedWrites refused(QStringLiteral("factions"));
             store->click();

@@ -6,8 +6,13 @@
 // Chinese; titles that take two and three lines; synopses, notes, comments and scene text of several
 // lines, some of them in those scripts.
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/SceneText.h"
@@ -25,6 +30,27 @@ inline QString fortyLetterWord() {
     return QStringLiteral("Hafenmeistersgroßmutterleuchtturmlaterne");
 }
 
+// A word of exactly 60 letters, a web address of about 150 characters, and lines in Thai and
+// Devanagari, whose marks stand above and below a Latin line: what a writer or an AI may put in any text.
+inline QString sixtyLetterWord() {
+    return QStringLiteral("Leuchtturmwartergrossmutterslaternenputztuchaufbewahrungsort");
+}
+inline QString longWebAddress() {
+    return QStringLiteral(
+        "https://archive.sallowpoint.example.org/harbour-records/1893/keepers-logbooks/"
+        "winter-of-the-long-fog/page-117?annotated=true&lang=en-GB&share=margin-notes");
+}
+inline QString thaiLine() {
+    return QStringLiteral("มาลีเดินขึ้นบันไดไปที่ห้องตะเกียงทุกคืน");
+}
+inline QString devanagariLine() {
+    return QStringLiteral("सीता ने दीपक जलाया और कहा कि जहाज़ नहीं आएगा");
+}
+// All four in one text.
+inline QString longAndTall() {
+    return sixtyLetterWord() + u' ' + longWebAddress() + u' ' + thaiLine() + u' ' + devanagariLine();
+}
+
 enum class Written { name, title, prose };
 
 namespace realistic {
@@ -40,6 +66,8 @@ inline const QStringList& endings(Written kind) {
         QStringLiteral(" मीरा सीता"),
         QStringLiteral(" มาลี ศรีสุข"),
         QStringLiteral(" 王小明 (Wang Xiaoming)"),
+        QStringLiteral(" ") + sixtyLetterWord(),
+        QStringLiteral(" of ") + longWebAddress(),
     };
     static const QStringList titles = {
         QStringLiteral(", or What the Keeper Wrote in the Margins of the Tide Tables"),
@@ -50,6 +78,7 @@ inline const QStringList& endings(Written kind) {
         QStringLiteral(": गंगा के किनारे दीपस्तंभ की आख़िरी रात"),
         QStringLiteral(" — คืนสุดท้ายที่ประภาคารแหลมซอลโลว์"),
         QStringLiteral("：灯塔守护者的最后一个冬天"),
+        QStringLiteral(" — ") + longAndTall(),
     };
     static const QStringList prose = {
         QStringLiteral("\n\nShe writes it all down in the margin of the tide tables, between the columns for "
@@ -71,6 +100,7 @@ inline const QStringList& endings(Written kind) {
             "\n\n王小明说：“灯不能灭。”他每天晚上都爬上灯塔，在潮汐表的空白处写下船的名字。"
             "Maren kept 王小明's list beside the tide tables, and Rene\u0301e Okafor copied it out "
             "again in the spring."),
+        QStringLiteral("\n\nThe keeper's notes: ") + longAndTall() + u'.',
     };
     switch (kind) {
         case Written::name:
@@ -127,6 +157,47 @@ inline QString writtenProse(const QString& text) {
     return written(text, Written::prose);
 }
 
+// An AI's reply as the realistic library's run receives it: each of its free texts (a JSON reply's
+// strings of more than one word, but for the quotes it must find again in the scene) and a plain reply's
+// last line end with a long word, a long web address, Thai and Devanagari.
+inline QString lengthenedReply(const QString& reply) {
+    if (!realisticLibrary() || reply.trimmed().isEmpty() || reply == QStringLiteral("…")) return reply;
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || json.isNull()) return reply + u' ' + longAndTall();
+    const std::function<QJsonValue(const QJsonValue&, const QString&)> lengthen =
+        [&](const QJsonValue& value, const QString& key) -> QJsonValue {
+        if (value.isString()) {
+            const QString text = value.toString();
+            if (key == QStringLiteral("segment") || !text.trimmed().contains(u' ')) return text;
+            return QString(text + u' ' + longAndTall());
+        }
+        if (value.isArray()) {
+            QJsonArray array;
+            for (const QJsonValue& each : value.toArray()) array.append(lengthen(each, key));
+            return array;
+        }
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                it.value() = lengthen(it.value(), it.key());
+            return object;
+        }
+        return value;
+    };
+    const QJsonValue lengthened =
+        lengthen(json.isObject() ? QJsonValue(json.object()) : QJsonValue(json.array()), {});
+    return QString::fromUtf8(
+        (lengthened.isObject() ? QJsonDocument(lengthened.toObject()) : QJsonDocument(lengthened.toArray()))
+            .toJson(QJsonDocument::Compact));
+}
+
+// What a writer types into a one-line field: in the realistic library, followed by all four of
+// `longAndTall`.
+inline QString typed(const QString& text) {
+    return realisticLibrary() ? text + u' ' + longAndTall() : text;
+}
+
 // Whether a stored name or title is the one a state gave as `ordinary`, in either library.
 inline bool holds(const QString& stored, const QString& ordinary) {
     return stored == ordinary || stored == written(ordinary, Written::name) ||
@@ -143,8 +214,8 @@ inline QStringList storedTables(Database& db) {
     return tables;
 }
 
-// Every writer's text of the library lengthened as `written` does: names, titles, synopses, notes,
-// descriptions and comments, in every table that has them. Texts left empty stay empty.
+// Every writer's text of the library lengthened as `written` does: names, titles, date labels, hints,
+// synopses, notes, descriptions and comments, in every table that has them. Texts left empty stay empty.
 inline void makeRealistic(DatabaseManager& library) {
     if (!realisticLibrary()) return;
     static const QHash<QString, Written> columns = {
@@ -164,6 +235,17 @@ inline void makeRealistic(DatabaseManager& library) {
         {QStringLiteral("what_happens"), Written::prose},
         {QStringLiteral("one_paragraph_summary"), Written::prose},
         {QStringLiteral("content"), Written::prose},
+        {QStringLiteral("story_date_label"), Written::title},
+        {QStringLiteral("full_background"), Written::prose},
+        {QStringLiteral("multi_paragraph_description"), Written::prose},
+        {QStringLiteral("one_page_synopsis"), Written::prose},
+        {QStringLiteral("goal"), Written::prose},
+        {QStringLiteral("conflict"), Written::prose},
+        {QStringLiteral("epiphany"), Written::prose},
+        {QStringLiteral("secrets"), Written::prose},
+        {QStringLiteral("appearance"), Written::prose},
+        {QStringLiteral("rules"), Written::prose},
+        {QStringLiteral("limitations"), Written::prose},
     };
     library.queue().write([](Database& db) {
         for (const QString& table : storedTables(db))

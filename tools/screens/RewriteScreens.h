@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "App/QuilloryApp.h"
+#include "RealisticLibrary.h"
 #include "Support/ContentViewModelTestAccess.h"
 #include "ViewModels/ContentViewModel.h"
 #include "Views/AI/AIRewriteFeedbackView.h"
@@ -41,16 +42,17 @@ inline void saveRewrite(QuilloryApp& app, QWidget& window,
     }
 
     test::Internals::setRewriteFeedback(
-        vm, AIReplies::RewriteFeedbackResponse{
-                QStringLiteral(
-                    "The new draft moves faster and lands its ending, but the harbour has lost some of its "
-                    "weather."),
-                QStringLiteral("mixed"),
-                {QStringLiteral("The opening line now starts in the action."),
-                 QStringLiteral("The keeper's doubt is shown, not told.")},
-                {QStringLiteral("The fog that framed the first paragraph is gone.")},
-                {QStringLiteral("Bring back one image of the fog before the gulls."),
-                 QStringLiteral("Read the last line aloud — it may be one beat too long.")}});
+        vm,
+        AIReplies::RewriteFeedbackResponse{
+            lengthenedReply(QStringLiteral(
+                "The new draft moves faster and lands its ending, but the harbour has lost some of its "
+                "weather.")),
+            QStringLiteral("mixed"),
+            {lengthenedReply(QStringLiteral("The opening line now starts in the action.")),
+             lengthenedReply(QStringLiteral("The keeper's doubt is shown, not told."))},
+            {lengthenedReply(QStringLiteral("The fog that framed the first paragraph is gone."))},
+            {lengthenedReply(QStringLiteral("Bring back one image of the fog before the gulls.")),
+             lengthenedReply(QStringLiteral("Read the last line aloud — it may be one beat too long."))}});
     for (bool dark : {false, true}) {
         app.appearance().setPreference(dark ? AppearancePreference::dark : AppearancePreference::light);
         AIRewriteFeedbackView feedback(vm.assistant());

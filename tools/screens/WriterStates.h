@@ -288,7 +288,7 @@ inline void saveQuestions(QuilloryApp& app, MainWindow& window) {
             QWidget* prompt = shownWindow(QStringLiteral("snapshotPrompt"));
             if (auto* field =
                     prompt ? prompt->findChild<QLineEdit*>(QStringLiteral("snapshotLabelField")) : nullptr)
-                field->setText(QStringLiteral("Before the storm"));
+                field->setText(typed(QStringLiteral("Before the storm")));
             if (auto* store =
                     prompt ? prompt->findChild<QAbstractButton*>(QStringLiteral("saveSnapshot")) : nullptr)
                 store->click();

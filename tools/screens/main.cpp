@@ -1488,6 +1488,36 @@ void saveWindowAndSections(QuilloryApp& app, MainWindow& window) {
     vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
 }
 
+// Each section as a writer reaches it: opened from the one before it in the list at each window size,
+// then with the window resized to the next size under it. The fit check reads each; no picture is kept.
+void checkSectionsAsReached(QuilloryApp& app, MainWindow& window) {
+    ContentViewModel& vm = app.viewModel();
+    const QSize before = window.size();
+    const QList<QSize> sizes = {QSize(1000, 700), QSize(1280, 820), QSize(1920, 1080)};
+    const QList<ContentViewModel::MiddleSection> sections = allCases<ContentViewModel::MiddleSection>();
+    for (qsizetype s = 0; s < sizes.size(); ++s)
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            const auto previous = sections.at((i + sections.size() - 1) % sections.size());
+            window.resize(sizes.at(s));
+            vm.setMiddleSection(previous);
+            settle();
+            vm.setMiddleSection(sections.at(i));
+            settle();
+            PortraitCache::shared().waitForIdle();
+            const QString name = QStringLiteral("reached-") + toRaw(sections.at(i)) +
+                                 QStringLiteral("-after-") + toRaw(previous) +
+                                 screens::sizeSuffix(sizes.at(s));
+            screens::checkFit(&window, name);
+            const QSize next = sizes.at((s + 1) % sizes.size());
+            window.resize(next);
+            settle();
+            screens::checkFit(&window, name + QStringLiteral("-resized") + screens::sizeSuffix(next));
+        }
+    vm.setMiddleSection(ContentViewModel::MiddleSection::chapters);
+    window.resize(before);
+    settle();
+}
+
 // The whole sidebar at each window height: the selected fantasy book, a hovered row and the hidden
 // book shown through "Show all books"; then a science-fiction book's sections.
 void saveSidebar(QuilloryApp& app) {
@@ -1612,6 +1642,7 @@ int main(int argc, char** argv) {
 
     // One line per area: screens::area(title, draw). A failure inside skips the rest of its area.
     screens::area(QStringLiteral("Main window and sections"), [&] { saveWindowAndSections(app, window); });
+    screens::area(QStringLiteral("Sections as reached"), [&] { checkSectionsAsReached(app, window); });
     screens::area(QStringLiteral("Settings"), [&] {
         for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
             app.appearance().setPreference(scheme == ColorScheme::light ? AppearancePreference::light

@@ -9,6 +9,7 @@
 #include "ViewModels/AIArea.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FollowFields.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -19,12 +20,10 @@ namespace {
 namespace Colors = Theme::Colors;
 using Field = AIArea::Field;
 
-// Untrusted text from the AI or a failure: plain, wrapped, never cut short.
+// Untrusted text from the AI or a failure: plain, wrapped, never cut short, a word wider than its line
+// broken where the line ends.
 QLabel* plainWrapped(const QString& text, const QFont& font, Theme::Color color, double opacity = 1) {
-    QLabel* label = tintedLabel(text, font, color, nullptr, opacity);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+    return paragraphLabel(text, font, color, opacity, nullptr);
 }
 
 // A filled dot of the tint at half strength, the bullet of a section's item.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -104,11 +105,11 @@ QHBoxLayout* frame(QDialog* sheet, const QString& objectName, const QString& tit
 }
 
 QLabel* label(const QString& text, const QFont& font, const Theme::Color& color, bool wrap) {
-    auto* label = new QLabel(text);
+    // A wrapped name or title breaks a word wider than its line where the line ends.
+    auto* label = wrap ? wrappingLabel(text, nullptr) : new QLabel(text);
     // Names and paths come from outside: never read as markup.
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    label->setWordWrap(wrap);
     tintText(label, color);
     return label;
 }

@@ -13,6 +13,7 @@
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
@@ -100,10 +101,9 @@ AISheet::AISheet(const Texts& texts, QSize size, QWidget* parent) : QDialog(pare
     resultPage_ = new QWidget;
     auto* resultBox = new QVBoxLayout(resultPage_);
     resultBox->setSpacing(16);
-    result_ = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::ink, nullptr);
+    // The AI's answer breaks a word or web address wider than the sheet where the line ends.
+    result_ = paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::ink, 1, nullptr);
     result_->setObjectName(QStringLiteral("resultText"));
-    result_->setWordWrap(true);
-    result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     resultBox->addWidget(result_);
     if (texts.resultButtons) {

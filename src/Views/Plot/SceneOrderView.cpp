@@ -14,6 +14,7 @@
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/ThreadsArea.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/EmptyState.h"
 #include "Views/Components/FollowFields.h"
@@ -82,8 +83,8 @@ QWidget* suggestionLine(const QString& text, QWidget* parent) {
         row->addWidget(mark, 0, Qt::AlignTop);
         rest = text.mid(emoji.size()).trimmed();
     }
-    QLabel* words = tintedLabel(rest, font, Theme::Colors::ink, line);
-    words->setWordWrap(true);
+    // A character's name in it may hold a word wider than the pane: it breaks inside the line.
+    QLabel* words = paragraphLabel(rest, font, Theme::Colors::ink, 1, line);
     row->addWidget(words, 1);
     return line;
 }

@@ -674,8 +674,9 @@ QPalette Appearance::palette(ColorScheme scheme) {
         p.setColor(group, QPalette::PlaceholderText, HintColours::hintOn(p, scheme));
         p.setColor(group, QPalette::Highlight, disabled ? c(C::inkDust) : c(C::gold));
         p.setColor(group, QPalette::HighlightedText, c(C::leather));
-        p.setColor(group, QPalette::Link, c(Theme::SystemColors::blue));
-        p.setColor(group, QPalette::LinkVisited, c(Theme::SystemColors::purple));
+        // A web address in a writer's or an AI's text reads as body text does.
+        p.setColor(group, QPalette::Link, c(C::text(Theme::SystemColors::blue)));
+        p.setColor(group, QPalette::LinkVisited, c(C::text(Theme::SystemColors::purple)));
         p.setColor(group, QPalette::BrightText, c(Theme::SystemColors::white));
     }
     return p;
