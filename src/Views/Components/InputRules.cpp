@@ -784,13 +784,101 @@ void keepKeyboardThroughBusy(QWidget* control) {
     busy = {working, QApplication::focusWidget(), inputsSeen()};
 }
 
+// Where a window's keyboard was when a sheet or question opened over it: the control, the views holding
+// it up to its part of the window, nearest first, and its middle in the window. The control may go
+// while the sheet is open (its row rebuilt by the sheet's save, its record deleted by the answer).
+struct Opener {
+    QPointer<QWidget> window;
+    QPointer<QWidget> control;
+    QList<QPointer<QWidget>> holders;
+    // The kind of the control and of each holder: a row gone from a list is followed by another row.
+    QList<const QMetaObject*> kinds;
+    QPoint at;
+};
+
+QList<Opener>& openers() {
+    static QList<Opener> list;
+    return list;
+}
+
+void noteOpener(QWidget* sheet) {
+    QWidget* over = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+    QWidget* control = over ? over->focusWidget() : nullptr;
+    if (!control || control == over || control->window() != over) return;
+    Opener opener{over,
+                  control,
+                  {},
+                  {control->metaObject()},
+                  QRect(control->mapTo(over, QPoint()), control->size()).center()};
+    QWidget* place = placeOf(control, over);
+    for (QWidget* up = control->parentWidget(); up && up != over; up = up->parentWidget()) {
+        opener.holders.append(up);
+        opener.kinds.append(up->metaObject());
+        if (up == place) break;
+    }
+    QList<Opener>& all = openers();
+    all.removeIf([over](const Opener& o) { return !o.window || o.window == over; });
+    all.append(opener);
+}
+
+std::optional<Opener> takeOpener(QWidget* window) {
+    QList<Opener>& all = openers();
+    std::optional<Opener> taken;
+    for (const Opener& o : std::as_const(all))
+        if (o.window == window) taken = o;
+    all.removeIf([window](const Opener& o) { return !o.window || o.window == window; });
+    return taken;
+}
+
+// The control drawn nearest to where the gone opener was, in the innermost view that held it and is
+// still shown, one inside a sibling of the kind that held it first (the next row of the list); none when
+// nothing of its part of the window is left.
+QWidget* nearGoneOpener(const Opener& opener, QWidget* window) {
+    // Measured where the views stand now that the opener has gone from among them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (qsizetype i = 0; i < opener.holders.size(); ++i) {
+        QWidget* holder = opener.holders.at(i);
+        if (!holder || !holder->isVisible()) continue;
+        const QMetaObject* kind = opener.kinds.at(i);
+        const auto sameKind = [&](QWidget* w) {
+            while (w->parentWidget() != holder) w = w->parentWidget();
+            return w->metaObject() == kind;
+        };
+        QWidget* best = nullptr;
+        std::pair<bool, qint64> bestScore;
+        for (QWidget* w : holder->findChildren<QWidget*>()) {
+            if (!isTabStop(w, window) || !w->isVisible()) continue;
+            const QPoint at = QRect(w->mapTo(window, QPoint()), w->size()).center() - opener.at;
+            const std::pair<bool, qint64> score{!sameKind(w),
+                                                qint64(at.x()) * at.x() + qint64(at.y()) * at.y()};
+            if (!best || score < bestScore) {
+                best = w;
+                bestScore = score;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
 void keepKeyboardOnReturn(QWidget* window) {
-    // A window whose keyboard was put nowhere on purpose keeps it so.
+    const std::optional<Opener> opener = takeOpener(window);
     const QWidget* held = window->focusWidget();
-    if (!held || (held->isVisible() && held->isEnabled())) return;
-    if (QWidget* before = formerHolder(window, nullptr)) {
+    if (held && held->isVisible() && held->isEnabled()) return;
+    QWidget* back = nullptr;
+    if (held)
+        back = formerHolder(window, nullptr);
+    else if (opener && !opener->control) {
+        // Deleted while a sheet was open over it: Qt would give the keyboard to the window's first
+        // control, far from where the writer works. Where its part of the window holds no control any
+        // more (a page gone with its record), the writer goes on where they were before.
+        back = nearGoneOpener(*opener, window);
+        if (!back) back = formerHolder(window, nullptr);
+    }
+    // Otherwise the keyboard was put nowhere on purpose and stays so.
+    if (back) {
         handingBack = true;
-        before->setFocus(Qt::ActiveWindowFocusReason);
+        back->setFocus(Qt::ActiveWindowFocusReason);
         handingBack = false;
     }
 }
@@ -959,6 +1047,7 @@ class InputRules : public QObject {
         if (type == QEvent::Show && watched->isWidgetType()) {
             if (auto* box = qobject_cast<QDialogButtonBox*>(watched)) orderButtonsAsShown(box);
             auto* sheet = qobject_cast<QDialog*>(watched);
+            if (sheet && sheet->isWindow()) noteOpener(sheet);
             // After Qt has given the window its first focus.
             if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
                 QTimer::singleShot(0, sheet, [sheet] { giveFirstField(sheet); });
@@ -986,7 +1075,9 @@ class InputRules : public QObject {
         }
         if (type == QEvent::Hide) {
             forgetPointer(control);
-            if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
+            // A question opened window-modal is a sheet to Qt.
+            if (const Qt::WindowType kind = control->windowType();
+                kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Sheet)
                 returnKeyboardFrom(control);
             else if (!control->isWindow())
                 keepKeyboardNear(control);
