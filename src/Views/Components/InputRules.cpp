@@ -386,16 +386,29 @@ constexpr const char* kChipGroup = "quilloryChipGroup";
 
 // The nearest of the widgets under `within` that `keep` takes, shown and enabled, from `from` in the
 // arrow's direction; none when there is none that way.
+// Items of unlike widths stand side by side on a board (a wide beat over its row of scene cards): one
+// drawn across from `from` counts as straight ahead, and of those ahead alike the one starting nearest
+// where `from` starts is taken (the first card of the row below).
 QWidget* nearestToward(QWidget* from, QWidget* within, int key, const std::function<bool(QWidget*)>& keep) {
-    const QPointF at = QRectF(from->mapTo(within, QPoint(0, 0)), from->size()).center();
+    const QRectF start(from->mapTo(within, QPoint(0, 0)), from->size());
+    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
     QWidget* best = nullptr;
-    qreal bestScore = 0;
+    std::pair<double, double> bestScore;
     for (QWidget* other : within->findChildren<QWidget*>()) {
         if (other == from || !keep(other) || !other->isVisibleTo(within) || !other->isEnabled()) continue;
-        const QPointF to = QRectF(other->mapTo(within, QPoint(0, 0)), other->size()).center();
-        const std::optional<double> score = towardScore(key, at, to);
-        if (!score) continue;
-        if (!best || *score < bestScore) best = other, bestScore = *score;
+        const QRectF place(other->mapTo(within, QPoint(0, 0)), other->size());
+        const std::optional<double> ahead = towardScore(key, start.center(), place.center());
+        if (!ahead) continue;
+        // The centres' score without the part across that the two share.
+        const double across =
+            vertical ? std::max({0.0, place.left() - start.right(), start.left() - place.right()})
+                     : std::max({0.0, place.top() - start.bottom(), start.top() - place.bottom()});
+        const double centresAcross = vertical ? std::abs(place.center().x() - start.center().x())
+                                              : std::abs(place.center().y() - start.center().y());
+        const std::pair<double, double> score{
+            *ahead - 2 * centresAcross + 2 * across,
+            vertical ? std::abs(place.left() - start.left()) : std::abs(place.top() - start.top())};
+        if (!best || score < bestScore) best = other, bestScore = score;
     }
     return best;
 }
