@@ -99,8 +99,8 @@ TEST_F(KeysReachItems, TheHitsArrowsPassOverChapterHeadings) {
 }
 
 // On the corkboard the arrows reach every card in every direction its lanes have: from a scene card down
-// to the next lane and up to its own beat.
-TEST_F(KeysReachItems, TheCorkboardsArrowsGoUpAndDownFromASceneCard) {
+// to the next lane and up to its own beat, from a beat down to the first card of its own row.
+TEST_F(KeysReachItems, TheCorkboardsArrowsReachEveryCardEveryWayItsLanesHave) {
     addBook(QStringLiteral("Book"));
     showActive();
     const qint64 book = *vm().selectedManuscript()->id;
@@ -112,11 +112,15 @@ TEST_F(KeysReachItems, TheCorkboardsArrowsGoUpAndDownFromASceneCard) {
         beat.type = OutlineItemType::beat;
         beat.orderIndex = i;
         beats.append(db.saveOutlineItem(beat));
-        OutlineItem scene;
-        scene.manuscriptId = book;
-        scene.title = QStringLiteral("Scene %1").arg(i + 1);
-        scene.parentId = beats.last().id;
-        db.saveOutlineItem(scene);
+        // The first lane's row holds two cards.
+        for (int order = 0; order < 2 - i; ++order) {
+            OutlineItem scene;
+            scene.manuscriptId = book;
+            scene.title = QStringLiteral("Scene %1.%2").arg(i + 1).arg(order + 1);
+            scene.parentId = beats.last().id;
+            scene.orderIndex = order;
+            db.saveOutlineItem(scene);
+        }
     }
     vm().outline().loadOutlineItems();
     vm().setMiddleSection(Section::outline);
@@ -125,7 +129,7 @@ TEST_F(KeysReachItems, TheCorkboardsArrowsGoUpAndDownFromASceneCard) {
     ASSERT_TRUE(board);
     const QList<BeatLane*> lanes = board->lanes();
     ASSERT_EQ(lanes.size(), 2);
-    ASSERT_EQ(lanes[0]->sceneCards().size(), 1);
+    ASSERT_EQ(lanes[0]->sceneCards().size(), 2);
     QWidget* firstBeat = lanes[0]->beatCard();
     QWidget* firstScene = lanes[0]->sceneCards().constFirst();
     const auto inLane = [&](int lane, QWidget* w) { return w && lanes[lane]->isAncestorOf(w); };
@@ -137,7 +141,10 @@ TEST_F(KeysReachItems, TheCorkboardsArrowsGoUpAndDownFromASceneCard) {
     QWidget* back = key(Qt::Key_Up);
     EXPECT_TRUE(inLane(0, back) && back != firstBeat);
     EXPECT_EQ(key(Qt::Key_Up), firstBeat);
-    EXPECT_NE(key(Qt::Key_Down), firstBeat);
+    EXPECT_EQ(key(Qt::Key_Down), firstScene);
+    EXPECT_EQ(key(Qt::Key_Right), lanes[0]->sceneCards().at(1));
+    EXPECT_EQ(key(Qt::Key_Left), firstScene);
+    EXPECT_EQ(key(Qt::Key_Down), lanes[1]->beatCard());
 }
 
 // The focus chart takes the keyboard with a current card drawn, the arrows move it between the

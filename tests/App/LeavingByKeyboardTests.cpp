@@ -15,6 +15,7 @@
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/CharacterEditView.h"
 #include "Views/Cast/LocationDossierView.h"
+#include "Views/Components/RecordPage.h"
 #include "Views/Plot/LearningGuideView.h"
 #include "Views/Plot/TemplatePicker.h"
 #include "Views/Shell/AppSettingsView.h"
@@ -72,123 +73,117 @@ class KeyboardShell : public ShellTest {
 
 }  // namespace
 
-// Escape on a page with a way back does what that way back does: the detail pages of a character, a
-// place and a lore entry and a template's guide (a plan of the Snowflake workspace gives Escape nothing).
-// The keyboard goes back to the page shown again, never to nothing or to a page that went.
-TEST_F(KeyboardShell, EscapeLeavesEachPageByItsWayBack) {
+// Escape leaves no page that gives it no way out: the pages of a character, a place, a lore entry and a
+// magic system, a template's guide, and the edit forms of a character, a place and a lore entry stay
+// with the keyboard where it was and the typing kept; nothing is asked. Only what is open inside a page
+// (a popup, the enlarged picture) closes on it.
+TEST_F(KeyboardShell, EscapeLeavesNoPageNorEditForm) {
     showLibrary();
+    MagicSystem system;
+    system.manuscriptId = *vm().selectedManuscript()->id;
+    system.name = QStringLiteral("Tide");
+    system = db.saveMagicSystem(system);
+    ContentViewModelTestAccess::setMagicSystems(vm(), {system});
+    const auto typed = [](QWidget* form, const char* field) -> QWidget* {
+        auto* line = form ? form->findChild<QLineEdit*>(QString::fromLatin1(field)) : nullptr;
+        if (line) line->setText(line->text() + QStringLiteral(" (renamed)"));
+        return line;
+    };
     const struct {
         const char* page;
-        std::function<QWidget*()> open;
-        std::function<bool()> left;
+        // The page shown, and the control Escape is pressed in (null: the page's last control).
+        std::function<std::pair<QWidget*, QWidget*>()> open;
+        std::function<bool()> stayed;
     } cases[] = {
         {"character",
-         [this]() -> QWidget* {
+         [this]() -> std::pair<QWidget*, QWidget*> {
              vm().setMiddleSection(Section::characters);
              vm().cast().setSelectedCharacterId(vm().cast().characters().constFirst().id);
              drainEvents();
-             return shown<CharacterDossierView>();
+             return {shown<CharacterDossierView>(), nullptr};
          },
-         [this] { return !vm().cast().selectedCharacterId(); }},
+         [this] { return vm().cast().selectedCharacterId() && !shown<CharacterDossierView>()->isEditing(); }},
+        {"character's edit form",
+         [&, this]() -> std::pair<QWidget*, QWidget*> {
+             auto* dossier = shown<CharacterDossierView>();
+             dossier->edit();
+             drainEvents();
+             return {dossier->editView(), typed(dossier->editView(), "nameField")};
+         },
+         [this] { return shown<CharacterDossierView>()->isEditing(); }},
         {"place",
-         [this]() -> QWidget* {
+         [this]() -> std::pair<QWidget*, QWidget*> {
              vm().setMiddleSection(Section::locations);
              vm().cast().setSelectedLocationId(vm().cast().locations().constFirst().id);
              drainEvents();
-             return shown<LocationDossierView>();
+             return {shown<LocationDossierView>(), nullptr};
          },
-         [this] { return !vm().cast().selectedLocationId(); }},
+         [this] { return vm().cast().selectedLocationId() && !shown<LocationDossierView>()->isEditing(); }},
+        {"place's edit form",
+         [&, this]() -> std::pair<QWidget*, QWidget*> {
+             auto* dossier = shown<LocationDossierView>();
+             dossier->edit();
+             drainEvents();
+             return {dossier->editView(), typed(dossier->editView(), "nameField")};
+         },
+         [this] { return shown<LocationDossierView>()->isEditing(); }},
         {"lore entry",
-         [this]() -> QWidget* {
+         [this]() -> std::pair<QWidget*, QWidget*> {
              vm().setMiddleSection(Section::worldLore);
              drainEvents();
              WorldLoreView* lore = shown<WorldLoreView>();
-             if (!lore) return nullptr;
+             if (!lore) return {};
              lore->openEntry(vm().world().worldItems().constFirst());
              drainEvents();
-             return lore->dossier();
+             return {lore->dossier(), nullptr};
          },
-         [this] { return !shown<WorldItemDossierView>() && shown<WorldLoreView>(); }},
+         [this] { return shown<WorldItemDossierView>() && !shown<WorldItemDossierView>()->isEditing(); }},
+        {"lore entry in edit",
+         [this]() -> std::pair<QWidget*, QWidget*> {
+             auto* entry = shown<WorldItemDossierView>();
+             entry->startEditing();
+             entry->definitionField()->setText(QStringLiteral("A new oath"));
+             return {entry, entry->definitionField()};
+         },
+         [this] { return shown<WorldItemDossierView>() && shown<WorldItemDossierView>()->isEditing(); }},
+        {"magic system",
+         [this]() -> std::pair<QWidget*, QWidget*> {
+             vm().setMiddleSection(Section::magicSystems);
+             vm().world().setSelectedMagicSystem(vm().world().magicSystems().constFirst());
+             drainEvents();
+             return {shown<RecordPage>(), nullptr};
+         },
+         [this] { return vm().world().selectedMagicSystem() && shown<RecordPage>(); }},
         {"guide",
-         [this]() -> QWidget* {
+         [this]() -> std::pair<QWidget*, QWidget*> {
              vm().setMiddleSection(Section::outline);
              vm().outline().setSelectedLearningTemplate(StructureTemplate::threeAct);
              drainEvents();
-             return shown<LearningGuideView>();
+             return {shown<LearningGuideView>(), nullptr};
          },
-         [this] { return !vm().outline().selectedLearningTemplate(); }},
+         [this] { return vm().outline().selectedLearningTemplate() && shown<LearningGuideView>(); }},
     };
     for (const auto& c : cases) {
-        QWidget* page = c.open();
-        ASSERT_TRUE(page) << c.page;
-        // The keyboard on the page's last control, far from its way back.
-        QWidget* last = nullptr;
-        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
-            if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(w))
-                last = w;
-        ASSERT_TRUE(last) << c.page;
-        // The pages shown in its place, which the keyboard goes back to.
-        const QPointer<QWidget> holder = page->parentWidget();
-        escapeIn(last);
-        EXPECT_TRUE(c.left()) << c.page;
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus && holder) << c.page;
-        EXPECT_TRUE(focus->isVisible() && holder->isAncestorOf(focus))
-            << c.page << ": " << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+        SCOPED_TRACE(c.page);
+        auto [page, control] = c.open();
+        ASSERT_TRUE(page);
+        if (!control)
+            // The page's last control, far from its way back.
+            for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+                if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                    (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(w))
+                    control = w;
+        ASSERT_TRUE(control);
+        const QString text =
+            qobject_cast<QLineEdit*>(control) ? qobject_cast<QLineEdit*>(control)->text() : QString();
+        escapeIn(control);
+        EXPECT_TRUE(c.stayed());
+        EXPECT_EQ(QApplication::focusWidget(), control);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            EXPECT_EQ(line->text(), text);
+        }
     }
-}
-
-// Inside a page Escape first ends what is under way there: an edit form or an edit of a lore entry is
-// cancelled, asking before it drops what was typed, and the page stays.
-TEST_F(KeyboardShell, EscapeCancelsAnEditBeforeItLeavesThePage) {
-    showLibrary();
-    vm().setMiddleSection(Section::characters);
-    vm().cast().setSelectedCharacterId(vm().cast().characters().constFirst().id);
-    drainEvents();
-    auto* dossier = shown<CharacterDossierView>();
-    ASSERT_TRUE(dossier);
-    dossier->edit();
-    drainEvents();
-    CharacterEditView* form = dossier->editView();
-    ASSERT_TRUE(form);
-    auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
-    ASSERT_TRUE(name);
-    name->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(name, QStringLiteral("Elena Vale"));
-    escapeIn(name);
-    QMessageBox* ask = question("discardQuestion");
-    ASSERT_TRUE(ask);
-    ask->reject();
-    drainEvents();
-    EXPECT_TRUE(dossier->isEditing());
-    EXPECT_EQ(vm().cast().selectedCharacterId(), dossier->record().id);
-    // Nothing typed: the form goes at once, the character's page stays.
-    name->setText(vm().cast().characters().constFirst().name);
-    form->markStored();
-    escapeIn(name);
-    EXPECT_FALSE(dossier->isEditing());
-    EXPECT_TRUE(vm().cast().selectedCharacterId());
-
-    vm().setMiddleSection(Section::worldLore);
-    drainEvents();
-    WorldLoreView* lore = shown<WorldLoreView>();
-    ASSERT_TRUE(lore);
-    lore->openEntry(vm().world().worldItems().constFirst());
-    drainEvents();
-    WorldItemDossierView* entry = lore->dossier();
-    entry->startEditing();
-    entry->definitionField()->setText(QStringLiteral("A new oath"));
-    escapeIn(entry->definitionField());
-    ask = question("discardQuestion");
-    ASSERT_TRUE(ask);
-    ask->reject();
-    drainEvents();
-    EXPECT_TRUE(entry->isEditing());
-    entry->definitionField()->setText(entry->item().definition);
-    escapeIn(entry->definitionField());
-    EXPECT_FALSE(entry->isEditing());
-    EXPECT_EQ(lore->dossier(), entry);
 }
 
 // Settings opens with the keyboard on the first control of its page; every setting applies as it
@@ -270,8 +265,9 @@ TEST_F(KeyboardShell, TheSidebarBringsTheRowHoldingTheKeyboardIntoView) {
     EXPECT_EQ(bar->value(), book->mapTo(scroll->widget(), QPoint()).y());
 }
 
-// Escape from a template's guide gives the keyboard back to the information button that opened it.
-TEST_F(KeyboardShell, EscapeFromAGuideGoesBackToItsOpener) {
+// Leaving a template's guide by its way back gives the keyboard back to the information button that
+// opened it.
+TEST_F(KeyboardShell, LeavingAGuideGoesBackToItsOpener) {
     showLibrary();
     vm().setMiddleSection(Section::outline);
     drainEvents();
@@ -285,7 +281,11 @@ TEST_F(KeyboardShell, EscapeFromAGuideGoesBackToItsOpener) {
     drainEvents();
     LearningGuideView* guide = shown<LearningGuideView>();
     ASSERT_TRUE(guide);
-    escapeIn(guide->findChildren<QPushButton*>().constFirst());
+    QPushButton* back = guide->findChildren<QPushButton*>().constFirst();
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Space);
+    drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     card = window().findChild<TemplateCard*>(QStringLiteral("templateCard_") +
                                              toRaw(StructureTemplate::fichteanCurve));
     ASSERT_TRUE(card);

@@ -353,38 +353,19 @@ TEST_F(LocationScreens, EditorStoresWhatTheFormSaysAndStaysOnFailure) {
     EXPECT_EQ(view->location().description, "Salt and tar");
     EXPECT_EQ(column(*l.id, R"("name" || '|' || "description")"), "Quayside|Salt and tar");
 
-    // Escape asks before it drops typing, and stores nothing once discarded; unchanged, it just goes.
+    // Escape is no way out of the form: the typing stays and nothing is asked or stored.
     form = startEditing(*view);
     type(*form, "nameField", QStringLiteral("Elsewhere"));
-    const auto escape = [&] {
-        // The writer's caret is in the name field of the active window, as after typing there.
-        form->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
-        name->setFocus();
-        QTest::keyClick(name, Qt::Key_Escape);
-        drainEvents();
-    };
-    const auto answer = [&](const char* button) {
-        QMessageBox* box = nullptr;
-        for (QMessageBox* shown : form->findChildren<QMessageBox*>(QStringLiteral("discardQuestion")))
-            if (shown->isVisible()) box = shown;
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->text(), "Discard your changes?");
-        QTest::mouseClick(box->findChild<QPushButton*>(QString::fromUtf8(button)), Qt::LeftButton);
-        drainEvents();
-    };
-    escape();
-    answer("cancel");
-    ASSERT_TRUE(view->isEditing());
+    form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    drainEvents();
+    EXPECT_TRUE(view->isEditing());
     EXPECT_EQ(form->edited().name, "Elsewhere");
-    escape();
-    answer("discard");
-    EXPECT_FALSE(view->isEditing());
+    EXPECT_FALSE(form->findChild<QMessageBox*>(QStringLiteral("discardQuestion")));
     EXPECT_EQ(column(*l.id, R"("name")"), "Quayside");
-    form = startEditing(*view);
-    escape();
-    EXPECT_FALSE(view->isEditing());
 }
 
 TEST_F(LocationScreens, ChoosingAnotherLocationWhileTheLibraryRefusesKeepsTheFormAndItsTyping) {

@@ -70,27 +70,6 @@ inline void saveBibleEdges(QuilloryApp& app, const std::function<void(QWidget*, 
         QFile::remove(strip);
         save(&page, QStringLiteral("locations-map-refused-") + suffix);
         test::Internals::setError(vm, {});
-
-        // Escape over a changed form asks before the typing goes.
-        gallery->setViewMode(LocationViewMode::grid);
-        vm.cast().setSelectedLocationId(vm.cast().locations().constFirst().id);
-        settle();
-        LocationDossierView* dossier = gallery->dossier();
-        if (!dossier) continue;
-        dossier->edit();
-        LocationEditView* form = dossier->editView();
-        auto* name = form->findChild<QLineEdit*>(QStringLiteral("nameField"));
-        name->setFocus();
-        name->setText(name->text() + QStringLiteral(" (renamed)"));
-        form->cancelAsking();
-        settle();
-        if (auto* question = form->findChild<QMessageBox*>(QStringLiteral("discardQuestion"))) {
-            save(question, QStringLiteral("location-discard-question-") + suffix);
-            save(&page, QStringLiteral("location-discard-question-window-") + suffix);
-            question->findChild<QPushButton*>(QStringLiteral("discard"))->click();
-        }
-        settle();
-        vm.cast().setSelectedLocationId(std::nullopt);
     }
     app.appearance().setPreference(AppearancePreference::light);
 }

@@ -15,11 +15,9 @@
 #include "Platform/ImageStore.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
-#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/ImageCarouselView.h"
-#include "Views/Components/InputRules.h"
 #include "Views/Components/PictureImport.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -122,19 +120,11 @@ CharacterEditView::CharacterEditView(const Character& character, std::function<v
         connect(shortcut, &QShortcut::activated, this, &CharacterEditView::save);
     }
     connect(name_, &QLineEdit::returnPressed, this, &CharacterEditView::save);
-    leaveOnEscape(this, [this] { cancelAsking(); });
-}
-
-void CharacterEditView::cancelAsking() {
-    leaveDiscardingAsked(this, hasChanges(), [this] {
-        if (onCancel_) onCancel_();
-    });
 }
 
 QWidget* CharacterEditView::buildHeader() {
     QPushButton* cancel = nullptr;
     QWidget* header = editFormHeader(QStringLiteral("Edit Character"), cancel, saveButton_, this);
-    cancel->setToolTip(QStringLiteral("Cancel (Escape)"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });

@@ -54,8 +54,6 @@ class CharacterEditView : public QWidget {
     QString errorText() const;
     // False while the age cannot be read.
     bool canSave() const;
-    // Escape: cancels at once without changes, else asks whether to discard them.
-    void cancelAsking();
     // Replaces the picture file dialog (tests); it returns the picked path, or nothing.
     void setPicturePicker(PicturePicker picker) { picker_ = std::move(picker); }
     const QStringList& images() const { return images_; }

@@ -18,7 +18,6 @@
 
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
-#include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/EditForm.h"
 #include "Views/Components/ImageCarouselView.h"
@@ -121,9 +120,6 @@ LocationEditView::LocationEditView(const Location& location, std::function<void(
         connect(shortcut, &QShortcut::activated, this, action);
     }
     connect(name_, &QLineEdit::returnPressed, this, &LocationEditView::save);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &LocationEditView::cancelAsking);
     refreshSaveState();
     initial_ = edited();
 }
@@ -149,16 +145,9 @@ void LocationEditView::focusFirstField() {
     name_->setFocus(Qt::OtherFocusReason);
 }
 
-void LocationEditView::cancelAsking() {
-    leaveDiscardingAsked(this, hasChanges(), [this] {
-        if (onCancel_) onCancel_();
-    });
-}
-
 QWidget* LocationEditView::buildHeader() {
     QPushButton* cancel = nullptr;
     QWidget* header = editFormHeader(QStringLiteral("Edit Location"), cancel, saveButton_, this);
-    cancel->setToolTip(QStringLiteral("Cancel (Escape)"));
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (onCancel_) onCancel_();
     });

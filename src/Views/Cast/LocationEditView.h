@@ -54,10 +54,8 @@ class LocationEditView : public QWidget {
     QString invalidReason() const;
     // The edited record was stored by the caller: it is the form's new starting point.
     void markStored();
-    // The writer types at once into the name, and Escape reaches the form.
+    // The writer types at once into the name.
     void focusFirstField();
-    // Escape: cancels at once without changes, else asks whether to discard them.
-    void cancelAsking();
     void save();
     // A failure in words under the header; an empty text hides it.
     void showError(const QString& text);

@@ -22,7 +22,6 @@ DossierFrame::DossierFrame(const QString& backText, const QString& editName, QWi
     scroll_ = page.scroll;
     pageLayout_ = page.layout;
     addWidget(page_);
-    leaveOnEscape(page_, {back});
 }
 
 FullscreenImageOverlay* DossierFrame::overlay() const {

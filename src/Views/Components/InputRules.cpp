@@ -386,16 +386,29 @@ constexpr const char* kChipGroup = "quilloryChipGroup";
 
 // The nearest of the widgets under `within` that `keep` takes, shown and enabled, from `from` in the
 // arrow's direction; none when there is none that way.
+// Items of unlike widths stand side by side on a board (a wide beat over its row of scene cards): one
+// drawn across from `from` counts as straight ahead, and of those ahead alike the one starting nearest
+// where `from` starts is taken (the first card of the row below).
 QWidget* nearestToward(QWidget* from, QWidget* within, int key, const std::function<bool(QWidget*)>& keep) {
-    const QPointF at = QRectF(from->mapTo(within, QPoint(0, 0)), from->size()).center();
+    const QRectF start(from->mapTo(within, QPoint(0, 0)), from->size());
+    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
     QWidget* best = nullptr;
-    qreal bestScore = 0;
+    std::pair<double, double> bestScore;
     for (QWidget* other : within->findChildren<QWidget*>()) {
         if (other == from || !keep(other) || !other->isVisibleTo(within) || !other->isEnabled()) continue;
-        const QPointF to = QRectF(other->mapTo(within, QPoint(0, 0)), other->size()).center();
-        const std::optional<double> score = towardScore(key, at, to);
-        if (!score) continue;
-        if (!best || *score < bestScore) best = other, bestScore = *score;
+        const QRectF place(other->mapTo(within, QPoint(0, 0)), other->size());
+        const std::optional<double> ahead = towardScore(key, start.center(), place.center());
+        if (!ahead) continue;
+        // The centres' score without the part across that the two share.
+        const double across =
+            vertical ? std::max({0.0, place.left() - start.right(), start.left() - place.right()})
+                     : std::max({0.0, place.top() - start.bottom(), start.top() - place.bottom()});
+        const double centresAcross = vertical ? std::abs(place.center().x() - start.center().x())
+                                              : std::abs(place.center().y() - start.center().y());
+        const std::pair<double, double> score{
+            *ahead - 2 * centresAcross + 2 * across,
+            vertical ? std::abs(place.left() - start.left()) : std::abs(place.top() - start.top())};
+        if (!best || score < bestScore) best = other, bestScore = score;
     }
     return best;
 }
@@ -784,13 +797,101 @@ void keepKeyboardThroughBusy(QWidget* control) {
     busy = {working, QApplication::focusWidget(), inputsSeen()};
 }
 
+// Where a window's keyboard was when a sheet or question opened over it: the control, the views holding
+// it up to its part of the window, nearest first, and its middle in the window. The control may go
+// while the sheet is open (its row rebuilt by the sheet's save, its record deleted by the answer).
+struct Opener {
+    QPointer<QWidget> window;
+    QPointer<QWidget> control;
+    QList<QPointer<QWidget>> holders;
+    // The kind of the control and of each holder: a row gone from a list is followed by another row.
+    QList<const QMetaObject*> kinds;
+    QPoint at;
+};
+
+QList<Opener>& openers() {
+    static QList<Opener> list;
+    return list;
+}
+
+void noteOpener(QWidget* sheet) {
+    QWidget* over = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+    QWidget* control = over ? over->focusWidget() : nullptr;
+    if (!control || control == over || control->window() != over) return;
+    Opener opener{over,
+                  control,
+                  {},
+                  {control->metaObject()},
+                  QRect(control->mapTo(over, QPoint()), control->size()).center()};
+    QWidget* place = placeOf(control, over);
+    for (QWidget* up = control->parentWidget(); up && up != over; up = up->parentWidget()) {
+        opener.holders.append(up);
+        opener.kinds.append(up->metaObject());
+        if (up == place) break;
+    }
+    QList<Opener>& all = openers();
+    all.removeIf([over](const Opener& o) { return !o.window || o.window == over; });
+    all.append(opener);
+}
+
+std::optional<Opener> takeOpener(QWidget* window) {
+    QList<Opener>& all = openers();
+    std::optional<Opener> taken;
+    for (const Opener& o : std::as_const(all))
+        if (o.window == window) taken = o;
+    all.removeIf([window](const Opener& o) { return !o.window || o.window == window; });
+    return taken;
+}
+
+// The control drawn nearest to where the gone opener was, in the innermost view that held it and is
+// still shown, one inside a sibling of the kind that held it first (the next row of the list); none when
+// nothing of its part of the window is left.
+QWidget* nearGoneOpener(const Opener& opener, QWidget* window) {
+    // Measured where the views stand now that the opener has gone from among them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (qsizetype i = 0; i < opener.holders.size(); ++i) {
+        QWidget* holder = opener.holders.at(i);
+        if (!holder || !holder->isVisible()) continue;
+        const QMetaObject* kind = opener.kinds.at(i);
+        const auto sameKind = [&](QWidget* w) {
+            while (w->parentWidget() != holder) w = w->parentWidget();
+            return w->metaObject() == kind;
+        };
+        QWidget* best = nullptr;
+        std::pair<bool, qint64> bestScore;
+        for (QWidget* w : holder->findChildren<QWidget*>()) {
+            if (!isTabStop(w, window) || !w->isVisible()) continue;
+            const QPoint at = QRect(w->mapTo(window, QPoint()), w->size()).center() - opener.at;
+            const std::pair<bool, qint64> score{!sameKind(w),
+                                                qint64(at.x()) * at.x() + qint64(at.y()) * at.y()};
+            if (!best || score < bestScore) {
+                best = w;
+                bestScore = score;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
 void keepKeyboardOnReturn(QWidget* window) {
-    // A window whose keyboard was put nowhere on purpose keeps it so.
+    const std::optional<Opener> opener = takeOpener(window);
     const QWidget* held = window->focusWidget();
-    if (!held || (held->isVisible() && held->isEnabled())) return;
-    if (QWidget* before = formerHolder(window, nullptr)) {
+    if (held && held->isVisible() && held->isEnabled()) return;
+    QWidget* back = nullptr;
+    if (held)
+        back = formerHolder(window, nullptr);
+    else if (opener && !opener->control) {
+        // Deleted while a sheet was open over it: Qt would give the keyboard to the window's first
+        // control, far from where the writer works. Where its part of the window holds no control any
+        // more (a page gone with its record), the writer goes on where they were before.
+        back = nearGoneOpener(*opener, window);
+        if (!back) back = formerHolder(window, nullptr);
+    }
+    // Otherwise the keyboard was put nowhere on purpose and stays so.
+    if (back) {
         handingBack = true;
-        before->setFocus(Qt::ActiveWindowFocusReason);
+        back->setFocus(Qt::ActiveWindowFocusReason);
         handingBack = false;
     }
 }
@@ -959,6 +1060,7 @@ class InputRules : public QObject {
         if (type == QEvent::Show && watched->isWidgetType()) {
             if (auto* box = qobject_cast<QDialogButtonBox*>(watched)) orderButtonsAsShown(box);
             auto* sheet = qobject_cast<QDialog*>(watched);
+            if (sheet && sheet->isWindow()) noteOpener(sheet);
             // After Qt has given the window its first focus.
             if (sheet && sheet->isWindow() && !qobject_cast<QMessageBox*>(sheet))
                 QTimer::singleShot(0, sheet, [sheet] { giveFirstField(sheet); });
@@ -986,7 +1088,9 @@ class InputRules : public QObject {
         }
         if (type == QEvent::Hide) {
             forgetPointer(control);
-            if (control->windowType() == Qt::Window || control->windowType() == Qt::Dialog)
+            // A question opened window-modal is a sheet to Qt.
+            if (const Qt::WindowType kind = control->windowType();
+                kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Sheet)
                 returnKeyboardFrom(control);
             else if (!control->isWindow())
                 keepKeyboardNear(control);

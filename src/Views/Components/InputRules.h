@@ -26,7 +26,9 @@ namespace quillory {
 // - Escape in a list or on a board of a window (not a sheet, which it closes) hands the keyboard on to
 //   the first control after it;
 // - a sheet or window closing while it held the keyboard gives it back to the window it was opened
-//   over, unless another window took it;
+//   over, unless another window took it; where the control that opened it went meanwhile, the keyboard
+//   goes to the control drawn nearest to where it was in the innermost view still holding it, one of
+//   the same kind first (the next row), else back where the writer was before;
 // - a control disabled while it works hands the keyboard to a control in the same part of the window
 //   (the one that held it before, else the nearest) and takes it back once enabled;
 // - a control hidden while it holds its window's keyboard hands it back to the control that held it

@@ -9,7 +9,6 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
-#include "Views/Components/InputRules.h"
 #include "Views/Components/SplitPanes.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
@@ -58,7 +57,6 @@ QPushButton* RecordPage::addBackButton(const QString& text) {
     top_->insertWidget(0, back);
     // Drawn before "Edit": Tab reaches it first.
     QWidget::setTabOrder(back, edit_);
-    leaveOnEscape(this, {back});
     return back;
 }
 

@@ -9,7 +9,6 @@
 #include "ViewModels/OutlineArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
-#include "Views/Components/InputRules.h"
 #include "Views/Components/MarkdownView.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Fonts.h"
@@ -121,7 +120,6 @@ LearningGuideView::LearningGuideView(OutlineArea& viewModel, StructureTemplate s
         back->setIcon(Icons::tinted(QStringLiteral("arrow.left"), Theme::Colors::sepia.color()));
     });
     connect(back, &QPushButton::clicked, this, &LearningGuideView::goBack);
-    leaveOnEscape(this, {back});
     header->addWidget(back, 0, Qt::AlignLeft);
     header->addSpacing(8);
     title_ = tintedLabel(QString(), Theme::Typography::displayTitle(),

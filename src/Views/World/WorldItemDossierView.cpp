@@ -14,7 +14,6 @@
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
-#include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Style/AppearanceFollow.h"
 
@@ -181,8 +180,6 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     connect(edit_, &QPushButton::clicked, this, &WorldItemDossierView::startEditing);
     connect(cancel_, &QPushButton::clicked, this, &WorldItemDossierView::cancelEditing);
     connect(save_, &QPushButton::clicked, this, &WorldItemDossierView::saveChanges);
-    // Escape ends the edit in progress first, then leaves the page.
-    leaveOnEscape(this, [this] { editing_ ? cancelAsking() : close(); });
     showItem();
     setEditing(false);
     // Quitting stores the typing; a failure reaches the quit question.
@@ -282,10 +279,6 @@ void WorldItemDossierView::close() {
     askToDiscard([this] {
         if (onClose_) onClose_();
     });
-}
-
-void WorldItemDossierView::cancelAsking() {
-    askToDiscard([this] { cancelEditing(); });
 }
 
 void WorldItemDossierView::askToDiscard(const std::function<void()>& then) {

@@ -36,8 +36,6 @@ class WorldItemDossierView : public QWidget {
     void startEditing();
     void saveChanges();
     void cancelEditing();
-    // Escape while editing: back to the page at once without changes, else after "Discard".
-    void cancelAsking();
     // Back to the grid; with changed texts in the form, only after "Discard".
     void close();
     void remove();
