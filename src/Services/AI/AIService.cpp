@@ -47,9 +47,9 @@ AIService::AIService(AIConfiguration& config, AICustomizerManager& customizer, A
       config_(&config),
       customizer_(&customizer),
       endpoints_(std::move(endpoints)),
-      openAI_(network_, endpoints_.openAI, endpoints_.webTimeout),
-      deepSeek_(network_, endpoints_.deepSeek, endpoints_.webTimeout),
-      anthropic_(network_, endpoints_.anthropic, endpoints_.webTimeout) {
+      openAI_(lazyNetwork(), endpoints_.openAI, endpoints_.webTimeout),
+      deepSeek_(lazyNetwork(), endpoints_.deepSeek, endpoints_.webTimeout),
+      anthropic_(lazyNetwork(), endpoints_.anthropic, endpoints_.webTimeout) {
     initializeModel();
     // Whoever changes the configuration (the settings screen, a key read late) need not know the
     // service: the Gemini client follows what it is built from.
@@ -58,6 +58,15 @@ AIService::AIService(AIConfiguration& config, AICustomizerManager& customizer, A
         if (field == F::selectedProvider || field == F::geminiAPIKey || field == F::selectedModel)
             initializeModel();
     });
+}
+
+QNetworkAccessManager& AIService::network() {
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    return *network_;
+}
+
+NetworkAccess AIService::lazyNetwork() {
+    return NetworkAccess([this]() -> QNetworkAccessManager& { return network(); });
 }
 
 void AIService::setIsProcessing(bool processing) {
@@ -84,7 +93,7 @@ void AIService::initializeModel() {
               displayName(config_->selectedModel()));
     const QString threshold = QStringLiteral("BLOCK_MEDIUM_AND_ABOVE");
     geminiModel_.emplace(
-        network_, toRaw(config_->selectedModel()), config_->geminiAPIKey(),
+        lazyNetwork(), toRaw(config_->selectedModel()), config_->geminiAPIKey(),
         GeminiGenerationConfig{0.7, 0.95, 40, 8192},
         QList<GeminiSafetySetting>{{QStringLiteral("HARM_CATEGORY_HARASSMENT"), threshold},
                                    {QStringLiteral("HARM_CATEGORY_HATE_SPEECH"), threshold},

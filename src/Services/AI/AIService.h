@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "Models/Chapter.h"
@@ -183,7 +184,10 @@ class AIService : public QObject {
     AIConfiguration* config_;
     AICustomizerManager* customizer_;
     AIEndpoints endpoints_;
-    QNetworkAccessManager network_;
+    // Made by the first request: building one loads the network's plugins.
+    std::unique_ptr<QNetworkAccessManager> network_;
+    QNetworkAccessManager& network();
+    NetworkAccess lazyNetwork();
     std::optional<GeminiClient> geminiModel_;
     OpenAIClient openAI_;
     DeepSeekClient deepSeek_;

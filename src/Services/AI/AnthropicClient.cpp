@@ -29,9 +29,8 @@ std::optional<QString> messageText(const QJsonValue& reply) {
 
 }  // namespace
 
-AnthropicClient::AnthropicClient(QNetworkAccessManager& network, QUrl baseUrl,
-                                 std::chrono::milliseconds timeout)
-    : ProviderClient(network, std::move(baseUrl), timeout) {}
+AnthropicClient::AnthropicClient(NetworkAccess network, QUrl baseUrl, std::chrono::milliseconds timeout)
+    : ProviderClient(std::move(network), std::move(baseUrl), timeout) {}
 
 QFuture<QString> AnthropicClient::send(const QString& prompt, const QString& model,
                                        const QString& key) const {

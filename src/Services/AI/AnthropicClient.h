@@ -7,7 +7,7 @@ namespace quillory {
 // Anthropic messages API (version 2023-06-01): one user turn, at most 8192 output tokens.
 class AnthropicClient : public ProviderClient {
   public:
-    explicit AnthropicClient(QNetworkAccessManager& network,
+    explicit AnthropicClient(NetworkAccess network,
                              QUrl baseUrl = QUrl(QStringLiteral("https://api.anthropic.com")),
                              std::chrono::milliseconds timeout = std::chrono::seconds(60));
 

@@ -4,9 +4,8 @@
 
 namespace quillory {
 
-DeepSeekClient::DeepSeekClient(QNetworkAccessManager& network, QUrl baseUrl,
-                               std::chrono::milliseconds timeout)
-    : ProviderClient(network, std::move(baseUrl), timeout) {}
+DeepSeekClient::DeepSeekClient(NetworkAccess network, QUrl baseUrl, std::chrono::milliseconds timeout)
+    : ProviderClient(std::move(network), std::move(baseUrl), timeout) {}
 
 QFuture<QString> DeepSeekClient::send(const QString& prompt, const QString& model, const QString& key) const {
     QJsonObject body{{QStringLiteral("model"), model},

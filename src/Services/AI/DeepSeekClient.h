@@ -7,7 +7,7 @@ namespace quillory {
 // DeepSeek chat completions (the OpenAI reply shape): one user turn, not streamed, no token limit.
 class DeepSeekClient : public ProviderClient {
   public:
-    explicit DeepSeekClient(QNetworkAccessManager& network,
+    explicit DeepSeekClient(NetworkAccess network,
                             QUrl baseUrl = QUrl(QStringLiteral("https://api.deepseek.com")),
                             std::chrono::milliseconds timeout = std::chrono::seconds(60));
 

@@ -48,10 +48,10 @@ std::optional<QString> candidateText(const QJsonValue& reply) {
 
 }  // namespace
 
-GeminiClient::GeminiClient(QNetworkAccessManager& network, QString modelName, QString apiKey,
+GeminiClient::GeminiClient(NetworkAccess network, QString modelName, QString apiKey,
                            GenerationConfig generationConfig, QList<SafetySetting> safetySettings,
                            RequestOptions requestOptions, QUrl baseUrl)
-    : ProviderClient(network, std::move(baseUrl), requestOptions.timeout),
+    : ProviderClient(std::move(network), std::move(baseUrl), requestOptions.timeout),
       modelName_(std::move(modelName)),
       apiKey_(std::move(apiKey)),
       generationConfig_(generationConfig),

@@ -36,9 +36,9 @@ class GeminiClient : public ProviderClient {
 
     static QUrl defaultBaseUrl() { return QUrl(QStringLiteral("https://generativelanguage.googleapis.com")); }
 
-    GeminiClient(QNetworkAccessManager& network, QString modelName, QString apiKey,
-                 GenerationConfig generationConfig, QList<SafetySetting> safetySettings,
-                 RequestOptions requestOptions = {}, QUrl baseUrl = defaultBaseUrl());
+    GeminiClient(NetworkAccess network, QString modelName, QString apiKey, GenerationConfig generationConfig,
+                 QList<SafetySetting> safetySettings, RequestOptions requestOptions = {},
+                 QUrl baseUrl = defaultBaseUrl());
 
     const QString& modelName() const { return modelName_; }
 

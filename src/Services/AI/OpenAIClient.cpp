@@ -33,8 +33,8 @@ HttpHeaders bearerJsonHeaders(const QString& key) {
     return {{"Authorization", "Bearer " + key.toUtf8()}, {"Content-Type", "application/json"}};
 }
 
-OpenAIClient::OpenAIClient(QNetworkAccessManager& network, QUrl baseUrl, std::chrono::milliseconds timeout)
-    : ProviderClient(network, std::move(baseUrl), timeout) {}
+OpenAIClient::OpenAIClient(NetworkAccess network, QUrl baseUrl, std::chrono::milliseconds timeout)
+    : ProviderClient(std::move(network), std::move(baseUrl), timeout) {}
 
 QFuture<QString> OpenAIClient::send(const QString& prompt, const QString& model, const QString& key) const {
     QJsonObject body{{QStringLiteral("model"), model},

@@ -7,7 +7,7 @@ namespace quillory {
 // OpenAI chat completions: one user turn, temperature 0.7, at most 8192 output tokens.
 class OpenAIClient : public ProviderClient {
   public:
-    explicit OpenAIClient(QNetworkAccessManager& network,
+    explicit OpenAIClient(NetworkAccess network,
                           QUrl baseUrl = QUrl(QStringLiteral("https://api.openai.com")),
                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
 

@@ -125,9 +125,8 @@ QJsonValue settle(QNetworkReply& reply, const QString& undecodableErrorText, con
 
 }  // namespace
 
-ProviderClient::ProviderClient(QNetworkAccessManager& network, QUrl baseUrl,
-                               std::chrono::milliseconds timeout)
-    : baseUrl(std::move(baseUrl)), timeout(timeout), network_(&network) {}
+ProviderClient::ProviderClient(NetworkAccess network, QUrl baseUrl, std::chrono::milliseconds timeout)
+    : baseUrl(std::move(baseUrl)), timeout(timeout), network_(std::move(network)) {}
 
 QFuture<QJsonValue> ProviderClient::post(Post request) const {
     QNetworkRequest http(endpoint(baseUrl, request.path));
@@ -142,7 +141,7 @@ QFuture<QJsonValue> ProviderClient::post(Post request) const {
     auto* body = new OneShotBody(QJsonDocument(request.body).toJson(QJsonDocument::Compact));
     http.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     http.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    QNetworkReply* reply = network_->post(http, body);
+    QNetworkReply* reply = network_.manager().post(http, body);
     body->setParent(reply);
     body->watch(reply);
     QObject::connect(

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,12 +19,26 @@ namespace quillory {
 
 using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
+// The manager a client's requests go out through: one given, or one made when the first request needs
+// it, so that a start that sends nothing never loads the network's plugins.
+class NetworkAccess {
+  public:
+    // Not explicit: a client built on a manager is given it as it is.
+    NetworkAccess(QNetworkAccessManager& manager) : manager_(&manager) {}
+    explicit NetworkAccess(std::function<QNetworkAccessManager&()> make) : make_(std::move(make)) {}
+    QNetworkAccessManager& manager() const { return manager_ ? *manager_ : make_(); }
+
+  private:
+    QNetworkAccessManager* manager_ = nullptr;
+    std::function<QNetworkAccessManager&()> make_;
+};
+
 // What the provider clients share: one network manager, the provider's host and the time-out of a
 // request. Each request is one JSON POST; nothing is retried and redirects are never followed, so a
 // key header cannot be carried to another host.
 class ProviderClient {
   public:
-    ProviderClient(QNetworkAccessManager& network, QUrl baseUrl, std::chrono::milliseconds timeout);
+    ProviderClient(NetworkAccess network, QUrl baseUrl, std::chrono::milliseconds timeout);
 
     // Scheme, host and port of the provider's API (the path of each request is fixed by the client).
     QUrl baseUrl;
@@ -51,7 +66,7 @@ class ProviderClient {
     static QString loggedReply(const std::optional<QString>& text, const QString& successPrefix);
 
   private:
-    QNetworkAccessManager* network_;
+    NetworkAccess network_;
 };
 
 }  // namespace quillory

@@ -165,11 +165,21 @@ void TimelineRow::setRow(const OutlineItem& item, const TimelinePlace& place,
     povName_ = std::move(povName);
     setAccessibleName(item.title);
     // The title and the name wrap: any change of them may change the row's height.
+    cardHeights_.clear();
     updateGeometry();
     update();
 }
 
+bool TimelineRow::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        cardHeights_.clear();
+        updateGeometry();
+    }
+    return BoardCard::event(event);
+}
+
 qreal TimelineRow::cardHeight(qreal width) const {
+    if (const auto known = cardHeights_.constFind(width); known != cardHeights_.cend()) return *known;
     const RowFonts fonts = fontsFor(beat_);
     const CardColumns columns = cardColumns(beat_, width, item_.tension);
     const int titleLines =
@@ -184,7 +194,8 @@ qreal TimelineRow::cardHeight(qreal width) const {
                              kAllLines));
         height += fonts.gap + povLines * QFontMetricsF(fonts.pov).height();
     }
-    return height;
+    if (cardHeights_.size() >= 64) cardHeights_.clear();
+    return cardHeights_[width] = height;
 }
 
 int TimelineRow::heightForWidth(int width) const {

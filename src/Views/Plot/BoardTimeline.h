@@ -58,6 +58,7 @@ class TimelineRow : public BoardCard {
     QSize sizeHint() const override;
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -69,6 +70,8 @@ class TimelineRow : public BoardCard {
     TimelinePlace place_;
     std::optional<QString> povName_;
     QToolButton* addScene_ = nullptr;
+    // By width: layout passes and paints ask again and again, and each answer shapes the title and name.
+    mutable QHash<qreal, qreal> cardHeights_;
 };
 
 // The tension of every shown card as a bar, one row per card, in reading order.

@@ -106,19 +106,27 @@ int TimelineSyncGroup::minimumCardWidth() {
     return width;
 }
 
+struct TimelineSyncGroup::CardFonts {
+    QFont caption = Theme::TextStyles::caption();
+    QFont name = bold(caption);
+    QFont chapter = Theme::TextStyles::caption2();
+    int captionLine = QFontMetrics(caption).height();
+    int nameLine = QFontMetrics(name).height();
+    int chapterLine = QFontMetrics(chapter).height();
+};
+
 // The name, the title (two lines at most) and the chapter of a card `width` wide, each wrapping: the
 // name and the chapter have no line limit.
-int TimelineSyncGroup::cardHeight(const Card& card, int width) {
-    const QFont caption = Theme::TextStyles::caption();
+int TimelineSyncGroup::cardHeight(const Card& card, int width, const CardFonts& fonts) {
     const int textWidth = std::max(1, width - 2 * kCardInset);
     const QString name = card.characterName ? *card.characterName : unknownPOVName();
-    const int nameLines = std::max(1, textLineCount(name, bold(caption), textWidth - kBadge - 6, kAllLines));
-    const int nameHeight = std::max(kBadge, nameLines * QFontMetrics(bold(caption)).height());
-    const int titleLines = std::max(1, textLineCount(card.sceneTitle, caption, textWidth, 2));
+    const int nameLines = std::max(1, textLineCount(name, fonts.name, textWidth - kBadge - 6, kAllLines));
+    const int nameHeight = std::max(kBadge, nameLines * fonts.nameLine);
+    const int titleLines = std::max(1, textLineCount(card.sceneTitle, fonts.caption, textWidth, 2));
     const int chapterLines =
-        std::max(1, textLineCount(card.chapterTitle, Theme::TextStyles::caption2(), textWidth, kAllLines));
-    return kCardInset + nameHeight + 6 + titleLines * QFontMetrics(caption).height() + 6 +
-           chapterLines * QFontMetrics(Theme::TextStyles::caption2()).height() + kCardInset;
+        std::max(1, textLineCount(card.chapterTitle, fonts.chapter, textWidth, kAllLines));
+    return kCardInset + nameHeight + 6 + titleLines * fonts.captionLine + 6 +
+           chapterLines * fonts.chapterLine + kCardInset;
 }
 
 int TimelineSyncGroup::headerHeight(int width) const {
@@ -143,11 +151,12 @@ QList<QRect> TimelineSyncGroup::cardRects(int width) const {
     const int cardWidth = (inner - kCardGap * (columns - 1)) / columns;
     int top = kBoxInset + headerHeight(width) + kSpacing;
     rects.reserve(cards_.size());
+    const CardFonts fonts;
     // The cards of a row share the tallest one's height.
     for (int first = 0; first < int(cards_.size()); first += columns) {
         const int last = std::min<int>(first + columns, int(cards_.size()));
         int height = 0;
-        for (int i = first; i < last; ++i) height = std::max(height, cardHeight(cards_[i], cardWidth));
+        for (int i = first; i < last; ++i) height = std::max(height, cardHeight(cards_[i], cardWidth, fonts));
         for (int i = first; i < last; ++i)
             rects.append(QRect(kBoxInset + (i - first) * (cardWidth + kCardGap), top, cardWidth, height));
         top += height + kSpacing;

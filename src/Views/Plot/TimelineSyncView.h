@@ -46,9 +46,11 @@ class TimelineSyncGroup : public QWidget {
         QString chapterTitle;
         std::optional<QString> characterName;
     };
+    // The fonts of a card and their lines' heights, made once for all the cards measured together.
+    struct CardFonts;
     int headerHeight(int width) const;
     int labelRoom(int width) const;
-    static int cardHeight(const Card& card, int width);
+    static int cardHeight(const Card& card, int width, const CardFonts& fonts);
 
     QString label_;
     QList<Card> cards_;

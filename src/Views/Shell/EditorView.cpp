@@ -140,8 +140,9 @@ void EditorView::refresh() {
     // coming, not to nothing or to another column.
     const QWidget* focus = QApplication::focusWidget();
     const bool hadKeyboard = page_ && focus && (focus == page_ || page_->isAncestorOf(focus));
-    const std::optional<StructureTemplate> leftGuide =
-        kind_ == Kind::learningGuide ? guideTemplate_ : std::nullopt;
+    // A plain value beside its flag: an optional copied here reads to the optimiser as maybe unset.
+    const bool leftAGuide = kind_ == Kind::learningGuide && guideTemplate_.has_value();
+    const StructureTemplate leftGuide = guideTemplate_.value_or(StructureTemplate{});
     if (pageMayGo())
         delete page_;
     else
@@ -156,7 +157,7 @@ void EditorView::refresh() {
         stack_->addWidget(page_);
     }
     stack_->setCurrentWidget(page_);
-    if (hadKeyboard && !(leftGuide && kind == Kind::outline && giveToGuideOpener(*leftGuide)))
+    if (hadKeyboard && !(leftAGuide && kind == Kind::outline && giveToGuideOpener(leftGuide)))
         giveKeyboard(page_);
 }
 
