@@ -44,6 +44,16 @@ class AISheets : public AIRequestTest {
         return *board;
     }
 
+    // Two beats chosen, the later first, and "Fill the Gap" pressed.
+    FillGapView* openFillTheGap() {
+        const OutlineItem early = card(QStringLiteral("Early"), 0), late = card(QStringLiteral("Late"), 1);
+        showBoard();
+        board->toggleSelection(late);
+        board->toggleSelection(early);
+        QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("fillTheGap")), Qt::LeftButton);
+        return qobject_cast<FillGapView*>(board->aiSheet());
+    }
+
     static void press(QWidget* sheet, const QString& name) {
         auto* button = sheet->findChild<QPushButton*>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
@@ -115,12 +125,7 @@ TEST_F(AISheets, EveryFailureShowsItsFallbackAndTheHelpersKeepRegenerate) {
 }
 
 TEST_F(AISheets, FillTheGapAsksForTheEarlierCardFirstAndRegenerateClearsAtOnce) {
-    const OutlineItem early = card(QStringLiteral("Early"), 0), late = card(QStringLiteral("Late"), 1);
-    showBoard();
-    board->toggleSelection(late);
-    board->toggleSelection(early);
-    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("fillTheGap")), Qt::LeftButton);
-    auto* sheet = qobject_cast<FillGapView*>(board->aiSheet());
+    FillGapView* sheet = openFillTheGap();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(server.requests().isEmpty());  // nothing before the press
     reply(QStringLiteral("1. A bridge"));
@@ -142,12 +147,7 @@ TEST_F(AISheets, FillTheGapAsksForTheEarlierCardFirstAndRegenerateClearsAtOnce) 
 // An answer holding a word and a web address wider than the sheet breaks them inside their lines: the
 // answer stays whole in the sheet.
 TEST_F(AISheets, AnAnswersLongWordsBreakInsideTheSheet) {
-    const OutlineItem early = card(QStringLiteral("Early"), 0), late = card(QStringLiteral("Late"), 1);
-    showBoard();
-    board->toggleSelection(late);
-    board->toggleSelection(early);
-    QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("fillTheGap")), Qt::LeftButton);
-    auto* sheet = qobject_cast<FillGapView*>(board->aiSheet());
+    FillGapView* sheet = openFillTheGap();
     ASSERT_NE(sheet, nullptr);
     reply(QStringLiteral("1. A bridge at the ") + QString(60, u'w') +
           QStringLiteral(" https://example.org/") + QString(120, u'x'));

@@ -876,12 +876,22 @@ QWidget* nearGoneOpener(const Opener& opener, QWidget* window) {
 
 void keepKeyboardOnReturn(QWidget* window) {
     const std::optional<Opener> opener = takeOpener(window);
-    const QWidget* held = window->focusWidget();
+    QWidget* held = window->focusWidget();
     if (held && held->isVisible() && held->isEnabled()) return;
     QWidget* back = nullptr;
-    if (held)
+    if (held) {
         back = formerHolder(window, nullptr);
-    else if (opener && !opener->control) {
+        // Out of view only for a moment (its view rebuilt by the answer in the same turn): it takes the
+        // keyboard back once shown again.
+        QTimer::singleShot(0, held, [held, window = QPointer<QWidget>(window)] {
+            if (!window || QApplication::activeWindow() != window || !held->isVisible() ||
+                !held->isEnabled() || held->hasFocus())
+                return;
+            handingBack = true;
+            held->setFocus(Qt::ActiveWindowFocusReason);
+            handingBack = false;
+        });
+    } else if (opener && !opener->control) {
         // Deleted while a sheet was open over it: Qt would give the keyboard to the window's first
         // control, far from where the writer works. Where its part of the window holds no control any
         // more (a page gone with its record), the writer goes on where they were before.

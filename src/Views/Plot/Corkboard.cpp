@@ -87,14 +87,8 @@ BeatCard::BeatCard(QWidget* parent) : BoardCard(parent), addScene_(new QPushButt
     onAppearanceChange(addScene_, [this] {
         addScene_->setIcon(Icons::tinted(QStringLiteral("plus"), Theme::Colors::gold.color()));
         styleBorderedButton(addScene_, Theme::Colors::gold);
-        remeasure();
     });
     addScene_->setIconSize(QSize(11, 11));
-}
-
-void BeatCard::remeasure() {
-    heights_.clear();
-    updateGeometry();
 }
 
 void BeatCard::setBeat(const OutlineItem& beat, std::optional<QString> povName, qsizetype sceneCount) {
@@ -106,7 +100,7 @@ void BeatCard::setBeat(const OutlineItem& beat, std::optional<QString> povName, 
     sceneCount_ = sceneCount;
     setAccessibleName(beat.title);
     if (reflow) {
-        remeasure();
+        updateGeometry();
         placeAddScene();
     }
     update();
@@ -118,7 +112,6 @@ bool BeatCard::event(QEvent* event) {
         showCutTextsOnHover(static_cast<QHelpEvent*>(event), this,
                             {item_.title, povName_.value_or(QString()), item_.synopsis}))
         return true;
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) remeasure();
     return BoardCard::event(event);
 }
 
@@ -148,7 +141,6 @@ void BeatCard::placeAddScene() {
 }
 
 int BeatCard::heightForWidth(int width) const {
-    if (const auto known = heights_.constFind(width); known != heights_.cend()) return *known;
     qreal height = kPadY + kBadge + kPadY;
     if (badgesBelow(width)) height += kRowGap + kBadge;
     if (!item_.synopsis.isEmpty()) {
@@ -156,8 +148,7 @@ int BeatCard::heightForWidth(int width) const {
         height += 5 + QFontMetricsF(font).height() *
                           lineCount(item_.synopsis, font, std::max(40.0, width - 2 * kPadX - kIndent), 3);
     }
-    if (heights_.size() >= 64) heights_.clear();
-    return heights_[width] = int(std::ceil(height));
+    return int(std::ceil(height));
 }
 
 QSize BeatCard::sizeHint() const {

@@ -43,14 +43,10 @@ class BeatCard : public BoardCard {
     // Whether, at `width`, they take a row below the title.
     bool badgesBelow(qreal width) const;
     void placeAddScene();
-    // Forgets the heights measured: the texts, the badges or the fonts they were measured in changed.
-    void remeasure();
 
     QPushButton* addScene_;
     std::optional<QString> povName_;
     qsizetype sceneCount_ = 0;
-    // By width: a layout pass asks again and again, and each answer shapes the title and synopsis.
-    mutable QHash<int, int> heights_;
 };
 
 // A dashed tile that adds a beat or a scene.
