@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -73,7 +74,12 @@ class SceneCommentsTest : public Workspace {
     static void choose(SceneCommentsView& view, const SceneComment& c, const QString& item) {
         const std::unique_ptr<QMenu> menu = view.menuFor(c);
         for (QAction* action : menu->actions())
-            if (action->text() == item) return action->trigger();
+            if (action->text() == item) {
+                action->trigger();
+                // The choice takes effect once the menu has returned.
+                drainEvents();
+                return;
+            }
         ADD_FAILURE() << item.toStdString();
     }
     SceneComment stored(int index) { return vm.editor().sceneComments().at(index); }
@@ -273,3 +279,48 @@ TEST_F(SceneCommentsTest, ARowWithTheKeyboardIsMarkedByTheRingAlone) {
     ASSERT_EQ(rows(*view).size(), 1);
     EXPECT_TRUE(markedByTheRingAlone(rows(*view).first()));
 }
+
+namespace {
+
+// Each item of a row's menu chosen by Return or a click: the choice rebuilds the rows, the menu's owner
+// among them, and Qt goes on using the menu after the action fires, so the menu must outlive the key or
+// click it is handling.
+TEST_F(SceneCommentsTest, EachMenuItemLeavesItsMenuAliveUntilTheKeyOrClickIsHandled) {
+    for (const bool byKey : {true, false})
+        for (const QString& item :
+             {QStringLiteral("Edit Note"), QStringLiteral("Mark Resolved"), QStringLiteral("Delete")}) {
+            SCOPED_TRACE(QString(item + (byKey ? u" by Return" : u" by a click")).toStdString());
+            comment(0, QStringLiteral("Alpha"), QStringLiteral("one"));
+            auto view = list();
+            QWidget* row = rows(*view).at(0);
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                        row->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(row, &menuEvent);
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text() == item) chosen = action;
+            ASSERT_TRUE(chosen);
+            menu->setActiveAction(chosen);
+            if (byKey) {
+                QTest::sendKeyEvent(QTest::Press, menu, Qt::Key_Return, QString(), Qt::NoModifier);
+            } else {
+                const QPoint at = menu->actionGeometry(chosen).center();
+                QTest::mousePress(menu, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(menu, Qt::LeftButton, {}, at);
+            }
+            EXPECT_TRUE(menu);  // not freed under Qt's feet
+            drainEvents();
+            if (item == QStringLiteral("Edit Note"))
+                EXPECT_TRUE(view->findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")));
+            else if (item == QStringLiteral("Mark Resolved"))
+                EXPECT_TRUE(stored(0).isResolved);
+            else
+                EXPECT_TRUE(vm.editor().sceneComments().isEmpty());
+            for (const SceneComment& left : vm.editor().sceneComments()) vm.editor().deleteSceneComment(left);
+            drainEvents();
+        }
+}
+
+}  // namespace

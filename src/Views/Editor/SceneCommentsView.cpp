@@ -376,15 +376,21 @@ void SceneCommentsView::editNote(const SceneComment& comment) {
 
 std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {
     auto menu = std::make_unique<QMenu>();
+    // Each choice rebuilds the rows, the menu's owner among them: run once the menu has finished with
+    // the key or click, which Qt goes on handling inside the menu after the action has fired.
     QAction* edit = menu->addAction(QStringLiteral("Edit Note"));
-    connect(edit, &QAction::triggered, this, [this, comment] { editNote(comment); });
+    connect(
+        edit, &QAction::triggered, this, [this, comment] { editNote(comment); }, Qt::QueuedConnection);
     QAction* toggle =
         menu->addAction(comment.isResolved ? QStringLiteral("Reopen") : QStringLiteral("Mark Resolved"));
-    connect(toggle, &QAction::triggered, this,
-            [this, comment] { viewModel_.toggleSceneCommentResolved(comment); });
+    connect(
+        toggle, &QAction::triggered, this,
+        [this, comment] { viewModel_.toggleSceneCommentResolved(comment); }, Qt::QueuedConnection);
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Delete"));
-    connect(remove, &QAction::triggered, this, [this, comment] { viewModel_.deleteSceneComment(comment); });
+    connect(
+        remove, &QAction::triggered, this, [this, comment] { viewModel_.deleteSceneComment(comment); },
+        Qt::QueuedConnection);
     return menu;
 }
 
