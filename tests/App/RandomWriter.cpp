@@ -205,8 +205,10 @@ void RandomWriter::scheduleNext(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] {
         if (sent_ < events_)
             step();
-        else
+        else {
+            followOwedWords();
             closeOpenWindows();
+        }
     });
 }
 
@@ -805,7 +807,7 @@ void RandomWriter::typeAndSaveInScene() {
     app_.viewModel().flushPendingEditorSave();
     if (lockHolder_) {
         // Refused for now: the library owes it once the other program lets go.
-        owed_.append({word.trimmed(), sceneId, view});
+        owed_.append({word.trimmed(), sceneId, view, sent_, {}});
         return;
     }
     const std::optional<Scene> stored = DatabaseManager::shared().fetchScene(sceneId);
@@ -870,6 +872,8 @@ void RandomWriter::followOwedWords() {
                          .arg(owed.sceneId)
                          .arg(owed.word, describe(shown)));
             owed.shownBy = shown;
+            owed.seenAt = sent_;
+            owed.seenEnding = shown->toPlainText().right(80);
             ++i;
             continue;
         }
@@ -899,9 +903,13 @@ QStringList RandomWriter::lostWords() {
     for (const OwedWord& owed : std::as_const(owed_)) {
         const std::optional<Scene> stored = DatabaseManager::shared().fetchScene(owed.sceneId);
         if (stored && !SceneText::plainText(stored->content).contains(owed.word))
-            lost.append(QStringLiteral("\"%1\" typed in scene %2 while the library was locked")
-                            .arg(owed.word)
-                            .arg(owed.sceneId));
+            lost.append(
+                QStringLiteral("\"%1\" typed in scene %2 while the library was locked; last seen in its "
+                               "editor at #%3, ending \"%4\"; the library holds it ending \"%5\"")
+                    .arg(owed.word)
+                    .arg(owed.sceneId)
+                    .arg(owed.seenAt)
+                    .arg(owed.seenEnding, SceneText::plainText(stored->content).right(80)));
     }
     return lost;
 }

@@ -131,6 +131,8 @@ class RandomWriter : public QObject {
         QString word;
         qint64 sceneId = 0;
         QPointer<QWidget> shownBy;  // the editor that showed it at the last look
+        int seenAt = 0;             // the event of that look
+        QString seenEnding;         // what that editor's text ended with then
     };
     QList<OwedWord> owed_;
 };
