@@ -185,6 +185,19 @@ const QStringList& Database::columnsOf(const QString& table) {
     return *columnCache_.insert(table, columns);
 }
 
+const QStringList& Database::setNullReferencesOf(const QString& table) {
+    auto it = referenceCache_.find(table);
+    if (it != referenceCache_.end()) return *it;
+    const SqlValue references = scalar(
+        QStringLiteral(
+            R"(SELECT group_concat("from" || char(31) || "table" || char(31) || coalesce("to", 'rowid'), )"
+            R"(char(30)) FROM pragma_foreign_key_list(?1) WHERE upper("on_delete") = 'SET NULL' AND "id" )"
+            R"(NOT IN (SELECT "id" FROM pragma_foreign_key_list(?1) WHERE "seq" > 0))"),
+        {table});
+    const auto* list = std::get_if<QString>(&references);
+    return *referenceCache_.insert(table, list ? list->split(QChar(30)) : QStringList());
+}
+
 bool Database::tableExists(const QString& table) {
     const SqlValue v =
         scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});

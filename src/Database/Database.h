@@ -52,8 +52,12 @@ class Database {
     // Column names of a table as its schema declares them (cached until invalidated).
     const QStringList& columnsOf(const QString& table);
     bool tableExists(const QString& table);
+    // A table's single-column references that a deletion sets to NULL, as "column\x1Ftable\x1Fkey"
+    // (cached until invalidated).
+    const QStringList& setNullReferencesOf(const QString& table);
     void invalidateSchemaCache() {
         columnCache_.clear();
+        referenceCache_.clear();
         kept_.clear();
     }
 
@@ -75,6 +79,7 @@ class Database {
 
     SQLite::Database db_;
     QHash<QString, QStringList> columnCache_;
+    QHash<QString, QStringList> referenceCache_;
     // Finalized before the connection closes (declared after it).
     QHash<QString, std::shared_ptr<SQLite::Statement>> kept_;
     int walPages_ = 0;

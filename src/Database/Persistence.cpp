@@ -15,15 +15,7 @@ void clearDanglingReferences(Database& db, const char* table, RowValues& values)
     // Only a scene's references are shown to the writer as "none" when their record is gone (its point
     // of view reads "No POV"); any other row naming a missing record is still refused.
     if (std::strcmp(table, "scenes") != 0) return;
-    const SqlValue references = db.scalar(
-        QStringLiteral(
-            R"(SELECT group_concat("from" || char(31) || "table" || char(31) || coalesce("to", 'rowid'), )"
-            R"(char(30)) FROM pragma_foreign_key_list(?1) WHERE upper("on_delete") = 'SET NULL' AND "id" )"
-            R"(NOT IN (SELECT "id" FROM pragma_foreign_key_list(?1) WHERE "seq" > 0))"),
-        {QString::fromLatin1(table)});
-    const auto* list = std::get_if<QString>(&references);
-    if (!list) return;
-    for (const QString& reference : list->split(QChar(30))) {
+    for (const QString& reference : db.setNullReferencesOf(QString::fromLatin1(table))) {
         const QStringList parts = reference.split(QChar(31));
         if (parts.size() != 3) continue;
         for (ColumnValue& v : values) {

@@ -203,9 +203,11 @@ QString RandomWriter::describe(const QWidget* widget) {
 
 void RandomWriter::scheduleNext(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] {
-        if (sent_ < events_)
+        if (sent_ < events_) {
             step();
-        else {
+            // At once as well: what the event did to a box is seen before a queued switch hides it.
+            followOwedWords();
+        } else {
             followOwedWords();
             closeOpenWindows();
         }
