@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -175,6 +176,14 @@ TEST_F(PlanKeys, EveryStepsWritingTypedWhileTheLibraryIsHeldComesBackWithThePlan
     ann.projectId = planId;
     ann.name = QStringLiteral("Ann");
     ann = db.saveSnowflakeCharacter(ann);
+    SnowflakeCharacter bo;
+    bo.projectId = planId;
+    bo.name = QStringLiteral("Bo");
+    db.saveSnowflakeCharacter(bo);
+    SnowflakeScene later;
+    later.projectId = planId;
+    later.orderIndex = 9;
+    db.saveSnowflakeScene(later);
     clickNav(QStringLiteral("Chapters"));
     clickNav(QStringLiteral("Snowflake Method"));
     const qint64 scene = *db.fetchSnowflakeScenes(planId).constFirst().id;
@@ -184,14 +193,16 @@ TEST_F(PlanKeys, EveryStepsWritingTypedWhileTheLibraryIsHeldComesBackWithThePlan
         const char* field;  // a field's name, or none for the scene list's "What happens?" cell
         const char* typed;
         std::function<QString()> stored;
+        const char* list = nullptr;  // a list whose next record is chosen after the typing
     } cases[] = {
         {3, "characterName", "Ann Vale", [&] { return character().name; }},
         {3, "motivation", "To be free.", [&] { return character().motivation; }},
+        {3, "goal", "Reach the coast.", [&] { return character().goal; }, "characterList"},
         {5, "characterText", "She leaves.", [&] { return character().onePageSynopsis; }},
         {7, "characterText", "Born at sea.", [&] { return character().fullBackground; }},
         {8, nullptr, "The ship burns.", [&] { return db.fetchSnowflakeScene(scene)->whatHappens; }},
         {9, "outlineEditor", "Smoke first.",
-         [&] { return db.fetchSnowflakeScene(scene)->multiParagraphDescription; }},
+         [&] { return db.fetchSnowflakeScene(scene)->multiParagraphDescription; }, "sceneList"},
     };
     const auto storeNow = [this] {
         for (QTimer* timer : page()->findChildren<QTimer*>(QStringLiteral("planEditTimer")))
@@ -234,6 +245,19 @@ TEST_F(PlanKeys, EveryStepsWritingTypedWhileTheLibraryIsHeldComesBackWithThePlan
         ASSERT_EQ(each.stored(), before);
         const QString typed = shown();
         EXPECT_TRUE(typed.contains(QString::fromUtf8(each.typed))) << typed.toStdString();
+        if (each.list) {
+            auto* list = page()->findChild<QAbstractItemView*>(QString::fromLatin1(each.list));
+            ASSERT_TRUE(list);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 0)).center());
+            drainEvents();
+            ASSERT_NE(shown(), typed);
+            // The next record's writing is refused too, and takes nothing of the first's.
+            QWidget* field = page()->findChild<QWidget*>(QString::fromLatin1(each.field));
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, QStringLiteral("Next."));
+            storeNow();
+        }
 
         clickNav(QStringLiteral("Chapters"));
         ASSERT_FALSE(page());
