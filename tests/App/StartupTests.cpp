@@ -18,6 +18,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QTextEdit>
+#include <QToolButton>
 #include <optional>
 
 #include "App/MainWindow.h"
@@ -31,6 +32,7 @@
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/SceneEditSession.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Editor/HoverableTextView.h"
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
@@ -317,6 +319,10 @@ TEST(Startup, TypingKeptWhileTheLibraryCannotBeWrittenIsStoredOnceItCan) {
     QTest::keyClicks(text, QStringLiteral(" Kept words."));
     save();
     EXPECT_EQ(editor->session().state(), SceneEditSession::State::failed);
+    // The header says so, and why.
+    const QToolButton* label = editor->findChild<QToolButton*>(QStringLiteral("saveButton"));
+    EXPECT_EQ(label->text(), QStringLiteral("Not saved"));
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("read-only"))) << label->toolTip().toStdString();
     EXPECT_EQ(stored(), QStringLiteral("Stored words."));
 
     guard.reset();
@@ -324,6 +330,8 @@ TEST(Startup, TypingKeptWhileTheLibraryCannotBeWrittenIsStoredOnceItCan) {
     save();
     EXPECT_EQ(editor->session().state(), SceneEditSession::State::saved);
     EXPECT_EQ(stored(), QStringLiteral("Stored words. Kept words. More."));
+    EXPECT_FALSE(app.mainWindow().messageBar().isVisible())
+        << app.mainWindow().messageBar().text().toStdString();
 }
 
 // Needs a process of its own (as ctest runs every test): the shared configuration is made once.
