@@ -241,6 +241,9 @@ TEST_F(PlanKeys, EveryStepsWritingTypedWhileTheLibraryIsHeldComesBackWithThePlan
             if (auto* line = qobject_cast<QLineEdit*>(cell)) line->selectAll();
             QTest::keyClicks(cell, QString::fromUtf8(each.typed));
             press(cell, Qt::Key_Return, {});
+            // Opened and closed again unchanged: still the writing to keep.
+            press(table, Qt::Key_F2, {});
+            press(QApplication::focusWidget(), Qt::Key_Return, {});
         }
         ASSERT_EQ(each.stored(), before);
         const QString typed = shown();

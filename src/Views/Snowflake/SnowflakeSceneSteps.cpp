@@ -236,9 +236,11 @@ bool SnowflakeSceneRows::setData(const QModelIndex& index, const QVariant& value
         }
         case whatHappens: {
             const QString text = value.toString();
-            // Newer than whatever was kept of this cell.
-            KeptPlanTexts::take(planner_, *scene->id, &SnowflakeScene::whatHappens);
-            if (text == scene->whatHappens) return true;
+            // Newer than whatever was kept of this cell, which the row shows: the same text again is
+            // still to be stored.
+            const bool wasKept =
+                KeptPlanTexts::take(planner_, *scene->id, &SnowflakeScene::whatHappens).has_value();
+            if (text == scene->whatHappens && !wasKept) return true;
             change = [text](SnowflakeScene& s) { s.whatHappens = text; };
             const auto stored = planner_.updateScene(*scene->id, change);
             QList<SnowflakeScene> rows = records();
