@@ -1,9 +1,11 @@
 #include "Database/DatabaseQueue.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -37,6 +39,18 @@ DatabaseQueue::~DatabaseQueue() {
 }
 
 void DatabaseQueue::begin() {
+    // A library that could only be opened read-only (its file or folder could not be written then) is
+    // opened again once it can be written: the connection would otherwise refuse every save until a
+    // restart.
+    if (sqlite3_db_readonly(db_->sqlite().getHandle(), "main") == 1 &&
+        ::access(QFile::encodeName(path_).constData(), W_OK) == 0) {
+        try {
+            auto reopened = std::make_unique<Database>(path_);
+            if (sqlite3_db_readonly(reopened->sqlite().getHandle(), "main") != 1) db_ = std::move(reopened);
+        } catch (...) {
+            // Still refused: the write says why.
+        }
+    }
     db_->executeKept(QStringLiteral("BEGIN DEFERRED TRANSACTION"));
 }
 

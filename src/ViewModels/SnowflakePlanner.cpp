@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <variant>
 
 #include "Database/DatabaseManager.h"
 #include "Platform/Log.h"
@@ -18,9 +19,11 @@ namespace {
 // The kept step texts, per planner (a child of it).
 class KeptStepTexts : public QObject {
   public:
+    using Field = std::variant<KeptPlanTexts::Text, KeptPlanTexts::CharacterText, KeptPlanTexts::SceneText>;
     struct Kept {
         qint64 projectId;
-        KeptPlanTexts::Text field;
+        qint64 recordId;  // the plan's own for its texts
+        Field field;
         QString text;
     };
 
@@ -32,13 +35,13 @@ class KeptStepTexts : public QObject {
         return *new KeptStepTexts(planner);
     }
 
-    void keep(qint64 projectId, KeptPlanTexts::Text field, const QString& text) {
-        take(projectId, field);
-        kept_.append({projectId, field, text});
+    void keep(qint64 projectId, qint64 recordId, Field field, const QString& text) {
+        take(recordId, field);
+        kept_.append({projectId, recordId, field, text});
     }
-    std::optional<QString> take(qint64 projectId, KeptPlanTexts::Text field) {
+    std::optional<QString> take(qint64 recordId, const Field& field) {
         for (qsizetype i = 0; i < kept_.size(); ++i)
-            if (kept_[i].projectId == projectId && kept_[i].field == field) return kept_.takeAt(i).text;
+            if (kept_[i].recordId == recordId && kept_[i].field == field) return kept_.takeAt(i).text;
         return std::nullopt;
     }
 
@@ -61,10 +64,32 @@ class KeptStepTexts : public QObject {
             if (std::none_of(planner_.snowflakeProjects().cbegin(), planner_.snowflakeProjects().cend(),
                              [&each](const SnowflakeProject& p) { return p.id == each.projectId; }))
                 continue;
-            if (!planner_.updateProject(each.projectId,
-                                        [&each](SnowflakeProject& p) { p.*each.field = each.text; }))
-                keep(each.projectId, each.field, each.text);
+            if (!stored(each) && !recordGone(each))
+                keep(each.projectId, each.recordId, each.field, each.text);
         }
+    }
+    bool stored(const Kept& each) {
+        const QString& text = each.text;
+        if (const auto* field = std::get_if<KeptPlanTexts::Text>(&each.field))
+            return bool(
+                planner_.updateProject(each.recordId, [&](SnowflakeProject& p) { p.*(*field) = text; }));
+        if (const auto* field = std::get_if<KeptPlanTexts::CharacterText>(&each.field))
+            return bool(
+                planner_.updateCharacter(each.recordId, [&](SnowflakeCharacter& c) { c.*(*field) = text; }));
+        const auto field = std::get<KeptPlanTexts::SceneText>(each.field);
+        return bool(planner_.updateScene(each.recordId, [&](SnowflakeScene& s) { s.*field = text; }));
+    }
+    // A character or scene deleted meanwhile takes its texts with it; one that cannot be read is kept.
+    bool recordGone(const Kept& each) {
+        const auto listed = [&each](const auto& rows) {
+            return rows && std::none_of(rows->cbegin(), rows->cend(),
+                                        [&each](const auto& row) { return row.id == each.recordId; });
+        };
+        if (std::holds_alternative<KeptPlanTexts::CharacterText>(each.field))
+            return listed(planner_.characters(each.projectId));
+        if (std::holds_alternative<KeptPlanTexts::SceneText>(each.field))
+            return listed(planner_.scenes(each.projectId));
+        return false;
     }
 
     SnowflakePlanner& planner_;
@@ -158,12 +183,33 @@ void SnowflakePlanner::fail(const QString& logPrefix) {
 // --- Project ---
 
 void KeptPlanTexts::keep(SnowflakePlanner& planner, qint64 projectId, Text field, const QString& text) {
-    KeptStepTexts::of(planner).keep(projectId, field, text);
+    KeptStepTexts::of(planner).keep(projectId, projectId, field, text);
+}
+
+void KeptPlanTexts::keep(SnowflakePlanner& planner, qint64 projectId, qint64 characterId, CharacterText field,
+                         const QString& text) {
+    KeptStepTexts::of(planner).keep(projectId, characterId, field, text);
+}
+
+void KeptPlanTexts::keep(SnowflakePlanner& planner, qint64 projectId, qint64 sceneId, SceneText field,
+                         const QString& text) {
+    KeptStepTexts::of(planner).keep(projectId, sceneId, field, text);
 }
 
 std::optional<QString> KeptPlanTexts::take(SnowflakePlanner& planner, qint64 projectId, Text field) {
     KeptStepTexts* kept = KeptStepTexts::find(planner);
     return kept ? kept->take(projectId, field) : std::nullopt;
+}
+
+std::optional<QString> KeptPlanTexts::take(SnowflakePlanner& planner, qint64 characterId,
+                                           CharacterText field) {
+    KeptStepTexts* kept = KeptStepTexts::find(planner);
+    return kept ? kept->take(characterId, field) : std::nullopt;
+}
+
+std::optional<QString> KeptPlanTexts::take(SnowflakePlanner& planner, qint64 sceneId, SceneText field) {
+    KeptStepTexts* kept = KeptStepTexts::find(planner);
+    return kept ? kept->take(sceneId, field) : std::nullopt;
 }
 
 std::optional<SnowflakeProject> SnowflakePlanner::updateProject(qint64 id,
@@ -290,10 +336,12 @@ std::optional<SnowflakeCharacter> SnowflakePlanner::updateCharacter(
         const SnowflakeCharacter stored =
             changedRow(db, id, change, &DatabaseManager::fetchSnowflakeCharacter,
                        &DatabaseManager::saveSnowflakeCharacter, QStringLiteral("Snowflake character"));
+        vm_.noteStoredRecord(SnowflakeCharacter::tableName, stored.id);
         Q_EMIT characterStored(stored);
         return stored;
     } catch (...) {
         fail(QStringLiteral("Failed to save: "));
+        vm_.noteFailedRecord(SnowflakeCharacter::tableName, id);
         return std::nullopt;
     }
 }
@@ -347,10 +395,12 @@ std::optional<SnowflakeScene> SnowflakePlanner::updateScene(qint64 id, const Cha
         const SnowflakeScene stored =
             changedRow(db, id, change, &DatabaseManager::fetchSnowflakeScene,
                        &DatabaseManager::saveSnowflakeScene, QStringLiteral("Snowflake scene"));
+        vm_.noteStoredRecord(SnowflakeScene::tableName, stored.id);
         Q_EMIT sceneStored(stored);
         return stored;
     } catch (...) {
         fail();
+        vm_.noteFailedRecord(SnowflakeScene::tableName, id);
         return std::nullopt;
     }
 }

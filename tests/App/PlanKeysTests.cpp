@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -164,4 +165,113 @@ TEST_F(PlanKeys, AStepTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
     press(editor, Qt::Key_Tab, {});
     EXPECT_EQ(db.fetchSnowflakeProject(planId)->step1Logline, QStringLiteral("A keeper's ledger."));
     EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+}
+
+// Each step's writing typed while another program holds the library (a character's fields, a scene's
+// cell and outline) comes back with the plan after the writer left for another section, every word,
+// and is stored once the library is free; the bar goes with it.
+TEST_F(PlanKeys, EveryStepsWritingTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
+    openPlan(3);
+    SnowflakeCharacter ann;
+    ann.projectId = planId;
+    ann.name = QStringLiteral("Ann");
+    ann = db.saveSnowflakeCharacter(ann);
+    SnowflakeCharacter bo;
+    bo.projectId = planId;
+    bo.name = QStringLiteral("Bo");
+    db.saveSnowflakeCharacter(bo);
+    SnowflakeScene later;
+    later.projectId = planId;
+    later.orderIndex = 9;
+    db.saveSnowflakeScene(later);
+    clickNav(QStringLiteral("Chapters"));
+    clickNav(QStringLiteral("Snowflake Method"));
+    const qint64 scene = *db.fetchSnowflakeScenes(planId).constFirst().id;
+    const auto character = [&] { return *db.fetchSnowflakeCharacter(*ann.id); };
+    const struct {
+        qint64 step;
+        const char* field;  // a field's name, or none for the scene list's "What happens?" cell
+        const char* typed;
+        std::function<QString()> stored;
+        const char* list = nullptr;  // a list whose next record is chosen after the typing
+    } cases[] = {
+        {3, "characterName", "Ann Vale", [&] { return character().name; }},
+        {3, "motivation", "To be free.", [&] { return character().motivation; }},
+        {3, "goal", "Reach the coast.", [&] { return character().goal; }, "characterList"},
+        {5, "characterText", "She leaves.", [&] { return character().onePageSynopsis; }},
+        {7, "characterText", "Born at sea.", [&] { return character().fullBackground; }},
+        {8, nullptr, "The ship burns.", [&] { return db.fetchSnowflakeScene(scene)->whatHappens; }},
+        {9, "outlineEditor", "Smoke first.",
+         [&] { return db.fetchSnowflakeScene(scene)->multiParagraphDescription; }, "sceneList"},
+    };
+    const auto storeNow = [this] {
+        for (QTimer* timer : page()->findChildren<QTimer*>(QStringLiteral("planEditTimer")))
+            if (timer->isActive()) QMetaObject::invokeMethod(timer, "timeout");
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("step %1 %2").arg(each.step).arg(QString::fromLatin1(each.field)).toStdString());
+        vm().snowflakePlanner().updateProject(planId,
+                                              [&](SnowflakeProject& p) { p.currentStep = each.step; });
+        drainEvents();
+        ASSERT_TRUE(page());
+        const QString before = each.stored();
+        const auto shown = [&]() -> QString {
+            if (!each.field) return scenes()->model()->index(0, 2).data().toString();
+            QWidget* field = page()->findChild<QWidget*>(QString::fromLatin1(each.field));
+            if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text();
+            if (auto* text = qobject_cast<PlanTextEdit*>(field)) return text->rawText();
+            return QStringLiteral("(no field)");
+        };
+        auto held = std::make_unique<HeldLibrary>(db.databasePath());
+        if (each.field) {
+            auto* field = page()->findChild<QWidget*>(QString::fromLatin1(each.field));
+            ASSERT_TRUE(field);
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, QString::fromUtf8(each.typed));
+            storeNow();
+        } else {
+            QTableView* table = scenes();
+            ASSERT_TRUE(table);
+            table->setFocus(Qt::TabFocusReason);
+            table->setCurrentIndex(table->model()->index(0, 2));
+            press(table, Qt::Key_F2, {});
+            QWidget* cell = QApplication::focusWidget();
+            ASSERT_TRUE(cell && cell != table);
+            if (auto* line = qobject_cast<QLineEdit*>(cell)) line->selectAll();
+            QTest::keyClicks(cell, QString::fromUtf8(each.typed));
+            press(cell, Qt::Key_Return, {});
+            // Opened and closed again unchanged: still the writing to keep.
+            press(table, Qt::Key_F2, {});
+            press(QApplication::focusWidget(), Qt::Key_Return, {});
+        }
+        ASSERT_EQ(each.stored(), before);
+        const QString typed = shown();
+        EXPECT_TRUE(typed.contains(QString::fromUtf8(each.typed))) << typed.toStdString();
+        if (each.list) {
+            auto* list = page()->findChild<QAbstractItemView*>(QString::fromLatin1(each.list));
+            ASSERT_TRUE(list);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(1, 0)).center());
+            drainEvents();
+            ASSERT_NE(shown(), typed);
+            // The next record's writing is refused too, and takes nothing of the first's.
+            QWidget* field = page()->findChild<QWidget*>(QString::fromLatin1(each.field));
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(field, QStringLiteral("Next."));
+            storeNow();
+        }
+
+        clickNav(QStringLiteral("Chapters"));
+        ASSERT_FALSE(page());
+        held.reset();
+        clickNav(QStringLiteral("Snowflake Method"));
+        ASSERT_TRUE(page());
+        EXPECT_EQ(shown(), typed);
+        storeNow();
+        clickNav(QStringLiteral("Chapters"));
+        EXPECT_EQ(each.stored(), typed);
+        EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+        clickNav(QStringLiteral("Snowflake Method"));
+    }
 }

@@ -14,14 +14,28 @@
 #include <QTimer>
 #include <cstdio>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QTextEdit>
+#include <QToolButton>
+#include <optional>
+
+#include "App/MainWindow.h"
 #include "App/QuilloryApp.h"
 #include "Database/LibraryOpenFailure.h"
 #include "Platform/AppPaths.h"
 #include "Platform/KeychainStore.h"
+#include "Platform/SceneText.h"
 #include "Services/AI/AIConfiguration.h"
 #include "Support/OwnProcess.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/SceneEditSession.h"
+#include "Views/Components/MessageBar.h"
+#include "Views/Editor/HoverableTextView.h"
+#include "Views/Editor/RichTextEditor.h"
+#include "Views/Editor/SceneEditorView.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -249,6 +263,75 @@ TEST(Startup, ALibraryThatCannotBeWrittenRaisesAnAlertSayingWhy) {
             << app.viewModel().alertMessage().toStdString();
         EXPECT_TRUE(app.viewModel().alertMessage().endsWith("Changes you make will not be saved."));
     }
+}
+
+// A library file that cannot be written when the program starts: typing is kept in the editor and
+// said to be not saved; once the file can be written again, the next save stores every word.
+TEST(Startup, TypingKeptWhileTheLibraryCannotBeWrittenIsStoredOnceItCan) {
+    QUILLORY_IN_OWN_PROCESS();
+    qint64 sceneId = 0;
+    {
+        LogCapture quiet;
+        const std::unique_ptr<DatabaseManager> library = DatabaseManager::openAt(AppPaths::libraryFolder());
+        Manuscript book;
+        book.title = QStringLiteral("Salt Road");
+        book = library->saveManuscript(book);
+        Chapter chapter;
+        chapter.manuscriptId = *book.id;
+        chapter.title = QStringLiteral("One");
+        chapter.chapterOrder = 1;
+        chapter = library->saveChapter(chapter);
+        Scene scene;
+        scene.chapterId = *chapter.id;
+        scene.title = QStringLiteral("Harbour");
+        scene.content = QStringLiteral("Stored words.");
+        scene.sceneOrder = 1;
+        sceneId = *library->saveScene(scene).id;
+        library->queue().close();
+    }
+    const auto stored = [sceneId] {
+        SQLite::Database reader(libraryPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement row(reader, R"(SELECT "content" FROM "scenes" WHERE "id" = ?)");
+        row.bind(1, static_cast<int64_t>(sceneId));
+        return row.executeStep() ? SceneText::plainText(QString::fromStdString(row.getColumn(0).getString()))
+                                 : QString();
+    };
+    std::optional<Unwritable> guard(std::in_place, libraryPath());
+    if (!guard->active()) GTEST_SKIP() << "cannot make the library unwritable here";
+    QuilloryApp app;
+    ASSERT_TRUE(raisesAlert(app));
+    EXPECT_EQ(app.viewModel().alertTitle(), "Changes Cannot Be Saved");
+    app.viewModel().setShowingAlert(false);
+    SceneEditorView* editor = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (editor = app.mainWindow().findChild<SceneEditorView*>()); }, 5000));
+    drainEvents();
+    QTextEdit* text = editor->editor()->textView();
+    // Ctrl+S as the writer presses it: the window active first.
+    const auto save = [text] {
+        text->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(text->window(), 2000));
+        QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+        drainEvents();
+    };
+    text->setFocus(Qt::OtherFocusReason);
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" Kept words."));
+    save();
+    EXPECT_EQ(editor->session().state(), SceneEditSession::State::failed);
+    // The header says so, and why.
+    const QToolButton* label = editor->findChild<QToolButton*>(QStringLiteral("saveButton"));
+    EXPECT_EQ(label->text(), QStringLiteral("Not saved"));
+    EXPECT_TRUE(label->toolTip().contains(QStringLiteral("read-only"))) << label->toolTip().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("Stored words."));
+
+    guard.reset();
+    QTest::keyClicks(text, QStringLiteral(" More."));
+    save();
+    EXPECT_EQ(editor->session().state(), SceneEditSession::State::saved);
+    EXPECT_EQ(stored(), QStringLiteral("Stored words. Kept words. More."));
+    EXPECT_FALSE(app.mainWindow().messageBar().isVisible())
+        << app.mainWindow().messageBar().text().toStdString();
 }
 
 // Needs a process of its own (as ctest runs every test): the shared configuration is made once.

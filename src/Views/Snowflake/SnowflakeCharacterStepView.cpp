@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "ViewModels/KeptPlanTexts.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/DossierWidgets.h"
@@ -211,7 +212,34 @@ SnowflakeCharacterStepView::SnowflakeCharacterStepView(SnowflakePlanner& viewMod
 }
 
 SnowflakeCharacterStepView::~SnowflakeCharacterStepView() {
-    edit_->finish();
+    if (!edit_->finish()) keepUnstored();
+}
+
+// Typing the library refused outlives the sheet it was typed in: kept for the character's next sheet.
+void SnowflakeCharacterStepView::keepUnstored() {
+    if (dirtyId_ && project_.id)
+        for (const auto& [field, value] : std::as_const(dirty_))
+            KeptPlanTexts::keep(planner_, *project_.id, *dirtyId_, field, value);
+    dirty_.clear();
+}
+
+// What was kept of the selected character's fields shown here comes back, still to be stored.
+void SnowflakeCharacterStepView::takeKept() {
+    if (!selectedId_) return;
+    QList<Field> fields;
+    if (name_) fields << &SnowflakeCharacter::name << &SnowflakeCharacter::role;
+    for (const auto& [field, editor] : std::as_const(texts_)) fields << field;
+    for (Field field : fields) {
+        const std::optional<QString> kept = KeptPlanTexts::take(planner_, *selectedId_, field);
+        if (!kept) continue;
+        if (dirtyId_ != selectedId_) {
+            keepUnstored();
+            dirtyId_ = selectedId_;
+        }
+        if (std::none_of(dirty_.begin(), dirty_.end(), [&](const auto& d) { return d.first == field; }))
+            dirty_.append({field, *kept});
+        edit_->changed();
+    }
 }
 
 QWidget* SnowflakeCharacterStepView::buildPanel() {
@@ -334,20 +362,30 @@ void SnowflakeCharacterStepView::load() {
 
 void SnowflakeCharacterStepView::select(std::optional<qint64> id) {
     if (id == selectedId_) return;
-    edit_->flush();
+    if (!edit_->flush()) keepUnstored();
     selectedId_ = id;
     error_->hide();
     showSelected();
 }
 
 void SnowflakeCharacterStepView::showSelected() {
+    takeKept();
     sync_->refresh();
-    const SnowflakeCharacter* character = selected();
-    right_->setCurrentIndex(character ? 1 : 0);
-    if (!character) return;
+    const SnowflakeCharacter* stored = selected();
+    right_->setCurrentIndex(stored ? 1 : 0);
+    if (!stored) return;
+    SnowflakeCharacter shown = *stored;
+    if (dirtyId_ == selectedId_)
+        for (const auto& [field, value] : std::as_const(dirty_)) shown.*field = value;
+    const SnowflakeCharacter* character = &shown;
     if (name_) {
         name_->setText(character->name);
         role_->setText(character->role);
+        if (shown.name != stored->name) {
+            QList<SnowflakeCharacter> records = model_->records();
+            records[model_->rowOf(*selectedId_)].name = shown.name;
+            model_->setRecords(records);
+        }
     }
     if (header_) header_->setText(QString::fromUtf8(textsOf(step_).header) + character->name);
     for (const auto& [field, editor] : texts_) editor->load(character->*field);
@@ -375,7 +413,7 @@ void SnowflakeCharacterStepView::adopt(const SnowflakeCharacter& stored) {
 void SnowflakeCharacterStepView::edited(Field field, const QString& value) {
     if (!selectedId_) return;
     if (dirtyId_ != selectedId_) {
-        edit_->flush();
+        if (!edit_->flush()) keepUnstored();
         dirtyId_ = selectedId_;
         dirty_.clear();
     }

@@ -46,6 +46,8 @@ class SnowflakeCharacterStepView : public SnowflakeStepView {
     void showSelected();
     void adopt(const SnowflakeCharacter& stored);
     void edited(Field field, const QString& value);
+    void keepUnstored();
+    void takeKept();
     bool store();
     void addCharacter();
     void askToDelete(qint64 id);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ViewModels/KeptPlanTexts.h"
 #include "ViewModels/Settled.h"
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
@@ -235,9 +236,23 @@ bool SnowflakeSceneRows::setData(const QModelIndex& index, const QVariant& value
         }
         case whatHappens: {
             const QString text = value.toString();
-            if (text == scene->whatHappens) return true;
+            // Newer than whatever was kept of this cell, which the row shows: the same text again is
+            // still to be stored.
+            const bool wasKept =
+                KeptPlanTexts::take(planner_, *scene->id, &SnowflakeScene::whatHappens).has_value();
+            if (text == scene->whatHappens && !wasKept) return true;
             change = [text](SnowflakeScene& s) { s.whatHappens = text; };
-            break;
+            const auto stored = planner_.updateScene(*scene->id, change);
+            QList<SnowflakeScene> rows = records();
+            if (stored) {
+                rows[index.row()] = *stored;
+            } else {
+                // Refused: the row goes on showing the writing, kept until the library takes it.
+                KeptPlanTexts::keep(planner_, projectId_, *scene->id, &SnowflakeScene::whatHappens, text);
+                rows[index.row()].whatHappens = text;
+            }
+            show(rows);
+            return true;
         }
         case pages: {
             bool ok = false;
@@ -378,6 +393,11 @@ SnowflakeStep8View::SnowflakeStep8View(SnowflakePlanner& viewModel, SnowflakePro
         if (auto scenes = planner_.scenes(*project_.id)) {
             if (auto characters = planner_.characters(*project_.id)) rows_->setCharacters(*characters);
             rows_->show(*scenes);
+            // A row's writing the library refused when the step was last left is stored again now.
+            for (int row = 0; row < rows_->rowCount(); ++row)
+                if (const std::optional<QString> kept = KeptPlanTexts::take(
+                        planner_, *rows_->recordAt(row)->id, &SnowflakeScene::whatHappens))
+                    rows_->setData(rows_->index(row, SnowflakeSceneRows::whatHappens), *kept, Qt::EditRole);
         }
     }
     refreshButtons();
@@ -530,7 +550,15 @@ SnowflakeStep9View::SnowflakeStep9View(SnowflakePlanner& viewModel, SnowflakePro
 }
 
 SnowflakeStep9View::~SnowflakeStep9View() {
-    edit_->finish();
+    if (!edit_->finish()) keepUnstored();
+}
+
+// Writing the library refused outlives the scene's page: kept for the scene's next showing.
+void SnowflakeStep9View::keepUnstored() {
+    if (dirtyId_ && project_.id)
+        KeptPlanTexts::keep(planner_, *project_.id, *dirtyId_, &SnowflakeScene::multiParagraphDescription,
+                            editor_->rawText());
+    dirtyId_.reset();
 }
 
 void SnowflakeStep9View::setProject(const SnowflakeProject& project) {
@@ -543,7 +571,7 @@ bool SnowflakeStep9View::flush() {
 
 void SnowflakeStep9View::select(std::optional<qint64> id) {
     if (id == selectedId_) return;
-    edit_->flush();
+    if (!edit_->flush()) keepUnstored();
     selectedId_ = id;
     error_->hide();
     showSelected();
@@ -557,7 +585,12 @@ void SnowflakeStep9View::showSelected() {
     if (!scene) return;
     heading_->setText(QStringLiteral("Detailed Outline for Scene %1").arg(scene->orderIndex));
     note_->setText(QStringLiteral("Spreadsheet note: ") + scene->whatHappens);
-    editor_->load(scene->multiParagraphDescription);
+    const std::optional<QString> kept =
+        KeptPlanTexts::take(planner_, *scene->id, &SnowflakeScene::multiParagraphDescription);
+    editor_->load(kept.value_or(scene->multiParagraphDescription));
+    if (!kept) return;
+    dirtyId_ = selectedId_;
+    edit_->changed();
 }
 
 void SnowflakeStep9View::adopt(const SnowflakeScene& stored) {

@@ -93,6 +93,7 @@ class SnowflakeStep9View : public SnowflakeStepView {
     void showSelected();
     void adopt(const SnowflakeScene& stored);
     bool store();
+    void keepUnstored();
     void generate();
 
     SnowflakePlanner& planner_;
