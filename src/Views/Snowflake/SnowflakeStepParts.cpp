@@ -13,7 +13,6 @@
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/BusyIndicator.h"
 #include "Views/Components/Buttons.h"
-#include "Views/Components/ClampedLabel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
 #include "Views/Components/DossierWidgets.h"
@@ -125,6 +124,79 @@ void PlanAIButton::setBusy(bool busy) {
     spinner_->setVisible(busy);
 }
 
+namespace {
+
+// A wrapped text shown in at most `maxLines` lines of the width it is given: past them, the last
+// line ends in "…" and the whole text is in the tooltip.
+class LineCappedLabel : public QLabel {
+  public:
+    LineCappedLabel(const QString& text, int maxLines, QWidget* parent)
+        : QLabel(text, parent), full_(text), maxLines_(maxLines) {}
+
+    int heightForWidth(int width) const override {
+        const QMargins m = contentsMargins();
+        const int inside = std::max(1, width - m.left() - m.right());
+        return fontMetrics()
+                   .boundingRect(QRect(0, 0, inside, 100000), Qt::TextWordWrap, shownAt(inside))
+                   .height() +
+               m.top() + m.bottom();
+    }
+    // QLabel measures the whole text; this one never needs more than its lines.
+    QSize sizeHint() const override { return capped(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return capped(QLabel::minimumSizeHint()); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const QString shown = shownAt(contentsRect().width());
+        if (shown == text()) return;
+        setText(shown);
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) updateGeometry();
+    }
+
+  private:
+    QSize capped(QSize hint) const {
+        return {hint.width(), std::min(hint.height(), heightForWidth(hint.width()))};
+    }
+    QString shownAt(int width) const {
+        if (width <= 0) return full_;
+        QString laid = full_;
+        laid.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laid, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QList<int> starts;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts.append(line.textStart());
+            if (starts.size() > maxLines_) break;
+        }
+        layout.endLayout();
+        if (starts.size() <= maxLines_) return full_;
+        const int lastStart = starts.at(maxLines_ - 1);
+        // The last line shown, up to its own end: cut where the width ends it, or marked as cut
+        // where a line break does.
+        QString rest = full_.mid(lastStart);
+        rest = rest.left(rest.indexOf(u'\n'));
+        const QFontMetrics metrics(font());
+        QString last = elidedText(metrics, rest, Qt::ElideRight, width);
+        if (last == rest)
+            last = elidedText(metrics, rest.trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
+        return full_.left(lastStart) + last;
+    }
+
+    QString full_;
+    int maxLines_;
+};
+
+}  // namespace
+
 namespace SnowflakeParts {
 
 void paintTwoLineRow(QPainter* painter, const QStyleOptionViewItem& option, const RowLine& top,
@@ -207,7 +279,11 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
     QFont italic = Theme::Typography::body();
     italic.setItalic(true);
     const QString shown = text.isEmpty() ? empty : text;
-    QLabel* quote = maxLines > 0 ? new ClampedLabel(shown, maxLines, box) : wrappingLabel(shown, box);
+    QLabel* quote = maxLines > 0 ? new LineCappedLabel(shown, maxLines, box) : wrappingLabel(shown, box);
+    if (maxLines > 0) {
+        quote->setTextFormat(Qt::PlainText);
+        quote->setWordWrap(true);
+    }
     quote->setFont(Fonts::forText(italic, shown));
     tintText(quote, Theme::Colors::ink);
     quote->setObjectName(objectName + QStringLiteral("Text"));
