@@ -12,10 +12,14 @@
 #include "App/MainWindow.h"
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
+#include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Components/ScenePicker.h"
+#include "Views/Components/SheetKit.h"
 #include "Views/Components/TitleRow.h"
+#include "Views/Snowflake/SnowflakeProjectView.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -596,4 +600,60 @@ TEST_F(FitTest, EverySubplotCardOpensOnAClick) {
         ASSERT_TRUE(vm().threads().selectedSubplot()) << row;
         EXPECT_EQ(vm().threads().selectedSubplot()->id, vm().threads().subplots()[row].id) << row;
     }
+}
+
+// A 60-letter word and a 150-character web address, as a writer types them into a plan or a provider
+// writes them into a failure, break where their line ends: in the plan's title, its quoted logline and scene
+// note, and in the failures the window's bar and a sheet report.
+TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
+    const QString address =
+        QStringLiteral("https://lantern-keepers.example.org/archive/") + QString(106, u'x');
+    ASSERT_EQ(address.size(), 150);
+    const QString text = QStringLiteral("Maren keeps ") + QString(60, u'w') + u' ' + address;
+    addBook(QStringLiteral("Book"));
+    // A plan on its second step, quoting the logline, and one on its ninth, quoting a scene's note.
+    QList<qint64> plans;
+    for (const qint64 step : {2, 9}) {
+        SnowflakeProject plan;
+        plan.title = text;
+        plan.step1Logline = text;
+        plan.currentStep = step;
+        plan = db.saveSnowflakeProject(plan);
+        SnowflakeScene scene;
+        scene.projectId = *plan.id;
+        scene.whatHappens = text;
+        db.saveSnowflakeScene(scene);
+        plans.append(*plan.id);
+    }
+    showLoaded();
+    window().resize(1000, 700);
+    vm().setMiddleSection(Section::snowflake);
+    ContentViewModelTestAccess::setError(vm(), std::make_exception_ptr(QuilloryError(text)));
+    drainEvents();
+    ASSERT_TRUE(window().messageBar().isVisible());
+    QStringList problems = fitProblemsBesidesPaintedText(&window().messageBar());
+    for (const qint64 plan : plans) {
+        vm().snowflakePlanner().setSelectedSnowflakeProjectId(plan);
+        drainEvents();
+        QWidget* page = window().findChild<SnowflakeProjectView*>();
+        ASSERT_TRUE(page && page->isVisible());
+        if (auto* scenes = page->findChild<QListView*>(QStringLiteral("sceneList"))) {
+            QTest::mouseClick(scenes->viewport(), Qt::LeftButton, {},
+                              scenes->visualRect(scenes->model()->index(0, 0)).center());
+            drainEvents();
+            ASSERT_TRUE(page->findChild<QLabel*>(QStringLiteral("spreadsheetNote"))->isVisible());
+        }
+        problems += fitProblemsBesidesPaintedText(page);
+    }
+    // A sheet shows its own failure as it shows any other.
+    vm().setShowManuscriptEdit(true);
+    drainEvents();
+    QDialog* sheet = openSheet(QStringLiteral("manuscriptEditSheet"));
+    ASSERT_TRUE(sheet);
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
+    ASSERT_TRUE(error);
+    showFailure(error, text);
+    drainEvents();
+    problems += fitProblemsBesidesPaintedText(sheet);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

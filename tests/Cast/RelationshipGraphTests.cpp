@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "App/MainWindow.h"
@@ -372,6 +373,30 @@ TEST_F(RelationshipGraph, OnlyDrawnLinesAnswerHoverAndClicks) {
     clickAt(*view, middleOf(*view, 2, 3));
     EXPECT_FALSE(view->hoveredPair());
     EXPECT_FALSE(openPanel(*view));
+}
+
+// The wheel turned with the pointer resting on a pair's line moves the graph under it: the pair's card
+// leaves with its line, and comes back when the wheel brings the line back under the pointer.
+TEST_F(RelationshipGraph, TheWheelUnderARestingPointerTakesThePairsCardWithItsLine) {
+    cast(2);
+    Internals::setRelationships(vm, {link(1, 1, 2)});
+    auto view = show();
+    const QPointF middle = middleOf(*view, 1, 2);
+    mouse(*view, QEvent::MouseMove, middle);
+    drainEvents();
+    ASSERT_EQ(view->hoveredPair(), (Graph::PairKey{1, 2}));
+    const QLineF across =
+        QLineF(*view->nodeViewPoint(1), *view->nodeViewPoint(2)).normalVector().unitVector();
+    const QPoint away = (QPointF(across.dx(), across.dy()) * 120).toPoint();
+    for (const auto& [by, onLine] : {std::pair{away, false}, std::pair{-away, true}}) {
+        QWheelEvent wheel(middle, view->canvas()->mapToGlobal(middle), by, {}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view->canvas(), &wheel);
+        drainEvents();
+        EXPECT_EQ(view->hoveredPair().has_value(), onLine);
+        auto* card = view->findChild<RelationshipTooltip*>();
+        EXPECT_EQ(card && card->isVisible(), onLine);
+    }
 }
 
 TEST_F(RelationshipGraph, ABackgroundDragMovesAPictureThatMatchesAFreshDrawing) {

@@ -477,6 +477,69 @@ TEST_F(WorldMap, APinsCardNearTheTopLiesOverTheToolbarAndStaysUnderThePointer) {
     EXPECT_EQ(map->hoverCardShown(), 0.0);
 }
 
+// The wheel turned with the pointer resting on a pin moves the map under it: the pin's card leaves with
+// the pin, the pin the wheel brings under the pointer takes the hover, and the click that follows opens
+// that one.
+TEST_F(WorldMap, TheWheelUnderARestingPointerMovesTheHoverWithThePins) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    const Location lower = listed(QStringLiteral("Harbour"), 0.5, 0.6);
+    const Location upper = listed(QStringLiteral("Keep"), 0.5, 0.4);
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    std::optional<qint64> chosen;
+    QObject::connect(map.get(), &WorldMapView::locationChosen, [&](qint64 id) { chosen = id; });
+    const QPointF rest = *map->pinPoint(*lower.id);
+    hover(canvas, rest);
+    ASSERT_EQ(map->hoveredLocation(), lower.id);
+    const double apart = rest.y() - map->pinPoint(*upper.id)->y();
+    // Each notch moves the map 40 px; turned towards the writer, the picture comes down.
+    const struct {
+        int notches;
+        std::optional<qint64> under;
+    } turns[] = {{1, std::nullopt}, {int(std::round(apart / 40)) - 1, upper.id}};
+    for (const auto& t : turns) {
+        QWheelEvent wheel(rest, canvas->mapToGlobal(rest), {}, {0, 120 * t.notches}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &wheel);
+        drainEvents();
+        EXPECT_EQ(map->hoveredLocation(), t.under) << t.notches;
+        EXPECT_EQ(map->hoverCardShown(), t.under ? 1.0 : 0.0) << t.notches;
+    }
+    ASSERT_LT(std::abs(map->pinPoint(*upper.id)->y() - rest.y()), 16);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, rest.toPoint());
+    EXPECT_EQ(chosen, upper.id);
+}
+
+// The pointer travels from a pin up to its card to read the card's cut texts whole: the card stays on
+// every step of the way, at the map's first zoom and zoomed out, where the small pin stands well below
+// its card.
+TEST_F(WorldMap, APinsCardStaysWhileThePointerTravelsFromThePinOntoIt) {
+    Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
+    Location place = listed(longNames().at(0), 0.5, 0.6);
+    place.description = longNames().at(2);
+    place = db.saveLocation(place);
+    Internals::setLocations(model, {place});
+    auto map = showMap();
+    QWidget* canvas = map->canvas();
+    for (const int notches : {0, -8}) {
+        const QPointF away = map->canvasPoint(0.1, 0.9);
+        hover(canvas, away);
+        QWheelEvent wheel(away, canvas->mapToGlobal(away), {}, {0, 120 * notches}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(canvas, &wheel);
+        drainEvents();
+        const QPointF pin = *map->pinPoint(*place.id);
+        hover(canvas, pin);
+        ASSERT_EQ(map->hoveredLocation(), place.id);
+        for (int up = 1; up <= 55; ++up) {
+            hover(canvas, pin - QPointF(0, up));
+            ASSERT_EQ(map->hoveredLocation(), place.id)
+                << notches << " notches, " << up << " px above the pin";
+        }
+        EXPECT_EQ(map->hoverCardShown(), 1.0);
+    }
+}
+
 TEST_F(WorldMap, LegendAndFilterFollowThePinsInView) {
     Internals::setSelectedManuscript(model, book(QStringLiteral("Book")));
     listed(QStringLiteral("Mill"), 0.1, 0.1, LocationType::village);

@@ -157,11 +157,12 @@ inline QString writtenProse(const QString& text) {
     return written(text, Written::prose);
 }
 
-// An AI's reply as the realistic library's run receives it: each of its free texts (a JSON reply's
-// strings of more than one word, but for the quotes it must find again in the scene) and a plain reply's
-// last line end with a long word, a long web address, Thai and Devanagari.
+// An AI's reply as both runs receive it (an AI writes such texts whatever the writer's library holds):
+// each of its free texts (a JSON reply's strings of more than one word, but for the quotes it must find
+// again in the scene) and a plain reply's last line end with a long word, a long web address, Thai and
+// Devanagari.
 inline QString lengthenedReply(const QString& reply) {
-    if (!realisticLibrary() || reply.trimmed().isEmpty() || reply == QStringLiteral("…")) return reply;
+    if (reply.trimmed().isEmpty() || reply == QStringLiteral("…")) return reply;
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(reply.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || json.isNull()) return reply + u' ' + longAndTall();

@@ -184,6 +184,8 @@ void RelationshipGraphView::refreshLines() {
 
 void RelationshipGraphView::viewportChanged() {
     refreshToolbars();
+    // The graph moved under a resting pointer: the hover is what lies under it now.
+    if (hoverViewPoint_ && !press_) hover(hoverViewPoint_);
     showTooltip();
     canvas_->update();
 }

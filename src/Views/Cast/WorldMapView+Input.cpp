@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 #include <QLineF>
 #include <QNativeGestureEvent>
+#include <QScopeGuard>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -116,8 +117,9 @@ void WorldMapView::canvasPressed(QPointF point) {
 void WorldMapView::canvasMoved(QPointF point, Qt::MouseButtons buttons) {
     if (!pressed_ || !(buttons & Qt::LeftButton)) {
         const auto hit = hitTest(point);
-        // The card stays while the pointer is on it: its cut texts show whole on hover there.
-        if (const auto card = hoverCard(); !hit && hoveredId_ && card && card->first.contains(point)) return;
+        // The card stays while the pointer is on it, or on its way there from the pin: its cut texts
+        // show whole on hover there.
+        if (!hit && keepsCard(point)) return;
         setHovered(hit ? std::optional<qint64>(hit->id) : std::nullopt);
         return;
     }
@@ -196,8 +198,28 @@ void WorldMapView::canvasLeft() {
     if (!pressed_) setHovered(std::nullopt);
 }
 
+bool WorldMapView::keepsCard(const QPointF& point) const {
+    const auto card = hoverCard();
+    if (!hoveredId_ || !card || card->second->id != hoveredId_) return false;
+    if (card->first.contains(point)) return true;
+    // The pin stands below its card, the farther the smaller it is drawn: the strip between them.
+    const auto pin = pinPoint(*hoveredId_);
+    if (!pin || pin->y() <= card->first.bottom()) return false;
+    const double half = G::pinSize.width() / 2 * view_.zoom * G::pinScale(false, false, true);
+    return QRectF(QPointF(pin->x() - half, card->first.bottom()), QPointF(pin->x() + half, pin->y()))
+        .contains(point);
+}
+
+void WorldMapView::hoverUnderPointer(const QPointF& point) {
+    if (pressed_) return;
+    const auto hit = hitTest(point);
+    setHovered(hit ? std::optional<qint64>(hit->id) : std::nullopt);
+}
+
 void WorldMapView::canvasWheel(QWheelEvent* event) {
     const QPointF point = event->position();
+    // The pins move under the resting pointer: the hover is what lies under it once they have.
+    const auto followPointer = qScopeGuard([this, point] { hoverUnderPointer(point); });
     const QPoint angle = event->angleDelta(), pixels = event->pixelDelta();
     if (!hasMap()) return;
     if (event->modifiers() & Qt::ControlModifier) {

@@ -119,6 +119,10 @@ class WorldMapView : public QWidget, private PanZoomCanvas::Owner {
     void zoomAbout(const QPointF& point, double zoom);
     void store(Location location, std::optional<QPointF> position);
     void setHovered(std::optional<qint64> id);
+    // The hover of what lies under the pointer resting at `point`.
+    void hoverUnderPointer(const QPointF& point);
+    // Whether the pointer at `point` keeps the hovered pin's card: on the card or on its way there.
+    bool keepsCard(const QPointF& point) const;
     void updateCursor();
     // What pin `id` shows of the hover, the selection and a drag now.
     PinLook pinLookOf(qint64 id) const;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "ViewModels/ContentViewModel.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Style/Icons.h"
 #include "Views/Style/Theme.h"
 
@@ -35,11 +36,9 @@ MessageBar::MessageBar(QWidget* parent) : QFrame(parent) {
     icon_ = new QLabel;
     icon_->setPixmap(Icons::icon(QStringLiteral("exclamationmark.triangle.fill")).pixmap(16, 16));
     layout->addWidget(icon_);
-    label_ = new QLabel;
+    // A failure may quote a file's path or a provider's web address: it breaks at the bar's edge.
+    label_ = wrappingLabel(QString(), this);
     label_->setObjectName(QStringLiteral("messageText"));
-    label_->setTextFormat(Qt::PlainText);
-    label_->setWordWrap(true);
-    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(label_, 1);
     auto* dismiss = new QToolButton;
     dismiss->setObjectName(QStringLiteral("dismissMessage"));

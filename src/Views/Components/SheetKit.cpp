@@ -31,10 +31,9 @@ QLabel* sheetTitle(const QString& text, QWidget* parent) {
 }
 
 QLabel* errorLabel(QWidget* parent, Theme::Color color) {
-    auto* error = new QLabel(parent);
+    // A provider's failure may carry a web address longer than the sheet is wide.
+    QLabel* error = wrappingLabel(QString(), parent);
     error->setObjectName(QStringLiteral("sheetError"));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
     tintText(error, Theme::Colors::text(color));
     error->hide();
     return error;

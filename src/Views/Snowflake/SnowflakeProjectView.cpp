@@ -13,7 +13,9 @@
 #include "ViewModels/SnowflakePlanner.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/FlowLayout.h"
+#include "Views/Components/FocusReveal.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/MessageBar.h"
 #include "Views/Snowflake/SnowflakeCharacterStepView.h"
@@ -56,9 +58,8 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
     headerRow_->setSpacing(12);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    title_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, header);
+    title_ = paragraphLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, 1, header);
     title_->setObjectName(QStringLiteral("projectTitle"));
-    title_->setWordWrap(true);
     counter_ = tintedLabel(QString(), Theme::Typography::caption(),
                            Theme::Colors::text(Theme::Colors::inkDust), header);
     counter_->setObjectName(QStringLiteral("stepCounter"));
@@ -101,6 +102,8 @@ SnowflakeProjectView::SnowflakeProjectView(SnowflakePlanner& viewModel, Snowflak
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setAutoFillBackground(false);
     area_->viewport()->setAutoFillBackground(false);
+    // A long title or quoted step above can push the step's field below the fold.
+    revealFocusedWidgets(area_);
     stepColumn->addWidget(area_);
     page->addWidget(stepArea, 1);
 

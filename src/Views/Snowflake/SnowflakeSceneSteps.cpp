@@ -22,6 +22,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/CentredText.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Components/SelectionSync.h"
@@ -505,10 +506,9 @@ SnowflakeStep9View::SnowflakeStep9View(SnowflakePlanner& viewModel, SnowflakePro
     heading_ = tintedLabel(QString(), Theme::Typography::sectionTitle(), Theme::Colors::ink, nullptr);
     heading_->setObjectName(QStringLiteral("outlineHeading"));
     panelColumn->addWidget(heading_);
-    note_ = tintedLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold),
-                        nullptr);
+    note_ = paragraphLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::gold),
+                           1, nullptr);
     note_->setObjectName(QStringLiteral("spreadsheetNote"));
-    note_->setWordWrap(true);
     panelColumn->addWidget(note_);
     editor_ = new PlanTextEdit(QStringLiteral("outlineEditor"));
     editor_->setMinimumHeight(240);

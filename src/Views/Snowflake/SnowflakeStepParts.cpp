@@ -15,6 +15,7 @@
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DeleteQuestion.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/FocusReveal.h"
 #include "Views/Components/InkAreas.h"
@@ -278,21 +279,23 @@ QWidget* quoteBox(const QString& caption, const QString& text, const QString& em
     QFont italic = Theme::Typography::body();
     italic.setItalic(true);
     const QString shown = text.isEmpty() ? empty : text;
-    QLabel* quote = maxLines > 0 ? new LineCappedLabel(shown, maxLines, box) : new QLabel(shown, box);
-    quote->setTextFormat(Qt::PlainText);
+    QLabel* quote = maxLines > 0 ? new LineCappedLabel(shown, maxLines, box) : wrappingLabel(shown, box);
+    if (maxLines > 0) {
+        quote->setTextFormat(Qt::PlainText);
+        quote->setWordWrap(true);
+    }
     quote->setFont(Fonts::forText(italic, shown));
     tintText(quote, Theme::Colors::ink);
     quote->setObjectName(objectName + QStringLiteral("Text"));
-    quote->setWordWrap(true);
     column->addWidget(quote);
     return box;
 }
 
 QLabel* errorLine(const QString& objectName, QWidget* parent) {
-    QLabel* line = tintedLabel(QString(), Theme::Typography::caption(),
-                               Theme::Colors::text(Theme::Colors::burgundy), parent);
+    // A provider's failure may carry a web address longer than the column.
+    QLabel* line = paragraphLabel(QString(), Theme::Typography::caption(),
+                                  Theme::Colors::text(Theme::Colors::burgundy), 1, parent);
     line->setObjectName(objectName);
-    line->setWordWrap(true);
     line->hide();
     return line;
 }
