@@ -12,7 +12,10 @@
 #include "App/MainWindow.h"
 #include "ShellFixture.h"
 #include "Support/FitCheck.h"
+#include "ViewModels/CastArea.h"
 #include "ViewModels/SnowflakePlanner.h"
+#include "Views/Cast/CharacterDossierView.h"
+#include "Views/Cast/LocationDossierView.h"
 #include "Views/Components/DossierWidgets.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/MessageBar.h"
@@ -625,6 +628,12 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
         db.saveSnowflakeScene(scene);
         plans.append(*plan.id);
     }
+    Character character;
+    character.name = QStringLiteral("Maren");
+    db.saveCharacter(character);
+    Location place;
+    place.name = QStringLiteral("Lantern Quay");
+    db.saveLocation(place);
     showLoaded();
     window().resize(1000, 700);
     vm().setMiddleSection(Section::snowflake);
@@ -655,5 +664,25 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
     showFailure(error, text);
     drainEvents();
     problems += fitProblemsBesidesPaintedText(sheet);
+    sheet->reject();
+    drainEvents();
+    // A record's edit form shows a failure in its own line, and a place's form its picture's as well.
+    const auto formShowing = [&]<class Dossier>(Section section, Dossier* dossier, auto select) {
+        vm().setMiddleSection(section);
+        select();
+        drainEvents();
+        dossier = window().findChildren<Dossier*>().constLast();
+        dossier->edit();
+        drainEvents();
+        QWidget* form = dossier->editView();
+        for (const char* line : {"formError", "pictureError"})
+            if (auto* label = form->findChild<QLabel*>(QString::fromLatin1(line))) showFailure(label, text);
+        drainEvents();
+        problems += fitProblemsBesidesPaintedText(form);
+    };
+    formShowing(Section::characters, static_cast<CharacterDossierView*>(nullptr),
+                [&] { vm().cast().setSelectedCharacterId(vm().cast().characters().constFirst().id); });
+    formShowing(Section::locations, static_cast<LocationDossierView*>(nullptr),
+                [&] { vm().cast().setSelectedLocationId(vm().cast().locations().constFirst().id); });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

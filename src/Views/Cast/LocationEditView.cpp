@@ -240,10 +240,10 @@ QWidget* LocationEditView::buildForm() {
     carouselLayout->addWidget(carousel_);
     new RoundedOutline(carousel_, 10, Theme::Colors::parchment, 0.15);
     pictureStack->addWidget(carouselBox);
-    pictureError_ = tintedLabel(QString(), Theme::Typography::caption(),
-                                Theme::Colors::text(Theme::SystemColors::red), pictures);
+    // It names the picture's file, whose path can be longer than the form is wide.
+    pictureError_ = paragraphLabel(QString(), Theme::Typography::caption(),
+                                   Theme::Colors::text(Theme::SystemColors::red), 1, pictures);
     pictureError_->setObjectName(QStringLiteral("pictureError"));
-    pictureError_->setWordWrap(true);
     pictureError_->hide();
     pictureStack->addWidget(pictureError_);
     basic->add(pictures);

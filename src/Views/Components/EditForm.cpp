@@ -199,9 +199,10 @@ QLabel* editPageFrame(QWidget* form, QWidget* header, Theme::Color errorColor, Q
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(new EditDivider(form));
-    QLabel* error = tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(errorColor), form);
+    // A failure may quote a path longer than the form is wide: it breaks at the form's edge.
+    QLabel* error =
+        paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::text(errorColor), 1, form);
     error->setObjectName(QStringLiteral("formError"));
-    error->setWordWrap(true);
     error->setContentsMargins(24, 8, 24, 0);
     error->hide();
     layout->addWidget(error);

@@ -20,6 +20,7 @@
 #include "ViewModels/SceneTexts.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Components/DrawingCache.h"
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
@@ -424,10 +425,8 @@ void TimelineSceneCard::buildPopover() {
     keyGroup->addLayout(keyRow);
     column->addLayout(keyGroup);
 
-    popoverError_ = new QLabel(popover);
+    popoverError_ = wrappingLabel(QString(), popover);
     popoverError_->setObjectName(QStringLiteral("storyDateError"));
-    popoverError_->setTextFormat(Qt::PlainText);
-    popoverError_->setWordWrap(true);
     popoverError_->setFont(Theme::systemFont(11));
     tintText(popoverError_, Theme::Colors::text(Theme::SystemColors::red));
     popoverError_->hide();
