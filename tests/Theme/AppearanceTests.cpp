@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProxyStyle>
@@ -297,4 +299,27 @@ TEST(Appearance, AHighlightedMenuEntryDrawsItsSymbolReadably) {
         EXPECT_GE(firmest, Theme::kGlyphContrast) << int(preference);
     }
     menu.close();
+}
+
+// Qt's own dialogs draw the desktop icon theme of the appearance. Its first set-up scans for icon
+// plugins, which the first window does not wait for: it follows once a window has painted, and at
+// once on every later switch.
+TEST(Appearance, DesktopIconThemeFollowsOnceAWindowHasPainted) {
+    store(QStringLiteral("dark"));
+    QIcon::setThemeName(QStringLiteral("unset"));
+    Appearance appearance(std::make_unique<FakeSystemAppearance>(std::nullopt));
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("unset"));
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (QIcon::themeName() == QStringLiteral("unset") && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze-dark"));
+
+    appearance.setPreference(AppearancePreference::light);
+    EXPECT_EQ(QIcon::themeName(), QStringLiteral("breeze"));
+    store(std::nullopt);
 }

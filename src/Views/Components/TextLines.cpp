@@ -61,11 +61,36 @@ qreal oneLineWidth(const QString& text, const QFont& font) {
 
 }  // namespace
 
+qreal oneLineAdvance(const QString& text, const QFont& font) {
+    return oneLineWidth(oneParagraph(text), font);
+}
+
+namespace {
+
+struct CountKey {
+    QString text;
+    QFont font;
+    qreal width;
+    int maxLines;
+    bool operator==(const CountKey&) const = default;
+};
+
+size_t qHash(const CountKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.width, key.maxLines);
+}
+
+}  // namespace
+
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
     if (text.isEmpty()) return 0;
     text = oneParagraph(std::move(text));
     // A pixel to spare, so that rounding never calls one line what the layout would wrap.
     if (maxLines >= 1 && oneLineWidth(text, font) <= width - 1) return 1;
+    // A card asks again at each width a layout pass tries, and a board is built anew on every visit.
+    static auto& counts = *new QHash<CountKey, int>;
+    CountKey key{text, font, width, maxLines};
+    if (const auto found = counts.constFind(key); found != counts.cend()) return *found;
+    if (counts.size() >= 20000) counts.clear();
     QTextLayout layout(text, font);
     layout.setTextOption(wrapping());
     int lines = 0;
@@ -76,6 +101,7 @@ int textLineCount(QString text, const QFont& font, qreal width, int maxLines) {
         line.setLineWidth(width);
     }
     layout.endLayout();
+    counts.insert(std::move(key), lines);
     return lines;
 }
 

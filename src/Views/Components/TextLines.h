@@ -23,6 +23,10 @@ qreal oneLineHeight(const QString& text, const QFont& font);
 // How many of at most `maxLines` lines drawTextLines would draw (0 for no text).
 int textLineCount(QString text, const QFont& font, qreal width, int maxLines);
 
+// The width of `text` on one line in `font`, line breaks counting as spaces: shaped once per text and
+// font, for cards that weigh their texts on every layout pass.
+qreal oneLineAdvance(const QString& text, const QFont& font);
+
 }  // namespace quillory
 
 namespace quillory {

@@ -127,6 +127,8 @@ RichTextEditor::~RichTextEditor() {
     // The highlighter and the marks refer to the document: let go of it before the view goes. Taking
     // the formats off is no change to answer, least of all to an owner being destroyed.
     disconnect(view_->document(), nullptr, this, nullptr);
+    // Without a page the text is not laid out again in full as its marks come off, just before it goes.
+    view_->document()->setPageSize(QSizeF(0, 0));
     display_->follow(nullptr);
     if (markup_) markup_->setDocument(nullptr);
     selections_.reset();

@@ -5,7 +5,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -40,24 +39,6 @@ QFont serif(double size, QFont::Weight weight = QFont::Normal) {
 
 QString oneLine(QString text) {
     return text.replace(u'\n', u' ').replace(u'\r', u' ');
-}
-
-// How many lines (at most `maxLines`) `text` wraps into at `width`.
-int lineCount(const QString& text, const QFont& font, qreal width, int maxLines) {
-    QTextLayout layout(oneLine(text), font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    int lines = 0;
-    layout.beginLayout();
-    while (lines < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
 }
 
 QString sceneCountText(qsizetype count) {
@@ -117,18 +98,14 @@ bool BeatCard::event(QEvent* event) {
 
 qreal BeatCard::badgesWidth() const {
     qreal used = addScene_->sizeHint().width() + 10;
-    if (sceneCount_ > 0)
-        used += QFontMetricsF(Theme::systemFont(10)).horizontalAdvance(sceneCountText(sceneCount_)) + 12 + 10;
-    used += 6 + 4 +
-            QFontMetricsF(Theme::systemFont(10, QFont::Medium)).horizontalAdvance(toRaw(item_.tension)) + 16 +
-            10;
+    if (sceneCount_ > 0) used += oneLineAdvance(sceneCountText(sceneCount_), Theme::systemFont(10)) + 12 + 10;
+    used += 6 + 4 + oneLineAdvance(toRaw(item_.tension), Theme::systemFont(10, QFont::Medium)) + 16 + 10;
     return used;
 }
 
 bool BeatCard::badgesBelow(qreal width) const {
-    qreal titleNeeds = QFontMetricsF(serif(13, QFont::DemiBold)).horizontalAdvance(oneLine(item_.title));
-    if (povName_)
-        titleNeeds += QFontMetricsF(Theme::systemFont(10)).horizontalAdvance(oneLine(*povName_)) + 24;
+    qreal titleNeeds = oneLineAdvance(item_.title, serif(13, QFont::DemiBold));
+    if (povName_) titleNeeds += oneLineAdvance(*povName_, Theme::systemFont(10)) + 24;
     const qreal room = width - 2 * kPadX - kBadge - 10 - badgesWidth();
     return room < std::min(titleNeeds, kTitleLeast);
 }
@@ -146,7 +123,7 @@ int BeatCard::heightForWidth(int width) const {
     if (!item_.synopsis.isEmpty()) {
         const QFont font = serif(11);
         height += 5 + QFontMetricsF(font).height() *
-                          lineCount(item_.synopsis, font, std::max(40.0, width - 2 * kPadX - kIndent), 3);
+                          textLineCount(item_.synopsis, font, std::max(40.0, width - 2 * kPadX - kIndent), 3);
     }
     return int(std::ceil(height));
 }
@@ -359,7 +336,6 @@ BeatLane::BeatLane(QWidget* parent)
     row_->setProperty("scrollsAcross", true);
     row_->viewport()->installEventFilter(this);
     row_->viewport()->setAutoFillBackground(false);
-    row_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     row_->setFixedHeight(PlotCard::cardSize.height() + 6 + 8 + ThinScrollBar::thickness);
     auto* indented = new QHBoxLayout;
     indented->setContentsMargins(kIndent, 0, 0, 0);

@@ -134,22 +134,21 @@ qreal rowTextRoom(const Foreshadowing& hint, qreal rowWidth) {
 }  // namespace
 
 QSize ForeshadowingRow::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetrics headline(Theme::TextStyles::headline());
-    const QFontMetrics caption(Theme::TextStyles::caption());
+    const QFont headlineFont = Theme::TextStyles::headline();
+    const QFont captionFont = Theme::TextStyles::caption();
+    const int headlineLines = 2 * QFontMetrics(headlineFont).lineSpacing();
+    const int captionLine = QFontMetrics(captionFont).height();
     const Foreshadowing* hint = model_->recordAt(index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.width();
     // Two lines of hint and one of category at least (an empty category still keeps its line), and the
     // lines as painted: a Thai or Devanagari line stands taller than a Latin one.
-    qreal texts = 2 * headline.lineSpacing() + 4 + caption.height();
+    qreal texts = headlineLines + 4 + captionLine;
     if (hint && width > 0) {
         const qreal room = rowTextRoom(*hint, width);
-        texts = std::max<qreal>(2 * headline.lineSpacing(),
-                                textLinesHeight(hint->hintText, Theme::TextStyles::headline(), room, 2)) +
-                4 +
-                std::max<qreal>(
-                    caption.height(),
-                    textLinesHeight(hint->category, Theme::TextStyles::caption(), room, kCategoryLines));
+        texts =
+            std::max<qreal>(headlineLines, textLinesHeight(hint->hintText, headlineFont, room, 2)) + 4 +
+            std::max<qreal>(captionLine, textLinesHeight(hint->category, captionFont, room, kCategoryLines));
     }
     return {200, 8 + int(std::ceil(texts)) + 8};
 }
@@ -251,27 +250,28 @@ qreal alertTextRoom(int rowWidth) {
 }  // namespace
 
 QSize UnpaidForeshadowingAlert::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const QFontMetricsF hint(alertHintFont());
-    const QFontMetricsF caption(Theme::TextStyles::caption());
+    // The list is fitted to all its rows: each font is made and measured once per row, not per use.
+    const QFont hintFont = alertHintFont();
+    const QFont captionFont = Theme::TextStyles::caption();
+    const qreal hintLines = 2 * QFontMetricsF(hintFont).lineSpacing();
+    const qreal captionLine = QFontMetricsF(captionFont).height();
     const Foreshadowing* item = model_->recordAt(index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.width();
     // Room for two lines of hint and one of category at least, and for the lines as painted: a Thai or
     // Devanagari hint stands taller than a Latin one and would push its category out of the row.
-    qreal texts = 2 * hint.lineSpacing() + 4 + caption.height();
+    qreal texts = hintLines + 4 + captionLine;
     if (item && width > 0) {
         const qreal room = alertTextRoom(width);
-        texts = std::max(2 * hint.lineSpacing(), textLinesHeight(item->hintText, alertHintFont(), room, 2)) +
-                4 +
-                std::max(caption.height(),
-                         textLinesHeight(item->category, Theme::TextStyles::caption(), room, kCategoryLines));
+        texts = std::max(hintLines, textLinesHeight(item->hintText, hintFont, room, 2)) + 4 +
+                std::max(captionLine, textLinesHeight(item->category, captionFont, room, kCategoryLines));
     }
     return {200, 2 * kAlertInsetY + int(std::ceil(texts)) + kAlertGap};
 }
 
 QRect UnpaidForeshadowingAlert::viewButtonRect(const QRect& row) {
-    const QFontMetrics metrics(viewButtonFont());
-    const QSize size(metrics.horizontalAdvance(tr("View")) + 26, metrics.height() + 12);
+    const QFont font = viewButtonFont();
+    const QSize size(qRound(oneLineAdvance(tr("View"), font)) + 26, QFontMetrics(font).height() + 12);
     const int middle = row.top() + (row.height() - kAlertGap) / 2;
     return {row.right() - kAlertInsetX - size.width() + 1, middle - size.height() / 2, size.width(),
             size.height()};
@@ -590,7 +590,12 @@ QWidget* ForeshadowingManagerView::alertsOverview() {
     // Rows are measured on the viewport, which takes its new width only after the list's own resize.
     unpaidList_->setResizeMode(QListView::Adjust);
     relayoutRowsOnWidth(unpaidList_);
-    new OnResize(unpaidList_->viewport(), [this] { fitUnpaidList(); });
+    // Rows wrap by width alone: the height the fitting itself sets asks for no second fitting.
+    new OnResize(unpaidList_->viewport(), [this, width = -1]() mutable {
+        if (unpaidList_->viewport()->width() == width) return;
+        width = unpaidList_->viewport()->width();
+        fitUnpaidList();
+    });
     unpaidList_->setSelectionMode(QAbstractItemView::NoSelection);
     unpaidList_->setFrameShape(QFrame::NoFrame);
     unpaidList_->setMouseTracking(true);

@@ -593,8 +593,47 @@ class TallScriptFields : public QObject {
 
 // --- Appearance ---
 
+namespace {
+
+// Runs `work` once, after the first paint of any window has been done.
+class AfterAnyFirstPaint : public QObject {
+  public:
+    AfterAnyFirstPaint(QObject* parent, std::function<void()> work)
+        : QObject(parent), work_(std::move(work)) {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !queued_) {
+            queued_ = true;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    work_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> work_;
+    bool queued_ = false;
+};
+
+}  // namespace
+
 Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent)
     : QObject(parent), system_(std::move(system)) {
+    // Only Qt's own dialogs draw the desktop icon theme, and setting it up first scans for icon-engine
+    // plugins: it waits until the first window is on screen.
+    new AfterAnyFirstPaint(this, [this] {
+        iconThemeFollows_ = true;
+        Icons::setScheme(scheme_);
+    });
     if (!system_) system_ = std::make_unique<DesktopPortalAppearance>();
     connect(system_.get(), &SystemAppearance::changed, this, &Appearance::refresh);
     qApp->installEventFilter(new HintColours(this));
@@ -647,7 +686,7 @@ ColorScheme Appearance::resolve(std::optional<AppearancePreference> preference) 
 void Appearance::apply() {
     beginNewAppearance();
     Theme::setCurrentScheme(scheme_);
-    Icons::setScheme(scheme_);
+    if (iconThemeFollows_) Icons::setScheme(scheme_);
     QApplication::setPalette(palette(scheme_));
     // The style draws a scroll bar's handle in the button colour over a groove of the window's: the
     // edge colour makes the handle stand out from the groove in both appearances.

@@ -97,6 +97,8 @@ class Appearance : public QObject {
     std::unique_ptr<SystemAppearance> system_;
     std::optional<AppearancePreference> preference_;
     ColorScheme scheme_ = ColorScheme::light;
+    // Whether the desktop icon theme follows the scheme yet: not until a window has painted.
+    bool iconThemeFollows_ = false;
 };
 
 }  // namespace quillory
