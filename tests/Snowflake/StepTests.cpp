@@ -176,6 +176,8 @@ TEST_F(Steps, TheProjectParagraphShowsAtMostThreeLinesWithTheWholeInItsTooltip) 
         {"A short paragraph.", ""},
         {longText, "The keeper climbs"},
         {"one\ntwo\nthree\nfour", "one\ntwo\nthree…"},
+        // A word longer than the line breaks where the line ends rather than runs past the box.
+        {"Keeper " + QString(60, u'w') + " of the lamp.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paragraph.left(20).toStdString());
@@ -189,8 +191,11 @@ TEST_F(Steps, TheProjectParagraphShowsAtMostThreeLinesWithTheWholeInItsTooltip) 
         const int needed =
             metrics.boundingRect(QRect(0, 0, text->width(), 100000), Qt::TextWordWrap, text->text()).height();
         EXPECT_LE(needed, text->height() + 2);
+        EXPECT_LE(
+            metrics.boundingRect(QRect(0, 0, text->width(), 100000), Qt::TextWordWrap, text->text()).width(),
+            text->width());
         if (c.shownStart.isEmpty()) {
-            EXPECT_EQ(text->text(), c.paragraph);
+            EXPECT_EQ(text->text().remove(u'\n'), QString(c.paragraph).remove(u'\n'));
             EXPECT_EQ(text->toolTip(), "");
         } else {
             EXPECT_TRUE(text->text().startsWith(c.shownStart)) << text->text().toStdString();

@@ -151,7 +151,8 @@ class LineCappedLabel : public QLabel {
         const QString shown = shownAt(contentsRect().width());
         if (shown == text()) return;
         setText(shown);
-        setToolTip(shown == full_ ? QString() : full_);
+        // Only a text cut short needs its whole in the tooltip, not one whose long word was broken.
+        setToolTip(QString(shown).remove(u'\n') == QString(full_).remove(u'\n') ? QString() : full_);
     }
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
@@ -162,24 +163,34 @@ class LineCappedLabel : public QLabel {
     QSize capped(QSize hint) const {
         return {hint.width(), std::min(hint.height(), heightForWidth(hint.width()))};
     }
+    // The text as drawn at `width`: a word wider than the line is broken where the line ends (a label
+    // never breaks a word), and past `maxLines_` lines the last one shown ends in "…".
     QString shownAt(int width) const {
         if (width <= 0) return full_;
         QString laid = full_;
         laid.replace(u'\n', QChar::LineSeparator);
         QTextLayout layout(laid, font());
         QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
-        QList<int> starts;
+        QList<std::pair<int, int>> lines;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            starts.append(line.textStart());
-            if (starts.size() > maxLines_) break;
+            lines.append({line.textStart(), line.textLength()});
+            if (lines.size() > maxLines_) break;
         }
         layout.endLayout();
-        if (starts.size() <= maxLines_) return full_;
-        const int lastStart = starts.at(maxLines_ - 1);
+        const qsizetype kept = std::min<qsizetype>(lines.size(), maxLines_);
+        QString shown;
+        for (qsizetype i = 0; i + 1 < kept; ++i) {
+            const QString part = full_.mid(lines[i].first, lines[i].second);
+            shown += part;
+            if (!part.isEmpty() && !part.back().isSpace()) shown += u'\n';  // broken inside a word
+        }
+        if (kept == 0) return full_;
+        const int lastStart = lines[kept - 1].first;
+        if (lines.size() <= maxLines_) return shown + full_.mid(lastStart);
         // The last line shown, up to its own end: cut where the width ends it, or marked as cut
         // where a line break does.
         QString rest = full_.mid(lastStart);
@@ -188,7 +199,7 @@ class LineCappedLabel : public QLabel {
         QString last = elidedText(metrics, rest, Qt::ElideRight, width);
         if (last == rest)
             last = elidedText(metrics, rest.trimmed() + QStringLiteral("…"), Qt::ElideRight, width);
-        return full_.left(lastStart) + last;
+        return shown + last;
     }
 
     QString full_;
