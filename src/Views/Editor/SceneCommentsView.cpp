@@ -282,7 +282,7 @@ void SceneCommentsView::keepKeyboardAt(std::optional<qint64> commentId, int plac
     for (Row* row : shown)
         if (commentId && row->comment().id == commentId) next = row;
     if (!next && !shown.isEmpty()) next = shown.value(std::min<int>(place, shown.size() - 1));
-    // The last open comment resolved: its place is the count of resolved ones.
+    // The last open comment resolved into the folded list: the fold is where it went.
     if (!next && !disclosure_->isHidden()) next = disclosure_;
     if (next) next->setFocus(Qt::OtherFocusReason);
 }
