@@ -5,6 +5,7 @@
 #include <QTest>
 #include <functional>
 
+#include "Models/SceneComment.h"
 #include "ShellFixture.h"
 #include "ViewModels/OutlineArea.h"
 #include "ViewModels/WorldArea.h"
@@ -159,5 +160,76 @@ TEST_F(KeyboardComesBack, AfterAnAnswerTheKeyboardStaysWhereTheWriterWorks) {
         QWidget* now = focus();
         EXPECT_TRUE(now && road.landed(now))
             << (now ? now->metaObject()->className() + (" " + now->objectName().toStdString()) : "nothing");
+    }
+}
+
+// The comments of a scene, worked by the keyboard alone: after a note is saved or its editing
+// cancelled, a comment resolved or deleted from its row's menu, the keyboard stays on that comment's row,
+// or on the row now drawn in its place, never nowhere.
+TEST_F(KeyboardComesBack, ACommentsActionLeavesTheKeyboardOnItsRow) {
+    const Scene scene = addBook(QStringLiteral("Book")).constFirst();
+    for (const char* body : {"First", "Second", "Third"}) {
+        SceneComment comment;
+        comment.sceneId = *scene.id;
+        comment.rangeLength = 6;
+        comment.quotedText = QStringLiteral("Stored");
+        comment.body = QString::fromLatin1(body);
+        db.saveSceneComment(comment);
+    }
+    showLoaded();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 2000));
+    vm().setShowSceneInspector(true);
+    drainEvents();
+    const auto row = [this](const char* body) -> QWidget* {
+        for (QWidget* each : window().findChildren<QWidget*>(QStringLiteral("commentRow")))
+            if (each->isVisible() && each->accessibleName().startsWith(QString::fromLatin1(body)))
+                return each;
+        return nullptr;
+    };
+    // The entry of the row's menu (by Shift+F10) `downs` steps down, taken by Return.
+    const auto choose = [&](const char* body, int downs) {
+        QWidget* on = row(body);
+        ASSERT_TRUE(on) << body;
+        on->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(menu);
+        for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        drainEvents();
+    };
+    const struct {
+        const char* road;
+        std::function<void()> take;
+        const char* landsOn;
+    } roads[] = {
+        {"a note saved",
+         [&] {
+             choose("Second", 1);
+             key(Qt::Key_End);
+             QTest::keyClicks(focus(), QStringLiteral(" and more"));
+             tabTo(QStringLiteral("saveNoteButton"));
+             key(Qt::Key_Space);
+         },
+         "Second and more"},
+        {"a note's editing cancelled",
+         [&] {
+             choose("First", 1);
+             tabTo(QStringLiteral("cancelNoteButton"));
+             key(Qt::Key_Space);
+         },
+         "First"},
+        {"a comment resolved", [&] { choose("First", 2); }, "Second"},
+        {"a comment deleted", [&] { choose("Second", 3); }, "Third"},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        road.take();
+        if (HasFatalFailure()) return;
+        drainEvents();
+        EXPECT_TRUE(focus() && focus() == row(road.landsOn))
+            << (focus() ? focus()->objectName().toStdString() + " " + focus()->accessibleName().toStdString()
+                        : "nothing");
     }
 }

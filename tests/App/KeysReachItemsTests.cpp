@@ -253,3 +253,48 @@ TEST_F(KeysReachItems, AListEditorKeepsItsAddFieldInSightAndItsTabOrderAsDrawn) 
         EXPECT_EQ(key(Qt::Key_Tab), i < 11 ? rules->rowField(i + 1) : static_cast<QWidget*>(add)) << i;
     }
 }
+
+// An entry removed by Space on its remove button leaves the keyboard on the remove button now drawn in its
+// place (the next entry's, or the new last one's), so entries go one after another; the last entry
+// gone, it goes to the add field below.
+TEST_F(KeysReachItems, ARemovedEntryLeavesTheKeyboardOnTheNextRemoveButton) {
+    addBook(QStringLiteral("Book"));
+    showActive();
+    MagicSystem system;
+    system.manuscriptId = *vm().selectedManuscript()->id;
+    system.name = QStringLiteral("Tide");
+    system.rules = {QStringLiteral("Ebb"), QStringLiteral("Flow"), QStringLiteral("Slack"),
+                    QStringLiteral("Surge")};
+    system = db.saveMagicSystem(system);
+    vm().setMiddleSection(Section::magicSystems);
+    drainEvents();
+    vm().world().setSelectedMagicSystem(system);
+    drainEvents();
+    auto* page = shown<MagicSystemDetailView>();
+    ASSERT_TRUE(page);
+    page->page()->editButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(page->editor());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->editor(), 2000));
+    StringListEditor* rules = page->editor()->rulesEditor();
+    ASSERT_EQ(rules->items().size(), 4);
+    const struct {
+        int remove;
+        QStringList left;
+        int landsOn;  // the remove button's place; -1: the add field
+    } cases[] = {
+        {1, {"Ebb", "Slack", "Surge"}, 1},
+        {2, {"Ebb", "Slack"}, 1},
+        {0, {"Slack"}, 0},
+        {0, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remove);
+        rules->removeButton(c.remove)->setFocus(Qt::TabFocusReason);
+        QWidget* now = key(Qt::Key_Space);
+        EXPECT_EQ(rules->items(), c.left);
+        QWidget* expected =
+            c.landsOn < 0 ? static_cast<QWidget*>(rules->addField()) : rules->removeButton(c.landsOn);
+        EXPECT_EQ(now, expected) << (now ? now->objectName().toStdString() : "nothing");
+    }
+}

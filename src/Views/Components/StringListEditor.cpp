@@ -66,8 +66,16 @@ void StringListEditor::resizeEvent(QResizeEvent* event) {
 
 void StringListEditor::removeAt(int i) {
     if (i < 0 || i >= items_.size()) return;
+    // The button goes with its row: the keyboard it held stays in the list, on the button now drawn in
+    // its place, so entries go one after another; with none left, on the add field below.
+    const bool held = removeButtons_.value(i) && removeButtons_.value(i)->hasFocus();
     items_.removeAt(i);
     rebuildRows();
+    if (!held) return;
+    if (SymbolButton* next = removeButtons_.value(std::min<int>(i, int(removeButtons_.size()) - 1)))
+        next->setFocus(Qt::OtherFocusReason);
+    else
+        addField_->setFocus(Qt::OtherFocusReason);
 }
 
 void StringListEditor::updateAddButton() {

@@ -224,6 +224,18 @@ void SceneCommentsView::rebuild() {
     if (writing && (writing->objectName() != QStringLiteral("commentNoteEditor") || !isAncestorOf(writing)))
         writing = nullptr;
     const int caret = writing ? writing->textCursor().position() : 0;
+    // The rows go with the keyboard they hold (a row, its note's Save or Cancel): it stays with the
+    // comment, or the row now drawn where that one was, rather than going nowhere.
+    std::optional<qint64> heldComment;
+    int heldPlace = -1;
+    if (QWidget* holder = window()->focusWidget(); holder && !writing && isAncestorOf(holder)) {
+        const QList<Row*> shown = shownRows();
+        for (int place = 0; place < shown.size(); ++place)
+            if (shown[place] == holder || shown[place]->isAncestorOf(holder)) {
+                heldComment = shown[place]->comment().id;
+                heldPlace = place;
+            }
+    }
     for (QWidget* group : {openRows_, resolvedRows_})
         for (QWidget* row : group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete row;
     rows_.clear();
@@ -243,6 +255,7 @@ void SceneCommentsView::rebuild() {
     disclosure_->setVisible(resolved > 0);
     resolvedRows_->setVisible(resolved > 0 && resolvedExpanded_);
     refreshAnchors();
+    if (heldPlace >= 0) keepKeyboardAt(heldComment, heldPlace);
     if (writing && editingId_)
         if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
             note->setFocus(Qt::OtherFocusReason);
@@ -251,6 +264,27 @@ void SceneCommentsView::rebuild() {
             note->setTextCursor(cursor);
         }
     editPending();
+}
+
+QList<SceneCommentsView::Row*> SceneCommentsView::shownRows() const {
+    QList<Row*> shown;
+    for (QWidget* group : {openRows_, resolvedRows_}) {
+        if (group->isHidden()) continue;
+        for (int i = 0; i < group->layout()->count(); ++i)
+            if (auto* row = dynamic_cast<Row*>(group->layout()->itemAt(i)->widget())) shown.append(row);
+    }
+    return shown;
+}
+
+void SceneCommentsView::keepKeyboardAt(std::optional<qint64> commentId, int place) {
+    const QList<Row*> shown = shownRows();
+    QWidget* next = nullptr;
+    for (Row* row : shown)
+        if (commentId && row->comment().id == commentId) next = row;
+    if (!next && !shown.isEmpty()) next = shown.value(std::min<int>(place, shown.size() - 1));
+    // The last open comment resolved into the folded list: the fold is where it went.
+    if (!next && !disclosure_->isHidden()) next = disclosure_;
+    if (next) next->setFocus(Qt::OtherFocusReason);
 }
 
 void SceneCommentsView::editComment(qint64 commentId) {

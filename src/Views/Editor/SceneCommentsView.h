@@ -56,6 +56,10 @@ class SceneCommentsView : public QWidget {
     QWidget* buildRow(const SceneComment& comment);
     void editNote(const SceneComment& comment);
     void editPending();
+    // The rows as drawn, top to bottom (the resolved ones while shown).
+    QList<Row*> shownRows() const;
+    // Gives the keyboard to the comment's row, else to the row drawn at `place`, else the nearest.
+    void keepKeyboardAt(std::optional<qint64> commentId, int place);
 
     EditorArea& viewModel_;
     Scene scene_;
