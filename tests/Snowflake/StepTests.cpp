@@ -176,9 +176,10 @@ TEST_F(Steps, TheProjectParagraphShowsAtMostThreeLinesWithTheWholeInItsTooltip) 
         {"A short paragraph.", ""},
         {longText, "The keeper climbs"},
         {"one\ntwo\nthree\nfour", "one\ntwo\nthree…"},
-        // A word longer than the line breaks where the line ends rather than runs past the box.
-        {"Keeper " + QString(60, u'w') + " of the lamp.", ""},
+        // A word longer than the line breaks where the line ends rather than widening the box.
+        {"Keeper " + QString(200, u'w') + " of the lamp.", "Keeper"},
     };
+    int givenWidth = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paragraph.left(20).toStdString());
         planner.updateProject(projectId, [&](SnowflakeProject& p) { p.step2Paragraph = c.paragraph; });
@@ -194,6 +195,9 @@ TEST_F(Steps, TheProjectParagraphShowsAtMostThreeLinesWithTheWholeInItsTooltip) 
         EXPECT_LE(
             metrics.boundingRect(QRect(0, 0, text->width(), 100000), Qt::TextWordWrap, text->text()).width(),
             text->width());
+        // Every paragraph takes the width the page gives it, however long its words.
+        if (!givenWidth) givenWidth = text->width();
+        EXPECT_EQ(text->width(), givenWidth);
         if (c.shownStart.isEmpty()) {
             EXPECT_EQ(text->text().remove(u'\n'), QString(c.paragraph).remove(u'\n'));
             EXPECT_EQ(text->toolTip(), "");

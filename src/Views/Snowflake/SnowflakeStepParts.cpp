@@ -141,9 +141,15 @@ class LineCappedLabel : public QLabel {
                    .height() +
                m.top() + m.bottom();
     }
-    // QLabel measures the whole text; this one never needs more than its lines.
-    QSize sizeHint() const override { return capped(QLabel::sizeHint()); }
-    QSize minimumSizeHint() const override { return capped(QLabel::minimumSizeHint()); }
+    // QLabel measures the whole text, its longest word unbroken; this one never needs more than its
+    // lines, and takes the width it is given.
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        const int width = std::min(QLabel::sizeHint().width(),
+                                   fontMetrics().averageCharWidth() * 80 + m.left() + m.right());
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, capped(QLabel::minimumSizeHint()).height()}; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
