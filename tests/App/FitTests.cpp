@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -678,6 +679,9 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
         for (const char* line : {"formError", "pictureError"})
             if (auto* label = form->findChild<QLabel*>(QString::fromLatin1(line))) showFailure(label, text);
         drainEvents();
+        // The picture's failure is scrolled to, away from the name that took the keyboard on opening;
+        // it comes after a picture was chosen, with the keyboard there. Only the fit is asked here.
+        if (QWidget* keyboard = QApplication::focusWidget()) keyboard->clearFocus();
         problems += fitProblemsBesidesPaintedText(form);
     };
     formShowing(Section::characters, static_cast<CharacterDossierView*>(nullptr),

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -115,6 +117,45 @@ TEST_F(ShellRoads, TypingKeptWhileTheLibraryWasHeldIsWhatItsSceneOpensWithOnceFr
     typeAndSave(QStringLiteral("More "));
     EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
     EXPECT_EQ(shown(), stored(scenes.first()));
+}
+
+// Typing refused in focus mode and then in the editor it left to: the scene chosen again while the
+// library is still held opens with all of it, and stores all of it once the library is free.
+TEST_F(ShellRoads, TypingRefusedInFocusModeAndThenTheEditorComesBackWithItsSceneWhileHeld) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    QPointer<FocusModeView> focus = window().findChild<FocusModeView*>();
+    ASSERT_TRUE(focus && focus->isVisible());
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    QTextEdit* page = focus->editor()->textView();
+    page->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(page, QStringLiteral("Focus "));
+    QMetaObject::invokeMethod(&focus->session().timer(), "timeout");  // the pause passes
+    ASSERT_EQ(focus->session().state(), SceneEditSession::State::failed);
+    press(page, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_TRUE(!focus || !focus->isVisible());
+
+    typeAndSave(QStringLiteral("Kept "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+    clickScene(scenes.last());
+    clickScene(scenes.first());
+    ASSERT_EQ(editor()->scene().id, scenes.first().id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Focus Stored words."));
+
+    // Free again, the writer searches the book before typing on.
+    held.reset();
+    press(editor()->editor()->textView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* find = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(find));
+    QTest::keyClicks(find, QStringLiteral("Stored"));
+    drainEvents();
+    press(find, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(editor()->scene().id, scenes.first().id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Focus Stored words."));
+    typeAndSave(QStringLiteral("More "));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Focus Stored words."));
 }
 
 // A click on another book while the open scene's typing is refused opens that book, and the bar says

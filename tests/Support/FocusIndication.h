@@ -81,7 +81,7 @@ inline double besideRatio(const QImage& without, const QImage& with, const QRect
         compare({control.right(), y}, {control.right() + 1, y});
     }
     // A few pixels at the corners, where a rounded ring crosses the edge, say nothing of the line.
-    if (ratios.size() < (control.width() + control.height()) / 2) return 21;
+    if (ratios.isEmpty() || ratios.size() < (control.width() + control.height()) / 2) return 21;
     const auto middle = ratios.begin() + ratios.size() / 2;
     std::nth_element(ratios.begin(), middle, ratios.end());
     return *middle;
