@@ -158,6 +158,34 @@ TEST_F(ShellRoads, TypingRefusedInFocusModeAndThenTheEditorComesBackWithItsScene
     EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Focus Stored words."));
 }
 
+// Typing refused, the scene left and chosen again behind the find view while the library is held;
+// once free, a search stores the kept typing and the scene shown is the text the writer typed.
+TEST_F(ShellRoads, ASearchOnceTheLibraryIsFreeShowsTheKeptTypingOfTheSceneChosenBehindIt) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Kept "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+    clickScene(scenes.last());
+    press(editor()->editor()->textView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* find = QApplication::focusWidget();
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(find));
+    clickScene(scenes.first());
+    held.reset();
+    QTest::keyClicks(find, QStringLiteral("Stored"));
+    drainEvents();
+    for (SceneEditorView* shownEditor : window().findChildren<SceneEditorView*>())
+        if (shownEditor->isVisible() && shownEditor->scene().id == scenes.first().id)
+            EXPECT_EQ(SceneText::documentText(*shownEditor->editor()->textView()->document()),
+                      QStringLiteral("Kept Stored words."));
+    press(find, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(editor()->scene().id, scenes.first().id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
+    typeAndSave(QStringLiteral("More "));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
+}
+
 // A click on another book while the open scene's typing is refused opens that book, and the bar says
 // at once that the typing is kept; back in the first book once the library is free, the scene has it.
 TEST_F(ShellRoads, AnotherBookOpensWhileTypingIsRefusedAndTheBarSaysItIsKept) {

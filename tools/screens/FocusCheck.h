@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
@@ -107,8 +108,20 @@ inline void checkFocus(QWidget* root, const QString& name) {
     int measured = 0;
     for (const QPointer<QWidget>& control : std::as_const(controls)) {
         if (!control || !takesTabHere(control, window)) continue;
-        const QRect shown = shownIn(control, root);
+        QRect shown = shownIn(control, root);
         if (shown.width() * 2 < control->width() || shown.height() * 2 < control->height()) continue;
+        // A page that scrolls the control taking the keyboard into view does so a turn later: one
+        // partly out of view is measured where the keyboard brings it.
+        if (shown.size() != control->size()) {
+            for (QWidget* above = control->parentWidget(); above && above != root;
+                 above = above->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(above);
+                    scroll && scroll->widget() && scroll->widget()->isAncestorOf(control)) {
+                    scroll->ensureWidgetVisible(control, 16, 16);
+                    break;
+                }
+            shown = shownIn(control, root);
+        }
         // Measured round the box that draws a field's edge, where it has one.
         const QRect edged = shownIn(FocusRing::edgeOf(control), root);
         const QRect area = edged.adjusted(-3, -3, 3, 3) & root->rect();
