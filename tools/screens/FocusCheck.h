@@ -117,7 +117,10 @@ inline void checkFocus(QWidget* root, const QString& name) {
                  above = above->parentWidget())
                 if (auto* scroll = qobject_cast<QScrollArea*>(above);
                     scroll && scroll->widget() && scroll->widget()->isAncestorOf(control)) {
-                    scroll->ensureWidgetVisible(control, 16, 16);
+                    // One larger than the view (a chart) shows its own current part instead.
+                    if (control->width() <= scroll->viewport()->width() &&
+                        control->height() <= scroll->viewport()->height())
+                        scroll->ensureWidgetVisible(control, 16, 16);
                     break;
                 }
             shown = shownIn(control, root);
