@@ -175,10 +175,12 @@ TEST_F(ShellRoads, ASearchOnceTheLibraryIsFreeShowsTheKeptTypingOfTheSceneChosen
     held.reset();
     QTest::keyClicks(find, QStringLiteral("Stored"));
     drainEvents();
-    for (SceneEditorView* shownEditor : window().findChildren<SceneEditorView*>())
-        if (shownEditor->isVisible() && shownEditor->scene().id == scenes.first().id)
+    for (SceneEditorView* shownEditor : window().findChildren<SceneEditorView*>()) {
+        if (shownEditor->isVisible() && shownEditor->scene().id == scenes.first().id) {
             EXPECT_EQ(SceneText::documentText(*shownEditor->editor()->textView()->document()),
                       QStringLiteral("Kept Stored words."));
+        }
+    }
     press(find, Qt::Key_Escape, Qt::NoModifier);
     ASSERT_EQ(editor()->scene().id, scenes.first().id);
     EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
