@@ -24,6 +24,7 @@
 #include "Views/AI/BrainstormView.h"
 #include "Views/Components/InputRules.h"
 #include "Views/Shell/AppSettingsView.h"
+#include "Views/Style/AfterFirstPaint.h"
 #include "Views/Style/Fonts.h"
 #include "Views/Style/Icons.h"
 
@@ -58,31 +59,6 @@ void raiseAlert(ContentViewModel& viewModel, const QString& title, const QString
                              viewModel.showAlert(title, message);
                          });
 }
-
-// Runs `work` once, after the widget's first paint has been done.
-class AfterFirstPaint : public QObject {
-  public:
-    AfterFirstPaint(QWidget* widget, std::function<void()> work) : QObject(widget), work_(std::move(work)) {
-        widget->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    work_();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> work_;
-};
 
 }  // namespace
 
@@ -146,7 +122,7 @@ void QuilloryApp::show() {
     if (checksStarted_) return;
     checksStarted_ = true;
     // A keyring that is slow or locked must not hold up the window: the keys come when it answers.
-    new AfterFirstPaint(mainWindow_.get(), [this, vm = viewModel_.get()] {
+    new AfterFirstPaint(mainWindow_.get(), mainWindow_.get(), [this, vm = viewModel_.get()] {
         vm->aiConfiguration().readKeysInBackground();
         // Both on workers, both only now: the window is there before either costs it anything.
         if (vm->isSpellCheckEnabled()) SharedSpellChecker::instance().load();

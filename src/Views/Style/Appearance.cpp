@@ -24,6 +24,7 @@
 
 #include "Models/CaseTexts.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Style/AfterFirstPaint.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/FocusRing.h"
 #include "Views/Style/Fonts.h"
@@ -593,44 +594,11 @@ class TallScriptFields : public QObject {
 
 // --- Appearance ---
 
-namespace {
-
-// Runs `work` once, after the first paint of any window has been done.
-class AfterAnyFirstPaint : public QObject {
-  public:
-    AfterAnyFirstPaint(QObject* parent, std::function<void()> work)
-        : QObject(parent), work_(std::move(work)) {
-        qApp->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !queued_) {
-            queued_ = true;
-            qApp->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    work_();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-  private:
-    std::function<void()> work_;
-    bool queued_ = false;
-};
-
-}  // namespace
-
 Appearance::Appearance(std::unique_ptr<SystemAppearance> system, QObject* parent)
     : QObject(parent), system_(std::move(system)) {
     // Only Qt's own dialogs draw the desktop icon theme, and setting it up first scans for icon-engine
     // plugins: it waits until the first window is on screen.
-    new AfterAnyFirstPaint(this, [this] {
+    new AfterFirstPaint(qApp, this, [this] {
         iconThemeFollows_ = true;
         Icons::setScheme(scheme_);
     });
