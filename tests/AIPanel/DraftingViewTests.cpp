@@ -5,6 +5,7 @@
 #include "App/MainWindow.h"
 
 #include "AIPanelFixture.h"
+#include "Support/FitCheck.h"
 #include "Support/HeldLibrary.h"
 #include "Support/InkedRows.h"
 #include "ViewModels/OutlineArea.h"
@@ -309,4 +310,21 @@ TEST_F(DraftingView, TheKeyboardStaysInThePanelWhileTheDraftRuns) {
             EXPECT_EQ(QApplication::focusWidget(), write);
         }
     }
+}
+
+// A service's failure can name a web address longer than the panel is wide: the status line breaks it
+// where the line ends rather than cutting its end off.
+TEST_F(DraftingView, AFailureNamingALongAddressBreaksInTheStatusLine) {
+    Internals::setSelectedChapter(model, one);
+    selectScene(tom);
+    open();
+    typePrompt(QStringLiteral("Go."));
+    const QByteArray address = "https://platform.example.com/docs/guides/error-codes/" + QByteArray(100, 'x');
+    failWith(429, R"({"error":{"message":"Rate limit reached, see )" + address + R"("}})");
+    click("writeChapterButton");
+    ASSERT_TRUE(settled());
+    drainEvents();
+    ASSERT_TRUE(status().contains(QString::fromLatin1(address))) << status().toStdString();
+    const QStringList problems = fitProblems(panel.get());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

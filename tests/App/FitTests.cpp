@@ -15,6 +15,7 @@
 #include "Support/FitCheck.h"
 #include "ViewModels/CastArea.h"
 #include "ViewModels/SnowflakePlanner.h"
+#include "ViewModels/WorldArea.h"
 #include "Views/Cast/CharacterDossierView.h"
 #include "Views/Cast/LocationDossierView.h"
 #include "Views/Components/DossierWidgets.h"
@@ -24,6 +25,7 @@
 #include "Views/Components/SheetKit.h"
 #include "Views/Components/TitleRow.h"
 #include "Views/Snowflake/SnowflakeProjectView.h"
+#include "Views/World/WorldLoreView.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -688,5 +690,20 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
                 [&] { vm().cast().setSelectedCharacterId(vm().cast().characters().constFirst().id); });
     formShowing(Section::locations, static_cast<LocationDossierView*>(nullptr),
                 [&] { vm().cast().setSelectedLocationId(vm().cast().locations().constFirst().id); });
+    // A World Bible entry's page shows a refused save above its texts.
+    ASSERT_TRUE(vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
+    vm().setMiddleSection(Section::worldLore);
+    drainEvents();
+    WorldLoreView* lore = nullptr;
+    for (WorldLoreView* each : window().findChildren<WorldLoreView*>())
+        if (each->isVisible()) lore = each;
+    ASSERT_TRUE(lore);
+    lore->openEntry(vm().world().worldItems().constFirst());
+    drainEvents();
+    auto* saveError = lore->findChild<QLabel*>(QStringLiteral("saveError"));
+    ASSERT_TRUE(saveError);
+    showFailure(saveError, text);
+    drainEvents();
+    problems += fitProblemsBesidesPaintedText(lore);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

@@ -222,11 +222,10 @@ QWidget* AIDraftingView::buildFooter() {
     statusLine->setSpacing(8);
     spinner_ = new BusyIndicator(14);
     statusLine->addWidget(spinner_, 0, Qt::AlignTop);
-    status_ = tintedLabel(QString(), Theme::Typography::caption(),
-                          Theme::Colors::text(Theme::Colors::inkDust), statusRow_);
+    // A service's failure can name a web address wider than the panel.
+    status_ = paragraphLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::inkDust),
+                             1, statusRow_);
     status_->setObjectName(QStringLiteral("draftStatusMessage"));
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusLine->addWidget(status_, 1);
     column->addWidget(statusRow_);
 

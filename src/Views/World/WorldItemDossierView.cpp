@@ -111,10 +111,10 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     column->addLayout(titleRow);
     column->addWidget(Decor::divider(body));
 
-    error_ =
-        tintedLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy), body);
+    // The library's refusal can name the file's path, longer than the page is wide.
+    error_ = paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy),
+                            1, body);
     error_->setObjectName(QStringLiteral("saveError"));
-    error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
 
