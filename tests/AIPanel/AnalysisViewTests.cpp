@@ -82,12 +82,18 @@ TEST_F(AnalysisView, AFailedCheckShowsTheErrorAboveTheKeptCards) {
     Internals::setContinuityIssues(model, {issue("low"), issue("medium")});
     drainEvents();
     ASSERT_EQ(cards().size(), 2);
-    failWith(500, R"({"error":{"message":"Server down"}})");
+    // The service's own words, with an address wider than the panel: it breaks where the line ends.
+    failWith(429,
+             R"({"error":{"message":"You exceeded your current quota, please check your plan and billing )"
+             R"(details. For more information on this error, read the docs: )"
+             R"(https://platform.openai.com/docs?ref=quota_exceeded_0f3a9c2e7b5d4e1f8a6c0b9d2e7f4a1c3b5d8e0f2a4c6e8"}})");
     click("rerunCheck");
     ASSERT_TRUE(settled());
     drainEvents();
     EXPECT_TRUE(shown("continuityError"));
     EXPECT_TRUE(find<QLabel>("continuityError")->text().startsWith("Error: "));
+    const QStringList problems = fitProblems(panel.get());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     EXPECT_EQ(cards().size(), 2);
     EXPECT_FALSE(shown("analyzingBar"));
     EXPECT_TRUE(find<QPushButton>("rerunCheck")->isEnabled());

@@ -10,6 +10,7 @@
 #include "ViewModels/AIArea.h"
 #include "Views/Components/Buttons.h"
 #include "Views/Components/Decor.h"
+#include "Views/Components/DossierWidgets.h"
 #include "Views/Style/AppearanceFollow.h"
 #include "Views/Style/Icons.h"
 
@@ -116,13 +117,10 @@ QPlainTextEdit* textEditor(const QString& objectName, const QString& accessibleN
 }
 
 QLabel* errorLabel(const QString& objectName) {
-    auto* label = new QLabel;
+    // A service's words can hold an address or a token wider than the panel.
+    QLabel* label = paragraphLabel(QString(), Theme::Typography::caption(),
+                                   Theme::Colors::text(Theme::Colors::burgundy), 1, nullptr);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setFont(Theme::Typography::caption());
-    tintText(label, Theme::Colors::text(Theme::Colors::burgundy));
     label->hide();
     return label;
 }
