@@ -400,6 +400,7 @@ void ContentViewModel::adoptStoredScene(const Scene& stored) {
 
 void ContentViewModel::supersedeQueuedAdoptions(qint64 sceneId) {
     ++sceneRowEpochs_[sceneId];
+    unadoptedSceneTexts_.remove(sceneId);
 }
 
 void ContentViewModel::adoptRowNow(qint64 sceneId) {

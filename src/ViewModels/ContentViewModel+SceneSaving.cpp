@@ -54,6 +54,12 @@ void ContentViewModel::withdrawKeptSceneTextReport(qint64 sceneId) {
     noteStoredRecord(Scene::tableName, sceneId);
 }
 
+std::optional<QString> ContentViewModel::storedTextNotAdopted(qint64 sceneId) const {
+    const auto waiting = unadoptedSceneTexts_.constFind(sceneId);
+    if (waiting == unadoptedSceneTexts_.cend()) return std::nullopt;
+    return waiting->second;
+}
+
 void ContentViewModel::rollBackWritingClock(const WritingClock& clock) {
     lastActivityAt_ = clock.lastActivityAt;
     sessionActiveSeconds_ = clock.activeSeconds;
@@ -114,7 +120,13 @@ void ContentViewModel::settleSceneSave(const SceneSaveStep& step) {
     }
     // A late save of a scene the user has left must not pull the editor back to it, nor put back a
     // row that a later operation on the scene (a rewrite finished or abandoned, a restore) replaced.
-    post([this, s = step.stored, epoch = sceneRowEpochs_.value(sceneId)] {
+    static qint64 saves = 0;
+    const qint64 serial = ++saves;
+    unadoptedSceneTexts_.insert(sceneId, {serial, step.stored.content});
+    post([this, s = step.stored, epoch = sceneRowEpochs_.value(sceneId), serial] {
+        if (const auto waiting = unadoptedSceneTexts_.constFind(*s.id);
+            waiting != unadoptedSceneTexts_.cend() && waiting->first == serial)
+            unadoptedSceneTexts_.erase(waiting);
         if (sceneRowEpochs_.value(*s.id) == epoch) adoptStoredScene(s);
         Log::line(QStringLiteral("✅ Scene saved: %1 words").arg(s.wordCount));
     });

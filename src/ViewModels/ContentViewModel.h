@@ -105,6 +105,7 @@ class WorldArea;
     PUBLISHED(bool, isFocusMode, setIsFocusMode, false)                                                     \
     PLAIN(SceneWordCounts, lastSavedWordCounts, {})                                                         \
     PLAIN(SceneEpochs, sceneRowEpochs, {})                                                                  \
+    PLAIN(UnadoptedTexts, unadoptedSceneTexts, {})                                                          \
     PREFERENCE(qint64, dailyWordGoal, setDailyWordGoal, "dailyWordGoal", 500)                               \
     PREFERENCE(QString, editorFontFamily, setEditorFontFamily, "editorFontFamily",                          \
                QStringLiteral("Georgia"))                                                                   \
@@ -168,6 +169,8 @@ class ContentViewModel : public QObject {
     using ScenesByChapter = QMap<qint64, QList<Scene>>;
     using SceneWordCounts = QMap<qint64, qint64>;
     using SceneEpochs = QMap<qint64, qint64>;
+    // Per scene: the save's serial and the text it stored.
+    using UnadoptedTexts = QHash<qint64, std::pair<qint64, QString>>;
     using Clock = std::function<QDateTime()>;
 
 #define QUILLORY_FIELD_NONE(...)
@@ -304,6 +307,9 @@ class ContentViewModel : public QObject {
     void reportKeptSceneText(qint64 sceneId, const std::exception_ptr& error);
     // The scene's editor is open again with the kept text and reports it: the bar leaves it.
     void withdrawKeptSceneTextReport(qint64 sceneId);
+    // The text the last save of the scene stored while its row is still on the way into the selection
+    // and lists: an editor opened in between opens with it rather than with an older row.
+    std::optional<QString> storedTextNotAdopted(qint64 sceneId) const;
     // Focus mode entered or shown: the writing clock starts from now.
     void startWritingTimer();
     // Focus mode left: counts the time up to now and stops the clock.

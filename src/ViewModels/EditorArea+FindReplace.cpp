@@ -71,6 +71,9 @@ qint64 EditorArea::replaceAllInManuscript(const QString& find, const QString& re
 }
 
 void EditorArea::navigateToMatch(const SearchMatch& match) {
+    // Typing waiting to be stored (the open editor's, or kept for the hit's scene) is stored first, so
+    // the row read below is what the hit's editor must show.
+    viewModel_.flushPendingEditorSave();
     viewModel_.setMiddleSection(ContentViewModel::MiddleSection::chapters);
     try {
         if (const auto chapter = viewModel_.db_->fetchChapter(match.chapterId)) {

@@ -114,6 +114,9 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
             // This editor says so from now on.
             viewModel.withdrawKeptSceneTextReport(*sceneId_);
         }
+    // The row given can predate a save made on the way here (a kept text stored as the last editor went).
+    if (sceneId_ && state_ != State::failed)
+        if (std::optional<QString> newer = viewModel.storedTextNotAdopted(*sceneId_)) text_ = std::move(*newer);
     KeptTexts::of(viewModel).open(this);
     timer_.setSingleShot(true);
     timer_.setInterval(intervalMs);

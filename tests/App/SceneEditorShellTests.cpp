@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <functional>
 #include <optional>
 
@@ -184,6 +186,36 @@ TEST_F(ShellRoads, ASearchOnceTheLibraryIsFreeShowsTheKeptTypingOfTheSceneChosen
     press(find, Qt::Key_Escape, Qt::NoModifier);
     ASSERT_EQ(editor()->scene().id, scenes.first().id);
     EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
+    typeAndSave(QStringLiteral("More "));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
+}
+
+// Typing refused in one scene, then in another: once the library is free, the writer opens the first
+// scene from a search hit. The hit opens it with the typing kept for it, not with the row the hit read
+// before that typing was stored on the way, and typing on stores both.
+TEST_F(ShellRoads, AHitOpenedOnceTheLibraryIsFreeShowsTheTypingKeptForItsScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Kept "));
+    clickScene(scenes.last());
+    typeAndSave(QStringLiteral("Other "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+    held.reset();
+
+    press(editor()->editor()->textView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("findField")), QStringLiteral("words"));
+    auto* hits = sheet->findChild<QTreeView*>(QStringLiteral("searchResults"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hits->model()->rowCount() > 0; }, 3000));
+    drainEvents();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape})
+        press(QApplication::focusWidget(), key, Qt::NoModifier);
+    ASSERT_EQ(editor()->scene().id, scenes.first().id);
+    EXPECT_EQ(shown(), QStringLiteral("Kept Stored words."));
+    EXPECT_EQ(stored(scenes.last()), QStringLiteral("Other Stored words."));
     typeAndSave(QStringLiteral("More "));
     EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
 }

@@ -190,4 +190,26 @@ TEST_F(EditSession, TextRefusedWhenTheSessionGoesIsKeptAndStoredLater) {
     }
 }
 
+// A kept text stored on the way to a scene's editor (as the editor before it went): the editor built
+// from the row read before that store opens with the stored text, until the selection has the
+// stored row.
+TEST_F(EditSession, ASessionOpenedRightAfterAStoreOpensWithTheStoredText) {
+    vm.selectScene(second);
+    refuseWrites("scenes");
+    {
+        SceneEditSession leaving(vm, first.id, first.content);
+        leaving.edit(QStringLiteral("Kept"));
+        EXPECT_FALSE(leaving.flush());
+    }
+    allowWrites("scenes");
+    const Scene olderRow = *db.fetchScene(*first.id);
+    vm.flushPendingEditorSave();  // no event runs between the store and the editor below
+    SceneEditSession opened(vm, first.id, olderRow.content);
+    EXPECT_EQ(opened.text(), QStringLiteral("Kept"));
+    EXPECT_EQ(opened.state(), State::idle);
+    drainEvents();
+    SceneEditSession afterwards(vm, first.id, QStringLiteral("Given"));
+    EXPECT_EQ(afterwards.text(), QStringLiteral("Given"));
+}
+
 }  // namespace
