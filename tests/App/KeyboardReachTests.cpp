@@ -267,6 +267,28 @@ TEST_F(KeyboardReach, EveryMenuAndItemHasAMnemonicOfItsOwn) {
     view->close();
 }
 
+// The editor's preferences open by the keyboard with the keyboard on their first choice: the arrows
+// change the font at once, and Escape closes them back onto their button.
+TEST_F(KeyboardReach, EditorPreferencesOpenWithTheKeyboardOnTheirFirstChoice) {
+    showScene();
+    auto* button = window().findChild<QToolButton*>(QStringLiteral("editorPreferencesButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    button->setFocus(Qt::TabFocusReason);
+    press(button, Qt::Key_Space, Qt::NoModifier);
+    QWidget* panel = window().findChild<QWidget*>(QStringLiteral("editorPreferences"));
+    ASSERT_TRUE(panel && panel->isVisible());
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_TRUE(keyboard && panel->isAncestorOf(keyboard))
+        << (keyboard ? keyboard->objectName().toStdString() : "nothing");
+    EXPECT_EQ(keyboard->objectName(), QStringLiteral("fontPicker"));
+    const QString font = vm().editorFontFamily();
+    press(keyboard, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_NE(vm().editorFontFamily(), font);
+    press(QApplication::focusWidget(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
 // Saving a World Bible entry's edit hides its Save button: the keyboard goes back to the entry's Edit,
 // where the writer was, not round to the sidebar's first button.
 TEST_F(KeyboardReach, SavingAWorldEntryLeavesTheKeyboardOnItsEdit) {

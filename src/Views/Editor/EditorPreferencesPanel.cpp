@@ -262,6 +262,8 @@ void EditorPreferencesPanel::popUp(const QWidget& anchor) {
     adjustSize();
     move(anchor.mapToGlobal(QPoint(0, anchor.height() + 4)));
     show();
+    // Opened by the keyboard as often as by a click: the keys go to the first choice, not nowhere.
+    font_->setFocus(Qt::PopupFocusReason);
 }
 
 void EditorPreferencesPanel::hideEvent(QHideEvent* event) {
