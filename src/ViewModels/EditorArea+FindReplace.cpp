@@ -3,14 +3,17 @@
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/EditorArea.h"
 #include "ViewModels/FindReplaceEngine.h"
+#include "ViewModels/SceneEditSession.h"
 #include "ViewModels/SceneTexts.h"
 
 namespace quillory {
 
 QList<SearchMatch> EditorArea::searchManuscript(const QString& term, bool caseSensitive, bool wholeWord) {
     if (term.isEmpty() || !viewModel_.selectedManuscript_ || !viewModel_.selectedManuscript_->id) return {};
+    // What the writer sees is what is found: typing the library has not taken yet counts.
     return FindReplace::searchManuscript(*viewModel_.db_, *viewModel_.selectedManuscript_->id,
-                                         TextMatcher(term, caseSensitive, wholeWord));
+                                         TextMatcher(term, caseSensitive, wholeWord),
+                                         SceneEditSession::unsavedTexts(viewModel_));
 }
 
 qint64 EditorArea::replaceAllInManuscript(const QString& find, const QString& replace, bool caseSensitive,

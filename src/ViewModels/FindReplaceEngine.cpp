@@ -283,7 +283,8 @@ SceneTextCache::Searchable heldSceneText(DatabaseManager& db, const DatabaseMana
     });
 }
 
-QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher) {
+QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher,
+                                    const QHash<qint64, QString>& unsaved) {
     QList<SearchMatch> out;
     if (matcher.isEmpty()) return out;
     const auto chapters = fetchedInOrder<Chapter>([&] { return db.fetchChapters(manuscriptId); },
@@ -315,6 +316,15 @@ QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, co
         const auto [first, count] = byChapter.value(*chapter.id);
         for (qsizetype i = first; i < first + count; ++i) {
             const DatabaseManager::SceneHeading& heading = headings[i];
+            if (const auto typed = unsaved.constFind(heading.id); typed != unsaved.cend()) {
+                QString plain = decodePlainText(*typed);
+                const ScriptNeeds needs = ScriptNeeds::of(plain);
+                auto ranges = matcher.ranges(plain, needs);
+                if (ranges.empty()) continue;
+                total += qsizetype(ranges.size());
+                found.push_back({&chapter, &heading, std::move(plain), needs, std::move(ranges)});
+                continue;
+            }
             // A scene changed or gone since its heading was read counts as empty for this search.
             const auto text = heldSceneText(db, heading, matcher.mode());
             if (text.plain.isEmpty()) continue;

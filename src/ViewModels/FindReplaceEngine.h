@@ -71,8 +71,10 @@ SceneTextCache::Searchable heldSceneText(DatabaseManager& db, const DatabaseMana
                                          CanonicalText::Case mode);
 
 // The hits of every scene of the manuscript in reading order (see forEachSceneInReadingOrder). Scene
-// texts come decoded and indexed from the shared cache; only texts it lacks are read and decoded.
-QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher);
+// texts come decoded and indexed from the shared cache; only texts it lacks are read and decoded. A
+// scene in `unsaved` is searched in that text (typed, not stored yet) instead.
+QList<SearchMatch> searchManuscript(DatabaseManager& db, qint64 manuscriptId, const TextMatcher& matcher,
+                                    const QHash<qint64, QString>& unsaved = {});
 
 // Every accepted occurrence replaced, in the stored form the content came in. In a formatted scene
 // each replacement takes the character format of the first character it replaces, so fonts, styles,

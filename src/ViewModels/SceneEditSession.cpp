@@ -52,6 +52,14 @@ class KeptTexts : public QObject {
             if (session->sceneId() == sceneId && session->hasUnsavedText()) return session->text();
         return std::nullopt;
     }
+    QHash<qint64, QString> allUnsaved() const {
+        QHash<qint64, QString> texts;
+        for (const SceneEditSession* session : sessions_)
+            if (session->sceneId() && session->hasUnsavedText())
+                texts.insert(*session->sceneId(), session->text());
+        for (auto kept = kept_.cbegin(); kept != kept_.cend(); ++kept) texts.insert(kept.key(), kept->text);
+        return texts;
+    }
     void open(SceneEditSession* session) { sessions_.insert(session); }
     void closed(SceneEditSession* session) { sessions_.remove(session); }
     void afterStore() {
@@ -116,7 +124,8 @@ SceneEditSession::SceneEditSession(ContentViewModel& viewModel, std::optional<qi
         }
     // The row given can predate a save made on the way here (a kept text stored as the last editor went).
     if (sceneId_ && state_ != State::failed)
-        if (std::optional<QString> newer = viewModel.storedTextNotAdopted(*sceneId_)) text_ = std::move(*newer);
+        if (std::optional<QString> newer = viewModel.storedTextNotAdopted(*sceneId_))
+            text_ = std::move(*newer);
     KeptTexts::of(viewModel).open(this);
     timer_.setSingleShot(true);
     timer_.setInterval(intervalMs);
@@ -148,6 +157,11 @@ void SceneEditSession::close() {
 std::optional<QString> SceneEditSession::unsavedText(ContentViewModel& viewModel, qint64 sceneId) {
     const KeptTexts* kept = KeptTexts::find(viewModel);
     return kept ? kept->unsaved(sceneId) : std::nullopt;
+}
+
+QHash<qint64, QString> SceneEditSession::unsavedTexts(ContentViewModel& viewModel) {
+    const KeptTexts* kept = KeptTexts::find(viewModel);
+    return kept ? kept->allUnsaved() : QHash<qint64, QString>();
 }
 
 QString SceneEditSession::failureText(const std::exception_ptr& error) {

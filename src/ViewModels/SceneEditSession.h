@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -66,6 +67,8 @@ class SceneEditSession : public QObject {
     // The scene's text that an open session shows or a closed one kept, not stored yet; none when the
     // stored text is the latest.
     static std::optional<QString> unsavedText(ContentViewModel& viewModel, qint64 sceneId);
+    // Every scene's text as unsavedText gives it, by scene.
+    static QHash<qint64, QString> unsavedTexts(ContentViewModel& viewModel);
 
     // The pause timer, for owners and tests that drive it.
     QTimer& timer() { return timer_; }

@@ -83,10 +83,11 @@ TEST_F(AnalysisView, AFailedCheckShowsTheErrorAboveTheKeptCards) {
     drainEvents();
     ASSERT_EQ(cards().size(), 2);
     // The service's own words, with an address wider than the panel: it breaks where the line ends.
-    failWith(429,
-             R"({"error":{"message":"You exceeded your current quota, please check your plan and billing )"
-             R"(details. For more information on this error, read the docs: )"
-             R"(https://platform.openai.com/docs?ref=quota_exceeded_0f3a9c2e7b5d4e1f8a6c0b9d2e7f4a1c3b5d8e0f2a4c6e8"}})");
+    failWith(
+        429,
+        R"({"error":{"message":"You exceeded your current quota, please check your plan and billing )"
+        R"(details. For more information on this error, read the docs: )"
+        R"(https://platform.openai.com/docs?ref=quota_exceeded_0f3a9c2e7b5d4e1f8a6c0b9d2e7f4a1c3b5d8e0f2a4c6e8"}})");
     click("rerunCheck");
     ASSERT_TRUE(settled());
     drainEvents();

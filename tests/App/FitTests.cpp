@@ -691,7 +691,8 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
     formShowing(Section::locations, static_cast<LocationDossierView*>(nullptr),
                 [&] { vm().cast().setSelectedLocationId(vm().cast().locations().constFirst().id); });
     // A World Bible entry's page shows a refused save above its texts.
-    ASSERT_TRUE(vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
+    ASSERT_TRUE(
+        vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
     vm().setMiddleSection(Section::worldLore);
     drainEvents();
     WorldLoreView* lore = nullptr;

@@ -27,6 +27,7 @@
 #include "Views/Editor/RichTextEditor.h"
 #include "Views/Editor/SceneEditorView.h"
 #include "Views/Editor/SceneInspectorView.h"
+#include "Views/Revisions/ManuscriptSearchView.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
 #include "Views/Style/FocusRing.h"
@@ -218,6 +219,38 @@ TEST_F(ShellRoads, AHitOpenedOnceTheLibraryIsFreeShowsTheTypingKeptForItsScene) 
     EXPECT_EQ(stored(scenes.last()), QStringLiteral("Other Stored words."));
     typeAndSave(QStringLiteral("More "));
     EXPECT_EQ(stored(scenes.first()), QStringLiteral("More Kept Stored words."));
+}
+
+// While the library refuses the typing, the search finds it as the writer sees it: in the scene left with
+// its typing kept, and in the open editor.
+TEST_F(ShellRoads, SearchFindsTypingTheLibraryHasNotTakenYet) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    HeldLibrary held(db.databasePath());
+    typeAndSave(QStringLiteral("Lantern "));
+    clickScene(scenes.last());
+    typeAndSave(QStringLiteral("Beacon "));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
+
+    press(editor()->editor()->textView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
+    ASSERT_TRUE(sheet);
+    auto* search = qobject_cast<ManuscriptSearchView*>(sheet);
+    ASSERT_TRUE(search);
+    auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("findField"));
+    for (const auto& [word, scene] : {std::pair{QStringLiteral("Lantern"), scenes.first()},
+                                      std::pair{QStringLiteral("Beacon"), scenes.last()}}) {
+        field->selectAll();
+        QTest::keyClicks(field, word);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !search->matches().isEmpty() && search->matches().first().matchText == word; },
+            3000))
+            << word.toStdString();
+        ASSERT_EQ(search->matches().size(), 1) << word.toStdString();
+        EXPECT_EQ(search->matches().first().sceneId, *scene.id) << word.toStdString();
+    }
+    press(field, Qt::Key_Escape, Qt::NoModifier);
 }
 
 // A click on another book while the open scene's typing is refused opens that book, and the bar says

@@ -223,8 +223,8 @@ QWidget* AIDraftingView::buildFooter() {
     spinner_ = new BusyIndicator(14);
     statusLine->addWidget(spinner_, 0, Qt::AlignTop);
     // A service's failure can name a web address wider than the panel.
-    status_ = paragraphLabel(QString(), Theme::Typography::caption(), Theme::Colors::text(Theme::Colors::inkDust),
-                             1, statusRow_);
+    status_ = paragraphLabel(QString(), Theme::Typography::caption(),
+                             Theme::Colors::text(Theme::Colors::inkDust), 1, statusRow_);
     status_->setObjectName(QStringLiteral("draftStatusMessage"));
     statusLine->addWidget(status_, 1);
     column->addWidget(statusRow_);

@@ -112,8 +112,8 @@ WorldItemDossierView::WorldItemDossierView(WorldArea& viewModel, WorldItem item,
     column->addWidget(Decor::divider(body));
 
     // The library's refusal can name the file's path, longer than the page is wide.
-    error_ = paragraphLabel(QString(), Theme::Typography::body(), Theme::Colors::text(Theme::Colors::burgundy),
-                            1, body);
+    error_ = paragraphLabel(QString(), Theme::Typography::body(),
+                            Theme::Colors::text(Theme::Colors::burgundy), 1, body);
     error_->setObjectName(QStringLiteral("saveError"));
     error_->hide();
     column->addWidget(error_);
