@@ -693,14 +693,8 @@ TEST_F(FitTest, LongWordsInPlansAndFailuresBreakWhereTheLineEnds) {
     // A World Bible entry's page shows a refused save above its texts.
     ASSERT_TRUE(
         vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
-    vm().setMiddleSection(Section::worldLore);
-    drainEvents();
-    WorldLoreView* lore = nullptr;
-    for (WorldLoreView* each : window().findChildren<WorldLoreView*>())
-        if (each->isVisible()) lore = each;
+    WorldLoreView* lore = openFirstWorldEntry();
     ASSERT_TRUE(lore);
-    lore->openEntry(vm().world().worldItems().constFirst());
-    drainEvents();
     auto* saveError = lore->findChild<QLabel*>(QStringLiteral("saveError"));
     ASSERT_TRUE(saveError);
     showFailure(saveError, text);

@@ -295,14 +295,8 @@ TEST_F(KeyboardReach, SavingAWorldEntryLeavesTheKeyboardOnItsEdit) {
     showScene();
     ASSERT_TRUE(
         vm().world().createNewWorldItem(QStringLiteral("The Order of the Rose"), WorldCategory::other));
-    vm().setMiddleSection(Section::worldLore);
-    drainEvents();
-    WorldLoreView* lore = nullptr;
-    for (WorldLoreView* each : window().findChildren<WorldLoreView*>())
-        if (each->isVisible()) lore = each;
+    WorldLoreView* lore = openFirstWorldEntry();
     ASSERT_TRUE(lore);
-    lore->openEntry(vm().world().worldItems().constFirst());
-    drainEvents();
     auto* edit = lore->findChild<QPushButton*>(QStringLiteral("editEntry"));
     ASSERT_TRUE(edit);
     QTest::mouseClick(edit, Qt::LeftButton);

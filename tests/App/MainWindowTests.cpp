@@ -170,13 +170,7 @@ TEST_F(MainWindowTest, EscapeAfterOpeningAHitLeavesTheKeyboardOnTheHit) {
             break;
         }
     before->setFocus(Qt::TabFocusReason);
-    press(&window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("findField")), QStringLiteral("words"));
-    auto* hits = sheet->findChild<QTreeView*>(QStringLiteral("searchResults"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hits->model()->rowCount() > 0; }, 3000));
-    drainEvents();
+    ASSERT_TRUE(searchFor(&window(), QStringLiteral("words")));
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape})
         press(QApplication::focusWidget(), key, Qt::NoModifier);
     EXPECT_FALSE(openSheet(QStringLiteral("manuscriptSearchView")));

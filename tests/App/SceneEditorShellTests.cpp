@@ -205,13 +205,7 @@ TEST_F(ShellRoads, AHitOpenedOnceTheLibraryIsFreeShowsTheTypingKeptForItsScene) 
     ASSERT_EQ(editor()->session().state(), SceneEditSession::State::failed);
     held.reset();
 
-    press(editor()->editor()->textView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
-    ASSERT_TRUE(sheet);
-    QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("findField")), QStringLiteral("words"));
-    auto* hits = sheet->findChild<QTreeView*>(QStringLiteral("searchResults"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hits->model()->rowCount() > 0; }, 3000));
-    drainEvents();
+    ASSERT_TRUE(searchFor(editor()->editor()->textView(), QStringLiteral("words")));
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Escape})
         press(QApplication::focusWidget(), key, Qt::NoModifier);
     ASSERT_EQ(editor()->scene().id, scenes.first().id);

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QHash>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
 
 #include "App/QuilloryApp.h"
 #include "App/QuilloryCommands.h"
@@ -15,6 +17,8 @@
 #include "Support/ContentViewModelTestAccess.h"
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
+#include "ViewModels/WorldArea.h"
+#include "Views/World/WorldLoreView.h"
 
 namespace quillory::test {
 
@@ -123,6 +127,30 @@ class ShellTest : public ::testing::Test {
         for (QDialog* dialog : window().findChildren<QDialog*>(name))
             if (dialog->isVisible()) return dialog;
         return nullptr;
+    }
+    // Ctrl+Shift+F from `from`, then `term` typed into the search sheet until its hits show; the sheet,
+    // or null when it did not open or found nothing.
+    QDialog* searchFor(QWidget* from, const QString& term) {
+        press(from, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QDialog* sheet = openSheet(QStringLiteral("manuscriptSearchView"));
+        if (!sheet) return nullptr;
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(QStringLiteral("findField")), term);
+        auto* hits = sheet->findChild<QTreeView*>(QStringLiteral("searchResults"));
+        if (!QTest::qWaitFor([&] { return hits->model()->rowCount() > 0; }, 3000)) return nullptr;
+        drainEvents();
+        return sheet;
+    }
+    // The World Bible's page, open at its first entry; null when it is not shown.
+    WorldLoreView* openFirstWorldEntry() {
+        vm().setMiddleSection(Section::worldLore);
+        drainEvents();
+        WorldLoreView* lore = nullptr;
+        for (WorldLoreView* each : window().findChildren<WorldLoreView*>())
+            if (each->isVisible()) lore = each;
+        if (!lore || vm().world().worldItems().isEmpty()) return nullptr;
+        lore->openEntry(vm().world().worldItems().constFirst());
+        drainEvents();
+        return lore;
     }
 
     DatabaseManager& db;
