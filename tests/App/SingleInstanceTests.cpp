@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "App/SingleInstance.h"
+#include "Database/DatabaseManager.h"
 
 using namespace quillory;
 
@@ -44,6 +45,25 @@ TEST(SingleInstance, ASecondStartOnTheLibraryBringsTheFirstForwardAndChangesNoth
     EXPECT_EQ(contents(library.path()), before);
     // Another library is another application's.
     EXPECT_TRUE(SingleInstance::claim(other.path()));
+}
+
+// A library file reached by another path (a link to the file or to its folder, as another
+// environment's data folder may hold) is the same library.
+TEST(SingleInstance, TheLibraryReachedByALinkIsKeptOutToo) {
+    QTemporaryDir library, links;
+    QFile book(DatabaseManager::databasePathIn(library.path()));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.close();
+    const QString linkedFile = links.filePath(QStringLiteral("file"));
+    const QString linkedFolder = links.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(linkedFile));
+    ASSERT_TRUE(book.link(DatabaseManager::databasePathIn(linkedFile)));
+    ASSERT_TRUE(QFile::link(library.path(), linkedFolder));
+    const auto first = SingleInstance::claim(library.path());
+    ASSERT_TRUE(first);
+
+    for (const QString& other : {linkedFile, linkedFolder})
+        EXPECT_FALSE(SingleInstance::claim(other)) << other.toStdString();
 }
 
 TEST(SingleInstance, TheLibraryIsFreeOnceTheFirstEnds) {
