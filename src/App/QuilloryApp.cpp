@@ -86,6 +86,21 @@ std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& m
     return box;
 }
 
+void QuilloryApp::explainLibraryInUse() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillory Studio"),
+                    QStringLiteral("The library is already open in another Quillory Studio window."),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("libraryInUse"));
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(Qt::convertFromPlainText(
+        QStringLiteral("The library in %1 is open in Quillory Studio started elsewhere (another session or "
+                       "environment), which could not be brought forward. Go on writing in that window; two "
+                       "windows on one library would overwrite each other's text.")
+            .arg(QDir::toNativeSeparators(AppPaths::libraryFolder())),
+        Qt::WhiteSpaceNormal));
+    box.exec();
+}
+
 void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
     libraryOpenFailureBox(message)->exec();
 }

@@ -53,7 +53,8 @@ bool askForward(const QStringList& names) {
 
 }  // namespace
 
-std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& folderAsNamed) {
+std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& folderAsNamed,
+                                                      const std::function<void()>& unanswered) {
     QDir().mkpath(folderAsNamed);
     const QString libraryFolder = homeOfLibrary(folderAsNamed);
     const QStringList names = serverNames(libraryFolder);
@@ -62,7 +63,7 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& folderAsNam
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError) {
-            askForward(names);
+            if (!askForward(names) && unanswered) unanswered();
             return nullptr;
         }
         // A folder that cannot be written: only the socket guards it, and the library says what it

@@ -66,6 +66,22 @@ TEST(SingleInstance, TheLibraryReachedByALinkIsKeptOutToo) {
         EXPECT_FALSE(SingleInstance::claim(other)) << other.toStdString();
 }
 
+// The first start listens in its own temporary folder when the library's path is too long for a
+// socket beside it; a start from another temporary folder cannot ask it, and says so.
+TEST(SingleInstance, AStartThatCannotReachTheFirstSaysWhy) {
+    QTemporaryDir home, otherTemp;
+    const QString library = home.filePath(QString(120, u'l'));
+    const auto first = SingleInstance::claim(library);
+    ASSERT_TRUE(first);
+    int told = 0;
+    EXPECT_FALSE(SingleInstance::claim(library, [&] { ++told; }));
+    EXPECT_EQ(told, 0);  // it answered
+
+    qputenv("TMPDIR", otherTemp.path().toLocal8Bit());
+    EXPECT_FALSE(SingleInstance::claim(library, [&] { ++told; }));
+    EXPECT_EQ(told, 1);
+}
+
 TEST(SingleInstance, TheLibraryIsFreeOnceTheFirstEnds) {
     QTemporaryDir library;
     SingleInstance::claim(library.path()).reset();
