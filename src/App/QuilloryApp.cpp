@@ -15,6 +15,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
 #include "Platform/BackgroundWork.h"
+#include "Platform/EndingSignals.h"
 #include "Platform/Log.h"
 #include "Platform/SpellChecker.h"
 #include "Services/AI/AIConfiguration.h"
@@ -121,6 +122,7 @@ QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     // A quit that no window saw (the session ending) still stores the text being written.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewModel_.get(),
                      [vm = viewModel_.get()] { vm->flushPendingEditorSave(); });
+    quitOnEndingSignals();
     // A library that could not be opened is explained before any window shows, and the console
     // tells of the library before the launch.
     library.finishOpening();
