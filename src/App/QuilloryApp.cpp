@@ -15,6 +15,7 @@
 #include "Database/DatabaseManager.h"
 #include "Platform/AppPaths.h"
 #include "Platform/BackgroundWork.h"
+#include "Platform/EndingSignals.h"
 #include "Platform/Log.h"
 #include "Platform/SpellChecker.h"
 #include "Services/AI/AIConfiguration.h"
@@ -86,6 +87,21 @@ std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& m
     return box;
 }
 
+void QuilloryApp::explainLibraryInUse() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillory Studio"),
+                    QStringLiteral("The library is already open in another Quillory Studio window."),
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("libraryInUse"));
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(Qt::convertFromPlainText(
+        QStringLiteral("The library in %1 is open in Quillory Studio started elsewhere (another session or "
+                       "environment), which could not be brought forward. Go on writing in that window; two "
+                       "windows on one library would overwrite each other's text.")
+            .arg(QDir::toNativeSeparators(AppPaths::libraryFolder())),
+        Qt::WhiteSpaceNormal));
+    box.exec();
+}
+
 void QuilloryApp::explainLibraryOpenFailure(const QString& message) {
     libraryOpenFailureBox(message)->exec();
 }
@@ -106,6 +122,7 @@ QuilloryApp::QuilloryApp(DatabaseManager& library) : library_(&library) {
     // A quit that no window saw (the session ending) still stores the text being written.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, viewModel_.get(),
                      [vm = viewModel_.get()] { vm->flushPendingEditorSave(); });
+    quitOnEndingSignals();
     // A library that could not be opened is explained before any window shows, and the console
     // tells of the library before the launch.
     library.finishOpening();

@@ -53,6 +53,9 @@ class QuilloryApp {
     static void explainLibraryOpenFailure(const QString& message);
     // That dialog, not yet shown.
     static std::unique_ptr<QMessageBox> libraryOpenFailureBox(const QString& message);
+    // A start kept out by another that holds the library and could not be asked to come forward:
+    // says so before the process ends, so that a start that opens nothing is not taken for a crash.
+    static void explainLibraryInUse();
 
   private:
     void checkWritable();

@@ -2,7 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+
+#include "Database/DatabaseManager.h"
 
 namespace quillory {
 
@@ -25,6 +28,15 @@ QStringList serverNames(const QString& libraryFolder) {
     return names;
 }
 
+// The folder the library file really lies in: another environment's data folder may reach the same
+// file through a link (to the file or to a folder on the way), and the lock must be the same one.
+QString homeOfLibrary(const QString& libraryFolder) {
+    const QFileInfo file(DatabaseManager::databasePathIn(libraryFolder));
+    if (file.exists()) return file.canonicalPath();
+    const QString folder = QFileInfo(libraryFolder).canonicalFilePath();
+    return folder.isEmpty() ? QDir(libraryFolder).absolutePath() : folder;
+}
+
 // Whether a running start answered and was asked to come forward.
 bool askForward(const QStringList& names) {
     for (const QString& name : names) {
@@ -41,15 +53,17 @@ bool askForward(const QStringList& names) {
 
 }  // namespace
 
-std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& libraryFolder) {
+std::unique_ptr<SingleInstance> SingleInstance::claim(const QString& folderAsNamed,
+                                                      const std::function<void()>& unanswered) {
+    QDir().mkpath(folderAsNamed);
+    const QString libraryFolder = homeOfLibrary(folderAsNamed);
     const QStringList names = serverNames(libraryFolder);
-    QDir().mkpath(libraryFolder);
     auto lock = std::make_unique<QLockFile>(QDir(libraryFolder).filePath(QStringLiteral(".quillory.lock")));
     // Held as long as its process lives: a start that crashed leaves a lock the next one takes over.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError) {
-            askForward(names);
+            if (!askForward(names) && unanswered) unanswered();
             return nullptr;
         }
         // A folder that cannot be written: only the socket guards it, and the library says what it

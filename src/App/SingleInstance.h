@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace quillory {
@@ -17,8 +18,10 @@ class SingleInstance : public QObject {
 
   public:
     // This start's hold on the library, or null when another start holds it (and was asked to come
-    // forward).
-    static std::unique_ptr<SingleInstance> claim(const QString& libraryFolder);
+    // forward). `unanswered` runs when the start that holds it could not be asked (it listens where
+    // this environment cannot reach): this start must say why it opens nothing.
+    static std::unique_ptr<SingleInstance> claim(const QString& libraryFolder,
+                                                 const std::function<void()>& unanswered = {});
 
   Q_SIGNALS:
     // A later start on the same library asked for this window.

@@ -12,7 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quillory"));
     QApplication::setOrganizationName(QStringLiteral("Quillory"));
     // A second start on the library brings the running window forward and opens nothing.
-    const auto instance = quillory::SingleInstance::claim(quillory::AppPaths::libraryFolder());
+    const auto instance = quillory::SingleInstance::claim(quillory::AppPaths::libraryFolder(),
+                                                          &quillory::QuilloryApp::explainLibraryInUse);
     if (!instance) return 0;
     quillory::setLibraryOpenFailureHandler(&quillory::QuilloryApp::explainLibraryOpenFailure);
     quillory::QuilloryApp app;

@@ -58,8 +58,12 @@ struct DatabaseManager::Opening {
 
 DatabaseManager::DatabaseManager(const QString& folder) {
     QDir().mkpath(folder);  // failure (usually: exists) is ignored; opening reports a real problem
-    dbPath_ = QDir(folder).filePath(QStringLiteral("quillory.db"));
+    dbPath_ = databasePathIn(folder);
     Log::line(QStringLiteral("📁 Database path: ") + dbPath_);
+}
+
+QString DatabaseManager::databasePathIn(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("quillory.db"));
 }
 
 DatabaseManager::DatabaseManager(const QString& folder, const DatabaseMigrator& migrator)

@@ -73,6 +73,8 @@ class DatabaseManager {
 
     QString applicationSupportDirectory() const;
     const QString& databasePath() const { return dbPath_; }
+    // The library file a manager on `folder` opens.
+    static QString databasePathIn(const QString& folder);
     DatabaseQueue& queue() {
         if (opening_) waitForOpening();
         return *dbQueue_;

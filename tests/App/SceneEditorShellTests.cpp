@@ -9,8 +9,10 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -18,6 +20,7 @@
 #include "ShellFixture.h"
 #include "Support/HeldLibrary.h"
 #include "Support/MotionDriver.h"
+#include "Support/OwnProcess.h"
 #include "ViewModels/SceneEditSession.h"
 #include "Views/Chapters/ChapterTreeModel.h"
 #include "Views/Chapters/ChaptersListView.h"
@@ -341,6 +344,22 @@ TEST_F(ShellRoads, UnbrokenTypingIsStoredAtLeastEveryTenSeconds) {
     // The last letter waits for the pause, as ever.
     EXPECT_EQ(editor()->session().state(), SceneEditSession::State::pending);
     EXPECT_TRUE(editor()->session().timer().isActive());
+}
+
+// The session ending (or a terminal closing, or Ctrl+C) ends the program as a quit does: the words
+// typed since the last pause are stored, the pause not waited for.
+TEST_F(ShellRoads, TypingJustBeforeTheSessionEndsIsStored) {
+    QUILLORY_IN_OWN_PROCESS();
+    const Scene scene = addBook(QStringLiteral("Salt Road")).first();
+    showLoaded();
+    clickScene(scene);
+    QTest::keyClicks(caretAtTheEnd(*editor()), QStringLiteral(" Last words"));
+    ASSERT_EQ(editor()->session().state(), SceneEditSession::State::pending);
+
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });  // the signal was not heard
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(stored(scene), QStringLiteral("Stored words. Last words"));
 }
 
 // Discarding a rewrite puts the book's word total back at once: the sidebar's figure and an export's

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "App/SingleInstance.h"
+#include "Database/DatabaseManager.h"
 
 using namespace quillory;
 
@@ -44,6 +45,41 @@ TEST(SingleInstance, ASecondStartOnTheLibraryBringsTheFirstForwardAndChangesNoth
     EXPECT_EQ(contents(library.path()), before);
     // Another library is another application's.
     EXPECT_TRUE(SingleInstance::claim(other.path()));
+}
+
+// A library file reached by another path (a link to the file or to its folder, as another
+// environment's data folder may hold) is the same library.
+TEST(SingleInstance, TheLibraryReachedByALinkIsKeptOutToo) {
+    QTemporaryDir library, links;
+    QFile book(DatabaseManager::databasePathIn(library.path()));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.close();
+    const QString linkedFile = links.filePath(QStringLiteral("file"));
+    const QString linkedFolder = links.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(linkedFile));
+    ASSERT_TRUE(book.link(DatabaseManager::databasePathIn(linkedFile)));
+    ASSERT_TRUE(QFile::link(library.path(), linkedFolder));
+    const auto first = SingleInstance::claim(library.path());
+    ASSERT_TRUE(first);
+
+    for (const QString& other : {linkedFile, linkedFolder})
+        EXPECT_FALSE(SingleInstance::claim(other)) << other.toStdString();
+}
+
+// The first start listens in its own temporary folder when the library's path is too long for a
+// socket beside it; a start from another temporary folder cannot ask it, and says so.
+TEST(SingleInstance, AStartThatCannotReachTheFirstSaysWhy) {
+    QTemporaryDir home, otherTemp;
+    const QString library = home.filePath(QString(120, u'l'));
+    const auto first = SingleInstance::claim(library);
+    ASSERT_TRUE(first);
+    int told = 0;
+    EXPECT_FALSE(SingleInstance::claim(library, [&] { ++told; }));
+    EXPECT_EQ(told, 0);  // it answered
+
+    qputenv("TMPDIR", otherTemp.path().toLocal8Bit());
+    EXPECT_FALSE(SingleInstance::claim(library, [&] { ++told; }));
+    EXPECT_EQ(told, 1);
 }
 
 TEST(SingleInstance, TheLibraryIsFreeOnceTheFirstEnds) {
