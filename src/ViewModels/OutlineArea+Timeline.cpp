@@ -4,6 +4,23 @@
 #include "Database/DatabaseManager.h"
 namespace quillory {
 
+namespace {
+// Apart from the scene's other fields: storing them does not answer a refused date.
+constexpr const char* kStoryDate = "story date";
+}  // namespace
+
+std::optional<OutlineArea::StoryDate> OutlineArea::keptStoryDate(qint64 sceneId) const {
+    const auto kept = keptStoryDates_.find(sceneId);
+    return kept == keptStoryDates_.end() ? std::nullopt : std::optional(*kept);
+}
+
+void OutlineArea::storeKeptStoryDates() {
+    for (const qint64 sceneId : keptStoryDates_.keys()) {
+        const StoryDate date = keptStoryDates_.value(sceneId);
+        updateSceneStoryDate(sceneId, date.label, date.sortKey);
+    }
+}
+
 void OutlineArea::loadTimeline() {
     QList<TimelineItem> items;
     if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id) {
@@ -24,8 +41,13 @@ bool OutlineArea::updateSceneStoryDate(qint64 sceneId, const std::optional<QStri
     bool stored = true;
     try {
         viewModel_.db().updateSceneStoryDate(sceneId, label, sortKey);
+        keptStoryDates_.remove(sceneId);
+        viewModel_.noteStoredRecord(kStoryDate, sceneId);
     } catch (...) {
-        // Silent: the reload below shows the dates that are really stored.
+        // The reload below shows the dates that are really stored; the refused one is kept.
+        viewModel_.recordFailure(QStringLiteral("❌ Failed to save story date: "));
+        viewModel_.noteFailedRecord(kStoryDate, sceneId);
+        keptStoryDates_.insert(sceneId, {label, sortKey});
         stored = false;
     }
     // Only the two date columns changed: the listed scene takes them, without reading the book again.

@@ -25,6 +25,7 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
+#include "Views/Components/MessageBar.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -454,9 +455,15 @@ void TimelineSceneCard::buildPopover() {
 
 void TimelineSceneCard::openStoryDatePopover() {
     if (!popover_) buildPopover();
-    labelField_->setText(scene_.storyDateLabel.value_or(QString()));
-    sortKeyField_->setText(scene_.storySortKey ? QString::number(*scene_.storySortKey) : QString());
-    popoverError_->hide();
+    // A date the library refused comes back as typed, with its failure.
+    const std::optional<OutlineArea::StoryDate> kept =
+        scene_.id ? viewModel_.keptStoryDate(*scene_.id) : std::nullopt;
+    const std::optional<QString> label = kept ? kept->label : scene_.storyDateLabel;
+    const std::optional<qint64> key = kept ? kept->sortKey : scene_.storySortKey;
+    labelField_->setText(label.value_or(QString()));
+    sortKeyField_->setText(key ? QString::number(*key) : QString());
+    popoverError_->setText(QStringLiteral("The story date could not be saved."));
+    popoverError_->setVisible(kept.has_value());
     validateSortKey();
     popover_->adjustSize();
     popover_->move(storyDatePopoverPosition(popover_->frameGeometry().size()));
@@ -505,6 +512,8 @@ void TimelineSceneCard::clearStoryDate() {
 
 void TimelineSceneCard::storeStoryDate(const std::optional<QString>& label, std::optional<qint64> key) {
     if (!scene_.id) return;
+    // The popover shows its own failure; the shell's bar stays quiet.
+    MessageBar::Scope scope;
     if (viewModel_.updateSceneStoryDate(*scene_.id, label, key)) {
         popover_->hide();
         return;
