@@ -17,7 +17,14 @@ std::optional<OutlineArea::StoryDate> OutlineArea::keptStoryDate(qint64 sceneId)
 void OutlineArea::storeKeptStoryDates() {
     for (const qint64 sceneId : keptStoryDates_.keys()) {
         const StoryDate date = keptStoryDates_.value(sceneId);
-        updateSceneStoryDate(sceneId, date.label, date.sortKey);
+        if (updateSceneStoryDate(sceneId, date.label, date.sortKey)) continue;
+        // Asked for by a leaving or a close: the refusal is said, so a close asks first.
+        try {
+            std::rethrow_exception(storyDateFailure_);
+        } catch (...) {
+            viewModel_.recordFailure(QStringLiteral("❌ Failed to save story date: "));
+            viewModel_.noteFailedRecord(kStoryDate, sceneId);
+        }
     }
 }
 
@@ -44,10 +51,9 @@ bool OutlineArea::updateSceneStoryDate(qint64 sceneId, const std::optional<QStri
         keptStoryDates_.remove(sceneId);
         viewModel_.noteStoredRecord(kStoryDate, sceneId);
     } catch (...) {
-        // The reload below shows the dates that are really stored; the refused one is kept.
-        viewModel_.recordFailure(QStringLiteral("❌ Failed to save story date: "));
-        viewModel_.noteFailedRecord(kStoryDate, sceneId);
+        // Silent: the reload below shows the dates that are really stored. The refused one is kept.
         keptStoryDates_.insert(sceneId, {label, sortKey});
+        storyDateFailure_ = std::current_exception();
         stored = false;
     }
     // Only the two date columns changed: the listed scene takes them, without reading the book again.

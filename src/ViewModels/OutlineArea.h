@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -109,9 +110,9 @@ class OutlineArea : public QObject {
     // stored manuscript or when the read fails.
     void loadTimeline();
     // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
-    // timeline; the open scene is re-read when it is that scene. A refused store records the failure
-    // and keeps the date for the scene (`keptStoryDate`) until it is stored: every flush request
-    // (another scene, the window's close) tries it again.
+    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false); the
+    // refused date is kept for the scene (`keptStoryDate`) until it is stored, and every flush request
+    // (another scene, the window's close) tries it again, that time with the failure said.
     bool updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
                               std::optional<qint64> sortKey);
     struct StoryDate {
@@ -144,6 +145,7 @@ class OutlineArea : public QObject {
     void storeKeptStoryDates();
 
     QMap<qint64, StoryDate> keptStoryDates_;
+    std::exception_ptr storyDateFailure_;
 
     QUILLORY_AREA_PRIVATE(OutlineArea, QUILLORY_OUTLINE_FIELDS)
 };

@@ -25,7 +25,6 @@
 #include "Views/Components/ElidedText.h"
 #include "Views/Components/InkAreas.h"
 #include "Views/Components/InputRules.h"
-#include "Views/Components/MessageBar.h"
 #include "Views/Components/TextLines.h"
 #include "Views/Plot/TimelineColumns.h"
 #include "Views/Style/AppearanceFollow.h"
@@ -512,8 +511,6 @@ void TimelineSceneCard::clearStoryDate() {
 
 void TimelineSceneCard::storeStoryDate(const std::optional<QString>& label, std::optional<qint64> key) {
     if (!scene_.id) return;
-    // The popover shows its own failure; the shell's bar stays quiet.
-    MessageBar::Scope scope;
     if (viewModel_.updateSceneStoryDate(*scene_.id, label, key)) {
         popover_->hide();
         return;
