@@ -764,3 +764,37 @@ TEST_F(ShellRoads, ACommentsNoteTheLibraryRefusedStaysInItsEditorUntilStored) {
     EXPECT_FALSE(note());
     EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
 }
+
+// A rewrite's draft typed while another program holds the library comes back with its scene, and its
+// Keep, refused meanwhile, says so and leaves the rewrite and its words as they were; once the library
+// is free Keep ends the rewrite with every word and the bar goes.
+TEST_F(ShellRoads, ARewritesDraftAndItsKeepRefusedWhileHeldComeBackWithTheScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    press(editor()->editor()->textView(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    const auto keep = [&] {
+        auto* button = window().findChild<QPushButton*>(QStringLiteral("keepButton"));
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    };
+
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Anew "));
+    clickScene(scenes.last());
+    clickScene(scenes.first());
+    EXPECT_EQ(shown(), QStringLiteral("Anew Stored words."));
+    keep();
+    EXPECT_TRUE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    EXPECT_EQ(shown(), QStringLiteral("Anew Stored words."));
+    EXPECT_TRUE(barShows(QStringLiteral("another program"))) << window().messageBar().text().toStdString();
+
+    held.reset();
+    keep();
+    EXPECT_FALSE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("Anew Stored words."));
+    EXPECT_FALSE(db.fetchScene(*scenes.first().id)->isRewriting());
+    EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+}
