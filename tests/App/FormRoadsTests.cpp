@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,6 +16,7 @@
 #include "Views/Chapters/ChaptersListView.h"
 #include "Views/Components/CardGrid.h"
 #include "Views/Components/MessageBar.h"
+#include "Views/Components/RecordSheets.h"
 #include "Views/Plot/TimelineSceneCard.h"
 #include "Views/Shell/LiterarySidebarView.h"
 #include "Views/Shell/SidebarManuscriptRow.h"
@@ -260,5 +262,53 @@ TEST_F(FormRoads, AStoryTimeTheLibraryRefusedComesBackWithItsCard) {
     click(popover->findChild<QPushButton*>(QStringLiteral("saveStoryDate")));
     EXPECT_EQ(stored(), QStringLiteral("Day 3"));
     EXPECT_FALSE(popover->isVisible());
+    EXPECT_FALSE(barShown()) << window().messageBar().text().toStdString();
+}
+
+// A magic system's sheet saved while another program holds the library stays open with its typing and
+// the failure (the sheet holds the window, so no other road leads out); Save once the library is free
+// stores it, the sheet goes, and no bar is left.
+TEST_F(FormRoads, ARecordSheetTheLibraryRefusedStaysOpenWithItsTyping) {
+    addBook(QStringLiteral("Salt Road"));
+    const qint64 book = *db.fetchManuscripts().constLast().id;
+    MagicSystem system;
+    system.manuscriptId = book;
+    system.name = QStringLiteral("Tide");
+    db.saveMagicSystem(system);
+    showLoaded();
+    ContentViewModelTestAccess::setMagicSystems(vm(), db.fetchMagicSystems(book));
+    vm().setMiddleSection(Section::magicSystems);  // its sidebar button shows for a fantasy book only
+    drainEvents();
+    auto* grid = shownChild<QWidget>(QStringLiteral("magicSystemGridView"));
+    ASSERT_TRUE(grid);
+    QListView* cards = grid->findChild<CardGrid*>()->view();
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+                      cards->visualRect(cards->model()->index(0, 0)).center());
+    drainEvents();
+    click(shownChild<QPushButton>(QStringLiteral("editRecord")));
+    const auto openSheet = [&]() -> RecordEditSheet* {
+        for (RecordEditSheet* each : window().findChildren<RecordEditSheet*>())
+            if (each->isVisible()) return each;
+        return nullptr;
+    };
+    RecordEditSheet* sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    auto* description = sheet->findChild<QPlainTextEdit*>(QStringLiteral("descriptionField"));
+    QTest::keyClicks(description, QStringLiteral("It ebbs."));
+    const auto stored = [&] { return db.fetchMagicSystems(book).constFirst().description; };
+
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    click(sheet->findChild<QPushButton*>(QStringLiteral("saveEdit")));
+    ASSERT_TRUE(stored().isEmpty());
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("It ebbs."));
+    auto* error = sheet->findChild<QLabel*>(QStringLiteral("sheetError"));
+    EXPECT_TRUE(error && error->isVisible() && error->text().contains(QStringLiteral("another program")));
+    EXPECT_FALSE(barShown()) << window().messageBar().text().toStdString();
+
+    held.reset();
+    click(sheet->findChild<QPushButton*>(QStringLiteral("saveEdit")));
+    EXPECT_EQ(stored(), QStringLiteral("It ebbs."));
+    EXPECT_FALSE(openSheet());
     EXPECT_FALSE(barShown()) << window().messageBar().text().toStdString();
 }
