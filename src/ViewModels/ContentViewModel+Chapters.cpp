@@ -25,6 +25,10 @@ void sortBySceneOrder(QList<Scene>& list) {
                      [](const Scene& a, const Scene& b) { return a.sceneOrder < b.sceneOrder; });
 }
 
+// A title is answered by its own store, not by one of the row's other fields.
+constexpr const char* kChapterTitle = "chapter title";
+constexpr const char* kSceneTitle = "scene title";
+
 }  // namespace
 
 QList<Chapter> ContentViewModel::chapters(const Manuscript& manuscript) {
@@ -255,10 +259,12 @@ bool ContentViewModel::renameChapter(const Chapter& chapter, const QString& newT
             renamed.title = newTitle;
         }
         const Chapter stored = db_->saveChapter(renamed);
+        noteStoredRecord(kChapterTitle, stored.id);
         if (selectedChapter_ && selectedChapter_->id == stored.id) setSelectedChapter(stored);
         return true;
     } catch (...) {
         recordFailure(QStringLiteral("❌ Failed to rename chapter: "));
+        noteFailedRecord(kChapterTitle, chapter.id);
         return false;
     }
 }
@@ -285,8 +291,13 @@ bool ContentViewModel::changeStoredScene(const Scene& scene, const QString& fail
 
 bool ContentViewModel::renameScene(const Scene& scene, const QString& newTitle) {
     const QString title = newTitle.trimmed();
-    return changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
-                             [&](Scene& s) { s.title = title; });
+    const bool stored = changeStoredScene(scene, QStringLiteral("❌ Failed to rename scene: "),
+                                          [&](Scene& s) { s.title = title; });
+    if (stored)
+        noteStoredRecord(kSceneTitle, scene.id);
+    else
+        noteFailedRecord(kSceneTitle, scene.id);
+    return stored;
 }
 
 bool ContentViewModel::setSceneStatus(const Scene& scene, ContentStatus status) {

@@ -8,6 +8,8 @@ namespace quillory {
 
 namespace {
 
+constexpr const char* kSceneComment = "scene_comments";
+
 // The kept copies, per editor area (a child of it).
 class KeptDetails : public QObject {
   public:
@@ -39,6 +41,13 @@ class KeptDetails : public QObject {
         if (!chapterNotes_.contains(chapterId)) return std::nullopt;
         return chapterNotes_.take(chapterId).first;
     }
+    void keepCommentNote(const KeptSceneDetails::CommentNote& note) {
+        notes_.insert(note.comment.sceneId, note);
+    }
+    std::optional<KeptSceneDetails::CommentNote> takeCommentNote(qint64 sceneId) {
+        if (!notes_.contains(sceneId)) return std::nullopt;
+        return notes_.take(sceneId);
+    }
     std::optional<SceneDetailsEdit> take(qint64 sceneId) {
         const auto found = kept_.find(sceneId);
         if (found == kept_.end()) return std::nullopt;
@@ -63,11 +72,16 @@ class KeptDetails : public QObject {
             const QPair<QString, QStringList> notes = chapterNotes_.value(chapterId);
             if (area_.saveChapterNotes(chapterId, notes.first, notes.second)) chapterNotes_.remove(chapterId);
         }
+        for (const qint64 sceneId : notes_.keys()) {
+            const KeptSceneDetails::CommentNote note = notes_.value(sceneId);
+            if (area_.updateSceneComment(note.comment, note.body)) notes_.remove(sceneId);
+        }
     }
 
     EditorArea& area_;
     QMap<qint64, SceneDetailsEdit> kept_;
     QMap<qint64, QPair<QString, QStringList>> chapterNotes_;
+    QMap<qint64, KeptSceneDetails::CommentNote> notes_;
 };
 
 }  // namespace
@@ -91,6 +105,16 @@ std::optional<QString> KeptSceneDetails::takeChapterNotes(EditorArea& area, qint
     return kept ? kept->takeChapterNotes(chapterId) : std::nullopt;
 }
 
+void KeptSceneDetails::keepCommentNote(EditorArea& area, const CommentNote& note) {
+    KeptDetails::of(area).keepCommentNote(note);
+}
+
+std::optional<KeptSceneDetails::CommentNote> KeptSceneDetails::takeCommentNote(EditorArea& area,
+                                                                               qint64 sceneId) {
+    KeptDetails* kept = KeptDetails::find(area);
+    return kept ? kept->takeCommentNote(sceneId) : std::nullopt;
+}
+
 void EditorArea::loadSceneComments(qint64 sceneId) {
     QList<SceneComment> comments;
     try {
@@ -107,8 +131,10 @@ bool EditorArea::storeSceneComment(const SceneComment& comment, const QString& f
     } catch (...) {
         // A lost note must not look stored; the list keeps showing what is stored.
         viewModel_.recordFailure(failurePrefix);
+        viewModel_.noteFailedRecord(kSceneComment, comment.id);
         return false;
     }
+    viewModel_.noteStoredRecord(kSceneComment, comment.id);
     loadSceneComments(comment.sceneId);
     return true;
 }

@@ -113,6 +113,11 @@ void EditorArea::refreshScenesAfterRewrite(qint64 chapterId) {
     viewModel_.refreshTotals(chapterId);
 }
 
+namespace {
+// A rewrite's start or end is answered by the next start or end of it, not by a save of its text.
+constexpr const char* kRewrite = "rewrite";
+}  // namespace
+
 bool EditorArea::beginRewrite(const Scene& scene) {
     if (!scene.id) return false;
     const qint64 sceneId = *scene.id;
@@ -133,8 +138,10 @@ bool EditorArea::beginRewrite(const Scene& scene) {
         start = viewModel_.db_->beginRewrite(sceneId);
     } catch (...) {
         viewModel_.setError(std::current_exception());
+        viewModel_.noteFailedRecord(kRewrite, sceneId);
         return false;
     }
+    viewModel_.noteStoredRecord(kRewrite, sceneId);
     // A save queued before the start would put the copy without the baseline back.
     viewModel_.supersedeQueuedAdoptions(sceneId);
     setRewriteBaseline(start.baseline);
@@ -157,8 +164,10 @@ bool EditorArea::finishRewrite(const Scene& scene) {
         kept = viewModel_.db_->finishRewrite(*scene.id);
     } catch (...) {
         viewModel_.setError(std::current_exception());
+        viewModel_.noteFailedRecord(kRewrite, *scene.id);
         return false;
     }
+    viewModel_.noteStoredRecord(kRewrite, *scene.id);
     viewModel_.supersedeQueuedAdoptions(*scene.id);
     setRewriteBaseline(std::nullopt);
     viewModel_.setSelectedScene(kept);
@@ -177,8 +186,10 @@ bool EditorArea::abandonRewrite(const Scene& scene) {
         restored = viewModel_.db_->abandonRewrite(*scene.id);
     } catch (...) {
         viewModel_.setError(std::current_exception());
+        viewModel_.noteFailedRecord(kRewrite, *scene.id);
         return false;
     }
+    viewModel_.noteStoredRecord(kRewrite, *scene.id);
     viewModel_.supersedeQueuedAdoptions(*scene.id);
     // The text changed behind the save road: the next save measures its words from the original.
     viewModel_.lastSavedWordCounts_.insert(*scene.id, restored.wordCount);

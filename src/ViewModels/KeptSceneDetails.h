@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "Models/SceneComment.h"
 #include "ViewModels/SceneDetailsEdit.h"
 
 namespace quillory {
@@ -20,6 +21,13 @@ std::optional<SceneDetailsEdit> take(EditorArea& area, qint64 sceneId);
 // The notes of a scene's chapter typed beside it, kept the same way (stored with `tags`).
 void keepChapterNotes(EditorArea& area, qint64 chapterId, const QString& notes, const QStringList& tags);
 std::optional<QString> takeChapterNotes(EditorArea& area, qint64 chapterId);
+// A comment's note the library refused, kept with the words typed for it (stored as its new body).
+struct CommentNote {
+    SceneComment comment;
+    QString body;
+};
+void keepCommentNote(EditorArea& area, const CommentNote& note);
+std::optional<CommentNote> takeCommentNote(EditorArea& area, qint64 sceneId);
 
 }  // namespace KeptSceneDetails
 

@@ -4,6 +4,30 @@
 #include "Database/DatabaseManager.h"
 namespace quillory {
 
+namespace {
+// Apart from the scene's other fields: storing them does not answer a refused date.
+constexpr const char* kStoryDate = "story date";
+}  // namespace
+
+std::optional<OutlineArea::StoryDate> OutlineArea::keptStoryDate(qint64 sceneId) const {
+    const auto kept = keptStoryDates_.find(sceneId);
+    return kept == keptStoryDates_.end() ? std::nullopt : std::optional(*kept);
+}
+
+void OutlineArea::storeKeptStoryDates() {
+    for (const qint64 sceneId : keptStoryDates_.keys()) {
+        const StoryDate date = keptStoryDates_.value(sceneId);
+        if (updateSceneStoryDate(sceneId, date.label, date.sortKey)) continue;
+        // Asked for by a leaving or a close: the refusal is said, so a close asks first.
+        try {
+            std::rethrow_exception(storyDateFailure_);
+        } catch (...) {
+            viewModel_.recordFailure(QStringLiteral("❌ Failed to save story date: "));
+            viewModel_.noteFailedRecord(kStoryDate, sceneId);
+        }
+    }
+}
+
 void OutlineArea::loadTimeline() {
     QList<TimelineItem> items;
     if (viewModel_.selectedManuscript_ && viewModel_.selectedManuscript_->id) {
@@ -24,8 +48,12 @@ bool OutlineArea::updateSceneStoryDate(qint64 sceneId, const std::optional<QStri
     bool stored = true;
     try {
         viewModel_.db().updateSceneStoryDate(sceneId, label, sortKey);
+        keptStoryDates_.remove(sceneId);
+        viewModel_.noteStoredRecord(kStoryDate, sceneId);
     } catch (...) {
-        // Silent: the reload below shows the dates that are really stored.
+        // Silent: the reload below shows the dates that are really stored. The refused one is kept.
+        keptStoryDates_.insert(sceneId, {label, sortKey});
+        storyDateFailure_ = std::current_exception();
         stored = false;
     }
     // Only the two date columns changed: the listed scene takes them, without reading the book again.

@@ -13,6 +13,10 @@ OutlineArea& ContentViewModel::outline() const {
 OutlineArea::OutlineArea(ContentViewModel& viewModel) : QObject(&viewModel), viewModel_(viewModel) {
     QUILLORY_AREA_RELAY_FROM(viewModel.cast(), QUILLORY_OUTLINE_FROM_CAST);
     QUILLORY_AREA_RELAY(viewModel, QUILLORY_OUTLINE_FROM_VIEW_MODEL);
+    // Direct: whoever asks reads the store right after the signal returns.
+    connect(
+        &viewModel, &ContentViewModel::pendingSaveFlushRequested, this, [this] { storeKeptStoryDates(); },
+        Qt::DirectConnection);
 }
 
 QUILLORY_AREA_FIELD_NAMES(OutlineArea, QUILLORY_OUTLINE_FIELDS, QUILLORY_OUTLINE_RELAYED)

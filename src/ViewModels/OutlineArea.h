@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -109,9 +110,16 @@ class OutlineArea : public QObject {
     // stored manuscript or when the read fails.
     void loadTimeline();
     // Stores the scene's story date (an absent label or key is stored as NULL) and reloads the
-    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false).
+    // timeline; the open scene is re-read when it is that scene. A failed store is silent (false); the
+    // refused date is kept for the scene (`keptStoryDate`) until it is stored, and every flush request
+    // (another scene, the window's close) tries it again, that time with the failure said.
     bool updateSceneStoryDate(qint64 sceneId, const std::optional<QString>& label,
                               std::optional<qint64> sortKey);
+    struct StoryDate {
+        std::optional<QString> label;
+        std::optional<qint64> sortKey;
+    };
+    std::optional<StoryDate> keptStoryDate(qint64 sceneId) const;
     // Shows the scene, as stored now, in the chapters column and the editor.
     void navigateToSceneFromTimeline(const Scene& scene, const Chapter& chapter);
     // A timeline chapter's "+", through the chapters' own operation (ContentViewModel.h).
@@ -133,6 +141,11 @@ class OutlineArea : public QObject {
                            const QList<AIReplies::OutlineGenerationResponse::GeneratedItem>& entries);
     // After the current event: the reply of `ask`, or a failure with `fallback` as its text.
     QFuture<QString> answerOutlineHelper(std::function<QFuture<QString>()> ask, const QString& fallback);
+
+    void storeKeptStoryDates();
+
+    QMap<qint64, StoryDate> keptStoryDates_;
+    std::exception_ptr storyDateFailure_;
 
     QUILLORY_AREA_PRIVATE(OutlineArea, QUILLORY_OUTLINE_FIELDS)
 };

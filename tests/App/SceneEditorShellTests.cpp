@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -733,3 +735,112 @@ TEST_F(ShellSceneEditor, ANewCommentShowsItsWholeNoteWithItsButtons) {
 }
 
 }  // namespace
+
+// A comment's note whose Save the library refused stays in its editor with the failure in the bar,
+// makes a close ask, comes back with its scene after another was chosen, and is stored by Save once
+// the library is free; the bar goes.
+TEST_F(ShellRoads, ACommentsNoteTheLibraryRefusedStaysInItsEditorUntilStored) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    SceneComment comment;
+    comment.sceneId = *scenes.first().id;
+    comment.rangeLength = 6;
+    comment.quotedText = QStringLiteral("Stored");
+    comment.body = QStringLiteral("First");
+    const qint64 commentId = *db.saveSceneComment(comment).id;
+    showLoaded();
+    clickScene(scenes.first());
+    if (!vm().showSceneInspector())
+        press(editor()->editor()->textView(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+    auto* row = window().findChild<QWidget*>(QStringLiteral("commentRow"));
+    ASSERT_TRUE(row && row->isVisible());
+    // The row's menu, as its menu key opens it.
+    row->setFocus(Qt::TabFocusReason);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, row->rect().center(),
+                              row->mapToGlobal(row->rect().center()));
+    QApplication::sendEvent(row, &menuKey);
+    drainEvents();
+    QAction* edit = nullptr;
+    for (QMenu* menu : row->findChildren<QMenu*>())
+        for (QAction* each : menu->actions())
+            if (menu->isVisible() && each->text() == QStringLiteral("Edit Note")) edit = each;
+    ASSERT_TRUE(edit);
+    edit->trigger();
+    drainEvents();
+    const auto note = [&] {
+        return window().findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"));
+    };
+    const auto save = [&] {
+        auto* button = window().findChild<QPushButton*>(QStringLiteral("saveNoteButton"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    };
+    ASSERT_TRUE(note());
+    QTest::keyClicks(note(), QStringLiteral(" and the tide"));
+    const QString typed = QStringLiteral("First and the tide");
+    const auto storedNote = [&] {
+        for (const SceneComment& each : db.fetchSceneComments(*scenes.first().id))
+            if (each.id == commentId) return each.body;
+        return QString();
+    };
+
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    save();
+    ASSERT_EQ(storedNote(), QStringLiteral("First"));
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->toPlainText(), typed);
+    EXPECT_TRUE(barShows(QStringLiteral("Failed to update comment")))
+        << window().messageBar().text().toStdString();
+    int asked = 0;
+    window().setUnsavedQuestion([&asked](const QString&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window().close());
+    EXPECT_EQ(asked, 1);
+    clickScene(scenes.last());
+    clickScene(scenes.first());
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->toPlainText(), typed);
+
+    held.reset();
+    ASSERT_TRUE(note());
+    save();
+    EXPECT_EQ(storedNote(), typed);
+    EXPECT_FALSE(note());
+    EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+}
+
+// A rewrite's draft typed while another program holds the library comes back with its scene, and its
+// Keep, refused meanwhile, says so and leaves the rewrite and its words as they were; once the library
+// is free Keep ends the rewrite with every word and the bar goes.
+TEST_F(ShellRoads, ARewritesDraftAndItsKeepRefusedWhileHeldComeBackWithTheScene) {
+    const QList<Scene> scenes = addBook(QStringLiteral("Salt Road"), 2);
+    showLoaded();
+    clickScene(scenes.first());
+    press(editor()->editor()->textView(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    const auto keep = [&] {
+        auto* button = window().findChild<QPushButton*>(QStringLiteral("keepButton"));
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    };
+
+    auto held = std::make_unique<HeldLibrary>(db.databasePath());
+    typeAndSave(QStringLiteral("Anew "));
+    clickScene(scenes.last());
+    clickScene(scenes.first());
+    EXPECT_EQ(shown(), QStringLiteral("Anew Stored words."));
+    keep();
+    EXPECT_TRUE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    EXPECT_EQ(shown(), QStringLiteral("Anew Stored words."));
+    EXPECT_TRUE(barShows(QStringLiteral("another program"))) << window().messageBar().text().toStdString();
+
+    held.reset();
+    keep();
+    EXPECT_FALSE(window().findChild<QWidget*>(QStringLiteral("rewriteLayout")));
+    EXPECT_EQ(stored(scenes.first()), QStringLiteral("Anew Stored words."));
+    EXPECT_FALSE(db.fetchScene(*scenes.first().id)->isRewriting());
+    EXPECT_FALSE(window().messageBar().isVisible()) << window().messageBar().text().toStdString();
+}

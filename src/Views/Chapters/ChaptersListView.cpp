@@ -406,16 +406,24 @@ void ChaptersListView::commitRename() {
     if (!target || !field) return cancelRename();
     const QString text = field->text();
     cancelRename();
-    if (target->kind == RenameTarget::Kind::chapter) {
+    const bool chapter = target->kind == RenameTarget::Kind::chapter;
+    const auto rowOf = [this, chapter, id = target->id] {
+        return chapter ? model_->chapterIndex(id) : model_->sceneIndex(id);
+    };
+    bool stored = true;
+    if (const QModelIndex index = rowOf(); chapter) {
         // The store keeps a chapter title as given, so the list trims it; a blank one changes nothing.
-        const QModelIndex index = model_->chapterIndex(target->id);
         const QString title = text.trimmed();
-        if (index.isValid() && !title.isEmpty()) viewModel_.renameChapter(*chapterAt(index), title);
-    } else {
-        const QModelIndex index = model_->sceneIndex(target->id);
-        if (index.isValid()) viewModel_.renameScene(*sceneAt(index), text);
+        if (index.isValid() && !title.isEmpty()) stored = viewModel_.renameChapter(*chapterAt(index), title);
+    } else if (index.isValid()) {
+        stored = viewModel_.renameScene(*sceneAt(index), text);
     }
     refresh();
+    // A title the library refused stays in its field as typed, for Return to try again (the bar says
+    // why); Escape drops it.
+    if (stored) return;
+    startRename(rowOf());
+    if (QLineEdit* again = renameField()) again->setText(text);
 }
 
 QMenu* ChaptersListView::contextMenu(const QModelIndex& index) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "ViewModels/EditorArea.h"
+#include "ViewModels/KeptSceneDetails.h"
 #include "Views/Components/ClampedLabel.h"
 #include "Views/Components/Decor.h"
 #include "Views/Components/DossierWidgets.h"
@@ -188,12 +189,51 @@ SceneCommentsView::SceneCommentsView(EditorArea& viewModel, Scene scene, PlainTe
     connect(anchorTimer_, &QTimer::timeout, this, [this] { refreshAnchors(); });
 
     followFields(this, viewModel_, {Field::sceneComments}, [this] { rebuild(); });
+    // A refused note is tried again wherever the writer's words are stored (leaving, closing); still
+    // refused, it stays open and the failure reaches the close's question.
+    connect(
+        &viewModel_, &EditorArea::pendingSaveFlushRequested, this,
+        [this] {
+            if (!refused_ || editingId_ != refused_->id) return;
+            const SceneComment comment = *refused_;
+            editingId_.reset();
+            if (viewModel_.updateSceneComment(comment, draft_))
+                refused_.reset();
+            else
+                editingId_ = comment.id;
+        },
+        Qt::DirectConnection);
+    takeRefusedNote();
     rebuild();
+}
+
+SceneCommentsView::~SceneCommentsView() {
+    keepRefusedNote();
+}
+
+void SceneCommentsView::keepRefusedNote() {
+    if (refused_ && editingId_ == refused_->id)
+        KeptSceneDetails::keepCommentNote(viewModel_, {*refused_, draft_});
+    refused_.reset();
+}
+
+void SceneCommentsView::takeRefusedNote() {
+    if (!scene_.id) return;
+    if (auto kept = KeptSceneDetails::takeCommentNote(viewModel_, *scene_.id)) {
+        refused_ = kept->comment;
+        editingId_ = kept->comment.id;
+        draft_ = kept->body;
+    }
 }
 
 void SceneCommentsView::setScene(Scene scene) {
     const bool other = scene.id != scene_.id;
+    if (other) {
+        keepRefusedNote();
+        editingId_.reset();
+    }
     scene_ = std::move(scene);
+    if (other) takeRefusedNote();
     if (other && isVisible()) load();
 }
 
@@ -356,13 +396,11 @@ QWidget* SceneCommentsView::buildRow(const SceneComment& comment) {
         connect(saveButton, &QPushButton::clicked, this, [this, comment] {
             editingId_.reset();
             const QString body = draft_;
-            QTimer::singleShot(0, this, [this, comment, body] {
-                // A failed store keeps the list as it was; the editor closes all the same.
-                if (!viewModel_.updateSceneComment(comment, body)) rebuild();
-            });
+            QTimer::singleShot(0, this, [this, comment, body] { storeNote(comment, body); });
         });
         connect(cancel, &QPushButton::clicked, this, [this] {
             editingId_.reset();
+            refused_.reset();
             QTimer::singleShot(0, this, [this] { rebuild(); });
         });
     } else {
@@ -406,6 +444,22 @@ void SceneCommentsView::editNote(const SceneComment& comment) {
         if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor")))
             revealWhole(note->parentWidget());
     });
+}
+
+void SceneCommentsView::storeNote(const SceneComment& comment, const QString& body) {
+    if (viewModel_.updateSceneComment(comment, body)) {
+        refused_.reset();
+        return;
+    }
+    // The bar says why; the words stay in the note's editor for Save to try again.
+    refused_ = comment;
+    editingId_ = comment.id;
+    draft_ = body;
+    rebuild();
+    if (auto* note = findChild<QPlainTextEdit*>(QStringLiteral("commentNoteEditor"))) {
+        note->setFocus(Qt::OtherFocusReason);
+        note->moveCursor(QTextCursor::End);
+    }
 }
 
 std::unique_ptr<QMenu> SceneCommentsView::menuFor(const SceneComment& comment) {

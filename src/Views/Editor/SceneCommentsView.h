@@ -31,6 +31,7 @@ class SceneCommentsView : public QWidget {
     // The scene's current plain text (the editor's, when it has one).
     using PlainText = std::function<QString()>;
     SceneCommentsView(EditorArea& viewModel, Scene scene, PlainText plainText, QWidget* parent = nullptr);
+    ~SceneCommentsView() override;
 
     // Another value of the scene; another scene's comments are loaded.
     void setScene(Scene scene);
@@ -55,6 +56,11 @@ class SceneCommentsView : public QWidget {
     void rebuild();
     QWidget* buildRow(const SceneComment& comment);
     void editNote(const SceneComment& comment);
+    // Stores the note's text; when the library refuses it, the note stays open with that text.
+    void storeNote(const SceneComment& comment, const QString& body);
+    // The refused note goes to the editor area's keeping, or comes back from it for this scene.
+    void keepRefusedNote();
+    void takeRefusedNote();
     void editPending();
     // The rows as drawn, top to bottom (the resolved ones while shown).
     QList<Row*> shownRows() const;
@@ -68,6 +74,8 @@ class SceneCommentsView : public QWidget {
     std::optional<qint64> editingId_;
     std::optional<qint64> pendingEdit_;
     QString draft_;
+    // The comment whose note the library refused, open again with `draft_` until stored or cancelled.
+    std::optional<SceneComment> refused_;
     bool resolvedExpanded_ = false;
 
     QLabel* openCount_;

@@ -454,9 +454,15 @@ void TimelineSceneCard::buildPopover() {
 
 void TimelineSceneCard::openStoryDatePopover() {
     if (!popover_) buildPopover();
-    labelField_->setText(scene_.storyDateLabel.value_or(QString()));
-    sortKeyField_->setText(scene_.storySortKey ? QString::number(*scene_.storySortKey) : QString());
-    popoverError_->hide();
+    // A date the library refused comes back as typed, with its failure.
+    const std::optional<OutlineArea::StoryDate> kept =
+        scene_.id ? viewModel_.keptStoryDate(*scene_.id) : std::nullopt;
+    const std::optional<QString> label = kept ? kept->label : scene_.storyDateLabel;
+    const std::optional<qint64> key = kept ? kept->sortKey : scene_.storySortKey;
+    labelField_->setText(label.value_or(QString()));
+    sortKeyField_->setText(key ? QString::number(*key) : QString());
+    popoverError_->setText(QStringLiteral("The story date could not be saved."));
+    popoverError_->setVisible(kept.has_value());
     validateSortKey();
     popover_->adjustSize();
     popover_->move(storyDatePopoverPosition(popover_->frameGeometry().size()));
