@@ -691,3 +691,34 @@ TEST_F(RelationshipGraph, ThePairsCardLeavesWhenAMenuOrSheetTakesOver) {
     drainEvents();
     EXPECT_TRUE(card()) << "the pointer back over the pair";
 }
+
+// A pair's card stays whole inside the graph wherever the pair's line lies: at each edge the card is
+// moved in, never cut by the edge.
+TEST_F(RelationshipGraph, APairsCardNearAnEdgeStaysWithinTheGraph) {
+    cast(2);
+    Internals::setRelationships(vm, {link(1, 1, 2), link(2, 1, 2, "Enemy/Rival"), link(3, 1, 2, "Mentor")});
+    auto view = show();
+    QWidget* canvas = view->canvas();
+    const QRect area = canvas->rect();
+    const struct {
+        const char* edge;
+        QPointF to;
+    } edges[] = {{"left", {6, 350}},
+                 {"right", {area.width() - 6.0, 350}},
+                 {"top", {500, 6}},
+                 {"bottom", {500, area.height() - 6.0}}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.edge);
+        dragBy(*view, {40, 40}, e.to - middleOf(*view, 1, 2));
+        const QPointF middle = middleOf(*view, 1, 2);
+        ASSERT_LT(QLineF(middle, e.to).length(), 2.0);
+        mouse(*view, QEvent::MouseMove, middle);
+        drainEvents();
+        ASSERT_EQ(view->hoveredPair(), (Graph::PairKey{1, 2}));
+        auto* card = view->findChild<RelationshipTooltip*>();
+        ASSERT_TRUE(card && card->isVisible());
+        EXPECT_TRUE(area.contains(card->geometry())) << card->geometry().x() << "," << card->geometry().y();
+        mouse(*view, QEvent::MouseMove, {40, 40});
+        drainEvents();
+    }
+}

@@ -9,9 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "App/MainWindow.h"
 #include "Platform/UserDefaults.h"
+#include "Support/AtScaleTwo.h"
 #include "Support/FitCheck.h"
 #include "Views/Components/PaintedText.h"
 #include "Views/Shell/LiterarySidebarView.h"
@@ -712,6 +714,18 @@ struct RestingPointer {
     static void rest(QPoint global) {
         QCursor::setPos(global);
         drainEvents();
+        // The offscreen platform measures a scaled screen's pointer against its windows in other units
+        // and may tell no window of it: the window under it hears of it as from a real pointer.
+        QWidget* under = QApplication::widgetAt(global);
+        if (!under) return;
+        QWidget* window = under->window();
+        const QPoint local = window->mapFromGlobal(global);
+        if (!window->underMouse()) {
+            QEnterEvent enter(local, local, global);
+            QCoreApplication::sendEvent(window->windowHandle(), &enter);
+        }
+        QTest::mouseMove(window->windowHandle(), local);
+        drainEvents();
     }
     void restOn(QWidget* item) const { rest(item->mapToGlobal(item->rect().center())); }
     // The wheel turned `notches` down with the pointer at rest.
@@ -736,10 +750,15 @@ struct RestingPointer {
 
 }  // namespace
 
+// The pointer's walks, at the scale of 1 and of 2 (a writer's high-density screen).
+class SidebarAtScale : public Sidebar, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Scale, SidebarAtScale, testing::Values(1, 2));
+
 // Forty books: a click on a book, the wheel turned with the pointer resting on a book, a small move and
 // a click: the list moves only by the wheel, the hovered row is the one under the pointer, and each
 // click lands on what was under the pointer when the writer aimed.
-TEST_F(Sidebar, NothingMovesUnderTheRestingPointer) {
+TEST_P(SidebarAtScale, NothingMovesUnderTheRestingPointer) {
+    if (GetParam() == 2) QUILLORY_AT_SCALE_TWO();
     for (int i = 1; i <= 40; ++i) book(QStringLiteral("Book %1").arg(i), QStringLiteral("Sci-fi Fantasy"));
     MainWindow window(vm);
     ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
@@ -789,25 +808,37 @@ TEST_F(Sidebar, NothingMovesUnderTheRestingPointer) {
     }
 }
 
-// Leaving focus mode by its "Exit Focus" shows the sidebar's list as the writer left it.
-TEST_F(Sidebar, LeavingFocusModeLeavesTheListWhereItWas) {
+// Leaving focus mode by its "Exit Focus", or by Escape with the pointer resting where the list comes
+// back, shows the sidebar's list as the writer left it, the row under the pointer lit.
+TEST_P(SidebarAtScale, LeavingFocusModeLeavesTheListWhereItWas) {
+    if (GetParam() == 2) QUILLORY_AT_SCALE_TWO();
     for (int i = 1; i <= 40; ++i) book(QStringLiteral("Book %1").arg(i));
     MainWindow window(vm);
     ASSERT_NO_FATAL_FAILURE(showActive(window, QSize(1280, 820), vm));
-    QScrollBar* bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
-    for (const int place : {0, 180, bar->maximum() / 2, bar->maximum()}) {
-        SCOPED_TRACE(place);
-        bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
-        bar->setValue(place);
-        vm.setIsFocusMode(true);
-        drainEvents();
-        auto* exit = window.findChild<QAbstractButton*>(QStringLiteral("exitFocusButton"));
-        ASSERT_TRUE(exit);
-        QTest::mouseClick(exit, Qt::LeftButton);
-        drainEvents();
-        drainEvents();
-        ASSERT_FALSE(vm.isFocusMode());
-        bar = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar();
-        EXPECT_EQ(bar->value(), place);
-    }
+    const int end = window.findChild<LiterarySidebarView*>()->scrollArea()->verticalScrollBar()->maximum();
+    for (const bool byEscape : {false, true})
+        for (const int place : {0, 180, end / 2, end}) {
+            SCOPED_TRACE(testing::Message() << place << (byEscape ? " by Escape" : " by Exit Focus"));
+            RestingPointer::rest(window.mapToGlobal(QPoint(1270, 810)));
+            RestingPointer pointer{window.findChild<LiterarySidebarView*>()};
+            pointer.bar()->setValue(place);
+            vm.setIsFocusMode(true);
+            drainEvents();
+            auto* exit = window.findChild<QAbstractButton*>(QStringLiteral("exitFocusButton"));
+            ASSERT_TRUE(exit);
+            if (byEscape) {
+                RestingPointer::rest(window.mapToGlobal(QPoint(120, 400)));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(exit, Qt::LeftButton);
+            }
+            drainEvents();
+            drainEvents();
+            ASSERT_FALSE(vm.isFocusMode());
+            pointer.sidebar = window.findChild<LiterarySidebarView*>();
+            EXPECT_EQ(pointer.bar()->value(), place);
+            if (!byEscape) continue;
+            for (SidebarManuscriptRow* r : pointer.sidebar->manuscriptRows())
+                EXPECT_EQ(r->isHovered(), r == pointer.under()) << r->manuscript().title.toStdString();
+        }
 }

@@ -235,10 +235,14 @@ inline int shownRows(const QAbstractItemView* view) {
     return view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
 }
 
-// The pixels of `view`'s viewport that differ between two pictures of it, within `rect`.
+// The pixels of `view`'s viewport that differ between two pictures of it, within `rect` (in the
+// widget's own units: a picture on a screen of scale 2 has two pixels to each of them).
 inline int differingIn(const QImage& a, const QImage& b, const QRect& rect) {
     if (a.size() != b.size()) return rect.width() * rect.height();
-    const QRect inside = rect.intersected(a.rect());
+    const qreal scale = a.devicePixelRatio();
+    const QRect inside = QRectF(QPointF(rect.topLeft()) * scale, QSizeF(rect.size()) * scale)
+                             .toAlignedRect()
+                             .intersected(a.rect());
     int differ = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);

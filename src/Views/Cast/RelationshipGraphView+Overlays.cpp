@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,11 @@
 
 // The toolbars, the legend, the empty state and the line's card that float over the graph.
 namespace quillory {
+
+namespace {
+// The least room between a pair's card and the graph's edge.
+constexpr int kCardMargin = 4;
+}  // namespace
 
 using namespace Graph;
 using Mode = CastArea::RelationshipLayoutMode;
@@ -174,8 +181,12 @@ void RelationshipGraphView::showTooltip() {
     }
     const QSize size = tooltip_->sizeHint().expandedTo(tooltip_->minimumSize());
     tooltip_->resize(size);
-    tooltip_->move(QPoint(int(view.x() - size.width() / 2.0),
-                          int(GraphViewport::tooltipCentreY(view.y()) - size.height() / 2.0)));
+    // Over the line's middle, moved in where an edge of the graph would cut it.
+    const QSize room = canvas_->size() - size - QSize(2 * kCardMargin, 2 * kCardMargin);
+    const int x = int(view.x() - size.width() / 2.0),
+              y = int(GraphViewport::tooltipCentreY(view.y()) - size.height() / 2.0);
+    tooltip_->move(std::clamp(x, kCardMargin, kCardMargin + std::max(0, room.width())),
+                   std::clamp(y, kCardMargin, kCardMargin + std::max(0, room.height())));
     tooltip_->raise();
 }
 
