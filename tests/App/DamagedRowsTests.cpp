@@ -43,23 +43,9 @@ class DamagedRows : public ShellTest {
             return std::get<QString>(value);
         });
     }
-    void clickNav(const QString& title) {
-        for (SidebarNavButton* button : window().findChild<LiterarySidebarView*>()->navButtons())
-            if (button->title() == title) QTest::mouseClick(button, Qt::LeftButton);
-        drainEvents();
-    }
     // A click on the card of that name in the grid shown.
     void clickCard(const char* grid, const QString& name) {
-        QListView* view = window().findChild<CardGrid*>(QString::fromLatin1(grid))->view();
-        for (int row = 0; row < view->model()->rowCount(); ++row) {
-            const QModelIndex index = view->model()->index(row, 0);
-            if (index.data(Qt::DisplayRole).toString() != name) continue;
-            view->scrollTo(index);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-            drainEvents();
-            return;
-        }
-        ADD_FAILURE() << "no card " << name.toStdString();
+        clickItem(window().findChild<CardGrid*>(QString::fromLatin1(grid))->view(), name);
     }
     void clickButton(const char* name) {
         QAbstractButton* button = nullptr;

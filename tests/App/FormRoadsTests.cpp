@@ -30,20 +30,6 @@ namespace {
 // The writer's hand on the sidebar: a section's button, a book's row.
 class FormRoads : public ShellTest {
   protected:
-    void clickNav(const QString& title) {
-        for (SidebarNavButton* button : window().findChild<LiterarySidebarView*>()->navButtons())
-            if (button->title() == title) QTest::mouseClick(button, Qt::LeftButton);
-        drainEvents();
-    }
-    void clickBook(const QString& title) {
-        for (SidebarManuscriptRow* row : window().findChild<LiterarySidebarView*>()->manuscriptRows())
-            if (row->manuscript().title == title) {
-                QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(12, row->height() / 2));
-                drainEvents();
-                return;
-            }
-        FAIL() << title.toStdString();
-    }
     // The visible widget of that type and name, or null.
     template <class W = QWidget>
     W* shownChild(const QString& name) {
@@ -57,17 +43,6 @@ class FormRoads : public ShellTest {
         drainEvents();
     }
     bool barShown() { return window().messageBar().isVisible(); }
-    // A close answered "stay": whether the window asked first.
-    bool closeAsks() {
-        int asked = 0;
-        window().setUnsavedQuestion([&asked](const QString&) {
-            ++asked;
-            return false;
-        });
-        const bool closed = window().close();
-        window().setUnsavedQuestion([](const QString&) { return false; });
-        return !closed && asked == 1;
-    }
 };
 
 }  // namespace
@@ -106,16 +81,7 @@ TEST_F(FormRoads, ARecordsFormTypedWhileTheLibraryIsHeldKeepsItsTypingOnEveryRoa
     const auto cardOf = [&](const QString& name) {
         auto* grid = shownChild<CardGrid>(QStringLiteral("locationGrid"));
         ASSERT_TRUE(grid);
-        QListView* view = grid->view();
-        for (int row = 0; row < view->model()->rowCount(); ++row) {
-            const QModelIndex index = view->model()->index(row, 0);
-            if (index.data(Qt::DisplayRole).toString() != name) continue;
-            view->scrollTo(index);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-            drainEvents();
-            return;
-        }
-        ADD_FAILURE() << name.toStdString();
+        clickItem(grid->view(), name);
     };
     const struct {
         const char* section;

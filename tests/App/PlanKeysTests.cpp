@@ -47,11 +47,6 @@ class PlanKeys : public ShellTest {
             if (each->isVisible()) return each;
         return nullptr;
     }
-    void clickNav(const QString& title) {
-        for (SidebarNavButton* button : window().findChild<LiterarySidebarView*>()->navButtons())
-            if (button->title() == title) QTest::mouseClick(button, Qt::LeftButton);
-        drainEvents();
-    }
     QTableView* scenes() { return page()->findChild<QTableView*>(QStringLiteral("sceneTable")); }
     // The plans stored.
     qsizetype plans() { return db.fetchSnowflakeProjects().size(); }
@@ -147,13 +142,7 @@ TEST_F(PlanKeys, AStepTypedWhileTheLibraryIsHeldComesBackWithThePlan) {
     clickNav(QStringLiteral("Chapters"));
     ASSERT_FALSE(page());
     // A close while the library still refuses it asks first.
-    int asked = 0;
-    window().setUnsavedQuestion([&asked](const QString&) {
-        ++asked;
-        return false;
-    });
-    EXPECT_FALSE(window().close());
-    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(closeAsks());
     held.reset();
     clickNav(QStringLiteral("Snowflake Method"));
     ASSERT_TRUE(page());

@@ -75,15 +75,6 @@ class ShellRoads : public ShellTest {
                           list->tree()->visualRect(index).center());
         drainEvents();
     }
-    void clickBook(const QString& title) {
-        for (SidebarManuscriptRow* row : window().findChild<LiterarySidebarView*>()->manuscriptRows())
-            if (row->manuscript().title == title) {
-                QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(12, row->height() / 2));
-                drainEvents();
-                return;
-            }
-        FAIL() << title.toStdString();
-    }
     SceneEditorView* editor() { return window().findChild<SceneEditorView*>(); }
     // Typing at the start of the open scene, then Ctrl+S.
     void typeAndSave(const QString& keys) {
@@ -791,13 +782,7 @@ TEST_F(ShellRoads, ACommentsNoteTheLibraryRefusedStaysInItsEditorUntilStored) {
     EXPECT_EQ(note()->toPlainText(), typed);
     EXPECT_TRUE(barShows(QStringLiteral("Failed to update comment")))
         << window().messageBar().text().toStdString();
-    int asked = 0;
-    window().setUnsavedQuestion([&asked](const QString&) {
-        ++asked;
-        return false;
-    });
-    EXPECT_FALSE(window().close());
-    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(closeAsks());
     clickScene(scenes.last());
     clickScene(scenes.first());
     ASSERT_TRUE(note());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialog>
 #include <QHash>
@@ -18,6 +19,9 @@
 #include "Support/TestSupport.h"
 #include "ViewModels/ContentViewModel.h"
 #include "ViewModels/WorldArea.h"
+#include "Views/Shell/LiterarySidebarView.h"
+#include "Views/Shell/SidebarManuscriptRow.h"
+#include "Views/Shell/SidebarNavButton.h"
 #include "Views/World/WorldLoreView.h"
 
 namespace quillory::test {
@@ -127,6 +131,45 @@ class ShellTest : public ::testing::Test {
         for (QDialog* dialog : window().findChildren<QDialog*>(name))
             if (dialog->isVisible()) return dialog;
         return nullptr;
+    }
+    // A click on the sidebar's section button of that title.
+    void clickNav(const QString& title) {
+        for (SidebarNavButton* button : window().findChild<LiterarySidebarView*>()->navButtons())
+            if (button->title() == title) QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+    }
+    // A click on the sidebar's row of the book of that title.
+    void clickBook(const QString& title) {
+        for (SidebarManuscriptRow* row : window().findChild<LiterarySidebarView*>()->manuscriptRows())
+            if (row->manuscript().title == title) {
+                QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(12, row->height() / 2));
+                drainEvents();
+                return;
+            }
+        ADD_FAILURE() << "no book " << title.toStdString();
+    }
+    // A click on the row or card of `view` that reads `name`, scrolled into view first.
+    void clickItem(QAbstractItemView* view, const QString& name) {
+        for (int row = 0; view && row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            if (index.data(Qt::DisplayRole).toString() != name) continue;
+            view->scrollTo(index);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+            drainEvents();
+            return;
+        }
+        ADD_FAILURE() << "no item " << name.toStdString();
+    }
+    // A close answered "stay": whether the window asked once and stayed.
+    bool closeAsks() {
+        int asked = 0;
+        window().setUnsavedQuestion([&asked](const QString&) {
+            ++asked;
+            return false;
+        });
+        const bool closed = window().close();
+        window().setUnsavedQuestion([](const QString&) { return false; });
+        return !closed && asked == 1;
     }
     // Ctrl+Shift+F from `from`, then `term` typed into the search sheet until its hits show; the sheet,
     // or null when it did not open or found nothing.
