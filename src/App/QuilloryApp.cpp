@@ -168,7 +168,7 @@ void QuilloryApp::checkIntegrity() {
     DatabaseManager& library = *library_;
     const QString path = library.databasePath();
     ContentViewModel& viewModel = *viewModel_;
-    whenSettled(&viewModel, BackgroundWork::run([&library] { return library.integrityProblem(); }),
+    whenSettled(&viewModel, BackgroundWork::runGently([&library] { return library.integrityProblem(); }),
                 [&viewModel, path](QFuture<std::optional<QString>> settled) {
                     const std::optional<QString> problem = settled.result();
                     if (!problem) return;

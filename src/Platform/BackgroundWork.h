@@ -17,7 +17,21 @@ auto run(Function&& function, Args&&... args) {
     return QtConcurrent::run(pool(), std::forward<Function>(function), std::forward<Args>(args)...);
 }
 
-// Waits for every job started so far (tests, benchmarks, the end of the application).
+// The pool for work that may wait for any other (a check of the whole library): its thread runs at a
+// lower priority, so on a machine with one core free it takes only what the window leaves.
+QThreadPool* gentlePool();
+// Lowers the calling thread's priority below the window's and other work's.
+void lowerThisThreadsPriority();
+
+template <class Function>
+auto runGently(Function&& function) {
+    return QtConcurrent::run(gentlePool(), [function = std::forward<Function>(function)]() mutable {
+        lowerThisThreadsPriority();
+        return function();
+    });
+}
+
+// Waits for every job started so far on either pool (tests, benchmarks, the end of the application).
 void waitForDone();
 
 }  // namespace quillory::BackgroundWork

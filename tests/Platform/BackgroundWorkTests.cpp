@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "Platform/BackgroundWork.h"
@@ -42,6 +46,25 @@ TEST(BackgroundWork, APaintGoesOnWhileEveryThreadOfOursIsBusy) {
 
     EXPECT_TRUE(paintedWhileBusy);
     EXPECT_NE(page.pixel(7, 450), QColor(Qt::white).rgba());
+}
+
+// A whole-library check runs below everything else's priority, on its own thread: the work of the
+// ordinary pool keeps its own, and the end waits for the check as for any other job.
+TEST(BackgroundWork, GentleWorkRunsBelowTheOrdinaryPoolsPriority) {
+    const auto niceness = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())); };
+    const int ordinary = BackgroundWork::run(niceness).result();
+    std::atomic<bool> ended = false;
+    QFuture<int> gentle = BackgroundWork::runGently([&] {
+        const int value = niceness();
+        QThread::msleep(50);
+        ended = true;
+        return value;
+    });
+    BackgroundWork::waitForDone();
+    EXPECT_TRUE(ended);
+    EXPECT_GT(gentle.result(), ordinary);
+    for (int i = 0; i < BackgroundWork::pool()->maxThreadCount(); ++i)
+        EXPECT_EQ(BackgroundWork::run(niceness).result(), ordinary);
 }
 
 }  // namespace
