@@ -73,33 +73,36 @@ DatabaseManager& openLibraryWhileFontsLoad() {
 
 QuilloryApp::QuilloryApp() : QuilloryApp(openLibraryWhileFontsLoad()) {}
 
-std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& message) {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Quillory Studio"),
-                                      QStringLiteral("The library could not be opened."), QMessageBox::Ok);
-    box->setObjectName(QStringLiteral("libraryOpenFailure"));
+namespace {
+// A box shown before any window: its details are plain text (a path, the library's own words), never
+// markup.
+std::unique_ptr<QMessageBox> startBox(QMessageBox::Icon icon, const QString& name, const QString& text,
+                                      const QString& details) {
+    auto box = std::make_unique<QMessageBox>(icon, QStringLiteral("Quillory Studio"), text, QMessageBox::Ok);
+    box->setObjectName(name);
     box->setTextFormat(Qt::PlainText);
-    // The reason is the library's own text: shown as it is, never as markup.
-    box->setInformativeText(Qt::convertFromPlainText(
-        QStringLiteral("%1\n\nThe library file was left as it is, in %2. Quillory Studio will close now.")
-            .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder())),
-        Qt::WhiteSpaceNormal));
+    box->setInformativeText(Qt::convertFromPlainText(details, Qt::WhiteSpaceNormal));
     return box;
+}
+}  // namespace
+
+std::unique_ptr<QMessageBox> QuilloryApp::libraryOpenFailureBox(const QString& message) {
+    return startBox(
+        QMessageBox::Critical, QStringLiteral("libraryOpenFailure"),
+        QStringLiteral("The library could not be opened."),
+        QStringLiteral("%1\n\nThe library file was left as it is, in %2. Quillory Studio will close now.")
+            .arg(message, QDir::toNativeSeparators(AppPaths::libraryFolder())));
 }
 
 void QuilloryApp::explainLibraryInUse() {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillory Studio"),
-                    QStringLiteral("The library is already open in another Quillory Studio window."),
-                    QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("libraryInUse"));
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(Qt::convertFromPlainText(
+    startBox(
+        QMessageBox::Information, QStringLiteral("libraryInUse"),
+        QStringLiteral("The library is already open in another Quillory Studio window."),
         QStringLiteral("The library in %1 is open in Quillory Studio started elsewhere (another session or "
                        "environment), which could not be brought forward. Go on writing in that window; two "
                        "windows on one library would overwrite each other's text.")
-            .arg(QDir::toNativeSeparators(AppPaths::libraryFolder())),
-        Qt::WhiteSpaceNormal));
-    box.exec();
+            .arg(QDir::toNativeSeparators(AppPaths::libraryFolder())))
+        ->exec();
 }
 
 void QuilloryApp::explainLibraryOpenFailure(const QString& message) {

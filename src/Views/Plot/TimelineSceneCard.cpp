@@ -452,6 +452,12 @@ void TimelineSceneCard::buildPopover() {
     connect(sortKeyField_, &QLineEdit::textChanged, this, &TimelineSceneCard::validateSortKey);
 }
 
+namespace {
+QString storyDateNotSaved() {
+    return QStringLiteral("The story date could not be saved.");
+}
+}  // namespace
+
 void TimelineSceneCard::openStoryDatePopover() {
     if (!popover_) buildPopover();
     // A date the library refused comes back as typed, with its failure.
@@ -461,7 +467,7 @@ void TimelineSceneCard::openStoryDatePopover() {
     const std::optional<qint64> key = kept ? kept->sortKey : scene_.storySortKey;
     labelField_->setText(label.value_or(QString()));
     sortKeyField_->setText(key ? QString::number(*key) : QString());
-    popoverError_->setText(QStringLiteral("The story date could not be saved."));
+    popoverError_->setText(storyDateNotSaved());
     popoverError_->setVisible(kept.has_value());
     validateSortKey();
     popover_->adjustSize();
@@ -515,7 +521,7 @@ void TimelineSceneCard::storeStoryDate(const std::optional<QString>& label, std:
         popover_->hide();
         return;
     }
-    popoverError_->setText(QStringLiteral("The story date could not be saved."));
+    popoverError_->setText(storyDateNotSaved());
     popoverError_->show();
     popover_->adjustSize();
 }
